@@ -1,0 +1,634 @@
+#include "cekirdek/mesajlar.hpp"
+
+#include <algorithm>
+#include <array>
+#include <cstddef>
+#include <cstdint>
+#include <exception>
+#include <fstream>
+#include <iterator>
+#include <system_error>
+#include <vector>
+
+namespace tessaravondel_lib {
+
+std::atomic<bool> DIL_TURKCE{false};
+
+namespace {
+
+// Grouped by area in the order people look for them; the lookup works on a sorted copy.
+constexpr MesajGirdisi TABLO[] = {
+    {"menu.ac", "Aç…", "Open…"},
+    {"menu.aktar-csv", "CSV Olarak Dışa Aktar…", "Export as CSV…"},
+    {"menu.aktar-insert", "INSERT Script'i Olarak Dışa Aktar…", "Export as INSERT Script…"},
+    {"menu.aktar-json", "JSON Olarak Dışa Aktar…", "Export as JSON…"},
+    {"menu.aktar-tumu", "Tüm Satırları Dışa Aktar…", "Export All Rows…"},
+    {"menu.aktar-xlsx", "Excel Olarak Dışa Aktar…", "Export as Excel…"},
+    {"menu.alt-panel", "Alt Panel", "Bottom Panel"},
+    {"menu.araclar", "Araçlar", "Tools"},
+    {"menu.ayarlar", "Ayarlar…", "Settings…"},
+    {"menu.baglanti-kapat", "Bağlantıyı Kapat", "Close Connection"},
+    {"menu.baglantilar", "Bağlantılar…", "Connections…"},
+    {"menu.bicimlendir", "SQL'i Biçimlendir", "Format SQL"},
+    {"menu.bul", "Bul…", "Find…"},
+    {"menu.calistir", "Çalıştır", "Run"},
+    {"menu.calistir-script", "Betiği Çalıştır (Script)", "Run as Script"},
+    {"menu.calistir-statement", "İfadeyi Çalıştır", "Run Statement"},
+    {"menu.cik", "Tessaravondel'den Çık", "Quit Tessaravondel"},
+    {"menu.commit", "Commit", "Commit"},
+    {"menu.dba", "DBA Panelleri", "DBA Panels"},
+    {"menu.debug", "Debug…", "Debug…"},
+    {"menu.degistir", "Değiştir…", "Replace…"},
+    {"menu.digerlerini-gizle", "Diğerlerini Gizle", "Hide Others"},
+    {"menu.disa-aktar", "Dışa Aktarma Sihirbazı…", "Export Wizard…"},
+    {"menu.dosya", "Dosya", "File"},
+    {"menu.duzen", "Düzen", "Edit"},
+    {"menu.editor-buyut", "Editörü/Sonucu Büyüt", "Maximise Editor/Result"},
+    {"menu.eklentiler", "Eklentiler", "Plugins"},
+    {"menu.gecmis", "Sorgu Geçmişi", "Query History"},
+    {"menu.geri-al", "Geri Al", "Undo"},
+    {"menu.git", "Git", "Git"},
+    {"menu.gizle", "Tessaravondel'i Gizle", "Hide Tessaravondel"},
+    {"menu.gorunum", "Görünüm", "View"},
+    {"menu.guncelle-kontrol", "Güncellemeleri Kontrol Et…", "Check for Updates…"},
+    {"menu.hakkinda", "Tessaravondel Hakkında", "About Tessaravondel"},
+    {"menu.hata-bildir", "Hata bildir…", "Report a Bug…"},
+    {"menu.hizli-arama", "Hızlı Arama", "Quick Search"},
+    {"menu.iptal", "Çalışan Sorguyu İptal Et", "Cancel Running Query"},
+    {"menu.kaydet", "Kaydet", "Save"},
+    {"menu.kes", "Kes", "Cut"},
+    {"menu.kisayollar", "Klavye Kısayolları…", "Keyboard Shortcuts…"},
+    {"menu.kopyala", "Kopyala", "Copy"},
+    {"menu.obje-paneli", "Obje Paneli", "Object Panel"},
+    {"menu.onceki-sekme", "Önceki Sekme", "Previous Tab"},
+    {"menu.panel-baglantilar", "Bağlantılar", "Connections"},
+    {"menu.panel-breakpoints", "Breakpoint'ler", "Breakpoints"},
+    {"menu.panel-dba", "DBA Gezgini", "DBA Navigator"},
+    {"menu.panel-favori", "Favoriler", "Favorites"},
+    {"menu.panel-git", "Git Klasörü", "Git Folder"},
+    {"menu.panel-isler", "Uzun İşlemler", "Long Operations"},
+    {"menu.panel-son", "Son Açılanlar", "Recent"},
+    {"menu.panel-sorgular", "Kayıtlı Sorgular", "Saved Queries"},
+    {"menu.panel-worksheets", "Worksheet'ler", "Worksheets"},
+    {"menu.panel-yerimleri", "Yer İmleri", "Bookmarks"},
+    {"menu.pencere", "Pencere", "Window"},
+    {"menu.plan", "Çalışma Planı (Explain Plan)", "Explain Plan"},
+    {"menu.rollback", "Rollback", "Rollback"},
+    {"menu.satira-git", "Satıra Git…", "Go to Line…"},
+    {"menu.sekme-bol", "Bölmeyi Aç/Kapat", "Toggle Split"},
+    {"menu.sekme-digerleri", "Diğer Sekmeleri Kapat", "Close Other Tabs"},
+    {"menu.sekme-geri-ac", "Kapatılan Sekmeyi Geri Aç", "Reopen Closed Tab"},
+    {"menu.sekme-kapat", "Sekmeyi Kapat", "Close Tab"},
+    {"menu.sekme-tumu", "Tüm Sekmeleri Kapat", "Close All Tabs"},
+    {"menu.servisler", "Servisler", "Services"},
+    {"menu.sonraki-sekme", "Sonraki Sekme", "Next Tab"},
+    {"menu.tema", "Temayı Değiştir", "Toggle Theme"},
+    {"menu.tumunu-sec", "Tümünü Seç", "Select All"},
+    {"menu.tuning", "SQL Tuning Advisor…", "SQL Tuning Advisor…"},
+    {"menu.veri", "Veri", "Data"},
+    {"menu.veritabani", "Veritabanı", "Database"},
+    {"menu.ws-ayir", "Worksheet'i Ayrı Pencereye Al", "Move Worksheet to New Window"},
+    {"menu.yapistir", "Yapıştır", "Paste"},
+    {"menu.yardim", "Yardım", "Help"},
+    {"menu.yeni", "Yeni", "New"},
+    {"menu.yeni-dblink", "Veritabanı linki (DATABASE LINK)…", "DATABASE LINK…"},
+    {"menu.yeni-directory", "Dizin (DIRECTORY)…", "DIRECTORY…"},
+    {"menu.yeni-function", "Fonksiyon (FUNCTION)…", "FUNCTION…"},
+    {"menu.yeni-index", "İndeks (INDEX)…", "INDEX…"},
+    {"menu.yeni-job", "İş (JOB)…", "JOB…"},
+    {"menu.yeni-mview", "Materyalize görünüm (MATERIALIZED VIEW)…", "MATERIALIZED VIEW…"},
+    {"menu.yeni-package", "Paket (PACKAGE)…", "PACKAGE…"},
+    {"menu.yeni-procedure", "Prosedür (PROCEDURE)…", "PROCEDURE…"},
+    {"menu.yeni-role", "Rol (ROLE)…", "ROLE…"},
+    {"menu.yeni-sequence", "Sıra (SEQUENCE)…", "SEQUENCE…"},
+    {"menu.yeni-synonym", "Eş anlamlı (SYNONYM)…", "SYNONYM…"},
+    {"menu.yeni-table", "Tablo (TABLE)…", "TABLE…"},
+    {"menu.yeni-trigger", "Tetikleyici (TRIGGER)…", "TRIGGER…"},
+    {"menu.yeni-type", "Tip (TYPE)…", "TYPE…"},
+    {"menu.yeni-user", "Kullanıcı (USER)…", "USER…"},
+    {"menu.yeni-view", "Görünüm (VIEW)…", "VIEW…"},
+    {"menu.yeni-worksheet", "Yeni Worksheet", "New Worksheet"},
+    {"menu.yer-imi", "Yer İmi Ekle/Kaldır", "Toggle Bookmark"},
+    {"menu.yer-imi-onceki", "Önceki Yer İmi", "Previous Bookmark"},
+    {"menu.yer-imi-sonraki", "Sonraki Yer İmi", "Next Bookmark"},
+    {"menu.yinele", "Yinele", "Redo"},
+
+    {"dba.alert-log-yetkisiz",
+     "Bu görünüm için yetkin yok — Alert Log'u görebilmek için SELECT_CATALOG_ROLE veya SYS/SYSDBA ile bağlanman gerekir.",
+     "You don't have permission for this view — viewing the Alert Log requires SELECT_CATALOG_ROLE or a SYS/SYSDBA connection."},
+    {"dba.audit-yetkisiz",
+     "Bu görünüm için yetkin yok — Auditing panelini görebilmek için SELECT_CATALOG_ROLE veya SYS/SYSDBA ile bağlanman gerekir.",
+     "You don't have permission for this view — viewing the Auditing panel requires SELECT_CATALOG_ROLE or a SYS/SYSDBA connection."},
+    {"dba.awr-yetkisiz",
+     "Bu görünüm için yetkin yok — AWR/ADDM raporları Diagnostics Pack lisansı ve SELECT_CATALOG_ROLE veya SYS/SYSDBA ile bağlanmayı gerektirir.",
+     "You don't have permission for this view — AWR/ADDM reports require a Diagnostics Pack license and SELECT_CATALOG_ROLE or a SYS/SYSDBA connection."},
+    {"dba.bagimlilik-yetkisiz",
+     "Bu görünüm için yetkin yok — Bağımlılıklar panelini görebilmek için SELECT_CATALOG_ROLE veya SYS/SYSDBA ile bağlanman gerekir.",
+     "You don't have permission for this view — viewing the Dependencies panel requires SELECT_CATALOG_ROLE or a SYS/SYSDBA connection."},
+    {"dba.geri-getir-dogrulanamadi",
+     "{0} geri getirilemedi: tablo hâlâ çöp kutusunda (Oracle hata vermedi ama işlem gerçekleşmedi)",
+     "{0} was not restored: the table is still in the recycle bin (Oracle reported no error but nothing changed)"},
+    {"dba.geri-getir-yetkisiz",
+     "Bu objeyi geri getirmek için yetkin yok — FLASHBACK TABLE için ilgili şema üzerinde yeterli yetkin olmayabilir.",
+     "You don't have permission to restore this object — you may lack sufficient privilege on the target schema for FLASHBACK TABLE."},
+    {"dba.geri-getirildi", "{0} çöp kutusundan geri getirildi", "{0} restored from the recycle bin"},
+    {"dba.job-degistir-yetkisiz",
+     "Bu job'u enable/disable etmek için yetkin yok — DBMS_SCHEDULER üzerinde yönetim yetkisi (ör. MANAGE SCHEDULER veya işin sahibi olma) gerekir.",
+     "You don't have permission to enable/disable this job — it requires management privilege on DBMS_SCHEDULER (e.g. MANAGE SCHEDULER, or being the job's owner)."},
+    {"dba.joblar-yetkisiz",
+     "Bu görünüm için yetkin yok — Jobs panelini görebilmek için SELECT_CATALOG_ROLE veya SYS/SYSDBA ile bağlanman gerekir.",
+     "You don't have permission for this view — viewing the Jobs panel requires SELECT_CATALOG_ROLE or a SYS/SYSDBA connection."},
+    {"dba.kilitler-yetkisiz",
+     "Bu görünüm için yetkin yok — Kilitler panelini görebilmek için SELECT_CATALOG_ROLE veya SYS/SYSDBA ile bağlanman gerekir.",
+     "You don't have permission for this view — viewing the Locks panel requires SELECT_CATALOG_ROLE or a SYS/SYSDBA connection."},
+    {"dba.kilitli-objeler-yetkisiz",
+     "Kilitli objeler okunamadı — v$locked_object ya da dba_lock için SELECT_CATALOG_ROLE veya SYS/SYSDBA gerekir.",
+     "Locked objects could not be read — v$locked_object or dba_lock requires SELECT_CATALOG_ROLE or SYS/SYSDBA."},
+    {"dba.kill-tamam", "Oturum {0},{1} sonlandırıldı", "Session {0},{1} has been killed"},
+    {"dba.kill-yetkisiz",
+     "Bu oturumu sonlandırmak için yetkin yok — ALTER SYSTEM KILL SESSION için DBA rolü veya SYS/SYSDBA ile bağlanman gerekir.",
+     "You don't have permission to kill this session — ALTER SYSTEM KILL SESSION requires the DBA role or a SYS/SYSDBA connection."},
+    {"dba.kullanicilar-yetkisiz",
+     "Bu görünüm için yetkin yok — Kullanıcılar/Profiller panelini görebilmek için SELECT_CATALOG_ROLE veya SYS/SYSDBA ile bağlanman gerekir.",
+     "You don't have permission for this view — viewing the Users/Profiles panel requires SELECT_CATALOG_ROLE or a SYS/SYSDBA connection."},
+    {"dba.longops-yetkisiz",
+     "Bu görünüm için yetkin yok — ilerleme çubuğunu görebilmek için SELECT_CATALOG_ROLE veya SYS/SYSDBA ile bağlanman gerekir.",
+     "You don't have permission for this view — viewing the progress bar requires SELECT_CATALOG_ROLE or a SYS/SYSDBA connection."},
+    {"dba.oturum-detay-yetkisiz",
+     "Bu görünüm için yetkin yok — oturum detayını (ilerleme/istatistik) görebilmek için SELECT_CATALOG_ROLE veya SYS/SYSDBA ile bağlanman gerekir.",
+     "You don't have permission for this view — viewing session details (progress/statistics) requires SELECT_CATALOG_ROLE or a SYS/SYSDBA connection."},
+    {"dba.oturumlar-yetkisiz",
+     "Bu görünüm için yetkin yok — Oturumlar panelini görebilmek için SELECT_CATALOG_ROLE veya SYS/SYSDBA ile bağlanman gerekir.",
+     "You don't have permission for this view — viewing the Sessions panel requires SELECT_CATALOG_ROLE or a SYS/SYSDBA connection."},
+    {"dba.ozet-yetkisiz",
+     "Bu görünüm için yetkin yok — Özet (Instance Viewer) panelini görebilmek için SELECT_CATALOG_ROLE veya SYS/SYSDBA ile bağlanman gerekir.",
+     "You don't have permission for this view — viewing the Summary (Instance Viewer) panel requires SELECT_CATALOG_ROLE or a SYS/SYSDBA connection."},
+    {"dba.rapor-calistir-yetkisiz",
+     "Bu rapor sorgusu için yetkin yok — sorgudaki objelere SELECT_CATALOG_ROLE veya SYS/SYSDBA ile bağlanman gerekir.",
+     "You don't have permission for this report query — the objects it references require SELECT_CATALOG_ROLE or a SYS/SYSDBA connection."},
+    {"dba.rapor-yalniz-select",
+     "Rapor sorgusu yalnız SELECT (ya da WITH ile başlayan) tek bir ifade olabilir.",
+     "A report query must be a single SELECT (or a WITH-prefixed) statement."},
+    {"dba.recyclebin-yetkisiz",
+     "Bu görünüm için yetkin yok — Recycle Bin panelini görebilmek için SELECT_CATALOG_ROLE veya SYS/SYSDBA ile bağlanman gerekir.",
+     "You don't have permission for this view — viewing the Recycle Bin panel requires SELECT_CATALOG_ROLE or a SYS/SYSDBA connection."},
+    {"dba.redo-undo-temp-yetkisiz",
+     "Bu görünüm için yetkin yok — Redo/Undo/Temp panelini görebilmek için SELECT_CATALOG_ROLE veya SYS/SYSDBA ile bağlanman gerekir.",
+     "You don't have permission for this view — viewing the Redo/Undo/Temp panel requires SELECT_CATALOG_ROLE or a SYS/SYSDBA connection."},
+    {"dba.resource-manager-yetkisiz",
+     "Bu görünüm için yetkin yok — Resource Manager panelini görebilmek için SELECT_CATALOG_ROLE veya SYS/SYSDBA ile bağlanman gerekir.",
+     "You don't have permission for this view — viewing the Resource Manager panel requires SELECT_CATALOG_ROLE or a SYS/SYSDBA connection."},
+    {"dba.rman-yetkisiz",
+     "Bu görünüm için yetkin yok — RMAN/Yedek panelini görebilmek için SELECT_CATALOG_ROLE veya SYS/SYSDBA ile bağlanman gerekir.",
+     "You don't have permission for this view — viewing the RMAN/Backup panel requires SELECT_CATALOG_ROLE or a SYS/SYSDBA connection."},
+    {"dba.tablespace-yetkisiz",
+     "Bu görünüm için yetkin yok — Tablespace panelini görebilmek için SELECT_CATALOG_ROLE veya SYS/SYSDBA ile bağlanman gerekir.",
+     "You don't have permission for this view — viewing the Tablespace panel requires SELECT_CATALOG_ROLE or a SYS/SYSDBA connection."},
+
+    {"sidecar.baglanti-kapatildi", "bağlantı yok: {0} (kapatıldı)", "not connected: {0} (closed)"},
+    {"sidecar.baglanti-yok", "bağlantı yok: {0}", "not connected: {0}"},
+    {"sidecar.baslatilamadi",
+     "sidecar başlatılamadı (node PATH'te mi?): {0}",
+     "could not start the sidecar (is node on PATH?): {0}"},
+    {"sidecar.betik-yok", "sidecar/index.mjs bulunamadı", "sidecar/index.mjs not found"},
+    {"sidecar.bilinmeyen-metod", "bilinmeyen metod: {0}", "unknown method: {0}"},
+    {"sidecar.blob-onbellek-yok",
+     "BLOB artık bellekte tutulmuyor — kaydetmek için sorguyu yeniden çalıştır",
+     "the BLOB is no longer held in memory — run the query again to save it"},
+    {"sidecar.bozuk-json", "bozuk JSON", "malformed JSON"},
+    {"sidecar.saglik-koptu",
+     "NJS-500: bağlantı sağlık kontrolünden geçemedi (ağ kopmuş olabilir) — istemci bağlantıyı bıraktı; sunucudaki oturum ağ dönene kadar açık kalabilir",
+     "NJS-500: the connection failed the health check (the network may be down) — the client released it; the session on the server may stay open until the network returns"},
+    {"sidecar.saglik-koptu-sid",
+     "NJS-500: bağlantı sağlık kontrolünden geçemedi (ağ kopmuş olabilir) — istemci bağlantıyı bıraktı; sunucudaki oturum (SID {0}) ağ dönene kadar açık kalabilir",
+     "NJS-500: the connection failed the health check (the network may be down) — the client released it; the session on the server (SID {0}) may stay open until the network returns"},
+    {"sidecar.stdin-yok", "sidecar stdin alınamadı", "could not take the sidecar stdin"},
+    {"sidecar.stdout-yok", "sidecar stdout alınamadı", "could not take the sidecar stdout"},
+    {"sidecar.toplu-satir", "{0} (satır {1})", "{0} (row {1})"},
+    {"sidecar.yanit-yok",
+     "sidecar 120 sn içinde yanıt vermedi (süreç ölmüş olabilir ya da ağ/bağlantı kopmuş olabilir) — tekrar dene",
+     "the sidecar did not respond within 120s (the process may have died, or the network/connection may be down) — please retry"},
+    {"sidecar.yazma-hatasi", "sidecar yazma hatası: {0}", "sidecar write error: {0}"},
+    {"sidecar.zaten-bagli", "'{0}' zaten bağlı", "'{0}' is already connected"},
+
+    {"oturum.eski-baska",
+     "eski oturum (SID {0}) sunucuda zaten kapanmış; bu SID artık başka bir oturumun, ona dokunulmadı",
+     "the old session (SID {0}) is already gone on the server; that SID now belongs to another session, which was left untouched"},
+    {"oturum.eski-belirsiz",
+     "eski oturum sunucuda kalmış olabilir: SID {0}",
+     "the old session may still be open on the server: SID {0}"},
+    {"oturum.eski-kapandi", "eski oturum (SID {0}) kapatıldı", "the old session (SID {0}) was closed"},
+    {"oturum.eski-kapatilamadi",
+     "eski oturum (SID {0}) sunucuda kapatılamadı: {1}",
+     "the old session (SID {0}) could not be closed on the server: {1}"},
+    {"oturum.eski-neden-kimlik",
+     "SID ve seri numarası tutuyor ama client_identifier/module beklenen değil; dokunulmadı",
+     "SID and serial match but client_identifier/module do not; left untouched"},
+    {"oturum.eski-neden-rac",
+     "başka bir RAC örneğinde (inst {0}); dokunulmadı",
+     "it is on another RAC instance (inst {0}); left untouched"},
+    {"oturum.eski-neden-seri",
+     "seri numarası (SERIAL#) bilinmiyor; yanlış oturumu kapatmamak için dokunulmadı",
+     "its SERIAL# is unknown; left untouched so that no other session is killed by mistake"},
+    {"oturum.eski-neden-vsession",
+     "v$session okunamadı ({0}); doğrulanamadığı için dokunulmadı",
+     "v$session could not be read ({0}); left untouched because it could not be verified"},
+    {"oturum.eski-neden-yetki",
+     "ALTER SYSTEM yetkisi yok (ORA-01031); sunucu onu kendi zaman aşımıyla kapatır",
+     "no ALTER SYSTEM privilege (ORA-01031); the server will close it on its own timeout"},
+    {"oturum.eski-sonlandirildi",
+     "eski oturum (SID {0}) sunucuda sonlandırıldı",
+     "the old session (SID {0}) was terminated on the server"},
+    {"oturum.eski-yok",
+     "eski oturum (SID {0}) sunucuda zaten kapanmış",
+     "the old session (SID {0}) is already gone on the server"},
+    {"oturum.yeniden-acildi",
+     "{0}: bağlantı koptu, oturum yeniden açıldı ({1})",
+     "{0}: the connection dropped, the session was reopened ({1})"},
+
+    {"kaynak.baglanti-yok",
+     "bağlantı yok — kaynak yalnızca cache'ten okunabilirdi",
+     "no connection — the source could only be read from cache"},
+    {"kaynak.dblink-yok", "{0} database link'i bulunamadı", "database link {0} not found"},
+    {"kaynak.dblink-yorum",
+     "-- DATABASE LINK tanımı (all_db_links · oluşturulma: {0})",
+     "-- DATABASE LINK definition (all_db_links · created: {0})"},
+    {"kaynak.ddl-yorum",
+     "-- {0} DDL'i (DBMS_METADATA · salt okunur)",
+     "-- {0} DDL (DBMS_METADATA · read-only)"},
+    {"kaynak.derleme-suruyor",
+     "Bu bağlantıda bir derleme zaten sürüyor — birimi başka bir oturum kullanıyor olabilir                  (DBA ▸ Kilitler'de tutan oturum görünür). O oturum bitince derleme kendiliğinden tamamlanır.",
+     "A compile is already running on this connection — another session may be using the unit                  (see DBA ▸ Locks for the holder). The compile completes by itself once that session is done."},
+    {"kaynak.gizli", "<gizli>", "<hidden>"},
+    {"kaynak.mview-yok", "{0} materialized view'ı bulunamadı", "materialized view {0} not found"},
+    {"kaynak.mview-yorum",
+     "-- MATERIALIZED VIEW tanımı (all_mviews · son tazeleme: {0} {1} · tazelik: {2})",
+     "-- MATERIALIZED VIEW definition (all_mviews · last refresh: {0} {1} · staleness: {2})"},
+    {"kaynak.seq-yorum",
+     "-- SEQUENCE tanımı (canlı değerler all_sequences'tan · sıradaki değer: {0})",
+     "-- SEQUENCE definition (live values from all_sequences · next value: {0})"},
+    {"kaynak.sequence-yok", "{0} sequence'ı bulunamadı", "sequence {0} not found"},
+    {"kaynak.yok",
+     "{0} ({1}) için kaynak bulunamadı (wrap'li olabilir)",
+     "no source found for {0} ({1}) — it may be wrapped"},
+
+    {"is.kopuk-mesaj",
+     "Arka plan işi ({0}): bağlantı koptu — iş Oracle'da sürüyor olabilir. Uzun İşlemler › Denetle sunucudaki durumunu söyler; durdurmak için DBA › Oturumlar'dan sonlandır.",
+     "Background job ({0}): the connection was lost — the job may still be running in Oracle. Long Operations › Check shows its state on the server; to stop it, kill it from DBA › Sessions."},
+    {"is.kosan-silinmez",
+     "Koşan iş silinemez — önce iptal et",
+     "A running job cannot be removed — cancel it first"},
+    {"is.mesaj", "Arka plan işi ({0}): {1}", "Background job ({0}): {1}"},
+    {"is.online-iz-kesin",
+     "Yarıda kalan ONLINE indeks işi sözlükte yarım iz bıraktı: {0} (online oluşturma bayrağı açık). Tablo DDL'i ORA-08104 verebilir. Bir DBA DBMS_REPAIR.ONLINE_INDEX_CLEAN ile temizlemeli (yarım indeks sözlükten kalkar); gerekiyorsa indeks sonra yeniden oluşturulur.",
+     "The interrupted ONLINE index job left an unfinished entry in the dictionary: {0} (online-build flag set). DDL on the table may fail with ORA-08104. A DBA should clean it up with DBMS_REPAIR.ONLINE_INDEX_CLEAN (the unfinished index leaves the dictionary); recreate the index afterwards if needed."},
+    {"is.online-iz-olasi",
+     "Yarıda kalan ONLINE indeks işi yarım iz bırakmış olabilir: {0} sözlükte duruyor (bayrak okunamadı). Tablo DDL'i ORA-08104 verirse bir DBA DBMS_REPAIR.ONLINE_INDEX_CLEAN ile temizlemeli.",
+     "The interrupted ONLINE index job may have left an unfinished entry: {0} is in the dictionary (the flag could not be read). If DDL on the table fails with ORA-08104, a DBA should clean it up with DBMS_REPAIR.ONLINE_INDEX_CLEAN."},
+    {"is.sunucu-bekliyor-degil",
+     "İşin oturumu Oracle'da duruyor ama çalışmıyor (SID {0}, INACTIVE) — iş bitmiş olabilir; sonucu kontrol et. Oturum sunucunun zaman aşımıyla kapanır.",
+     "The job's session is still in Oracle but idle (SID {0}, INACTIVE) — the job may have finished; check the result. The server closes the session on its own timeout."},
+    {"is.sunucu-okunamadi",
+     "İşin Oracle'daki durumu doğrulanamadı: {0}",
+     "The job's state in Oracle could not be verified: {0}"},
+    {"is.sunucu-suruyor",
+     "İş Oracle'da hâlâ sürüyor: SID {0} ({1}, {2} sn). Durdurmak için DBA › Oturumlar'dan bu oturumu sonlandır.",
+     "The job is still running in Oracle: SID {0} ({1}, {2} s). To stop it, kill this session from DBA › Sessions."},
+    {"is.sunucu-yok",
+     "Oracle'da bu işin oturumu yok — iş bitti ya da geri alındı; sonucu kontrol et.",
+     "There is no session for this job in Oracle — it finished or was rolled back; check the result."},
+
+    {"baglanti.keychain-yazilamadi",
+     "Sistem parola deposuna yazılamadı: {0}",
+     "Could not write to system credential store: {0}"},
+    {"baglanti.keychain-yok",
+     "'{0}' için sistem parola deposunda şifre yok — bağlantıyı düzenleyip şifreyi kaydet",
+     "No password in system credential store for '{0}' — edit the connection and save the password"},
+    {"baglanti.pencere", "Tessaravondel — Bağlantılar", "Tessaravondel — Connections"},
+    {"baglanti.tanim-yok", "bağlantı tanımı yok: {0}", "no such connection: {0}"},
+    {"baglanti.zorunlu-ozel", "ad ve bağlantı dizesi zorunlu", "name and connect string are required"},
+    {"baglanti.zorunlu-servis", "ad, host ve servis/SID zorunlu", "name, host and service/SID are required"},
+    {"baglanti.zorunlu-tns", "ad ve TNS takma adı zorunlu", "name and TNS alias are required"},
+
+    {"dosya.baglanti-filtre",
+     "Bağlantı dosyaları (XML, JSON, CONNECTIONS)",
+     "Connection files (XML, JSON, CONNECTIONS)"},
+    {"dosya.desteklenmiyor",
+     "bu dosya türü açılamaz (.sql, .pks, .pkb, .pls, .prc, .txt)",
+     "this file type cannot be opened (.sql, .pks, .pkb, .pls, .prc, .txt)"},
+    {"dosya.filtre", "SQL dosyaları", "SQL files"},
+    {"dosya.okunamadi", "okunamadı: {0}", "could not read: {0}"},
+    {"dosya.tum-dosyalar", "Tüm dosyalar", "All files"},
+    {"dosya.veri-filtre", "Veri dosyaları (CSV, Excel)", "Data files (CSV, Excel)"},
+    {"dosya.yazilamadi", "yazılamadı: {0}", "could not write: {0}"},
+
+    {"ws.baglanti-kapali",
+     "'{0}' bağlantısı açık değil — sorgu koşmadı. Önce bağlan.",
+     "'{0}' is not connected — nothing was run. Connect first."},
+    {"ws.kimlik-uyusmuyor",
+     "Güvenlik durdurması: '{0}' için açılan oturum {2} çıktı, bağlantı {1} — oturum kapatıldı, hiçbir şey koşmadı.",
+     "Safety stop: the session opened for '{0}' is {2}, but the connection is {1} — the session was closed, nothing was run."},
+    {"ws.kopma-geri-alindi",
+     "Oturum koptu — commit edilmemiş değişiklikler KAYDEDİLMEDİ. Oracle onları eski oturum sunucuda kapanınca geri alır; o zamana dek satır kilitleri sürebilir (yeniden bağlanınca kapatılması denenir — sonucu Mesajlar'da). İfadeleri yeniden çalıştır. ({0})",
+     "The session was lost — uncommitted changes were NOT saved. Oracle rolls them back when the old session ends on the server; until then its row locks may persist (on reconnect the app tries to close it — see Messages). Run the statements again. ({0})"},
+    {"ws.onaysiz-tehlikeli",
+     "Bu ifade onay gerektiriyor; koşmadı.",
+     "This statement needs confirmation and was not run."},
+    {"ws.tekrar-edilmedi",
+     "Bağlantı koptu, yeniden bağlanıldı (açık işlem varsa kayboldu; {1}). Komut güvenlik gereği otomatik tekrarlanmadı; tekrar çalıştır. ({0})",
+     "The connection dropped and was re-established (any open transaction is gone; {1}). The statement was not retried automatically for safety; run it again. ({0})"},
+    {"ws.yeniden-baglanilamadi",
+     "Bağlantı koptu, yeniden bağlanılamadı: {0} (ilk hata: {1})",
+     "The connection dropped and could not be re-established: {0} (first error: {1})"},
+
+    {"debug.baslatma-iptal", "Debug başlatılırken durduruldu", "Debug was stopped while starting"},
+    {"debug.blok-cok-uzun",
+     "Debug bloğu 32.000 karakteri aşıyor — bloğu kısalt ya da işi bir prosedüre taşıyıp onu çağır",
+     "Debug block exceeds 32,000 characters — shorten it or move the code into a procedure and call that"},
+    {"debug.derleme-hatasi",
+     "{0} debug için derlenirken hata verdi, debug başlatılmadı: {1} — bu birimin işaretini kaldırıp yeniden başlatabilirsin (oradaki breakpoint'ler tutmaz).",
+     "{0} failed to compile for debugging, debug was not started: {1} — untick this unit and start again (its breakpoints will not be hit)."},
+    {"debug.oturum-acilmadi",
+     "Debug oturumu açılamadı (Oracle oturum kimliği boş döndü)",
+     "Debug session could not be opened (Oracle returned an empty session id)"},
+    {"debug.suruyor",
+     "Bu bağlantıda bir debug oturumu hâlâ sürüyor — önce ■ ile durdur",
+     "A debug session is still running on this connection — stop it with ■ first"},
+
+    {"sema.bos", "Çalıştırılacak ifade boş", "The statement to run is empty"},
+    {"sema.calisti", "{0} çalıştı ({1} ms)", "{0} executed ({1} ms)"},
+    {"sema.dba-izinsiz",
+     "'{0}' bu kanaldan çalıştırılamaz — yalnız izinli DBMS çağrıları (stats toplama, MView refresh) tek çağrı olarak geçer",
+     "'{0}' cannot run through this channel — only allow-listed DBMS calls (gather stats, MView refresh) pass as a single call"},
+    {"sema.fiil-yok",
+     "'{0}' şema sihirbazı kanalından çalıştırılamaz (yalnız CREATE / ALTER / DROP / COMMENT); bunun yeri worksheet'tir",
+     "'{0}' cannot run through the schema wizard channel (only CREATE / ALTER / DROP / COMMENT); use a worksheet for that"},
+    {"sema.tek-ifade",
+     "Tek onayla tek ifade çalıştırılır — metinde birden çok ifade var",
+     "One confirmation runs one statement — the text contains more than one"},
+
+    {"tns.aranan-yerlerde-yok",
+     "tnsnames.ora bulunamadı — formda dosya yolunu belirt (TNS_ADMIN, ~/tnsnames.ora da aranır)",
+     "tnsnames.ora not found — set the file path in the form (TNS_ADMIN and ~/tnsnames.ora are also searched)"},
+    {"tns.bulunamadi", "tnsnames.ora bulunamadı: {0}", "tnsnames.ora not found: {0}"},
+    {"tns.okunamadi", "{0} okunamadı: {1}", "could not read {0}: {1}"},
+    {"tns.takma-ad-yok", "'{0}' takma adı {1} içinde yok", "alias '{0}' is not in {1}"},
+
+    {"hakkinda.ad", "Ad", "Name"},
+    {"hakkinda.surum", "Sürüm", "Version"},
+    {"hakkinda.ucuncu-taraf",
+     "Tessaravondel şu açık kaynak bileşenlerle yapılmıştır: Qt 6 (LGPL-3.0), React (MIT), Monaco Editor (MIT), node-oracledb (Apache-2.0 / UPL-1.0) ve Node.js (MIT). Lisans metinleri ilgili projeler tarafından yayımlanır.",
+     "Tessaravondel is built with these open-source components: Qt 6 (LGPL-3.0), React (MIT), Monaco Editor (MIT), node-oracledb (Apache-2.0 / UPL-1.0) and Node.js (MIT). Their licence texts are published by the respective projects."},
+
+    {"cekirdek.appdata-yok", "app_data dizini bulunamadı: {0}", "app_data directory not found: {0}"},
+    {"cekirdek.sqlite-saglam", "SQLite sağlam: {0} kayıt, {1}", "SQLite is healthy: {0} rows, {1}"},
+
+    {"git.oto-commit-cok",
+     "Tessaravondel: {0} obje DB'den senkronlandı",
+     "Tessaravondel: {0} objects synced from the database"},
+    {"git.oto-commit-tek",
+     "Tessaravondel: {0} DB'den senkronlandı",
+     "Tessaravondel: {0} synced from the database"},
+
+    {"gitdosya.yol-gecersiz", "geçersiz yol: {0}", "invalid path: {0}"},
+    {"gitdosya.zaten-var", "zaten var: {0}", "already exists: {0}"},
+
+    {"magaza.ozet-tutmuyor",
+     "İndirilen dosyanın SHA-256 özeti katalogdakiyle tutmuyor (beklenen {0}, gelen {1}); dosya silindi, kurulum başlatılmadı",
+     "The downloaded file's SHA-256 does not match the catalogue (expected {0}, got {1}); the file was deleted and setup was not started"},
+    {"magaza.ozet-yok",
+     "Katalogda bu dosyanın özeti yok; doğrulanamayan kurulum dosyası çalıştırılmaz",
+     "The catalogue has no checksum for this file; an unverified installer is not run"},
+
+    {"plan.calisma-once-calistir",
+     "Bu worksheet'te sorguyu önce çalıştır",
+     "Run the query in this worksheet first"},
+    {"plan.capraz-sema-ipucu",
+     "{0} — bu SQL başka bir şemaya ait bir objeye erişiyor olabilir ('Paylaşılan Havuzda Bul' farklı şemalardan SQL getirebilir); tahmini plan bu bağlantının şemasında alınamıyor.",
+     "{0} — this SQL may reference an object owned by a different schema ('Find in Shared Pool' can surface SQL from any schema); the estimated plan cannot be built under this connection's schema."},
+
+    {"ayarlar.pencere", "Tessaravondel — Ayarlar", "Tessaravondel — Settings"},
+    {"ddl.alinamadi", "-- DDL alınamadı: {0}", "-- Could not fetch DDL: {0}"},
+    {"export.pencere", "Tessaravondel — Dışa aktar", "Tessaravondel — Export"},
+    {"git-ayarlar.pencere", "Tessaravondel — Git ayarları", "Tessaravondel — Git settings"},
+    {"git-izlenen.pencere", "Tessaravondel — İzlenen objeler", "Tessaravondel — Tracked objects"},
+    {"hata-bildir.pencere", "Tessaravondel — Hata bildir", "Tessaravondel — Report a problem"},
+    {"izleme.lisans-kapali",
+     "Lisanslı izleme katmanı kapalı (Diagnostics/Tuning Pack). Sorgu kurulmadı — Ayarlar → İzleme'den açabilirsin; lisansı olmayan veritabanında denetim riski doğurur.",
+     "The licensed monitoring layer is off (Diagnostics/Tuning Pack). No query was built — enable it under Settings → Monitoring; on an unlicensed database this carries audit risk."},
+    {"log.dosya-yok", "(log dosyası henüz yok)", "(no log file yet)"},
+    {"senkron.zaten-suruyor",
+     "Bu bağlantı için metadata senkronu zaten sürüyor",
+     "A metadata sync is already running for this connection"},
+    {"tuning.advisor-yetkisi-yok",
+     "SQL Tuning Advisor için ADVISOR yetkisi gerekiyor (DBA: GRANT ADVISOR TO <kullanıcı>). Oracle hatası: {0}",
+     "SQL Tuning Advisor needs the ADVISOR privilege (DBA: GRANT ADVISOR TO <user>). Oracle error: {0}"},
+    {"veri.kapi-red",
+     "İçe aktarma yalnız üretecin tek INSERT kalıbını kabul eder",
+     "Import accepts only the generator's single INSERT statement"},
+};
+
+constexpr std::size_t GIRDI_SAYISI = std::size(TABLO);
+constexpr std::size_t EN_KISA_ANAHTAR = 7;
+constexpr std::size_t EN_UZUN_ANAHTAR = 29;
+
+// Sorted by (length, bytes): a key of a length no entry has misses before any comparison, and
+// within one length the byte order is plain string order.
+constexpr bool once_gelir(const MesajGirdisi& a, const MesajGirdisi& b) {
+    if (a.anahtar.size() != b.anahtar.size()) return a.anahtar.size() < b.anahtar.size();
+    return a.anahtar < b.anahtar;
+}
+
+constexpr std::array<MesajGirdisi, GIRDI_SAYISI> SIRALI = [] {
+    std::array<MesajGirdisi, GIRDI_SAYISI> a{};
+    std::ranges::copy(TABLO, a.begin());
+    std::ranges::sort(a, once_gelir);
+    return a;
+}();
+
+// BOLGE[n] is the index of the first sorted entry whose key is at least n bytes long.
+constexpr std::array<std::uint16_t, EN_UZUN_ANAHTAR + 2> BOLGE = [] {
+    std::array<std::uint16_t, EN_UZUN_ANAHTAR + 2> b{};
+    std::size_t i = 0;
+    for (std::size_t n = 0; n < b.size(); ++n) {
+        while (i < SIRALI.size() && SIRALI[i].anahtar.size() < n) ++i;
+        b[n] = static_cast<std::uint16_t>(i);
+    }
+    return b;
+}();
+
+constexpr bool tablo_saglam() {
+    for (std::size_t i = 0; i < SIRALI.size(); ++i) {
+        const auto n = SIRALI[i].anahtar.size();
+        if (n < EN_KISA_ANAHTAR || n > EN_UZUN_ANAHTAR) return false;
+        if (i > 0 && SIRALI[i - 1].anahtar == SIRALI[i].anahtar) return false;
+    }
+    return true;
+}
+
+static_assert(GIRDI_SAYISI == 224);
+static_assert(tablo_saglam(), "every key 7..29 bytes long and unique");
+static_assert(BOLGE[EN_UZUN_ANAHTAR + 1] == GIRDI_SAYISI);
+
+const MesajGirdisi* girdi_bul(std::string_view anahtar) noexcept {
+    const auto n = anahtar.size();
+    if (n < EN_KISA_ANAHTAR || n > EN_UZUN_ANAHTAR) return nullptr;
+    const auto* ilk = SIRALI.data() + BOLGE[n];
+    const auto* son = SIRALI.data() + BOLGE[n + 1];
+    // All candidates have the key's length, so comparing the bytes alone keeps the order.
+    const auto* bulunan = std::lower_bound(ilk, son, anahtar, [](const MesajGirdisi& g, std::string_view a) {
+        return g.anahtar < a;
+    });
+    if (bulunan == son || bulunan->anahtar != anahtar) return nullptr;
+    return bulunan;
+}
+
+// Arguments one after the other, each over the text the previous ones produced, so an argument
+// that itself holds a placeholder of a later position is filled in when that position comes, and
+// one of an earlier or its own position stays as it is. Both overloads share this so the two
+// argument forms can never disagree.
+template <class Araliklar>
+std::string bicimle(std::string_view anahtar, const Araliklar& argumanlar) {
+    std::string metin(ceviri(anahtar, DIL_TURKCE.load(std::memory_order_relaxed)));
+    std::size_t sira = 0;
+    for (const auto& a : argumanlar) {
+        const std::string_view arguman(a);
+        const std::string yer = "{" + std::to_string(sira++) + "}";
+        std::size_t bulunan = metin.find(yer);
+        if (bulunan == std::string::npos) continue;
+        std::string yeni;
+        yeni.reserve(metin.size() + arguman.size());
+        std::size_t bas = 0;
+        while (bulunan != std::string::npos) {
+            yeni.append(metin, bas, bulunan - bas);
+            yeni.append(arguman);
+            bas = bulunan + yer.size();
+            bulunan = metin.find(yer, bas);
+        }
+        yeni.append(metin, bas, std::string::npos);
+        metin = std::move(yeni);
+    }
+    return metin;
+}
+
+// Decodes strict UTF-8 (no overlong forms, no surrogates, nothing above U+10FFFF) into code points
+// with the byte offset where each starts; nothing when the bytes are not UTF-8.
+struct KodNoktasi {
+    char32_t deger;
+    std::size_t bas;
+};
+
+std::optional<std::vector<KodNoktasi>> utf8_coz(std::string_view s) {
+    std::vector<KodNoktasi> sonuc;
+    std::size_t i = 0;
+    while (i < s.size()) {
+        const auto b0 = static_cast<unsigned char>(s[i]);
+        std::size_t uzunluk;
+        char32_t deger;
+        char32_t en_kucuk;
+        if (b0 < 0x80) {
+            sonuc.push_back({b0, i});
+            ++i;
+            continue;
+        } else if ((b0 & 0xE0) == 0xC0) {
+            uzunluk = 2, deger = b0 & 0x1F, en_kucuk = 0x80;
+        } else if ((b0 & 0xF0) == 0xE0) {
+            uzunluk = 3, deger = b0 & 0x0F, en_kucuk = 0x800;
+        } else if ((b0 & 0xF8) == 0xF0) {
+            uzunluk = 4, deger = b0 & 0x07, en_kucuk = 0x10000;
+        } else {
+            return std::nullopt;
+        }
+        if (s.size() - i < uzunluk) return std::nullopt;
+        for (std::size_t k = 1; k < uzunluk; ++k) {
+            const auto b = static_cast<unsigned char>(s[i + k]);
+            if ((b & 0xC0) != 0x80) return std::nullopt;
+            deger = (deger << 6) | (b & 0x3F);
+        }
+        if (deger < en_kucuk || deger > 0x10FFFF || (deger >= 0xD800 && deger <= 0xDFFF)) return std::nullopt;
+        sonuc.push_back({deger, i});
+        i += uzunluk;
+    }
+    return sonuc;
+}
+
+// Unicode White_Space. The file may have been edited by hand, so a line end or a no-break space
+// around the code still counts; a BOM is not white space and is not trimmed.
+constexpr bool beyaz_bosluk(char32_t c) {
+    return (c >= 0x09 && c <= 0x0D) || c == 0x20 || c == 0x85 || c == 0xA0 || c == 0x1680 ||
+           (c >= 0x2000 && c <= 0x200A) || c == 0x2028 || c == 0x2029 || c == 0x202F || c == 0x205F ||
+           c == 0x3000;
+}
+
+constexpr std::string_view MENU_DILI_DOSYASI = "menu-dili.txt";
+
+}  // namespace
+
+std::string_view ceviri(std::string_view anahtar, bool turkce) noexcept {
+    const MesajGirdisi* g = girdi_bul(anahtar);
+    if (g == nullptr) return EKSIK_CEVIRI;
+    return turkce ? g->turkce : g->ingilizce;
+}
+
+std::string ceviri_bicimle(std::string_view anahtar, std::span<const std::string> argumanlar) {
+    return bicimle(anahtar, argumanlar);
+}
+
+std::string ceviri_bicimle(std::string_view anahtar, std::initializer_list<std::string_view> argumanlar) {
+    return bicimle(anahtar, argumanlar);
+}
+
+std::span<const MesajGirdisi> mesaj_tablosu() noexcept { return TABLO; }
+
+std::optional<std::string> menu_dili_oku(const std::filesystem::path& veri_dizini) {
+    std::string icerik;
+    try {
+        std::ifstream dosya(veri_dizini / MENU_DILI_DOSYASI, std::ios::binary);
+        if (!dosya) return std::nullopt;
+        // The stream buffer throws on a read error (a folder in place of the file, for one) even
+        // with the stream's exceptions off; an unreadable file simply leaves the language alone.
+        icerik.assign(std::istreambuf_iterator<char>(dosya), std::istreambuf_iterator<char>());
+        if (dosya.bad()) return std::nullopt;
+    } catch (const std::exception&) {
+        return std::nullopt;
+    }
+
+    const auto noktalar = utf8_coz(icerik);
+    if (!noktalar) return std::nullopt;
+    std::size_t bas = 0;
+    std::size_t son = noktalar->size();
+    while (bas < son && beyaz_bosluk((*noktalar)[bas].deger)) ++bas;
+    while (son > bas && beyaz_bosluk((*noktalar)[son - 1].deger)) --son;
+    const std::size_t bayt_bas = bas < noktalar->size() ? (*noktalar)[bas].bas : icerik.size();
+    const std::size_t bayt_son = son < noktalar->size() ? (*noktalar)[son].bas : icerik.size();
+    const std::string_view kirpik = std::string_view(icerik).substr(bayt_bas, bayt_son - bayt_bas);
+
+    if (kirpik == "tr" || kirpik == "en") return std::string(kirpik);
+    return std::nullopt;
+}
+
+void menu_dili_yaz(const std::filesystem::path& veri_dizini, std::string_view dil) {
+    std::error_code hata_kodu;
+    std::filesystem::create_directories(veri_dizini, hata_kodu);
+
+    // A half-written file would lose the choice at the next start, so the bytes go to a temporary
+    // name in the same folder and replace the old file in one rename.
+    const auto hedef = veri_dizini / MENU_DILI_DOSYASI;
+    auto gecici = hedef;
+    gecici += ".yaziliyor";
+    const std::string_view icerik = dil == "tr" ? "tr" : "en";
+    {
+        std::ofstream dosya(gecici, std::ios::binary | std::ios::trunc);
+        if (!dosya) return;
+        dosya.write(icerik.data(), static_cast<std::streamsize>(icerik.size()));
+        dosya.close();
+        if (!dosya) {
+            std::filesystem::remove(gecici, hata_kodu);
+            return;
+        }
+    }
+    std::filesystem::rename(gecici, hedef, hata_kodu);
+    if (hata_kodu) std::filesystem::remove(gecici, hata_kodu);
+}
+
+}  // namespace tessaravondel_lib

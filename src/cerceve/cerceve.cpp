@@ -1,0 +1,89 @@
+#include "cerceve/cerceve.hpp"
+
+#include <atomic>
+#include <cstdio>
+#include <cstdlib>
+#include <mutex>
+
+namespace tessaravondel_lib::cerceve {
+
+void panik(std::string_view mesaj) {
+  std::fprintf(stderr, "%.*s\n", static_cast<int>(mesaj.size()), mesaj.data());
+  std::fflush(stderr);
+  std::_Exit(101);
+}
+
+bool pencere_yetkili_mi(const UygulamaYapilandirma& y, std::string_view etiket) {
+  for (std::string_view desen : y.yetkili_pencereler) {
+    if (!desen.empty() && desen.back() == '*') {
+      desen.remove_suffix(1);
+      if (etiket.starts_with(desen)) return true;
+    } else if (desen == etiket) {
+      return true;
+    }
+  }
+  return false;
+}
+
+std::string_view hizmet_adi(const Hizmet& h) {
+  struct Ad {
+    std::string_view operator()(const TekOrnekHizmeti&) const { return "tek-ornek"; }
+    std::string_view operator()(const AciciHizmeti&) const { return "acici"; }
+    std::string_view operator()(const DiyalogHizmeti&) const { return "diyalog"; }
+    std::string_view operator()(const GuncelleyiciHizmeti&) const { return "guncelleyici"; }
+    std::string_view operator()(const SurecHizmeti&) const { return "surec"; }
+  };
+  return std::visit(Ad{}, h);
+}
+
+struct Yanitlayici::Durum {
+  Gonderici gonder;
+  std::atomic<bool> yanitlandi{false};
+
+  void yanitla(bool basarili, std::string govde) {
+    bool beklenen = false;
+    if (!yanitlandi.compare_exchange_strong(beklenen, true)) return;
+    if (gonder) gonder(basarili, std::move(govde));
+  }
+  ~Durum() {
+    if (!yanitlandi.load()) yanitla(false, Json(std::string(YANITSIZ)).dump());
+  }
+};
+
+Yanitlayici::Yanitlayici(Gonderici g) : d_(std::make_shared<Durum>()) { d_->gonder = std::move(g); }
+
+Yanitlayici::~Yanitlayici() = default;
+
+void Yanitlayici::basari(std::string govde_json) {
+  if (d_) d_->yanitla(true, std::move(govde_json));
+}
+
+void Yanitlayici::basari_json(const Json& deger) { basari(deger.dump()); }
+
+void Yanitlayici::hata(std::string_view metin) {
+  // Error texts may hold bytes that are not UTF-8 (a file name, a driver message); they are
+  // replaced rather than letting the writer throw.
+  if (d_) d_->yanitla(false, Json(std::string(metin)).dump(-1, ' ', false, Json::error_handler_t::replace));
+}
+
+void komut_cagir(const KomutIsleyici& isleyici, const Uygulama& app, std::string pencere_etiketi,
+                 std::string komut, std::string_view arguman_json, Yanitlayici yanit) {
+  Json arguman;
+  try {
+    arguman = arguman_json.empty() ? Json::object() : Json::parse(arguman_json);
+  } catch (const std::exception& e) {
+    return yanit.hata(std::string("invalid IPC payload: ") + e.what());
+  }
+  Cagri cagri{komut, std::move(arguman), std::move(pencere_etiketi), app, std::move(yanit)};
+  try {
+    if (!isleyici || !isleyici(cagri)) cagri.yanit.hata("Command " + komut + " not found");
+  } catch (const std::exception& e) {
+    cagri.yanit.hata(e.what());
+  } catch (...) {
+    cagri.yanit.hata("komut beklenmeyen bir hatayla sonlandı");
+  }
+}
+
+bool Yanitlayici::yanitlandi() const { return d_ && d_->yanitlandi.load(); }
+
+}  // namespace tessaravondel_lib::cerceve

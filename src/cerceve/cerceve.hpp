@@ -1,0 +1,389 @@
+#pragma once
+// The desktop framework as the system's modules see it: the application handle, windows by
+// label, events, paths, opener, process control, the worker pool and the builder. Nothing here
+// includes Qt: the desktop implementation lives in cerceve/qt/, the tests use a headless one.
+#include <chrono>
+#include <cstdint>
+#include <filesystem>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <typeindex>
+#include <utility>
+#include <variant>
+#include <vector>
+
+#include <nlohmann/json.hpp>
+
+#include "cekirdek/sonuc.hpp"
+#include "cerceve/varliklar.hpp"
+
+namespace tessaravondel_lib::cerceve {
+
+using Json = nlohmann::json;
+
+// ---------------------------------------------------------------------------------------------
+// Configuration of the application context.
+
+struct PencereTanimi {
+  std::string etiket;
+  std::string adres;  // page path inside the embedded assets, e.g. "index.html?pencere=ayarlar"
+  std::string baslik{};
+  int genislik = 800;
+  int yukseklik = 600;
+  std::optional<int> en_az_genislik{};
+  std::optional<int> en_az_yukseklik{};
+  bool gorunur = true;
+  bool baslangicta_olustur = true;
+  bool boyutlanabilir = true;
+  bool buyutulebilir = true;
+  bool kucultulebilir = true;
+  bool kapatilabilir = true;
+  bool kenarlikli = true;
+  bool odak_alir = true;
+  bool dosya_birakma = true;
+  bool ortala = false;
+  bool buyutulmus = false;
+  bool tam_ekran = false;
+  bool saydam = false;
+  bool hep_ustte = false;
+};
+
+struct GuncelleyiciAyarlari {
+  std::vector<std::string> uc_noktalar;  // with the {{target}} and {{arch}} placeholders
+  std::string genel_anahtar;             // minisign public key file, Base64
+};
+
+struct UygulamaYapilandirma {
+  std::string urun_adi;
+  std::string program_adi;
+  std::string surum;
+  std::string tanimlayici;
+  std::vector<PencereTanimi> pencereler;
+  GuncelleyiciAyarlari guncelleyici;
+  // Windows whose pages may use the framework's own services (events, window, opener,
+  // process). A trailing '*' matches any suffix.
+  std::vector<std::string> yetkili_pencereler;
+};
+
+bool pencere_yetkili_mi(const UygulamaYapilandirma& y, std::string_view etiket);
+
+struct Baglam {
+  UygulamaYapilandirma yapilandirma;
+  const VarlikTablosu* varliklar = nullptr;
+};
+
+// ---------------------------------------------------------------------------------------------
+// Run events.
+
+struct DosyalarBirakildi {
+  std::vector<std::filesystem::path> yollar;
+};
+struct PencereYokEdildi {};
+struct DigerPencereOlayi {};
+
+struct PencereOlayi {
+  std::string etiket;
+  std::variant<DosyalarBirakildi, PencereYokEdildi, DigerPencereOlayi> tur;
+};
+
+struct CikisIstegi {
+  std::optional<int> kod;
+  bool engellendi = false;
+  void engelle() { engellendi = true; }
+};
+
+struct Cikis {};
+struct DigerCalismaOlayi {};
+
+using CalismaOlayi = std::variant<PencereOlayi, CikisIstegi, Cikis, DigerCalismaOlayi>;
+
+// ---------------------------------------------------------------------------------------------
+// The platform: what an implementation (desktop or headless) provides. Every window operation
+// names its window by label and fails when that window does not exist (any more).
+
+class Platform {
+ public:
+  virtual ~Platform() = default;
+
+  virtual bool ana_is_parcacigindami() const = 0;
+  // Runs f on the GUI thread: inline when already there, otherwise queued (never waited for).
+  virtual void ana_is_parcacigina_gonder(std::function<void()> f) = 0;
+  // Blocking work (database calls, files, child processes) goes to the worker pool.
+  virtual void engelleyen_is(std::function<void()> f) = 0;
+
+  virtual Sonuc<void> pencere_olustur(const PencereTanimi& tanim) = 0;
+  virtual bool pencere_var_mi(std::string_view etiket) const = 0;
+  virtual std::vector<std::string> pencere_etiketleri() const = 0;
+  virtual Sonuc<void> pencere_goster(std::string_view etiket) = 0;
+  virtual Sonuc<void> pencere_odakla(std::string_view etiket) = 0;
+  virtual Sonuc<void> pencere_simge_durumundan_cikar(std::string_view etiket) = 0;
+  virtual Sonuc<void> pencere_baslik_ayarla(std::string_view etiket, std::string_view baslik) = 0;
+  virtual Sonuc<void> pencere_hep_ustte(std::string_view etiket, bool acik) = 0;
+  virtual Sonuc<void> pencere_kapat(std::string_view etiket) = 0;  // a close request
+  virtual Sonuc<void> pencere_yok_et(std::string_view etiket) = 0;
+  virtual Sonuc<bool> pencere_gorunur_mu(std::string_view etiket) const = 0;
+  virtual Sonuc<bool> pencere_odakli_mi(std::string_view etiket) const = 0;
+
+  // A PNG picture of what the window's web view shows now; the answer comes on any thread.
+  virtual void goruntu_al(std::string_view etiket, std::function<void(Sonuc<std::string> png)> geri) = 0;
+
+  // Events: to every window (hedef empty) or to one window by label.
+  virtual Sonuc<void> olay_gonder(std::optional<std::string_view> hedef, std::string_view ad,
+                                  const Json& yuk) = 0;
+
+  virtual Sonuc<std::filesystem::path> uygulama_veri_dizini() const = 0;  // roaming data
+  virtual Sonuc<std::filesystem::path> uygulama_log_dizini() const = 0;   // local logs
+
+  virtual Sonuc<void> ac(std::string_view adres_veya_yol) = 0;  // system handler, never a shell
+  // The process's own command line as the system gave it (the program first).
+  virtual std::vector<std::string> komut_satiri() const = 0;
+  virtual void cikis_iste(int kod) = 0;
+  virtual void yeniden_baslat() = 0;
+};
+
+// ---------------------------------------------------------------------------------------------
+// Managed states: registered once per type before the application is built, looked up by type.
+
+class DurumKaydi {
+ public:
+  template <class T>
+  bool ekle(std::shared_ptr<T> deger) {
+    const std::type_index tur(typeid(T));
+    for (const auto& g : girdiler_)
+      if (g.tur == tur) return false;
+    girdiler_.push_back({tur, std::static_pointer_cast<void>(std::move(deger))});
+    return true;
+  }
+  template <class T>
+  T* bul() const {
+    const std::type_index tur(typeid(T));
+    for (const auto& g : girdiler_)
+      if (g.tur == tur) return static_cast<T*>(g.deger.get());
+    return nullptr;
+  }
+  std::vector<std::type_index> sira() const {
+    std::vector<std::type_index> s;
+    for (const auto& g : girdiler_) s.push_back(g.tur);
+    return s;
+  }
+
+ private:
+  struct Girdi {
+    std::type_index tur;
+    std::shared_ptr<void> deger;
+  };
+  std::vector<Girdi> girdiler_;
+};
+
+[[noreturn]] void panik(std::string_view mesaj);
+
+class Pencere;
+
+// The application handle: cheap to copy, valid on every thread.
+class Uygulama {
+ public:
+  Uygulama(std::shared_ptr<Platform> platform, std::shared_ptr<const DurumKaydi> durumlar,
+           std::shared_ptr<const UygulamaYapilandirma> yapilandirma)
+      : platform_(std::move(platform)), durumlar_(std::move(durumlar)), yapilandirma_(std::move(yapilandirma)) {}
+
+  // A state that was never registered is a programming error: the process ends.
+  template <class T>
+  T& durum() const {
+    T* d = durumlar_->bul<T>();
+    if (!d) panik(std::string("state not managed: ") + typeid(T).name());
+    return *d;
+  }
+  template <class T>
+  T* durum_varsa() const {
+    return durumlar_->bul<T>();
+  }
+
+  std::optional<Pencere> pencere(std::string_view etiket) const;
+  std::vector<Pencere> pencereler() const;
+  Sonuc<void> pencere_olustur(const PencereTanimi& tanim) const { return platform_->pencere_olustur(tanim); }
+
+  Sonuc<void> olay_yay(std::string_view ad, const Json& yuk = nullptr) const {
+    return platform_->olay_gonder(std::nullopt, ad, yuk);
+  }
+  Sonuc<void> olay_gonder(std::string_view etiket, std::string_view ad, const Json& yuk = nullptr) const {
+    return platform_->olay_gonder(etiket, ad, yuk);
+  }
+
+  Sonuc<std::filesystem::path> uygulama_veri_dizini() const { return platform_->uygulama_veri_dizini(); }
+  Sonuc<std::filesystem::path> uygulama_log_dizini() const { return platform_->uygulama_log_dizini(); }
+  Sonuc<void> ac(std::string_view adres_veya_yol) const { return platform_->ac(adres_veya_yol); }
+  std::vector<std::string> komut_satiri() const { return platform_->komut_satiri(); }
+  void cikis(int kod) const { platform_->cikis_iste(kod); }
+  void yeniden_baslat() const { platform_->yeniden_baslat(); }
+
+  void ana_is_parcacigina_gonder(std::function<void()> f) const { platform_->ana_is_parcacigina_gonder(std::move(f)); }
+  void engelleyen_is(std::function<void()> f) const { platform_->engelleyen_is(std::move(f)); }
+
+  const UygulamaYapilandirma& yapilandirma() const { return *yapilandirma_; }
+  const DurumKaydi& durumlar() const { return *durumlar_; }
+  Platform& platform() const { return *platform_; }
+
+ private:
+  std::shared_ptr<Platform> platform_;
+  std::shared_ptr<const DurumKaydi> durumlar_;
+  std::shared_ptr<const UygulamaYapilandirma> yapilandirma_;
+};
+
+class Pencere {
+ public:
+  Pencere(Platform* p, std::string etiket) : p_(p), etiket_(std::move(etiket)) {}
+  const std::string& etiket() const { return etiket_; }
+  Sonuc<void> goster() const { return p_->pencere_goster(etiket_); }
+  Sonuc<void> odakla() const { return p_->pencere_odakla(etiket_); }
+  Sonuc<void> simge_durumundan_cikar() const { return p_->pencere_simge_durumundan_cikar(etiket_); }
+  Sonuc<void> baslik_ayarla(std::string_view b) const { return p_->pencere_baslik_ayarla(etiket_, b); }
+  Sonuc<void> hep_ustte(bool acik) const { return p_->pencere_hep_ustte(etiket_, acik); }
+  Sonuc<void> kapat() const { return p_->pencere_kapat(etiket_); }
+  Sonuc<void> yok_et() const { return p_->pencere_yok_et(etiket_); }
+  Sonuc<bool> gorunur_mu() const { return p_->pencere_gorunur_mu(etiket_); }
+  Sonuc<bool> odakli_mi() const { return p_->pencere_odakli_mi(etiket_); }
+  Sonuc<void> olay_gonder(std::string_view ad, const Json& yuk = nullptr) const {
+    return p_->olay_gonder(etiket_, ad, yuk);
+  }
+
+ private:
+  Platform* p_;
+  std::string etiket_;
+};
+
+inline std::optional<Pencere> Uygulama::pencere(std::string_view etiket) const {
+  if (!platform_->pencere_var_mi(etiket)) return std::nullopt;
+  return Pencere(platform_.get(), std::string(etiket));
+}
+
+inline std::vector<Pencere> Uygulama::pencereler() const {
+  std::vector<Pencere> v;
+  for (auto& e : platform_->pencere_etiketleri()) v.emplace_back(platform_.get(), std::move(e));
+  return v;
+}
+
+// ---------------------------------------------------------------------------------------------
+// Command calls from the pages.
+
+// The answer channel of one call. Whatever happens to the call, its page gets exactly one
+// answer: the first answer wins, later ones are dropped, and a call dropped without an answer
+// (a task that died, a body that threw past its wrapper) is answered with an error.
+class Yanitlayici {
+ public:
+  using Gonderici = std::function<void(bool basarili, std::string govde_json)>;
+  explicit Yanitlayici(Gonderici g);
+  Yanitlayici(Yanitlayici&&) noexcept = default;
+  Yanitlayici& operator=(Yanitlayici&&) noexcept = default;
+  Yanitlayici(const Yanitlayici&) = delete;
+  Yanitlayici& operator=(const Yanitlayici&) = delete;
+  ~Yanitlayici();
+
+  void basari(std::string govde_json);
+  void basari_json(const Json& deger);
+  void hata(std::string_view metin);  // the rejection value is the text as a JSON string
+  bool yanitlandi() const;
+
+  static constexpr std::string_view YANITSIZ = "komut yanıtsız sonlandı";
+
+ private:
+  struct Durum;
+  std::shared_ptr<Durum> d_;
+};
+
+// One call as the framework hands it to the command handler, which takes it over.
+struct Cagri {
+  std::string komut;
+  // Normally a JSON value (an object of arguments); a raw byte payload is kept apart so the
+  // argument readers can refuse it.
+  std::variant<Json, std::string> yuk;
+  std::string pencere_etiketi;  // the calling window
+  Uygulama uygulama;
+  Yanitlayici yanit;
+};
+
+using KomutIsleyici = std::function<bool(Cagri&)>;  // false: unknown name, the call is untouched
+
+// What every implementation does with a call from a page: reads the JSON payload, hands the
+// call to the handler and makes sure it is answered exactly once, also when the name is
+// unknown or the handler throws.
+void komut_cagir(const KomutIsleyici& isleyici, const Uygulama& app, std::string pencere_etiketi,
+                 std::string komut, std::string_view arguman_json, Yanitlayici yanit);
+
+// The calling web view, as the page-load hook sees it.
+class WebGorunum {
+ public:
+  virtual ~WebGorunum() = default;
+  virtual const std::string& pencere_etiketi() const = 0;
+  // Turns the browser engine's own accelerators (reload, history navigation, zoom and the like)
+  // on or off for this view.
+  virtual void tarayici_kisayollari_ayarla(bool acik) = 0;
+};
+
+using SayfaYuklemeKancasi = std::function<void(WebGorunum&)>;
+using KurulumKancasi = std::function<Sonuc<void>(const Uygulama&)>;
+using CalismaOlayiIsleyici = std::function<void(const Uygulama&, CalismaOlayi&)>;
+using IkinciOrnekGeriCagrisi =
+    std::function<void(const Uygulama&, std::vector<std::string> argumanlar, std::string calisma_dizini)>;
+
+// Platform services registered with the builder, in the order given.
+struct TekOrnekHizmeti {
+  IkinciOrnekGeriCagrisi geri_cagri;
+};
+struct AciciHizmeti {
+  bool baglantilari_ac = true;  // links clicked in the pages open in the system browser
+};
+struct DiyalogHizmeti {};
+struct GuncelleyiciHizmeti {};
+struct SurecHizmeti {};
+using Hizmet = std::variant<TekOrnekHizmeti, AciciHizmeti, DiyalogHizmeti, GuncelleyiciHizmeti, SurecHizmeti>;
+std::string_view hizmet_adi(const Hizmet& h);
+
+// What the builder collected; an implementation builds and runs the application from it.
+struct KurucuIcerigi {
+  std::vector<Hizmet> hizmetler;
+  SayfaYuklemeKancasi sayfa_yukleme;
+  KurulumKancasi kurulum;
+  std::shared_ptr<DurumKaydi> durumlar = std::make_shared<DurumKaydi>();
+  KomutIsleyici komut_isleyici;
+};
+
+class Kurucu {
+ public:
+  template <class H>
+  Kurucu& hizmet(H h) {
+    ic_.hizmetler.emplace_back(std::in_place_type<H>, std::move(h));
+    return *this;
+  }
+  Kurucu& sayfa_yukleme_kancasi(SayfaYuklemeKancasi k) {
+    ic_.sayfa_yukleme = std::move(k);
+    return *this;
+  }
+  Kurucu& kurulum_kancasi(KurulumKancasi k) {
+    ic_.kurulum = std::move(k);
+    return *this;
+  }
+  // Each type is managed once; registering it again is a programming error.
+  template <class T>
+  Kurucu& durum(std::shared_ptr<T> deger) {
+    if (!ic_.durumlar->ekle<T>(std::move(deger))) panik(std::string("state managed twice: ") + typeid(T).name());
+    return *this;
+  }
+  Kurucu& komut_isleyici(KomutIsleyici k) {
+    ic_.komut_isleyici = std::move(k);
+    return *this;
+  }
+  const KurucuIcerigi& icerik() const { return ic_; }
+  KurucuIcerigi al() && { return std::move(ic_); }
+
+ private:
+  KurucuIcerigi ic_;
+};
+
+// The desktop implementation (cerceve/qt): builds the application from the builder and the
+// context, then runs its event loop until the end. Returns the process exit code.
+using UygulamaCalistirici = std::function<Sonuc<int>(KurucuIcerigi, Baglam, CalismaOlayiIsleyici)>;
+
+}  // namespace tessaravondel_lib::cerceve

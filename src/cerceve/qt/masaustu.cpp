@@ -1,0 +1,686 @@
+#include "cerceve/qt/masaustu.hpp"
+
+#include <sys/socket.h>
+#include <unistd.h>
+
+#include <QApplication>
+#include <QBuffer>
+#include <QCloseEvent>
+#include <QDesktopServices>
+#include <QDragEnterEvent>
+#include <QDropEvent>
+#include <QFile>
+#include <QFileInfo>
+#include <QMimeData>
+#include <QMouseEvent>
+#include <QProcess>
+#include <QSocketNotifier>
+#include <QThread>
+#include <QTimer>
+#include <QUrl>
+#include <QWebChannel>
+#include <QWebEngineProfile>
+#include <QWebEngineScript>
+#include <QWebEngineScriptCollection>
+#include <QWebEngineSettings>
+#include <QWebEngineUrlRequestJob>
+#include <QWebEngineUrlScheme>
+#include <QWheelEvent>
+
+#include <atomic>
+#include <chrono>
+#include <csignal>
+#include <future>
+#include <map>
+#include <mutex>
+#include <set>
+
+#include "cekirdek/is_havuzu.hpp"
+#include "cekirdek/yollar.hpp"
+#include "cerceve/qt/ic.hpp"
+
+namespace tessaravondel_lib::cerceve::qt {
+
+namespace {
+
+constexpr char SEMA[] = "tsvdl";
+constexpr char KOKEN_HOST[] = "app";
+constexpr auto GUI_BEKLEME = std::chrono::seconds(10);
+
+int g_argc = 0;
+char** g_argv = nullptr;
+int g_sinyal_borusu[2] = {-1, -1};
+
+QString qs(std::string_view s) { return QString::fromUtf8(s.data(), static_cast<qsizetype>(s.size())); }
+std::string ss(const QString& s) { return s.toUtf8().toStdString(); }
+
+void sinyal_yakala(int) {
+  const char c = 1;
+  [[maybe_unused]] auto n = ::write(g_sinyal_borusu[1], &c, 1);
+}
+
+QUrl sayfa_adresi(std::string_view adres) {
+  // "index.html?pencere=x" → tsvdl://app/index.html?pencere=x
+  return QUrl(QStringLiteral("%1://%2/").arg(SEMA, KOKEN_HOST) + qs(adres));
+}
+
+}  // namespace
+
+// ---------------------------------------------------------------------------------------------
+
+class QtPlatform final : public Platform {
+ public:
+  QtPlatform(KurucuIcerigi& icerik, const Baglam& baglam, CalismaOlayiIsleyici olay_isleyici)
+      : icerik_(icerik), baglam_(baglam), olay_isleyici_(std::move(olay_isleyici)) {}
+
+  void uygulama_ayarla(Uygulama app) { app_ = std::make_unique<Uygulama>(std::move(app)); }
+  const Uygulama& uygulama() const { return *app_; }
+  const KurucuIcerigi& icerik() const { return icerik_; }
+  const Baglam& baglam() const { return baglam_; }
+  QWebEngineProfile* profil = nullptr;
+  bool baglantilari_disari_ac = true;
+
+  // --- threads
+  bool ana_is_parcacigindami() const override { return QThread::currentThread() == qApp->thread(); }
+
+  void ana_is_parcacigina_gonder(std::function<void()> f) override {
+    if (ana_is_parcacigindami()) return f();
+    QMetaObject::invokeMethod(qApp, std::move(f), Qt::QueuedConnection);
+  }
+
+  void engelleyen_is(std::function<void()> f) override { havuz_.gonder(std::move(f)); }
+
+  // Runs f on the GUI thread and gives its result; from another thread the wait is bounded, so
+  // a worker is never stuck on a loop that has stopped.
+  template <class T>
+  Sonuc<T> guide(std::function<Sonuc<T>()> f) const {
+    if (ana_is_parcacigindami()) return f();
+    auto soz = std::make_shared<std::promise<Sonuc<T>>>();
+    auto gelecek = soz->get_future();
+    QMetaObject::invokeMethod(
+        qApp, [soz, f = std::move(f)] { soz->set_value(f()); }, Qt::QueuedConnection);
+    if (gelecek.wait_for(GUI_BEKLEME) != std::future_status::ready) return hata("pencere işlemi yanıt vermedi");
+    return gelecek.get();
+  }
+
+  // --- windows
+  PencereWidget* bul(std::string_view etiket) const {
+    auto it = widgetlar_.find(std::string(etiket));
+    return it == widgetlar_.end() ? nullptr : it->second.data();
+  }
+
+  Sonuc<void> pencere_olustur(const PencereTanimi& t) override {
+    return guide<void>([this, t]() -> Sonuc<void> { return pencere_olustur_gui(t); });
+  }
+
+  Sonuc<void> pencere_olustur_gui(const PencereTanimi& t);
+  void pencere_gitti(const std::string& etiket);
+
+  bool pencere_var_mi(std::string_view etiket) const override {
+    std::lock_guard k(etiket_kilidi_);
+    return etiketler_.contains(std::string(etiket));
+  }
+  std::vector<std::string> pencere_etiketleri() const override {
+    std::lock_guard k(etiket_kilidi_);
+    return {etiketler_.begin(), etiketler_.end()};
+  }
+
+  Sonuc<void> pencere_islem(std::string_view etiket, std::function<void(PencereWidget&)> f) {
+    return guide<void>([this, e = std::string(etiket), f = std::move(f)]() -> Sonuc<void> {
+      PencereWidget* w = bul(e);
+      if (!w) return hata("pencere yok: " + e);
+      f(*w);
+      return {};
+    });
+  }
+
+  Sonuc<void> pencere_goster(std::string_view e) override {
+    return pencere_islem(e, [](PencereWidget& w) { w.show(); });
+  }
+  Sonuc<void> pencere_odakla(std::string_view e) override {
+    return pencere_islem(e, [](PencereWidget& w) {
+      w.raise();
+      w.activateWindow();
+      if (w.gorunum) w.gorunum->setFocus();
+    });
+  }
+  Sonuc<void> pencere_simge_durumundan_cikar(std::string_view e) override {
+    return pencere_islem(e, [](PencereWidget& w) {
+      if (w.isMinimized()) w.setWindowState(w.windowState() & ~Qt::WindowMinimized);
+    });
+  }
+  Sonuc<void> pencere_baslik_ayarla(std::string_view e, std::string_view b) override {
+    return pencere_islem(e, [b = qs(b)](PencereWidget& w) { w.setWindowTitle(b); });
+  }
+  Sonuc<void> pencere_hep_ustte(std::string_view e, bool acik) override {
+    return pencere_islem(e, [acik](PencereWidget& w) {
+      const bool gorunur = w.isVisible();
+      w.setWindowFlag(Qt::WindowStaysOnTopHint, acik);
+      if (gorunur) w.show();
+    });
+  }
+  Sonuc<void> pencere_kapat(std::string_view e) override {
+    return pencere_islem(e, [](PencereWidget& w) { w.close(); });
+  }
+  Sonuc<void> pencere_yok_et(std::string_view e) override {
+    return pencere_islem(e, [](PencereWidget& w) {
+      w.yok_ediliyor = true;
+      w.close();
+    });
+  }
+  Sonuc<bool> pencere_gorunur_mu(std::string_view e) const override {
+    return guide<bool>([this, e = std::string(e)]() -> Sonuc<bool> {
+      PencereWidget* w = bul(e);
+      if (!w) return hata("pencere yok: " + e);
+      return w->isVisible();
+    });
+  }
+  Sonuc<bool> pencere_odakli_mi(std::string_view e) const override {
+    return guide<bool>([this, e = std::string(e)]() -> Sonuc<bool> {
+      PencereWidget* w = bul(e);
+      if (!w) return hata("pencere yok: " + e);
+      return w->isActiveWindow();
+    });
+  }
+
+  void goruntu_al(std::string_view etiket, std::function<void(Sonuc<std::string>)> geri) override {
+    ana_is_parcacigina_gonder([this, e = std::string(etiket), geri = std::move(geri)] {
+      PencereWidget* w = bul(e);
+      if (!w || !w->gorunum) return geri(hata("pencere yok: " + e));
+      const QPixmap resim = w->gorunum->grab();
+      QByteArray bayt;
+      QBuffer tampon(&bayt);
+      tampon.open(QIODevice::WriteOnly);
+      if (resim.isNull() || !resim.save(&tampon, "PNG")) return geri(hata("görüntü alınamadı"));
+      geri(std::string(bayt.constData(), static_cast<std::size_t>(bayt.size())));
+    });
+  }
+
+  Sonuc<void> olay_gonder(std::optional<std::string_view> hedef, std::string_view ad, const Json& yuk) override {
+    std::string metin;
+    try {
+      metin = yuk.dump(-1, ' ', false, Json::error_handler_t::replace);
+    } catch (const std::exception& e) {
+      return hata(e.what());
+    }
+    std::optional<std::string> h;
+    if (hedef) {
+      h = std::string(*hedef);
+      if (!pencere_var_mi(*h)) return hata("pencere yok: " + *h);
+    }
+    ana_is_parcacigina_gonder([this, h, ad = std::string(ad), metin = std::move(metin)] {
+      for (auto& [etiket, w] : widgetlar_) {
+        if (!w || !w->kopru || (h && etiket != *h)) continue;
+        emit w->kopru->olay(qs(ad), qs(metin));
+      }
+    });
+    return {};
+  }
+
+  // --- paths, opener, process
+  Sonuc<std::filesystem::path> uygulama_veri_dizini() const override {
+    return xdg_veri_dizini(baglam_.yapilandirma.tanimlayici);
+  }
+  Sonuc<std::filesystem::path> uygulama_log_dizini() const override {
+    return xdg_log_dizini(baglam_.yapilandirma.tanimlayici);
+  }
+
+  Sonuc<void> ac(std::string_view hedef) override {
+    const QString metin = qs(hedef);
+    QUrl adres(metin, QUrl::StrictMode);
+    const QString sema = adres.scheme().toLower();
+    if (sema == "http" || sema == "https" || sema == "mailto") {
+      // QDesktopServices hands the address to the desktop's handler as one argument: no shell.
+      if (!QDesktopServices::openUrl(adres)) return hata("açılamadı: " + std::string(hedef));
+      return {};
+    }
+    const QFileInfo bilgi(sema == "file" ? adres.toLocalFile() : metin);
+    if (!bilgi.isAbsolute() || !bilgi.exists()) return hata("açılamadı: " + std::string(hedef));
+    if (!QDesktopServices::openUrl(QUrl::fromLocalFile(bilgi.absoluteFilePath())))
+      return hata("açılamadı: " + std::string(hedef));
+    return {};
+  }
+
+  std::vector<std::string> komut_satiri() const override {
+    std::vector<std::string> v;
+    for (int i = 0; i < g_argc; ++i) v.emplace_back(g_argv[i]);
+    return v;
+  }
+
+  void cikis_iste(int kod) override {
+    ana_is_parcacigina_gonder([this, kod] { cikis_istegi(kod); });
+  }
+
+  void yeniden_baslat() override {
+    ana_is_parcacigina_gonder([this] {
+      QStringList arg;
+      for (int i = 1; i < g_argc; ++i) arg << QString::fromLocal8Bit(g_argv[i]);
+      cikis_istegi(0);
+      QProcess::startDetached(QCoreApplication::applicationFilePath(), arg);
+    });
+  }
+
+  // An exit request, with or without a code; the run-event handler may hold it back.
+  void cikis_istegi(std::optional<int> kod) {
+    CalismaOlayi olay = CikisIstegi{kod};
+    olay_bildir(olay);
+    if (std::get<CikisIstegi>(olay).engellendi) return;
+    cikis_kodu_ = kod.value_or(0);
+    qApp->exit(cikis_kodu_);
+  }
+
+  void olay_bildir(CalismaOlayi& olay) {
+    if (olay_isleyici_ && app_) olay_isleyici_(*app_, olay);
+  }
+
+  // After the loop has ended: the windows go without run events of their own.
+  void tum_pencereleri_kapat() {
+    bitiyor_ = true;
+    auto kalan = std::move(widgetlar_);
+    widgetlar_.clear();
+    for (auto& [e, w] : kalan)
+      if (w) delete w.data();
+    std::lock_guard k(etiket_kilidi_);
+    etiketler_.clear();
+  }
+  bool bitiyor() const { return bitiyor_; }
+
+ private:
+  KurucuIcerigi& icerik_;
+  const Baglam& baglam_;
+  CalismaOlayiIsleyici olay_isleyici_;
+  std::unique_ptr<Uygulama> app_;
+  std::map<std::string, QPointer<PencereWidget>> widgetlar_;  // GUI thread only
+  mutable std::mutex etiket_kilidi_;
+  std::set<std::string> etiketler_;  // readable from any thread
+  IsHavuzu havuz_;
+  int cikis_kodu_ = 0;
+  bool bitiyor_ = false;
+};
+
+// ---------------------------------------------------------------------------------------------
+// The bridge.
+
+Kopru::Kopru(QtPlatform* platform, std::string etiket, QWebEnginePage* sayfa, QObject* ebeveyn)
+    : QObject(ebeveyn), platform_(platform), etiket_(std::move(etiket)), sayfa_(sayfa) {}
+
+bool Kopru::sayfa_bizim_mi() const {
+  if (!sayfa_) return false;
+  const QUrl adres = sayfa_->url();
+  return adres.scheme() == SEMA && adres.host() == KOKEN_HOST;
+}
+
+bool Kopru::cerceve_yetkili_mi() const {
+  return sayfa_bizim_mi() && pencere_yetkili_mi(platform_->baglam().yapilandirma, etiket_);
+}
+
+bool Kopru::kapatma_dinleniyor() const {
+  static const QMetaMethod sinyal = QMetaMethod::fromSignal(&Kopru::kapatmaIstendi);
+  return isSignalConnected(sinyal);
+}
+
+void Kopru::invoke(int no, const QString& komut, const QString& argumanJson) {
+  QPointer<Kopru> ben(this);
+  Yanitlayici yanit([ben, no](bool basarili, std::string govde) {
+    QMetaObject::invokeMethod(
+        qApp,
+        [ben, no, basarili, govde = std::move(govde)] {
+          if (ben) emit ben->yanit(no, basarili, QString::fromStdString(govde));
+        },
+        Qt::QueuedConnection);
+  });
+  if (!sayfa_bizim_mi()) return yanit.hata("erişim reddedildi");
+  komut_cagir(platform_->icerik().komut_isleyici, platform_->uygulama(), etiket_, ss(komut), ss(argumanJson),
+              std::move(yanit));
+}
+
+QString Kopru::olayYay(const QString& ad, const QString& yukJson, const QString& hedef) {
+  if (!cerceve_yetkili_mi()) return QStringLiteral("erişim reddedildi");
+  Json yuk;
+  try {
+    yuk = Json::parse(ss(yukJson));
+  } catch (const std::exception& e) {
+    return QString::fromUtf8(e.what());
+  }
+  auto r = hedef.isEmpty() ? platform_->olay_gonder(std::nullopt, ss(ad), yuk)
+                           : platform_->olay_gonder(ss(hedef), ss(ad), yuk);
+  return r ? QString() : qs(r.error());
+}
+
+QString Kopru::pencereIslem(const QString& islem, const QString& arg) {
+  if (!cerceve_yetkili_mi()) return QStringLiteral("erişim reddedildi");
+  Sonuc<void> r;
+  if (islem == "baslikAyarla") r = platform_->pencere_baslik_ayarla(etiket_, ss(arg));
+  else if (islem == "goster") r = platform_->pencere_goster(etiket_);
+  else if (islem == "odakla") r = platform_->pencere_odakla(etiket_);
+  else if (islem == "kapat") r = platform_->pencere_kapat(etiket_);
+  else if (islem == "yokEt") r = platform_->pencere_yok_et(etiket_);
+  else if (islem == "gorunurMu" || islem == "odakliMi") {
+    auto b = islem == "gorunurMu" ? platform_->pencere_gorunur_mu(etiket_) : platform_->pencere_odakli_mi(etiket_);
+    if (!b) return qs(b.error());
+    return *b ? QStringLiteral("true") : QStringLiteral("false");
+  } else {
+    return QStringLiteral("bilinmeyen pencere işlemi: ") + islem;
+  }
+  return r ? QString() : qs(r.error());
+}
+
+QString Kopru::ac(const QString& adres) {
+  if (!cerceve_yetkili_mi()) return QStringLiteral("erişim reddedildi");
+  auto r = platform_->ac(ss(adres));
+  return r ? QString() : qs(r.error());
+}
+
+void Kopru::cikis(int kod) {
+  if (cerceve_yetkili_mi()) platform_->cikis_iste(kod);
+}
+
+void Kopru::yenidenBaslat() {
+  if (cerceve_yetkili_mi()) platform_->yeniden_baslat();
+}
+
+// ---------------------------------------------------------------------------------------------
+// Pages: nothing but the program's own scheme is shown; links leave for the system browser.
+
+Sayfa::Sayfa(QtPlatform* platform, QWebEngineProfile* profil, QObject* ebeveyn)
+    : QWebEnginePage(profil, ebeveyn), platform_(platform) {}
+
+bool Sayfa::acceptNavigationRequest(const QUrl& adres, NavigationType tur, bool ana_cerceve) {
+  if (adres.scheme() == SEMA && adres.host() == KOKEN_HOST) {
+    // With the browser's own keys off, history navigation (mouse side buttons, Alt+arrows) is too.
+    if (tur == NavigationTypeBackForward && !tarayici_kisayollari) return false;
+    return true;
+  }
+  if (!ana_cerceve && (adres.scheme() == "about" || adres.scheme() == "blob" || adres.scheme() == "data")) return true;
+  if (tur == NavigationTypeLinkClicked && platform_->baglantilari_disari_ac) {
+    const QString s = adres.scheme().toLower();
+    if (s == "http" || s == "https" || s == "mailto") (void)platform_->ac(ss(adres.toString()));
+  }
+  return false;
+}
+
+QWebEnginePage* Sayfa::createWindow(WebWindowType) {
+  if (!platform_->baglantilari_disari_ac) return nullptr;
+  return new DisariAcan(platform_, profile(), this);
+}
+
+DisariAcan::DisariAcan(QtPlatform* platform, QWebEngineProfile* profil, QObject* ebeveyn)
+    : QWebEnginePage(profil, ebeveyn), platform_(platform) {}
+
+bool DisariAcan::acceptNavigationRequest(const QUrl& adres, NavigationType, bool) {
+  const QString s = adres.scheme().toLower();
+  if (s == "http" || s == "https" || s == "mailto") (void)platform_->ac(ss(adres.toString()));
+  deleteLater();
+  return false;
+}
+
+// ---------------------------------------------------------------------------------------------
+// The embedded assets.
+
+VarlikSemasi::VarlikSemasi(QtPlatform* platform, QObject* ebeveyn)
+    : QWebEngineUrlSchemeHandler(ebeveyn), platform_(platform) {}
+
+void VarlikSemasi::requestStarted(QWebEngineUrlRequestJob* is) {
+  const QUrl adres = is->requestUrl();
+  const VarlikTablosu* tablo = platform_->baglam().varliklar;
+  if (adres.host() != KOKEN_HOST || !tablo || is->requestMethod() != "GET") {
+    is->fail(QWebEngineUrlRequestJob::RequestDenied);
+    return;
+  }
+  std::string yol = ss(adres.path(QUrl::FullyDecoded));
+  if (yol.empty() || yol == "/") yol = "/index.html";
+  const GomuluVarlik* v = tablo->bul(yol);
+  if (!v) {
+    is->fail(QWebEngineUrlRequestJob::UrlNotFound);
+    return;
+  }
+  auto ham = varlik_ac(*v);
+  if (!ham) {
+    is->fail(QWebEngineUrlRequestJob::RequestFailed);
+    return;
+  }
+  auto* tampon = new QBuffer(is);
+  tampon->setData(QByteArray(ham->data(), static_cast<qsizetype>(ham->size())));
+  tampon->open(QIODevice::ReadOnly);
+  is->reply(QByteArray(v->mime.data(), static_cast<qsizetype>(v->mime.size())), tampon);
+}
+
+// ---------------------------------------------------------------------------------------------
+// Windows.
+
+class QtWebGorunum final : public WebGorunum {
+ public:
+  explicit QtWebGorunum(PencereWidget& w) : w_(w) {}
+  const std::string& pencere_etiketi() const override { return w_.etiket(); }
+  void tarayici_kisayollari_ayarla(bool acik) override {
+    if (!w_.sayfa) return;
+    w_.sayfa->tarayici_kisayollari = acik;
+    // The default context menu carries back, forward, reload and view-source: none of that
+    // belongs in an application window.
+    w_.gorunum->setContextMenuPolicy(acik ? Qt::DefaultContextMenu : Qt::NoContextMenu);
+  }
+
+ private:
+  PencereWidget& w_;
+};
+
+PencereWidget::PencereWidget(QtPlatform* platform, std::string etiket)
+    : platform_(platform), etiket_(std::move(etiket)) {}
+
+void PencereWidget::closeEvent(QCloseEvent* olay) {
+  // A page that listens for close requests decides itself; the window stays until it says so.
+  if (!yok_ediliyor && kopru && kopru->kapatma_dinleniyor()) {
+    olay->ignore();
+    emit kopru->kapatmaIstendi();
+    return;
+  }
+  olay->accept();
+  deleteLater();
+}
+
+bool PencereWidget::eventFilter(QObject* nesne, QEvent* olay) {
+  switch (olay->type()) {
+    case QEvent::DragEnter:
+    case QEvent::DragMove: {
+      auto* s = static_cast<QDragMoveEvent*>(olay);
+      if (dosya_birakma && s->mimeData()->hasUrls()) {
+        s->acceptProposedAction();
+        return true;
+      }
+      break;
+    }
+    case QEvent::Drop: {
+      auto* s = static_cast<QDropEvent*>(olay);
+      if (!dosya_birakma || !s->mimeData()->hasUrls()) break;
+      DosyalarBirakildi b;
+      for (const QUrl& u : s->mimeData()->urls())
+        if (u.isLocalFile()) b.yollar.emplace_back(u.toLocalFile().toStdString());
+      s->acceptProposedAction();
+      CalismaOlayi ro = PencereOlayi{etiket_, std::move(b)};
+      platform_->olay_bildir(ro);
+      return true;
+    }
+    case QEvent::Wheel:
+      // Ctrl+wheel would zoom the page: one of the browser's own gestures.
+      if (sayfa && !sayfa->tarayici_kisayollari && (static_cast<QWheelEvent*>(olay)->modifiers() & Qt::ControlModifier))
+        return true;
+      break;
+    case QEvent::MouseButtonPress:
+    case QEvent::MouseButtonRelease: {
+      const auto dugme = static_cast<QMouseEvent*>(olay)->button();
+      if (sayfa && !sayfa->tarayici_kisayollari && (dugme == Qt::BackButton || dugme == Qt::ForwardButton)) return true;
+      break;
+    }
+    default:
+      break;
+  }
+  return QMainWindow::eventFilter(nesne, olay);
+}
+
+static const char* const KOPRU_BETIGI =
+    "window.__tsvdlKopru = new Promise(function (r) {"
+    "  new QWebChannel(qt.webChannelTransport, function (k) { r(k.objects.tsvdl); });"
+    "});";
+
+Sonuc<void> QtPlatform::pencere_olustur_gui(const PencereTanimi& t) {
+  if (bul(t.etiket)) return hata("a webview with label `" + t.etiket + "` already exists");
+  auto* w = new PencereWidget(this, t.etiket);
+  w->setAttribute(Qt::WA_DeleteOnClose, false);
+  w->setWindowTitle(qs(t.baslik));
+  w->resize(t.genislik, t.yukseklik);
+  if (t.en_az_genislik && t.en_az_yukseklik) w->setMinimumSize(*t.en_az_genislik, *t.en_az_yukseklik);
+  Qt::WindowFlags bayrak = Qt::Window;
+  if (!t.kenarlikli) bayrak |= Qt::FramelessWindowHint;
+  if (t.hep_ustte) bayrak |= Qt::WindowStaysOnTopHint;
+  bayrak |= Qt::WindowTitleHint | Qt::WindowSystemMenuHint;
+  if (t.kucultulebilir) bayrak |= Qt::WindowMinimizeButtonHint;
+  if (t.buyutulebilir) bayrak |= Qt::WindowMaximizeButtonHint;
+  if (t.kapatilabilir) bayrak |= Qt::WindowCloseButtonHint;
+  w->setWindowFlags(bayrak);
+  if (!t.boyutlanabilir) w->setFixedSize(t.genislik, t.yukseklik);
+  w->dosya_birakma = t.dosya_birakma;
+
+  w->gorunum = new QWebEngineView(w);
+  w->sayfa = new Sayfa(this, profil, w->gorunum);
+  w->gorunum->setPage(w->sayfa);
+  w->setCentralWidget(w->gorunum);
+  w->setAcceptDrops(t.dosya_birakma);
+  w->gorunum->installEventFilter(w);
+
+  auto* kanal = new QWebChannel(w->sayfa);
+  w->kopru = new Kopru(this, t.etiket, w->sayfa, w);
+  kanal->registerObject(QStringLiteral("tsvdl"), w->kopru);
+  w->sayfa->setWebChannel(kanal, QWebEngineScript::MainWorld);
+
+  QFile kanal_betigi(QStringLiteral(":/qtwebchannel/qwebchannel.js"));
+  if (!kanal_betigi.open(QIODevice::ReadOnly)) return hata("qwebchannel.js bulunamadı");
+  QWebEngineScript betik;
+  betik.setName(QStringLiteral("tsvdl-kopru"));
+  betik.setInjectionPoint(QWebEngineScript::DocumentCreation);
+  betik.setWorldId(QWebEngineScript::MainWorld);
+  betik.setRunsOnSubFrames(false);
+  betik.setSourceCode(QString::fromUtf8(kanal_betigi.readAll()) + QString::fromLatin1(KOPRU_BETIGI));
+  w->sayfa->scripts().insert(betik);
+
+  // The page-load hook runs for every document the view loads, reloads included.
+  QObject::connect(w->sayfa, &QWebEnginePage::loadStarted, w, [this, w] {
+    if (w->gorunum->focusProxy()) w->gorunum->focusProxy()->installEventFilter(w);
+    if (icerik_.sayfa_yukleme) {
+      QtWebGorunum g(*w);
+      try {
+        icerik_.sayfa_yukleme(g);
+      } catch (...) {
+      }
+    }
+  });
+  const std::string etiket = t.etiket;
+  QObject::connect(w, &QObject::destroyed, qApp, [this, etiket] { pencere_gitti(etiket); });
+
+  widgetlar_[t.etiket] = w;
+  {
+    std::lock_guard k(etiket_kilidi_);
+    etiketler_.insert(t.etiket);
+  }
+  w->gorunum->setUrl(sayfa_adresi(t.adres));
+  if (t.gorunur) w->show();
+  if (t.buyutulmus) w->showMaximized();
+  if (t.tam_ekran) w->showFullScreen();
+  return {};
+}
+
+void QtPlatform::pencere_gitti(const std::string& etiket) {
+  if (bitiyor_) return;
+  widgetlar_.erase(etiket);
+  {
+    std::lock_guard k(etiket_kilidi_);
+    etiketler_.erase(etiket);
+  }
+  CalismaOlayi olay = PencereOlayi{etiket, PencereYokEdildi{}};
+  olay_bildir(olay);
+  // With no window left the application asks to end, as desktop programs do.
+  if (widgetlar_.empty()) cikis_istegi(std::nullopt);
+}
+
+// ---------------------------------------------------------------------------------------------
+
+void komut_satirini_kaydet(int argc, char** argv) {
+  g_argc = argc;
+  g_argv = argv;
+}
+
+Sonuc<int> masaustu_calistir(KurucuIcerigi icerik, Baglam baglam, CalismaOlayiIsleyici olay_isleyici) {
+  {
+    QWebEngineUrlScheme sema(SEMA);
+    sema.setSyntax(QWebEngineUrlScheme::Syntax::Host);
+    sema.setFlags(QWebEngineUrlScheme::SecureScheme | QWebEngineUrlScheme::LocalAccessAllowed |
+                  QWebEngineUrlScheme::CorsEnabled);
+    QWebEngineUrlScheme::registerScheme(sema);
+  }
+  QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
+  QApplication qapp(g_argc, g_argv);
+  QApplication::setApplicationName(qs(baglam.yapilandirma.program_adi));
+  QApplication::setApplicationVersion(qs(baglam.yapilandirma.surum));
+  QApplication::setQuitOnLastWindowClosed(false);
+
+  auto platform = std::make_shared<QtPlatform>(icerik, baglam, std::move(olay_isleyici));
+  for (const auto& h : icerik.hizmetler)
+    if (auto* a = std::get_if<AciciHizmeti>(&h)) platform->baglantilari_disari_ac = a->baglantilari_ac;
+  platform->uygulama_ayarla(Uygulama(platform, icerik.durumlar,
+                                     std::make_shared<const UygulamaYapilandirma>(baglam.yapilandirma)));
+
+  // The web view's storage (localStorage shared by all windows, caches) sits with the local,
+  // not the roaming, data, as the desktop's own browser components keep theirs.
+  auto yerel = xdg_yerel_dizin(baglam.yapilandirma.tanimlayici);
+  if (!yerel) return hata(yerel.error());
+  auto* profil = new QWebEngineProfile(QStringLiteral("tessaravondel"), &qapp);
+  profil->setPersistentStoragePath(QString::fromStdString((*yerel / "webview").string()));
+  profil->setCachePath(QString::fromStdString((*yerel / "webview-onbellek").string()));
+  profil->installUrlSchemeHandler(SEMA, new VarlikSemasi(platform.get(), profil));
+  profil->settings()->setAttribute(QWebEngineSettings::LocalStorageEnabled, true);
+  profil->settings()->setAttribute(QWebEngineSettings::LocalContentCanAccessRemoteUrls, false);
+  profil->settings()->setAttribute(QWebEngineSettings::JavascriptCanOpenWindows, false);
+  platform->profil = profil;
+
+  // SIGTERM, SIGINT and SIGHUP are the desktop's way to ask a program to end: they become an
+  // exit request without a code, which the UI may answer (unsaved work, open transactions).
+  if (::socketpair(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0, g_sinyal_borusu) == 0) {
+    auto* bildirici = new QSocketNotifier(g_sinyal_borusu[0], QSocketNotifier::Read, &qapp);
+    QObject::connect(bildirici, &QSocketNotifier::activated, &qapp, [p = platform.get()] {
+      char c;
+      [[maybe_unused]] auto n = ::read(g_sinyal_borusu[0], &c, 1);
+      p->cikis_istegi(std::nullopt);
+    });
+    struct sigaction sa {};
+    sa.sa_handler = sinyal_yakala;
+    sigemptyset(&sa.sa_mask);
+    sa.sa_flags = SA_RESTART;
+    for (int s : {SIGTERM, SIGINT, SIGHUP}) ::sigaction(s, &sa, nullptr);
+  }
+
+  // When the loop is ready: the configured windows, then the setup hook.
+  Sonuc<void> kurulum_sonucu;
+  QTimer::singleShot(0, &qapp, [&] {
+    for (const auto& t : baglam.yapilandirma.pencereler) {
+      if (!t.baslangicta_olustur) continue;
+      if (auto r = platform->pencere_olustur_gui(t); !r) {
+        kurulum_sonucu = hata(r.error());
+        qApp->exit(1);
+        return;
+      }
+    }
+    if (icerik.kurulum) kurulum_sonucu = icerik.kurulum(platform->uygulama());
+    if (!kurulum_sonucu) qApp->exit(1);
+  });
+
+  const int kod = qapp.exec();
+  if (!kurulum_sonucu) panik("Failed to setup app: " + kurulum_sonucu.error());
+  {
+    CalismaOlayi son = Cikis{};
+    platform->olay_bildir(son);
+  }
+  platform->tum_pencereleri_kapat();
+  delete profil;
+  return kod;
+}
+
+}  // namespace tessaravondel_lib::cerceve::qt

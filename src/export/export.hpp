@@ -1,0 +1,24 @@
+#pragma once
+// Schema export: the current run, and the request waiting for the export window.
+// ("export" is a C++ keyword, hence the trailing underscore of the namespace.)
+#include <memory>
+#include <mutex>
+#include <optional>
+
+#include <nlohmann/json.hpp>
+
+namespace tessaravondel_lib::export_ {
+
+struct ExportKosusu;  // a running schema export; defined by the export runner
+
+struct ExportDurum {
+  std::mutex kilit;
+  std::shared_ptr<ExportKosusu> kosu;
+};
+
+struct ExportPencereIstek {
+  std::mutex kilit;
+  std::optional<nlohmann::json> istek;
+};
+
+}  // namespace tessaravondel_lib::export_

@@ -1,0 +1,17 @@
+#include "git/git.hpp"
+
+namespace tessaravondel_lib::git {
+
+std::shared_ptr<GitArkaPlanDurum> GitArkaPlanDurum_yeni() { return std::make_shared<GitArkaPlanDurum>(); }
+
+void git_arkaplani_durdur(GitArkaPlanDurum& durum) {
+  std::map<std::string, std::shared_ptr<std::atomic<bool>>> alinan;
+  {
+    std::lock_guard k(durum.poll_kilidi);
+    alinan.swap(durum.poll_bayraklari);
+  }
+  for (auto& [ad, bayrak] : alinan)
+    if (bayrak) bayrak->store(true);
+}
+
+}  // namespace tessaravondel_lib::git

@@ -1,0 +1,205 @@
+#include "lib/calistir.hpp"
+
+#include <pthread.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <system_error>
+#include <thread>
+
+#include "cekirdek/mesajlar.hpp"
+#include "debug/debug.hpp"
+#include "eklentiler/eklentiler.hpp"
+#include "export/disa_aktar.hpp"
+#include "export/export.hpp"
+#include "git/git.hpp"
+#include "ipc/komut.hpp"
+#include "izleme/izleme.hpp"
+#include "katalog/indeks.hpp"
+#include "katalog/palet.hpp"
+#include "lib/dosya.hpp"
+#include "lib/ek_pencere.hpp"
+#include "lib/veri_dizini.hpp"
+#include "lib/yapilandirma.hpp"
+#include "oracle/baglanti_pencere.hpp"
+#include "oracle/sidecar.hpp"
+#include "worksheet/uzun_is.hpp"
+
+namespace tessaravondel_lib {
+
+namespace {
+
+constexpr std::size_t BAGLAM_YIGINI = 8u * 1024u * 1024u;
+
+void tek_ornek_geri_cagrisi(const cerceve::Uygulama& app, std::vector<std::string> argumanlar,
+                            std::string calisma_dizini) {
+  dosya::bekleyen_dosya_ekle(app, dosya::acilacak_dosyalar(argumanlar, calisma_dizini));
+  if (auto ana = app.pencere("main")) {
+    (void)ana->simge_durumundan_cikar();
+    (void)ana->goster();
+    (void)ana->odakla();
+  }
+}
+
+}  // namespace
+
+bool ws_pencere_etiketi_mi(std::string_view etiket) {
+  if (!etiket.starts_with("ws-") || etiket.size() == 3) return false;
+  for (char c : etiket.substr(3))
+    if (c < '0' || c > '9') return false;
+  return true;
+}
+
+void buyuk_yiginda_calistir(std::size_t yigin, const std::function<void()>& f) {
+  pthread_attr_t oz;
+  pthread_attr_init(&oz);
+  pthread_attr_setstacksize(&oz, yigin);
+  struct Is {
+    const std::function<void()>* f;
+    bool patladi = false;
+  } is{&f};
+  pthread_t t;
+  const int r = pthread_create(
+      &t, &oz,
+      [](void* p) -> void* {
+        auto* is = static_cast<Is*>(p);
+        try {
+          (*is->f)();
+        } catch (...) {
+          is->patladi = true;
+        }
+        return nullptr;
+      },
+      &is);
+  pthread_attr_destroy(&oz);
+  if (r != 0) cerceve::panik("unable to create thread with 8MiB stack");
+  pthread_join(t, nullptr);
+  if (is.patladi) {
+    std::fputs("the generated application context panicked during its creation\n", stderr);
+    std::fflush(stderr);
+    std::_Exit(101);
+  }
+}
+
+cerceve::Kurucu uygulama_kurucusu() {
+  cerceve::Kurucu k;
+  k.hizmet(cerceve::TekOrnekHizmeti{tek_ornek_geri_cagrisi})
+      .hizmet(cerceve::AciciHizmeti{.baglantilari_ac = true})
+      .hizmet(cerceve::DiyalogHizmeti{})
+      .hizmet(cerceve::GuncelleyiciHizmeti{})
+      .hizmet(cerceve::SurecHizmeti{})
+      .sayfa_yukleme_kancasi(tarayici_kisayollari_kapat)
+      .kurulum_kancasi(uygulama_kur)
+      .durum(std::make_shared<Indeks>())
+      .durum(std::make_shared<dosya::BekleyenDosyalar>())
+      .durum(std::make_shared<Palet>())
+      .durum(std::make_shared<sidecar::SidecarDurum>())
+      .durum(std::make_shared<izleme::IzlemeDurum>())
+      .durum(std::make_shared<eklentiler::EklentilerDurum>())
+      .durum(std::make_shared<disa_aktar::DisaAktarimDurum>())
+      .durum(std::make_shared<export_::ExportDurum>())
+      .durum(std::make_shared<export_::ExportPencereIstek>())
+      .durum(std::make_shared<baglanti_pencere::BaglantiPencereIstek>())
+      .durum(std::make_shared<ek_pencere::EkPencereIstekleri>())
+      .durum(std::make_shared<debug::DebugDurum>())
+      .durum(std::make_shared<uzun_is::UzunIsDurum>())
+      .durum(git::GitArkaPlanDurum_yeni())
+      .komut_isleyici(ipc::komut_isleyici);
+  return k;
+}
+
+int uygulamayi_calistir(const cerceve::UygulamaCalistirici& masaustu, const cerceve::VarlikTablosu& varliklar) {
+  cerceve::Kurucu kurucu = uygulama_kurucusu();
+  cerceve::Baglam baglam;
+  buyuk_yiginda_calistir(BAGLAM_YIGINI, [&] { baglam = uygulama_baglami_olustur(varliklar); });
+  auto sonuc = masaustu(std::move(kurucu).al(), std::move(baglam), calisma_olayi_isle);
+  if (!sonuc) cerceve::panik("error while running tessaravondel application: " + sonuc.error());
+  return *sonuc;
+}
+
+Sonuc<void> uygulama_kur(const cerceve::Uygulama& app) {
+  // 1. The data folder, moved from its old place on the first start of this version.
+  veri_dizini_hazirla(app);
+
+  // 2. The log folder is only recorded here; the sidecar log creates it when it writes.
+  if (auto log = app.uygulama_log_dizini()) LOG_DIZINI_ayarla(*log);
+
+  // 3. The language of the menu and of every back-end message.
+  if (auto veri = veri_dizini(app))
+    if (auto dil = menu_dili_oku(*veri)) DIL_TURKCE.store(*dil == "tr", std::memory_order_relaxed);
+
+  // 5. The watchdog shows the main window if the page never does.
+  try {
+    std::thread([app] { ana_pencere_bekci(app, [](std::chrono::milliseconds d) { std::this_thread::sleep_for(d); }); })
+        .detach();
+  } catch (const std::system_error&) {
+    cerceve::panik("failed to spawn thread");
+  }
+
+  // 8. Files named on the command line wait for the UI.
+  std::error_code ec;
+  const auto calisma = std::filesystem::current_path(ec);
+  if (!ec) dosya::bekleyen_dosya_ekle(app, dosya::acilacak_dosyalar(app.komut_satiri(), calisma));
+  return {};
+}
+
+void tarayici_kisayollari_kapat(cerceve::WebGorunum& gorunum) {
+  const char* deger = std::getenv("TSVDL_TARAYICI_KISAYOLLARI");
+  if (deger && std::string_view(deger) == "1") return;
+  gorunum.tarayici_kisayollari_ayarla(false);
+}
+
+void ana_pencere_bekci(cerceve::Uygulama app, const Uyuyucu& uyu) {
+  uyu(BEKCI_SURESI);
+  auto ana = app.pencere("main");
+  if (!ana) return;
+  auto gorunur = ana->gorunur_mu();
+  if (!gorunur || *gorunur) return;
+  (void)ana->goster();
+  (void)ana->odakla();
+}
+
+namespace {
+
+void kapanis_adimlari(const cerceve::Uygulama& app) {
+  izleme::izlemeleri_durdur(app.durum<izleme::IzlemeDurum>());
+  git::git_arkaplani_durdur(app.durum<git::GitArkaPlanDurum>());
+  sidecar::sidecar_kapat(app.durum<sidecar::SidecarDurum>());
+}
+
+void pencere_olayi_isle(const cerceve::Uygulama& app, cerceve::PencereOlayi& olay) {
+  if (auto* b = std::get_if<cerceve::DosyalarBirakildi>(&olay.tur)) {
+    if (olay.etiket == "main") dosya::bekleyen_dosya_ekle(app, b->yollar);
+    return;
+  }
+  if (!std::holds_alternative<cerceve::PencereYokEdildi>(olay.tur)) return;
+  if (olay.etiket == "main") {
+    // The export window is left open on purpose: a running export outlives the main window.
+    for (std::string_view etiket : {"baglantilar", "ayarlar", "git-ayarlar", "git-izlenen", "hata-bildir"})
+      if (auto p = app.pencere(etiket)) (void)p->yok_et();
+    for (auto& p : app.pencereler())
+      if (ws_pencere_etiketi_mi(p.etiket())) (void)p.yok_et();
+  } else if (ws_pencere_etiketi_mi(olay.etiket)) {
+    (void)app.olay_gonder("main", "wsp-kapandi", olay.etiket);
+  }
+}
+
+}  // namespace
+
+void calisma_olayi_isle(const cerceve::Uygulama& app, cerceve::CalismaOlayi& olay) {
+  if (auto* p = std::get_if<cerceve::PencereOlayi>(&olay)) {
+    pencere_olayi_isle(app, *p);
+  } else if (auto* c = std::get_if<cerceve::CikisIstegi>(&olay)) {
+    if (!c->kod && app.pencere("main")) {
+      c->engelle();
+      (void)app.olay_gonder("main", "cikis-istegi", nullptr);
+      return;
+    }
+    kapanis_adimlari(app);
+  } else if (std::holds_alternative<cerceve::Cikis>(olay)) {
+    kapanis_adimlari(app);
+  }
+}
+
+}  // namespace tessaravondel_lib

@@ -1,0 +1,277 @@
+#include "destek/basliksiz.hpp"
+
+#include "cekirdek/yollar.hpp"
+
+namespace tessaravondel_test {
+
+BasliksizPlatform::BasliksizPlatform(cerceve::UygulamaYapilandirma y)
+    : yapilandirma_(std::move(y)), gui_(std::this_thread::get_id()) {}
+
+std::vector<KayitliOlay> BasliksizPlatform::olaylar() const {
+  return kilitli([&] { return olaylar_; });
+}
+std::vector<std::string> BasliksizPlatform::olusturulanlar() const {
+  return kilitli([&] { return olusturulanlar_; });
+}
+std::vector<std::string> BasliksizPlatform::yok_edilenler() const {
+  return kilitli([&] { return yok_edilenler_; });
+}
+std::vector<std::string> BasliksizPlatform::acilanlar() const {
+  return kilitli([&] { return acilanlar_; });
+}
+std::optional<PencereKaydi> BasliksizPlatform::kayit(std::string_view etiket) const {
+  return kilitli([&]() -> std::optional<PencereKaydi> {
+    auto it = pencereler_.find(std::string(etiket));
+    if (it == pencereler_.end()) return std::nullopt;
+    return it->second;
+  });
+}
+std::vector<std::optional<int>> BasliksizPlatform::cikis_istekleri() const {
+  return kilitli([&] { return cikislar_; });
+}
+void BasliksizPlatform::olaylari_temizle() {
+  kilitli([&] {
+    olaylar_.clear();
+    return 0;
+  });
+}
+
+std::size_t BasliksizPlatform::bekleyenleri_calistir() {
+  std::size_t n = 0;
+  for (;;) {
+    std::function<void()> f;
+    {
+      std::lock_guard k(kilit_);
+      if (gui_kuyrugu_.empty()) return n;
+      f = std::move(gui_kuyrugu_.front());
+      gui_kuyrugu_.pop_front();
+    }
+    f();
+    ++n;
+  }
+}
+
+bool BasliksizPlatform::bekle_ve_calistir(std::chrono::milliseconds sure) {
+  {
+    std::unique_lock k(kilit_);
+    if (!kuyruk_kosulu_.wait_for(k, sure, [&] { return !gui_kuyrugu_.empty(); })) return false;
+  }
+  bekleyenleri_calistir();
+  return true;
+}
+
+void BasliksizPlatform::baglan(cerceve::Uygulama app, cerceve::CalismaOlayiIsleyici isleyici) {
+  app_ = std::move(app);
+  isleyici_ = std::move(isleyici);
+}
+
+void BasliksizPlatform::calisma_olayi(cerceve::CalismaOlayi& olay) {
+  if (isleyici_ && app_) isleyici_(*app_, olay);
+}
+
+void BasliksizPlatform::sayfa_yuklendi(std::string_view etiket, const cerceve::SayfaYuklemeKancasi& kanca) {
+  struct Gorunum final : cerceve::WebGorunum {
+    BasliksizPlatform* p;
+    std::string e;
+    const std::string& pencere_etiketi() const override { return e; }
+    void tarayici_kisayollari_ayarla(bool acik) override {
+      std::lock_guard k(p->kilit_);
+      if (auto it = p->pencereler_.find(e); it != p->pencereler_.end()) it->second.tarayici_kisayollari = acik;
+    }
+  } g;
+  g.p = this;
+  g.e = std::string(etiket);
+  {
+    std::lock_guard k(kilit_);
+    if (auto it = pencereler_.find(g.e); it != pencereler_.end()) ++it->second.sayfa_yukleme_sayisi;
+  }
+  if (kanca) kanca(g);
+}
+
+bool BasliksizPlatform::ana_is_parcacigindami() const { return std::this_thread::get_id() == gui_; }
+
+void BasliksizPlatform::ana_is_parcacigina_gonder(std::function<void()> f) {
+  if (ana_is_parcacigindami()) return f();
+  {
+    std::lock_guard k(kilit_);
+    gui_kuyrugu_.push_back(std::move(f));
+  }
+  kuyruk_kosulu_.notify_all();
+}
+
+void BasliksizPlatform::engelleyen_is(std::function<void()> f) { havuz_.gonder(std::move(f)); }
+
+Sonuc<void> BasliksizPlatform::pencere_olustur(const cerceve::PencereTanimi& tanim) {
+  std::lock_guard k(kilit_);
+  if (pencereler_.contains(tanim.etiket)) return hata("a webview with label `" + tanim.etiket + "` already exists");
+  PencereKaydi r;
+  r.tanim = tanim;
+  r.gorunur = tanim.gorunur;
+  r.baslik = tanim.baslik;
+  pencereler_.emplace(tanim.etiket, std::move(r));
+  olusturulanlar_.push_back(tanim.etiket);
+  return {};
+}
+
+bool BasliksizPlatform::pencere_var_mi(std::string_view etiket) const {
+  return kilitli([&] { return pencereler_.contains(std::string(etiket)); });
+}
+
+std::vector<std::string> BasliksizPlatform::pencere_etiketleri() const {
+  return kilitli([&] {
+    std::vector<std::string> v;
+    for (const auto& [e, _] : pencereler_) v.push_back(e);
+    return v;
+  });
+}
+
+namespace {
+template <class F>
+Sonuc<void> degistir(std::map<std::string, PencereKaydi>& m, std::string_view e, F f) {
+  auto it = m.find(std::string(e));
+  if (it == m.end()) return hata("pencere yok: " + std::string(e));
+  f(it->second);
+  return {};
+}
+}  // namespace
+
+Sonuc<void> BasliksizPlatform::pencere_goster(std::string_view e) {
+  std::lock_guard k(kilit_);
+  return degistir(pencereler_, e, [](PencereKaydi& r) {
+    r.gorunur = true;
+    ++r.goster_sayisi;
+  });
+}
+Sonuc<void> BasliksizPlatform::pencere_odakla(std::string_view e) {
+  std::lock_guard k(kilit_);
+  return degistir(pencereler_, e, [](PencereKaydi& r) {
+    r.odakli = true;
+    ++r.odakla_sayisi;
+  });
+}
+Sonuc<void> BasliksizPlatform::pencere_simge_durumundan_cikar(std::string_view e) {
+  std::lock_guard k(kilit_);
+  return degistir(pencereler_, e, [](PencereKaydi& r) { r.kucuk = false; });
+}
+Sonuc<void> BasliksizPlatform::pencere_baslik_ayarla(std::string_view e, std::string_view b) {
+  std::lock_guard k(kilit_);
+  return degistir(pencereler_, e, [b](PencereKaydi& r) { r.baslik = b; });
+}
+Sonuc<void> BasliksizPlatform::pencere_hep_ustte(std::string_view e, bool acik) {
+  std::lock_guard k(kilit_);
+  return degistir(pencereler_, e, [acik](PencereKaydi& r) { r.tanim.hep_ustte = acik; });
+}
+Sonuc<void> BasliksizPlatform::pencere_kapat(std::string_view e) { return pencere_yok_et(e); }
+
+Sonuc<void> BasliksizPlatform::pencere_yok_et(std::string_view e) {
+  bool son = false;
+  {
+    std::lock_guard k(kilit_);
+    if (!pencereler_.erase(std::string(e))) return hata("pencere yok: " + std::string(e));
+    yok_edilenler_.emplace_back(e);
+    son = pencereler_.empty();
+  }
+  // As on the desktop: the destroyed event, and an exit request once no window is left.
+  cerceve::CalismaOlayi olay = cerceve::PencereOlayi{std::string(e), cerceve::PencereYokEdildi{}};
+  calisma_olayi(olay);
+  if (son) cikis_istegi(std::nullopt);
+  return {};
+}
+
+Sonuc<bool> BasliksizPlatform::pencere_gorunur_mu(std::string_view e) const {
+  std::lock_guard k(kilit_);
+  auto it = pencereler_.find(std::string(e));
+  if (it == pencereler_.end()) return hata("pencere yok: " + std::string(e));
+  return it->second.gorunur;
+}
+Sonuc<bool> BasliksizPlatform::pencere_odakli_mi(std::string_view e) const {
+  std::lock_guard k(kilit_);
+  auto it = pencereler_.find(std::string(e));
+  if (it == pencereler_.end()) return hata("pencere yok: " + std::string(e));
+  return it->second.odakli;
+}
+
+void BasliksizPlatform::goruntu_al(std::string_view etiket, std::function<void(Sonuc<std::string>)> geri) {
+  if (goruntu) return goruntu(etiket, std::move(geri));
+  geri(hata("görüntü yok"));
+}
+
+Sonuc<void> BasliksizPlatform::olay_gonder(std::optional<std::string_view> hedef, std::string_view ad, const Json& yuk) {
+  std::lock_guard k(kilit_);
+  if (hedef && !pencereler_.contains(std::string(*hedef))) return hata("pencere yok: " + std::string(*hedef));
+  olaylar_.push_back({hedef ? std::optional<std::string>(std::string(*hedef)) : std::nullopt, std::string(ad), yuk});
+  return {};
+}
+
+Sonuc<std::filesystem::path> BasliksizPlatform::uygulama_veri_dizini() const {
+  if (veri_dizini_hatasi) return hata(*veri_dizini_hatasi);
+  return xdg_veri_dizini(yapilandirma_.tanimlayici);
+}
+Sonuc<std::filesystem::path> BasliksizPlatform::uygulama_log_dizini() const {
+  return xdg_log_dizini(yapilandirma_.tanimlayici);
+}
+
+Sonuc<void> BasliksizPlatform::ac(std::string_view a) {
+  std::lock_guard k(kilit_);
+  acilanlar_.emplace_back(a);
+  return {};
+}
+
+std::vector<std::string> BasliksizPlatform::komut_satiri() const {
+  return kilitli([&] { return komut_satiri_degeri; });
+}
+
+void BasliksizPlatform::cikis_istegi(std::optional<int> kod) {
+  cerceve::CalismaOlayi olay = cerceve::CikisIstegi{kod};
+  calisma_olayi(olay);
+  if (!std::get<cerceve::CikisIstegi>(olay).engellendi) {
+    std::lock_guard k(kilit_);
+    cikislar_.push_back(kod);
+  }
+}
+
+void BasliksizPlatform::cikis_iste(int kod) { cikis_istegi(kod); }
+void BasliksizPlatform::yeniden_baslat() { cikis_istegi(0); }
+
+// ---------------------------------------------------------------------------------------------
+
+BasliksizUygulama::BasliksizUygulama(cerceve::KurucuIcerigi icerik, cerceve::Baglam baglam,
+                                     cerceve::CalismaOlayiIsleyici isleyici)
+    : icerik_(std::move(icerik)),
+      baglam_(std::move(baglam)),
+      platform_(std::make_shared<BasliksizPlatform>(baglam_.yapilandirma)),
+      app_(platform_, icerik_.durumlar, std::make_shared<const cerceve::UygulamaYapilandirma>(baglam_.yapilandirma)) {
+  platform_->baglan(app_, std::move(isleyici));
+}
+
+BasliksizUygulama::~BasliksizUygulama() { platform_->baglan(app_, nullptr); }
+
+Sonuc<void> BasliksizUygulama::hazir() {
+  for (const auto& t : baglam_.yapilandirma.pencereler)
+    if (t.baslangicta_olustur)
+      if (auto r = platform_->pencere_olustur(t); !r) return r;
+  if (icerik_.kurulum) return icerik_.kurulum(app_);
+  return {};
+}
+
+Yanit BasliksizUygulama::cagir(std::string_view etiket, std::string komut, const Json& arguman) {
+  auto soz = std::make_shared<std::promise<Yanit>>();
+  auto gelecek = soz->get_future();
+  std::weak_ptr<BasliksizPlatform> p = platform_;
+  cerceve::Yanitlayici yanit([soz, p](bool basarili, std::string govde) {
+    soz->set_value(Yanit{basarili, Json::parse(govde)});
+    if (auto pl = p.lock()) pl->ana_is_parcacigina_gonder([] {});  // wakes the waiting test
+  });
+  cerceve::komut_cagir(icerik_.komut_isleyici, app_, std::string(etiket), std::move(komut), arguman.dump(),
+                       std::move(yanit));
+  // The answer of an asynchronous command comes from a worker; the GUI-thread work it posts is
+  // run here, as the desktop's event loop would.
+  const auto son = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+  while (gelecek.wait_for(std::chrono::milliseconds(0)) != std::future_status::ready) {
+    if (std::chrono::steady_clock::now() > son) return Yanit{false, "yanıt gelmedi"};
+    platform_->bekle_ve_calistir(std::chrono::seconds(1));
+  }
+  return gelecek.get();
+}
+
+}  // namespace tessaravondel_test

@@ -1,0 +1,146 @@
+#pragma once
+// The framework without a display, for tests: windows are records, events are recorded, work
+// posted to the "GUI thread" waits until the test runs it, and the blocking pool is real.
+#include <condition_variable>
+#include <deque>
+#include <future>
+#include <map>
+#include <mutex>
+#include <optional>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "cekirdek/is_havuzu.hpp"
+#include "cerceve/cerceve.hpp"
+
+namespace tessaravondel_test {
+
+using namespace tessaravondel_lib;
+using cerceve::Json;
+
+struct PencereKaydi {
+  cerceve::PencereTanimi tanim;
+  bool gorunur = false;
+  bool odakli = false;
+  bool kucuk = false;
+  std::string baslik;
+  bool tarayici_kisayollari = true;
+  int goster_sayisi = 0;
+  int odakla_sayisi = 0;
+  int sayfa_yukleme_sayisi = 0;
+};
+
+struct KayitliOlay {
+  std::optional<std::string> hedef;  // none: to every window
+  std::string ad;
+  Json yuk;
+};
+
+struct Yanit {
+  bool basarili;
+  Json govde;
+};
+
+class BasliksizPlatform final : public cerceve::Platform {
+ public:
+  explicit BasliksizPlatform(cerceve::UygulamaYapilandirma y);
+
+  // --- what the test arranges
+  std::optional<std::string> veri_dizini_hatasi;  // the path service fails
+  std::vector<std::string> komut_satiri_degeri;
+  std::function<void(std::string_view etiket, std::function<void(Sonuc<std::string>)>)> goruntu;
+
+  // --- what the test reads
+  std::vector<KayitliOlay> olaylar() const;
+  std::vector<std::string> olusturulanlar() const;
+  std::vector<std::string> yok_edilenler() const;
+  std::optional<PencereKaydi> kayit(std::string_view etiket) const;
+  std::vector<std::optional<int>> cikis_istekleri() const;
+  void olaylari_temizle();
+
+  // Runs what other threads posted to the GUI thread; returns how many ran.
+  std::size_t bekleyenleri_calistir();
+  // Waits (bounded) until something is posted, then runs it.
+  bool bekle_ve_calistir(std::chrono::milliseconds sure);
+
+  // The run-event handler and the application the platform hands it.
+  void baglan(cerceve::Uygulama app, cerceve::CalismaOlayiIsleyici isleyici);
+  void calisma_olayi(cerceve::CalismaOlayi& olay);
+  void sayfa_yuklendi(std::string_view etiket, const cerceve::SayfaYuklemeKancasi& kanca);
+
+  // --- Platform
+  bool ana_is_parcacigindami() const override;
+  void ana_is_parcacigina_gonder(std::function<void()> f) override;
+  void engelleyen_is(std::function<void()> f) override;
+  Sonuc<void> pencere_olustur(const cerceve::PencereTanimi& tanim) override;
+  bool pencere_var_mi(std::string_view etiket) const override;
+  std::vector<std::string> pencere_etiketleri() const override;
+  Sonuc<void> pencere_goster(std::string_view etiket) override;
+  Sonuc<void> pencere_odakla(std::string_view etiket) override;
+  Sonuc<void> pencere_simge_durumundan_cikar(std::string_view etiket) override;
+  Sonuc<void> pencere_baslik_ayarla(std::string_view etiket, std::string_view baslik) override;
+  Sonuc<void> pencere_hep_ustte(std::string_view etiket, bool acik) override;
+  Sonuc<void> pencere_kapat(std::string_view etiket) override;
+  Sonuc<void> pencere_yok_et(std::string_view etiket) override;
+  Sonuc<bool> pencere_gorunur_mu(std::string_view etiket) const override;
+  Sonuc<bool> pencere_odakli_mi(std::string_view etiket) const override;
+  void goruntu_al(std::string_view etiket, std::function<void(Sonuc<std::string>)> geri) override;
+  Sonuc<void> olay_gonder(std::optional<std::string_view> hedef, std::string_view ad, const Json& yuk) override;
+  Sonuc<std::filesystem::path> uygulama_veri_dizini() const override;
+  Sonuc<std::filesystem::path> uygulama_log_dizini() const override;
+  Sonuc<void> ac(std::string_view adres_veya_yol) override;
+  std::vector<std::string> komut_satiri() const override;
+  void cikis_iste(int kod) override;
+  void yeniden_baslat() override;
+
+  std::vector<std::string> acilanlar() const;
+
+ private:
+  template <class F>
+  auto kilitli(F f) const {
+    std::lock_guard k(kilit_);
+    return f();
+  }
+  void cikis_istegi(std::optional<int> kod);
+
+  cerceve::UygulamaYapilandirma yapilandirma_;
+  const std::thread::id gui_;
+  mutable std::mutex kilit_;
+  std::condition_variable kuyruk_kosulu_;
+  std::map<std::string, PencereKaydi> pencereler_;
+  std::vector<std::string> olusturulanlar_, yok_edilenler_, acilanlar_;
+  std::vector<KayitliOlay> olaylar_;
+  std::vector<std::optional<int>> cikislar_;
+  std::deque<std::function<void()>> gui_kuyrugu_;
+  std::optional<cerceve::Uygulama> app_;
+  cerceve::CalismaOlayiIsleyici isleyici_;
+  IsHavuzu havuz_;
+};
+
+// An application built from a builder on the headless platform, as the desktop would build it.
+class BasliksizUygulama {
+ public:
+  BasliksizUygulama(cerceve::KurucuIcerigi icerik, cerceve::Baglam baglam,
+                    cerceve::CalismaOlayiIsleyici isleyici = nullptr);
+  ~BasliksizUygulama();
+
+  // The loop is ready: the configured windows, then the setup hook.
+  Sonuc<void> hazir();
+
+  // A call from the page of window etiket, answered as the bridge would answer it. Work that a
+  // command posts back to the GUI thread is run while waiting.
+  Yanit cagir(std::string_view etiket, std::string komut, const Json& arguman = Json::object());
+
+  const cerceve::Uygulama& uygulama() const { return app_; }
+  BasliksizPlatform& platform() { return *platform_; }
+  const cerceve::KurucuIcerigi& icerik() const { return icerik_; }
+
+ private:
+  cerceve::KurucuIcerigi icerik_;
+  cerceve::Baglam baglam_;
+  std::shared_ptr<BasliksizPlatform> platform_;
+  cerceve::Uygulama app_;
+};
+
+}  // namespace tessaravondel_test
