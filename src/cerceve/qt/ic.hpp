@@ -1,6 +1,7 @@
 #pragma once
 // The Qt classes behind the desktop framework. Only cerceve/qt includes this.
 #include <QMainWindow>
+#include <QMetaMethod>
 #include <QObject>
 #include <QPointer>
 #include <QString>

@@ -1,0 +1,211 @@
+// The page's one connection to the desktop back end. The back end injects
+// `window.__tsvdlKopru` (a promise of the QWebChannel object) before any of our
+// scripts run; everything here is wired to it once, on first use.
+
+export interface KopruSinyali<A extends unknown[]> {
+  connect(isleyici: (...argumanlar: A) => void): void;
+  disconnect?(isleyici: (...argumanlar: A) => void): void;
+}
+
+export interface TsvdlKopru {
+  readonly etiket: string;
+  invoke(no: number, komut: string, argumanJson: string): void;
+  olayYay(ad: string, yukJson: string, hedef: string, donus?: (hata: string) => void): void;
+  pencereIslem(islem: string, arg: string, donus?: (sonuc: string) => void): void;
+  ac(url: string, donus?: (hata: string) => void): void;
+  cikis(kod: number): void;
+  yenidenBaslat(): void;
+  readonly yanit: KopruSinyali<[no: number, basarili: boolean, govdeJson: string]>;
+  readonly olay: KopruSinyali<[ad: string, yukJson: string]>;
+  readonly kapatmaIstendi: KopruSinyali<[]>;
+}
+
+export type KopruKaynagi = TsvdlKopru | PromiseLike<TsvdlKopru>;
+
+export interface GelenOlay<T = unknown> {
+  ad: string;
+  yuk: T;
+}
+
+export type OlayIsleyici<T = unknown> = (olay: GelenOlay<T>) => void;
+
+declare global {
+  // eslint-disable-next-line no-var
+  var __tsvdlKopru: KopruKaynagi | undefined;
+}
+
+interface Bekleyen {
+  coz: (deger: unknown) => void;
+  reddet: (neden: unknown) => void;
+}
+
+// One registration; the same function listening twice is two of them, and
+// each unlisten function removes only its own.
+interface Dinleyici {
+  isleyici: OlayIsleyici;
+}
+
+interface KopruDurumu {
+  kopru: Promise<TsvdlKopru> | null;
+  sonNo: number;
+  bekleyenler: Map<number, Bekleyen>;
+  dinleyenler: Map<string, Set<Dinleyici>>;
+  kapatmaIsleyicileri: Set<() => void>;
+}
+
+let elleVerilen: KopruKaynagi | undefined;
+let durum: KopruDurumu = yeniDurum();
+
+function yeniDurum(): KopruDurumu {
+  return {
+    kopru: null,
+    sonNo: 0,
+    bekleyenler: new Map(),
+    dinleyenler: new Map(),
+    kapatmaIsleyicileri: new Set(),
+  };
+}
+
+/**
+ * Tests only: use this bridge instead of `window.__tsvdlKopru` (undefined goes
+ * back to the injected one) and forget every pending call and listener.
+ */
+export function kopruAyarla(kaynak: KopruKaynagi | undefined): void {
+  elleVerilen = kaynak;
+  durum = yeniDurum();
+}
+
+/** JSON text from the back end; a text that does not parse is kept as it came. */
+export function jsonCoz(metin: string): unknown {
+  try {
+    return JSON.parse(metin);
+  } catch {
+    return metin;
+  }
+}
+
+function hataYut(hata: unknown): void {
+  // A faulty listener must not keep the others from their event; rethrowing
+  // outside the loop still lets the page's error recorder see it.
+  queueMicrotask(() => {
+    throw hata;
+  });
+}
+
+function bagla(kopru: TsvdlKopru, d: KopruDurumu): TsvdlKopru {
+  kopru.yanit.connect((no, basarili, govdeJson) => {
+    const bekleyen = d.bekleyenler.get(no);
+    if (!bekleyen) return;
+    d.bekleyenler.delete(no);
+    const govde = jsonCoz(govdeJson);
+    if (basarili) bekleyen.coz(govde);
+    else bekleyen.reddet(govde);
+  });
+  kopru.olay.connect((ad, yukJson) => {
+    const kume = d.dinleyenler.get(ad);
+    if (!kume || kume.size === 0) return;
+    const olay: GelenOlay = { ad, yuk: jsonCoz(yukJson) };
+    // A listener may unlisten (or listen) while we deliver: walk a copy.
+    for (const { isleyici } of [...kume]) {
+      try {
+        isleyici(olay);
+      } catch (hata) {
+        hataYut(hata);
+      }
+    }
+  });
+  kopru.kapatmaIstendi.connect(() => {
+    for (const isleyici of [...d.kapatmaIsleyicileri]) {
+      try {
+        isleyici();
+      } catch (hata) {
+        hataYut(hata);
+      }
+    }
+  });
+  return kopru;
+}
+
+/** The bridge object, connected to our signal handlers; obtained once. */
+export function kopruAl(): Promise<TsvdlKopru> {
+  if (durum.kopru) return durum.kopru;
+  const d = durum;
+  const kaynak = elleVerilen ?? globalThis.__tsvdlKopru;
+  d.kopru = kaynak
+    ? Promise.resolve(kaynak).then((kopru) => bagla(kopru, d))
+    : Promise.reject(new Error('masaüstü köprüsü yok (sayfa uygulamanın penceresinde açılmamış)'));
+  return d.kopru;
+}
+
+/** Sends a command; settles when the back end answers that call's number. */
+export async function kopruInvoke(komut: string, argumanJson: string): Promise<unknown> {
+  const d = durum;
+  const kopru = await kopruAl();
+  const no = ++d.sonNo;
+  return new Promise((coz, reddet) => {
+    d.bekleyenler.set(no, { coz, reddet });
+    try {
+      kopru.invoke(no, komut, argumanJson);
+    } catch (hata) {
+      d.bekleyenler.delete(no);
+      reddet(hata);
+    }
+  });
+}
+
+/** Calls a slot whose return value comes back through a callback. */
+export async function slotCagir<T>(cagir: (kopru: TsvdlKopru, donus: (deger: T) => void) => void): Promise<T> {
+  const kopru = await kopruAl();
+  return new Promise<T>((coz, reddet) => {
+    try {
+      cagir(kopru, coz);
+    } catch (hata) {
+      reddet(hata);
+    }
+  });
+}
+
+/** For slots that answer "" on success and an error text otherwise. */
+export function bosIseTamam(sonuc: string): void {
+  if (sonuc !== '') throw sonuc;
+}
+
+export async function dinleyiciEkle(ad: string, isleyici: OlayIsleyici): Promise<() => void> {
+  const d = durum;
+  await kopruAl();
+  let kume = d.dinleyenler.get(ad);
+  if (!kume) {
+    kume = new Set();
+    d.dinleyenler.set(ad, kume);
+  }
+  const kayit: Dinleyici = { isleyici };
+  kume.add(kayit);
+  return () => kayitlariCikar(d, ad, (k) => k === kayit);
+}
+
+/** Removes every registration of this function for the event. */
+export function dinleyiciCikar(ad: string, isleyici: OlayIsleyici): void {
+  kayitlariCikar(durum, ad, (k) => k.isleyici === isleyici);
+}
+
+function kayitlariCikar(d: KopruDurumu, ad: string, secilen: (k: Dinleyici) => boolean): void {
+  const kume = d.dinleyenler.get(ad);
+  if (!kume) return;
+  for (const k of [...kume]) if (secilen(k)) kume.delete(k);
+  if (kume.size === 0) d.dinleyenler.delete(ad);
+}
+
+/** How many listeners of this page wait for the event (diagnostics and tests). */
+export function dinleyenSayisi(ad: string): number {
+  return durum.dinleyenler.get(ad)?.size ?? 0;
+}
+
+export async function kapatmaIsleyicisiEkle(isleyici: () => void): Promise<() => void> {
+  const d = durum;
+  await kopruAl();
+  const kayit = () => isleyici();
+  d.kapatmaIsleyicileri.add(kayit);
+  return () => {
+    d.kapatmaIsleyicileri.delete(kayit);
+  };
+}

@@ -1,0 +1,28 @@
+import { defineConfig } from 'vitest/config';
+import react from '@vitejs/plugin-react';
+
+// The pages run in the Chromium of Qt WebEngine 6.4 and are served from the
+// program's own embedded assets, so everything must be in the bundle.
+export default defineConfig({
+  base: '/',
+  plugins: [react()],
+  build: {
+    target: 'chrome102',
+    outDir: 'dist',
+    emptyOutDir: true,
+    assetsDir: 'assets',
+    // The editor alone is several megabytes; the page is loaded from disk, not a network.
+    chunkSizeWarningLimit: 6000,
+    rolldownOptions: {
+      output: {
+        entryFileNames: 'assets/[name]-[hash].js',
+        chunkFileNames: 'assets/[name]-[hash].js',
+        assetFileNames: 'assets/[name]-[hash][extname]',
+      },
+    },
+  },
+  test: {
+    include: ['src/**/*.test.ts', 'src/**/*.test.tsx'],
+    environment: 'node',
+  },
+});
