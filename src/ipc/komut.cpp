@@ -63,9 +63,11 @@ void ekran_goruntusu(Cagri& c) {
   auto etiket = c.pencere_etiketi;
   auto yanit = std::make_shared<cerceve::Yanitlayici>(std::move(c.yanit));
   app.engelleyen_is([app, etiket, yanit] {
+    // Only the view's callback holds the promise, so a view that drops the request breaks it
+    // at once instead of leaving the worker to wait out the limit.
     auto soz = std::make_shared<std::promise<Sonuc<std::string>>>();
     auto gelecek = soz->get_future();
-    app.platform().goruntu_al(etiket, [soz](Sonuc<std::string> png) {
+    app.platform().goruntu_al(etiket, [soz = std::move(soz)](Sonuc<std::string> png) {
       try {
         soz->set_value(std::move(png));
       } catch (const std::future_error&) {
