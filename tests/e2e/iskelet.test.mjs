@@ -211,6 +211,19 @@ test('a Monaco editor runs in the page with its worker', async () => {
   await sayfa.screenshot({ path: path.join(CIKTI, 'iskelet.png') });
 });
 
+test('a close request goes to a page that listens for it, and the window stays', async () => {
+  await sayfa.evaluate(async () => {
+    const k = await window.__tsvdlKopru;
+    window.__e2eKapat = 0;
+    window.__e2eKapatIsleyici = () => window.__e2eKapat++;
+    k.kapatmaIstendi.connect(window.__e2eKapatIsleyici);
+  });
+  assert.equal(await slot('pencereIslem', 'kapat', ''), '');
+  await bekle('kapatma isteği', () => sayfa.evaluate(() => window.__e2eKapat === 1));
+  assert.equal(await slot('pencereIslem', 'gorunurMu', ''), 'true');
+  await sayfa.evaluate(async () => (await window.__tsvdlKopru).kapatmaIstendi.disconnect(window.__e2eKapatIsleyici));
+});
+
 test('an exit request without a code reaches the page, and the page ends the program', async () => {
   await sayfa.evaluate(async () => {
     const k = await window.__tsvdlKopru;

@@ -138,13 +138,24 @@ describe('window, opener and process', () => {
     await expect(gecerliPencere().odakliMi()).rejects.toBe('pencere yok edildi');
   });
 
-  it('hands the close request to the page until it unlistens', async () => {
+  it('hands the close request to the page only while it listens', async () => {
+    // The back end holds a close back only while the signal is connected: a page that does
+    // not listen must leave it unconnected, or its window could never be closed.
+    await gecerliPencere().etiket();
+    expect(kopru.kapatmaIstendi.bagliSayisi()).toBe(0);
     const istendi = vi.fn();
+    const ikinci = vi.fn();
     const birak = await gecerliPencere().kapatmaIstendiginde(istendi);
+    const birak2 = await gecerliPencere().kapatmaIstendiginde(ikinci);
+    expect(kopru.kapatmaIstendi.bagliSayisi()).toBe(1);
     kopru.kapatmaIstendi.yay();
     birak();
     kopru.kapatmaIstendi.yay();
     expect(istendi).toHaveBeenCalledTimes(1);
+    expect(ikinci).toHaveBeenCalledTimes(2);
+    birak2();
+    birak2();
+    expect(kopru.kapatmaIstendi.bagliSayisi()).toBe(0);
   });
 
   it('opens addresses and exits through the bridge', async () => {

@@ -51,6 +51,7 @@ interface KopruDurumu {
   bekleyenler: Map<number, Bekleyen>;
   dinleyenler: Map<string, Set<Dinleyici>>;
   kapatmaIsleyicileri: Set<() => void>;
+  kapatmaBagi: (() => void) | null;
 }
 
 let elleVerilen: KopruKaynagi | undefined;
@@ -63,6 +64,7 @@ function yeniDurum(): KopruDurumu {
     bekleyenler: new Map(),
     dinleyenler: new Map(),
     kapatmaIsleyicileri: new Set(),
+    kapatmaBagi: null,
   };
 }
 
@@ -109,15 +111,6 @@ function bagla(kopru: TsvdlKopru, d: KopruDurumu): TsvdlKopru {
     for (const { isleyici } of [...kume]) {
       try {
         isleyici(olay);
-      } catch (hata) {
-        hataYut(hata);
-      }
-    }
-  });
-  kopru.kapatmaIstendi.connect(() => {
-    for (const isleyici of [...d.kapatmaIsleyicileri]) {
-      try {
-        isleyici();
       } catch (hata) {
         hataYut(hata);
       }
@@ -200,12 +193,30 @@ export function dinleyenSayisi(ad: string): number {
   return durum.dinleyenler.get(ad)?.size ?? 0;
 }
 
+function kapatmaIstendi(d: KopruDurumu): void {
+  for (const isleyici of [...d.kapatmaIsleyicileri]) {
+    try {
+      isleyici();
+    } catch (hata) {
+      hataYut(hata);
+    }
+  }
+}
+
+// The back end holds a window's close back only while its page listens for it, so the signal
+// is connected while there is at least one handler: a page without one closes normally.
 export async function kapatmaIsleyicisiEkle(isleyici: () => void): Promise<() => void> {
   const d = durum;
-  await kopruAl();
+  const kopru = await kopruAl();
   const kayit = () => isleyici();
+  if (d.kapatmaIsleyicileri.size === 0) {
+    d.kapatmaBagi = () => kapatmaIstendi(d);
+    kopru.kapatmaIstendi.connect(d.kapatmaBagi);
+  }
   d.kapatmaIsleyicileri.add(kayit);
   return () => {
-    d.kapatmaIsleyicileri.delete(kayit);
+    if (!d.kapatmaIsleyicileri.delete(kayit) || d.kapatmaIsleyicileri.size > 0) return;
+    if (d.kapatmaBagi) kopru.kapatmaIstendi.disconnect?.(d.kapatmaBagi);
+    d.kapatmaBagi = null;
   };
 }

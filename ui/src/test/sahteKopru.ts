@@ -4,6 +4,8 @@ import type { KopruSinyali, TsvdlKopru } from '../cerceve/kopru';
 
 export interface SahteSinyal<A extends unknown[]> extends KopruSinyali<A> {
   yay(...argumanlar: A): void;
+  /** How many handlers the page has connected. */
+  bagliSayisi(): number;
 }
 
 function sinyal<A extends unknown[]>(): SahteSinyal<A> {
@@ -14,6 +16,7 @@ function sinyal<A extends unknown[]>(): SahteSinyal<A> {
     yay: (...argumanlar) => {
       for (const f of [...isleyiciler]) f(...argumanlar);
     },
+    bagliSayisi: () => isleyiciler.size,
   };
 }
 
