@@ -152,6 +152,25 @@ test('the page comes from the embedded assets', async () => {
   assert.equal(etiket, 'main');
 });
 
+test('the scheme is a secure origin: Web Crypto and local storage work', async () => {
+  const r = await sayfa.evaluate(async () => {
+    const ozet = await crypto.subtle.digest('SHA-256', new TextEncoder().encode('abc'));
+    localStorage.setItem('e2e-anahtar', 'değer');
+    return {
+      guvenli: window.isSecureContext,
+      koken: location.origin,
+      ozet: [...new Uint8Array(ozet)].map((b) => b.toString(16).padStart(2, '0')).join(''),
+      saklanan: localStorage.getItem('e2e-anahtar'),
+    };
+  });
+  assert.deepEqual(r, {
+    guvenli: true,
+    koken: 'tsvdl://app',
+    ozet: 'ba7816bf8f01cfea414140de5dae2223b00361a396177a9cb410ff61f20015ad',
+    saklanan: 'değer',
+  });
+});
+
 test('the page shows its window after the first paint', async () => {
   await bekle('görünür ana pencere', async () => (await slot('pencereIslem', 'gorunurMu', '')) === 'true', 10000);
   assert.equal(await sayfa.title(), 'Tessaravondel');
