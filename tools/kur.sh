@@ -8,8 +8,8 @@ kok="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 paketler=(
   g++ cmake ninja-build pkg-config git
   qt6-base-dev qt6-webengine-dev qt6-webchannel-dev libqt6webenginecore6-bin libgl-dev
-  nlohmann-json3-dev libfmt-dev libbrotli-dev
-  libgtest-dev libgmock-dev
+  nlohmann-json3-dev libfmt-dev libbrotli-dev libpcre2-dev libicu-dev
+  libgtest-dev libgmock-dev libbenchmark-dev clang-16 libclang-rt-16-dev
   fonts-dejavu-core
 )
 

@@ -6,3 +6,11 @@ kok="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 "$kok/tools/derle.sh"
 derleme="${TSVDL_DERLEME:-$kok/build}"
 ctest --test-dir "$derleme" --output-on-failure -j "$(nproc)" "$@"
+
+# The fuzz targets (clang, libFuzzer), each for a bounded number of inputs.
+fuzz_derleme="${TSVDL_FUZZ_DERLEME:-$kok/build-fuzz}"
+if grep -q '^tsvdl_fuzz(' "$kok/fuzz/CMakeLists.txt"; then
+  cmake -S "$kok/fuzz" -B "$fuzz_derleme" -G Ninja -DCMAKE_CXX_COMPILER=clang++-16 >/dev/null
+  cmake --build "$fuzz_derleme"
+  ctest --test-dir "$fuzz_derleme" --output-on-failure -j "$(nproc)"
+fi
