@@ -31,7 +31,16 @@ void IsHavuzu::gonder(std::function<void()> is) {
     // Threads that left after idling are joined here, so the list does not grow for ever.
     std::erase_if(is_parcaciklari_, [](std::thread& t) { return !t.joinable(); });
     ++canli_;
-    is_parcaciklari_.emplace_back([this] { calis(); });
+    try {
+      is_parcaciklari_.emplace_back([this] { calis(); });
+    } catch (...) {
+      --canli_;
+      // With no thread alive the job would wait for ever: hand the failure to the caller.
+      if (canli_ == 0) {
+        kuyruk_.pop_back();
+        throw;
+      }
+    }
   }
 }
 

@@ -21,6 +21,7 @@ class IsHavuzu {
   IsHavuzu& operator=(const IsHavuzu&) = delete;
 
   // An exception that escapes a job is swallowed: a job owns its own failure reporting.
+  // Throws std::system_error when no thread can run the job.
   void gonder(std::function<void()> is);
 
  private:

@@ -1,5 +1,7 @@
 #include "destek/basliksiz.hpp"
 
+#include <system_error>
+
 #include "cekirdek/yollar.hpp"
 
 namespace tessaravondel_test {
@@ -99,7 +101,11 @@ void BasliksizPlatform::ana_is_parcacigina_gonder(std::function<void()> f) {
   kuyruk_kosulu_.notify_all();
 }
 
-void BasliksizPlatform::engelleyen_is(std::function<void()> f) { havuz_.gonder(std::move(f)); }
+void BasliksizPlatform::engelleyen_is(std::function<void()> f) {
+  if (is_parcacigi_baslatilamaz) throw std::system_error(std::make_error_code(std::errc::resource_unavailable_try_again));
+  if (isleri_dusur) return;  // f goes out of scope unrun
+  havuz_.gonder(std::move(f));
+}
 
 Sonuc<void> BasliksizPlatform::pencere_olustur(const cerceve::PencereTanimi& tanim) {
   std::lock_guard k(kilit_);

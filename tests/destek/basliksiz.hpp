@@ -50,6 +50,9 @@ class BasliksizPlatform final : public cerceve::Platform {
   std::optional<std::string> veri_dizini_hatasi;  // the path service fails
   std::vector<std::string> komut_satiri_degeri;
   std::function<void(std::string_view etiket, std::function<void(Sonuc<std::string>)>)> goruntu;
+  // The blocking pool drops the work it is given (as at shutdown), or cannot start a thread.
+  bool isleri_dusur = false;
+  bool is_parcacigi_baslatilamaz = false;
 
   // --- what the test reads
   std::vector<KayitliOlay> olaylar() const;
