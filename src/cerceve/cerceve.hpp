@@ -101,6 +101,48 @@ struct DigerCalismaOlayi {};
 using CalismaOlayi = std::variant<PencereOlayi, CikisIstegi, Cikis, DigerCalismaOlayi>;
 
 // ---------------------------------------------------------------------------------------------
+// Native menu: the program describes a menu bar, the framework builds and owns the native
+// entries and hands out handles to them.
+
+enum class MenuTuru : std::uint8_t { AltMenu, Normal, Isaretli, Hazir, Ayirici };
+enum class HazirOge : std::uint8_t { GeriAl, Yinele, Kes, Kopyala, Yapistir, TumunuSec };
+
+struct MenuOgeTanimi {
+  MenuTuru tur = MenuTuru::Normal;
+  std::string id{};      // empty for submenus, predefined items and separators
+  std::string etiket{};  // already in the language of the build
+  bool etkin = true;
+  bool isaretli = false;
+  std::optional<std::string> hizlandirici{};  // "CmdOrCtrl+Shift+T", "F2", ...
+  HazirOge hazir = HazirOge::GeriAl;
+  std::vector<MenuOgeTanimi> cocuklar{};
+};
+
+using MenuTutamaci = std::uint64_t;  // a native entry (menu bar, submenu or item) of the framework
+
+struct MenuGirdisi {
+  MenuTuru tur;
+  MenuTutamaci tutamac;
+  std::string id;
+};
+
+// ---------------------------------------------------------------------------------------------
+// Dialogs.
+
+enum class MesajTuru : std::uint8_t { Bilgi, Uyari, Hata };
+
+struct DosyaFiltresi {
+  std::string ad;                       // shown to the user
+  std::vector<std::string> uzantilar;   // without the dot
+};
+
+struct DiyalogAyarlari {
+  std::vector<DosyaFiltresi> filtreler{};
+  std::optional<std::filesystem::path> baslangic_dizini{};
+  std::string onerilen_ad{};
+};
+
+// ---------------------------------------------------------------------------------------------
 // The platform: what an implementation (desktop or headless) provides. Every window operation
 // names its window by label and fails when that window does not exist (any more).
 
@@ -136,6 +178,35 @@ class Platform {
 
   virtual Sonuc<std::filesystem::path> uygulama_veri_dizini() const = 0;  // roaming data
   virtual Sonuc<std::filesystem::path> uygulama_log_dizini() const = 0;   // local logs
+
+  // Native menu. Building makes a whole menu bar that is not installed yet; installing it
+  // replaces (and releases) the application's menu and puts it on every window that has no
+  // menu of its own.
+  virtual Sonuc<MenuTutamaci> menu_yap(const std::vector<MenuOgeTanimi>& ust_menuler) = 0;
+  virtual Sonuc<void> uygulama_menusu_ayarla(MenuTutamaci menu) = 0;
+  virtual std::optional<MenuTutamaci> uygulama_menusu() const = 0;
+  // The entries of the menu bar or of one submenu, in menu order.
+  virtual Sonuc<std::vector<MenuGirdisi>> menu_girdileri(MenuTutamaci menu) const = 0;
+  // The first direct child of a submenu with that id.
+  virtual std::optional<MenuGirdisi> menu_cocugu(MenuTutamaci alt_menu, std::string_view id) const = 0;
+  virtual Sonuc<void> menu_etkin_ayarla(MenuTutamaci oge, bool etkin) = 0;
+  virtual Sonuc<void> menu_isaretli_ayarla(MenuTutamaci oge, bool isaretli) = 0;
+  // An empty text, or one that does not parse, leaves the item without an accelerator.
+  virtual Sonuc<void> menu_hizlandirici_ayarla(MenuTutamaci oge, std::string_view metin) = 0;
+  virtual std::optional<std::string> menu_hizlandiricisi(MenuTutamaci oge) const = 0;
+  virtual Sonuc<bool> menu_etkin_mi(MenuTutamaci oge) const = 0;
+  virtual Sonuc<bool> menu_isaretli_mi(MenuTutamaci oge) const = 0;
+  virtual Sonuc<std::string> menu_etiketi(MenuTutamaci oge) const = 0;
+  virtual Sonuc<void> pencere_menusu_kaldir(std::string_view etiket) = 0;
+  // Clicks on items with an id go to this handler, on the GUI thread.
+  virtual void menu_olayi_isleyici_ayarla(std::function<void(std::string_view id)> isleyici) = 0;
+
+  // Dialogs. The message box returns at once; the file dialogs wait for the user's choice and are
+  // called from a worker, never from the GUI thread.
+  virtual void mesaj_kutusu_goster(std::string baslik, std::string metin, MesajTuru tur) = 0;
+  virtual std::optional<std::filesystem::path> dosya_ac_diyalogu(const DiyalogAyarlari& ayar) = 0;
+  virtual std::optional<std::filesystem::path> dosya_kaydet_diyalogu(const DiyalogAyarlari& ayar) = 0;
+  virtual std::optional<std::filesystem::path> klasor_sec_diyalogu(const DiyalogAyarlari& ayar) = 0;
 
   virtual Sonuc<void> ac(std::string_view adres_veya_yol) = 0;  // system handler, never a shell
   // The process's own command line as the system gave it (the program first).
@@ -181,6 +252,8 @@ class DurumKaydi {
 [[noreturn]] void panik(std::string_view mesaj);
 
 class Pencere;
+class Uygulama;
+using MenuOlayiIsleyici = std::function<void(const Uygulama&, std::string_view id)>;
 
 // The application handle: cheap to copy, valid on every thread.
 class Uygulama {
@@ -216,6 +289,13 @@ class Uygulama {
   Sonuc<std::filesystem::path> uygulama_log_dizini() const { return platform_->uygulama_log_dizini(); }
   Sonuc<void> ac(std::string_view adres_veya_yol) const { return platform_->ac(adres_veya_yol); }
   std::vector<std::string> komut_satiri() const { return platform_->komut_satiri(); }
+  void menu_olayi_isleyici_ayarla(MenuOlayiIsleyici isleyici) const {
+    // The platform keeps the handler for the whole run; it gets a handle that does not own the
+    // platform, so the two do not keep each other alive.
+    Uygulama sahipsiz(std::shared_ptr<Platform>(std::shared_ptr<Platform>{}, platform_.get()), durumlar_, yapilandirma_);
+    platform_->menu_olayi_isleyici_ayarla(
+        [sahipsiz, isleyici = std::move(isleyici)](std::string_view id) { isleyici(sahipsiz, id); });
+  }
   void cikis(int kod) const { platform_->cikis_iste(kod); }
   void yeniden_baslat() const { platform_->yeniden_baslat(); }
 
@@ -248,6 +328,7 @@ class Pencere {
   Sonuc<void> olay_gonder(std::string_view ad, const Json& yuk = nullptr) const {
     return p_->olay_gonder(etiket_, ad, yuk);
   }
+  Sonuc<void> menuyu_kaldir() const { return p_->pencere_menusu_kaldir(etiket_); }
 
  private:
   Platform* p_;

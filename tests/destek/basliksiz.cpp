@@ -217,6 +217,173 @@ Sonuc<std::filesystem::path> BasliksizPlatform::uygulama_log_dizini() const {
   return xdg_log_dizini(yapilandirma_.tanimlayici);
 }
 
+Sonuc<cerceve::MenuTutamaci> BasliksizPlatform::menu_yap(const std::vector<cerceve::MenuOgeTanimi>& ust) {
+  std::lock_guard k(kilit_);
+  if (menu_hatasi) return hata(*menu_hatasi);
+  ++menu_yapim_sayisi_;
+  std::function<cerceve::MenuTutamaci(const cerceve::MenuOgeTanimi&)> yap = [&](const cerceve::MenuOgeTanimi& t) {
+    const auto tut = ++son_tutamac_;
+    MenuDugumu d{t.tur, t.id, t.etiket, t.etkin, t.isaretli, t.hizlandirici, {}};
+    for (const auto& c : t.cocuklar) d.cocuklar.push_back(yap(c));
+    menu_dugumleri_[tut] = std::move(d);
+    return tut;
+  };
+  const auto kok = ++son_tutamac_;
+  MenuDugumu d{cerceve::MenuTuru::AltMenu, "", "", true, false, std::nullopt, {}};
+  for (const auto& t : ust) d.cocuklar.push_back(yap(t));
+  menu_dugumleri_[kok] = std::move(d);
+  return kok;
+}
+
+Sonuc<void> BasliksizPlatform::uygulama_menusu_ayarla(cerceve::MenuTutamaci menu) {
+  std::lock_guard k(kilit_);
+  if (menu_hatasi) return hata(*menu_hatasi);
+  if (!menu_dugumleri_.contains(menu)) return hata("menü yok");
+  uygulama_menusu_ = menu;
+  return {};
+}
+
+std::optional<cerceve::MenuTutamaci> BasliksizPlatform::uygulama_menusu() const {
+  return kilitli([&] { return uygulama_menusu_; });
+}
+
+Sonuc<std::vector<cerceve::MenuGirdisi>> BasliksizPlatform::menu_girdileri(cerceve::MenuTutamaci menu) const {
+  std::lock_guard k(kilit_);
+  auto it = menu_dugumleri_.find(menu);
+  if (it == menu_dugumleri_.end() || it->second.tur != cerceve::MenuTuru::AltMenu) return hata("alt menü değil");
+  std::vector<cerceve::MenuGirdisi> v;
+  for (auto c : it->second.cocuklar) {
+    const auto& d = menu_dugumleri_.at(c);
+    v.push_back({d.tur, c, d.id});
+  }
+  return v;
+}
+
+std::optional<cerceve::MenuGirdisi> BasliksizPlatform::menu_cocugu(cerceve::MenuTutamaci alt, std::string_view id) const {
+  std::lock_guard k(kilit_);
+  auto it = menu_dugumleri_.find(alt);
+  if (it == menu_dugumleri_.end()) return std::nullopt;
+  for (auto c : it->second.cocuklar) {
+    const auto& d = menu_dugumleri_.at(c);
+    if (d.id == id) return cerceve::MenuGirdisi{d.tur, c, d.id};
+  }
+  return std::nullopt;
+}
+
+namespace {
+template <class M, class F>
+auto dugumde(M& m, cerceve::MenuTutamaci t, F f) -> decltype(f(m.begin()->second)) {
+  auto it = m.find(t);
+  if (it == m.end()) return hata("menü öğesi yok");
+  return f(it->second);
+}
+}  // namespace
+
+Sonuc<void> BasliksizPlatform::menu_etkin_ayarla(cerceve::MenuTutamaci oge, bool etkin) {
+  std::lock_guard k(kilit_);
+  return dugumde(menu_dugumleri_, oge, [&](MenuDugumu& d) -> Sonuc<void> {
+    d.etkin = etkin;
+    return {};
+  });
+}
+Sonuc<void> BasliksizPlatform::menu_isaretli_ayarla(cerceve::MenuTutamaci oge, bool isaretli) {
+  std::lock_guard k(kilit_);
+  return dugumde(menu_dugumleri_, oge, [&](MenuDugumu& d) -> Sonuc<void> {
+    d.isaretli = isaretli;
+    return {};
+  });
+}
+Sonuc<void> BasliksizPlatform::menu_hizlandirici_ayarla(cerceve::MenuTutamaci oge, std::string_view metin) {
+  std::lock_guard k(kilit_);
+  return dugumde(menu_dugumleri_, oge, [&](MenuDugumu& d) -> Sonuc<void> {
+    if (metin.empty()) d.hizlandirici.reset();
+    else d.hizlandirici = std::string(metin);
+    return {};
+  });
+}
+std::optional<std::string> BasliksizPlatform::menu_hizlandiricisi(cerceve::MenuTutamaci oge) const {
+  std::lock_guard k(kilit_);
+  auto it = menu_dugumleri_.find(oge);
+  return it == menu_dugumleri_.end() ? std::nullopt : it->second.hizlandirici;
+}
+Sonuc<bool> BasliksizPlatform::menu_etkin_mi(cerceve::MenuTutamaci oge) const {
+  std::lock_guard k(kilit_);
+  auto it = menu_dugumleri_.find(oge);
+  if (it == menu_dugumleri_.end()) return hata("menü öğesi yok");
+  return it->second.etkin;
+}
+Sonuc<bool> BasliksizPlatform::menu_isaretli_mi(cerceve::MenuTutamaci oge) const {
+  std::lock_guard k(kilit_);
+  auto it = menu_dugumleri_.find(oge);
+  if (it == menu_dugumleri_.end()) return hata("menü öğesi yok");
+  return it->second.isaretli;
+}
+Sonuc<std::string> BasliksizPlatform::menu_etiketi(cerceve::MenuTutamaci oge) const {
+  std::lock_guard k(kilit_);
+  auto it = menu_dugumleri_.find(oge);
+  if (it == menu_dugumleri_.end()) return hata("menü öğesi yok");
+  return it->second.etiket;
+}
+int BasliksizPlatform::menu_yapim_sayisi() const {
+  return kilitli([&] { return menu_yapim_sayisi_; });
+}
+
+Sonuc<void> BasliksizPlatform::pencere_menusu_kaldir(std::string_view etiket) {
+  std::lock_guard k(kilit_);
+  if (!pencereler_.contains(std::string(etiket))) return hata("pencere yok: " + std::string(etiket));
+  menusu_kaldirilanlar_.emplace_back(etiket);
+  return {};
+}
+std::vector<std::string> BasliksizPlatform::menusu_kaldirilanlar() const {
+  return kilitli([&] { return menusu_kaldirilanlar_; });
+}
+
+void BasliksizPlatform::menu_olayi_isleyici_ayarla(std::function<void(std::string_view)> isleyici) {
+  std::lock_guard k(kilit_);
+  menu_isleyici_ = std::move(isleyici);
+}
+void BasliksizPlatform::menu_tikla(std::string_view id) {
+  std::function<void(std::string_view)> f = kilitli([&] { return menu_isleyici_; });
+  if (f) f(id);
+}
+
+void BasliksizPlatform::mesaj_kutusu_goster(std::string baslik, std::string metin, cerceve::MesajTuru tur) {
+  std::lock_guard k(kilit_);
+  mesajlar_.push_back({std::move(baslik), std::move(metin), tur});
+}
+std::vector<BasliksizPlatform::Mesaj> BasliksizPlatform::mesajlar() const {
+  return kilitli([&] { return mesajlar_; });
+}
+
+void BasliksizPlatform::diyalog_yaniti_ekle(std::optional<std::filesystem::path> yanit) {
+  std::lock_guard k(kilit_);
+  diyalog_yanitlari_.push_back(std::move(yanit));
+}
+std::vector<BasliksizPlatform::Diyalog> BasliksizPlatform::diyaloglar() const {
+  return kilitli([&] { return diyaloglar_; });
+}
+namespace {
+std::optional<std::filesystem::path> yanitla(std::mutex& m, std::deque<std::optional<std::filesystem::path>>& q,
+                                             std::vector<BasliksizPlatform::Diyalog>& kayit, std::string tur,
+                                             const cerceve::DiyalogAyarlari& ayar) {
+  std::lock_guard k(m);
+  kayit.push_back({std::move(tur), ayar});
+  if (q.empty()) return std::nullopt;
+  auto y = std::move(q.front());
+  q.pop_front();
+  return y;
+}
+}  // namespace
+std::optional<std::filesystem::path> BasliksizPlatform::dosya_ac_diyalogu(const cerceve::DiyalogAyarlari& a) {
+  return yanitla(kilit_, diyalog_yanitlari_, diyaloglar_, "ac", a);
+}
+std::optional<std::filesystem::path> BasliksizPlatform::dosya_kaydet_diyalogu(const cerceve::DiyalogAyarlari& a) {
+  return yanitla(kilit_, diyalog_yanitlari_, diyaloglar_, "kaydet", a);
+}
+std::optional<std::filesystem::path> BasliksizPlatform::klasor_sec_diyalogu(const cerceve::DiyalogAyarlari& a) {
+  return yanitla(kilit_, diyalog_yanitlari_, diyaloglar_, "klasor", a);
+}
+
 Sonuc<void> BasliksizPlatform::ac(std::string_view a) {
   std::lock_guard k(kilit_);
   acilanlar_.emplace_back(a);

@@ -92,12 +92,50 @@ class BasliksizPlatform final : public cerceve::Platform {
   Sonuc<void> olay_gonder(std::optional<std::string_view> hedef, std::string_view ad, const Json& yuk) override;
   Sonuc<std::filesystem::path> uygulama_veri_dizini() const override;
   Sonuc<std::filesystem::path> uygulama_log_dizini() const override;
+  Sonuc<cerceve::MenuTutamaci> menu_yap(const std::vector<cerceve::MenuOgeTanimi>& ust_menuler) override;
+  Sonuc<void> uygulama_menusu_ayarla(cerceve::MenuTutamaci menu) override;
+  std::optional<cerceve::MenuTutamaci> uygulama_menusu() const override;
+  Sonuc<std::vector<cerceve::MenuGirdisi>> menu_girdileri(cerceve::MenuTutamaci menu) const override;
+  std::optional<cerceve::MenuGirdisi> menu_cocugu(cerceve::MenuTutamaci alt_menu, std::string_view id) const override;
+  Sonuc<void> menu_etkin_ayarla(cerceve::MenuTutamaci oge, bool etkin) override;
+  Sonuc<void> menu_isaretli_ayarla(cerceve::MenuTutamaci oge, bool isaretli) override;
+  Sonuc<void> menu_hizlandirici_ayarla(cerceve::MenuTutamaci oge, std::string_view metin) override;
+  std::optional<std::string> menu_hizlandiricisi(cerceve::MenuTutamaci oge) const override;
+  Sonuc<bool> menu_etkin_mi(cerceve::MenuTutamaci oge) const override;
+  Sonuc<bool> menu_isaretli_mi(cerceve::MenuTutamaci oge) const override;
+  Sonuc<std::string> menu_etiketi(cerceve::MenuTutamaci oge) const override;
+  Sonuc<void> pencere_menusu_kaldir(std::string_view etiket) override;
+  void menu_olayi_isleyici_ayarla(std::function<void(std::string_view id)> isleyici) override;
+  void mesaj_kutusu_goster(std::string baslik, std::string metin, cerceve::MesajTuru tur) override;
+  std::optional<std::filesystem::path> dosya_ac_diyalogu(const cerceve::DiyalogAyarlari& ayar) override;
+  std::optional<std::filesystem::path> dosya_kaydet_diyalogu(const cerceve::DiyalogAyarlari& ayar) override;
+  std::optional<std::filesystem::path> klasor_sec_diyalogu(const cerceve::DiyalogAyarlari& ayar) override;
   Sonuc<void> ac(std::string_view adres_veya_yol) override;
   std::vector<std::string> komut_satiri() const override;
   void cikis_iste(int kod) override;
   void yeniden_baslat() override;
 
   std::vector<std::string> acilanlar() const;
+
+  // --- menu and dialogs, as the test arranges and reads them
+  // A click on an item with an id, as the desktop delivers it.
+  void menu_tikla(std::string_view id);
+  // Fails every menu build or install from now on, with this text.
+  std::optional<std::string> menu_hatasi;
+  int menu_yapim_sayisi() const;
+  struct Mesaj {
+    std::string baslik, metin;
+    cerceve::MesajTuru tur;
+  };
+  std::vector<Mesaj> mesajlar() const;
+  struct Diyalog {
+    std::string tur;  // "ac", "kaydet", "klasor"
+    cerceve::DiyalogAyarlari ayar;
+  };
+  // The answers the dialogs give, in order; an empty queue answers as a cancelled dialog.
+  void diyalog_yaniti_ekle(std::optional<std::filesystem::path> yanit);
+  std::vector<Diyalog> diyaloglar() const;
+  std::vector<std::string> menusu_kaldirilanlar() const;
 
  private:
   template <class F>
@@ -118,6 +156,23 @@ class BasliksizPlatform final : public cerceve::Platform {
   std::deque<std::function<void()>> gui_kuyrugu_;
   std::optional<cerceve::Uygulama> app_;
   cerceve::CalismaOlayiIsleyici isleyici_;
+
+  struct MenuDugumu {
+    cerceve::MenuTuru tur;
+    std::string id, etiket;
+    bool etkin, isaretli;
+    std::optional<std::string> hizlandirici;
+    std::vector<cerceve::MenuTutamaci> cocuklar;
+  };
+  std::map<cerceve::MenuTutamaci, MenuDugumu> menu_dugumleri_;
+  cerceve::MenuTutamaci son_tutamac_ = 0;
+  std::optional<cerceve::MenuTutamaci> uygulama_menusu_;
+  int menu_yapim_sayisi_ = 0;
+  std::function<void(std::string_view)> menu_isleyici_;
+  std::vector<Mesaj> mesajlar_;
+  std::deque<std::optional<std::filesystem::path>> diyalog_yanitlari_;
+  std::vector<Diyalog> diyaloglar_;
+  std::vector<std::string> menusu_kaldirilanlar_;
   IsHavuzu havuz_;
 };
 

@@ -96,6 +96,7 @@ class PencereWidget : public QMainWindow {
   Kopru* kopru = nullptr;
   bool yok_ediliyor = false;
   bool dosya_birakma = true;
+  bool menusuz = false;  // a window whose menu was removed never gets the application menu again
 
  protected:
   void closeEvent(QCloseEvent* olay) override;

@@ -11,6 +11,11 @@
 #include <QDropEvent>
 #include <QFile>
 #include <QFileInfo>
+#include <QKeySequence>
+#include <QMenu>
+#include <QMenuBar>
+#include <QMessageBox>
+#include <QFileDialog>
 #include <QMimeData>
 #include <QMouseEvent>
 #include <QProcess>
@@ -28,6 +33,7 @@
 #include <QWheelEvent>
 
 #include <atomic>
+#include <cstdio>
 #include <chrono>
 #include <csignal>
 #include <future>
@@ -36,6 +42,7 @@
 #include <set>
 
 #include "cekirdek/is_havuzu.hpp"
+#include "cekirdek/tek_ornek.hpp"
 #include "cekirdek/yollar.hpp"
 #include "cerceve/qt/ic.hpp"
 
@@ -217,6 +224,257 @@ class QtPlatform final : public Platform {
     return {};
   }
 
+  // --- native menu (GUI thread only; other threads go through guide)
+  struct MenuKaydi {
+    MenuTuru tur;
+    std::string id;
+    QPointer<QAction> eylem;  // items and the submenus' own actions
+    QPointer<QMenu> menu;     // submenus
+    std::vector<MenuTutamaci> cocuklar;
+  };
+
+  static QKeySequence hizlandirici_coz(std::string_view metin) {
+    QString m = qs(metin);
+    // The menu table speaks of the platform's command key; on Linux that is Ctrl.
+    for (const char* ad : {"CmdOrCtrl", "CommandOrControl", "CmdOrControl", "CommandOrCtrl", "Cmd", "Command"})
+      m.replace(QString::fromLatin1(ad) + "+", QStringLiteral("Ctrl+"), Qt::CaseInsensitive);
+    return QKeySequence::fromString(m, QKeySequence::PortableText);
+  }
+
+  MenuTutamaci menu_kaydet(MenuKaydi k) {
+    const MenuTutamaci t = ++son_menu_;
+    menuler_.emplace(t, std::move(k));
+    return t;
+  }
+
+  MenuTutamaci menu_ogesi_yap(const MenuOgeTanimi& d, QMenu* ebeveyn) {
+    MenuKaydi k{d.tur, d.id, nullptr, nullptr, {}};
+    switch (d.tur) {
+      case MenuTuru::AltMenu: {
+        auto* m = ebeveyn ? ebeveyn->addMenu(qs(d.etiket)) : new QMenu(qs(d.etiket));
+        m->setEnabled(d.etkin);
+        k.menu = m;
+        k.eylem = m->menuAction();
+        for (const auto& c : d.cocuklar) k.cocuklar.push_back(menu_ogesi_yap(c, m));
+        break;
+      }
+      case MenuTuru::Ayirici:
+        if (ebeveyn) k.eylem = ebeveyn->addSeparator();
+        break;
+      case MenuTuru::Hazir: {
+        auto* e = ebeveyn->addAction(qs(d.etiket));
+        const auto islem = std::array{QWebEnginePage::Undo, QWebEnginePage::Redo, QWebEnginePage::Cut,
+                                      QWebEnginePage::Copy, QWebEnginePage::Paste, QWebEnginePage::SelectAll}
+            [static_cast<std::size_t>(d.hazir)];
+        // Editing acts on the page of the window in front; the page's own keys stay with it.
+        QObject::connect(e, &QAction::triggered, qApp, [islem] {
+          if (auto* w = qobject_cast<PencereWidget*>(QApplication::activeWindow()); w && w->sayfa)
+            w->sayfa->triggerAction(islem);
+        });
+        k.eylem = e;
+        break;
+      }
+      case MenuTuru::Normal:
+      case MenuTuru::Isaretli: {
+        auto* e = ebeveyn->addAction(qs(d.etiket));
+        e->setEnabled(d.etkin);
+        if (d.tur == MenuTuru::Isaretli) {
+          e->setCheckable(true);
+          e->setChecked(d.isaretli);
+        } else if (d.hizlandirici) {
+          e->setShortcut(hizlandirici_coz(*d.hizlandirici));
+        }
+        if (!d.id.empty()) {
+          QObject::connect(e, &QAction::triggered, qApp, [this, id = d.id] {
+            if (menu_isleyici_) menu_isleyici_(id);
+          });
+        }
+        k.eylem = e;
+        break;
+      }
+    }
+    return menu_kaydet(std::move(k));
+  }
+
+  void menu_birak(MenuTutamaci t) {
+    auto it = menuler_.find(t);
+    if (it == menuler_.end()) return;
+    for (auto c : it->second.cocuklar) menu_birak(c);
+    menuler_.erase(it);
+  }
+
+  void menuyu_pencereye_koy(PencereWidget& w) {
+    if (w.menusuz) return;
+    QMenuBar* cubuk = w.menuBar();
+    cubuk->clear();
+    if (!uygulama_menusu_) return;
+    for (auto c : menuler_.at(*uygulama_menusu_).cocuklar) {
+      const auto& k = menuler_.at(c);
+      if (k.menu) cubuk->addMenu(k.menu);
+    }
+  }
+
+  Sonuc<MenuTutamaci> menu_yap(const std::vector<MenuOgeTanimi>& ust) override {
+    return guide<MenuTutamaci>([this, ust]() -> Sonuc<MenuTutamaci> {
+      MenuKaydi kok{MenuTuru::AltMenu, "", nullptr, nullptr, {}};
+      for (const auto& d : ust) {
+        if (d.tur != MenuTuru::AltMenu) return hata("menü çubuğunda yalnız alt menüler olur");
+        kok.cocuklar.push_back(menu_ogesi_yap(d, nullptr));
+      }
+      return menu_kaydet(std::move(kok));
+    });
+  }
+
+  Sonuc<void> uygulama_menusu_ayarla(MenuTutamaci menu) override {
+    return guide<void>([this, menu]() -> Sonuc<void> {
+      if (!menuler_.contains(menu)) return hata("menü yok");
+      const auto eski = uygulama_menusu_;
+      uygulama_menusu_ = menu;
+      for (auto& [e, w] : widgetlar_)
+        if (w) menuyu_pencereye_koy(*w);
+      if (eski && *eski != menu) {
+        std::vector<QPointer<QMenu>> silinecek;
+        for (auto c : menuler_.at(*eski).cocuklar) silinecek.push_back(menuler_.at(c).menu);
+        menu_birak(*eski);
+        for (auto& m : silinecek)
+          if (m) m->deleteLater();
+      }
+      return {};
+    });
+  }
+
+  std::optional<MenuTutamaci> uygulama_menusu() const override {
+    auto r = guide<std::optional<MenuTutamaci>>([this]() -> Sonuc<std::optional<MenuTutamaci>> { return uygulama_menusu_; });
+    return r ? *r : std::nullopt;
+  }
+
+  Sonuc<std::vector<MenuGirdisi>> menu_girdileri(MenuTutamaci menu) const override {
+    return guide<std::vector<MenuGirdisi>>([this, menu]() -> Sonuc<std::vector<MenuGirdisi>> {
+      auto it = menuler_.find(menu);
+      if (it == menuler_.end() || it->second.tur != MenuTuru::AltMenu) return hata("alt menü değil");
+      std::vector<MenuGirdisi> v;
+      for (auto c : it->second.cocuklar) v.push_back({menuler_.at(c).tur, c, menuler_.at(c).id});
+      return v;
+    });
+  }
+
+  std::optional<MenuGirdisi> menu_cocugu(MenuTutamaci alt, std::string_view id) const override {
+    auto r = guide<std::optional<MenuGirdisi>>([this, alt, id = std::string(id)]() -> Sonuc<std::optional<MenuGirdisi>> {
+      auto it = menuler_.find(alt);
+      if (it == menuler_.end()) return std::optional<MenuGirdisi>{};
+      for (auto c : it->second.cocuklar)
+        if (menuler_.at(c).id == id) return std::optional<MenuGirdisi>(MenuGirdisi{menuler_.at(c).tur, c, id});
+      return std::optional<MenuGirdisi>{};
+    });
+    return r ? *r : std::nullopt;
+  }
+
+  template <class T>
+  Sonuc<T> eylemde(MenuTutamaci oge, std::function<Sonuc<T>(QAction&)> f) const {
+    return guide<T>([this, oge, f = std::move(f)]() -> Sonuc<T> {
+      auto it = menuler_.find(oge);
+      if (it == menuler_.end() || !it->second.eylem) return hata("menü öğesi yok");
+      return f(*it->second.eylem);
+    });
+  }
+
+  Sonuc<void> menu_etkin_ayarla(MenuTutamaci oge, bool etkin) override {
+    return eylemde<void>(oge, [etkin](QAction& e) -> Sonuc<void> {
+      e.setEnabled(etkin);
+      return {};
+    });
+  }
+  Sonuc<void> menu_isaretli_ayarla(MenuTutamaci oge, bool isaretli) override {
+    return eylemde<void>(oge, [isaretli](QAction& e) -> Sonuc<void> {
+      if (!e.isCheckable()) return hata("işaretlenebilir değil");
+      e.setChecked(isaretli);
+      return {};
+    });
+  }
+  Sonuc<void> menu_hizlandirici_ayarla(MenuTutamaci oge, std::string_view metin) override {
+    return eylemde<void>(oge, [m = std::string(metin)](QAction& e) -> Sonuc<void> {
+      e.setShortcut(m.empty() ? QKeySequence() : hizlandirici_coz(m));
+      return {};
+    });
+  }
+  std::optional<std::string> menu_hizlandiricisi(MenuTutamaci oge) const override {
+    auto r = eylemde<std::string>(oge, [](QAction& e) -> Sonuc<std::string> {
+      return ss(e.shortcut().toString(QKeySequence::PortableText));
+    });
+    if (!r || r->empty()) return std::nullopt;
+    return *r;
+  }
+  Sonuc<bool> menu_etkin_mi(MenuTutamaci oge) const override {
+    return eylemde<bool>(oge, [](QAction& e) -> Sonuc<bool> { return e.isEnabled(); });
+  }
+  Sonuc<bool> menu_isaretli_mi(MenuTutamaci oge) const override {
+    return eylemde<bool>(oge, [](QAction& e) -> Sonuc<bool> { return e.isChecked(); });
+  }
+  Sonuc<std::string> menu_etiketi(MenuTutamaci oge) const override {
+    return eylemde<std::string>(oge, [](QAction& e) -> Sonuc<std::string> { return ss(e.text()); });
+  }
+  Sonuc<void> pencere_menusu_kaldir(std::string_view e) override {
+    return pencere_islem(e, [](PencereWidget& w) {
+      w.menusuz = true;
+      w.menuBar()->clear();
+      w.menuBar()->hide();
+    });
+  }
+  void menu_olayi_isleyici_ayarla(std::function<void(std::string_view)> isleyici) override {
+    ana_is_parcacigina_gonder([this, isleyici = std::move(isleyici)] { menu_isleyici_ = isleyici; });
+  }
+
+  // --- dialogs
+  void mesaj_kutusu_goster(std::string baslik, std::string metin, MesajTuru tur) override {
+    ana_is_parcacigina_gonder([baslik = std::move(baslik), metin = std::move(metin), tur] {
+      const auto simge = tur == MesajTuru::Hata    ? QMessageBox::Critical
+                         : tur == MesajTuru::Uyari ? QMessageBox::Warning
+                                                   : QMessageBox::Information;
+      auto* kutu = new QMessageBox(simge, qs(baslik), qs(metin), QMessageBox::Ok);
+      kutu->setAttribute(Qt::WA_DeleteOnClose);
+      kutu->open();  // returns at once; the menu stays usable
+    });
+  }
+
+  static QString filtre_metni(const DiyalogAyarlari& a) {
+    QStringList parcalar;
+    for (const auto& f : a.filtreler) {
+      QStringList desen;
+      for (const auto& u : f.uzantilar) desen << (u == "*" ? QStringLiteral("*") : QStringLiteral("*.") + qs(u));
+      parcalar << qs(f.ad) + " (" + desen.join(' ') + ")";
+    }
+    return parcalar.join(";;");
+  }
+
+  // A dialog runs its own loop on the GUI thread; the worker that asked waits for the choice for
+  // as long as the user takes.
+  std::optional<std::filesystem::path> diyalog(std::function<QString()> f) {
+    if (ana_is_parcacigindami()) {
+      const QString s = f();
+      return s.isEmpty() ? std::nullopt : std::optional<std::filesystem::path>(s.toStdString());
+    }
+    auto soz = std::make_shared<std::promise<QString>>();
+    auto gelecek = soz->get_future();
+    QMetaObject::invokeMethod(qApp, [soz, f = std::move(f)] { soz->set_value(f()); }, Qt::QueuedConnection);
+    const QString s = gelecek.get();
+    if (s.isEmpty()) return std::nullopt;
+    return std::filesystem::path(s.toStdString());
+  }
+  static QString baslangic(const DiyalogAyarlari& a) {
+    QString d = a.baslangic_dizini ? QString::fromStdString(a.baslangic_dizini->string()) : QString();
+    if (!a.onerilen_ad.empty()) d = d.isEmpty() ? qs(a.onerilen_ad) : d + "/" + qs(a.onerilen_ad);
+    return d;
+  }
+  std::optional<std::filesystem::path> dosya_ac_diyalogu(const DiyalogAyarlari& a) override {
+    return diyalog([a] { return QFileDialog::getOpenFileName(nullptr, QString(), baslangic(a), filtre_metni(a)); });
+  }
+  std::optional<std::filesystem::path> dosya_kaydet_diyalogu(const DiyalogAyarlari& a) override {
+    return diyalog([a] { return QFileDialog::getSaveFileName(nullptr, QString(), baslangic(a), filtre_metni(a)); });
+  }
+  std::optional<std::filesystem::path> klasor_sec_diyalogu(const DiyalogAyarlari& a) override {
+    return diyalog([a] { return QFileDialog::getExistingDirectory(nullptr, QString(), baslangic(a)); });
+  }
+
   // --- paths, opener, process
   Sonuc<std::filesystem::path> uygulama_veri_dizini() const override {
     return xdg_veri_dizini(baglam_.yapilandirma.tanimlayici);
@@ -296,6 +554,10 @@ class QtPlatform final : public Platform {
   IsHavuzu havuz_;
   int cikis_kodu_ = 0;
   bool bitiyor_ = false;
+  std::map<MenuTutamaci, MenuKaydi> menuler_;  // GUI thread only
+  MenuTutamaci son_menu_ = 0;
+  std::optional<MenuTutamaci> uygulama_menusu_;
+  std::function<void(std::string_view)> menu_isleyici_;
 };
 
 // ---------------------------------------------------------------------------------------------
@@ -577,6 +839,7 @@ Sonuc<void> QtPlatform::pencere_olustur_gui(const PencereTanimi& t) {
   QObject::connect(w, &QObject::destroyed, qApp, [this, etiket] { pencere_gitti(etiket); });
 
   widgetlar_[t.etiket] = w;
+  menuyu_pencereye_koy(*w);
   {
     std::lock_guard k(etiket_kilidi_);
     etiketler_.insert(t.etiket);
@@ -623,15 +886,36 @@ Sonuc<int> masaustu_calistir(KurucuIcerigi icerik, Baglam baglam, CalismaOlayiIs
   QApplication::setQuitOnLastWindowClosed(false);
 
   auto platform = std::make_shared<QtPlatform>(icerik, baglam, std::move(olay_isleyici));
-  for (const auto& h : icerik.hizmetler)
+  const TekOrnekHizmeti* tek_ornek = nullptr;
+  for (const auto& h : icerik.hizmetler) {
     if (auto* a = std::get_if<AciciHizmeti>(&h)) platform->baglantilari_disari_ac = a->baglantilari_ac;
+    if (auto* t = std::get_if<TekOrnekHizmeti>(&h)) tek_ornek = t;
+  }
   platform->uygulama_ayarla(Uygulama(platform, icerik.durumlar,
                                      std::make_shared<const UygulamaYapilandirma>(baglam.yapilandirma)));
 
-  // The web view's storage (localStorage shared by all windows, caches) sits with the local,
-  // not the roaming, data, as the desktop's own browser components keep theirs.
   auto yerel = xdg_yerel_dizin(baglam.yapilandirma.tanimlayici);
   if (!yerel) return hata(yerel.error());
+
+  // One instance per user: a second start hands its arguments over and ends with code 0.
+  std::unique_ptr<TekOrnek> dinleyen;
+  if (tek_ornek) {
+    IkinciBaslangic bu;
+    bu.argumanlar = platform->komut_satiri();
+    std::error_code ec;
+    bu.calisma_dizini = std::filesystem::current_path(ec).string();
+    auto geri = [p = platform.get(), f = tek_ornek->geri_cagri](IkinciBaslangic b) {
+      p->ana_is_parcacigina_gonder([p, f, b = std::move(b)]() mutable {
+        if (f) f(p->uygulama(), std::move(b.argumanlar), std::move(b.calisma_dizini));
+      });
+    };
+    auto r = TekOrnek::devret_ya_da_dinle(*yerel, bu, std::move(geri), dinleyen);
+    if (r && *r) return 0;
+    if (!r) std::fprintf(stderr, "[tek-ornek] %s\n", r.error().c_str());
+  }
+
+  // The web view's storage (localStorage shared by all windows, caches) sits with the local,
+  // not the roaming, data, as the desktop's own browser components keep theirs.
   auto* profil = new QWebEngineProfile(QStringLiteral("tessaravondel"), &qapp);
   profil->setPersistentStoragePath(QString::fromStdString((*yerel / "webview").string()));
   profil->setCachePath(QString::fromStdString((*yerel / "webview-onbellek").string()));
@@ -678,6 +962,7 @@ Sonuc<int> masaustu_calistir(KurucuIcerigi icerik, Baglam baglam, CalismaOlayiIs
     CalismaOlayi son = Cikis{};
     platform->olay_bildir(son);
   }
+  dinleyen.reset();
   platform->tum_pencereleri_kapat();
   delete profil;
   return kod;
