@@ -2,124 +2,24 @@
 // protocol of its web engine.
 import { test, before, after } from 'node:test';
 import assert from 'node:assert/strict';
-import { spawn } from 'node:child_process';
 import fs from 'node:fs';
-import net from 'node:net';
-import os from 'node:os';
 import path from 'node:path';
-import puppeteer from 'puppeteer-core';
+import { CIKTI, programiBaslat, olaylariKaydet, kaydedilenOlaylar } from './destek.mjs';
 
-const PROGRAM = process.env.TSVDL_PROGRAM;
-const CIKTI = process.env.TSVDL_TEST_CIKTI ?? path.join(os.tmpdir(), 'tsvdl-e2e');
-if (!PROGRAM) throw new Error('TSVDL_PROGRAM must name the built executable');
-
-let surec;
-let cikis; // Promise<{kod, sinyal}>
-let stderr = '';
-let tarayici;
-let sayfa;
-let ev;
-
-function bosPort() {
-  return new Promise((coz, red) => {
-    const s = net.createServer();
-    s.once('error', red);
-    s.listen(0, '127.0.0.1', () => {
-      const { port } = s.address();
-      s.close(() => coz(port));
-    });
-  });
-}
-
-// Waits for a condition by asking again whenever the previous answer came back, up to a limit:
-// the program is a separate process, so its readiness can only be observed.
-async function bekle(ne, kosul, sureMs = 60000) {
-  const son = Date.now() + sureMs;
-  let sonHata;
-  while (Date.now() < son) {
-    try {
-      const v = await kosul();
-      if (v) return v;
-    } catch (e) {
-      sonHata = e;
-    }
-    await new Promise((r) => setTimeout(r, 100));
-  }
-  throw new Error(`beklenen olmadı: ${ne}${sonHata ? ` (${sonHata.message})` : ''}\n--- stderr ---\n${stderr}`);
-}
-
-// Calls through the page's own bridge, the same road the UI's invoke takes.
-function cagir(komut, args = {}) {
-  return sayfa.evaluate(
-    async (komut, args) => {
-      const k = await window.__tsvdlKopru;
-      window.__e2eNo = (window.__e2eNo ?? 100000) + 1;
-      const no = window.__e2eNo;
-      return await new Promise((coz) => {
-        const dinle = (n, basarili, govde) => {
-          if (n !== no) return;
-          k.yanit.disconnect(dinle);
-          coz({ basarili, govde: JSON.parse(govde) });
-        };
-        k.yanit.connect(dinle);
-        k.invoke(no, komut, JSON.stringify(args));
-      });
-    },
-    komut,
-    args,
-  );
-}
-
-function slot(ad, ...args) {
-  return sayfa.evaluate(
-    async (ad, args) => {
-      const k = await window.__tsvdlKopru;
-      return await new Promise((coz) => k[ad](...args, coz));
-    },
-    ad,
-    args,
-  );
-}
+let p;
+let sayfa, ev, surec, cikis;
+const cagir = (...a) => p.cagir(...a);
+const slot = (...a) => p.slot(...a);
+const bekle = (...a) => p.bekle(...a);
 
 before(async () => {
   fs.mkdirSync(CIKTI, { recursive: true });
-  ev = fs.mkdtempSync(path.join(os.tmpdir(), 'tsvdl-e2e-ev-'));
-  const port = await bosPort();
-  const env = { ...process.env };
-  delete env.XDG_DATA_HOME;
-  delete env.XDG_STATE_HOME;
-  delete env.TSVDL_TARAYICI_KISAYOLLARI;
-  Object.assign(env, {
-    HOME: ev,
-    QT_QPA_PLATFORM: 'offscreen',
-    QTWEBENGINE_DISABLE_SANDBOX: '1',
-    QTWEBENGINE_REMOTE_DEBUGGING: `127.0.0.1:${port}`,
-    QTWEBENGINE_CHROMIUM_FLAGS: '--disable-gpu --disable-background-networking --disable-component-update --no-first-run',
-  });
-  surec = spawn(PROGRAM, [], { env, cwd: ev, stdio: ['ignore', 'pipe', 'pipe'] });
-  surec.stderr.on('data', (d) => (stderr += d));
-  surec.stdout.on('data', () => {});
-  cikis = new Promise((coz) => surec.on('exit', (kod, sinyal) => coz({ kod, sinyal })));
-
-  const surum = await bekle('DevTools uç noktası', async () => {
-    const r = await fetch(`http://127.0.0.1:${port}/json/version`);
-    return r.ok ? r.json() : null;
-  });
-  assert.ok(surum.Browser, 'the web engine answers on its debugging port');
-  tarayici = await puppeteer.connect({ browserURL: `http://127.0.0.1:${port}`, defaultViewport: null });
-  sayfa = await bekle('ana pencerenin sayfası', async () => {
-    for (const s of await tarayici.pages()) if (s.url().startsWith('tsvdl://app/')) return s;
-    return null;
-  });
-  await bekle('köprü', () => sayfa.evaluate(() => window.__tsvdlKopru !== undefined).catch(() => false));
+  p = await programiBaslat();
+  ({ sayfa, ev, surec, cikis } = p);
 });
 
 after(async () => {
-  try {
-    await tarayici?.disconnect();
-  } catch {}
-  if (surec && surec.exitCode === null) surec.kill('SIGKILL');
-  fs.rmSync(ev, { recursive: true, force: true });
+  await p?.kapat();
 });
 
 test('the page comes from the embedded assets', async () => {
@@ -194,16 +94,12 @@ test('a synchronous and an asynchronous command answer', async () => {
 });
 
 test('an event reaches only its target label', async () => {
-  await sayfa.evaluate(async () => {
-    const k = await window.__tsvdlKopru;
-    window.__e2eOlaylar = [];
-    k.olay.connect((ad, yuk) => window.__e2eOlaylar.push([ad, JSON.parse(yuk)]));
-  });
+  await olaylariKaydet(sayfa);
   assert.equal(await slot('olayYay', 'e2e-hedefli', '{"n":1}', 'main'), '');
   assert.notEqual(await slot('olayYay', 'e2e-baska', '{"n":2}', 'ws-9'), '', 'no such window: refused');
   assert.equal(await slot('olayYay', 'e2e-herkese', '{"n":3}', ''), '');
   const alinan = await bekle('olaylar', async () => {
-    const o = await sayfa.evaluate(() => window.__e2eOlaylar);
+    const o = await kaydedilenOlaylar(sayfa);
     return o.length >= 2 ? o : null;
   });
   assert.deepEqual(alinan, [
@@ -259,5 +155,5 @@ test('an exit request without a code reaches the page, and the page ends the pro
   let zamanlayici;
   const son = await Promise.race([cikis, new Promise((r) => (zamanlayici = setTimeout(() => r(null), 30000)))]);
   clearTimeout(zamanlayici);
-  assert.deepEqual(son, { kod: 0, sinyal: null }, stderr);
+  assert.deepEqual(son, { kod: 0, sinyal: null }, p.stderr);
 });

@@ -1,0 +1,130 @@
+// Shared steps of the end-to-end tests: start the real program offscreen with a temporary HOME,
+// connect over the DevTools protocol, call through the page's own bridge.
+import { spawn } from 'node:child_process';
+import fs from 'node:fs';
+import net from 'node:net';
+import os from 'node:os';
+import path from 'node:path';
+import puppeteer from 'puppeteer-core';
+
+export const PROGRAM = process.env.TSVDL_PROGRAM;
+export const CIKTI = process.env.TSVDL_TEST_CIKTI ?? path.join(os.tmpdir(), 'tsvdl-e2e');
+if (!PROGRAM) throw new Error('TSVDL_PROGRAM must name the built executable');
+
+function bosPort() {
+  return new Promise((coz, red) => {
+    const s = net.createServer();
+    s.once('error', red);
+    s.listen(0, '127.0.0.1', () => {
+      const { port } = s.address();
+      s.close(() => coz(port));
+    });
+  });
+}
+
+// Waits for a condition by asking again whenever the previous answer came back, up to a limit:
+// the program is a separate process, so its readiness can only be observed.
+export async function bekle(ne, kosul, sureMs = 60000, gunluk = () => '') {
+  const son = Date.now() + sureMs;
+  let sonHata;
+  while (Date.now() < son) {
+    try {
+      const v = await kosul();
+      if (v) return v;
+    } catch (e) {
+      sonHata = e;
+    }
+    await new Promise((r) => setTimeout(r, 100));
+  }
+  throw new Error(`beklenen olmadı: ${ne}${sonHata ? ` (${sonHata.message})` : ''}\n--- stderr ---\n${gunluk()}`);
+}
+
+export function ortam(ev, ek = {}) {
+  const env = { ...process.env };
+  delete env.XDG_DATA_HOME;
+  delete env.XDG_STATE_HOME;
+  delete env.TSVDL_TARAYICI_KISAYOLLARI;
+  return Object.assign(env, {
+    HOME: ev,
+    QT_QPA_PLATFORM: 'offscreen',
+    QTWEBENGINE_DISABLE_SANDBOX: '1',
+    QTWEBENGINE_CHROMIUM_FLAGS: '--disable-gpu --disable-background-networking --disable-component-update --no-first-run',
+    ...ek,
+  });
+}
+
+// Starts the program and gives what the tests need of it.
+export async function programiBaslat({ ev, argumanlar = [], cwd } = {}) {
+  ev ??= fs.mkdtempSync(path.join(os.tmpdir(), 'tsvdl-e2e-ev-'));
+  const port = await bosPort();
+  const p = { ev, stderr: '' };
+  p.surec = spawn(PROGRAM, argumanlar, {
+    env: ortam(ev, { QTWEBENGINE_REMOTE_DEBUGGING: `127.0.0.1:${port}` }),
+    cwd: cwd ?? ev,
+    stdio: ['ignore', 'pipe', 'pipe'],
+  });
+  p.surec.stderr.on('data', (d) => (p.stderr += d));
+  p.surec.stdout.on('data', () => {});
+  p.cikis = new Promise((coz) => p.surec.on('exit', (kod, sinyal) => coz({ kod, sinyal })));
+  const gunluk = () => p.stderr;
+  await bekle('DevTools uç noktası', async () => (await fetch(`http://127.0.0.1:${port}/json/version`)).ok, 60000, gunluk);
+  p.tarayici = await puppeteer.connect({ browserURL: `http://127.0.0.1:${port}`, defaultViewport: null });
+  p.sayfa = await bekle('ana pencerenin sayfası', async () => {
+    for (const s of await p.tarayici.pages()) if (s.url().startsWith('tsvdl://app/')) return s;
+    return null;
+  }, 60000, gunluk);
+  await bekle('köprü', () => p.sayfa.evaluate(() => window.__tsvdlKopru !== undefined).catch(() => false), 60000, gunluk);
+  p.cagir = (komut, args = {}) => cagir(p.sayfa, komut, args);
+  p.slot = (ad, ...args) => slot(p.sayfa, ad, ...args);
+  p.bekle = (ne, kosul, sure) => bekle(ne, kosul, sure, gunluk);
+  p.kapat = async () => {
+    try {
+      await p.tarayici?.disconnect();
+    } catch {}
+    if (p.surec.exitCode === null) p.surec.kill('SIGKILL');
+    fs.rmSync(ev, { recursive: true, force: true });
+  };
+  return p;
+}
+
+export function cagir(sayfa, komut, args = {}) {
+  return sayfa.evaluate(
+    async (komut, args) => {
+      const k = await window.__tsvdlKopru;
+      window.__e2eNo = (window.__e2eNo ?? 100000) + 1;
+      const no = window.__e2eNo;
+      return await new Promise((coz) => {
+        const dinle = (n, basarili, govde) => {
+          if (n !== no) return;
+          k.yanit.disconnect(dinle);
+          coz({ basarili, govde: JSON.parse(govde) });
+        };
+        k.yanit.connect(dinle);
+        k.invoke(no, komut, JSON.stringify(args));
+      });
+    },
+    komut,
+    args,
+  );
+}
+
+export function slot(sayfa, ad, ...args) {
+  return sayfa.evaluate(
+    async (ad, args) => {
+      const k = await window.__tsvdlKopru;
+      return await new Promise((coz) => k[ad](...args, coz));
+    },
+    ad,
+    args,
+  );
+}
+
+// Records every event that reaches the page, for the test to read.
+export function olaylariKaydet(sayfa) {
+  return sayfa.evaluate(async () => {
+    const k = await window.__tsvdlKopru;
+    window.__e2eOlaylar = [];
+    k.olay.connect((ad, yuk) => window.__e2eOlaylar.push([ad, JSON.parse(yuk)]));
+  });
+}
+export const kaydedilenOlaylar = (sayfa) => sayfa.evaluate(() => window.__e2eOlaylar);
