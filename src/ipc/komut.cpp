@@ -1,110 +1,223 @@
 #include "ipc/komut.hpp"
 
-#include <chrono>
-#include <future>
-#include <string_view>
+#include <algorithm>
+#include <atomic>
+#include <exception>
+#include <memory>
+#include <system_error>
 
-#include "cekirdek/mesajlar.hpp"
-#include "cekirdek/taban64.hpp"
-#include "lib/veri_dizini.hpp"
+#include "cekirdek/json.hpp"
+#include "eklentiler/eklentiler.hpp"
+#include "ipc/argumanlar.hpp"
+#include "ipc/kayit_argumanlari.hpp"
+#include "izleme/izleme.hpp"
+#include "katalog/indeks.hpp"
+#include "katalog/palet.hpp"
+#include "lib/dosya.hpp"
 
 namespace tessaravondel_lib::ipc {
 
 namespace {
 
 using cerceve::Cagri;
-using cerceve::Json;
+using cerceve::Yanitlayici;
 
-std::string arguman_hatasi(std::string_view komut, std::string_view anahtar, std::string_view ic) {
-  return "invalid args `" + std::string(anahtar) + "` for command `" + std::string(komut) + "`: " + std::string(ic);
+template <class T>
+struct secimli_mi : std::false_type {};
+template <class T>
+struct secimli_mi<std::optional<T>> : std::true_type {};
+
+Sonuc<ArgDegeri> arg_oku(const ArgTanimi& a, std::string_view komut, const Yuk& yuk) {
+  const auto k = a.anahtar;
+  // Each reader gives its value or the rejection text already in its final, wrapped form.
+  const auto donustur = [](auto&& sonuc) -> Sonuc<ArgDegeri> {
+    if (!sonuc) return hata(std::move(sonuc.error()));
+    using T = std::decay_t<decltype(*sonuc)>;
+    if constexpr (secimli_mi<T>::value) {
+      if (!sonuc->has_value()) return ArgDegeri{};
+      return ArgDegeri{std::move(**sonuc)};
+    } else {
+      return ArgDegeri{std::move(*sonuc)};
+    }
+  };
+  switch (a.tur) {
+    case ArgTuru::Metin: return donustur(komut_arg_zorunlu_metin(komut, k, yuk));
+    case ArgTuru::SecimliMetin: return donustur(komut_arg_metin(komut, k, yuk));
+    case ArgTuru::Bool: return donustur(komut_arg_zorunlu_bool(komut, k, yuk));
+    case ArgTuru::SecimliBool: return donustur(komut_arg_bool(komut, k, yuk));
+    case ArgTuru::I64: return donustur(komut_arg_zorunlu_i64(komut, k, yuk));
+    case ArgTuru::SecimliI64: return donustur(komut_arg_i64(komut, k, yuk));
+    case ArgTuru::U64: return donustur(komut_arg_zorunlu_u64(komut, k, yuk));
+    case ArgTuru::SecimliU64: return donustur(komut_arg_u64(komut, k, yuk));
+    case ArgTuru::Usize: {
+      auto r = komut_arg_zorunlu_usize(komut, k, yuk);
+      if (!r) return hata(std::move(r.error()));
+      return ArgDegeri{static_cast<std::uint64_t>(*r)};
+    }
+    case ArgTuru::SecimliUsize: {
+      auto r = komut_arg_usize(komut, k, yuk);
+      if (!r) return hata(std::move(r.error()));
+      if (!*r) return ArgDegeri{};
+      return ArgDegeri{static_cast<std::uint64_t>(**r)};
+    }
+    case ArgTuru::F64: return donustur(komut_arg_f64(komut, k, yuk));
+    case ArgTuru::Json: return donustur(komut_arg_zorunlu_json(komut, k, yuk));
+    case ArgTuru::SecimliJson: {
+      auto r = komut_arg_json(komut, k, yuk);
+      if (!r) return hata(std::move(r.error()));
+      if (!*r) return ArgDegeri{};
+      return ArgDegeri{std::move(**r)};
+    }
+    case ArgTuru::MetinListesi: return donustur(komut_arg_zorunlu_metin_listesi(komut, k, yuk));
+    case ArgTuru::SecimliMetinListesi: return donustur(komut_arg_metin_listesi(komut, k, yuk));
+    case ArgTuru::JsonListesi: return donustur(komut_arg_json_listesi(komut, k, yuk));
+    case ArgTuru::MetinHaritasi: return donustur(komut_arg_zorunlu_metin_haritasi(komut, k, yuk));
+    case ArgTuru::SecimliMetinHaritasi: return donustur(komut_arg_metin_haritasi(komut, k, yuk));
+    case ArgTuru::Kayit: return donustur(kayit_argumani_oku(a.kayit, komut, k, yuk));
+    case ArgTuru::KayitListesi: return donustur(kayit_listesi_argumani_oku(a.kayit, komut, k, yuk));
+  }
+  return hata("bilinmeyen argüman türü");
 }
 
-std::string json_tur_adi(const Json& j) {
-  switch (j.type()) {
-    case Json::value_t::null: return "null";
-    case Json::value_t::boolean: return std::string("boolean `") + (j.get<bool>() ? "true" : "false") + "`";
-    case Json::value_t::number_integer:
-    case Json::value_t::number_unsigned: return "integer `" + j.dump() + "`";
-    case Json::value_t::number_float: return "floating point `" + j.dump() + "`";
-    case Json::value_t::string: return "string " + j.dump();
-    case Json::value_t::array: return "sequence";
-    default: return "map";
+// The injected states, checked before the JSON arguments as the framework would.
+Sonuc<void> enjekteleri_denetle(const KomutTanimi& t, const cerceve::Uygulama& app) {
+  const auto yok = [&](std::string_view alan) {
+    return hata("state not managed for field `" + std::string(alan) + "` on command `" + std::string(t.ad) +
+                "`. You must call `.manage()` before using this command");
+  };
+  if (icerir(t.enjekte, Enjekte::Indeks) && !app.durum_varsa<Indeks>()) return yok(t.ad == "tanim_bul" ? "ix" : "st");
+  if (icerir(t.enjekte, Enjekte::Palet) && !app.durum_varsa<Palet>()) return yok("pc");
+  if (icerir(t.enjekte, Enjekte::BekleyenDosyalar) && !app.durum_varsa<dosya::BekleyenDosyalar>()) return yok("durum");
+  if (icerir(t.enjekte, Enjekte::IzlemeDurum) && !app.durum_varsa<izleme::IzlemeDurum>()) return yok("iz");
+  if (icerir(t.enjekte, Enjekte::EklentilerDurum) && !app.durum_varsa<eklentiler::EklentilerDurum>())
+    return yok("durum");
+  return {};
+}
+
+void govdeyi_calistir(KomutGovdesi govde, KomutBaglami& b, Yanitlayici& yanit) {
+  auto r = govde(b);
+  if (r) yanit.basari(std::move(*r));
+  else yanit.hata(r.error());
+}
+
+std::atomic<std::uint64_t> g_gorev_sayaci{0};
+
+// A task's answer channel: a task that is dropped without having run (the pool shut down) is
+// answered as cancelled, never left waiting.
+struct GorevYaniti {
+  GorevYaniti(Yanitlayici y, std::uint64_t n) : yanit(std::move(y)), no(n) {}
+  GorevYaniti(const GorevYaniti&) = delete;
+  GorevYaniti& operator=(const GorevYaniti&) = delete;
+  Yanitlayici yanit;
+  std::uint64_t no;
+  ~GorevYaniti() {
+    if (!yanit.yanitlandi()) yanit.hata(gorev_iptal_metni(no));
+  }
+};
+
+void asenkron_baslat(const KomutTanimi& t, KomutGovdesi govde, Cagri& cagri) {
+  const std::uint64_t no = ++g_gorev_sayaci;
+  auto gy = std::make_shared<GorevYaniti>(std::move(cagri.yanit), no);
+  auto app = cagri.uygulama;
+  auto is = [&t, govde, gy, yuk = std::move(cagri.yuk), etiket = std::move(cagri.pencere_etiketi), app]() mutable {
+    // Arguments are read inside the task, as the UI's contract says: nothing of the call is read
+    // on the GUI thread.
+    Cagri okunan{std::string(t.ad), std::move(yuk), etiket, app, Yanitlayici(nullptr)};
+    auto arg = argumanlari_oku(t, okunan);
+    if (!arg) return gy->yanit.hata(arg.error());
+    KomutBaglami b{app, std::move(etiket), std::move(*arg)};
+    try {
+      govdeyi_calistir(govde, b, gy->yanit);
+    } catch (const std::exception& e) {
+      gy->yanit.hata(gorev_panik_metni(gy->no, e.what()));
+    } catch (...) {
+      gy->yanit.hata(gorev_panik_metni(gy->no, std::nullopt));
+    }
+  };
+  try {
+    app.engelleyen_is(std::move(is));
+  } catch (const std::system_error& e) {
+    gy->yanit.hata(std::string("OS can't spawn worker thread: ") + e.what());
   }
 }
-
-// A required text argument, with the rejection texts the UI knows.
-Sonuc<std::string> metin_arguman(const Cagri& c, std::string_view anahtar) {
-  if (std::holds_alternative<std::string>(c.yuk))
-    return hata(arguman_hatasi(c.komut, anahtar,
-                               "command " + c.komut + " expected a value for key " + std::string(anahtar) +
-                                   " but the IPC call used a bytes payload"));
-  const Json& a = std::get<Json>(c.yuk);
-  const auto it = a.is_object() ? a.find(std::string(anahtar)) : a.end();
-  if (!a.is_object() || it == a.end())
-    return hata(arguman_hatasi(c.komut, anahtar, "command " + c.komut + " missing required key " + std::string(anahtar)));
-  if (!it->is_string())
-    return hata(arguman_hatasi(c.komut, anahtar, "invalid type: " + json_tur_adi(*it) + ", expected a string"));
-  return it->get<std::string>();
-}
-
-// Synchronous: keeps the back end's language in step with the UI and remembers it for the
-// next start's menu.
-void dil_ayarla(Cagri& c) {
-  auto dil = metin_arguman(c, "dil");
-  if (!dil) return c.yanit.hata(dil.error());
-  DIL_TURKCE.store(*dil == "tr", std::memory_order_relaxed);
-  if (auto veri = veri_dizini(c.uygulama)) menu_dili_yaz(*veri, *dil == "tr" ? "tr" : "en");
-  c.yanit.basari("null");
-}
-
-// Asynchronous: a PNG of the calling window's page, waited for at most 5 s on a worker.
-void ekran_goruntusu(Cagri& c) {
-  auto app = c.uygulama;
-  auto etiket = c.pencere_etiketi;
-  auto yanit = std::make_shared<cerceve::Yanitlayici>(std::move(c.yanit));
-  app.engelleyen_is([app, etiket, yanit] {
-    // Only the view's callback holds the promise, so a view that drops the request breaks it
-    // at once instead of leaving the worker to wait out the limit.
-    auto soz = std::make_shared<std::promise<Sonuc<std::string>>>();
-    auto gelecek = soz->get_future();
-    app.platform().goruntu_al(etiket, [soz = std::move(soz)](Sonuc<std::string> png) {
-      try {
-        soz->set_value(std::move(png));
-      } catch (const std::future_error&) {
-      }
-    });
-    if (gelecek.wait_for(std::chrono::seconds(5)) != std::future_status::ready) return yanit->hata("zaman-asimi");
-    Sonuc<std::string> png;
-    try {
-      png = gelecek.get();
-    } catch (const std::future_error&) {
-      return yanit->hata("zaman-asimi");  // the view dropped the request without an answer
-    }
-    if (!png) return yanit->hata(png.error());
-    yanit->basari_json(taban64_kodla(*png));
-  });
-}
-
-struct Girdi {
-  std::string_view ad;
-  void (*govde)(Cagri&);
-};
-
-constexpr Girdi TABLO[] = {
-    {"dil_ayarla", dil_ayarla},
-    {"ekran_goruntusu", ekran_goruntusu},
-};
 
 }  // namespace
 
-bool komut_isleyici(Cagri& cagri) {
-  for (const auto& g : TABLO) {
-    if (g.ad == cagri.komut) {
-      g.govde(cagri);
-      return true;
+ArgDegeri& Argumanlar::bul(std::string_view anahtar) {
+  for (auto& [k, d] : degerler_)
+    if (k == anahtar) return d;
+  cerceve::panik("komut argümanı tabloda yok: " + std::string(anahtar));
+}
+
+Sonuc<Argumanlar> argumanlari_oku(const KomutTanimi& tanim, const Cagri& cagri) {
+  if (auto e = enjekteleri_denetle(tanim, cagri.uygulama); !e) return hata(e.error());
+  Argumanlar a;
+  for (const auto& at : tanim.argumanlar) {
+    auto d = arg_oku(at, tanim.ad, cagri.yuk);
+    if (!d) return hata(std::move(d.error()));
+    a.ekle(at.anahtar, std::move(*d));
+  }
+  return a;
+}
+
+bool komut_isle(Cagri& cagri, std::span<const GovdeBagi> govdeler) {
+  const KomutTanimi* t = komut_bul(cagri.komut);
+  if (!t) return false;
+  const auto it = std::lower_bound(govdeler.begin(), govdeler.end(), t->ad,
+                                   [](const GovdeBagi& g, std::string_view ad) { return g.ad < ad; });
+  if (it == govdeler.end() || it->ad != t->ad) return false;
+  if (t->kip == Kip::Asenkron) {
+    asenkron_baslat(*t, it->govde, cagri);
+    return true;
+  }
+  auto arg = argumanlari_oku(*t, cagri);
+  if (!arg) {
+    cagri.yanit.hata(arg.error());
+    return true;
+  }
+  KomutBaglami b{cagri.uygulama, cagri.pencere_etiketi, std::move(*arg)};
+  govdeyi_calistir(it->govde, b, cagri.yanit);
+  return true;
+}
+
+bool komut_isleyici(Cagri& cagri) { return komut_isle(cagri, govde_baglari()); }
+
+Sonuc<std::string> deger_json_metni(const Json& deger) {
+  std::string s;
+  s.reserve(128);
+  json_deger_yaz(s, deger);
+  return s;
+}
+
+std::string gorev_panik_metni(std::uint64_t gorev_no, std::optional<std::string_view> mesaj) {
+  std::string s = "task " + std::to_string(gorev_no) + " panicked";
+  if (!mesaj) return s;
+  // The message in double quotes, with quotes, backslashes and control characters escaped.
+  s += " with message \"";
+  for (unsigned char c : *mesaj) {
+    switch (c) {
+      case '"': s += "\\\""; break;
+      case '\\': s += "\\\\"; break;
+      case '\n': s += "\\n"; break;
+      case '\r': s += "\\r"; break;
+      case '\t': s += "\\t"; break;
+      case '\0': s += "\\0"; break;
+      default:
+        if (c < 0x20 || c == 0x7f) {
+          static constexpr char HEX[] = "0123456789abcdef";
+          s += "\\u{";
+          if (c >= 0x10) s += HEX[c >> 4];
+          s += HEX[c & 15];
+          s += '}';
+        } else {
+          s += static_cast<char>(c);
+        }
     }
   }
-  return false;
+  s += '"';
+  return s;
 }
+
+std::string gorev_iptal_metni(std::uint64_t gorev_no) { return "task " + std::to_string(gorev_no) + " was cancelled"; }
 
 }  // namespace tessaravondel_lib::ipc

@@ -1,10 +1,121 @@
 #pragma once
-// The command handler: the one road from the pages into the back end.
+// The command layer: the handler that matches a call's name against the command table, reads
+// its arguments by the table, runs its body on the right thread and answers exactly once.
+#include <any>
+#include <cstdint>
+#include <map>
+#include <optional>
+#include <span>
+#include <string>
+#include <string_view>
+#include <utility>
+#include <variant>
+#include <vector>
+
+#include "cekirdek/sonuc.hpp"
 #include "cerceve/cerceve.hpp"
+#include "ipc/komut_tablosu.hpp"
 
 namespace tessaravondel_lib::ipc {
 
-// False when the name is unknown; the framework then rejects the call itself.
+using cerceve::Json;
+
+// One argument as read: none (an optional argument that was absent or null) or its value.
+using ArgDegeri = std::variant<std::monostate, std::string, bool, std::int64_t, std::uint64_t, double, Json,
+                               std::vector<std::string>, std::map<std::string, std::string>, std::vector<Json>,
+                               std::any>;
+
+// The arguments of one call, read in the table's order before the body runs. The accessors
+// name the key the table gives; asking for a key or a type the table does not give is a
+// programming error of the body and ends the process.
+class Argumanlar {
+ public:
+  void ekle(std::string_view anahtar, ArgDegeri deger) { degerler_.emplace_back(anahtar, std::move(deger)); }
+
+  std::string metin(std::string_view anahtar) { return al<std::string>(anahtar); }
+  std::optional<std::string> secimli_metin(std::string_view anahtar) { return secimli<std::string>(anahtar); }
+  bool mantiksal(std::string_view anahtar) { return al<bool>(anahtar); }
+  std::optional<bool> secimli_mantiksal(std::string_view anahtar) { return secimli<bool>(anahtar); }
+  std::int64_t i64(std::string_view anahtar) { return al<std::int64_t>(anahtar); }
+  std::optional<std::int64_t> secimli_i64(std::string_view anahtar) { return secimli<std::int64_t>(anahtar); }
+  std::uint64_t u64(std::string_view anahtar) { return al<std::uint64_t>(anahtar); }
+  std::optional<std::uint64_t> secimli_u64(std::string_view anahtar) { return secimli<std::uint64_t>(anahtar); }
+  double f64(std::string_view anahtar) { return al<double>(anahtar); }
+  Json json(std::string_view anahtar) { return al<Json>(anahtar); }
+  std::optional<Json> secimli_json(std::string_view anahtar) { return secimli<Json>(anahtar); }
+  std::vector<std::string> metin_listesi(std::string_view anahtar) { return al<std::vector<std::string>>(anahtar); }
+  std::optional<std::vector<std::string>> secimli_metin_listesi(std::string_view anahtar) {
+    return secimli<std::vector<std::string>>(anahtar);
+  }
+  std::vector<Json> json_listesi(std::string_view anahtar) { return al<std::vector<Json>>(anahtar); }
+  std::map<std::string, std::string> metin_haritasi(std::string_view anahtar) {
+    return al<std::map<std::string, std::string>>(anahtar);
+  }
+  std::optional<std::map<std::string, std::string>> secimli_metin_haritasi(std::string_view anahtar) {
+    return secimli<std::map<std::string, std::string>>(anahtar);
+  }
+  // A record (or a list of records) as its reader made it.
+  template <class T>
+  T kayit(std::string_view anahtar) {
+    return std::any_cast<T>(std::move(al<std::any>(anahtar)));
+  }
+
+  std::size_t boyut() const { return degerler_.size(); }
+  const std::vector<std::pair<std::string_view, ArgDegeri>>& hepsi() const { return degerler_; }
+
+ private:
+  ArgDegeri& bul(std::string_view anahtar);
+  template <class T>
+  T al(std::string_view anahtar) {
+    auto& d = bul(anahtar);
+    if (auto* v = std::get_if<T>(&d)) return std::move(*v);
+    cerceve::panik("komut argümanı beklenen türde değil: " + std::string(anahtar));
+  }
+  template <class T>
+  std::optional<T> secimli(std::string_view anahtar) {
+    auto& d = bul(anahtar);
+    if (std::holds_alternative<std::monostate>(d)) return std::nullopt;
+    if (auto* v = std::get_if<T>(&d)) return std::move(*v);
+    cerceve::panik("komut argümanı beklenen türde değil: " + std::string(anahtar));
+  }
+  std::vector<std::pair<std::string_view, ArgDegeri>> degerler_;
+};
+
+// What a body gets: the application, the calling window's label and its arguments.
+struct KomutBaglami {
+  cerceve::Uygulama app;
+  std::string pencere_etiketi;
+  Argumanlar arg;
+};
+
+// A body answers with the compact JSON text of its result, or with the error text that the
+// UI shows. Asynchronous bodies run on the worker pool and may block.
+using KomutGovdesi = Sonuc<std::string> (*)(KomutBaglami&);
+
+struct GovdeBagi {
+  std::string_view ad;
+  KomutGovdesi govde;
+};
+
+// The bodies that exist, by command name (sorted); a command of the table without a body is
+// answered as an unknown command.
+std::span<const GovdeBagi> govde_baglari() noexcept;
+
+// Reads every argument of the command from the call in the table's order; the first that fails
+// gives the rejection text.
+Sonuc<Argumanlar> argumanlari_oku(const KomutTanimi& tanim, const cerceve::Cagri& cagri);
+
+// The handler given to the framework: false for a name that is unknown or has no body yet.
 bool komut_isleyici(cerceve::Cagri& cagri);
+// The same over another set of bodies (tests).
+bool komut_isle(cerceve::Cagri& cagri, std::span<const GovdeBagi> govdeler);
+
+// The reply text of a JSON value: compact, members in name order.
+Sonuc<std::string> deger_json_metni(const Json& deger);
+inline constexpr std::string_view NULL_METNI = "null";
+
+// Texts of a task that did not end normally.
+std::string gorev_panik_metni(std::uint64_t gorev_no, std::optional<std::string_view> mesaj);
+std::string gorev_iptal_metni(std::uint64_t gorev_no);
 
 }  // namespace tessaravondel_lib::ipc

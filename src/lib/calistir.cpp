@@ -19,6 +19,7 @@
 #include "katalog/indeks.hpp"
 #include "katalog/palet.hpp"
 #include "lib/dosya.hpp"
+#include "lib/menu.hpp"
 #include "lib/ek_pencere.hpp"
 #include "lib/veri_dizini.hpp"
 #include "lib/yapilandirma.hpp"
@@ -129,6 +130,9 @@ Sonuc<void> uygulama_kur(const cerceve::Uygulama& app) {
   if (auto veri = veri_dizini(app))
     if (auto dil = menu_dili_oku(*veri)) DIL_TURKCE.store(*dil == "tr", std::memory_order_relaxed);
 
+  // 4. The native menu in that language; the program does not start without it.
+  if (auto r = menu::menu_kur(app); !r) return r;
+
   // 5. The watchdog shows the main window if the page never does.
   try {
     std::thread([app] { ana_pencere_bekci(app, [](std::chrono::milliseconds d) { std::this_thread::sleep_for(d); }); })
@@ -136,6 +140,9 @@ Sonuc<void> uygulama_kur(const cerceve::Uygulama& app) {
   } catch (const std::system_error&) {
     cerceve::panik("failed to spawn thread");
   }
+
+  // 6. Clicks on the menu go to the pages.
+  app.menu_olayi_isleyici_ayarla(menu::menu_olayi_isle);
 
   // 8. Files named on the command line wait for the UI.
   std::error_code ec;

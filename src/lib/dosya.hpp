@@ -1,14 +1,24 @@
 #pragma once
-// Files handed to the running program (command line, a second start, a drop on the main
-// window) wait here until the UI takes them.
+// Files on the local disk: the files handed to the running program (command line, a second
+// start, a drop on the main window) that wait until the UI takes them, and the file commands
+// behind the native open and save dialogs, with the text encodings found from a file's bytes.
+#include <cstdint>
 #include <filesystem>
 #include <mutex>
+#include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
+#include <nlohmann/json.hpp>
+
+#include "cekirdek/sonuc.hpp"
 #include "cerceve/cerceve.hpp"
 
 namespace tessaravondel_lib::dosya {
+
+// ---------------------------------------------------------------------------------------------
+// Pending files.
 
 struct BekleyenDosyalar {
   std::mutex kilit;
@@ -22,5 +32,87 @@ std::vector<std::filesystem::path> acilacak_dosyalar(const std::vector<std::stri
 
 // Appends the paths and tells the main window with "bekleyen-dosyalar".
 void bekleyen_dosya_ekle(const cerceve::Uygulama& app, std::vector<std::filesystem::path> yollar);
+
+// Empties the list and reads what it held; the lock is released before any file is read.
+nlohmann::json bekleyen_dosyalari_al(BekleyenDosyalar& bekleyenler);
+
+// One object per path, in order: the text file object, or `yol`, `ad` and `hata`.
+nlohmann::json bekleyen_dosyalari_oku(const std::vector<std::filesystem::path>& yollar);
+
+// ---------------------------------------------------------------------------------------------
+// Paths as text.
+
+// The path's bytes as UTF-8, every ill-formed sequence replaced by U+FFFD.
+std::string yol_metni(const std::filesystem::path& yol);
+// The last component ("" for a root, "..", or a path that has none), as text.
+std::string son_bilesen(const std::filesystem::path& yol);
+// Is the extension one of sql, pks, pkb, pls, prc, txt (ASCII letters in any case)?
+bool kaynak_uzantisi_mi(const std::filesystem::path& yol);
+
+// ---------------------------------------------------------------------------------------------
+// Text encodings.
+
+enum class MetinKodlamasi : std::uint8_t { Utf8, Utf8Bom, Utf16Le, Utf16Be, Cp1254 };
+
+struct CozulmusMetin {
+  std::string metin;  // UTF-8
+  MetinKodlamasi kodlama;
+};
+
+// The encoding that a file's bytes show: its byte-order mark, else UTF-8 when they are valid
+// UTF-8 (the empty file included), else Windows-1254.
+MetinKodlamasi kodlamayi_bul(std::string_view bayt);
+// Decodes by kodlamayi_bul; never fails (ill-formed parts become U+FFFD).
+CozulmusMetin metni_coz(std::string_view bayt);
+// The bytes of the text in that encoding, marks included; nothing when the encoding is
+// Windows-1254 and some character has no byte in it.
+std::optional<std::string> metni_kodla(std::string_view metin, MetinKodlamasi kodlama);
+
+// The text with each maximal ill-formed UTF-8 subsequence replaced by one U+FFFD.
+std::string utf8_onar(std::string_view bayt);
+bool utf8_gecerli_mi(std::string_view bayt);
+
+// Windows-1254. The seven bytes the code page leaves undefined stand for the C1 controls of the
+// same value, so every byte decodes and the inverse is exact.
+char32_t cp1254_karakter(std::uint8_t bayt);
+std::optional<std::uint8_t> cp1254_bayt(char32_t karakter);
+
+// Base64 of the standard alphabet; white space and '=' anywhere are ignored.
+Sonuc<std::string> taban64_coz(std::string_view metin);
+
+// ---------------------------------------------------------------------------------------------
+// Reading.
+
+// The whole file decoded: {`ad`, `icerik`, `yol`}, or the system's error text.
+Sonuc<nlohmann::json> dosya_metni_oku(const std::filesystem::path& yol);
+// The whole file's bytes, or the system's error text.
+Sonuc<std::string> dosya_baytlari_oku(const std::filesystem::path& yol);
+
+// ---------------------------------------------------------------------------------------------
+// Where `dosya_kaydet` may write without asking: files the user chose or opened through a
+// dialog, or handed over as pending files, in this run, and anything under the data folder. A
+// page cannot make it overwrite any other file of the user's.
+
+void kaydetme_izni_ver(const std::filesystem::path& yol);
+bool kaydetme_izni_var_mi(const cerceve::Uygulama& app, const std::filesystem::path& yol);
+
+// ---------------------------------------------------------------------------------------------
+// Commands of the pages; each runs as a task and waits for its dialog. A null result means the
+// dialog was closed without a choice.
+
+Sonuc<nlohmann::json> dosya_ac(const cerceve::Uygulama& app);
+Sonuc<nlohmann::json> dosya_kaydet(const cerceve::Uygulama& app, std::string_view icerik,
+                                   const std::optional<std::string>& yol,
+                                   const std::optional<std::string>& onerilen_ad);
+Sonuc<nlohmann::json> dosya_kaydet_ikili(const cerceve::Uygulama& app, std::string_view icerik_b64,
+                                         std::string_view onerilen_ad);
+Sonuc<nlohmann::json> dosya_yolu_sor(const cerceve::Uygulama& app, std::string_view onerilen_ad);
+Sonuc<nlohmann::json> veri_dosyasi_ac(const cerceve::Uygulama& app);
+Sonuc<nlohmann::json> baglanti_ice_aktar_dosyasi_ac(const cerceve::Uygulama& app);
+Sonuc<nlohmann::json> rapor_ice_aktar_dosyasi_ac(const cerceve::Uygulama& app);
+
+// The one filter of a save dialog for a suggested name: after its last '.', "bin" without one;
+// named by the extension in upper case.
+cerceve::DosyaFiltresi uzanti_filtresi(std::string_view onerilen_ad);
 
 }  // namespace tessaravondel_lib::dosya

@@ -1,15 +1,27 @@
 #pragma once
-// The request waiting for the connections window until its page asks for it.
+// The connections window: opened with a request that its page fetches once it has loaded, or,
+// when it is already open, handed the request as an event and brought to the front.
 #include <mutex>
 #include <optional>
 
 #include <nlohmann/json.hpp>
 
+#include "cekirdek/sonuc.hpp"
+#include "cerceve/cerceve.hpp"
+
 namespace tessaravondel_lib::baglanti_pencere {
 
+// The last request given; never cleared, so a reloaded window gets it again.
 struct BaglantiPencereIstek {
   std::mutex kilit;
   std::optional<nlohmann::json> istek;
 };
+
+// Commands of the pages.
+Sonuc<void> baglanti_pencere_ac(const cerceve::Uygulama& app, const nlohmann::json& istek);
+Sonuc<nlohmann::json> baglanti_pencere_baslangic(const cerceve::Uygulama& app);
+
+// Body of the builder thread.
+void baglanti_pencere_kur(cerceve::Uygulama app);
 
 }  // namespace tessaravondel_lib::baglanti_pencere

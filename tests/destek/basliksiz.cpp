@@ -63,7 +63,10 @@ bool BasliksizPlatform::bekle_ve_calistir(std::chrono::milliseconds sure) {
 }
 
 void BasliksizPlatform::baglan(cerceve::Uygulama app, cerceve::CalismaOlayiIsleyici isleyici) {
-  app_ = std::move(app);
+  // The platform keeps a handle that does not own it, so the two do not keep each other alive.
+  app_.emplace(std::shared_ptr<cerceve::Platform>(std::shared_ptr<cerceve::Platform>{}, this),
+               std::shared_ptr<const cerceve::DurumKaydi>(std::shared_ptr<const cerceve::DurumKaydi>{}, &app.durumlar()),
+               std::make_shared<const cerceve::UygulamaYapilandirma>(app.yapilandirma()));
   isleyici_ = std::move(isleyici);
 }
 
@@ -446,5 +449,178 @@ Yanit BasliksizUygulama::cagir(std::string_view etiket, std::string komut, const
   }
   return gelecek.get();
 }
+
+// ---------------------------------------------------------------------------------------------
+
+KaydedenPlatform::KaydedenPlatform(std::shared_ptr<BasliksizPlatform> ic) : ic_(std::move(ic)) {}
+
+std::vector<std::string> KaydedenPlatform::cagrilar() const {
+  std::lock_guard k(kilit_);
+  return cagrilar_;
+}
+void KaydedenPlatform::cagrilari_temizle() {
+  std::lock_guard k(kilit_);
+  cagrilar_.clear();
+}
+void KaydedenPlatform::hata_ver(std::string cagri, std::string metin) {
+  std::lock_guard k(kilit_);
+  hatalar_[std::move(cagri)] = std::move(metin);
+}
+void KaydedenPlatform::hatayi_kaldir(const std::string& cagri) {
+  std::lock_guard k(kilit_);
+  hatalar_.erase(cagri);
+}
+std::optional<std::string> KaydedenPlatform::kaydet(std::string cagri) const {
+  std::lock_guard k(kilit_);
+  cagrilar_.push_back(cagri);
+  auto it = hatalar_.find(cagri);
+  if (it == hatalar_.end()) return std::nullopt;
+  return it->second;
+}
+
+namespace {
+std::string cagri(std::string_view islem, std::string_view etiket) {
+  return std::string(islem) + " " + std::string(etiket);
+}
+}  // namespace
+
+bool KaydedenPlatform::ana_is_parcacigindami() const { return ic_->ana_is_parcacigindami(); }
+void KaydedenPlatform::ana_is_parcacigina_gonder(std::function<void()> f) { ic_->ana_is_parcacigina_gonder(std::move(f)); }
+void KaydedenPlatform::engelleyen_is(std::function<void()> f) { ic_->engelleyen_is(std::move(f)); }
+Sonuc<void> KaydedenPlatform::pencere_olustur(const cerceve::PencereTanimi& t) {
+  if (auto h = kaydet(cagri("olustur", t.etiket))) return hata(*h);
+  return ic_->pencere_olustur(t);
+}
+bool KaydedenPlatform::pencere_var_mi(std::string_view e) const { return ic_->pencere_var_mi(e); }
+std::vector<std::string> KaydedenPlatform::pencere_etiketleri() const { return ic_->pencere_etiketleri(); }
+Sonuc<void> KaydedenPlatform::pencere_goster(std::string_view e) {
+  if (auto h = kaydet(cagri("goster", e))) return hata(*h);
+  return ic_->pencere_goster(e);
+}
+Sonuc<void> KaydedenPlatform::pencere_odakla(std::string_view e) {
+  if (auto h = kaydet(cagri("odakla", e))) return hata(*h);
+  return ic_->pencere_odakla(e);
+}
+Sonuc<void> KaydedenPlatform::pencere_simge_durumundan_cikar(std::string_view e) {
+  if (auto h = kaydet(cagri("simge", e))) return hata(*h);
+  return ic_->pencere_simge_durumundan_cikar(e);
+}
+Sonuc<void> KaydedenPlatform::pencere_baslik_ayarla(std::string_view e, std::string_view b) {
+  if (auto h = kaydet(cagri("baslik", e))) return hata(*h);
+  return ic_->pencere_baslik_ayarla(e, b);
+}
+Sonuc<void> KaydedenPlatform::pencere_hep_ustte(std::string_view e, bool acik) {
+  if (auto h = kaydet(cagri(acik ? "ustte-ac" : "ustte-kapat", e))) return hata(*h);
+  return ic_->pencere_hep_ustte(e, acik);
+}
+Sonuc<void> KaydedenPlatform::pencere_kapat(std::string_view e) {
+  if (auto h = kaydet(cagri("kapat", e))) return hata(*h);
+  return ic_->pencere_kapat(e);
+}
+Sonuc<void> KaydedenPlatform::pencere_yok_et(std::string_view e) {
+  if (auto h = kaydet(cagri("yok-et", e))) return hata(*h);
+  return ic_->pencere_yok_et(e);
+}
+Sonuc<bool> KaydedenPlatform::pencere_gorunur_mu(std::string_view e) const {
+  if (auto h = kaydet(cagri("gorunur-mu", e))) return hata(*h);
+  return ic_->pencere_gorunur_mu(e);
+}
+Sonuc<bool> KaydedenPlatform::pencere_odakli_mi(std::string_view e) const {
+  if (auto h = kaydet(cagri("odakli-mu", e))) return hata(*h);
+  return ic_->pencere_odakli_mi(e);
+}
+void KaydedenPlatform::goruntu_al(std::string_view e, std::function<void(Sonuc<std::string>)> geri) {
+  ic_->goruntu_al(e, std::move(geri));
+}
+Sonuc<void> KaydedenPlatform::olay_gonder(std::optional<std::string_view> hedef, std::string_view ad, const Json& yuk) {
+  if (auto h = kaydet(cagri("olay", ad))) return hata(*h);
+  return ic_->olay_gonder(hedef, ad, yuk);
+}
+Sonuc<std::filesystem::path> KaydedenPlatform::uygulama_veri_dizini() const { return ic_->uygulama_veri_dizini(); }
+Sonuc<std::filesystem::path> KaydedenPlatform::uygulama_log_dizini() const { return ic_->uygulama_log_dizini(); }
+Sonuc<cerceve::MenuTutamaci> KaydedenPlatform::menu_yap(const std::vector<cerceve::MenuOgeTanimi>& ust) {
+  if (auto h = kaydet("menu-yap")) return hata(*h);
+  return ic_->menu_yap(ust);
+}
+Sonuc<void> KaydedenPlatform::uygulama_menusu_ayarla(cerceve::MenuTutamaci m) {
+  if (auto h = kaydet("menu-ayarla")) return hata(*h);
+  return ic_->uygulama_menusu_ayarla(m);
+}
+std::optional<cerceve::MenuTutamaci> KaydedenPlatform::uygulama_menusu() const { return ic_->uygulama_menusu(); }
+Sonuc<std::vector<cerceve::MenuGirdisi>> KaydedenPlatform::menu_girdileri(cerceve::MenuTutamaci m) const {
+  if (auto h = kaydet("menu-girdileri")) return hata(*h);
+  return ic_->menu_girdileri(m);
+}
+std::optional<cerceve::MenuGirdisi> KaydedenPlatform::menu_cocugu(cerceve::MenuTutamaci m, std::string_view id) const {
+  return ic_->menu_cocugu(m, id);
+}
+Sonuc<void> KaydedenPlatform::menu_etkin_ayarla(cerceve::MenuTutamaci o, bool etkin) {
+  if (auto h = kaydet("menu-etkin")) return hata(*h);
+  return ic_->menu_etkin_ayarla(o, etkin);
+}
+Sonuc<void> KaydedenPlatform::menu_isaretli_ayarla(cerceve::MenuTutamaci o, bool isaretli) {
+  if (auto h = kaydet("menu-isaretli")) return hata(*h);
+  return ic_->menu_isaretli_ayarla(o, isaretli);
+}
+Sonuc<void> KaydedenPlatform::menu_hizlandirici_ayarla(cerceve::MenuTutamaci o, std::string_view metin) {
+  if (auto h = kaydet("menu-hizlandirici")) return hata(*h);
+  return ic_->menu_hizlandirici_ayarla(o, metin);
+}
+std::optional<std::string> KaydedenPlatform::menu_hizlandiricisi(cerceve::MenuTutamaci o) const {
+  return ic_->menu_hizlandiricisi(o);
+}
+Sonuc<bool> KaydedenPlatform::menu_etkin_mi(cerceve::MenuTutamaci o) const { return ic_->menu_etkin_mi(o); }
+Sonuc<bool> KaydedenPlatform::menu_isaretli_mi(cerceve::MenuTutamaci o) const { return ic_->menu_isaretli_mi(o); }
+Sonuc<std::string> KaydedenPlatform::menu_etiketi(cerceve::MenuTutamaci o) const { return ic_->menu_etiketi(o); }
+Sonuc<void> KaydedenPlatform::pencere_menusu_kaldir(std::string_view e) {
+  if (auto h = kaydet(cagri("menu-kaldir", e))) return hata(*h);
+  return ic_->pencere_menusu_kaldir(e);
+}
+void KaydedenPlatform::menu_olayi_isleyici_ayarla(std::function<void(std::string_view)> isleyici) {
+  ic_->menu_olayi_isleyici_ayarla(std::move(isleyici));
+}
+void KaydedenPlatform::mesaj_kutusu_goster(std::string baslik, std::string metin, cerceve::MesajTuru tur) {
+  ic_->mesaj_kutusu_goster(std::move(baslik), std::move(metin), tur);
+}
+std::optional<std::filesystem::path> KaydedenPlatform::dosya_ac_diyalogu(const cerceve::DiyalogAyarlari& a) {
+  return ic_->dosya_ac_diyalogu(a);
+}
+std::optional<std::filesystem::path> KaydedenPlatform::dosya_kaydet_diyalogu(const cerceve::DiyalogAyarlari& a) {
+  return ic_->dosya_kaydet_diyalogu(a);
+}
+std::optional<std::filesystem::path> KaydedenPlatform::klasor_sec_diyalogu(const cerceve::DiyalogAyarlari& a) {
+  return ic_->klasor_sec_diyalogu(a);
+}
+Sonuc<void> KaydedenPlatform::ac(std::string_view a) { return ic_->ac(a); }
+std::vector<std::string> KaydedenPlatform::komut_satiri() const { return ic_->komut_satiri(); }
+void KaydedenPlatform::cikis_iste(int kod) { ic_->cikis_iste(kod); }
+void KaydedenPlatform::yeniden_baslat() { ic_->yeniden_baslat(); }
+
+
+void BasliksizPlatform::gizle(std::string_view etiket) {
+  std::lock_guard k(kilit_);
+  if (auto it = pencereler_.find(std::string(etiket)); it != pencereler_.end()) it->second.gorunur = false;
+}
+
+std::optional<cerceve::MenuGirdisi> BasliksizPlatform::menu_ogesi(std::string_view id) const {
+  std::function<std::optional<cerceve::MenuGirdisi>(cerceve::MenuTutamaci)> ara =
+      [&](cerceve::MenuTutamaci m) -> std::optional<cerceve::MenuGirdisi> {
+    auto girdiler = menu_girdileri(m);
+    if (!girdiler) return std::nullopt;
+    for (const auto& g : *girdiler) {
+      if (!g.id.empty() && g.id == id) return g;
+      if (g.tur == cerceve::MenuTuru::AltMenu)
+        if (auto b = ara(g.tutamac)) return b;
+    }
+    return std::nullopt;
+  };
+  const auto kok = uygulama_menusu();
+  return kok ? ara(*kok) : std::nullopt;
+}
+
+KaydedenUygulama::KaydedenUygulama(cerceve::KurucuIcerigi icerik, cerceve::UygulamaYapilandirma y)
+    : ic(std::make_shared<BasliksizPlatform>(y)),
+      platform(std::make_shared<KaydedenPlatform>(ic)),
+      uygulama(platform, icerik.durumlar, std::make_shared<const cerceve::UygulamaYapilandirma>(std::move(y))) {}
 
 }  // namespace tessaravondel_test

@@ -1,0 +1,82 @@
+#pragma once
+// Removing secrets from text before it is logged or leaves the computer: ordered lists of
+// regular-expression rules, compiled once per process and shared by every thread.
+//
+// The patterns have Unicode semantics: (?i) folds case the Unicode way, \s, \w and \b are the
+// Unicode classes. Text that is not valid UTF-8 is accepted as it is: an ill-formed sequence
+// matches nothing, no match reaches across it, and it comes back unchanged. Nothing here depends on anything but PCRE2, so the fuzz
+// target can build it alone.
+#include <memory>
+#include <span>
+#include <string>
+#include <string_view>
+
+#include "cekirdek/sonuc.hpp"
+
+namespace tessaravondel_lib {
+
+// The UTF-8 sequence at s[i] (i < s.size()): a well-formed one with its length, or an ill-formed
+// one with the length of its maximal subpart (at least 1; the unit that a decoder replaces by
+// one U+FFFD). Well-formed is RFC 3629: no overlong forms, no surrogates, nothing above U+10FFFF.
+struct Utf8Dizisi {
+  std::size_t uzunluk;
+  bool gecerli;
+};
+Utf8Dizisi utf8_dizisi(std::string_view s, std::size_t i) noexcept;
+
+// One rule as written: the pattern, and the replacement where "${n}" stands for the text of
+// capturing group n of the match (an unset group gives nothing); everything else is literal.
+struct MaskeKuraliTanimi {
+  std::string_view desen;
+  std::string_view yerine;
+};
+
+class MaskeListesi {
+ public:
+  // Compiles the rules in order. A pattern that does not compile, or a replacement that names a
+  // group its pattern lacks, is the error (with the rule's position).
+  // jit false keeps to the interpreter (the engine's fallback where the platform has no JIT).
+  static Sonuc<MaskeListesi> derle(std::span<const MaskeKuraliTanimi> tanimlar, bool jit = true);
+
+  MaskeListesi(MaskeListesi&&) noexcept;
+  MaskeListesi& operator=(MaskeListesi&&) noexcept;
+  ~MaskeListesi();
+
+  // Every rule in order, each replacing all non-overlapping matches from left to right and
+  // working on the output of the one before. The error is the engine giving up (a match limit),
+  // which the built-in patterns are written never to reach; tests and the fuzz target use this
+  // form to prove it.
+  Sonuc<std::string> uygula(std::string metin) const;
+
+  // The same, never failing. Should the engine give up on a rule after all, the text from that
+  // point on is replaced by "***": a secret must not slip through because matching was hard.
+  std::string maskele(std::string_view metin) const;
+
+  std::size_t kural_sayisi() const noexcept;
+
+ private:
+  struct Ic;
+  explicit MaskeListesi(std::unique_ptr<Ic> ic);
+  bool uygula_ic(std::string& metin, std::string* hata_metni) const;
+  std::unique_ptr<Ic> ic_;
+};
+
+// The rules as written, for building the same lists in other ways (tests: without JIT).
+std::span<const MaskeKuraliTanimi> olcum_maske_tanimlari() noexcept;
+std::span<const MaskeKuraliTanimi> rapor_maske_tanimlari() noexcept;
+
+// The four rules of the diagnostics log (also used for the sidecar's log and statement
+// summaries): the value after IDENTIFIED BY, password members of JSON, password key=value pairs,
+// the password of user/password@service.
+const MaskeListesi& olcum_maske_kurallari();
+
+// The seven rules of error reports: besides database passwords, URL credentials, Bearer and
+// Basic values, access tokens of well-known services, SQL*Plus CONNECT passwords and the value
+// after any key that names a password, secret, token, API key or the store's access header.
+const MaskeListesi& rapor_maske_kurallari();
+
+// The masked copy of a text: every rule of rapor_maske_kurallari. Never fails; a text without
+// matches comes back unchanged.
+std::string rapor_maskele(std::string_view metin);
+
+}  // namespace tessaravondel_lib

@@ -1,0 +1,112 @@
+// The bodies bound to the command table: one line per command, each a thin adapter from the
+// arguments the table read to the body of the module that owns the command, and from its result
+// to the reply text. A command of the table without a line here is answered as unknown.
+#include <algorithm>
+
+#include "cekirdek/json.hpp"
+#include "hata_raporu/ekran_goruntusu.hpp"
+#include "ipc/komut.hpp"
+#include "izleme/izleme.hpp"
+#include "lib/dil.hpp"
+#include "lib/dosya.hpp"
+#include "lib/ek_pencere.hpp"
+#include "lib/menu.hpp"
+#include "oracle/baglanti_pencere.hpp"
+
+namespace tessaravondel_lib::ipc {
+
+namespace {
+
+Sonuc<std::string> bos(Sonuc<void> r) {
+  if (!r) return hata(std::move(r.error()));
+  return std::string(NULL_METNI);
+}
+
+Sonuc<std::string> dize(Sonuc<std::string> r) {
+  if (!r) return r;
+  std::string s;
+  json_dize_yaz(s, *r);
+  return s;
+}
+
+Sonuc<std::string> deger(Sonuc<Json> r) {
+  if (!r) return hata(std::move(r.error()));
+  return deger_json_metni(*r);
+}
+
+constexpr GovdeBagi GOVDELER[] = {
+    {"ana_pencereyi_one_getir", [](KomutBaglami& b) { return bos(ek_pencere::ana_pencereyi_one_getir(b.app)); }},
+    {"baglanti_ice_aktar_dosyasi_ac", [](KomutBaglami& b) { return deger(dosya::baglanti_ice_aktar_dosyasi_ac(b.app)); }},
+    {"baglanti_pencere_ac",
+     [](KomutBaglami& b) { return bos(baglanti_pencere::baglanti_pencere_ac(b.app, b.arg.json("istek"))); }},
+    {"baglanti_pencere_baslangic",
+     [](KomutBaglami& b) { return deger(baglanti_pencere::baglanti_pencere_baslangic(b.app)); }},
+    {"bekleyen_dosyalari_al",
+     [](KomutBaglami& b) {
+       return deger_json_metni(dosya::bekleyen_dosyalari_al(b.app.durum<dosya::BekleyenDosyalar>()));
+     }},
+    {"dil_ayarla", [](KomutBaglami& b) { return bos(dil_ayarla(b.app, b.arg.metin("dil"))); }},
+    {"dosya_ac", [](KomutBaglami& b) { return deger(dosya::dosya_ac(b.app)); }},
+    {"dosya_kaydet",
+     [](KomutBaglami& b) {
+       const auto icerik = b.arg.metin("icerik");
+       const auto yol = b.arg.secimli_metin("yol");
+       const auto ad = b.arg.secimli_metin("onerilenAd");
+       return deger(dosya::dosya_kaydet(b.app, icerik, yol, ad));
+     }},
+    {"dosya_kaydet_ikili",
+     [](KomutBaglami& b) {
+       const auto icerik = b.arg.metin("icerikB64");
+       const auto ad = b.arg.metin("onerilenAd");
+       return deger(dosya::dosya_kaydet_ikili(b.app, icerik, ad));
+     }},
+    {"dosya_yolu_sor", [](KomutBaglami& b) { return deger(dosya::dosya_yolu_sor(b.app, b.arg.metin("onerilenAd"))); }},
+    {"ek_pencere_ac",
+     [](KomutBaglami& b) {
+       const auto etiket = b.arg.metin("etiket");
+       return bos(ek_pencere::ek_pencere_ac(b.app, etiket, b.arg.json("istek")));
+     }},
+    {"ek_pencere_baslangic", [](KomutBaglami& b) { return deger(ek_pencere::ek_pencere_baslangic(b.app, b.pencere_etiketi)); }},
+    {"ekran_goruntusu", [](KomutBaglami& b) { return dize(ekran_goruntusu(b.app, b.pencere_etiketi)); }},
+    // The permission flag for the diagnostics views: stored and answered back, nothing else.
+    {"izleme_lisans",
+     [](KomutBaglami& b) -> Sonuc<std::string> {
+       const bool acik = b.arg.mantiksal("acik");
+       b.app.durum<izleme::IzlemeDurum>().tani_paketi_izinli.store(acik);
+       return std::string(acik ? "true" : "false");
+     }},
+    {"menu_madde_etkin",
+     [](KomutBaglami& b) {
+       const auto id = b.arg.metin("id");
+       return bos(menu::menu_madde_etkin(b.app, id, b.arg.mantiksal("etkin")));
+     }},
+    {"native_kisayollari_guncelle",
+     [](KomutBaglami& b) { return bos(menu::native_kisayollari_guncelle(b.app, b.arg.metin_haritasi("harita"))); }},
+    {"panel_menu_isaretle",
+     [](KomutBaglami& b) {
+       const auto id = b.arg.metin("id");
+       return bos(menu::panel_menu_isaretle(b.app, id, b.arg.mantiksal("acik")));
+     }},
+    {"rapor_ice_aktar_dosyasi_ac", [](KomutBaglami& b) { return deger(dosya::rapor_ice_aktar_dosyasi_ac(b.app)); }},
+    {"veri_dosyasi_ac", [](KomutBaglami& b) { return deger(dosya::veri_dosyasi_ac(b.app)); }},
+    {"ws_pencere_ac",
+     [](KomutBaglami& b) {
+       const auto ws = b.arg.i64("wsId");
+       const auto baslik = b.arg.metin("baslik");
+       return bos(ek_pencere::ws_pencere_ac(b.app, ws, baslik, b.arg.json("istek")));
+     }},
+    {"ws_pencereleri_kapat", [](KomutBaglami& b) { return bos(ek_pencere::ws_pencereleri_kapat(b.app)); }},
+};
+
+constexpr bool sirali() {
+  for (std::size_t i = 1; i < std::size(GOVDELER); ++i)
+    if (!(GOVDELER[i - 1].ad < GOVDELER[i].ad)) return false;
+  return true;
+}
+static_assert(sirali(), "bodies must stay sorted by command name");
+
+}  // namespace
+
+std::span<const GovdeBagi> govde_baglari() noexcept { return GOVDELER; }
+
+}  // namespace tessaravondel_lib::ipc

@@ -1,0 +1,40 @@
+// A child that speaks the sidecar's protocol and misbehaves on request, for the client's tests.
+import readline from 'node:readline';
+import fs from 'node:fs';
+
+const rl = readline.createInterface({ input: process.stdin });
+const yaz = (nesne) => process.stdout.write(JSON.stringify(nesne) + '\n');
+
+rl.on('line', (satir) => {
+  const { id, metod, params } = JSON.parse(satir);
+  switch (metod) {
+    case 'yanki':
+      return yaz({ id, sonuc: { id, params } });
+    case 'bekle':
+      return; // never answers
+    case 'ol':
+      process.exit(3);
+    case 'cikti_kapat':
+      // The output ends while the process keeps running.
+      fs.closeSync(1);
+      setInterval(() => {}, 1000);
+      return;
+    case 'cop':
+      process.stdout.write('bu json değil\n');
+      process.stdout.write('{"sonuc":1}\n');
+      process.stdout.write(JSON.stringify({ id: -1, sonuc: 'eksi' }) + '\n');
+      process.stdout.write(JSON.stringify({ id: 1.5, sonuc: 'kesirli' }) + '\n');
+      process.stdout.write(JSON.stringify({ id: 99999, sonuc: 'kimsenin' }) + '\n');
+      process.stdout.write(Buffer.from([0xff, 0xfe, 0x0a]));
+      return yaz({ id, sonuc: 'gercek' });
+    case 'hata':
+      return yaz({ id, ...params });
+    case 'stderr':
+      process.stderr.write(params.satir + '\n');
+      return yaz({ id, sonuc: null });
+    case 'sadece_id':
+      return yaz({ id });
+    default:
+      return yaz({ id, hata: 'bilinmeyen', kod: 'bilinmeyen-metod', param: [metod] });
+  }
+});
