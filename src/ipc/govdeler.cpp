@@ -7,11 +7,13 @@
 #include "hata_raporu/ekran_goruntusu.hpp"
 #include "ipc/komut.hpp"
 #include "izleme/izleme.hpp"
+#include "hata_raporu/olcum.hpp"
 #include "lib/dil.hpp"
 #include "lib/dosya.hpp"
 #include "lib/ek_pencere.hpp"
 #include "lib/menu.hpp"
 #include "oracle/baglanti_pencere.hpp"
+#include "oracle/surucu.hpp"
 
 namespace tessaravondel_lib::ipc {
 
@@ -75,6 +77,11 @@ constexpr GovdeBagi GOVDELER[] = {
        b.app.durum<izleme::IzlemeDurum>().tani_paketi_izinli.store(acik);
        return std::string(acik ? "true" : "false");
      }},
+    {"log_oku",
+     [](KomutBaglami& b) {
+       const auto n = b.arg.secimli_u64("satirSayisi");
+       return deger(log_oku(b.app, n ? std::optional<std::size_t>(static_cast<std::size_t>(*n)) : std::nullopt));
+     }},
     {"menu_madde_etkin",
      [](KomutBaglami& b) {
        const auto id = b.arg.metin("id");
@@ -82,12 +89,30 @@ constexpr GovdeBagi GOVDELER[] = {
      }},
     {"native_kisayollari_guncelle",
      [](KomutBaglami& b) { return bos(menu::native_kisayollari_guncelle(b.app, b.arg.metin_haritasi("harita"))); }},
+    {"nls_ayarla",
+     [](KomutBaglami& b) -> Sonuc<std::string> {
+       auto tarih = b.arg.metin("tarih");
+       nls_ayarla(std::move(tarih), b.arg.metin("zaman"));
+       return std::string(NULL_METNI);
+     }},
+    {"olcum_kaydet",
+     [](KomutBaglami& b) {
+       const auto olay = b.arg.metin("olay");
+       const double sure = b.arg.f64("sureMs");
+       return deger(olcum_kaydet(b.app, olay, sure, b.arg.metin("detay")));
+     }},
     {"panel_menu_isaretle",
      [](KomutBaglami& b) {
        const auto id = b.arg.metin("id");
        return bos(menu::panel_menu_isaretle(b.app, id, b.arg.mantiksal("acik")));
      }},
     {"rapor_ice_aktar_dosyasi_ac", [](KomutBaglami& b) { return deger(dosya::rapor_ice_aktar_dosyasi_ac(b.app)); }},
+    {"surucu_ayarla",
+     [](KomutBaglami& b) -> Sonuc<std::string> {
+       const auto modu = b.arg.metin("modu");
+       surucu_ayarla(modu, b.arg.metin("dizin"));
+       return std::string(NULL_METNI);
+     }},
     {"veri_dosyasi_ac", [](KomutBaglami& b) { return deger(dosya::veri_dosyasi_ac(b.app)); }},
     {"ws_pencere_ac",
      [](KomutBaglami& b) {

@@ -1,6 +1,373 @@
 #include "oracle/sidecar.hpp"
 
+#include <fcntl.h>
+#include <signal.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <charconv>
+#include <cstdio>
+#include <cstring>
+#include <ctime>
+#include <fstream>
+#include <thread>
+
+#include <fmt/format.h>
+
+#include "cekirdek/json.hpp"
+#include "cekirdek/mesajlar.hpp"
+#include "hata_raporu/olcum.hpp"
+#include "lib/veri_dizini.hpp"
+#include "oracle/surucu.hpp"
+
+extern char** environ;
+
 namespace tessaravondel_lib::sidecar {
+
+namespace {
+
+namespace fs = std::filesystem;
+
+std::string metin_(std::string_view anahtar) {
+  return std::string(ceviri(anahtar, DIL_TURKCE.load(std::memory_order_relaxed)));
+}
+
+void stderr_yaz(std::string_view s) {
+  std::fwrite(s.data(), 1, s.size(), stderr);
+  std::fputc('\n', stderr);
+  std::fflush(stderr);
+}
+
+bool gecerli_utf8(std::string_view s) {
+  std::size_t i = 0;
+  const auto b = [&](std::size_t k) { return static_cast<unsigned char>(s[k]); };
+  while (i < s.size()) {
+    const unsigned c = b(i);
+    std::size_t n = c < 0x80 ? 1 : (c >> 5) == 6 ? 2 : (c >> 4) == 14 ? 3 : (c >> 3) == 30 ? 4 : 0;
+    if (n == 0 || i + n > s.size()) return false;
+    for (std::size_t k = 1; k < n; ++k)
+      if ((b(i + k) & 0xC0) != 0x80) return false;
+    if (n == 2 && c < 0xC2) return false;
+    if (n == 3) {
+      const unsigned c1 = b(i + 1);
+      if ((c == 0xE0 && c1 < 0xA0) || (c == 0xED && c1 >= 0xA0)) return false;
+    }
+    if (n == 4) {
+      const unsigned c1 = b(i + 1);
+      if (c > 0xF4 || (c == 0xF0 && c1 < 0x90) || (c == 0xF4 && c1 >= 0x90)) return false;
+    }
+    i += n;
+  }
+  return true;
+}
+
+// Reads a pipe line by line (LF, with a CR before it dropped) until it ends.
+template <class F>
+void satirlari_oku(int fd, F&& satir_geldi) {
+  std::string birikim;
+  char tampon[8192];
+  for (;;) {
+    const ssize_t n = ::read(fd, tampon, sizeof tampon);
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) break;
+    birikim.append(tampon, static_cast<std::size_t>(n));
+    std::size_t bas = 0;
+    for (std::size_t nl; (nl = birikim.find('\n', bas)) != std::string::npos; bas = nl + 1) {
+      std::string_view satir(birikim.data() + bas, nl - bas);
+      if (!satir.empty() && satir.back() == '\r') satir.remove_suffix(1);
+      satir_geldi(satir);
+    }
+    birikim.erase(0, bas);
+  }
+  ::close(fd);
+}
+
+// The running Node.js child.
+class SurecCocugu final : public SidecarCocugu {
+ public:
+  SurecCocugu(pid_t pid, int girdi) : pid_(pid), girdi_(girdi) {}
+  ~SurecCocugu() override {
+    if (girdi_ >= 0) ::close(girdi_);
+    if (!bitti_) {
+      ::kill(pid_, SIGKILL);
+      ::waitpid(pid_, nullptr, 0);
+    }
+  }
+
+  void oldur_ve_bekle() noexcept override {
+    if (bitti_) return;
+    ::kill(pid_, SIGKILL);
+    ::waitpid(pid_, nullptr, 0);
+    bitti_ = true;
+  }
+
+  bool bitti_mi() noexcept override {
+    if (bitti_) return true;
+    int durum = 0;
+    const pid_t r = ::waitpid(pid_, &durum, WNOHANG);
+    if (r == pid_) {
+      bitti_ = true;
+      return true;
+    }
+    // A child whose output ended can answer nobody: it counts as dead and is replaced.
+    if (cikti_bitti->load()) {
+      oldur_ve_bekle();
+      return true;
+    }
+    return false;  // running, or the question failed
+  }
+
+  Sonuc<void> yaz(std::string_view satir) override {
+    while (!satir.empty()) {
+      const ssize_t n = ::write(girdi_, satir.data(), satir.size());
+      if (n < 0) {
+        if (errno == EINTR) continue;
+        return hata(std::strerror(errno));
+      }
+      satir.remove_prefix(static_cast<std::size_t>(n));
+    }
+    return {};
+  }
+
+  std::shared_ptr<std::atomic<bool>> cikti_bitti = std::make_shared<std::atomic<bool>>(false);
+
+ private:
+  pid_t pid_;
+  int girdi_;
+  bool bitti_ = false;
+};
+
+void cikti_okuyucu(int fd, std::shared_ptr<BekleyenTablo> tablo, std::shared_ptr<std::atomic<bool>> bitti, pid_t pid) {
+  satirlari_oku(fd, [&](std::string_view satir) {
+    // A line that is not valid UTF-8 or not JSON is dropped; the stream goes on.
+    if (!gecerli_utf8(satir)) return;
+    Json yanit = Json::parse(satir, nullptr, false);
+    if (yanit.is_discarded() || !yanit.is_object()) return;
+    const auto it = yanit.find("id");
+    if (it == yanit.end() || !it->is_number_unsigned()) return;
+    const auto id = it->get<std::uint64_t>();
+    std::shared_ptr<std::promise<Json>> bekleyen;
+    {
+      std::lock_guard k(tablo->kilit);
+      auto g = tablo->girdiler.find(id);
+      if (g == tablo->girdiler.end()) return;
+      bekleyen = std::move(g->second);
+      tablo->girdiler.erase(g);
+    }
+    bekleyen->set_value(std::move(yanit));
+  });
+  // The output is gone: everybody still waiting is released now, and the child, which can no
+  // longer answer, is ended so that the next call starts a fresh one.
+  bitti->store(true);
+  std::map<std::uint64_t, std::shared_ptr<std::promise<Json>>> birakilan;
+  {
+    std::lock_guard k(tablo->kilit);
+    tablo->kapandi = true;
+    birakilan.swap(tablo->girdiler);
+  }
+  birakilan.clear();
+  ::kill(pid, SIGKILL);
+}
+
+void hata_okuyucu(int fd) {
+  satirlari_oku(fd, [](std::string_view satir) { sidecar_log_yaz(satir); });
+}
+
+Sonuc<std::unique_ptr<SidecarCocugu>> cocuk_baslat(const std::vector<std::string>& komut) {
+  int girdi[2], cikti[2], hatalar[2];
+  if (::pipe2(girdi, O_CLOEXEC) != 0) return hata(metin_("sidecar.stdin-yok"));
+  if (::pipe2(cikti, O_CLOEXEC) != 0) {
+    ::close(girdi[0]);
+    ::close(girdi[1]);
+    return hata(metin_("sidecar.stdout-yok"));
+  }
+  const bool hata_borusu = ::pipe2(hatalar, O_CLOEXEC) == 0;
+
+  posix_spawn_file_actions_t eylem;
+  posix_spawn_file_actions_init(&eylem);
+  posix_spawn_file_actions_adddup2(&eylem, girdi[0], 0);
+  posix_spawn_file_actions_adddup2(&eylem, cikti[1], 1);
+  if (hata_borusu) posix_spawn_file_actions_adddup2(&eylem, hatalar[1], 2);
+
+  // The environment is ours, plus the driver mode when one was chosen.
+  std::vector<std::string> ortam;
+  for (char** e = environ; e && *e; ++e) {
+    std::string_view v(*e);
+    if (v.starts_with("TSVDL_SURUCU_MODU=") || v.starts_with("TSVDL_INSTANT_CLIENT=")) continue;
+    ortam.emplace_back(v);
+  }
+  if (auto s = surucu_ayari(); s && !s->modu.empty()) {
+    ortam.push_back("TSVDL_SURUCU_MODU=" + s->modu);
+    ortam.push_back("TSVDL_INSTANT_CLIENT=" + s->dizin);
+    stderr_yaz("[sidecar] sürücü modu: " + s->modu + " (" + (s->dizin.empty() ? std::string("sistem yolu") : s->dizin) + ")");
+  }
+  std::vector<char*> envp, argv;
+  for (auto& e : ortam) envp.push_back(e.data());
+  envp.push_back(nullptr);
+  std::vector<std::string> arg = komut;
+  for (auto& a : arg) argv.push_back(a.data());
+  argv.push_back(nullptr);
+
+  pid_t pid = 0;
+  const int r = posix_spawnp(&pid, argv[0], &eylem, nullptr, argv.data(), envp.data());
+  posix_spawn_file_actions_destroy(&eylem);
+  ::close(girdi[0]);
+  ::close(cikti[1]);
+  if (hata_borusu) ::close(hatalar[1]);
+  if (r != 0) {
+    ::close(girdi[1]);
+    ::close(cikti[0]);
+    if (hata_borusu) ::close(hatalar[0]);
+    return hata(ceviri_bicimle("sidecar.baslatilamadi", {std::string_view(std::strerror(r))}));
+  }
+
+  auto cocuk = std::make_unique<SurecCocugu>(pid, girdi[1]);
+  if (hata_borusu) std::thread(hata_okuyucu, hatalar[0]).detach();
+  std::thread(cikti_okuyucu, cikti[0], cocuk->bekleyenler, cocuk->cikti_bitti, pid).detach();
+  return std::unique_ptr<SidecarCocugu>(std::move(cocuk));
+}
+
+std::string istek_satiri(std::uint64_t id, std::string_view metod, const Json& params) {
+  std::string s = "{\"id\":" + std::to_string(id) + ",\"metod\":";
+  json_dize_yaz(s, metod);
+  s += ",\"params\":";
+  json_deger_yaz(s, params);
+  s += "}\n";
+  return s;
+}
+
+std::string yerel_zaman() {
+  const auto simdi = std::chrono::system_clock::now();
+  const std::time_t t = std::chrono::system_clock::to_time_t(simdi);
+  std::tm tm{};
+  ::localtime_r(&t, &tm);
+  const auto ms = std::chrono::duration_cast<std::chrono::milliseconds>(simdi.time_since_epoch()).count() % 1000;
+  char tampon[64];
+  std::strftime(tampon, sizeof tampon, "%Y-%m-%d %H:%M:%S", &tm);
+  return fmt::format("{}.{:03}", tampon, ms);
+}
+
+std::mutex& log_kilidi() {
+  static std::mutex m;
+  return m;
+}
+
+std::string_view kirp(std::string_view s) {
+  constexpr std::string_view BOSLUK = " \t\r\n\f\v";
+  const auto bas = s.find_first_not_of(BOSLUK);
+  if (bas == std::string_view::npos) return {};
+  return s.substr(bas, s.find_last_not_of(BOSLUK) - bas + 1);
+}
+
+std::optional<std::int64_t> isaretli_tamsayi(std::string_view s) {
+  if (s.starts_with('+')) s.remove_prefix(1);
+  if (s.empty() || s == "-") return std::nullopt;
+  std::int64_t v = 0;
+  const auto [p, ec] = std::from_chars(s.data(), s.data() + s.size(), v);
+  if (ec != std::errc() || p != s.data() + s.size()) return std::nullopt;
+  return v;
+}
+
+}  // namespace
+
+std::optional<std::filesystem::path> exe_dizini() {
+  std::error_code ec;
+  const auto yol = fs::read_symlink("/proc/self/exe", ec);
+  if (ec) return std::nullopt;
+  return yol.parent_path();
+}
+
+Sonuc<std::vector<std::string>> sidecar_komutu() {
+  const auto dizin = exe_dizini();
+  if (!dizin) return hata(metin_("sidecar.betik-yok"));
+  std::error_code ec;
+  const fs::path betik = *dizin / "sidecar-paket" / "index.mjs";
+  if (!fs::exists(betik, ec)) return hata(metin_("sidecar.betik-yok"));
+  const fs::path kanonik = fs::canonical(betik, ec);
+  if (ec) return hata(ec.message());
+  const fs::path yanindaki = *dizin / "node";
+  const std::string node = fs::exists(yanindaki, ec) ? yanindaki.string() : std::string("node");
+  stderr_yaz("[sidecar] node: " + node);
+  return std::vector<std::string>{node, kanonik.string()};
+}
+
+std::string hata_metni(const Json& yanit) {
+  std::string metin = yanit.value("hata", std::string());
+  if (auto kod = yanit.find("kod"); kod != yanit.end() && kod->is_string()) {
+    const std::string anahtar = "sidecar." + kod->get<std::string>();
+    if (ceviri(anahtar, DIL_TURKCE.load(std::memory_order_relaxed)) != EKSIK_CEVIRI) {
+      std::vector<std::string> arg;
+      if (auto p = yanit.find("param"); p != yanit.end() && p->is_array())
+        for (const auto& e : *p) arg.push_back(e.is_string() ? e.get<std::string>() : e.dump());
+      metin = ceviri_bicimle(anahtar, std::span<const std::string>(arg));
+    }
+  }
+  if (auto o = yanit.find("ofset"); o != yanit.end() && o->is_number_integer()) {
+    if (o->is_number_unsigned() && o->get<std::uint64_t>() > static_cast<std::uint64_t>(INT64_MAX)) return metin;
+    metin += '\x1f';
+    metin += std::to_string(o->get<std::int64_t>());
+  }
+  return metin;
+}
+
+Sonuc<Json> sidecar_cagir(SidecarDurum& durum, std::string_view metod, Json params,
+                          std::optional<std::chrono::milliseconds> zaman_asimi) {
+  static std::once_flag sigpipe;
+  // A write to a dead child must be an error text, not the end of the program.
+  std::call_once(sigpipe, [] { ::signal(SIGPIPE, SIG_IGN); });
+
+  std::future<Json> gelecek;
+  std::shared_ptr<BekleyenTablo> tablo;
+  std::uint64_t id = 0;
+  {
+    std::unique_lock k(durum.kilit);
+    if (durum.cocuk && durum.cocuk->bitti_mi()) {
+      stderr_yaz("[sidecar] ölmüş, yeniden başlatılıyor");
+      durum.cocuk.reset();
+    }
+    if (!durum.cocuk) {
+      auto komut = durum.komut_ezme.empty() ? sidecar_komutu() : Sonuc<std::vector<std::string>>(durum.komut_ezme);
+      if (!komut) return hata(komut.error());
+      auto cocuk = cocuk_baslat(*komut);
+      if (!cocuk) return hata(cocuk.error());
+      stderr_yaz("[sidecar] başlatıldı: " + komut->back());
+      durum.cocuk = std::move(*cocuk);
+    }
+    id = ++durum.cocuk->sayac;
+    tablo = durum.cocuk->bekleyenler;
+    auto soz = std::make_shared<std::promise<Json>>();
+    gelecek = soz->get_future();
+    {
+      std::lock_guard t(tablo->kilit);
+      if (!tablo->kapandi) tablo->girdiler[id] = std::move(soz);
+    }
+    if (auto y = durum.cocuk->yaz(istek_satiri(id, metod, params)); !y) {
+      std::lock_guard t(tablo->kilit);
+      tablo->girdiler.erase(id);
+      return hata(ceviri_bicimle("sidecar.yazma-hatasi", {std::string_view(y.error())}));
+    }
+  }
+
+  const bool geldi = !zaman_asimi || gelecek.wait_for(*zaman_asimi) == std::future_status::ready;
+  if (!geldi) {
+    // A reply that arrives later finds no waiter and is dropped.
+    std::lock_guard t(tablo->kilit);
+    tablo->girdiler.erase(id);
+    return hata(metin_("sidecar.yanit-yok"));
+  }
+  Json yanit;
+  try {
+    yanit = gelecek.get();
+  } catch (const std::future_error&) {
+    return hata(metin_("sidecar.yanit-yok"));
+  }
+  if (auto h = yanit.find("hata"); h != yanit.end() && h->is_string()) return hata(hata_metni(yanit));
+  if (auto s = yanit.find("sonuc"); s != yanit.end()) return std::move(*s);
+  return Json(nullptr);
+}
 
 void sidecar_kapat(SidecarDurum& durum) {
   std::unique_ptr<SidecarCocugu> cocuk;
@@ -10,6 +377,94 @@ void sidecar_kapat(SidecarDurum& durum) {
   }
   // Waiting happens outside the lock: a dying child must not hold up other callers.
   if (cocuk) cocuk->oldur_ve_bekle();
+}
+
+void sidecar_log_yaz(std::string_view satir) {
+  const std::string maskeli = olcum_maskele(satir);
+  stderr_yaz(maskeli);
+  const auto dizin = LOG_DIZINI();
+  if (!dizin) return;
+  std::lock_guard k(log_kilidi());
+  std::error_code ec;
+  fs::create_directories(*dizin, ec);
+  const fs::path log = *dizin / "sidecar.log";
+  if (const auto boyut = fs::file_size(log, ec); !ec && boyut >= SIDECAR_LOG_SINIRI)
+    fs::rename(log, *dizin / "sidecar.1.log", ec);
+  std::ofstream f(log, std::ios::binary | std::ios::app);
+  if (!f) return;
+  f << yerel_zaman() << ' ' << maskeli << '\n';
+}
+
+bool baglanti_yok_metni_mi(std::string_view metin) {
+  for (bool tr : {false, true}) {
+    std::string_view t = ceviri("sidecar.baglanti-yok", tr);
+    const auto p = t.find("{0}");
+    if (p != std::string_view::npos) t = t.substr(0, p);
+    if (!kirp(t).empty() && metin.find(t) != std::string_view::npos) return true;
+  }
+  return false;
+}
+
+bool baglanti_koptu_mu(std::string_view metin) {
+  if (baglanti_yok_metni_mi(metin)) return true;
+  for (std::string_view kod : {"NJS-500", "NJS-003", "DPI-1080", "ORA-03113", "ORA-03114", "ORA-03135", "ORA-02396"})
+    if (metin.find(kod) != std::string_view::npos) return true;
+  return false;
+}
+
+bool zaman_asimi_mi(std::string_view metin) {
+  if (metin.find("NJS-123") != std::string_view::npos || metin.find("DPI-1067") != std::string_view::npos ||
+      metin.find("ORA-01013") != std::string_view::npos)
+    return true;
+  std::string kucuk(metin);
+  std::transform(kucuk.begin(), kucuk.end(), kucuk.begin(), [](unsigned char c) { return std::tolower(c); });
+  return kucuk.find("call timeout") != std::string::npos;
+}
+
+std::int64_t json_tamsayi(const Json& d) {
+  if (d.is_number_integer()) {
+    if (d.is_number_unsigned() && d.get<std::uint64_t>() > static_cast<std::uint64_t>(INT64_MAX)) return 0;
+    return d.get<std::int64_t>();
+  }
+  if (d.is_string()) return isaretli_tamsayi(d.get_ref<const std::string&>()).value_or(0);
+  return 0;
+}
+
+std::string json_metin(const Json& d) {
+  if (d.is_null()) return {};
+  if (d.is_string()) return d.get<std::string>();
+  return d.dump();
+}
+
+std::optional<std::string> json_metin_secimli(const Json& d) {
+  if (d.is_number()) return d.dump();
+  if (d.is_string()) {
+    const auto k = kirp(d.get_ref<const std::string&>());
+    if (k.empty()) return std::nullopt;
+    return std::string(k);
+  }
+  return std::nullopt;
+}
+
+std::optional<std::uint64_t> json_pozitif_tamsayi(const Json& d) {
+  if (d.is_number_unsigned()) {
+    const auto v = d.get<std::uint64_t>();
+    return v > 0 ? std::optional(v) : std::nullopt;
+  }
+  if (d.is_number_integer()) {
+    const auto v = d.get<std::int64_t>();
+    return v > 0 ? std::optional(static_cast<std::uint64_t>(v)) : std::nullopt;
+  }
+  if (d.is_string()) {
+    std::string_view s = kirp(d.get_ref<const std::string&>());
+    if (s.starts_with('+')) s.remove_prefix(1);
+    if (s.empty() || !std::all_of(s.begin(), s.end(), [](char c) { return c >= '0' && c <= '9'; })) return std::nullopt;
+    std::uint64_t v = 0;
+    const auto [p, ec] = std::from_chars(s.data(), s.data() + s.size(), v);
+    if (ec != std::errc() || p != s.data() + s.size() || v == 0) return std::nullopt;
+    return v;
+  }
+  return std::nullopt;
 }
 
 }  // namespace tessaravondel_lib::sidecar

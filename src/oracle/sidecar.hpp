@@ -1,24 +1,94 @@
 #pragma once
-// The sidecar client's state. The child process itself is owned through SidecarCocugu so that
-// shutdown can kill it without knowing how it was started.
+// The client of the sidecar: the one Node.js child through which every database call goes. It
+// starts the child on the first call and again after it died, writes one JSON request per line,
+// matches reply lines to the waiting callers by id, keeps the child's standard error in
+// sidecar.log and kills the child at exit.
+#include <atomic>
+#include <chrono>
+#include <cstdint>
+#include <filesystem>
+#include <functional>
+#include <future>
+#include <map>
 #include <memory>
 #include <mutex>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include <nlohmann/json.hpp>
+
+#include "cekirdek/sonuc.hpp"
 
 namespace tessaravondel_lib::sidecar {
+
+using Json = nlohmann::json;
+
+// Replies waiting for their callers, shared between the callers and the child's output reader.
+struct BekleyenTablo {
+  std::mutex kilit;
+  std::map<std::uint64_t, std::shared_ptr<std::promise<Json>>> girdiler;
+  bool kapandi = false;  // the output ended: nobody will answer any more
+};
 
 class SidecarCocugu {
  public:
   virtual ~SidecarCocugu() = default;
   // Kills the child and waits for it to end; failures of both are ignored.
   virtual void oldur_ve_bekle() noexcept = 0;
+  // Whether the child has ended (or its output has, which makes it useless).
+  virtual bool bitti_mi() noexcept { return false; }
+  virtual Sonuc<void> yaz(std::string_view satir) {
+    (void)satir;
+    return hata("yazılamaz");
+  }
+
+  std::shared_ptr<BekleyenTablo> bekleyenler = std::make_shared<BekleyenTablo>();
+  std::uint64_t sayac = 0;
 };
 
 struct SidecarDurum {
   std::mutex kilit;
   std::unique_ptr<SidecarCocugu> cocuk;  // none until the first call starts one
+  // The command that starts the child; empty: node and the script beside the executable.
+  // Tests put a child of their own here.
+  std::vector<std::string> komut_ezme;
 };
+
+inline constexpr std::chrono::seconds VARSAYILAN_SURE{120};
+
+// One request and its reply: the reply's result, or the error text for the UI (a message, then
+// U+001F and an offset into the SQL when the reply gave one). No time-out: wait for ever.
+Sonuc<Json> sidecar_cagir(SidecarDurum& durum, std::string_view metod, Json params,
+                          std::optional<std::chrono::milliseconds> zaman_asimi = VARSAYILAN_SURE);
 
 // Third shutdown step: takes the child out of the state, kills it and waits for it.
 void sidecar_kapat(SidecarDurum& durum);
+
+// One line of the child's standard error: masked, echoed to ours and kept in sidecar.log.
+void sidecar_log_yaz(std::string_view satir);
+
+std::optional<std::filesystem::path> exe_dizini();
+
+// Where the script and node are looked for: only beside the executable (the script is given
+// every password, so nothing relative to the working folder or the home folder is trusted).
+Sonuc<std::vector<std::string>> sidecar_komutu();
+
+// The error text of a reply that failed (key "sidecar." + kod when the table has it).
+std::string hata_metni(const Json& yanit);
+
+// Tests of error texts shared by the database features.
+bool baglanti_yok_metni_mi(std::string_view metin);
+bool baglanti_koptu_mu(std::string_view metin);
+bool zaman_asimi_mi(std::string_view metin);
+
+// Readers of reply rows.
+std::int64_t json_tamsayi(const Json& d);
+std::string json_metin(const Json& d);
+std::optional<std::string> json_metin_secimli(const Json& d);
+std::optional<std::uint64_t> json_pozitif_tamsayi(const Json& d);
+
+inline constexpr std::uintmax_t SIDECAR_LOG_SINIRI = 2'097'152;
 
 }  // namespace tessaravondel_lib::sidecar

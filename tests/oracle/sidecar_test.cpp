@@ -1,0 +1,209 @@
+// The sidecar client against a small child that speaks the protocol and misbehaves on request.
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <thread>
+
+#include "cekirdek/mesajlar.hpp"
+#include "destek/gecici_ev.hpp"
+#include "lib/veri_dizini.hpp"
+#include "oracle/sidecar.hpp"
+
+namespace tessaravondel_test {
+namespace {
+
+using namespace tessaravondel_lib;
+using sidecar::Json;
+namespace fs = std::filesystem;
+
+const fs::path SAHTE = fs::path(TSVDL_TEST_KAYNAK) / "oracle/destek/sahte_sidecar.mjs";
+
+class Sidecar : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    DIL_TURKCE = false;
+    durum_.komut_ezme = {"node", SAHTE.string()};
+  }
+  void TearDown() override { sidecar::sidecar_kapat(durum_); }
+  Sonuc<Json> cagir(std::string metod, Json params = Json::object(),
+                    std::optional<std::chrono::milliseconds> sure = std::chrono::seconds(30)) {
+    return sidecar::sidecar_cagir(durum_, metod, std::move(params), sure);
+  }
+  std::string yanit_yok() const { return std::string(ceviri("sidecar.yanit-yok", false)); }
+  sidecar::SidecarDurum durum_;
+};
+
+TEST_F(Sidecar, KimliklerVeYenidenBaslatma) {
+  EXPECT_EQ((*cagir("yanki", {{"a", "ğ"}}))["id"], 1);
+  EXPECT_EQ((*cagir("yanki"))["id"], 2);
+  EXPECT_EQ((*cagir("yanki", {{"a", "ğ"}}))["params"]["a"], "ğ") << "UTF-8 passes unescaped both ways";
+  auto olum = cagir("ol");
+  EXPECT_FALSE(olum);
+  EXPECT_EQ(olum.error(), yanit_yok());
+  ::testing::internal::CaptureStderr();
+  auto yeni = cagir("yanki");
+  const std::string err = ::testing::internal::GetCapturedStderr();
+  ASSERT_TRUE(yeni) << yeni.error();
+  EXPECT_EQ((*yeni)["id"], 1) << "a new child counts from 1 again";
+  EXPECT_NE(err.find("[sidecar] ölmüş, yeniden başlatılıyor\n"), std::string::npos) << err;
+  EXPECT_NE(err.find("[sidecar] başlatıldı: "), std::string::npos) << err;
+}
+
+TEST_F(Sidecar, OlenCocukBekleyenleriHemenBirakir) {
+  ASSERT_TRUE(cagir("yanki"));
+  std::vector<std::thread> t;
+  std::vector<Sonuc<Json>> sonuclar(3, Json());
+  for (int i = 0; i < 3; ++i)
+    t.emplace_back([&, i] { sonuclar[i] = cagir("bekle", Json::object(), std::nullopt); });
+  // The waiting calls hold no lock: one more call goes through and ends the child.
+  while (true) {
+    std::lock_guard k(durum_.kilit);
+    std::lock_guard b(durum_.cocuk->bekleyenler->kilit);
+    if (durum_.cocuk->bekleyenler->girdiler.size() == 3) break;
+  }
+  EXPECT_FALSE(cagir("ol"));
+  for (auto& x : t) x.join();  // without a time-out: they end only because the child did
+  for (const auto& s : sonuclar) {
+    ASSERT_FALSE(s);
+    EXPECT_EQ(s.error(), yanit_yok());
+  }
+}
+
+TEST_F(Sidecar, CiktisiBitenCocukDegistirilir) {
+  auto r = cagir("cikti_kapat", Json::object(), std::nullopt);
+  ASSERT_FALSE(r);
+  EXPECT_EQ(r.error(), yanit_yok());
+  // The child still runs, but it can answer nobody: the next call starts another.
+  auto s = cagir("yanki");
+  ASSERT_TRUE(s) << s.error();
+  EXPECT_EQ((*s)["id"], 1);
+}
+
+TEST_F(Sidecar, CopSatirlarHicbirSeyiDegistirmez) {
+  auto r = cagir("cop");
+  ASSERT_TRUE(r) << r.error();
+  EXPECT_EQ(*r, "gercek");
+  EXPECT_EQ((*cagir("yanki"))["id"], 2) << "the stream went on after the junk";
+}
+
+TEST_F(Sidecar, ZamanAsimiBekleyeniSiler) {
+  auto r = cagir("bekle", Json::object(), std::chrono::milliseconds(1));
+  ASSERT_FALSE(r);
+  EXPECT_EQ(r.error(), yanit_yok());
+  std::lock_guard k(durum_.kilit);
+  EXPECT_TRUE(durum_.cocuk->bekleyenler->girdiler.empty()) << "a timed-out request leaves no entry";
+}
+
+TEST_F(Sidecar, HataYanitlari) {
+  struct Durum {
+    Json yanit;
+    std::optional<std::string> hata;  // none: success
+    Json sonuc;
+  };
+  const std::string us = "\x1f";
+  const std::vector<Durum> durumlar{
+      {{{"hata", "H"}, {"ofset", 14}}, "H" + us + "14", nullptr},
+      {{{"hata", "H"}, {"ofset", 0}}, "H" + us + "0", nullptr},
+      {{{"hata", "H"}, {"ofset", 1.5}}, "H", nullptr},
+      {{{"hata", "H"}, {"kod", "baglanti-yok"}, {"param", {"DEV"}}}, "not connected: DEV", nullptr},
+      {{{"hata", "H"}, {"kod", "boyle-kod-yok"}, {"param", {"x"}}}, "H", nullptr},
+      {{{"hata", "ORA-00942: table or view does not exist"}, {"kod", "bilinmeyen-metod"}, {"param", {7}}},
+       std::string(ceviri("sidecar.bilinmeyen-metod", false)).replace(
+           std::string(ceviri("sidecar.bilinmeyen-metod", false)).find("{0}"), 3, "7"),
+       nullptr},
+      {{{"hata", nullptr}, {"sonuc", 7}}, std::nullopt, 7},
+  };
+  for (const auto& d : durumlar) {
+    auto r = cagir("hata", d.yanit);
+    if (d.hata) {
+      ASSERT_FALSE(r) << d.yanit.dump();
+      EXPECT_EQ(r.error(), *d.hata) << d.yanit.dump();
+    } else {
+      ASSERT_TRUE(r) << r.error();
+      EXPECT_EQ(*r, d.sonuc);
+    }
+  }
+  auto bos = cagir("sadece_id");
+  ASSERT_TRUE(bos);
+  EXPECT_TRUE(bos->is_null());
+}
+
+TEST_F(Sidecar, BetikYokken) {
+  durum_.komut_ezme = {"/yok/boyle/bir/node"};
+  auto r = cagir("yanki");
+  ASSERT_FALSE(r);
+  EXPECT_TRUE(r.error().starts_with("could not start the sidecar")) << r.error();
+  EXPECT_FALSE(durum_.cocuk) << "a failed start leaves no child";
+}
+
+TEST(SidecarLog, MaskelenirVeIkiMibdaDoner) {
+  GeciciEv ev;
+  const fs::path log = ev.log();
+  ASSERT_TRUE(LOG_DIZINI_ayarla(log));
+  fs::create_directories(log);
+  for (const std::uintmax_t boyut : {sidecar::SIDECAR_LOG_SINIRI - 1, sidecar::SIDECAR_LOG_SINIRI}) {
+    fs::remove(log / "sidecar.1.log");
+    { std::ofstream(log / "sidecar.log", std::ios::binary | std::ios::trunc) << std::string(boyut, 'x'); }
+    ::testing::internal::CaptureStderr();
+    sidecar::sidecar_log_yaz("alter user a identified by Gizli123");
+    const std::string err = ::testing::internal::GetCapturedStderr();
+    EXPECT_EQ(err.find("Gizli123"), std::string::npos) << "secrets never reach standard error";
+    const bool dondu = fs::exists(log / "sidecar.1.log");
+    EXPECT_EQ(dondu, boyut == sidecar::SIDECAR_LOG_SINIRI) << boyut;
+    std::ifstream f(log / "sidecar.log", std::ios::binary);
+    const std::string icerik((std::istreambuf_iterator<char>(f)), {});
+    EXPECT_EQ(icerik.find("Gizli123"), std::string::npos);
+    const std::string son = icerik.substr(icerik.rfind('x') + 1);
+    // "YYYY-MM-DD HH:MM:SS.mmm " then the masked line.
+    ASSERT_GT(son.size(), 24u) << son;
+    EXPECT_EQ(son[4], '-');
+    EXPECT_EQ(son[19], '.');
+    EXPECT_EQ(son[23], ' ');
+    EXPECT_TRUE(son.ends_with("\n"));
+  }
+}
+
+TEST(SidecarMetinleri, HataTestleri) {
+  struct Durum {
+    std::string metin;
+    bool koptu, zaman_asimi;
+  };
+  const std::vector<Durum> durumlar{
+      {"ORA-03113: end-of-file on communication channel", true, false},
+      {"ORA-01012: not logged on", false, false},
+      {"NJS-500: connection to the Oracle Database was broken", true, false},
+      {"DPI-1080: connection was closed by ORA-3113", true, false},
+      {"not connected: DEV", true, false},
+      {"bağlantı yok: DEV", true, false},
+      {"NJS-123: call timeout of 5000 ms exceeded", false, true},
+      {"Call TIMEOUT reached", false, true},
+      {"ORA-01013: user requested cancel of current operation", false, true},
+      {"ORA-00942: table or view does not exist", false, false},
+  };
+  for (const auto& d : durumlar) {
+    EXPECT_EQ(sidecar::baglanti_koptu_mu(d.metin), d.koptu) << d.metin;
+    EXPECT_EQ(sidecar::zaman_asimi_mi(d.metin), d.zaman_asimi) << d.metin;
+  }
+}
+
+TEST(SidecarMetinleri, SatirOkuyuculari) {
+  using sidecar::json_tamsayi;
+  for (const auto& [d, b] : std::vector<std::pair<Json, std::int64_t>>{
+           {42, 42}, {"-12", -12}, {"+7", 7}, {"1e3", 0}, {4.2, 0}, {nullptr, 0}, {"-", 0}, {"", 0},
+           {"99999999999999999999", 0}, {Json(18446744073709551615ull), 0}, {true, 0}})
+    EXPECT_EQ(json_tamsayi(d), b) << d.dump();
+  for (const auto& [d, b] : std::vector<std::pair<Json, std::optional<std::uint64_t>>>{
+           {" +42 ", 42}, {"0", std::nullopt}, {0, std::nullopt}, {-3, std::nullopt}, {5, 5}, {"4.2", std::nullopt},
+           {"99999999999999999999", std::nullopt}})
+    EXPECT_EQ(sidecar::json_pozitif_tamsayi(d), b) << d.dump();
+  EXPECT_EQ(sidecar::json_metin(nullptr), "");
+  EXPECT_EQ(sidecar::json_metin("a"), "a");
+  EXPECT_EQ(sidecar::json_metin(Json{1, 2}), "[1,2]");
+  EXPECT_EQ(sidecar::json_metin_secimli("  x "), "x");
+  EXPECT_EQ(sidecar::json_metin_secimli("   "), std::nullopt);
+  EXPECT_EQ(sidecar::json_metin_secimli(12), "12");
+  EXPECT_EQ(sidecar::json_metin_secimli(true), std::nullopt);
+}
+
+}  // namespace
+}  // namespace tessaravondel_test
