@@ -6,7 +6,7 @@ set -euo pipefail
 kok="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 
 paketler=(
-  g++ cmake ninja-build pkg-config git
+  g++ make python3 cmake ninja-build pkg-config git
   qt6-base-dev qt6-webengine-dev qt6-webchannel-dev libqt6webenginecore6-bin libgl-dev
   nlohmann-json3-dev libfmt-dev libbrotli-dev libpcre2-dev libicu-dev
   libgtest-dev libgmock-dev libbenchmark-dev clang-16 libclang-rt-16-dev
@@ -48,5 +48,9 @@ npm_kur() {
   (cd "$dizin" && npm ci --no-audit --no-fund --loglevel=error)
   echo "$ozet" >"$damga"
 }
+# The sidecar's SQLite driver (for the simulated database) builds from source against the Node.js
+# headers that Debian's nodejs package installs; node-gyp must not try to download them.
+export npm_config_nodedir="${npm_config_nodedir:-/usr}"
 npm_kur "$kok/ui"
 npm_kur "$kok/tests/e2e"
+npm_kur "$kok/sidecar"

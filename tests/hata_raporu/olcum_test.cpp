@@ -7,6 +7,7 @@
 #include <cstdlib>
 #include <ctime>
 #include <fstream>
+#include <latch>
 #include <mutex>
 #include <set>
 #include <sstream>
@@ -246,23 +247,31 @@ TEST_F(Olcum, OnAltiIsParcacigiYalnizcaButunSatirlarYazar) {
 }
 
 // Writers that all find the file at the limit at once: one rotates, the rest append to the new
-// file; no generation is lost and none is made of a single line.
+// file; no generation is lost and none is made of a single line. Several rounds, each with all
+// writers released together, so that writers without a common lock would be caught.
 TEST_F(Olcum, EsZamanliDondurmeNesilKaybetmez) {
+  constexpr int IS = 16;
   fs::create_directories(klasor_);
-  const std::string eski(5'242'880, 'x');
-  yaz(guncel(), eski);
-  yaz(nesil(1), "g1");
-  auto g = gunluk();
-  std::vector<std::thread> isler;
-  for (int i = 0; i < 16; ++i)
-    isler.emplace_back([&g] {
-      for (int j = 0; j < 20; ++j) g.yaz("e", 0, "d");
-    });
-  for (auto& t : isler) t.join();
-  EXPECT_EQ(oku(nesil(1)), eski);
-  EXPECT_EQ(oku(nesil(2)), "g1");
-  EXPECT_FALSE(fs::exists(nesil(3)));
-  EXPECT_EQ(satirlar(oku(guncel())).size(), 320u);
+  for (int tur = 0; tur < 30; ++tur) {
+    SCOPED_TRACE(tur);
+    for (int n = 1; n <= 3; ++n) fs::remove(nesil(n));
+    yaz(guncel(), "");
+    fs::resize_file(guncel(), 5'242'880);
+    yaz(nesil(1), "g1");
+    auto g = gunluk();
+    std::latch basla(IS);
+    std::vector<std::thread> isler;
+    for (int i = 0; i < IS; ++i)
+      isler.emplace_back([&] {
+        basla.arrive_and_wait();
+        g.yaz("e", 0, "d");
+      });
+    for (auto& t : isler) t.join();
+    ASSERT_EQ(fs::file_size(nesil(1)), 5'242'880u);
+    ASSERT_EQ(oku(nesil(2)), "g1");
+    ASSERT_FALSE(fs::exists(nesil(3)));
+    ASSERT_EQ(satirlar(oku(guncel())).size(), static_cast<std::size_t>(IS));
+  }
 }
 
 // --- reading the end of the log ------------------------------------------------------------------

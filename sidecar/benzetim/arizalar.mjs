@@ -1,0 +1,86 @@
+// Faults scripted by a test: the JSON file named by TSVDL_BENZETIM_ARIZA holds
+//   { "kurallar": [ { "id": "...", "tur": "...", ... }, ... ] }
+// and is read again whenever it changes, so a test can add rules while the sidecar runs.
+// Rule kinds:
+//   kopma    {oturum?, sql?, hata?, an?: "cagri"|"bosta", kez?}  the link of a session breaks:
+//            at its next matching call ("cagri", the call fails with `hata`, default ORA-03113) or
+//            already while idle ("bosta": the driver's health check sees it). The server keeps
+//            the session as it was, transaction and locks included, until it is killed.
+//   gecikme  {oturum?, sql?, ms, kez?}  a matching call takes `ms` milliseconds on the server
+//            (a break or the call time-out ends it with ORA-01013).
+//   parola   {kullanici, durum: "suresi-doldu"|"dolmak-uzere"|"kilitli"|"acik", gun?}  the
+//            account's password state is changed once, as a DBA would.
+//   kimlik   {oturum?, kullanici?, db?}  sessions with that client identifier report another
+//            session user or database name.
+//   derleme  {nesne: "OWNER.NAME", hatalar: [{satir, sutun, metin}]}  creating that stored unit
+//            leaves it INVALID with these errors.
+// `oturum` is matched against the client identifier, `sql` is a regular expression (case
+// insensitive) on the statement; `kez` is how many times the rule fires (default 1; 0 = always).
+
+import fs from 'node:fs';
+
+let yol = process.env.TSVDL_BENZETIM_ARIZA || '';
+let sonDamga = '';
+let kurallar = [];
+const kullanim = new Map();
+
+function oku() {
+  if (!yol) return;
+  let damga;
+  try {
+    const st = fs.statSync(yol);
+    damga = `${st.mtimeMs}:${st.size}`;
+  } catch {
+    kurallar = [];
+    sonDamga = '';
+    return;
+  }
+  if (damga === sonDamga) return;
+  try {
+    const icerik = JSON.parse(fs.readFileSync(yol, 'utf8'));
+    kurallar = Array.isArray(icerik?.kurallar) ? icerik.kurallar : [];
+    sonDamga = damga;
+  } catch {
+    // a half-written file: keep the previous rules and look again next time
+  }
+}
+
+function anahtar(k) {
+  return k.id ?? JSON.stringify(k);
+}
+
+function uyar(k, { oturum, sql }) {
+  if (k.oturum !== undefined && k.oturum !== oturum) return false;
+  if (k.sql !== undefined) {
+    if (sql === undefined) return false;
+    if (!new RegExp(k.sql, 'i').test(sql)) return false;
+  }
+  const kez = k.kez ?? 1;
+  return kez === 0 || (kullanim.get(anahtar(k)) ?? 0) < kez;
+}
+
+// The first rule of `tur` that applies, counted as used.
+export function ariza(tur, durum, { tuket = true } = {}) {
+  oku();
+  for (const k of kurallar) {
+    if (k.tur !== tur) continue;
+    if (!uyar(k, durum)) continue;
+    if (tuket) kullanim.set(anahtar(k), (kullanim.get(anahtar(k)) ?? 0) + 1);
+    return k;
+  }
+  return null;
+}
+
+// Every rule of `tur`, unconditionally (rules that describe state rather than events).
+export function arizalar(tur) {
+  oku();
+  return kurallar.filter((k) => k.tur === tur);
+}
+
+export function kullanildi(k) {
+  kullanim.set(anahtar(k), (kullanim.get(anahtar(k)) ?? 0) + 1);
+}
+
+export function kullanildiMi(k) {
+  return (kullanim.get(anahtar(k)) ?? 0) > 0;
+}

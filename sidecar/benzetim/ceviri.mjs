@@ -1,0 +1,301 @@
+// Oracle SQL to SQLite, only as far as the simulated server needs it. The translation works on
+// tokens: identifiers are upper-cased as Oracle folds them, Oracle-only words become functions
+// registered on the SQLite connection, row limits become LIMIT, binds get SQLite names.
+// What it cannot express faithfully it refuses with ORA-03001 rather than answer differently.
+
+import { sozcukle, anlamli, kelimeMi, opMu, adi } from './sozcuk.mjs';
+import { oraHatasi } from './hatalar.mjs';
+
+const OZEL_KELIMELER = {
+  SYSDATE: 'ORA_SYSDATE()',
+  CURRENT_DATE: 'ORA_SYSDATE()',
+  SYSTIMESTAMP: 'ORA_SYSTIMESTAMP()',
+  CURRENT_TIMESTAMP: 'ORA_SYSTIMESTAMP()',
+  LOCALTIMESTAMP: 'ORA_LOCALTIMESTAMP()',
+  MINUS: 'EXCEPT',
+};
+
+// Words that end an expression and so never name a column alias.
+const AYRILMIS = new Set([
+  'END', 'NULL', 'AND', 'OR', 'NOT', 'FROM', 'WHERE', 'AS', 'IS', 'IN', 'THEN', 'ELSE', 'WHEN',
+  'CASE', 'DISTINCT', 'ALL', 'LIKE', 'BETWEEN', 'ASC', 'DESC',
+]);
+
+const TIP_IPUCU = [
+  [/^(ORA_SYSDATE\(\)|TO_DATE\b|TRUNC\(ORA_SYSDATE|ADD_MONTHS\b|LAST_DAY\b)/, 'DATE'],
+  [/^ORA_SYSTIMESTAMP\(\)$/, 'TIMESTAMP WITH TIME ZONE'],
+  [/^(ORA_LOCALTIMESTAMP\(\)|TO_TIMESTAMP\b)/, 'TIMESTAMP'],
+  [/^(TO_CHAR|SYS_CONTEXT|ORA_USER|SUBSTR|UPPER|LOWER|INITCAP|LPAD|RPAD|TRIM|LTRIM|RTRIM|REPLACE|CONCAT)\b/, 'VARCHAR2'],
+  [/^(COUNT|SUM|AVG|LENGTH|TO_NUMBER|INSTR|MOD|ROUND|TRUNC|ABS|CEIL|FLOOR|POWER|SIGN|BITAND|ROW_NUMBER)\b/, 'NUMBER'],
+];
+
+function hata03001() {
+  return oraHatasi(3001);
+}
+
+function derinlikler(t) {
+  const d = [];
+  let k = 0;
+  for (const x of t) {
+    if (opMu(x, ')')) k--;
+    d.push(k);
+    if (opMu(x, '(')) k++;
+  }
+  return d;
+}
+
+function tarihLiterali(tur, metin) {
+  const m = /^\s*(\d{4})-(\d{1,2})-(\d{1,2})(?:[ T](\d{1,2}):(\d{2})(?::(\d{2})(?:\.(\d{1,9}))?)?)?\s*$/.exec(metin);
+  if (!m) throw oraHatasi(1861);
+  const iki = (s) => String(Number(s ?? 0)).padStart(2, '0');
+  let s = `${m[1]}-${iki(m[2])}-${iki(m[3])} ${iki(m[4])}:${iki(m[5])}:${iki(m[6])}`;
+  if (tur === 'TIMESTAMP') s += `.${(m[7] ?? '').padEnd(6, '0')}`;
+  return `'${s}'`;
+}
+
+// FETCH FIRST / OFFSET ... ROWS to LIMIT ... OFFSET.
+function satirSiniri(t) {
+  for (let i = 0; i < t.length; i++) {
+    let offsetBas = -1;
+    let offsetDeger = null;
+    let j = i;
+    if (kelimeMi(t[i], 'OFFSET')) {
+      let k = i + 1;
+      const bas = k;
+      while (k < t.length && !kelimeMi(t[k], 'ROW', 'ROWS')) k++;
+      if (k >= t.length) continue;
+      offsetBas = i;
+      offsetDeger = t.slice(bas, k);
+      j = k + 1;
+    }
+    if (kelimeMi(t[j], 'FETCH') && kelimeMi(t[j + 1], 'FIRST', 'NEXT')) {
+      let k = j + 2;
+      const bas = k;
+      while (k < t.length && !kelimeMi(t[k], 'ROW', 'ROWS', 'PERCENT')) k++;
+      if (kelimeMi(t[k], 'PERCENT')) throw hata03001();
+      const sayi = t.slice(bas, k);
+      if (!kelimeMi(t[k + 1], 'ONLY')) throw hata03001();
+      const ilk = offsetBas >= 0 ? offsetBas : j;
+      const yeni = [{ tur: 'ham', v: 'LIMIT' }, ...(sayi.length ? sayi : [{ tur: 'ham', v: '1' }])];
+      if (offsetDeger) yeni.push({ tur: 'ham', v: 'OFFSET' }, ...offsetDeger);
+      t.splice(ilk, k + 2 - ilk, ...yeni);
+      i = ilk + yeni.length - 1;
+    } else if (offsetBas >= 0) {
+      const yeni = [{ tur: 'ham', v: 'LIMIT -1 OFFSET' }, ...offsetDeger];
+      t.splice(offsetBas, j - offsetBas, ...yeni);
+      i = offsetBas + yeni.length - 1;
+    }
+  }
+}
+
+const BLOK_SONU = ['GROUP', 'ORDER', 'HAVING', 'UNION', 'INTERSECT', 'MINUS', 'EXCEPT', 'FETCH', 'OFFSET', 'CONNECT', 'START'];
+
+// WHERE ROWNUM <= n (and the < and = 1 forms) to LIMIT; ROWNUM elsewhere numbers the rows.
+function rownum(t) {
+  for (;;) {
+    const d = derinlikler(t);
+    const i = t.findIndex((x) => kelimeMi(x, 'ROWNUM') && !x.islendi);
+    if (i < 0) return;
+    const dr = d[i];
+    const onceki = t[i - 1];
+    const op = t[i + 1];
+    const kosulda = (kelimeMi(onceki, 'WHERE') || kelimeMi(onceki, 'AND')) && d[i - 1] === dr;
+    if (!kosulda || !opMu(op, '<=', '<', '=')) {
+      t[i] = { tur: 'ham', v: 'ROW_NUMBER() OVER ()', islendi: true };
+      continue;
+    }
+    let k = i + 2;
+    while (k < t.length && !(d[k] === dr && (kelimeMi(t[k], 'AND', 'OR', ...BLOK_SONU))) && d[k] >= dr && !(d[k] === dr - 1 && opMu(t[k], ')'))) k++;
+    if (kelimeMi(t[k], 'OR')) throw hata03001();
+    const deger = t.slice(i + 2, k);
+    if (deger.length === 0) throw oraHatasi(936);
+    let sinir;
+    if (op.v === '<=') sinir = deger;
+    else if (op.v === '<') sinir = [{ tur: 'ham', v: '(' }, ...deger, { tur: 'ham', v: ') - 1' }];
+    else if (deger.length === 1 && deger[0].v === '1') sinir = [{ tur: 'ham', v: '1' }];
+    else throw hata03001();
+    // the end of this query block
+    let son = k;
+    while (son < t.length && !(d[son] === dr && kelimeMi(t[son], 'UNION', 'INTERSECT', 'MINUS', 'EXCEPT')) && !(d[son] === dr - 1 && opMu(t[son], ')'))) {
+      if (d[son] === dr && kelimeMi(t[son], 'ORDER', 'GROUP', 'FETCH')) throw hata03001();
+      son++;
+    }
+    t.splice(son, 0, { tur: 'ham', v: 'LIMIT' }, ...sinir);
+    if (kelimeMi(onceki, 'AND')) {
+      t.splice(i - 1, k - (i - 1));
+    } else if (kelimeMi(t[k], 'AND')) {
+      t.splice(i, k + 1 - i);
+    } else {
+      t.splice(i - 1, k - (i - 1));
+    }
+  }
+}
+
+// The select list of the outermost query: [start, end) token indexes, or null.
+function secimListesi(t) {
+  const d = derinlikler(t);
+  let i = 0;
+  if (kelimeMi(t[0], 'WITH')) {
+    while (i < t.length && !(d[i] === 0 && kelimeMi(t[i], 'SELECT'))) i++;
+  }
+  if (!kelimeMi(t[i], 'SELECT') || d[i] !== 0) return null;
+  i++;
+  if (kelimeMi(t[i], 'DISTINCT', 'UNIQUE', 'ALL')) {
+    if (t[i].deger === 'UNIQUE') t[i] = { ...t[i], deger: 'DISTINCT' };
+    i++;
+  }
+  let j = i;
+  while (j < t.length && !(d[j] === 0 && (kelimeMi(t[j], 'FROM', 'INTO') || opMu(t[j], ';')))) j++;
+  return [i, j, d];
+}
+
+function metinOf(x) {
+  if (x.tur === 'kelime') return x.deger;
+  if (x.tur === 'metin') return x.v.toUpperCase();
+  return x.v;
+}
+
+function kolonAdi(oge) {
+  const n = oge.length;
+  if (n === 0) return null;
+  const son = oge[n - 1];
+  const onceki = oge[n - 2];
+  if (opMu(son, '*')) return null;
+  const adMi = son.tur === 'kelime' || son.tur === 'tirnakli';
+  if (n >= 2 && adMi) {
+    if (kelimeMi(onceki, 'AS')) return { ad: adi(son), takma: true, ifade: oge.slice(0, n - 2) };
+    const degerSonu = !opMu(onceki) || opMu(onceki, ')');
+    const ayrilmamis = son.tur === 'tirnakli' || !AYRILMIS.has(son.deger);
+    if (degerSonu && ayrilmamis) return { ad: adi(son), takma: true, ifade: oge.slice(0, n - 1) };
+  }
+  // a column reference, possibly qualified
+  let duz = n % 2 === 1;
+  for (let k = 0; k < n && duz; k++) {
+    duz = k % 2 === 0 ? ((oge[k].tur === 'kelime' && !oge[k].cikti) || oge[k].tur === 'tirnakli') : opMu(oge[k], '.');
+  }
+  if (duz) return { ad: adi(son), kolon: true, ifade: oge };
+  return { ad: oge.map(metinOf).join('').slice(0, 128), ifade: oge };
+}
+
+function cikti(x) {
+  if (x.tur === 'ham') return x.v;
+  if (x.tur === 'kelime') {
+    if (x.deger.includes('#')) return `"${x.deger}"`;
+    return x.cikti ?? x.deger;
+  }
+  if (x.tur === 'metin') return x.deger === '' ? 'NULL' : `'${x.deger.replace(/'/g, "''")}'`;
+  if (x.tur === 'op') {
+    if (x.v === '/') return '*1.0/';
+    if (x.v === '^=') return '!=';
+    return x.v;
+  }
+  return x.v;
+}
+
+function birlestir(t) {
+  let s = '';
+  let onceki = null;
+  for (const x of t) {
+    const c = cikti(x);
+    const bitisik = onceki && (opMu(onceki, '.') || opMu(x, '.'));
+    s += (s && !bitisik ? ' ' : '') + c;
+    onceki = x;
+  }
+  return s;
+}
+
+// Translates one SQL statement (query or DML). `baglam.sozluk` is the set of dictionary views
+// that exist unqualified; `baglam.yetki(gorunum)` says whether the session may read one.
+export function cevir(sql, baglam = {}) {
+  const t = anlamli(sozcukle(sql)).map((x) => ({ ...x }));
+  while (t.length && opMu(t[t.length - 1], ';')) t.pop();
+  if (t.length === 0) throw oraHatasi(900);
+  if (kelimeMi(t[0], 'MERGE')) throw hata03001();
+  if (kelimeMi(t[0], 'INSERT') && kelimeMi(t[1], 'ALL', 'FIRST')) throw hata03001();
+  if (kelimeMi(t[0], 'DELETE') && !kelimeMi(t[1], 'FROM')) t.splice(1, 0, { tur: 'ham', v: 'FROM' });
+
+  const bindler = [];
+  const bindNo = new Map();
+  for (let i = 0; i < t.length; i++) {
+    const x = t[i];
+    if (x.tur === 'bind') {
+      if (!bindNo.has(x.deger)) { bindNo.set(x.deger, bindler.length); bindler.push(x.deger); }
+      t[i] = { ...x, tur: 'ham', v: `:B${bindNo.get(x.deger)}` };
+    } else if (x.tur === 'kelime') {
+      if (kelimeMi(x, 'PRIOR') || (kelimeMi(x, 'CONNECT') && kelimeMi(t[i + 1], 'BY'))) throw hata03001();
+      if (kelimeMi(x, 'RETURNING')) throw hata03001();
+      if ((x.deger === 'DATE' || x.deger === 'TIMESTAMP') && t[i + 1]?.tur === 'metin') {
+        t[i] = { tur: 'ham', v: tarihLiterali(x.deger, t[i + 1].deger), tip: x.deger };
+        t.splice(i + 1, 1);
+        continue;
+      }
+      const oncekiNokta = opMu(t[i - 1], '.');
+      if (!oncekiNokta && OZEL_KELIMELER[x.deger] && !opMu(t[i + 1], '.')) {
+        x.cikti = OZEL_KELIMELER[x.deger];
+      } else if (!oncekiNokta && x.deger === 'USER' && !opMu(t[i + 1], '.', '(')) {
+        x.cikti = 'ORA_USER()';
+      } else if (x.deger === 'SYS' && opMu(t[i + 1], '.') && baglam.sozluk?.has(t[i + 2]?.deger)) {
+        t.splice(i, 2);
+        i--;
+        continue;
+      }
+      if (!oncekiNokta && baglam.sozluk?.has(x.deger) && !opMu(t[i + 1], '.') && baglam.yetki && !baglam.yetki(x.deger)) {
+        throw oraHatasi(942, { offset: x.bas });
+      }
+    } else if (opMu(x, '(') && opMu(t[i + 1], '+') && opMu(t[i + 2], ')')) {
+      throw hata03001();
+    }
+  }
+  satirSiniri(t);
+  rownum(t);
+
+  let kolonlar = null;
+  const liste = secimListesi(t);
+  if (liste) {
+    const [bas, son, d] = liste;
+    kolonlar = [];
+    const parcalar = [];
+    let k = bas;
+    let ogeBas = bas;
+    for (; k <= son; k++) {
+      if (k === son || (d[k] === 0 && opMu(t[k], ','))) {
+        parcalar.push(t.slice(ogeBas, k));
+        ogeBas = k + 1;
+      }
+    }
+    const yeniListe = [];
+    parcalar.forEach((oge, n) => {
+      if (n > 0) yeniListe.push({ tur: 'op', v: ',' });
+      const bilgi = kolonAdi(oge);
+      yeniListe.push(...oge);
+      if (!bilgi) { kolonlar.push(null); return; }
+      if (!bilgi.takma) yeniListe.push({ tur: 'ham', v: `AS "${bilgi.ad.replace(/"/g, '""')}"` });
+      const ifadeT = bilgi.ifade;
+      const ifade = birlestir(ifadeT);
+      const tekli = ifadeT.length === 1 ? ifadeT[0] : null;
+      const duzKolon = ifadeT.length % 2 === 1 && ifadeT.every((x, k) => (k % 2 ? opMu(x, '.') : (x.tur === 'tirnakli' || (x.tur === 'kelime' && !x.cikti))));
+      let ipucu = null;
+      if (tekli?.tur === 'sayi') ipucu = 'NUMBER';
+      else if (tekli?.tur === 'metin') ipucu = 'CHAR';
+      else if (tekli?.tip) ipucu = tekli.tip;
+      else if (!duzKolon) {
+        for (const [re, tip] of TIP_IPUCU) if (re.test(ifade)) { ipucu = tip; break; }
+        if (!ipucu && ifadeT.some((x) => opMu(x, '||'))) ipucu = 'VARCHAR2';
+        if (!ipucu && ifadeT.some((x) => opMu(x, '+', '-', '*', '/')) && !ifadeT.some((x) => x.tur === 'metin' || x.tip)) ipucu = 'NUMBER';
+      }
+      kolonlar.push({ ad: bilgi.ad, ipucu });
+    });
+    t.splice(bas, son - bas, ...yeniListe);
+  }
+  return { sqlite: birlestir(t), bindler, kolonlar };
+}
+
+// The place in the original text of the first token naming `ad` (used to position errors that
+// SQLite reports by name only).
+export function adinYeri(sql, ad) {
+  const aranan = ad.toUpperCase();
+  for (const x of anlamli(sozcukle(sql))) {
+    if ((x.tur === 'kelime' || x.tur === 'tirnakli') && adi(x).toUpperCase() === aranan) return x.bas;
+  }
+  return 0;
+}

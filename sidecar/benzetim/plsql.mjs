@@ -1,0 +1,231 @@
+// Anonymous PL/SQL blocks. The simulated server has no PL/SQL engine: a block is a list of simple
+// statements (calls of the supplied packages answered by the handlers below, SQL statements,
+// OPEN :cursor FOR, :bind := expression, EXECUTE IMMEDIATE, NULL, COMMIT, ROLLBACK). Control
+// structures and declarations are refused with ORA-03001.
+
+import { sozcukle, anlamli, kelimeMi, opMu, adi } from './sozcuk.mjs';
+import { oraHatasi } from './hatalar.mjs';
+import { tarihCoz, tarihBicimle, sayiMetni } from './bicim.mjs';
+import { yurut, bekle } from './yurutucu.mjs';
+
+function satirSutun(metin, indeks) {
+  const once = metin.slice(0, indeks);
+  const satir = once.split('\n').length;
+  const sutun = indeks - once.lastIndexOf('\n');
+  return [satir, sutun];
+}
+
+function plsHatasi(metin, indeks, pls) {
+  const [s, c] = satirSutun(metin, indeks);
+  return oraHatasi(6550, { args: [s, c, `${pls}\nORA-06550: line ${s}, column ${c}:\nPL/SQL: Statement ignored`] });
+}
+
+function metne(o, v) {
+  if (v === null || v === undefined) return '';
+  if (typeof v === 'bigint' || typeof v === 'number') return sayiMetni(v);
+  if (typeof v === 'string' && tarihCoz(v)) {
+    const t = tarihCoz(v);
+    return tarihBicimle(v, t.tzs !== null ? o.nls.zamanTz : t.kesir !== null ? o.nls.zaman : o.nls.tarih);
+  }
+  return String(v);
+}
+
+const PAKETLER = {
+  DBMS_OUTPUT: {
+    ENABLE(o) { o.cikti.acik = true; },
+    DISABLE(o) { o.cikti = { acik: false, satirlar: [], yarim: '' }; },
+    async PUT_LINE(o, a) {
+      if (!o.cikti.acik) return;
+      o.cikti.satirlar.push(o.cikti.yarim + metne(o, await a.deger(0)));
+      o.cikti.yarim = '';
+    },
+    async PUT(o, a) { if (o.cikti.acik) o.cikti.yarim += metne(o, await a.deger(0)); },
+    NEW_LINE(o) { if (o.cikti.acik) { o.cikti.satirlar.push(o.cikti.yarim); o.cikti.yarim = ''; } },
+    GET_LINE(o, a) {
+      const var_ = o.cikti.satirlar.length > 0;
+      a.yaz(0, var_ ? o.cikti.satirlar.shift() : null);
+      a.yaz(1, var_ ? 0 : 1);
+    },
+    async GET_LINES(o, a) {
+      const istenen = Number(await a.deger(1));
+      const alinan = o.cikti.satirlar.splice(0, Math.max(0, istenen));
+      a.yaz(0, alinan);
+      a.yaz(1, alinan.length);
+    },
+  },
+  DBMS_SESSION: {
+    async SET_IDENTIFIER(o, a) { o.istemciKimligi = (await a.deger(0)) ?? null; },
+    CLEAR_IDENTIFIER(o) { o.istemciKimligi = null; },
+    async SLEEP(o, a, s) { await uyu(o, a, s); },
+  },
+  DBMS_LOCK: {
+    async SLEEP(o, a, s) { await uyu(o, a, s); },
+  },
+  DBMS_APPLICATION_INFO: {
+    async SET_MODULE(o, a) { o.modul = (await a.deger(0)) ?? null; o.eylem = (await a.deger(1)) ?? null; },
+    async SET_ACTION(o, a) { o.eylem = (await a.deger(0)) ?? null; },
+    SET_CLIENT_INFO() {},
+  },
+};
+
+async function uyu(o, a, sinyal) {
+  const sn = Number(await a.deger(0));
+  o.durumYaz('ACTIVE', 'PL/SQL lock timer');
+  await bekle(Math.max(0, sn * 1000), sinyal);
+}
+
+function ustDuzeydeBol(t) {
+  const parcalar = [];
+  let d = 0;
+  let bas = 0;
+  t.forEach((x, i) => {
+    if (opMu(x, '(')) d++;
+    if (opMu(x, ')')) d--;
+    if (opMu(x, ';') && d === 0) { parcalar.push(t.slice(bas, i)); bas = i + 1; }
+  });
+  if (bas < t.length) parcalar.push(t.slice(bas));
+  return parcalar.filter((p) => p.length);
+}
+
+function argumanlar(t) {
+  // t: tokens between the parentheses
+  const arg = [];
+  let d = 0;
+  let bas = 0;
+  t.forEach((x, i) => {
+    if (opMu(x, '(')) d++;
+    if (opMu(x, ')')) d--;
+    if (opMu(x, ',') && d === 0) { arg.push(t.slice(bas, i)); bas = i + 1; }
+  });
+  if (t.length) arg.push(t.slice(bas));
+  // named notation: the value after =>
+  return arg.map((a) => (a.length > 2 && opMu(a[1], '=>') ? a.slice(2) : a));
+}
+
+export async function blokYurut(o, metin, bindler, sinyal) {
+  const t = anlamli(sozcukle(metin));
+  const cikislar = {};
+  let govde;
+  if (kelimeMi(t[0], 'CALL')) {
+    govde = [t.slice(1).filter((x) => !opMu(x, ';'))];
+  } else {
+    if (kelimeMi(t[0], 'DECLARE')) {
+      const b = t.findIndex((x) => kelimeMi(x, 'BEGIN'));
+      if (b !== 1) throw oraHatasi(3001);
+      t.shift();
+    }
+    if (!kelimeMi(t[0], 'BEGIN')) throw oraHatasi(900);
+    let son = t.length - 1;
+    while (son > 0 && !kelimeMi(t[son], 'END')) son--;
+    if (son <= 0) throw plsHatasi(metin, metin.length, 'PLS-00103: Encountered the symbol "end-of-file" when expecting one of the following:\n\n   begin case declare end exception exit for goto if loop mod\n   null pragma raise return select update while with');
+    const ic = t.slice(1, son);
+    if (ic.some((x) => kelimeMi(x, 'EXCEPTION', 'BEGIN', 'DECLARE'))) throw oraHatasi(3001);
+    govde = ustDuzeydeBol(ic);
+  }
+
+  const ortam = {
+    async deger(ifade) {
+      if (ifade.length === 1 && ifade[0].tur === 'bind') {
+        const b = bindler.get(ifade[0].deger);
+        if (!b) throw oraHatasi(1008);
+        return b.deger ?? null;
+      }
+      const sql = `SELECT ${metin.slice(ifade[0].bas, ifade[ifade.length - 1].son)} AS V FROM DUAL`;
+      const r = await yurut(o, sql, bindlerNesnesi(), { sinyal, ic: true });
+      return r.satirlar[0]?.[0] ?? null;
+    },
+    yaz(bind, deger) {
+      if (!bindler.has(bind)) throw oraHatasi(1008);
+      cikislar[bind] = deger;
+      bindler.get(bind).deger = deger;
+    },
+  };
+  function bindlerNesnesi() {
+    const n = {};
+    for (const [ad, b] of bindler) n[ad] = b.deger === undefined ? null : b.deger;
+    return n;
+  }
+
+  for (const s of govde) {
+    const ilk = s[0];
+    const metinParcasi = metin.slice(ilk.bas, s[s.length - 1].son);
+    if (kelimeMi(ilk, 'IF', 'LOOP', 'FOR', 'WHILE', 'CASE', 'GOTO', 'RAISE', 'RETURN', 'EXIT', 'FORALL', 'PIPE')) throw oraHatasi(3001);
+    if (kelimeMi(ilk, 'NULL') && s.length === 1) continue;
+    if (kelimeMi(ilk, 'COMMIT', 'ROLLBACK', 'SAVEPOINT', 'INSERT', 'UPDATE', 'DELETE', 'MERGE')) {
+      await yurut(o, metinParcasi, bindlerNesnesi(), { sinyal, ic: true });
+      continue;
+    }
+    if (kelimeMi(ilk, 'SELECT')) {
+      const into = s.findIndex((x) => kelimeMi(x, 'INTO'));
+      const from = s.findIndex((x) => kelimeMi(x, 'FROM'));
+      if (into < 0 || from < into) throw plsHatasi(metin, ilk.bas, 'PLS-00428: an INTO clause is expected in this SELECT statement');
+      const hedefler = s.slice(into + 1, from).filter((x) => !opMu(x, ','));
+      if (hedefler.some((x) => x.tur !== 'bind')) throw oraHatasi(3001);
+      const sql = metin.slice(ilk.bas, s[into].bas) + metin.slice(s[from].bas, s[s.length - 1].son);
+      const r = await yurut(o, sql, bindlerNesnesi(), { sinyal, ic: true });
+      if (r.satirlar.length === 0) throw oraHatasi(1403);
+      if (r.satirlar.length > 1) throw oraHatasi(1422);
+      hedefler.forEach((h, i) => ortam.yaz(h.deger, r.satirlar[0][i] ?? null));
+      continue;
+    }
+    if (kelimeMi(ilk, 'OPEN') && s[1]?.tur === 'bind' && kelimeMi(s[2], 'FOR')) {
+      const sql = metin.slice(s[3].bas, s[s.length - 1].son);
+      const r = await yurut(o, sql, bindlerNesnesi(), { sinyal, ic: true });
+      ortam.yaz(s[1].deger, { imlec: r });
+      continue;
+    }
+    if (kelimeMi(ilk, 'EXECUTE') && kelimeMi(s[1], 'IMMEDIATE')) {
+      if (s.some((x) => kelimeMi(x, 'USING', 'INTO'))) throw oraHatasi(3001);
+      const sql = await ortam.deger(s.slice(2));
+      await yurut(o, String(sql ?? ''), {}, { sinyal, ic: true });
+      continue;
+    }
+    if (ilk.tur === 'bind' && opMu(s[1], ':=')) {
+      ortam.yaz(ilk.deger, await ortam.deger(s.slice(2)));
+      continue;
+    }
+    // a procedure call: [SYS.]PACKAGE.PROCEDURE[(arguments)]
+    let i = 0;
+    const ad = [];
+    while (i < s.length && (s[i].tur === 'kelime' || s[i].tur === 'tirnakli')) {
+      ad.push(adi(s[i]));
+      i++;
+      if (opMu(s[i], '.')) i++; else break;
+    }
+    if (ad.length === 0) throw plsHatasi(metin, ilk.bas, `PLS-00103: Encountered the symbol "${ilk.v}"`);
+    let arg = [];
+    if (opMu(s[i], '(')) {
+      let d = 0;
+      let k = i;
+      for (; k < s.length; k++) {
+        if (opMu(s[k], '(')) d++;
+        if (opMu(s[k], ')') && --d === 0) break;
+      }
+      arg = argumanlar(s.slice(i + 1, k));
+      i = k + 1;
+    }
+    if (i < s.length) throw oraHatasi(3001);
+    if (ad[0] === 'SYS' && ad.length > 2) ad.shift();
+    const islev = ad.length === 2 ? PAKETLER[ad[0]]?.[ad[1]] : undefined;
+    if (!islev) {
+      const sahip = ad.length > 1 ? ad[0] : o.sema;
+      const nesne = ad.length > 1 ? ad[1] : ad[0];
+      const kayitli = o.ornek.sys.prepare('SELECT 1 FROM "NESNE$" WHERE OWNER = ? AND OBJECT_NAME = ?').get(sahip, nesne)
+        ?? o.ornek.sys.prepare('SELECT 1 FROM "NESNE$" WHERE OBJECT_NAME = ?').get(ad[0]);
+      if (kayitli) throw oraHatasi(3001);
+      const bilesen = ad.length > 1 && PAKETLER[ad[0]] ? ad[1] : ad[0];
+      throw plsHatasi(metin, ilk.bas, ad.length > 1 && PAKETLER[ad[0]]
+        ? `PLS-00302: component '${bilesen}' must be declared`
+        : `PLS-00201: identifier '${ad.join('.')}' must be declared`);
+    }
+    await islev(o, {
+      deger: (n) => (arg[n] ? ortam.deger(arg[n]) : Promise.resolve(null)),
+      yaz: (n, v) => {
+        const a = arg[n];
+        if (!a || a.length !== 1 || a[0].tur !== 'bind') throw plsHatasi(metin, ilk.bas, 'PLS-00363: expression cannot be used as an assignment target');
+        ortam.yaz(a[0].deger, v);
+      },
+    }, sinyal);
+  }
+  return { tur: 'plsql', cikislar };
+}

@@ -1,0 +1,478 @@
+// The simulated database server. One folder per instance under TSVDL_BENZETIM_DIZIN, one SQLite
+// file per schema (SYS holds the dictionary and the session table), seeded from tohum/ on first
+// use. Every server session has its own SQLite connection in WAL mode, so uncommitted work is
+// invisible to other sessions and a rollback undoes it.
+
+import Database from 'better-sqlite3';
+import fs from 'node:fs';
+import os from 'node:os';
+import path from 'node:path';
+import { fileURLToPath } from 'node:url';
+import { oraHatasi } from './hatalar.mjs';
+import { tipCoz, tipAdi } from './tipler.mjs';
+import {
+  tarihBicimle, tarihOku, tarihCoz, tarihMetni, simdiUtc, sayiMetni, sayiBicimle,
+} from './bicim.mjs';
+import { ariza, arizalar } from './arizalar.mjs';
+
+const BURASI = path.dirname(fileURLToPath(import.meta.url));
+const TOHUM = path.join(BURASI, 'tohum');
+
+let kokDizin = null;
+function kok() {
+  if (kokDizin) return kokDizin;
+  kokDizin = process.env.TSVDL_BENZETIM_DIZIN || fs.mkdtempSync(path.join(os.tmpdir(), 'tsvdl-benzetim-'));
+  fs.mkdirSync(kokDizin, { recursive: true });
+  return kokDizin;
+}
+
+const SYS_SEMASI = `
+CREATE TABLE "USER$" ("USER#" NUMBER PRIMARY KEY, NAME VARCHAR2(128) UNIQUE, PASSWORD VARCHAR2(128),
+  ACCOUNT_STATUS VARCHAR2(32), GRACE_DAYS NUMBER, YETKILER VARCHAR2(4000), CREATED DATE);
+CREATE TABLE "SESSION$" (SID NUMBER PRIMARY KEY, "SERIAL#" NUMBER, USERNAME VARCHAR2(128), STATUS VARCHAR2(8),
+  SCHEMANAME VARCHAR2(128), OSUSER VARCHAR2(128), MACHINE VARCHAR2(64), PROGRAM VARCHAR2(84),
+  MODULE VARCHAR2(64), ACTION VARCHAR2(64), CLIENT_IDENTIFIER VARCHAR2(64), CLIENT_INFO VARCHAR2(64),
+  LOGON_TIME DATE, SON_CAGRI_MS NUMBER, EVENT VARCHAR2(64), SERVICE_NAME VARCHAR2(64), SAHIP_PID NUMBER);
+CREATE TABLE "SAYAC$" (AD VARCHAR2(30) PRIMARY KEY, DEGER NUMBER);
+CREATE TABLE "NESNE$" (OBJECT_ID NUMBER PRIMARY KEY, OWNER VARCHAR2(128), OBJECT_NAME VARCHAR2(128),
+  OBJECT_TYPE VARCHAR2(23), CREATED DATE, LAST_DDL_TIME DATE, STATUS VARCHAR2(7),
+  TABLO_SAHIBI VARCHAR2(128), TABLO_ADI VARCHAR2(128), BENZERSIZ VARCHAR2(9), METIN CLOB,
+  UNIQUE (OWNER, OBJECT_NAME, OBJECT_TYPE));
+CREATE TABLE "SOURCE$" (OWNER VARCHAR2(128), NAME VARCHAR2(128), TYPE VARCHAR2(12), LINE NUMBER, TEXT VARCHAR2(4000));
+CREATE TABLE "ERROR$" (OWNER VARCHAR2(128), NAME VARCHAR2(128), TYPE VARCHAR2(12), SEQUENCE NUMBER, LINE NUMBER,
+  POSITION NUMBER, TEXT VARCHAR2(4000), ATTRIBUTE VARCHAR2(9), MESSAGE_NUMBER NUMBER);
+CREATE TABLE "IND$" ("OBJ#" NUMBER PRIMARY KEY, FLAGS NUMBER);
+CREATE TABLE "INSTANCE$" (INSTANCE_NUMBER NUMBER, INSTANCE_NAME VARCHAR2(16), HOST_NAME VARCHAR2(64),
+  VERSION VARCHAR2(17), STARTUP_TIME DATE, STATUS VARCHAR2(12), DATABASE_STATUS VARCHAR2(17), INSTANCE_ROLE VARCHAR2(18));
+CREATE TABLE "DATABASE$" (DBID NUMBER, NAME VARCHAR2(9), DB_UNIQUE_NAME VARCHAR2(30), CREATED DATE,
+  LOG_MODE VARCHAR2(12), OPEN_MODE VARCHAR2(20), DATABASE_ROLE VARCHAR2(16), PLATFORM_NAME VARCHAR2(101));
+`;
+
+function simdiMetni() {
+  return tarihMetni(simdiUtc());
+}
+
+function tanimlar() {
+  return JSON.parse(fs.readFileSync(path.join(TOHUM, 'ornekler.json'), 'utf8')).ornekler;
+}
+
+function nesneleriKaydet(sys, sema, dosya) {
+  const db = new Database(dosya, { readonly: true });
+  const satirlar = db.prepare("SELECT type, name, tbl_name, sql FROM sqlite_master WHERE name NOT LIKE 'sqlite_%' ORDER BY rowid").all();
+  db.close();
+  for (const s of satirlar) {
+    const tur = { table: 'TABLE', view: 'VIEW', index: 'INDEX' }[s.type];
+    if (!tur) continue;
+    nesneEkle(sys, {
+      sahip: sema, ad: s.name, tur,
+      tabloSahibi: tur === 'INDEX' ? sema : null, tabloAdi: tur === 'INDEX' ? s.tbl_name : null,
+      benzersiz: tur === 'INDEX' ? (/^CREATE\s+UNIQUE/i.test(s.sql) ? 'UNIQUE' : 'NONUNIQUE') : null,
+    });
+  }
+}
+
+function sayac(sys, ad) {
+  sys.prepare('INSERT INTO "SAYAC$" (AD, DEGER) VALUES (?, 1) ON CONFLICT(AD) DO UPDATE SET DEGER = DEGER + 1').run(ad);
+  return Number(sys.prepare('SELECT DEGER FROM "SAYAC$" WHERE AD = ?').get(ad).DEGER);
+}
+
+export function nesneEkle(sys, { sahip, ad, tur, durum = 'VALID', tabloSahibi = null, tabloAdi = null, benzersiz = null, metin = null }) {
+  const simdi = simdiMetni();
+  const var_ = sys.prepare('SELECT OBJECT_ID FROM "NESNE$" WHERE OWNER = ? AND OBJECT_NAME = ? AND OBJECT_TYPE = ?').get(sahip, ad, tur);
+  if (var_) {
+    sys.prepare('UPDATE "NESNE$" SET LAST_DDL_TIME = ?, STATUS = ?, METIN = ? WHERE OBJECT_ID = ?').run(simdi, durum, metin, var_.OBJECT_ID);
+    return Number(var_.OBJECT_ID);
+  }
+  const no = sayac(sys, 'OBJECT_ID') + 73000;
+  sys.prepare(`INSERT INTO "NESNE$" (OBJECT_ID, OWNER, OBJECT_NAME, OBJECT_TYPE, CREATED, LAST_DDL_TIME, STATUS, TABLO_SAHIBI, TABLO_ADI, BENZERSIZ, METIN)
+    VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)`).run(no, sahip, ad, tur, simdi, simdi, durum, tabloSahibi, tabloAdi, benzersiz, metin);
+  return no;
+}
+
+class Ornek {
+  constructor(tanim) {
+    this.tanim = tanim;
+    this.dizin = path.join(kok(), tanim.servis);
+    this.hazirla();
+    this.sys = new Database(path.join(this.dizin, 'SYS.db'), { timeout: 5000 });
+    this.sys.pragma('journal_mode = WAL');
+    this.canli = new Map();
+  }
+
+  hazirla() {
+    if (fs.existsSync(this.dizin)) return;
+    const gecici = `${this.dizin}.hazir-${process.pid}-${Date.now()}`;
+    fs.mkdirSync(gecici, { recursive: true });
+    const sys = new Database(path.join(gecici, 'SYS.db'));
+    sys.pragma('journal_mode = WAL');
+    sys.exec(SYS_SEMASI);
+    const t = this.tanim;
+    const simdi = simdiMetni();
+    sys.prepare('INSERT INTO "INSTANCE$" VALUES (1, ?, ?, ?, ?, ?, ?, ?)').run(t.ornekAdi, t.sunucu, t.surum, simdi, 'OPEN', 'ACTIVE', 'PRIMARY_INSTANCE');
+    sys.prepare('INSERT INTO "DATABASE$" VALUES (?, ?, ?, ?, ?, ?, ?, ?)').run(t.dbid, t.db, t.db, simdi, 'NOARCHIVELOG', 'READ WRITE', 'PRIMARY', 'Linux x86 64-bit');
+    t.kullanicilar.forEach((k, i) => {
+      sys.prepare('INSERT INTO "USER$" VALUES (?, ?, ?, ?, NULL, ?, ?)').run(i === 0 && k.ad === 'SYS' ? 0 : 100 + i, k.ad, k.sifre, 'OPEN', k.yetkiler.join(','), simdi);
+      const dosya = path.join(gecici, `${k.ad}.db`);
+      if (k.ad !== 'SYS') {
+        const db = new Database(dosya);
+        db.pragma('journal_mode = WAL');
+        const tohum = path.join(TOHUM, `${k.ad}.sql`);
+        if (fs.existsSync(tohum)) db.exec(fs.readFileSync(tohum, 'utf8'));
+        db.close();
+        nesneleriKaydet(sys, k.ad, dosya);
+      }
+    });
+    sys.close();
+    try {
+      fs.renameSync(gecici, this.dizin);
+    } catch {
+      fs.rmSync(gecici, { recursive: true, force: true });
+    }
+  }
+
+  kullanici(ad) {
+    return this.sys.prepare('SELECT * FROM "USER$" WHERE NAME = ?').get(ad) ?? null;
+  }
+
+  semalar() {
+    return this.sys.prepare('SELECT NAME FROM "USER$" ORDER BY "USER#"').all().map((r) => r.NAME);
+  }
+
+  semaDosyasi(sema) {
+    return path.join(this.dizin, `${sema}.db`);
+  }
+
+  // Password states scripted by a test take effect once, as if a DBA had changed the account.
+  parolaArizalari() {
+    for (const k of arizalar('parola')) {
+      if (!k.kullanici) continue;
+      const anahtar = `parola:${k.id ?? JSON.stringify(k)}`;
+      const uygulandi = this.sys.prepare('SELECT 1 FROM "SAYAC$" WHERE AD = ?').get(anahtar);
+      if (uygulandi) continue;
+      const durum = { 'suresi-doldu': 'EXPIRED', 'dolmak-uzere': 'EXPIRED(GRACE)', kilitli: 'LOCKED', acik: 'OPEN' }[k.durum] ?? 'OPEN';
+      this.sys.prepare('UPDATE "USER$" SET ACCOUNT_STATUS = ?, GRACE_DAYS = ? WHERE NAME = ?').run(durum, k.gun ?? 7, k.kullanici.toUpperCase());
+      this.sys.prepare('INSERT INTO "SAYAC$" (AD, DEGER) VALUES (?, 1)').run(anahtar);
+    }
+  }
+
+  // Logon. Returns the server session and the warning the logon produced, or throws the error
+  // Oracle gives.
+  girisYap({ kullanici, sifre, yeniSifre, yetki, program }) {
+    this.parolaArizalari();
+    const ad = (kullanici ?? '').startsWith('"') ? kullanici.slice(1, -1) : (kullanici ?? '').toUpperCase();
+    const k = this.kullanici(ad);
+    if (!k || k.PASSWORD !== sifre) throw oraHatasi(1017);
+    const yetkiler = (k.YETKILER ?? '').split(',').filter(Boolean);
+    if (yetki && !yetkiler.includes(yetki)) throw oraHatasi(1031);
+    if (k.ACCOUNT_STATUS === 'LOCKED') throw oraHatasi(28000);
+    let uyari = null;
+    if (yeniSifre !== undefined && yeniSifre !== null) {
+      if (yeniSifre === sifre) throw oraHatasi(28007);
+      this.sys.prepare('UPDATE "USER$" SET PASSWORD = ?, ACCOUNT_STATUS = ? WHERE NAME = ?').run(yeniSifre, 'OPEN', ad);
+    } else if (k.ACCOUNT_STATUS === 'EXPIRED') {
+      throw oraHatasi(28001);
+    } else if (k.ACCOUNT_STATUS === 'EXPIRED(GRACE)') {
+      uyari = oraHatasi(28002, { args: [k.GRACE_DAYS ?? 7] });
+    }
+    const oturum = new SunucuOturumu(this, {
+      kullanici: ad, yetkiler: yetki === 'SYSDBA' ? [...yetkiler, 'DBA'] : yetkiler, program,
+      sema: yetki === 'SYSDBA' ? 'SYS' : ad,
+    });
+    return { oturum, uyari };
+  }
+
+  sifreDegistir(ad, eski, yeni) {
+    const k = this.kullanici(ad);
+    if (!k || k.PASSWORD !== eski) throw oraHatasi(1017);
+    if (eski === yeni) throw oraHatasi(28007);
+    this.sys.prepare('UPDATE "USER$" SET PASSWORD = ?, ACCOUNT_STATUS = ? WHERE NAME = ?').run(yeni, 'OPEN', ad);
+  }
+
+  // ALTER SYSTEM KILL SESSION.
+  oldur(sid, serial) {
+    const satir = this.sys.prepare('SELECT * FROM "SESSION$" WHERE SID = ?').get(sid);
+    if (!satir || Number(satir['SERIAL#']) !== serial) throw oraHatasi(30);
+    const o = this.canli.get(sid);
+    if (o && o.serial === serial) o.sunucudaBitir(28);
+    else this.sys.prepare('DELETE FROM "SESSION$" WHERE SID = ?').run(sid);
+  }
+}
+
+const ornekler = new Map();
+
+export function ornekBul(servis) {
+  const ad = servis.toUpperCase();
+  if (ornekler.has(ad)) return ornekler.get(ad);
+  const tanim = tanimlar().find((t) => t.servis.toUpperCase() === ad);
+  if (!tanim) return null;
+  const o = new Ornek(tanim);
+  ornekler.set(ad, o);
+  return o;
+}
+
+// ---------------------------------------------------------------------------------------------
+// Server sessions
+
+const SOZLUK_GENEL = ['DUAL', 'ALL_OBJECTS', 'USER_OBJECTS', 'ALL_SOURCE', 'USER_SOURCE', 'ALL_ERRORS',
+  'USER_ERRORS', 'ALL_TAB_COLUMNS', 'USER_TAB_COLUMNS', 'ALL_TABLES', 'USER_TABLES', 'ALL_VIEWS',
+  'USER_VIEWS', 'ALL_INDEXES', 'USER_INDEXES', 'ALL_USERS'];
+const SOZLUK_YETKILI = ['DBA_OBJECTS', 'DBA_SOURCE', 'DBA_ERRORS', 'DBA_TAB_COLUMNS', 'DBA_TABLES',
+  'DBA_VIEWS', 'DBA_INDEXES', 'DBA_USERS', 'V$SESSION', 'GV$SESSION', 'V$INSTANCE', 'V$DATABASE', 'V$VERSION'];
+export const SOZLUK = new Set([...SOZLUK_GENEL, ...SOZLUK_YETKILI]);
+
+let sonSid = 0;
+
+export class SunucuOturumu {
+  constructor(ornek, { kullanici, yetkiler, program, sema }) {
+    this.ornek = ornek;
+    this.kullanici = kullanici;
+    this.yetkiler = yetkiler;
+    this.sema = sema;
+    this.nls = {
+      tarih: 'DD-MON-RR',
+      zaman: 'DD-MON-RR HH.MI.SSXFF AM',
+      zamanTz: 'DD-MON-RR HH.MI.SSXFF AM TZR',
+    };
+    this.istemciKimligi = null;
+    this.modul = program ?? null;
+    this.eylem = null;
+    this.cikti = { acik: false, satirlar: [], yarim: '' };
+    this.bitti = null; // the Oracle error number that ended the session on the server
+    const sys = ornek.sys;
+    const kullanilan = new Set(sys.prepare('SELECT SID FROM "SESSION$"').all().map((r) => Number(r.SID)));
+    let sid = Math.max(17, sonSid) + 1;
+    while (kullanilan.has(sid)) sid++;
+    sonSid = sid;
+    this.sid = sid;
+    this.serial = sayac(sys, 'SERIAL#') * 7 + 11000;
+    sys.prepare(`INSERT INTO "SESSION$" (SID, "SERIAL#", USERNAME, STATUS, SCHEMANAME, OSUSER, MACHINE, PROGRAM, MODULE,
+      LOGON_TIME, SON_CAGRI_MS, EVENT, SERVICE_NAME, SAHIP_PID) VALUES (?, ?, ?, 'INACTIVE', ?, ?, ?, ?, ?, ?, ?, 'SQL*Net message from client', ?, ?)`)
+      .run(sid, this.serial, kullanici, sema, os.userInfo().username, os.hostname(), program ?? 'node', program ?? null,
+        simdiMetni(), Date.now(), ornek.tanim.servis, process.pid);
+    ornek.canli.set(sid, this);
+    this.baglan();
+  }
+
+  baglan() {
+    const db = new Database(':memory:', { timeout: 0 });
+    db.defaultSafeIntegers(true);
+    const semalar = this.ornek.semalar();
+    if (!semalar.includes('SYS')) semalar.push('SYS');
+    const sira = [this.sema, ...semalar.filter((s) => s !== this.sema)];
+    for (const s of sira) {
+      db.prepare('ATTACH DATABASE ? AS ' + `"${s}"`).run(this.ornek.semaDosyasi(s));
+    }
+    db.pragma('foreign_keys = ON');
+    // Oracle compares LIKE patterns with case
+    db.pragma('case_sensitive_like = ON');
+    this.db = db;
+    this.semaListesi = semalar;
+    islevleriKaydet(db, this);
+    sozlukGorunumleri(db, semalar.filter((s) => s !== 'SYS'));
+  }
+
+  yetkiliMi(yetki) {
+    return this.yetkiler.includes('DBA') || this.yetkiler.includes(yetki);
+  }
+
+  sozlukYetkisi(ad) {
+    if (SOZLUK_GENEL.includes(ad)) return true;
+    return this.yetkiliMi('SELECT ANY DICTIONARY');
+  }
+
+  durumYaz(durum, olay) {
+    if (this.bitti !== null) return;
+    this.ornek.sys.prepare(`UPDATE "SESSION$" SET STATUS = ?, EVENT = ?, SON_CAGRI_MS = ?, MODULE = ?, ACTION = ?,
+      CLIENT_IDENTIFIER = ?, SCHEMANAME = ? WHERE SID = ? AND "SERIAL#" = ?`)
+      .run(durum, olay, Date.now(), this.modul, this.eylem, this.istemciKimligi, this.sema, this.sid, this.serial);
+  }
+
+  // The server ends this session (kill, or logoff): its transaction is rolled back.
+  sunucudaBitir(num) {
+    if (this.bitti !== null) return;
+    this.bitti = num;
+    try {
+      if (this.db.inTransaction) this.db.exec('ROLLBACK');
+    } catch { /* the connection is going away anyway */ }
+    try { this.db.close(); } catch { /* already closed */ }
+    this.ornek.sys.prepare('DELETE FROM "SESSION$" WHERE SID = ? AND "SERIAL#" = ?').run(this.sid, this.serial);
+    this.ornek.canli.delete(this.sid);
+  }
+
+  kimlik() {
+    const k = ariza('kimlik', { oturum: this.istemciKimligi }, { tuket: false });
+    return {
+      db: k?.db ?? this.ornek.tanim.db,
+      kullanici: k?.kullanici ?? this.kullanici,
+    };
+  }
+}
+
+// ---------------------------------------------------------------------------------------------
+// SQL functions of a session connection
+
+function metinMi(x) {
+  return typeof x === 'string';
+}
+
+function sayiya(x) {
+  if (x === null || x === undefined) return null;
+  if (typeof x === 'bigint' || typeof x === 'number') return x;
+  if (typeof x === 'string') {
+    const s = x.trim();
+    if (!/^[-+]?(\d+\.?\d*|\.\d+)(e[-+]?\d+)?$/i.test(s)) throw oraHatasi(1722);
+    return Number(s);
+  }
+  return Number(x);
+}
+
+function sayisal(x) {
+  return typeof x === 'bigint' ? Number(x) : x;
+}
+
+function islevleriKaydet(db, o) {
+  const f = (ad, fn, secenek = {}) => db.function(ad, { varargs: true, deterministic: false, ...secenek }, fn);
+  f('ORA_SYSDATE', () => simdiMetni());
+  f('ORA_SYSTIMESTAMP', () => tarihMetni({ ...simdiUtc(), tzs: '+00', tzd: '00' }, 6));
+  f('ORA_LOCALTIMESTAMP', () => tarihMetni(simdiUtc(), 6));
+  f('ORA_USER', () => o.kimlik().kullanici);
+  f('ORA_SIMDI_MS', () => BigInt(Date.now()));
+  f('UPPER', (a) => (a === null ? null : String(a).toUpperCase()), { deterministic: true });
+  f('LOWER', (a) => (a === null ? null : String(a).toLowerCase()), { deterministic: true });
+  f('NVL', (a, b) => (a === null ? b : a));
+  f('NVL2', (a, b, c) => (a === null ? c : b));
+  f('DECODE', (...a) => {
+    const x = a[0];
+    for (let i = 1; i + 1 < a.length; i += 2) {
+      const y = a[i];
+      if (x === y || (x === null && y === null) || (x !== null && y !== null && String(x) === String(y))) return a[i + 1];
+    }
+    return a.length % 2 === 0 ? a[a.length - 1] : null;
+  });
+  f('TO_CHAR', (x, bicim) => {
+    if (x === null) return null;
+    if (metinMi(x)) {
+      const t = tarihCoz(x);
+      if (!t) return x;
+      const b = bicim ?? (t.tzs !== null ? o.nls.zamanTz : t.kesir !== null ? o.nls.zaman : o.nls.tarih);
+      return tarihBicimle(x, b);
+    }
+    if (Buffer.isBuffer(x)) return x.toString('hex').toUpperCase();
+    return bicim ? sayiBicimle(sayisal(x), bicim) : sayiMetni(x);
+  });
+  f('TO_DATE', (x, bicim) => (x === null ? null : tarihOku(String(x), bicim ?? o.nls.tarih)));
+  f('TO_TIMESTAMP', (x, bicim) => (x === null ? null : tarihOku(String(x), bicim ?? o.nls.zaman, { kesirli: true })));
+  f('TO_NUMBER', (x) => sayiya(x));
+  f('TRUNC', (x, bicim) => {
+    if (x === null) return null;
+    if (metinMi(x) && tarihCoz(x)) {
+      const t = tarihCoz(x);
+      const b = (bicim ?? 'DD').toUpperCase();
+      if (b === 'MM' || b === 'MON' || b === 'MONTH') t.gun = 1;
+      if (b === 'YYYY' || b === 'YEAR') { t.gun = 1; t.ay = 1; }
+      return tarihMetni({ ...t, saat: 0, dakika: 0, saniye: 0, tzs: null });
+    }
+    const n = Number(sayiya(x));
+    const k = Number(bicim ?? 0);
+    const c = 10 ** k;
+    return Math.trunc(n * c) / c;
+  });
+  f('MOD', (a, b) => (a === null || b === null ? null : Number(b) === 0 ? sayisal(a) : Number(a) % Number(b)));
+  f('POWER', (a, b) => (a === null || b === null ? null : Number(a) ** Number(b)));
+  f('CEIL', (a) => (a === null ? null : Math.ceil(Number(a))));
+  f('FLOOR', (a) => (a === null ? null : Math.floor(Number(a))));
+  f('SIGN', (a) => (a === null ? null : Math.sign(Number(a))));
+  f('BITAND', (a, b) => (a === null || b === null ? null : BigInt.asIntN(64, BigInt(a) & BigInt(b))));
+  f('LPAD', (s, n, d = ' ') => (s === null ? null : String(s).padStart(Number(n), d).slice(0, Number(n))));
+  f('RPAD', (s, n, d = ' ') => (s === null ? null : String(s).padEnd(Number(n), d).slice(0, Number(n))));
+  f('INITCAP', (s) => (s === null ? null : String(s).toLowerCase().replace(/(^|[^\p{L}\p{N}])(\p{L})/gu, (m, a, b) => a + b.toUpperCase())));
+  f('CONCAT', (a, b) => ((a ?? '') + (b ?? '')) || null);
+  f('SYS_CONTEXT', (ns, ad) => {
+    if (String(ns).toUpperCase() !== 'USERENV') return null;
+    const k = o.kimlik();
+    switch (String(ad).toUpperCase()) {
+      case 'SID': return String(o.sid);
+      case 'INSTANCE': return '1';
+      case 'INSTANCE_NAME': return o.ornek.tanim.ornekAdi;
+      case 'DB_NAME': case 'CON_NAME': return k.db;
+      case 'DB_UNIQUE_NAME': return k.db;
+      case 'SERVICE_NAME': return o.ornek.tanim.servis;
+      case 'SERVER_HOST': return o.ornek.tanim.sunucu;
+      case 'SESSION_USER': return k.kullanici;
+      case 'CURRENT_SCHEMA': case 'CURRENT_USER': return o.sema;
+      case 'CLIENT_IDENTIFIER': return o.istemciKimligi;
+      case 'MODULE': return o.modul;
+      case 'ACTION': return o.eylem;
+      case 'HOST': return os.hostname();
+      case 'OS_USER': return os.userInfo().username;
+      case 'NLS_DATE_FORMAT': return o.nls.tarih;
+      case 'ISDBA': return o.yetkiliMi('DBA') ? 'TRUE' : 'FALSE';
+      default: return null;
+    }
+  });
+  const tip = (fn) => (d) => { const t = tipCoz(d); return t ? fn(t) : null; };
+  f('ORA_TIP_ADI', (d) => tipAdi(d));
+  f('ORA_TIP_UZUNLUK', tip((t) => t.uzunluk ?? null));
+  f('ORA_TIP_HASSASIYET', tip((t) => t.hassasiyet ?? null));
+  f('ORA_TIP_OLCEK', tip((t) => (t.ad.startsWith('TIMESTAMP') ? t.kesir : t.olcek ?? null)));
+  f('ORA_TIP_KARAKTER', tip((t) => (/CHAR/.test(t.ad) ? t.uzunluk : 0)));
+  f('ORA_TIP_KULLANIM', tip((t) => (/CHAR/.test(t.ad) ? (t.karakter ? 'C' : 'B') : null)));
+}
+
+// Dictionary views of one session: temporary views over the SYS tables and the schemas'
+// own catalogues, with Oracle's column names.
+function sozlukGorunumleri(db, semalar) {
+  const g = (ad, sql) => db.exec(`CREATE TEMP VIEW "${ad}" AS ${sql}`);
+  g('DUAL', "SELECT 'X' AS DUMMY");
+  const oturum = `SELECT SID, "SERIAL#", USERNAME, STATUS, SCHEMANAME, OSUSER, MACHINE, PROGRAM, 'USER' AS TYPE, MODULE, ACTION,
+    CLIENT_IDENTIFIER, CLIENT_INFO, LOGON_TIME, CAST((ORA_SIMDI_MS() - SON_CAGRI_MS) / 1000 AS INTEGER) AS LAST_CALL_ET,
+    EVENT, SERVICE_NAME FROM SYS."SESSION$"`;
+  g('V$SESSION', oturum);
+  g('GV$SESSION', `SELECT 1 AS INST_ID, * FROM (${oturum})`);
+  g('V$INSTANCE', 'SELECT * FROM SYS."INSTANCE$"');
+  g('V$DATABASE', 'SELECT * FROM SYS."DATABASE$"');
+  g('V$VERSION', "SELECT 'Oracle Database 19c Enterprise Edition Release ' || VERSION || ' - Production' AS BANNER FROM SYS.\"INSTANCE$\"");
+  const nesne = `SELECT OWNER, OBJECT_NAME, NULL AS SUBOBJECT_NAME, OBJECT_ID, OBJECT_ID AS DATA_OBJECT_ID, OBJECT_TYPE,
+    CREATED, LAST_DDL_TIME, STATUS, 'N' AS TEMPORARY, 'N' AS GENERATED, 'N' AS SECONDARY FROM SYS."NESNE$"`;
+  const kullaniciGorunumu = (tum, kullanici, kolonlar) => {
+    g(`ALL_${tum}`, kolonlar.all);
+    g(`DBA_${tum}`, kolonlar.all);
+    g(`USER_${tum}`, `SELECT ${kolonlar.kullanici} FROM (${kolonlar.all}) WHERE ${kullanici} = ORA_USER()`);
+  };
+  kullaniciGorunumu('OBJECTS', 'OWNER', {
+    all: nesne,
+    kullanici: 'OBJECT_NAME, SUBOBJECT_NAME, OBJECT_ID, DATA_OBJECT_ID, OBJECT_TYPE, CREATED, LAST_DDL_TIME, STATUS, TEMPORARY, GENERATED, SECONDARY',
+  });
+  kullaniciGorunumu('SOURCE', 'OWNER', { all: 'SELECT OWNER, NAME, TYPE, LINE, TEXT FROM SYS."SOURCE$"', kullanici: 'NAME, TYPE, LINE, TEXT' });
+  kullaniciGorunumu('ERRORS', 'OWNER', {
+    all: 'SELECT OWNER, NAME, TYPE, SEQUENCE, LINE, POSITION, TEXT, ATTRIBUTE, MESSAGE_NUMBER FROM SYS."ERROR$"',
+    kullanici: 'NAME, TYPE, SEQUENCE, LINE, POSITION, TEXT, ATTRIBUTE, MESSAGE_NUMBER',
+  });
+  kullaniciGorunumu('TABLES', 'OWNER', {
+    all: `SELECT OWNER, OBJECT_NAME AS TABLE_NAME, 'USERS' AS TABLESPACE_NAME, 'VALID' AS STATUS, NULL AS NUM_ROWS,
+      'N' AS TEMPORARY, 'NO' AS PARTITIONED FROM SYS."NESNE$" WHERE OBJECT_TYPE = 'TABLE'`,
+    kullanici: 'TABLE_NAME, TABLESPACE_NAME, STATUS, NUM_ROWS, TEMPORARY, PARTITIONED',
+  });
+  kullaniciGorunumu('VIEWS', 'OWNER', {
+    all: `SELECT OWNER, OBJECT_NAME AS VIEW_NAME, LENGTH(METIN) AS TEXT_LENGTH, METIN AS TEXT FROM SYS."NESNE$" WHERE OBJECT_TYPE = 'VIEW'`,
+    kullanici: 'VIEW_NAME, TEXT_LENGTH, TEXT',
+  });
+  kullaniciGorunumu('INDEXES', 'OWNER', {
+    all: `SELECT OWNER, OBJECT_NAME AS INDEX_NAME, 'NORMAL' AS INDEX_TYPE, TABLO_SAHIBI AS TABLE_OWNER, TABLO_ADI AS TABLE_NAME,
+      'TABLE' AS TABLE_TYPE, BENZERSIZ AS UNIQUENESS, STATUS FROM SYS."NESNE$" WHERE OBJECT_TYPE = 'INDEX'`,
+    kullanici: 'INDEX_NAME, INDEX_TYPE, TABLE_OWNER, TABLE_NAME, TABLE_TYPE, UNIQUENESS, STATUS',
+  });
+  const kolonlar = semalar.map((s) => `SELECT '${s}' AS OWNER, m.name AS TABLE_NAME, p.name AS COLUMN_NAME,
+      ORA_TIP_ADI(p.type) AS DATA_TYPE, ORA_TIP_UZUNLUK(p.type) AS DATA_LENGTH, ORA_TIP_HASSASIYET(p.type) AS DATA_PRECISION,
+      ORA_TIP_OLCEK(p.type) AS DATA_SCALE, CASE WHEN p."notnull" THEN 'N' ELSE 'Y' END AS NULLABLE, p.cid + 1 AS COLUMN_ID,
+      p.dflt_value AS DATA_DEFAULT, ORA_TIP_KARAKTER(p.type) AS CHAR_LENGTH, ORA_TIP_KULLANIM(p.type) AS CHAR_USED
+    FROM "${s}".sqlite_master m, pragma_table_info(m.name, '${s}') p
+    WHERE m.type IN ('table', 'view') AND m.name NOT LIKE 'sqlite%'`).join(' UNION ALL ');
+  kullaniciGorunumu('TAB_COLUMNS', 'OWNER', {
+    all: kolonlar || "SELECT NULL AS OWNER WHERE 0",
+    kullanici: 'TABLE_NAME, COLUMN_NAME, DATA_TYPE, DATA_LENGTH, DATA_PRECISION, DATA_SCALE, NULLABLE, COLUMN_ID, DATA_DEFAULT, CHAR_LENGTH, CHAR_USED',
+  });
+  g('ALL_USERS', 'SELECT NAME AS USERNAME, "USER#" AS USER_ID, CREATED FROM SYS."USER$"');
+  g('DBA_USERS', `SELECT NAME AS USERNAME, "USER#" AS USER_ID, ACCOUNT_STATUS, NULL AS LOCK_DATE, NULL AS EXPIRY_DATE,
+    'USERS' AS DEFAULT_TABLESPACE, 'TEMP' AS TEMPORARY_TABLESPACE, CREATED, 'DEFAULT' AS PROFILE FROM SYS."USER$"`);
+}

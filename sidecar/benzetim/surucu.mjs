@@ -1,0 +1,417 @@
+// The part of node-oracledb's API that the sidecar uses, answered by the simulated server.
+// Selected with the package import condition "benzetim"; never loaded otherwise.
+
+import { oraHatasi, njsHatasi, metindenHata } from './hatalar.mjs';
+import { ornekBul } from './sunucu.mjs';
+import { yurut, bekle } from './yurutucu.mjs';
+import { tipCoz } from './tipler.mjs';
+import { tarihNesnesi, tarihCoz, tarihBicimle, sayiMetni } from './bicim.mjs';
+import { ariza } from './arizalar.mjs';
+import { createRequire } from 'node:module';
+
+// the simulation reports the version of the driver installed beside it
+let surucuSurumu = '6.10.0';
+try {
+  surucuSurumu = createRequire(import.meta.url)('oracledb/package.json').version;
+} catch { /* the simulation runs without the real driver too */ }
+const [anaS, araS, yamaS] = surucuSurumu.split('.').map(Number);
+
+class DbType {
+  constructor(num, name, columnTypeName) {
+    this.num = num;
+    this.name = name;
+    this.columnTypeName = columnTypeName;
+  }
+  toString() { return `[DbType ${this.name}]`; }
+}
+
+const T = {
+  DB_TYPE_VARCHAR: new DbType(2001, 'DB_TYPE_VARCHAR', 'VARCHAR2'),
+  DB_TYPE_NVARCHAR: new DbType(2002, 'DB_TYPE_NVARCHAR', 'NVARCHAR2'),
+  DB_TYPE_CHAR: new DbType(2003, 'DB_TYPE_CHAR', 'CHAR'),
+  DB_TYPE_NCHAR: new DbType(2004, 'DB_TYPE_NCHAR', 'NCHAR'),
+  DB_TYPE_NUMBER: new DbType(2010, 'DB_TYPE_NUMBER', 'NUMBER'),
+  DB_TYPE_BINARY_FLOAT: new DbType(2007, 'DB_TYPE_BINARY_FLOAT', 'BINARY_FLOAT'),
+  DB_TYPE_BINARY_DOUBLE: new DbType(2008, 'DB_TYPE_BINARY_DOUBLE', 'BINARY_DOUBLE'),
+  DB_TYPE_DATE: new DbType(2011, 'DB_TYPE_DATE', 'DATE'),
+  DB_TYPE_TIMESTAMP: new DbType(2012, 'DB_TYPE_TIMESTAMP', 'TIMESTAMP'),
+  DB_TYPE_TIMESTAMP_TZ: new DbType(2013, 'DB_TYPE_TIMESTAMP_TZ', 'TIMESTAMP WITH TIME ZONE'),
+  DB_TYPE_TIMESTAMP_LTZ: new DbType(2014, 'DB_TYPE_TIMESTAMP_LTZ', 'TIMESTAMP WITH LOCAL TIME ZONE'),
+  DB_TYPE_RAW: new DbType(2006, 'DB_TYPE_RAW', 'RAW'),
+  DB_TYPE_CLOB: new DbType(2017, 'DB_TYPE_CLOB', 'CLOB'),
+  DB_TYPE_NCLOB: new DbType(2018, 'DB_TYPE_NCLOB', 'NCLOB'),
+  DB_TYPE_BLOB: new DbType(2019, 'DB_TYPE_BLOB', 'BLOB'),
+  DB_TYPE_CURSOR: new DbType(2021, 'DB_TYPE_CURSOR', 'CURSOR'),
+  DB_TYPE_BOOLEAN: new DbType(2022, 'DB_TYPE_BOOLEAN', 'BOOLEAN'),
+  DB_TYPE_ROWID: new DbType(2005, 'DB_TYPE_ROWID', 'ROWID'),
+};
+
+const STRING = T.DB_TYPE_VARCHAR;
+const NUMBER = T.DB_TYPE_NUMBER;
+const BUFFER = T.DB_TYPE_RAW;
+const DATE = T.DB_TYPE_TIMESTAMP_LTZ;
+const CURSOR = T.DB_TYPE_CURSOR;
+const CLOB = T.DB_TYPE_CLOB;
+const BLOB = T.DB_TYPE_BLOB;
+
+const BIND_IN = 3001;
+const BIND_INOUT = 3002;
+const BIND_OUT = 3003;
+const OUT_FORMAT_ARRAY = 4001;
+const OUT_FORMAT_OBJECT = 4002;
+const SYSDBA = 2;
+const SYSOPER = 4;
+
+function dbTipi(ad) {
+  const t = tipCoz(ad);
+  const a = t?.ad ?? 'VARCHAR2';
+  if (a === 'NUMBER' || a === 'FLOAT') return { tip: T.DB_TYPE_NUMBER, t };
+  if (a === 'DATE') return { tip: T.DB_TYPE_DATE, t };
+  if (a.startsWith('TIMESTAMP')) {
+    if (a.includes('LOCAL')) return { tip: T.DB_TYPE_TIMESTAMP_LTZ, t };
+    if (a.includes('TIME ZONE')) return { tip: T.DB_TYPE_TIMESTAMP_TZ, t };
+    return { tip: T.DB_TYPE_TIMESTAMP, t };
+  }
+  const sabit = { CHAR: T.DB_TYPE_CHAR, NCHAR: T.DB_TYPE_NCHAR, NVARCHAR2: T.DB_TYPE_NVARCHAR, RAW: T.DB_TYPE_RAW, CLOB: T.DB_TYPE_CLOB, NCLOB: T.DB_TYPE_NCLOB, BLOB: T.DB_TYPE_BLOB, BINARY_FLOAT: T.DB_TYPE_BINARY_FLOAT, BINARY_DOUBLE: T.DB_TYPE_BINARY_DOUBLE, BOOLEAN: T.DB_TYPE_BOOLEAN, ROWID: T.DB_TYPE_ROWID };
+  return { tip: sabit[a] ?? T.DB_TYPE_VARCHAR, t };
+}
+
+function metaVeri(kolonlar) {
+  return kolonlar.map((k) => {
+    const { tip, t } = dbTipi(k.tip);
+    const m = { name: k.ad, dbType: tip, dbTypeName: tip.columnTypeName, fetchType: tip, nullable: true };
+    if (tip === T.DB_TYPE_NUMBER) { m.precision = t?.hassasiyet ?? 0; m.scale = t?.olcek ?? -127; }
+    if (tip === T.DB_TYPE_TIMESTAMP || tip === T.DB_TYPE_TIMESTAMP_TZ || tip === T.DB_TYPE_TIMESTAMP_LTZ) m.precision = t?.kesir ?? 6;
+    if (/CHAR|RAW/.test(tip.columnTypeName)) m.byteSize = t?.uzunluk ?? 4000;
+    return m;
+  });
+}
+
+// A stored value in the form the driver hands over for the wanted fetch type.
+function donustur(deger, m, istenen, oturum) {
+  if (deger === null || deger === undefined) return null;
+  const tip = m.dbType;
+  if (istenen === STRING) {
+    if (tip === T.DB_TYPE_NUMBER) return typeof deger === 'string' ? deger : sayiMetni(deger);
+    if (tip === T.DB_TYPE_DATE || tip === T.DB_TYPE_TIMESTAMP || tip === T.DB_TYPE_TIMESTAMP_TZ || tip === T.DB_TYPE_TIMESTAMP_LTZ) {
+      const t = tarihCoz(deger);
+      if (!t) return String(deger);
+      const b = tip === T.DB_TYPE_DATE ? oturum.nls.tarih : tip === T.DB_TYPE_TIMESTAMP_TZ ? oturum.nls.zamanTz : oturum.nls.zaman;
+      return tarihBicimle(deger, b);
+    }
+    if (Buffer.isBuffer(deger)) return deger.toString('hex').toUpperCase();
+    return typeof deger === 'bigint' ? deger.toString() : String(deger);
+  }
+  if (tip === T.DB_TYPE_NUMBER || tip === T.DB_TYPE_BINARY_DOUBLE || tip === T.DB_TYPE_BINARY_FLOAT) {
+    if (typeof deger === 'string') return Number(deger);
+    return Number(deger);
+  }
+  if (tip === T.DB_TYPE_DATE || tip === T.DB_TYPE_TIMESTAMP || tip === T.DB_TYPE_TIMESTAMP_TZ || tip === T.DB_TYPE_TIMESTAMP_LTZ) {
+    return tarihNesnesi(String(deger)) ?? String(deger);
+  }
+  if (tip === T.DB_TYPE_BLOB || tip === T.DB_TYPE_RAW) {
+    return Buffer.isBuffer(deger) ? deger : Buffer.from(String(deger));
+  }
+  if (typeof deger === 'bigint') return deger.toString();
+  if (Buffer.isBuffer(deger)) return deger;
+  return String(deger);
+}
+
+function satirlar(sonuc, secenek, oturum) {
+  const meta = metaVeri(sonuc.kolonlar);
+  const istenen = meta.map((m) => {
+    const r = secenek.fetchTypeHandler?.({ ...m });
+    if (r?.type !== undefined) m.fetchType = r.type;
+    return { tip: r?.type, cevirici: r?.converter };
+  });
+  const nesne = (secenek.outFormat ?? OUT_FORMAT_ARRAY) === OUT_FORMAT_OBJECT;
+  const rows = sonuc.satirlar.map((s) => {
+    const d = s.map((v, i) => {
+      const x = donustur(v, meta[i], istenen[i].tip, oturum);
+      return istenen[i].cevirici ? istenen[i].cevirici(x) : x;
+    });
+    if (!nesne) return d;
+    const o = {};
+    meta.forEach((m, i) => { o[m.name] = d[i]; });
+    return o;
+  });
+  return { meta, rows };
+}
+
+class ResultSet {
+  constructor(baglanti, meta, rows) {
+    this._baglanti = baglanti;
+    this.metaData = meta;
+    this._rows = rows;
+    this._kapali = false;
+  }
+
+  async getRows(n) {
+    if (this._kapali) throw njsHatasi(18);
+    return this._baglanti._cagri(undefined, async () => {
+      const adet = n === undefined || n === 0 ? this._rows.length : n;
+      return this._rows.splice(0, adet);
+    });
+  }
+
+  async getRow() {
+    const r = await this.getRows(1);
+    return r[0];
+  }
+
+  async close() {
+    if (this._kapali) throw njsHatasi(18);
+    this._kapali = true;
+    this._rows = [];
+  }
+}
+
+class Connection {
+  constructor(oturum, uyari) {
+    this._oturum = oturum;
+    this._uyari = uyari ?? undefined;
+    this._kapali = false;
+    this._kopuk = null;
+    this._calisan = null;
+    this.callTimeout = 0;
+    this.stmtCacheSize = 30;
+    this.thin = true;
+    this.oracleServerVersion = 1900000000;
+    this.oracleServerVersionString = oturum.ornek.tanim.surum;
+    this.dbName = oturum.ornek.tanim.db;
+    this.serviceName = oturum.ornek.tanim.servis;
+    oturum.gecikmeBekle = async () => {};
+  }
+
+  set clientId(v) { this._oturum.istemciKimligi = v; }
+  get clientId() { return null; }
+  set module(v) { this._oturum.modul = v; }
+  get module() { return null; }
+  set action(v) { this._oturum.eylem = v; }
+  get action() { return null; }
+  get warning() { return this._uyari; }
+  get transactionInProgress() {
+    return !this._kapali && !this._kopuk && this._oturum.bitti === null && this._oturum.db.inTransaction;
+  }
+
+  _kopar(hata) {
+    this._kopuk = hata;
+  }
+
+  // Liveness as the thin driver sees it without a round trip.
+  isHealthy() {
+    if (this._kapali || this._kopuk) return false;
+    if (this._oturum.bitti !== null) return false;
+    const k = ariza('kopma', { oturum: this._oturum.istemciKimligi, sql: undefined }, { tuket: false });
+    if (k && k.an === 'bosta') {
+      // the rule breaks this connection's link, once
+      ariza('kopma', { oturum: this._oturum.istemciKimligi, sql: undefined });
+      this._kopar(metindenHata(k.hata ?? 'ORA-03113: end-of-file on communication channel'));
+      return false;
+    }
+    return true;
+  }
+
+  // One round trip: faults, the call time-out and break all act here.
+  async _cagri(sql, is) {
+    if (this._kapali || this._kopuk) throw njsHatasi(3);
+    const o = this._oturum;
+    const durum = { oturum: o.istemciKimligi, sql };
+    const bosta = ariza('kopma', { oturum: o.istemciKimligi, sql: undefined }, { tuket: false });
+    if (bosta && bosta.an === 'bosta') {
+      ariza('kopma', { oturum: o.istemciKimligi, sql: undefined });
+      const h = metindenHata(bosta.hata ?? 'ORA-03113: end-of-file on communication channel');
+      this._kopar(h);
+      throw h;
+    }
+    if (o.bitti !== null) {
+      const h = oraHatasi(o.bitti);
+      this._kopar(h);
+      throw h;
+    }
+    const kontrol = new AbortController();
+    this._calisan = kontrol;
+    let zaman = null;
+    if (this.callTimeout > 0) {
+      zaman = setTimeout(() => kontrol.abort(njsHatasi(123, this.callTimeout)), this.callTimeout);
+    }
+    const sinyal = kontrol.signal;
+    const gecikme = ariza('gecikme', durum);
+    o.gecikmeBekle = async (s) => { if (gecikme) await bekle(gecikme.ms ?? 0, s); };
+    try {
+      o.durumYaz('ACTIVE', 'SQL*Net message from client');
+      const cevrimiciDDL = sql !== undefined && /^\s*(CREATE\s+(UNIQUE\s+|BITMAP\s+)?INDEX|ALTER\s+INDEX)[\s\S]*\bONLINE\b/i.test(sql);
+      if (gecikme && !cevrimiciDDL) await bekle(gecikme.ms ?? 0, sinyal);
+      const kopma = ariza('kopma', durum, { tuket: false });
+      if (kopma && kopma.an !== 'bosta') {
+        ariza('kopma', durum);
+        const h = metindenHata(kopma.hata ?? 'ORA-03113: end-of-file on communication channel');
+        this._kopar(h);
+        throw h;
+      }
+      const sonuc = await is(sinyal);
+      if (sinyal.aborted) throw sinyal.reason;
+      return sonuc;
+    } catch (e) {
+      if (sinyal.aborted && (e === sinyal.reason || e?.name === 'AbortError')) throw sinyal.reason;
+      throw e;
+    } finally {
+      if (zaman) clearTimeout(zaman);
+      this._calisan = null;
+      o.gecikmeBekle = async () => {};
+      if (!this._kopuk) o.durumYaz('INACTIVE', 'SQL*Net message from client');
+    }
+  }
+
+  async execute(sql, binds = {}, secenek = {}) {
+    if (typeof sql !== 'string') throw njsHatasi(5, 1);
+    return this._cagri(sql, async (sinyal) => {
+      const o = this._oturum;
+      const r = await yurut(o, sql, binds, { sinyal });
+      if (r.tur === 'sorgu') {
+        const { meta, rows } = satirlar(r, secenek, o);
+        if (secenek.resultSet) return { metaData: meta, resultSet: new ResultSet(this, meta, rows) };
+        const sinir = secenek.maxRows > 0 ? secenek.maxRows : rows.length;
+        return { metaData: meta, rows: rows.slice(0, sinir) };
+      }
+      if (r.tur === 'dml') return { rowsAffected: r.etkilenen };
+      if (r.tur === 'plsql') {
+        const outBinds = {};
+        for (const [ad, deger] of Object.entries(r.cikislar)) {
+          const anahtar = Object.keys(binds ?? {}).find((k) => k.toUpperCase() === ad) ?? ad;
+          const tanim = binds?.[anahtar];
+          if (deger && typeof deger === 'object' && deger.imlec) {
+            const { meta, rows } = satirlar(deger.imlec, secenek, o);
+            outBinds[anahtar] = new ResultSet(this, meta, rows);
+          } else if (tanim?.type === NUMBER && deger !== null) {
+            outBinds[anahtar] = Number(deger);
+          } else if (Array.isArray(deger)) {
+            outBinds[anahtar] = deger;
+          } else {
+            outBinds[anahtar] = deger === null || deger === undefined ? null : (typeof deger === 'bigint' ? deger.toString() : deger);
+            if (tanim?.type === NUMBER && typeof deger === 'string') outBinds[anahtar] = Number(deger);
+          }
+        }
+        // out binds that the block never assigned come back as null
+        for (const [ad, tanim] of Object.entries(binds ?? {})) {
+          if (tanim && typeof tanim === 'object' && (tanim.dir === BIND_OUT || tanim.dir === BIND_INOUT) && !(ad in outBinds)) {
+            outBinds[ad] = tanim.dir === BIND_INOUT ? tanim.val ?? null : null;
+          }
+        }
+        return { outBinds };
+      }
+      const sonuc = {};
+      if (r.derlemeHatasi) sonuc.warning = njsHatasi(700);
+      if (r.tur === 'ddl' || r.tur === 'islem') sonuc.rowsAffected = 0;
+      return sonuc;
+    });
+  }
+
+  async executeMany(sql, satirlarListe, secenek = {}) {
+    return this._cagri(sql, async (sinyal) => {
+      const o = this._oturum;
+      let toplam = 0;
+      const hatalar = [];
+      const liste = typeof satirlarListe === 'number' ? Array.from({ length: satirlarListe }, () => ({})) : satirlarListe;
+      for (let i = 0; i < liste.length; i++) {
+        try {
+          const r = await yurut(o, sql, liste[i], { sinyal });
+          toplam += r.etkilenen ?? 0;
+        } catch (e) {
+          if (e.errorNum === undefined || sinyal.aborted) throw e;
+          e.offset = i;
+          if (!secenek.batchErrors) throw e;
+          hatalar.push(e);
+        }
+      }
+      const sonuc = { rowsAffected: toplam };
+      if (secenek.batchErrors) sonuc.batchErrors = hatalar;
+      return sonuc;
+    });
+  }
+
+  async commit() {
+    return this._cagri(undefined, async () => { await yurut(this._oturum, 'COMMIT', {}); });
+  }
+
+  async rollback() {
+    return this._cagri(undefined, async () => { await yurut(this._oturum, 'ROLLBACK', {}); });
+  }
+
+  async ping() {
+    return this._cagri(undefined, async () => {});
+  }
+
+  async break() {
+    if (this._kapali || this._kopuk) throw njsHatasi(3);
+    if (this._calisan) this._calisan.abort(oraHatasi(1013));
+  }
+
+  async changePassword(kullanici, eski, yeni) {
+    return this._cagri(undefined, async () => {
+      this._oturum.ornek.sifreDegistir(String(kullanici).toUpperCase(), eski, yeni);
+    });
+  }
+
+  async close() {
+    if (this._kapali) throw njsHatasi(3);
+    this._kapali = true;
+    // a client whose link is gone cannot log off: the server keeps the session
+    if (!this._kopuk) this._oturum.sunucudaBitir(0);
+  }
+
+  async release() { return this.close(); }
+}
+
+// Connect strings: Easy Connect, or a descriptor with SERVICE_NAME or SID.
+function hedef(baglantiDizesi) {
+  const s = String(baglantiDizesi ?? '').trim();
+  if (!s) throw njsHatasi(125);
+  if (s.startsWith('(')) {
+    const u = s.toUpperCase();
+    const al = (k) => new RegExp(`\\(${k}\\s*=\\s*([^)]+)\\)`).exec(u)?.[1]?.trim();
+    return { sunucu: al('HOST') ?? 'localhost', port: al('PORT') ?? '1521', servis: al('SERVICE_NAME') ?? al('SID') ?? '' };
+  }
+  const m = /^(?:[a-z]+:\/\/)?\/?\/?([^:/]+)(?::(\d+))?(?:\/([^:/?]+))?/i.exec(s);
+  if (!m || !m[3]) throw njsHatasi(516);
+  return { sunucu: m[1], port: m[2] ?? '1521', servis: m[3] };
+}
+
+let baglantiNo = 0;
+
+async function getConnection(p = {}) {
+  await Promise.resolve();
+  const h = hedef(p.connectString ?? p.connectionString);
+  const ornek = ornekBul(h.servis);
+  if (!ornek) throw njsHatasi(518, h.servis, h.sunucu, h.port, `benzetim${++baglantiNo}`);
+  const yetki = p.privilege === SYSDBA ? 'SYSDBA' : p.privilege === SYSOPER ? 'SYSOPER' : null;
+  const { oturum, uyari } = ornek.girisYap({
+    kullanici: p.user ?? p.username, sifre: p.password, yeniSifre: p.newPassword, yetki, program: 'node',
+  });
+  return new Connection(oturum, uyari);
+}
+
+function initOracleClient(secenek = {}) {
+  const yer = secenek.libDir ? `${secenek.libDir}/libclntsh.so` : 'libclntsh.so';
+  const h = new Error(`DPI-1047: Cannot locate a 64-bit Oracle Client library: "${yer}: cannot open shared object file: No such file or directory". See https://node-oracledb.readthedocs.io/en/latest/user_guide/installation.html for help`);
+  h.code = 'DPI-1047';
+  throw h;
+}
+
+const surucu = {
+  ...T,
+  STRING, NUMBER, BUFFER, DATE, CURSOR, CLOB, BLOB,
+  BIND_IN, BIND_INOUT, BIND_OUT, OUT_FORMAT_ARRAY, OUT_FORMAT_OBJECT, SYSDBA, SYSOPER,
+  DEFAULT: 0,
+  version: anaS * 10000 + araS * 100 + yamaS,
+  versionString: surucuSurumu,
+  versionSuffix: '',
+  thin: true,
+  oracleClientVersion: undefined,
+  oracleClientVersionString: undefined,
+  outFormat: OUT_FORMAT_ARRAY,
+  getConnection,
+  initOracleClient,
+};
+
+export default surucu;

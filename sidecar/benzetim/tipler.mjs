@@ -1,0 +1,36 @@
+// Oracle column types as the simulated server declares them in SQLite ("NUMBER(8,2)",
+// "VARCHAR2 CHAR(20)" for character-length semantics, "TIMESTAMP(6) WITH TIME ZONE").
+
+export function tipCoz(decl) {
+  if (!decl) return null;
+  const ust = decl.toUpperCase();
+  const p = /\(\s*(\d+)\s*(?:,\s*(-?\d+)\s*)?\)/.exec(ust);
+  let ad = ust.replace(/\([^)]*\)/, ' ').replace(/\s+/g, ' ').trim();
+  const n1 = p ? Number(p[1]) : null;
+  const n2 = p && p[2] !== undefined ? Number(p[2]) : null;
+  let karakter = false;
+  if (/^\S*CHAR\S* CHAR$/.test(ad)) {
+    karakter = true;
+    ad = ad.replace(/ CHAR$/, '');
+  }
+  if (ad === 'TEXT') ad = 'VARCHAR2';
+  if (['NUM', 'NUMERIC', 'DECIMAL', 'INT', 'INTEGER', 'SMALLINT'].includes(ad)) {
+    return { ad: 'NUMBER', hassasiyet: ad.startsWith('INT') || ad === 'SMALLINT' ? 38 : n1, olcek: ad.startsWith('INT') || ad === 'SMALLINT' ? 0 : n2, uzunluk: 22 };
+  }
+  if (ad === 'REAL' || ad === 'DOUBLE PRECISION' || ad === 'FLOAT') return { ad: 'FLOAT', hassasiyet: n1 ?? 126, olcek: null, uzunluk: 22 };
+  if (ad === 'NUMBER') return { ad, hassasiyet: n1, olcek: n1 !== null ? (n2 ?? 0) : null, uzunluk: 22 };
+  if (ad.startsWith('TIMESTAMP')) return { ad: ad.replace(/^TIMESTAMP/, 'TIMESTAMP'), kesir: n1 ?? 6, uzunluk: ad.includes('TIME ZONE') ? 13 : 11 };
+  if (ad === 'DATE') return { ad, uzunluk: 7 };
+  if (['VARCHAR2', 'VARCHAR', 'NVARCHAR2', 'CHAR', 'NCHAR', 'RAW'].includes(ad)) {
+    return { ad: ad === 'VARCHAR' ? 'VARCHAR2' : ad, uzunluk: n1 ?? (ad.endsWith('CHAR') ? 1 : 2000), karakter: karakter || ad.startsWith('N') };
+  }
+  return { ad, uzunluk: null };
+}
+
+// Oracle's name of the type without length: the DATA_TYPE of the dictionary.
+export function tipAdi(decl) {
+  const t = tipCoz(decl);
+  if (!t) return null;
+  if (t.ad.startsWith('TIMESTAMP')) return t.ad.replace(/^TIMESTAMP/, `TIMESTAMP(${t.kesir})`);
+  return t.ad;
+}

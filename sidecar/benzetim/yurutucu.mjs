@@ -1,0 +1,752 @@
+// Runs one statement in a server session: queries, DML with Oracle's transaction rules, the DDL
+// subset, session and system commands, and PL/SQL blocks (through plsql.mjs). Answers carry
+// Oracle's error codes and positions.
+
+import { sozcukle, anlamli, kelimeMi, opMu, adi } from './sozcuk.mjs';
+import { cevir, adinYeri } from './ceviri.mjs';
+import { oraHatasi } from './hatalar.mjs';
+import { tipCoz } from './tipler.mjs';
+import { tarihCoz, tarihOku, tarihMetni } from './bicim.mjs';
+import { SOZLUK, nesneEkle } from './sunucu.mjs';
+import { blokYurut } from './plsql.mjs';
+import { arizalar } from './arizalar.mjs';
+
+export function bekle(ms, sinyal) {
+  return new Promise((coz, reddet) => {
+    if (sinyal?.aborted) { reddet(sinyal.reason); return; }
+    const zaman = setTimeout(() => { sinyal?.removeEventListener('abort', iptal); coz(); }, ms);
+    const iptal = () => { clearTimeout(zaman); reddet(sinyal.reason); };
+    sinyal?.addEventListener('abort', iptal, { once: true });
+  });
+}
+
+function mesgulMu(e) {
+  return typeof e?.code === 'string' && (e.code.startsWith('SQLITE_BUSY') || e.code.startsWith('SQLITE_LOCKED'));
+}
+
+// ---------------------------------------------------------------------------------------------
+// binds
+
+function sqliteDegeri(v) {
+  if (v === undefined || v === null) return null;
+  if (v === '') return null;
+  if (typeof v === 'boolean') return v ? 1 : 0;
+  if (v instanceof Date) {
+    const ms = v.getMilliseconds();
+    const t = { yil: v.getFullYear(), ay: v.getMonth() + 1, gun: v.getDate(), saat: v.getHours(), dakika: v.getMinutes(), saniye: v.getSeconds(), kesir: String(ms).padStart(3, '0'), tzs: null };
+    return tarihMetni(t, ms ? 6 : null);
+  }
+  if (typeof v === 'number' && !Number.isFinite(v)) return null;
+  return v;
+}
+
+// Oracle binds (object by name, or array by position) as a map from upper-case name to
+// {deger, cikis, tip, maxArraySize}.
+export function bindleriCoz(binds, adlar) {
+  const sonuc = new Map();
+  const ekle = (ad, b) => {
+    if (b !== null && typeof b === 'object' && !(b instanceof Date) && !Buffer.isBuffer(b) && !Array.isArray(b)) {
+      sonuc.set(ad, { deger: b.val, cikis: b.dir === 3003 || b.dir === 3002, giris: b.dir !== 3003, tip: b.type, maxArraySize: b.maxArraySize });
+    } else {
+      sonuc.set(ad, { deger: b, cikis: false, giris: true });
+    }
+  };
+  if (Array.isArray(binds)) {
+    if (binds.length > adlar.length) throw oraHatasi(1036);
+    binds.forEach((b, i) => ekle(adlar[i], b));
+  } else if (binds && typeof binds === 'object') {
+    for (const [ad, b] of Object.entries(binds)) {
+      const buyuk = ad.startsWith('"') ? ad.slice(1, -1) : ad.toUpperCase();
+      ekle(buyuk, b);
+    }
+  }
+  return sonuc;
+}
+
+function parametreler(ceviri, bindler, { fazlaSerbest = false } = {}) {
+  const p = {};
+  ceviri.bindler.forEach((ad, i) => {
+    if (!bindler.has(ad)) throw oraHatasi(1008);
+    p[`B${i}`] = sqliteDegeri(bindler.get(ad).deger);
+  });
+  if (!fazlaSerbest) {
+    for (const ad of bindler.keys()) if (!ceviri.bindler.includes(ad)) throw oraHatasi(1036);
+  }
+  return p;
+}
+
+// ---------------------------------------------------------------------------------------------
+// SQLite errors to Oracle's
+
+// The name of the unique or primary-key constraint of a column; a constraint declared without a
+// name gets a system name, stable for the table and column.
+function kisit(o, sema, tablo, kolon) {
+  let sql = '';
+  try {
+    sql = o.db.prepare(`SELECT sql FROM "${sema}".sqlite_master WHERE type = 'table' AND name = ?`).get(tablo)?.sql ?? '';
+  } catch { /* the name below is used */ }
+  const kolonDuzeyi = sql.split(/,\s*\n|\n/).find((x) => new RegExp(`^\\s*"?${kolon}"?\\s`, 'i').test(x));
+  let m = kolonDuzeyi && /CONSTRAINT\s+"?(\w+)"?\s+(?:PRIMARY\s+KEY|UNIQUE)/i.exec(kolonDuzeyi);
+  if (!m) {
+    const re = /CONSTRAINT\s+"?(\w+)"?\s+(?:PRIMARY\s+KEY|UNIQUE)\s*\(([^)]*)\)/gi;
+    let x;
+    while ((x = re.exec(sql))) if (x[2].split(',').some((k) => k.trim().replace(/"/g, '').toUpperCase() === kolon.toUpperCase())) { m = x; break; }
+  }
+  if (m) return `${sema}.${m[1].toUpperCase()}`;
+  let h = 0;
+  for (const c of `${tablo}.${kolon}`) h = (h * 31 + c.charCodeAt(0)) % 1000000;
+  return `${sema}.SYS_C${String(h).padStart(7, '0')}`;
+}
+
+export function sqliteHatasi(e, sql, o, ipucu = {}) {
+  if (e?.errorNum !== undefined || typeof e?.code === 'string' && /^(ORA|NJS|DPI)-/.test(e.code)) return e;
+  const m = String(e?.message ?? e);
+  let r;
+  const yer = (ad) => adinYeri(sql, ad);
+  const sema = ipucu.sema ?? o.sema;
+  if ((r = /^no such table: (?:(\w+)\.)?(.+)$/.exec(m))) return oraHatasi(942, { offset: yer(r[2]) });
+  if ((r = /^no such column: "?([^"]+?)"?(?: - should.*)?$/.exec(m))) {
+    const parca = r[1].split('.');
+    const ad = parca.map((p) => `"${p}"`).join('.');
+    return oraHatasi(904, { args: [ad], offset: yer(parca[parca.length - 1]) });
+  }
+  if ((r = /^no such function: (\w+)/.exec(m))) return oraHatasi(904, { args: [`"${r[1]}"`], offset: yer(r[1]) });
+  if ((r = /^ambiguous column name: (?:\w+\.)?(\w+)/.exec(m))) return oraHatasi(918, { offset: yer(r[1]) });
+  if ((r = /^wrong number of arguments to function (\w+)/.exec(m))) return oraHatasi(909, { offset: yer(r[1]) });
+  if ((r = /^(?:UNIQUE|PRIMARY KEY) constraint failed: (\w+)\.(\w+)/.exec(m))) return oraHatasi(1, { args: [kisit(o, sema, r[1], r[2])] });
+  if ((r = /^NOT NULL constraint failed: (\w+)\.(\w+)/.exec(m))) {
+    return oraHatasi(ipucu.guncelleme ? 1407 : 1400, { args: [`"${sema}"."${r[1]}"."${r[2]}"`] });
+  }
+  if ((r = /^CHECK constraint failed: (\w+)/.exec(m))) return oraHatasi(2290, { args: [`${sema}.${r[1].toUpperCase()}`] });
+  if (/^FOREIGN KEY constraint failed/.test(m)) {
+    return oraHatasi(ipucu.silme ? 2292 : 2291, { args: [`${sema}.FK`] });
+  }
+  if ((r = /^(?:table|index|view|trigger) "?(\w+)"? already exists/.exec(m))) return oraHatasi(955, { offset: yer(r[1]) });
+  if (/^no such index/.test(m)) return oraHatasi(1418);
+  if ((r = /^table \S+ has (\d+) columns but (\d+) values were supplied/.exec(m)) || (r = /^(\d+) values for (\d+) columns/.exec(m))) {
+    const [a, b] = /has/.test(m) ? [Number(r[1]), Number(r[2])] : [Number(r[2]), Number(r[1])];
+    return oraHatasi(b > a ? 913 : 947);
+  }
+  if ((r = /^near "([^"]*)": syntax error/.exec(m))) {
+    const konum = r[1] ? yer(r[1]) : sql.length;
+    return oraHatasi(konum === 0 && r[1] ? 900 : 933, { offset: konum });
+  }
+  if (/^incomplete input/.test(m)) return oraHatasi(921, { offset: sql.length });
+  if (/interrupted/.test(m)) return oraHatasi(1013);
+  // diagnostics only: quoted parts of SQLite's message may hold values and are left out
+  process.stderr.write(`[benzetim] desteklenmeyen durum: ${m.replace(/"[^"]*"|'[^']*'/g, '…')}\n`);
+  return oraHatasi(3001);
+}
+
+function hazirla(o, sqlite, sql, ipucu) {
+  try {
+    return o.db.prepare(sqlite);
+  } catch (e) {
+    throw sqliteHatasi(e, sql, o, ipucu);
+  }
+}
+
+// ---------------------------------------------------------------------------------------------
+// values checked and converted as Oracle does when they are stored into a column
+
+function tabloKolonlari(o, sema, tablo) {
+  try {
+    return o.db.prepare(`SELECT name, type FROM pragma_table_info(?, ?) ORDER BY cid`).all(tablo, sema)
+      .map((r) => ({ ad: r.name, tip: tipCoz(r.type) }));
+  } catch {
+    return [];
+  }
+}
+
+function degerDonustur(o, kol, deger, sema, tablo) {
+  if (deger === null || deger === undefined || !kol.tip) return deger;
+  const t = kol.tip;
+  if (t.ad === 'DATE' || t.ad.startsWith('TIMESTAMP')) {
+    if (typeof deger !== 'string') return deger;
+    if (tarihCoz(deger)) return deger;
+    const tz = t.ad.includes('TIME ZONE');
+    const bicim = t.ad === 'DATE' ? o.nls.tarih : tz ? o.nls.zamanTz : o.nls.zaman;
+    return tarihOku(deger, bicim, { kesirli: t.ad !== 'DATE' });
+  }
+  if (t.ad === 'NUMBER' || t.ad === 'FLOAT') {
+    let n = deger;
+    if (typeof deger === 'string') {
+      const s = deger.trim();
+      if (!/^[-+]?(\d+\.?\d*|\.\d+)(e[-+]?\d+)?$/i.test(s)) throw oraHatasi(1722);
+      n = /^[-+]?\d+$/.test(s) && !Number.isSafeInteger(Number(s)) ? BigInt(s) : Number(s);
+    }
+    if (t.hassasiyet !== null && t.hassasiyet !== undefined && typeof n === 'number') {
+      const olcek = t.olcek ?? 0;
+      const yuvarlak = Number(n.toFixed(Math.max(0, Math.min(olcek, 20))));
+      const tamHane = Math.abs(Math.trunc(yuvarlak)).toString().length;
+      if (Math.trunc(yuvarlak) !== 0 && tamHane > t.hassasiyet - olcek) throw oraHatasi(1438);
+      return yuvarlak;
+    }
+    return n;
+  }
+  if (/CHAR/.test(t.ad) && typeof deger === 'string' && t.uzunluk) {
+    const boy = t.karakter ? [...deger].length : Buffer.byteLength(deger, 'utf8');
+    if (boy > t.uzunluk) throw oraHatasi(12899, { args: [`"${sema}"."${tablo}"."${kol.ad}"`, boy, t.uzunluk] });
+  }
+  return deger;
+}
+
+// For INSERT ... VALUES and UPDATE ... SET col = :bind, the column each bind goes into.
+function hedefKolonlar(t, o) {
+  let i = 0;
+  let sema = o.sema;
+  let tablo;
+  const isim = () => {
+    let a = adi(t[i]);
+    if (opMu(t[i + 1], '.')) { sema = a; a = adi(t[i + 2]); i += 2; }
+    i++;
+    return a;
+  };
+  const eslesme = new Map();
+  if (kelimeMi(t[0], 'INSERT') && kelimeMi(t[1], 'INTO')) {
+    i = 2;
+    tablo = isim();
+    const kolonlar = tabloKolonlari(o, sema, tablo);
+    let adlar = kolonlar.map((k) => k.ad);
+    if (opMu(t[i], '(')) {
+      adlar = [];
+      i++;
+      while (i < t.length && !opMu(t[i], ')')) { if (!opMu(t[i], ',')) adlar.push(adi(t[i])); i++; }
+      i++;
+    }
+    if (!kelimeMi(t[i], 'VALUES') || !opMu(t[i + 1], '(')) return null;
+    i += 2;
+    let n = 0;
+    let derinlik = 0;
+    let oge = [];
+    for (; i < t.length; i++) {
+      if (opMu(t[i], '(')) derinlik++;
+      if (opMu(t[i], ')') && derinlik-- === 0) break;
+      if (opMu(t[i], ',') && derinlik === 0) { kaydet(); continue; }
+      oge.push(t[i]);
+    }
+    kaydet();
+    function kaydet() {
+      if (oge.length === 1 && oge[0].tur === 'bind') {
+        const kol = kolonlar.find((k) => k.ad.toUpperCase() === String(adlar[n] ?? '').toUpperCase());
+        if (kol) eslesme.set(oge[0].deger, kol);
+      }
+      n++;
+      oge = [];
+    }
+  } else if (kelimeMi(t[0], 'UPDATE')) {
+    i = 1;
+    tablo = isim();
+    const kolonlar = tabloKolonlari(o, sema, tablo);
+    for (let k = i; k + 2 < t.length; k++) {
+      if ((kelimeMi(t[k]) || t[k].tur === 'tirnakli') && opMu(t[k + 1], '=') && t[k + 2].tur === 'bind' && !opMu(t[k - 1], '.')) {
+        const kol = kolonlar.find((x) => x.ad.toUpperCase() === adi(t[k]).toUpperCase());
+        if (kol && (opMu(t[k + 3], ',') || kelimeMi(t[k + 3], 'WHERE') || !t[k + 3])) eslesme.set(t[k + 2].deger, kol);
+      }
+      if (kelimeMi(t[k], 'WHERE')) break;
+    }
+  } else {
+    return null;
+  }
+  return { sema, tablo, eslesme };
+}
+
+// ---------------------------------------------------------------------------------------------
+// statements
+
+function sutunTipi(decl, ipucu, satirlar, i) {
+  if (decl) return decl;
+  if (ipucu) return ipucu;
+  for (const s of satirlar) {
+    const v = s[i];
+    if (v === null || v === undefined) continue;
+    if (typeof v === 'bigint' || typeof v === 'number') return 'NUMBER';
+    if (Buffer.isBuffer(v)) return 'RAW';
+    const t = tarihCoz(v);
+    if (t) return t.tzs !== null ? 'TIMESTAMP(6) WITH TIME ZONE' : t.kesir !== null ? 'TIMESTAMP(6)' : 'DATE';
+    return 'VARCHAR2';
+  }
+  return 'VARCHAR2';
+}
+
+function yetkiDenetle(o, sql) {
+  const t = anlamli(sozcukle(sql));
+  for (let i = 0; i + 2 < t.length; i++) {
+    if (kelimeMi(t[i], 'SYS') && opMu(t[i + 1], '.') && !SOZLUK.has(t[i + 2].deger) && !o.yetkiliMi('SELECT ANY DICTIONARY')) {
+      throw oraHatasi(942, { offset: t[i].bas });
+    }
+  }
+}
+
+async function sorgu(o, sql, bindler, ic) {
+  yetkiDenetle(o, sql);
+  const c = cevir(sql, { sozluk: SOZLUK, yetki: (ad) => o.sozlukYetkisi(ad) });
+  const stmt = hazirla(o, c.sqlite, sql);
+  if (!stmt.reader) throw oraHatasi(900);
+  const p = parametreler(c, bindler, { fazlaSerbest: ic });
+  let satirlar;
+  for (;;) {
+    try {
+      satirlar = stmt.raw(true).all(p);
+      break;
+    } catch (e) {
+      if (mesgulMu(e)) { await bekle(5); continue; }
+      throw sqliteHatasi(e, sql, o);
+    }
+  }
+  const sutunlar = stmt.columns();
+  const hizali = c.kolonlar && !c.kolonlar.includes(null) && c.kolonlar.length === sutunlar.length;
+  const kolonlar = sutunlar.map((s, i) => ({
+    ad: s.name,
+    tip: sutunTipi(s.type, hizali ? c.kolonlar[i].ipucu : null, satirlar, i),
+  }));
+  return { tur: 'sorgu', kolonlar, satirlar };
+}
+
+async function dml(o, sql, bindler, sinyal, ic) {
+  const t = anlamli(sozcukle(sql));
+  const c = cevir(sql, { sozluk: SOZLUK, yetki: (ad) => o.sozlukYetkisi(ad) });
+  const hedef = hedefKolonlar(t, o);
+  const ipucu = { sema: hedef?.sema, guncelleme: kelimeMi(t[0], 'UPDATE'), silme: kelimeMi(t[0], 'DELETE') };
+  const stmt = hazirla(o, c.sqlite, sql, ipucu);
+  const p = parametreler(c, bindler, { fazlaSerbest: ic });
+  if (hedef) {
+    c.bindler.forEach((ad, i) => {
+      const kol = hedef.eslesme.get(ad);
+      if (kol) p[`B${i}`] = degerDonustur(o, kol, p[`B${i}`], hedef.sema, hedef.tablo);
+    });
+  }
+  for (;;) {
+    const yeni = !o.db.inTransaction;
+    if (yeni) o.db.exec('BEGIN');
+    try {
+      const r = stmt.run(p);
+      return { tur: 'dml', etkilenen: Number(r.changes) };
+    } catch (e) {
+      if (mesgulMu(e)) {
+        if (yeni && o.db.inTransaction) o.db.exec('ROLLBACK');
+        else if (e.code === 'SQLITE_BUSY_SNAPSHOT') throw oraHatasi(8177);
+        o.durumYaz('ACTIVE', 'enq: TX - row lock contention');
+        await bekle(10, sinyal);
+        continue;
+      }
+      if (yeni && o.db.inTransaction) o.db.exec('ROLLBACK');
+      throw sqliteHatasi(e, sql, o, ipucu);
+    }
+  }
+}
+
+async function dogrudan(o, sqlite, sql, sinyal) {
+  for (;;) {
+    try {
+      o.db.exec(sqlite);
+      return;
+    } catch (e) {
+      if (mesgulMu(e)) { await bekle(10, sinyal); continue; }
+      throw sqliteHatasi(e, sql, o);
+    }
+  }
+}
+
+function ortukCommit(o) {
+  if (o.db.inTransaction) o.db.exec('COMMIT');
+}
+
+function nesneAdi(t, i, o) {
+  if (!t[i]) throw oraHatasi(900);
+  let sema = o.sema;
+  let ad = adi(t[i]);
+  let son = i + 1;
+  if (opMu(t[i + 1], '.')) { sema = adi(t[i]); ad = adi(t[i + 2]); son = i + 3; }
+  return { sema, ad, son };
+}
+
+function semaVar(o, sema, offset) {
+  if (!o.semaListesi.includes(sema)) throw oraHatasi(1918, { args: [sema], offset });
+}
+
+function kendiSemasiMi(o, sema) {
+  if (sema !== o.sema && sema !== o.kullanici && !o.yetkiliMi('DBA')) throw oraHatasi(1031);
+}
+
+// Column definitions of CREATE TABLE / ALTER TABLE ADD as SQLite accepts them.
+function kolonTanimlari(t, sema) {
+  const cikti = [];
+  for (let i = 0; i < t.length; i++) {
+    const x = t[i];
+    if (kelimeMi(x, 'GENERATED') || kelimeMi(x, 'IDENTITY') || kelimeMi(x, 'VIRTUAL')) throw oraHatasi(3001);
+    if (kelimeMi(x, 'DEFAULT') && kelimeMi(t[i + 1], 'SYSDATE', 'SYSTIMESTAMP', 'CURRENT_TIMESTAMP', 'CURRENT_DATE')) {
+      cikti.push('DEFAULT CURRENT_TIMESTAMP');
+      i++;
+      continue;
+    }
+    if (opMu(x, '(') && t[i + 1]?.tur === 'sayi' && kelimeMi(t[i + 2], 'CHAR', 'BYTE') && opMu(t[i + 3], ')')) {
+      if (t[i + 2].deger === 'CHAR') cikti.push('CHAR');
+      cikti.push(`(${t[i + 1].v})`);
+      i += 3;
+      continue;
+    }
+    if (kelimeMi(x, 'TIMESTAMP') && opMu(t[i + 1], '(') && opMu(t[i + 3], ')') && kelimeMi(t[i + 4], 'WITH')) {
+      const yerel = kelimeMi(t[i + 5], 'LOCAL');
+      cikti.push(`TIMESTAMP WITH ${yerel ? 'LOCAL ' : ''}TIME ZONE(${t[i + 2].v})`);
+      i += yerel ? 7 : 6;
+      continue;
+    }
+    if (kelimeMi(x, 'ENABLE', 'NOVALIDATE', 'VALIDATE')) continue;
+    if (kelimeMi(x, 'USING') && kelimeMi(t[i + 1], 'INDEX')) { i++; continue; }
+    if (kelimeMi(x, 'REFERENCES') && opMu(t[i + 2], '.')) {
+      if (adi(t[i + 1]) !== sema) throw oraHatasi(3001);
+      cikti.push('REFERENCES');
+      i += 2;
+      continue;
+    }
+    if (x.tur === 'metin') cikti.push(`'${x.deger.replace(/'/g, "''")}'`);
+    else if (x.tur === 'kelime') cikti.push(x.deger.includes('#') ? `"${x.deger}"` : x.deger);
+    else cikti.push(x.v);
+  }
+  return cikti.join(' ');
+}
+
+function kapanis(t, acilis) {
+  let d = 0;
+  for (let i = acilis; i < t.length; i++) {
+    if (opMu(t[i], '(')) d++;
+    if (opMu(t[i], ')') && --d === 0) return i;
+  }
+  throw oraHatasi(907);
+}
+
+const KOD_TURLERI = ['PROCEDURE', 'FUNCTION', 'PACKAGE', 'TRIGGER', 'TYPE'];
+
+async function olustur(o, sql, t, sinyal) {
+  let i = 1;
+  let yenile = false;
+  if (kelimeMi(t[i], 'OR') && kelimeMi(t[i + 1], 'REPLACE')) { yenile = true; i += 2; }
+  while (kelimeMi(t[i], 'EDITIONABLE', 'NONEDITIONABLE', 'FORCE', 'NOFORCE')) i++;
+  const tur = t[i]?.deger;
+  if (tur === 'TABLE') {
+    const { sema, ad, son } = nesneAdi(t, i + 1, o);
+    semaVar(o, sema, t[i + 1].bas);
+    kendiSemasiMi(o, sema);
+    ortukCommit(o);
+    let sqlite;
+    if (kelimeMi(t[son], 'AS')) {
+      const c = cevir(sql.slice(t[son + 1].bas), { sozluk: SOZLUK });
+      sqlite = `CREATE TABLE "${sema}"."${ad}" AS ${c.sqlite}`;
+    } else {
+      if (!opMu(t[son], '(')) throw oraHatasi(905);
+      const k = kapanis(t, son);
+      sqlite = `CREATE TABLE "${sema}"."${ad}" (${kolonTanimlari(t.slice(son + 1, k), sema)})`;
+    }
+    await dogrudan(o, sqlite, sql, sinyal);
+    nesneEkle(o.ornek.sys, { sahip: sema, ad, tur: 'TABLE' });
+    return { tur: 'ddl' };
+  }
+  if (tur === 'UNIQUE' || tur === 'BITMAP' || tur === 'INDEX') {
+    const benzersiz = tur === 'UNIQUE';
+    if (tur !== 'INDEX') i++;
+    if (!kelimeMi(t[i], 'INDEX')) throw oraHatasi(900);
+    const { sema, ad, son } = nesneAdi(t, i + 1, o);
+    if (!kelimeMi(t[son], 'ON')) throw oraHatasi(905);
+    const tablo = nesneAdi(t, son + 1, o);
+    if (tablo.sema !== sema) throw oraHatasi(3001);
+    const ac = tablo.son;
+    const k = kapanis(t, ac);
+    const kolonlar = t.slice(ac + 1, k).map((x) => (x.tur === 'kelime' ? x.deger : x.v)).join(' ');
+    const cevrimici = t.slice(k + 1).some((x) => kelimeMi(x, 'ONLINE'));
+    ortukCommit(o);
+    const var_ = o.ornek.sys.prepare(`SELECT i."OBJ#" FROM "NESNE$" n JOIN "IND$" i ON i."OBJ#" = n.OBJECT_ID WHERE n.OWNER = ? AND n.OBJECT_NAME = ? AND n.OBJECT_TYPE = 'INDEX'`).get(sema, ad);
+    if (var_) throw oraHatasi(8104, { args: [String(var_['OBJ#'])] });
+    try {
+      if (cevrimici) await o.gecikmeBekle?.(sinyal);
+      await dogrudan(o, `CREATE ${benzersiz ? 'UNIQUE ' : ''}INDEX "${sema}"."${ad}" ON "${tablo.ad}" (${kolonlar})`, sql, sinyal);
+    } catch (e) {
+      // an interrupted ONLINE build leaves its entry in the dictionary, flagged as in progress
+      if (cevrimici && (e.errorNum === 1013 || e.code === 'NJS-500')) {
+        const no = nesneEkle(o.ornek.sys, { sahip: sema, ad, tur: 'INDEX', tabloSahibi: sema, tabloAdi: tablo.ad, benzersiz: benzersiz ? 'UNIQUE' : 'NONUNIQUE', durum: 'VALID' });
+        o.ornek.sys.prepare('INSERT OR REPLACE INTO "IND$" ("OBJ#", FLAGS) VALUES (?, 256)').run(no);
+      }
+      throw e;
+    }
+    nesneEkle(o.ornek.sys, { sahip: sema, ad, tur: 'INDEX', tabloSahibi: sema, tabloAdi: tablo.ad, benzersiz: benzersiz ? 'UNIQUE' : 'NONUNIQUE' });
+    return { tur: 'ddl' };
+  }
+  if (tur === 'VIEW') {
+    const { sema, ad, son } = nesneAdi(t, i + 1, o);
+    kendiSemasiMi(o, sema);
+    let j = son;
+    if (opMu(t[j], '(')) throw oraHatasi(3001);
+    if (!kelimeMi(t[j], 'AS')) throw oraHatasi(905);
+    const metin = sql.slice(t[j + 1].bas).replace(/;\s*$/, '');
+    const c = cevir(metin, { sozluk: SOZLUK });
+    ortukCommit(o);
+    const var_ = o.db.prepare(`SELECT 1 FROM "${sema}".sqlite_master WHERE type = 'view' AND name = ?`).get(ad);
+    if (var_ && !yenile) throw oraHatasi(955);
+    if (var_) await dogrudan(o, `DROP VIEW "${sema}"."${ad}"`, sql, sinyal);
+    await dogrudan(o, `CREATE VIEW "${sema}"."${ad}" AS ${c.sqlite}`, sql, sinyal);
+    nesneEkle(o.ornek.sys, { sahip: sema, ad, tur: 'VIEW', metin });
+    return { tur: 'ddl' };
+  }
+  if (KOD_TURLERI.includes(tur)) {
+    let nesneTuru = tur;
+    let j = i + 1;
+    if ((tur === 'PACKAGE' || tur === 'TYPE') && kelimeMi(t[j], 'BODY')) { nesneTuru = `${tur} BODY`; j++; }
+    const { sema, ad } = nesneAdi(t, j, o);
+    kendiSemasiMi(o, sema);
+    ortukCommit(o);
+    const sys = o.ornek.sys;
+    const var_ = sys.prepare('SELECT 1 FROM "NESNE$" WHERE OWNER = ? AND OBJECT_NAME = ? AND OBJECT_TYPE = ?').get(sema, ad, nesneTuru);
+    if (var_ && !yenile) throw oraHatasi(955);
+    const kaynak = sql.slice(t[i].bas).replace(/\s*\/\s*$/, '');
+    const satirlar = kaynak.split('\n');
+    const kural = arizalar('derleme').find((k) => String(k.nesne).toUpperCase() === `${sema}.${ad}`);
+    sys.prepare('DELETE FROM "SOURCE$" WHERE OWNER = ? AND NAME = ? AND TYPE = ?').run(sema, ad, nesneTuru);
+    sys.prepare('DELETE FROM "ERROR$" WHERE OWNER = ? AND NAME = ? AND TYPE = ?').run(sema, ad, nesneTuru);
+    const ekle = sys.prepare('INSERT INTO "SOURCE$" VALUES (?, ?, ?, ?, ?)');
+    satirlar.forEach((s, n) => ekle.run(sema, ad, nesneTuru, n + 1, n + 1 < satirlar.length ? s + '\n' : s));
+    if (kural) {
+      const h = sys.prepare('INSERT INTO "ERROR$" VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?)');
+      (kural.hatalar ?? []).forEach((e, n) => {
+        const num = Number(/^PLS-(\d+)/.exec(e.metin ?? '')?.[1] ?? 0);
+        h.run(sema, ad, nesneTuru, n + 1, e.satir ?? 1, e.sutun ?? 1, e.metin ?? '', e.uyari ? 'WARNING' : 'ERROR', num);
+      });
+    }
+    nesneEkle(sys, { sahip: sema, ad, tur: nesneTuru, durum: kural ? 'INVALID' : 'VALID' });
+    return { tur: 'ddl', derlemeHatasi: Boolean(kural) };
+  }
+  if (tur === 'SEQUENCE' || tur === 'SYNONYM' || tur === 'USER' || tur === 'ROLE' || tur === 'GLOBAL' || tur === 'MATERIALIZED') {
+    throw oraHatasi(3001);
+  }
+  throw oraHatasi(900);
+}
+
+async function dusur(o, sql, t, sinyal) {
+  const tur = t[1]?.deger;
+  const sys = o.ornek.sys;
+  let turAdi = tur;
+  let j = 2;
+  if ((tur === 'PACKAGE' || tur === 'TYPE') && kelimeMi(t[2], 'BODY')) { turAdi = `${tur} BODY`; j = 3; }
+  const { sema, ad } = nesneAdi(t, j, o);
+  kendiSemasiMi(o, sema);
+  ortukCommit(o);
+  if (tur === 'TABLE' || tur === 'VIEW') {
+    const var_ = o.db.prepare(`SELECT 1 FROM "${sema}".sqlite_master WHERE type = ? AND name = ?`).get(tur.toLowerCase(), ad);
+    if (!var_) throw oraHatasi(942, { offset: t[j].bas });
+    await dogrudan(o, `DROP ${tur} "${sema}"."${ad}"`, sql, sinyal);
+    sys.prepare('DELETE FROM "NESNE$" WHERE OWNER = ? AND (OBJECT_NAME = ? AND OBJECT_TYPE = ? OR TABLO_ADI = ? AND OBJECT_TYPE = \'INDEX\')').run(sema, ad, tur, ad);
+    return { tur: 'ddl' };
+  }
+  if (tur === 'INDEX') {
+    const n = sys.prepare(`SELECT OBJECT_ID FROM "NESNE$" WHERE OWNER = ? AND OBJECT_NAME = ? AND OBJECT_TYPE = 'INDEX'`).get(sema, ad);
+    if (!n) throw oraHatasi(1418);
+    if (sys.prepare('SELECT 1 FROM "IND$" WHERE "OBJ#" = ? AND FLAGS & 256').get(n.OBJECT_ID)) throw oraHatasi(8104, { args: [String(n.OBJECT_ID)] });
+    await dogrudan(o, `DROP INDEX IF EXISTS "${sema}"."${ad}"`, sql, sinyal);
+    sys.prepare('DELETE FROM "NESNE$" WHERE OBJECT_ID = ?').run(n.OBJECT_ID);
+    return { tur: 'ddl' };
+  }
+  if (KOD_TURLERI.includes(tur)) {
+    const r = sys.prepare('DELETE FROM "NESNE$" WHERE OWNER = ? AND OBJECT_NAME = ? AND (OBJECT_TYPE = ? OR ? = \'PACKAGE\' AND OBJECT_TYPE = \'PACKAGE BODY\')').run(sema, ad, turAdi, turAdi);
+    if (r.changes === 0) throw oraHatasi(4043, { args: [ad] });
+    sys.prepare('DELETE FROM "SOURCE$" WHERE OWNER = ? AND NAME = ?').run(sema, ad);
+    sys.prepare('DELETE FROM "ERROR$" WHERE OWNER = ? AND NAME = ?').run(sema, ad);
+    return { tur: 'ddl' };
+  }
+  throw oraHatasi(3001);
+}
+
+async function degistirTablo(o, sql, t, sinyal) {
+  const { sema, ad, son } = nesneAdi(t, 2, o);
+  kendiSemasiMi(o, sema);
+  ortukCommit(o);
+  const islem = t[son]?.deger;
+  const q = `"${sema}"."${ad}"`;
+  if (islem === 'ADD') {
+    if (kelimeMi(t[son + 1], 'CONSTRAINT', 'PRIMARY', 'UNIQUE', 'FOREIGN', 'CHECK')) throw oraHatasi(3001);
+    let parca = t.slice(son + 1);
+    if (opMu(parca[0], '(')) parca = parca.slice(1, kapanis(parca, 0));
+    const tanimlar = [];
+    let d = 0;
+    let bas = 0;
+    parca.forEach((x, k) => {
+      if (opMu(x, '(')) d++;
+      if (opMu(x, ')')) d--;
+      if (opMu(x, ',') && d === 0) { tanimlar.push(parca.slice(bas, k)); bas = k + 1; }
+    });
+    tanimlar.push(parca.slice(bas));
+    for (const tn of tanimlar) await dogrudan(o, `ALTER TABLE ${q} ADD COLUMN ${kolonTanimlari(tn, sema)}`, sql, sinyal);
+  } else if (islem === 'DROP' && kelimeMi(t[son + 1], 'COLUMN')) {
+    await dogrudan(o, `ALTER TABLE ${q} DROP COLUMN "${adi(t[son + 2])}"`, sql, sinyal);
+  } else if (islem === 'RENAME' && kelimeMi(t[son + 1], 'COLUMN')) {
+    await dogrudan(o, `ALTER TABLE ${q} RENAME COLUMN "${adi(t[son + 2])}" TO "${adi(t[son + 4])}"`, sql, sinyal);
+  } else if (islem === 'RENAME' && kelimeMi(t[son + 1], 'TO')) {
+    const yeni = adi(t[son + 2]);
+    await dogrudan(o, `ALTER TABLE ${q} RENAME TO "${yeni}"`, sql, sinyal);
+    o.ornek.sys.prepare('UPDATE "NESNE$" SET OBJECT_NAME = ? WHERE OWNER = ? AND OBJECT_NAME = ? AND OBJECT_TYPE = \'TABLE\'').run(yeni, sema, ad);
+    o.ornek.sys.prepare('UPDATE "NESNE$" SET TABLO_ADI = ? WHERE OWNER = ? AND TABLO_ADI = ?').run(yeni, sema, ad);
+  } else {
+    throw oraHatasi(3001);
+  }
+  nesneEkle(o.ornek.sys, { sahip: sema, ad, tur: 'TABLE' });
+  return { tur: 'ddl' };
+}
+
+function alterSession(o, t) {
+  if (!kelimeMi(t[2], 'SET')) throw oraHatasi(3001);
+  for (let i = 3; i + 2 < t.length + 1; i += 3) {
+    if (!t[i]) break;
+    const ad = t[i].deger;
+    if (!opMu(t[i + 1], '=')) throw oraHatasi(905);
+    const v = t[i + 2];
+    const deger = v?.tur === 'metin' ? v.deger : adi(v);
+    if (ad === 'NLS_DATE_FORMAT') o.nls.tarih = deger;
+    else if (ad === 'NLS_TIMESTAMP_FORMAT') o.nls.zaman = deger;
+    else if (ad === 'NLS_TIMESTAMP_TZ_FORMAT') o.nls.zamanTz = deger;
+    else if (ad === 'CURRENT_SCHEMA') {
+      const sema = adi(v);
+      semaVar(o, sema, v.bas);
+      if (o.db.inTransaction) throw oraHatasi(3001);
+      o.sema = sema;
+      o.db.close();
+      o.baglan();
+    }
+    // other session parameters are accepted and have no effect on the simulation
+  }
+  return { tur: 'ddl' };
+}
+
+function alterSystem(o, t) {
+  if (kelimeMi(t[2], 'KILL') && kelimeMi(t[3], 'SESSION') && t[4]?.tur === 'metin') {
+    if (!o.yetkiliMi('ALTER SYSTEM')) throw oraHatasi(1031);
+    const m = /^\s*(\d+)\s*,\s*(\d+)\s*(?:,\s*@\d+\s*)?$/.exec(t[4].deger);
+    if (!m) throw oraHatasi(30);
+    o.ornek.oldur(Number(m[1]), Number(m[2]));
+    return { tur: 'ddl' };
+  }
+  throw oraHatasi(3001);
+}
+
+function alterUser(o, t) {
+  const ad = adi(t[2]);
+  const k = o.ornek.kullanici(ad);
+  const kendisi = ad === o.kullanici;
+  if (!kendisi && !o.yetkiliMi('DBA')) throw oraHatasi(1031);
+  if (!k) throw oraHatasi(1918, { args: [ad] });
+  const sys = o.ornek.sys;
+  if (kelimeMi(t[3], 'IDENTIFIED') && kelimeMi(t[4], 'BY')) {
+    const yeni = t[5]?.tur === 'tirnakli' ? t[5].deger : t[5]?.v;
+    if (kendisi && !o.yetkiliMi('DBA')) {
+      if (!kelimeMi(t[6], 'REPLACE')) throw oraHatasi(28221);
+      const eski = t[7]?.tur === 'tirnakli' ? t[7].deger : t[7]?.v;
+      if (eski !== k.PASSWORD) throw oraHatasi(28008);
+    }
+    sys.prepare('UPDATE "USER$" SET PASSWORD = ?, ACCOUNT_STATUS = ? WHERE NAME = ?').run(yeni, 'OPEN', ad);
+  } else if (kelimeMi(t[3], 'PASSWORD') && kelimeMi(t[4], 'EXPIRE')) {
+    sys.prepare('UPDATE "USER$" SET ACCOUNT_STATUS = ? WHERE NAME = ?').run('EXPIRED', ad);
+  } else if (kelimeMi(t[3], 'ACCOUNT') && kelimeMi(t[4], 'LOCK', 'UNLOCK')) {
+    sys.prepare('UPDATE "USER$" SET ACCOUNT_STATUS = ? WHERE NAME = ?').run(t[4].deger === 'LOCK' ? 'LOCKED' : 'OPEN', ad);
+  } else {
+    throw oraHatasi(3001);
+  }
+  return { tur: 'ddl' };
+}
+
+function yetkiVer(o, t) {
+  if (!o.yetkiliMi('DBA')) throw oraHatasi(1031);
+  const kime = t.findIndex((x) => kelimeMi(x, 'TO', 'FROM'));
+  if (kime < 0) throw oraHatasi(905);
+  if (t.slice(1, kime).some((x) => kelimeMi(x, 'ON'))) return { tur: 'ddl' }; // object grants are not enforced here
+  const yetki = t.slice(1, kime).map((x) => x.deger ?? x.v).join(' ');
+  const ad = adi(t[kime + 1]);
+  const k = o.ornek.kullanici(ad);
+  if (!k) throw oraHatasi(1918, { args: [ad] });
+  const liste = new Set((k.YETKILER ?? '').split(',').filter(Boolean));
+  for (const y of yetki.split(/\s*,\s*/)) {
+    if (kelimeMi(t[0], 'GRANT')) liste.add(y); else liste.delete(y);
+  }
+  o.ornek.sys.prepare('UPDATE "USER$" SET YETKILER = ? WHERE NAME = ?').run([...liste].join(','), ad);
+  return { tur: 'ddl' };
+}
+
+// One statement. `ic` marks statements run from inside a PL/SQL block (binds of the block may
+// go unused by a single statement).
+export async function yurut(o, sql, binds, secenek = {}) {
+  try {
+    return await yurutIc(o, sql, binds, secenek);
+  } catch (e) {
+    // positions are reported for the statement the client sent, as byte offsets into it
+    if (secenek.ic) e.offset = 0;
+    else if (typeof e.offset === 'number' && e.offset > 0) e.offset = Buffer.byteLength(sql.slice(0, e.offset), 'utf8');
+    throw e;
+  }
+}
+
+async function yurutIc(o, sql, binds, { sinyal, ic = false } = {}) {
+  const t = anlamli(sozcukle(sql));
+  while (t.length && opMu(t[t.length - 1], ';') && !kelimeMi(t[t.length - 2], 'END')) t.pop();
+  if (t.length === 0) throw oraHatasi(900);
+  const k0 = t[0].deger;
+  const k1 = t[1]?.deger;
+  const bindAdlari = [];
+  for (const x of t) if (x.tur === 'bind' && !bindAdlari.includes(x.deger)) bindAdlari.push(x.deger);
+  const bindler = bindleriCoz(binds, bindAdlari);
+  if (k0 === 'SELECT' || k0 === 'WITH' || opMu(t[0], '(')) return sorgu(o, sql, bindler, ic);
+  if (k0 === 'INSERT' || k0 === 'UPDATE' || k0 === 'DELETE' || k0 === 'MERGE') return dml(o, sql, bindler, sinyal, ic);
+  if (k0 === 'BEGIN' || k0 === 'DECLARE' || k0 === 'CALL') return blokYurut(o, sql, bindler, sinyal);
+  if (k0 === 'COMMIT') { ortukCommit(o); return { tur: 'islem' }; }
+  if (k0 === 'ROLLBACK') {
+    if (kelimeMi(t[1], 'TO') || kelimeMi(t[2], 'TO')) {
+      const ad = adi(t[t.length - 1]);
+      try { o.db.exec(`ROLLBACK TO "${ad}"`); } catch { throw oraHatasi(1086, { args: [ad] }); }
+    } else if (o.db.inTransaction) {
+      o.db.exec('ROLLBACK');
+    }
+    return { tur: 'islem' };
+  }
+  if (k0 === 'SAVEPOINT') {
+    if (!o.db.inTransaction) o.db.exec('BEGIN');
+    o.db.exec(`SAVEPOINT "${adi(t[1])}"`);
+    return { tur: 'islem' };
+  }
+  if (k0 === 'ALTER') {
+    if (k1 === 'SESSION') return alterSession(o, t);
+    if (k1 === 'SYSTEM') return alterSystem(o, t);
+    if (k1 === 'USER') return alterUser(o, t);
+    if (k1 === 'TABLE') return degistirTablo(o, sql, t, sinyal);
+    if (k1 === 'INDEX') {
+      const { sema, ad, son } = nesneAdi(t, 2, o);
+      const n = o.ornek.sys.prepare(`SELECT OBJECT_ID FROM "NESNE$" WHERE OWNER = ? AND OBJECT_NAME = ? AND OBJECT_TYPE = 'INDEX'`).get(sema, ad);
+      if (!n) throw oraHatasi(1418);
+      if (!kelimeMi(t[son], 'REBUILD')) throw oraHatasi(3001);
+      ortukCommit(o);
+      const cevrimici = t.slice(son).some((x) => kelimeMi(x, 'ONLINE'));
+      try {
+        if (cevrimici) await o.gecikmeBekle?.(sinyal);
+      } catch (e) {
+        if (e.errorNum === 1013 || e.code === 'NJS-500') o.ornek.sys.prepare('INSERT OR REPLACE INTO "IND$" ("OBJ#", FLAGS) VALUES (?, 256)').run(n.OBJECT_ID);
+        throw e;
+      }
+      return { tur: 'ddl' };
+    }
+    if (KOD_TURLERI.includes(k1) || k1 === 'VIEW') {
+      const { sema, ad } = nesneAdi(t, 2, o);
+      const r = o.ornek.sys.prepare('SELECT OBJECT_TYPE, STATUS FROM "NESNE$" WHERE OWNER = ? AND OBJECT_NAME = ? AND OBJECT_TYPE LIKE ?').get(sema, ad, `${k1}%`);
+      if (!r) throw oraHatasi(4043, { args: [ad] });
+      return { tur: 'ddl', derlemeHatasi: r.STATUS !== 'VALID' };
+    }
+    throw oraHatasi(3001);
+  }
+  if (k0 === 'CREATE') return olustur(o, sql, t, sinyal);
+  if (k0 === 'DROP') return dusur(o, sql, t, sinyal);
+  if (k0 === 'TRUNCATE' && k1 === 'TABLE') {
+    const { sema, ad } = nesneAdi(t, 2, o);
+    kendiSemasiMi(o, sema);
+    ortukCommit(o);
+    await dogrudan(o, `DELETE FROM "${sema}"."${ad}"`, sql, sinyal);
+    return { tur: 'ddl' };
+  }
+  if (k0 === 'COMMENT') { ortukCommit(o); return { tur: 'ddl' }; }
+  if (k0 === 'GRANT' || k0 === 'REVOKE') { ortukCommit(o); return yetkiVer(o, t); }
+  if (['EXPLAIN', 'LOCK', 'SET', 'AUDIT', 'NOAUDIT', 'ANALYZE', 'FLASHBACK', 'PURGE', 'RENAME', 'ASSOCIATE'].includes(k0)) throw oraHatasi(3001);
+  throw oraHatasi(900, { offset: 0 });
+}
+
