@@ -290,7 +290,7 @@ bool MaskeListesi::uygula_ic(std::string& metin, std::string* hata_metni) const 
   // ASCII and text of the same stretch; so each well-formed stretch goes through all the rules on
   // its own, and the ill-formed bytes between them stay as they are.
   std::size_t i = 0;
-  while (i < metin.size() && utf8_dizisi(metin, i).gecerli) i += utf8_dizisi(metin, i).uzunluk;
+  for (Utf8Dizisi d{}; i < metin.size() && (d = utf8_dizisi(metin, i)).gecerli;) i += d.uzunluk;
   if (i == metin.size()) return hepsi(metin);
 
   bool tamam = true;
@@ -346,13 +346,15 @@ MaskeListesi derle_ya_da_dur(std::span<const MaskeKuraliTanimi> tanimlar, const 
 std::span<const MaskeKuraliTanimi> olcum_maske_tanimlari() noexcept { return OLCUM_KURALLARI; }
 std::span<const MaskeKuraliTanimi> rapor_maske_tanimlari() noexcept { return RAPOR_KURALLARI; }
 
+// Built on first use (once, whichever threads get there first) and never destroyed: threads
+// still logging while the process exits must not find them gone.
 const MaskeListesi& olcum_maske_kurallari() {
-  static const MaskeListesi liste = derle_ya_da_dur(OLCUM_KURALLARI, "olcum_maske_kurallari");
+  static const MaskeListesi& liste = *new MaskeListesi(derle_ya_da_dur(OLCUM_KURALLARI, "olcum_maske_kurallari"));
   return liste;
 }
 
 const MaskeListesi& rapor_maske_kurallari() {
-  static const MaskeListesi liste = derle_ya_da_dur(RAPOR_KURALLARI, "rapor_maske_kurallari");
+  static const MaskeListesi& liste = *new MaskeListesi(derle_ya_da_dur(RAPOR_KURALLARI, "rapor_maske_kurallari"));
   return liste;
 }
 

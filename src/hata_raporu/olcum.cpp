@@ -171,7 +171,8 @@ void OlcumGunlugu::dosyaya_ekle(const fs::path& klasor, std::string_view satir) 
 }
 
 OlcumGunlugu& olcum_gunlugu() {
-  static OlcumGunlugu g(
+  // Never destroyed: threads that still log while the process exits must not find it gone.
+  static OlcumGunlugu& g = *new OlcumGunlugu(
       []() -> Sonuc<fs::path> {
         if (auto d = LOG_DIZINI()) return *d;
         return hata("log folder not recorded");
