@@ -16,11 +16,6 @@ using namespace tessaravondel_lib;
 Sonuc<std::string> bos(ipc::KomutBaglami& b) { return std::to_string(b.arg.i64("ws")); }
 
 // A synchronous and an asynchronous name of the table, each with a trivial body.
-constexpr ipc::GovdeBagi GOVDELER[] = {
-    {"ws_kapat", bos},        // async: baglanti, ws
-    {"ws_pencere_ac", bos},   // sync: wsId, baslik, istek (the body reads ws: see below)
-};
-
 Sonuc<std::string> esz(ipc::KomutBaglami& b) { return std::to_string(b.arg.i64("wsId")); }
 constexpr ipc::GovdeBagi ESZ[] = {{"ws_pencere_ac", esz}};
 constexpr ipc::GovdeBagi ASENKRON[] = {{"ws_kapat", bos}};
