@@ -2,6 +2,12 @@
 
 namespace tessaravondel_lib {
 
+namespace {
+thread_local const IsHavuzu* g_bu_is_parcaciginin_havuzu = nullptr;
+}
+
+bool IsHavuzu::icinde_mi() const noexcept { return g_bu_is_parcaciginin_havuzu == this; }
+
 IsHavuzu::IsHavuzu(std::size_t en_cok_is_parcacigi, std::chrono::milliseconds bos_bekleme)
     : en_cok_(en_cok_is_parcacigi == 0 ? 1 : en_cok_is_parcacigi), bos_bekleme_(bos_bekleme) {}
 
@@ -45,6 +51,7 @@ void IsHavuzu::gonder(std::function<void()> is) {
 }
 
 void IsHavuzu::calis() {
+  g_bu_is_parcaciginin_havuzu = this;
   std::unique_lock k(kilit_);
   for (;;) {
     if (kuyruk_.empty()) {

@@ -24,6 +24,10 @@ class IsHavuzu {
   // Throws std::system_error when no thread can run the job.
   void gonder(std::function<void()> is);
 
+  // Whether the calling thread is one of this pool's: such a thread cannot end the pool that
+  // runs it, so its owner must not be destroyed from there.
+  bool icinde_mi() const noexcept;
+
  private:
   void calis();
 

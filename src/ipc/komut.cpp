@@ -102,6 +102,13 @@ void govdeyi_calistir(KomutGovdesi govde, KomutBaglami& b, Yanitlayici& yanit) {
 
 std::atomic<std::uint64_t> g_gorev_sayaci{0};
 
+// Commands the UI treats as synchronous whose bodies wait for a plug-in's process or an HTTP
+// answer: they keep their contract (arguments, answer, texts) but run on the worker pool, so a
+// slow plug-in never freezes every window.
+bool ana_is_parcacigini_tutmaz(std::string_view ad) {
+  return ad == "eklenti_baslat" || ad == "eklenti_cagri" || ad == "eklenti_geribildirim_gonder";
+}
+
 // A task's answer channel: a task that is dropped without having run (the pool shut down) is
 // answered as cancelled, never left waiting.
 struct GorevYaniti {
@@ -166,7 +173,7 @@ bool komut_isle(Cagri& cagri, std::span<const GovdeBagi> govdeler) {
   const auto it = std::lower_bound(govdeler.begin(), govdeler.end(), t->ad,
                                    [](const GovdeBagi& g, std::string_view ad) { return g.ad < ad; });
   if (it == govdeler.end() || it->ad != t->ad) return false;
-  if (t->kip == Kip::Asenkron) {
+  if (t->kip == Kip::Asenkron || ana_is_parcacigini_tutmaz(t->ad)) {
     asenkron_baslat(*t, it->govde, cagri);
     return true;
   }

@@ -9,6 +9,12 @@ namespace tessaravondel_test {
 BasliksizPlatform::BasliksizPlatform(cerceve::UygulamaYapilandirma y)
     : yapilandirma_(std::move(y)), gui_(std::this_thread::get_id()) {}
 
+BasliksizPlatform::~BasliksizPlatform() {
+  // The last handle went away inside a job of our own pool (a test ended while its call's job
+  // was finishing): the pool cannot be ended from its own thread, so it is left to the process.
+  if (havuz_->icinde_mi()) (void)havuz_.release();
+}
+
 std::vector<KayitliOlay> BasliksizPlatform::olaylar() const {
   return kilitli([&] { return olaylar_; });
 }
@@ -107,7 +113,7 @@ void BasliksizPlatform::ana_is_parcacigina_gonder(std::function<void()> f) {
 void BasliksizPlatform::engelleyen_is(std::function<void()> f) {
   if (is_parcacigi_baslatilamaz) throw std::system_error(std::make_error_code(std::errc::resource_unavailable_try_again));
   if (isleri_dusur) return;  // f goes out of scope unrun
-  havuz_.gonder(std::move(f));
+  havuz_->gonder(std::move(f));
 }
 
 Sonuc<void> BasliksizPlatform::pencere_olustur(const cerceve::PencereTanimi& tanim) {

@@ -45,6 +45,7 @@ struct Yanit {
 class BasliksizPlatform final : public cerceve::Platform {
  public:
   explicit BasliksizPlatform(cerceve::UygulamaYapilandirma y);
+  ~BasliksizPlatform() override;
 
   // --- what the test arranges
   std::optional<std::string> veri_dizini_hatasi;  // the path service fails
@@ -178,7 +179,7 @@ class BasliksizPlatform final : public cerceve::Platform {
   std::deque<std::optional<std::filesystem::path>> diyalog_yanitlari_;
   std::vector<Diyalog> diyaloglar_;
   std::vector<std::string> menusu_kaldirilanlar_;
-  IsHavuzu havuz_;
+  std::unique_ptr<IsHavuzu> havuz_ = std::make_unique<IsHavuzu>();
 };
 
 // An application built from a builder on the headless platform, as the desktop would build it.

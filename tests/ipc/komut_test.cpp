@@ -174,10 +174,16 @@ Sonuc<std::string> patlayan(ipc::KomutBaglami&) { throw std::runtime_error("a\"b
 Sonuc<std::string> hatali(ipc::KomutBaglami&) { return hata("ORA-00942: table or view does not exist\x1f" "14"); }
 Sonuc<std::string> degerli(ipc::KomutBaglami& b) { return std::to_string(b.arg.i64("ws") * 2); }
 
+Sonuc<std::string> is_parcacigi(ipc::KomutBaglami& b) {
+  return std::string(b.app.platform().ana_is_parcacigindami() ? "\"ana\"" : "\"havuz\"");
+}
+
 // Bodies bound to real names of the table, so the table decides mode and arguments.
 constexpr ipc::GovdeBagi DENEME_GOVDELERI[] = {
     {"db_ping", yavas},        // async, no arguments
     {"dba_ozet", patlayan},    // async, baglanti
+    {"eklenti_baslat", is_parcacigi},  // sync in the table, but waits on a child process
+    {"export_durum", is_parcacigi},    // sync
     {"git_proje_listesi", hatali},  // sync, no arguments
     {"uzun_isler", hizli},     // async, no arguments
     {"ws_kapat", degerli},     // async, baglanti and ws
@@ -284,6 +290,13 @@ TEST_F(Yanitlama, DusurulenVeBaslatilamayanGorev) {
   const Yanit b = al(g);
   EXPECT_FALSE(b.basarili);
   EXPECT_TRUE(b.govde.get<std::string>().starts_with("OS can't spawn worker thread: ")) << b.govde;
+}
+
+TEST_F(Yanitlama, BekleyenEszamanliGovdeHavuzdaCalisir) {
+  auto a = baslat("export_durum");
+  EXPECT_EQ(al(a).govde, "ana");
+  auto b = baslat("eklenti_baslat", {{"id", "x"}});
+  EXPECT_EQ(al(b).govde, "havuz");
 }
 
 TEST_F(Yanitlama, IzlemeLisansi) {
