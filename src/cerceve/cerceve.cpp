@@ -1,5 +1,7 @@
 #include "cerceve/cerceve.hpp"
 
+#include "cekirdek/json.hpp"
+
 #include <atomic>
 #include <cstdio>
 #include <cstdlib>
@@ -68,11 +70,12 @@ void Yanitlayici::hata(std::string_view metin) {
 
 void komut_cagir(const KomutIsleyici& isleyici, const Uygulama& app, std::string pencere_etiketi,
                  std::string komut, std::string_view arguman_json, Yanitlayici yanit) {
-  Json arguman;
-  try {
-    arguman = arguman_json.empty() ? Json::object() : Json::parse(arguman_json);
-  } catch (const std::exception& e) {
-    return yanit.hata(std::string("invalid IPC payload: ") + e.what());
+  // The system's own reader: its number classes and error texts are the ones the forms expect.
+  Json arguman = Json::object();
+  if (!arguman_json.empty()) {
+    auto r = json_deger_oku(arguman_json);
+    if (!r) return yanit.hata("invalid IPC payload: " + r.error());
+    arguman = std::move(*r);
   }
   Cagri cagri{komut, std::move(arguman), std::move(pencere_etiketi), app, std::move(yanit)};
   try {
