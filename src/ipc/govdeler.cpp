@@ -14,6 +14,7 @@
 #include "lib/menu.hpp"
 #include "oracle/baglanti_pencere.hpp"
 #include "oracle/surucu.hpp"
+#include "oracle/tns.hpp"
 
 namespace tessaravondel_lib::ipc {
 
@@ -113,6 +114,7 @@ constexpr GovdeBagi GOVDELER[] = {
        surucu_ayarla(modu, b.arg.metin("dizin"));
        return std::string(NULL_METNI);
      }},
+    {"tns_takma_adlar", [](KomutBaglami& b) { return deger(tns::tns_takma_adlar(b.arg.secimli_metin("yol"))); }},
     {"veri_dosyasi_ac", [](KomutBaglami& b) { return deger(dosya::veri_dosyasi_ac(b.app)); }},
     {"ws_pencere_ac",
      [](KomutBaglami& b) {
