@@ -199,29 +199,9 @@ Sonuc<std::string> deger_json_metni(const Json& deger) {
 std::string gorev_panik_metni(std::uint64_t gorev_no, std::optional<std::string_view> mesaj) {
   std::string s = "task " + std::to_string(gorev_no) + " panicked";
   if (!mesaj) return s;
-  // The message in double quotes, with quotes, backslashes and control characters escaped.
-  s += " with message \"";
-  for (unsigned char c : *mesaj) {
-    switch (c) {
-      case '"': s += "\\\""; break;
-      case '\\': s += "\\\\"; break;
-      case '\n': s += "\\n"; break;
-      case '\r': s += "\\r"; break;
-      case '\t': s += "\\t"; break;
-      case '\0': s += "\\0"; break;
-      default:
-        if (c < 0x20 || c == 0x7f) {
-          static constexpr char HEX[] = "0123456789abcdef";
-          s += "\\u{";
-          if (c >= 0x10) s += HEX[c >> 4];
-          s += HEX[c & 15];
-          s += '}';
-        } else {
-          s += static_cast<char>(c);
-        }
-    }
-  }
-  s += '"';
+  // The message quoted as the reader's error texts quote a found string.
+  s += " with message ";
+  s += json_bulunan_dize(*mesaj).substr(std::string_view("string ").size());
   return s;
 }
 

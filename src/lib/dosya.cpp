@@ -1,5 +1,7 @@
 #include "lib/dosya.hpp"
 
+#include "cekirdek/utf8.hpp"
+
 #include <fcntl.h>
 #include <unistd.h>
 
@@ -155,16 +157,6 @@ void kod_noktalari(std::string_view s, F f) {
 }
 
 // Where the first ill-formed UTF-8 sequence begins, if any.
-std::optional<std::size_t> utf8_hata_konumu(std::string_view b) {
-  for (std::size_t i = 0; i < b.size();) {
-    const std::size_t bas = i;
-    UChar32 c;
-    U8_NEXT(b.data(), i, b.size(), c);
-    if (c < 0) return bas;
-  }
-  return std::nullopt;
-}
-
 void utf16_ekle(std::string& s, char16_t u, bool kucuk_uclu) {
   const char yuksek = static_cast<char>(u >> 8), alcak = static_cast<char>(u & 0xFF);
   s += kucuk_uclu ? alcak : yuksek;
@@ -265,7 +257,7 @@ std::string utf8_onar(std::string_view b) {
   return s;
 }
 
-bool utf8_gecerli_mi(std::string_view b) { return !utf8_hata_konumu(b); }
+bool utf8_gecerli_mi(std::string_view b) { return utf8_gecerli(b); }
 
 char32_t cp1254_karakter(std::uint8_t b) {
   if (b < 0x80) return b;

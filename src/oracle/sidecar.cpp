@@ -19,6 +19,7 @@
 
 #include "cekirdek/json.hpp"
 #include "cekirdek/mesajlar.hpp"
+#include "cekirdek/utf8.hpp"
 #include "hata_raporu/olcum.hpp"
 #include "lib/veri_dizini.hpp"
 #include "oracle/surucu.hpp"
@@ -39,29 +40,6 @@ void stderr_yaz(std::string_view s) {
   std::fwrite(s.data(), 1, s.size(), stderr);
   std::fputc('\n', stderr);
   std::fflush(stderr);
-}
-
-bool gecerli_utf8(std::string_view s) {
-  std::size_t i = 0;
-  const auto b = [&](std::size_t k) { return static_cast<unsigned char>(s[k]); };
-  while (i < s.size()) {
-    const unsigned c = b(i);
-    std::size_t n = c < 0x80 ? 1 : (c >> 5) == 6 ? 2 : (c >> 4) == 14 ? 3 : (c >> 3) == 30 ? 4 : 0;
-    if (n == 0 || i + n > s.size()) return false;
-    for (std::size_t k = 1; k < n; ++k)
-      if ((b(i + k) & 0xC0) != 0x80) return false;
-    if (n == 2 && c < 0xC2) return false;
-    if (n == 3) {
-      const unsigned c1 = b(i + 1);
-      if ((c == 0xE0 && c1 < 0xA0) || (c == 0xED && c1 >= 0xA0)) return false;
-    }
-    if (n == 4) {
-      const unsigned c1 = b(i + 1);
-      if (c > 0xF4 || (c == 0xF0 && c1 < 0x90) || (c == 0xF4 && c1 >= 0x90)) return false;
-    }
-    i += n;
-  }
-  return true;
 }
 
 // Reads a pipe line by line (LF, with a CR before it dropped) until it ends.
@@ -143,7 +121,7 @@ class SurecCocugu final : public SidecarCocugu {
 void cikti_okuyucu(int fd, std::shared_ptr<BekleyenTablo> tablo, std::shared_ptr<std::atomic<bool>> bitti, pid_t pid) {
   satirlari_oku(fd, [&](std::string_view satir) {
     // A line that is not valid UTF-8 or not JSON is dropped; the stream goes on.
-    if (!gecerli_utf8(satir)) return;
+    if (!utf8_gecerli(satir)) return;
     Json yanit = Json::parse(satir, nullptr, false);
     if (yanit.is_discarded() || !yanit.is_object()) return;
     const auto it = yanit.find("id");
