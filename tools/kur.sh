@@ -11,6 +11,7 @@ paketler=(
   nlohmann-json3-dev libfmt-dev libbrotli-dev libpcre2-dev libicu-dev
   libgtest-dev libgmock-dev libbenchmark-dev clang-16 libclang-rt-16-dev
   fonts-dejavu-core
+  libsecret-1-dev gnome-keyring dbus-daemon dbus-bin libcurl4-openssl-dev libsodium-dev
 )
 
 eksik=()

@@ -5,7 +5,8 @@ kok="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 "$kok/tools/kur.sh"
 "$kok/tools/derle.sh"
 derleme="${TSVDL_DERLEME:-$kok/build}"
-ctest --test-dir "$derleme" --output-on-failure -j "$(nproc)" "$@"
+# Inside a private D-Bus session with its own keyring: the credential-store tests use it for real.
+"$kok/tools/anahtarlik.sh" ctest --test-dir "$derleme" --output-on-failure -j "$(nproc)" "$@"
 
 # The fuzz targets (clang, libFuzzer), each for a bounded number of inputs.
 fuzz_derleme="${TSVDL_FUZZ_DERLEME:-$kok/build-fuzz}"

@@ -13,6 +13,7 @@
 #include "lib/ek_pencere.hpp"
 #include "lib/menu.hpp"
 #include "oracle/baglanti_pencere.hpp"
+#include "oracle/baglantilar.hpp"
 #include "oracle/surucu.hpp"
 #include "oracle/tns.hpp"
 
@@ -37,13 +38,28 @@ Sonuc<std::string> deger(Sonuc<Json> r) {
   return deger_json_metni(*r);
 }
 
+Sonuc<std::string> liste(Sonuc<std::vector<BaglantiTanim>> r) {
+  if (!r) return hata(std::move(r.error()));
+  return baglanti_tanimlari_yaz(*r);
+}
+
 constexpr GovdeBagi GOVDELER[] = {
     {"ana_pencereyi_one_getir", [](KomutBaglami& b) { return bos(ek_pencere::ana_pencereyi_one_getir(b.app)); }},
     {"baglanti_ice_aktar_dosyasi_ac", [](KomutBaglami& b) { return deger(dosya::baglanti_ice_aktar_dosyasi_ac(b.app)); }},
+    {"baglanti_kaydet",
+     [](KomutBaglami& b) {
+       auto tanim = b.arg.kayit<BaglantiTanim>("tanim");
+       auto sifre = b.arg.secimli_metin("sifre");
+       auto eski = b.arg.secimli_metin("eskiAd");
+       const bool yeni = b.arg.secimli_mantiksal("yeni").value_or(false);
+       return liste(baglantilar::baglanti_kaydet(b.app, std::move(tanim), std::move(sifre), std::move(eski), yeni));
+     }},
+    {"baglanti_listesi", [](KomutBaglami& b) { return liste(baglantilar::baglanti_listesi(b.app)); }},
     {"baglanti_pencere_ac",
      [](KomutBaglami& b) { return bos(baglanti_pencere::baglanti_pencere_ac(b.app, b.arg.json("istek"))); }},
     {"baglanti_pencere_baslangic",
      [](KomutBaglami& b) { return deger(baglanti_pencere::baglanti_pencere_baslangic(b.app)); }},
+    {"baglanti_sil", [](KomutBaglami& b) { return liste(baglantilar::baglanti_sil(b.app, b.arg.metin("ad"))); }},
     {"bekleyen_dosyalari_al",
      [](KomutBaglami& b) {
        return deger_json_metni(dosya::bekleyen_dosyalari_al(b.app.durum<dosya::BekleyenDosyalar>()));

@@ -24,6 +24,8 @@
 #include "lib/veri_dizini.hpp"
 #include "lib/yapilandirma.hpp"
 #include "oracle/baglanti_pencere.hpp"
+#include "oracle/baglantilar.hpp"
+#include "oracle/oturum.hpp"
 #include "oracle/sidecar.hpp"
 #include "worksheet/uzun_is.hpp"
 
@@ -96,6 +98,8 @@ cerceve::Kurucu uygulama_kurucusu() {
       .durum(std::make_shared<dosya::BekleyenDosyalar>())
       .durum(std::make_shared<Palet>())
       .durum(std::make_shared<sidecar::SidecarDurum>())
+      .durum(std::make_shared<baglantilar::BaglantilarDurum>())
+      .durum(std::make_shared<oturum::OturumKimlikKaydi>())
       .durum(std::make_shared<izleme::IzlemeDurum>())
       .durum(std::make_shared<eklentiler::EklentilerDurum>())
       .durum(std::make_shared<disa_aktar::DisaAktarimDurum>())

@@ -5,10 +5,8 @@
 #include <mutex>
 #include <span>
 
-#include <unicode/uchar.h>
-#include <unicode/utf8.h>
-
 #include "cekirdek/mesajlar.hpp"
+#include "cekirdek/metin.hpp"
 #include "lib/ek_pencere.hpp"
 #include "lib/yapilandirma.hpp"
 
@@ -364,18 +362,7 @@ void hakkinda_goster(const cerceve::Uygulama& app) {
 
 std::string kirp_kopyala(std::optional<std::string_view> metin) {
   if (!metin) return {};
-  const std::string_view s = *metin;
-  std::size_t bas = s.size(), son = 0;
-  for (std::size_t i = 0; i < s.size();) {
-    const std::size_t once = i;
-    UChar32 c;
-    U8_NEXT_OR_FFFD(s.data(), i, s.size(), c);
-    if (u_hasBinaryProperty(c, UCHAR_WHITE_SPACE)) continue;
-    if (bas == s.size()) bas = once;
-    son = i;
-  }
-  if (bas == s.size()) return {};
-  return std::string(s.substr(bas, son - bas));
+  return std::string(metin_kirp(*metin));
 }
 
 std::int64_t json_satir_tamsayi(const nlohmann::json& satir, std::string_view ad) {

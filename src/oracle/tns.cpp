@@ -7,6 +7,7 @@
 #include <system_error>
 
 #include "cekirdek/mesajlar.hpp"
+#include "cekirdek/metin.hpp"
 
 namespace tessaravondel_lib::tns {
 
@@ -41,27 +42,7 @@ std::string boslugu_at(std::string_view s) {
   return o;
 }
 
-std::string_view kirp(std::string_view s) {
-  std::size_t bas = 0;
-  while (bas < s.size()) {
-    const auto n = bosluk_boyu(s, bas);
-    if (!n) break;
-    bas += n;
-  }
-  std::size_t son = s.size();
-  while (son > bas) {
-    // Walk back over one whitespace character, whatever its length.
-    bool bulundu = false;
-    for (std::size_t n = 1; n <= 3 && n <= son - bas; ++n)
-      if (bosluk_boyu(s, son - n) == n) {
-        son -= n;
-        bulundu = true;
-        break;
-      }
-    if (!bulundu) break;
-  }
-  return s.substr(bas, son - bas);
-}
+std::string_view kirp(std::string_view s) { return metin_kirp(s); }
 
 std::string buyuk(std::string_view s) {
   std::string o(s);

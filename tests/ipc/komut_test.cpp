@@ -55,7 +55,7 @@ TEST(KomutTablosu, ArgumanSirasi) {
   using V = std::vector<std::string_view>;
   EXPECT_EQ(anahtarlar("ws_calistir"), (V{"baglanti", "ws", "sql", "degiskenler", "maxSatir", "ilk", "tampon", "onayli"}));
   EXPECT_EQ(anahtarlar("ws_devam"), (V{"baglanti", "ws", "adet"}));
-  EXPECT_EQ(anahtarlar("baglanti_kaydet"), (V{"tanim", "sifre", "eskiAd"}));
+  EXPECT_EQ(anahtarlar("baglanti_kaydet"), (V{"tanim", "sifre", "eskiAd", "yeni"}));
   EXPECT_EQ(anahtarlar("indeks_olustur"), (V{"seed", "obje", "kaynakliPaket"}));
   EXPECT_EQ(ipc::komut_bul("log_oku")->argumanlar[0].tur, ArgTuru::SecimliUsize);
   EXPECT_EQ(ipc::komut_bul("baglanti_kaydet")->argumanlar[0].kayit, "BaglantiTanim");

@@ -1,0 +1,22 @@
+#include "cekirdek/metin.hpp"
+
+#include <unicode/uchar.h>
+#include <unicode/utf8.h>
+
+namespace tessaravondel_lib {
+
+std::string_view metin_kirp(std::string_view s) {
+  std::size_t bas = s.size(), son = 0;
+  for (std::size_t i = 0; i < s.size();) {
+    const std::size_t once = i;
+    UChar32 c;
+    U8_NEXT_OR_FFFD(s.data(), i, s.size(), c);
+    if (u_hasBinaryProperty(c, UCHAR_WHITE_SPACE)) continue;
+    if (bas == s.size()) bas = once;
+    son = i;
+  }
+  if (bas == s.size()) return {};
+  return s.substr(bas, son - bas);
+}
+
+}  // namespace tessaravondel_lib
