@@ -220,7 +220,6 @@ const SOZLUK_YETKILI = ['DBA_OBJECTS', 'DBA_SOURCE', 'DBA_ERRORS', 'DBA_TAB_COLU
   'DBA_VIEWS', 'DBA_INDEXES', 'DBA_USERS', 'V$SESSION', 'GV$SESSION', 'V$INSTANCE', 'V$DATABASE', 'V$VERSION'];
 export const SOZLUK = new Set([...SOZLUK_GENEL, ...SOZLUK_YETKILI]);
 
-let sonSid = 0;
 
 export class SunucuOturumu {
   constructor(ornek, { kullanici, yetkiler, program, sema }) {
@@ -240,9 +239,10 @@ export class SunucuOturumu {
     this.bitti = null; // the Oracle error number that ended the session on the server
     const sys = ornek.sys;
     const kullanilan = new Set(sys.prepare('SELECT SID FROM "SESSION$"').all().map((r) => Number(r.SID)));
-    let sid = Math.max(17, sonSid) + 1;
+    // Like Oracle, a new session takes the lowest free slot: a SID is reused once its session
+    // has ended, only the serial tells the two apart.
+    let sid = 18;
     while (kullanilan.has(sid)) sid++;
-    sonSid = sid;
     this.sid = sid;
     this.serial = sayac(sys, 'SERIAL#') * 7 + 11000;
     sys.prepare(`INSERT INTO "SESSION$" (SID, "SERIAL#", USERNAME, STATUS, SCHEMANAME, OSUSER, MACHINE, PROGRAM, MODULE,

@@ -12,8 +12,10 @@
 #include "lib/dosya.hpp"
 #include "lib/ek_pencere.hpp"
 #include "lib/menu.hpp"
+#include "oracle/baglanti_komutlari.hpp"
 #include "oracle/baglanti_pencere.hpp"
 #include "oracle/baglantilar.hpp"
+#include "oracle/gecis.hpp"
 #include "oracle/surucu.hpp"
 #include "oracle/tns.hpp"
 
@@ -45,7 +47,17 @@ Sonuc<std::string> liste(Sonuc<std::vector<BaglantiTanim>> r) {
 
 constexpr GovdeBagi GOVDELER[] = {
     {"ana_pencereyi_one_getir", [](KomutBaglami& b) { return bos(ek_pencere::ana_pencereyi_one_getir(b.app)); }},
+    {"baglanti_ac",
+     [](KomutBaglami& b) {
+       const auto ad = b.arg.metin("ad");
+       return deger(baglanti_komutlari::baglanti_ac(b.app, ad, b.arg.secimli_metin("yeniSifre")));
+     }},
     {"baglanti_ice_aktar_dosyasi_ac", [](KomutBaglami& b) { return deger(dosya::baglanti_ice_aktar_dosyasi_ac(b.app)); }},
+    {"baglanti_kapat",
+     [](KomutBaglami& b) -> Sonuc<std::string> {
+       baglanti_komutlari::baglanti_kapat(b.app, b.arg.metin("ad"));
+       return std::string(NULL_METNI);
+     }},
     {"baglanti_kaydet",
      [](KomutBaglami& b) {
        auto tanim = b.arg.kayit<BaglantiTanim>("tanim");
@@ -59,7 +71,18 @@ constexpr GovdeBagi GOVDELER[] = {
      [](KomutBaglami& b) { return bos(baglanti_pencere::baglanti_pencere_ac(b.app, b.arg.json("istek"))); }},
     {"baglanti_pencere_baslangic",
      [](KomutBaglami& b) { return deger(baglanti_pencere::baglanti_pencere_baslangic(b.app)); }},
+    {"baglanti_sifre_degistir",
+     [](KomutBaglami& b) {
+       const auto ad = b.arg.metin("ad");
+       auto eski = b.arg.metin("eskiSifre");
+       return bos(baglanti_komutlari::baglanti_sifre_degistir(b.app, ad, std::move(eski), b.arg.metin("yeniSifre")));
+     }},
     {"baglanti_sil", [](KomutBaglami& b) { return liste(baglantilar::baglanti_sil(b.app, b.arg.metin("ad"))); }},
+    {"baglanti_test_et",
+     [](KomutBaglami& b) {
+       auto tanim = b.arg.kayit<BaglantiTanim>("tanim");
+       return deger(baglanti_komutlari::baglanti_test_et(b.app, std::move(tanim), b.arg.secimli_metin("sifre")));
+     }},
     {"bekleyen_dosyalari_al",
      [](KomutBaglami& b) {
        return deger_json_metni(dosya::bekleyen_dosyalari_al(b.app.durum<dosya::BekleyenDosyalar>()));
@@ -117,6 +140,11 @@ constexpr GovdeBagi GOVDELER[] = {
        const auto olay = b.arg.metin("olay");
        const double sure = b.arg.f64("sureMs");
        return deger(olcum_kaydet(b.app, olay, sure, b.arg.metin("detay")));
+     }},
+    {"oracle_rpc",
+     [](KomutBaglami& b) {
+       const auto metod = b.arg.metin("metod");
+       return deger(gecis::oracle_rpc(b.app, metod, b.arg.json("params")));
      }},
     {"panel_menu_isaretle",
      [](KomutBaglami& b) {

@@ -149,7 +149,7 @@ Sonuc<std::vector<BaglantiTanim>> baglanti_listesi(const cerceve::Uygulama& app)
   return metinden_liste(*metin);
 }
 
-Sonuc<std::optional<BaglantiTanim>> baglanti_tanimi_bul(const cerceve::Uygulama& app, std::string_view ad) {
+Sonuc<std::optional<BaglantiTanim>> baglanti_tanimi_al(const cerceve::Uygulama& app, std::string_view ad) {
   auto l = baglanti_listesi(app);
   if (!l) return hata(l.error());
   for (auto& t : *l)

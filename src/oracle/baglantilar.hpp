@@ -46,7 +46,7 @@ Sonuc<std::filesystem::path> baglantilar_yolu(const cerceve::Uygulama& app);
 // The stored list in file order, each with the default user filled in where blank.
 Sonuc<std::vector<BaglantiTanim>> baglanti_listesi(const cerceve::Uygulama& app);
 // The first definition of exactly that name.
-Sonuc<std::optional<BaglantiTanim>> baglanti_tanimi_bul(const cerceve::Uygulama& app, std::string_view ad);
+Sonuc<std::optional<BaglantiTanim>> baglanti_tanimi_al(const cerceve::Uygulama& app, std::string_view ad);
 
 // `yeni` marks a definition the user created (a new or duplicated connection): a name that is
 // already stored is then refused instead of replacing that connection and its password.

@@ -1,10 +1,36 @@
 #include "oracle/oturum.hpp"
 
+#include <sodium.h>
+
+#include <thread>
+
+#include "cekirdek/mesajlar.hpp"
+#include "oracle/baglantilar.hpp"
+
 namespace tessaravondel_lib::oturum {
+
+namespace {
+
+void sifreyi_sil(OturumKimligi& k) {
+  if (!k.sifre.empty()) sodium_memzero(k.sifre.data(), k.sifre.size());
+  k.sifre.clear();
+}
+
+}  // namespace
+
+OturumKimlikKaydi::~OturumKimlikKaydi() {
+  for (auto& [ad, k] : kayitlar_) sifreyi_sil(k);
+}
 
 void OturumKimlikKaydi::kaydet(std::string ad, OturumKimligi k) {
   std::lock_guard kilit(kilit_);
-  kayitlar_.insert_or_assign(std::move(ad), std::move(k));
+  auto it = kayitlar_.find(ad);
+  if (it == kayitlar_.end()) {
+    kayitlar_.emplace(std::move(ad), std::move(k));
+    return;
+  }
+  sifreyi_sil(it->second);
+  it->second = std::move(k);
 }
 
 std::optional<OturumKimligi> OturumKimlikKaydi::al(std::string_view ad) const {
@@ -16,7 +42,10 @@ std::optional<OturumKimligi> OturumKimlikKaydi::al(std::string_view ad) const {
 
 void OturumKimlikKaydi::sil(std::string_view ad) {
   std::lock_guard kilit(kilit_);
-  if (auto it = kayitlar_.find(ad); it != kayitlar_.end()) kayitlar_.erase(it);
+  if (auto it = kayitlar_.find(ad); it != kayitlar_.end()) {
+    sifreyi_sil(it->second);
+    kayitlar_.erase(it);
+  }
 }
 
 namespace {
@@ -29,13 +58,29 @@ std::string ic_metin(const nlohmann::json& db, const char* buyuk, const char* ku
   return {};
 }
 
+const nlohmann::json& uye(const nlohmann::json& o, const char* ad) {
+  static const nlohmann::json YOK;
+  if (!o.is_object()) return YOK;
+  auto it = o.find(ad);
+  return it == o.end() ? YOK : *it;
+}
+
 }  // namespace
 
+EskiOturum yetim_oturum_oku(const nlohmann::json& eski) {
+  EskiOturum e;
+  e.sid = sidecar::json_pozitif_tamsayi(uye(eski, "sid"));
+  e.serial = sidecar::json_pozitif_tamsayi(uye(eski, "serial"));
+  e.inst = sidecar::json_metin_secimli(uye(eski, "inst"));
+  const auto& y = uye(eski, "yetim");
+  e.yetim = y.is_boolean() && y.get<bool>();
+  return e;
+}
+
 std::pair<std::string, std::string> oturum_kimligi_oku(const nlohmann::json& yanit) {
-  if (!yanit.is_object()) return {};
-  auto it = yanit.find("db");
-  if (it == yanit.end() || !it->is_object()) return {};
-  return {ic_metin(*it, "DB", "db"), ic_metin(*it, "KUL", "kul")};
+  const auto& db = uye(yanit, "db");
+  if (!db.is_object()) return {};
+  return {ic_metin(db, "DB", "db"), ic_metin(db, "KUL", "kul")};
 }
 
 void oturum_kimligi_kaydet(OturumKimlikKaydi& kayit, std::string ad, const nlohmann::json& yanit, std::string sifre) {
@@ -48,5 +93,124 @@ std::optional<OturumKimligi> oturum_kimligi_al(const OturumKimlikKaydi& kayit, s
 }
 
 void oturum_kimligi_sil(OturumKimlikKaydi& kayit, std::string_view ad) { kayit.sil(ad); }
+
+Sonuc<void> acik_oturum_gerekli(const cerceve::Uygulama& app, std::string_view baglanti) {
+  if (app.durum<OturumKimlikKaydi>().al(baglanti)) return {};
+  return hata(ceviri_bicimle("ws.baglanti-kapali", {baglanti}));
+}
+
+bool oturum_hazir_mi(bool kayitli, std::string_view baglanti, std::string_view oturum_adi) {
+  if (kayitli) return true;
+  if (!oturum_adi.starts_with(baglanti)) return false;
+  const auto kalan = oturum_adi.substr(baglanti.size());
+  return kalan.starts_with("::is") || kalan.starts_with("::export");
+}
+
+Sonuc<BaglanSonucu> baglan_gonder(sidecar::SidecarDurum& durum, const BaglantiTanim& tanim, std::string_view sifre,
+                                  std::string_view oturum_adi, std::optional<std::string_view> yeni_sifre) {
+  (void)sidecar::sidecar_cagir(durum, "kapat", {{"ad", oturum_adi}});
+  auto dize = baglantilar::baglanti_dizesi_kur(tanim);
+  if (!dize) return hata(dize.error());
+  nlohmann::json p = nlohmann::json::object();
+  p["ad"] = oturum_adi;
+  p["kullanici"] = tanim.kullanici;
+  p["sifre"] = sifre;
+  p["baglantiDizesi"] = *dize;
+  p["rol"] = tanim.rol.empty() ? std::string("normal") : tanim.rol;
+  if (yeni_sifre) p["yeniSifre"] = *yeni_sifre;
+  auto yanit = sidecar::sidecar_cagir(durum, "baglan", std::move(p));
+  if (!yanit) return hata(yanit.error());
+  BaglanSonucu s{std::move(*yanit), std::nullopt};
+  const auto& eski = uye(s.yanit, "eskiOturum");
+  if (eski.is_object()) s.eski = yetim_oturum_oku(eski);
+  return s;
+}
+
+Sonuc<nlohmann::json> oturum_hazirla(const cerceve::Uygulama& app, sidecar::SidecarDurum& durum,
+                                     std::string_view baglanti, std::string_view oturum_adi, bool bildir) {
+  const auto kimlik = app.durum<OturumKimlikKaydi>().al(baglanti);
+  if (!oturum_hazir_mi(kimlik.has_value(), baglanti, oturum_adi))
+    return hata(ceviri_bicimle("ws.baglanti-kapali", {baglanti}));
+  auto tanim = baglantilar::baglanti_tanimi_al(app, baglanti);
+  if (!tanim) return hata(tanim.error());
+  if (!*tanim) return hata(ceviri_bicimle("baglanti.tanim-yok", {baglanti}));
+  std::string sifre;
+  if (kimlik) {
+    sifre = kimlik->sifre;
+  } else {
+    auto s = baglantilar::sifre_oku(app, baglanti);
+    if (!s) return hata(s.error());
+    sifre = std::move(*s);
+  }
+  auto b = baglan_gonder(durum, **tanim, sifre, oturum_adi, std::nullopt);
+  if (!sifre.empty()) sodium_memzero(sifre.data(), sifre.size());
+  if (!b) return hata(b.error());
+  if (kimlik) {
+    const auto [db, kul] = oturum_kimligi_oku(b->yanit);
+    if ((!kimlik->db.empty() && kimlik->db != db) || (!kimlik->kul.empty() && kimlik->kul != kul)) {
+      (void)sidecar::sidecar_cagir(durum, "kapat", {{"ad", oturum_adi}});
+      const std::string kayitli = kimlik->kul + "@" + kimlik->db;
+      const std::string yeni = kul + "@" + db;
+      return hata(ceviri_bicimle("ws.kimlik-uyusmuyor", {baglanti, std::string_view(kayitli), std::string_view(yeni)}));
+    }
+  }
+  eski_oturum_temizle(app, durum, oturum_adi, b->eski, b->yanit, bildir);
+  return std::move(b->yanit);
+}
+
+Sonuc<void> oturum_acik_tut(const cerceve::Uygulama& app, sidecar::SidecarDurum& durum, std::string_view baglanti,
+                            std::string_view oturum_adi, bool bildir) {
+  auto d = sidecar::sidecar_cagir(durum, "durum", nlohmann::json::object());
+  if (!d) return hata(d.error());
+  const auto& acik = uye(*d, "baglantilar");
+  if (acik.is_array())
+    for (const auto& a : acik)
+      if (a.is_string() && a.get_ref<const std::string&>() == oturum_adi) return {};
+  auto r = oturum_hazirla(app, durum, baglanti, oturum_adi, bildir);
+  if (!r) return hata(r.error());
+  return {};
+}
+
+Sonuc<nlohmann::json> sidecar_cagir_yeniden_dene(const cerceve::Uygulama& app, sidecar::SidecarDurum& durum,
+                                                 std::string_view baglanti, std::string_view metod,
+                                                 nlohmann::json params) {
+  auto ilk = sidecar::sidecar_cagir(durum, metod, params);
+  if (ilk || !sidecar::baglanti_koptu_mu(ilk.error()) || !app.durum<OturumKimlikKaydi>().al(baglanti)) return ilk;
+  (void)oturum_hazirla(app, durum, baglanti, baglanti, true);
+  return sidecar::sidecar_cagir(durum, metod, std::move(params));
+}
+
+std::optional<std::string> baglanti_tanimi_bul(const cerceve::Uygulama& app, std::string_view baglanti) {
+  auto t = baglantilar::baglanti_tanimi_al(app, baglanti);
+  if (!t || !*t) return std::nullopt;
+  return (*t)->tip;
+}
+
+Sonuc<void> oturumlari_birlikte_hazirla(const cerceve::Uygulama& app, sidecar::SidecarDurum& durum,
+                                        std::string_view baglanti, const std::vector<std::string>& oturum_adlari,
+                                        bool bildir) {
+  std::vector<std::optional<Sonuc<nlohmann::json>>> sonuclar(oturum_adlari.size());
+  {
+    std::vector<std::jthread> iplikler;
+    for (std::size_t i = 0; i < oturum_adlari.size(); ++i) {
+      try {
+        iplikler.emplace_back([&, i] {
+          try {
+            sonuclar[i] = oturum_hazirla(app, durum, baglanti, oturum_adlari[i], bildir);
+          } catch (...) {
+            // an abnormal end of one opening counts as its error
+          }
+        });
+      } catch (const std::system_error&) {
+        break;  // the thread never started; its result stays empty
+      }
+    }
+  }
+  for (auto& s : sonuclar) {
+    if (!s) return hata("oturum açılışı düştü");
+    if (!*s) return hata(s->error());
+  }
+  return {};
+}
 
 }  // namespace tessaravondel_lib::oturum

@@ -1,15 +1,24 @@
 #pragma once
-// Database sessions of a saved connection. The identity registry remembers, for every connection
-// the user is connected to, which database and user the main session reached and the password
-// it was opened with, so side sessions can be reopened without asking the credential store and
-// can be checked to land on the same database and user.
+// Database sessions of a saved connection. Every session lives in the sidecar under a name: the
+// main session is named like the connection, side sessions "name::suffix". The identity registry
+// remembers, for every connection the user is connected to, which database and user the main
+// session reached and the password it was opened with, so side sessions can be reopened without
+// asking the credential store and are checked to land on the same database and user.
+#include <cstdint>
 #include <map>
 #include <mutex>
 #include <optional>
 #include <string>
 #include <string_view>
+#include <utility>
+#include <vector>
 
 #include <nlohmann/json.hpp>
+
+#include "cekirdek/sonuc.hpp"
+#include "cerceve/cerceve.hpp"
+#include "oracle/baglanti_tanim.hpp"
+#include "oracle/sidecar.hpp"
 
 namespace tessaravondel_lib::oturum {
 
@@ -22,9 +31,11 @@ struct OturumKimligi {
 };
 
 // One per process (a managed state of the application). The lock is held only for a lookup, an
-// insert or a removal, never across a sidecar call.
+// insert or a removal, never across a sidecar call. Passwords of removed or replaced entries are
+// overwritten before their memory is given back.
 class OturumKimlikKaydi {
  public:
+  ~OturumKimlikKaydi();
   void kaydet(std::string ad, OturumKimligi k);
   std::optional<OturumKimligi> al(std::string_view ad) const;
   void sil(std::string_view ad);
@@ -34,11 +45,76 @@ class OturumKimlikKaydi {
   std::map<std::string, OturumKimligi, std::less<>> kayitlar_;
 };
 
+// An earlier session of the same name that the sidecar saw abandoned.
+struct EskiOturum {
+  std::optional<std::uint64_t> sid;
+  std::optional<std::uint64_t> serial;
+  std::optional<std::string> inst;
+  bool yetim = false;
+};
+
+EskiOturum yetim_oturum_oku(const nlohmann::json& eski);
+
 // (db, kul) of a "baglan" reply: db.DB else db.db, db.KUL else db.kul, "" when not a string.
 std::pair<std::string, std::string> oturum_kimligi_oku(const nlohmann::json& yanit);
 
 void oturum_kimligi_kaydet(OturumKimlikKaydi& kayit, std::string ad, const nlohmann::json& yanit, std::string sifre);
 std::optional<OturumKimligi> oturum_kimligi_al(const OturumKimlikKaydi& kayit, std::string_view ad);
 void oturum_kimligi_sil(OturumKimlikKaydi& kayit, std::string_view ad);
+
+// Fails with "ws.baglanti-kapali" unless the user is connected to the connection.
+Sonuc<void> acik_oturum_gerekli(const cerceve::Uygulama& app, std::string_view baglanti);
+
+// Side sessions are opened only for a connected connection; long jobs and export workers run on
+// their own and may open theirs from the stored password.
+bool oturum_hazir_mi(bool kayitli, std::string_view baglanti, std::string_view oturum_adi);
+
+struct BaglanSonucu {
+  nlohmann::json yanit;
+  std::optional<EskiOturum> eski;
+};
+
+// Closes any session of that name, then logs on with the definition.
+Sonuc<BaglanSonucu> baglan_gonder(sidecar::SidecarDurum& durum, const BaglantiTanim& tanim, std::string_view sifre,
+                                  std::string_view oturum_adi, std::optional<std::string_view> yeni_sifre);
+
+// Makes sure the named session of the connection is open on the same database and user as the
+// main session; reopens it when the sidecar no longer has it.
+Sonuc<nlohmann::json> oturum_hazirla(const cerceve::Uygulama& app, sidecar::SidecarDurum& durum,
+                                     std::string_view baglanti, std::string_view oturum_adi, bool bildir);
+
+// "durum" first: only a session the sidecar does not hold is prepared.
+Sonuc<void> oturum_acik_tut(const cerceve::Uygulama& app, sidecar::SidecarDurum& durum, std::string_view baglanti,
+                            std::string_view oturum_adi, bool bildir);
+
+// A call on the connection's main session, repeated once after reopening it when the link was lost.
+Sonuc<nlohmann::json> sidecar_cagir_yeniden_dene(const cerceve::Uygulama& app, sidecar::SidecarDurum& durum,
+                                                 std::string_view baglanti, std::string_view metod,
+                                                 nlohmann::json params);
+
+// The environment tag (`tip`) of the saved definition of that name.
+std::optional<std::string> baglanti_tanimi_bul(const cerceve::Uygulama& app, std::string_view baglanti);
+
+// Opens several sessions of a connection at once, each on its own thread; the first error wins.
+Sonuc<void> oturumlari_birlikte_hazirla(const cerceve::Uygulama& app, sidecar::SidecarDurum& durum,
+                                        std::string_view baglanti, const std::vector<std::string>& oturum_adlari,
+                                        bool bildir);
+
+// ---- stale sessions ------------------------------------------------------------------------
+
+inline constexpr std::string_view ESKI_OTURUM_SORGUSU =
+    "SELECT sys_context('userenv','sid') AS benim_sid, sys_context('userenv','instance') AS benim_inst, s.sid AS "
+    "sid, s.serial# AS serial, s.client_identifier AS ci, s.module AS modul, s.status AS durum FROM dual LEFT OUTER "
+    "JOIN v$session s ON s.sid = :sid";
+
+// Checks through the new session whether the abandoned one still lives and is ours, kills it if
+// so, and reports what happened in the reply's `eskiOturum`, the log and (bildir) the event
+// "eski-oturum". Never fails the caller.
+void eski_oturum_temizle(const cerceve::Uygulama& app, sidecar::SidecarDurum& durum, std::string_view oturum_adi,
+                         const std::optional<EskiOturum>& eski, nlohmann::json& yanit, bool bildir);
+
+std::string kisa_hata(std::string_view metin);
+bool killed_mi(std::string_view metin);
+std::string tamsayi_yaz(std::optional<std::uint64_t> n);
 
 }  // namespace tessaravondel_lib::oturum

@@ -2,11 +2,20 @@
 import readline from 'node:readline';
 import fs from 'node:fs';
 
+// A scripted conversation: TSVDL_SAHTE_SENARYO names a JSON file {"<method>": [reply, ...]} whose
+// replies ({"sonuc": ...} or {"hata": ..., "kod": ...}) answer that method's calls in turn; every
+// request is appended to TSVDL_SAHTE_KAYIT as one JSON line.
+const senaryo = process.env.TSVDL_SAHTE_SENARYO ? JSON.parse(fs.readFileSync(process.env.TSVDL_SAHTE_SENARYO, 'utf8')) : {};
+const kayit = process.env.TSVDL_SAHTE_KAYIT;
+
 const rl = readline.createInterface({ input: process.stdin });
 const yaz = (nesne) => process.stdout.write(JSON.stringify(nesne) + '\n');
 
 rl.on('line', (satir) => {
   const { id, metod, params } = JSON.parse(satir);
+  if (kayit) fs.appendFileSync(kayit, JSON.stringify({ metod, params }) + '\n');
+  const sirada = senaryo[metod];
+  if (Array.isArray(sirada) && sirada.length > 0) return yaz({ id, ...sirada.shift() });
   switch (metod) {
     case 'yanki':
       return yaz({ id, sonuc: { id, params } });

@@ -1,0 +1,26 @@
+#pragma once
+// The few sidecar methods the UI calls directly, without a session or logic of the back end's
+// own: the driver check, the query time-out and whole binary values by token.
+#include <atomic>
+#include <cstdint>
+#include <string_view>
+
+#include <nlohmann/json.hpp>
+
+#include "cekirdek/sonuc.hpp"
+#include "cerceve/cerceve.hpp"
+
+namespace tessaravondel_lib::gecis {
+
+inline constexpr std::string_view IZINLI_METODLAR[] = {"zamanAsimi", "ikiliTamOku", "ping"};
+
+// The query time-out the UI set, in milliseconds; 0 = none.
+std::uint64_t sorgu_zaman_asimi_ms() noexcept;
+
+// The refusal of a method that is not allowed, or none when it is.
+std::optional<std::string> metod_reddi(std::string_view metod);
+
+// The body of oracle_rpc, on a worker thread: the sidecar's result as it is.
+Sonuc<nlohmann::json> oracle_rpc(const cerceve::Uygulama& app, std::string_view metod, nlohmann::json params);
+
+}  // namespace tessaravondel_lib::gecis
