@@ -53,13 +53,14 @@ export function ortam(ev, ek = {}) {
   });
 }
 
-// Starts the program and gives what the tests need of it.
-export async function programiBaslat({ ev, argumanlar = [], cwd } = {}) {
+// Starts the program and gives what the tests need of it. ortamEk adds environment variables
+// of the test's own (an update server, a download folder).
+export async function programiBaslat({ ev, argumanlar = [], cwd, ortamEk = {} } = {}) {
   ev ??= fs.mkdtempSync(path.join(os.tmpdir(), 'tsvdl-e2e-ev-'));
   const port = await bosPort();
   const p = { ev, stderr: '' };
   p.surec = spawn(PROGRAM, argumanlar, {
-    env: ortam(ev, { QTWEBENGINE_REMOTE_DEBUGGING: `127.0.0.1:${port}` }),
+    env: ortam(ev, { ...ortamEk, QTWEBENGINE_REMOTE_DEBUGGING: `127.0.0.1:${port}` }),
     cwd: cwd ?? ev,
     stdio: ['ignore', 'pipe', 'pipe'],
   });
