@@ -1,5 +1,8 @@
 #include "lib/yapilandirma.hpp"
 
+#include <cstdio>
+#include <cstdlib>
+
 #include "cekirdek/derleme_ayarlari.hpp"
 
 namespace tessaravondel_lib {
@@ -23,13 +26,29 @@ cerceve::UygulamaYapilandirma uygulama_yapilandirmasi() {
   y.pencereler.push_back(ana);
 
   // The update server and its public key are settings of the build; without a server the
-  // updater has no endpoint to ask.
-  const std::string_view sunucu = derleme::GUNCELLEME_SUNUCUSU;
+  // updater has no endpoint to ask. A private update server (and the tests) replace both through
+  // the environment: always the pair, so a package is never checked against a key that belongs
+  // to another server.
+  std::string_view sunucu = derleme::GUNCELLEME_SUNUCUSU;
+  std::string_view anahtar = derleme::GUNCELLEME_ANAHTARI;
+  const char* ortam_sunucu = std::getenv("TSVDL_GUNCELLEME_SUNUCUSU");
+  const char* ortam_anahtar = std::getenv("TSVDL_GUNCELLEME_ANAHTARI");
+  const bool ortam_sunucu_var = ortam_sunucu && *ortam_sunucu;
+  const bool ortam_anahtar_var = ortam_anahtar && *ortam_anahtar;
+  if (ortam_sunucu_var && ortam_anahtar_var) {
+    sunucu = ortam_sunucu;
+    anahtar = ortam_anahtar;
+  } else if (ortam_sunucu_var || ortam_anahtar_var) {
+    std::fputs("[guncelleyici] TSVDL_GUNCELLEME_SUNUCUSU ve TSVDL_GUNCELLEME_ANAHTARI birlikte verilmeli; "
+               "ikisi de yok sayıldı\n",
+               stderr);
+  }
+  while (sunucu.ends_with('/')) sunucu.remove_suffix(1);
   if (!sunucu.empty()) {
     y.guncelleyici.uc_noktalar = {std::string(sunucu) + "/update/{{target}}-{{arch}}/latest.json",
                                   std::string(sunucu) + "/update/latest.json"};
   }
-  y.guncelleyici.genel_anahtar = derleme::GUNCELLEME_ANAHTARI;
+  y.guncelleyici.genel_anahtar = std::string(anahtar);
 
   y.yetkili_pencereler = {"main", "ayarlar", "baglantilar", "export", "git-ayarlar", "git-izlenen", "hata-bildir", "ws-*"};
   return y;

@@ -32,16 +32,24 @@ class Kopru : public QObject {
   QString ac(const QString& adres);
   void cikis(int kod);
   void yenidenBaslat();
+  // The updater: both answer later through guncellemeYaniti with the page's own number; the
+  // download reports its progress through guncellemeIlerleme under the same number.
+  void guncellemeKontrolEt(int no);
+  void guncellemeKur(int no, const QString& surum);
 
  signals:
   void yanit(int no, bool basarili, const QString& govdeJson);
   void olay(const QString& ad, const QString& yukJson);
   void kapatmaIstendi();
+  void guncellemeYaniti(int no, bool basarili, const QString& govdeJson);
+  void guncellemeIlerleme(int no, const QString& olayJson);
 
  private:
   // Only our own pages, in windows the program made, may reach the back end.
   bool sayfa_bizim_mi() const;
   bool cerceve_yetkili_mi() const;
+  // The updater is the main window's alone, and only when the program registered it.
+  std::string guncelleyici_engeli() const;
 
   QtPlatform* platform_;
   std::string etiket_;

@@ -44,6 +44,7 @@
 #include "cekirdek/is_havuzu.hpp"
 #include "cekirdek/tek_ornek.hpp"
 #include "cekirdek/yollar.hpp"
+#include "cerceve/guncelleyici.hpp"
 #include "cerceve/qt/ic.hpp"
 
 namespace tessaravondel_lib::cerceve::qt {
@@ -86,6 +87,9 @@ class QtPlatform final : public Platform {
   const Baglam& baglam() const { return baglam_; }
   QWebEngineProfile* profil = nullptr;
   bool baglantilari_disari_ac = true;
+  bool guncelleyici_var = false;                  // the builder registered the updater service
+  std::atomic<bool> guncelleme_suruyor{false};    // one download at a time
+  std::atomic<bool> guncelleme_durdur{false};     // the loop has ended: a download stops
 
   // --- threads
   bool ana_is_parcacigindami() const override { return QThread::currentThread() == qApp->thread(); }
@@ -641,6 +645,102 @@ void Kopru::yenidenBaslat() {
   if (cerceve_yetkili_mi()) platform_->yeniden_baslat();
 }
 
+namespace {
+
+// The updater's answers reach the page as signals on the GUI thread, exactly once per number,
+// in the order they were sent; a page whose bridge has gone gets nothing.
+std::shared_ptr<Yanitlayici> guncelleme_yanitlayicisi(Kopru* kopru, int no) {
+  QPointer<Kopru> ben(kopru);
+  return std::make_shared<Yanitlayici>([ben, no](bool basarili, std::string govde) {
+    QMetaObject::invokeMethod(
+        qApp,
+        [ben, no, basarili, govde = std::move(govde)] {
+          if (ben) emit ben->guncellemeYaniti(no, basarili, QString::fromStdString(govde));
+        },
+        Qt::QueuedConnection);
+  });
+}
+
+// Chunks are passed on in bundles of at least this many bytes: the page adds them up all the
+// same, and a large package does not flood the channel with one message per network read.
+constexpr std::uint64_t ILERLEME_DEMETI = 256u * 1024u;
+
+}  // namespace
+
+std::string Kopru::guncelleyici_engeli() const {
+  if (!cerceve_yetkili_mi() || etiket_ != "main") return "erişim reddedildi";
+  if (!platform_->guncelleyici_var) return "the updater service is not registered";
+  return {};
+}
+
+void Kopru::guncellemeKontrolEt(int no) {
+  auto yanit = guncelleme_yanitlayicisi(this, no);
+  if (auto engel = guncelleyici_engeli(); !engel.empty()) return yanit->hata(engel);
+  const UygulamaYapilandirma& y = platform_->baglam().yapilandirma;
+  try {
+    platform_->engelleyen_is([yanit, ayar = y.guncelleyici, surum = y.surum] {
+      auto r = guncelleme_denetle(ayar, surum);
+      if (!r) return yanit->hata(r.error());
+      yanit->basari_json(*r ? guncelleme_json(**r) : Json(nullptr));
+    });
+  } catch (const std::exception& e) {
+    yanit->hata(e.what());
+  }
+}
+
+void Kopru::guncellemeKur(int no, const QString& surum) {
+  auto yanit = guncelleme_yanitlayicisi(this, no);
+  if (auto engel = guncelleyici_engeli(); !engel.empty()) return yanit->hata(engel);
+  QtPlatform* p = platform_;
+  if (p->guncelleme_suruyor.exchange(true)) return yanit->hata("an update is already being downloaded");
+  QPointer<Kopru> ben(this);
+  auto ilerleme_gonder = [ben, no](const Json& olay) {
+    QMetaObject::invokeMethod(
+        qApp,
+        [ben, no, metin = olay.dump()] {
+          if (ben) emit ben->guncellemeIlerleme(no, qs(metin));
+        },
+        Qt::QueuedConnection);
+  };
+  const UygulamaYapilandirma& y = p->baglam().yapilandirma;
+  try {
+    p->engelleyen_is([p, yanit, ilerleme_gonder, ayar = y.guncelleyici, mevcut = y.surum, urun = y.urun_adi,
+                      istenen = ss(surum)] {
+      struct Serbest {
+        QtPlatform* p;
+        ~Serbest() { p->guncelleme_suruyor = false; }
+      } serbest{p};
+      std::uint64_t biriken = 0;
+      const auto biriken_gonder = [&] {
+        if (biriken > 0) ilerleme_gonder(Json{{"tur", "ilerleme"}, {"parca", biriken}});
+        biriken = 0;
+      };
+      const IndirmeIlerlemesi ilerleme = [&](const IndirmeOlayi& o) {
+        if (const auto* b = std::get_if<IndirmeBasladi>(&o)) {
+          ilerleme_gonder(Json{{"tur", "basla"}, {"toplam", b->toplam}});
+        } else if (const auto* c = std::get_if<ParcaAlindi>(&o)) {
+          biriken += c->uzunluk;
+          if (biriken >= ILERLEME_DEMETI) biriken_gonder();
+        } else {
+          biriken_gonder();
+          ilerleme_gonder(Json{{"tur", "bitti"}});
+        }
+      };
+      auto dizin = indirme_dizini();
+      if (!dizin) return yanit->hata(dizin.error());
+      auto r = guncellemeyi_kur(ayar, mevcut, istenen, *dizin, ilerleme, &p->guncelleme_durdur);
+      if (!r) return yanit->hata(r.error());
+      // Nothing was installed, so the page does not restart; the user learns here where the
+      // verified package is and what to do with it.
+      p->mesaj_kutusu_goster(urun, r->not_metni, MesajTuru::Bilgi);
+      yanit->basari_json(Json{{"yol", r->yol.string()}, {"yenidenBaslat", r->yeniden_baslat}});
+    });
+  } catch (const std::exception& e) {
+    p->guncelleme_suruyor = false;
+    yanit->hata(e.what());
+  }
+}
+
 // ---------------------------------------------------------------------------------------------
 // Pages: nothing but the program's own scheme is shown; links leave for the system browser.
 
@@ -890,6 +990,7 @@ Sonuc<int> masaustu_calistir(KurucuIcerigi icerik, Baglam baglam, CalismaOlayiIs
   for (const auto& h : icerik.hizmetler) {
     if (auto* a = std::get_if<AciciHizmeti>(&h)) platform->baglantilari_disari_ac = a->baglantilari_ac;
     if (auto* t = std::get_if<TekOrnekHizmeti>(&h)) tek_ornek = t;
+    if (std::holds_alternative<GuncelleyiciHizmeti>(h)) platform->guncelleyici_var = true;
   }
   platform->uygulama_ayarla(Uygulama(platform, icerik.durumlar,
                                      std::make_shared<const UygulamaYapilandirma>(baglam.yapilandirma)));
@@ -957,6 +1058,7 @@ Sonuc<int> masaustu_calistir(KurucuIcerigi icerik, Baglam baglam, CalismaOlayiIs
   });
 
   const int kod = qapp.exec();
+  platform->guncelleme_durdur = true;
   if (!kurulum_sonucu) panik("Failed to setup app: " + kurulum_sonucu.error());
   {
     CalismaOlayi son = Cikis{};

@@ -30,6 +30,11 @@ export interface SahteKopru extends TsvdlKopru {
   readonly yanit: SahteSinyal<[number, boolean, string]>;
   readonly olay: SahteSinyal<[string, string]>;
   readonly kapatmaIstendi: SahteSinyal<[]>;
+  /** The updater's slots (recorded in `slotlar`) and signals. */
+  guncellemeKontrolEt(no: number): void;
+  guncellemeKur(no: number, surum: string): void;
+  readonly guncellemeYaniti: SahteSinyal<[number, boolean, string]>;
+  readonly guncellemeIlerleme: SahteSinyal<[number, string]>;
   /** Every invoke in the order it reached the "back end". */
   readonly komutlar: GonderilenKomut[];
   /** Every other slot call: name and arguments without the callback. */
@@ -48,6 +53,8 @@ export function sahteKopruOlustur(etiket = 'main'): SahteKopru {
   const yanit = sinyal<[number, boolean, string]>();
   const olay = sinyal<[string, string]>();
   const kapatmaIstendi = sinyal<[]>();
+  const guncellemeYaniti = sinyal<[number, boolean, string]>();
+  const guncellemeIlerleme = sinyal<[number, string]>();
   const komutlar: GonderilenKomut[] = [];
   const slotlar: { slot: string; argumanlar: unknown[] }[] = [];
 
@@ -56,6 +63,8 @@ export function sahteKopruOlustur(etiket = 'main'): SahteKopru {
     yanit,
     olay,
     kapatmaIstendi,
+    guncellemeYaniti,
+    guncellemeIlerleme,
     komutlar,
     slotlar,
     slotYaniti: () => '',
@@ -87,6 +96,12 @@ export function sahteKopruOlustur(etiket = 'main'): SahteKopru {
     },
     yenidenBaslat() {
       slotlar.push({ slot: 'yenidenBaslat', argumanlar: [] });
+    },
+    guncellemeKontrolEt(no) {
+      slotlar.push({ slot: 'guncellemeKontrolEt', argumanlar: [no] });
+    },
+    guncellemeKur(no, surum) {
+      slotlar.push({ slot: 'guncellemeKur', argumanlar: [no, surum] });
     },
     basarili: (no, govde) => yanit.yay(no, true, JSON.stringify(govde)),
     basarisiz: (no, govde) => yanit.yay(no, false, JSON.stringify(govde)),
