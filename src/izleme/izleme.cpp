@@ -1,5 +1,7 @@
 #include "izleme/izleme.hpp"
 
+#include "oracle/sidecar.hpp"
+
 namespace tessaravondel_lib::izleme {
 
 void izlemeleri_durdur(IzlemeDurum& durum) {
@@ -10,6 +12,10 @@ void izlemeleri_durdur(IzlemeDurum& durum) {
   }
   for (auto& [ad, girdi] : alinan)
     if (girdi.dur) girdi.dur->store(true);
+}
+
+bool baglanti_kopuk_mu(std::string_view metin) {
+  return sidecar::kopma_kodu_var_mi(metin) || sidecar::baglanti_yok_metni_mi(metin);
 }
 
 }  // namespace tessaravondel_lib::izleme

@@ -6,6 +6,7 @@
 #include <memory>
 #include <mutex>
 #include <string>
+#include <string_view>
 
 namespace tessaravondel_lib::izleme {
 
@@ -23,5 +24,9 @@ struct IzlemeDurum {
 // First shutdown step: empties the map and raises the stop flag of every running monitor,
 // without waiting for the sampler threads.
 void izlemeleri_durdur(IzlemeDurum& durum);
+
+// Whether an error text shows a lost database connection: one of the session-loss codes, or the
+// sidecar's own "not connected" text.
+bool baglanti_kopuk_mu(std::string_view metin);
 
 }  // namespace tessaravondel_lib::izleme

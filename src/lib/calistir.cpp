@@ -98,8 +98,6 @@ cerceve::Kurucu uygulama_kurucusu() {
       .durum(std::make_shared<dosya::BekleyenDosyalar>())
       .durum(std::make_shared<Palet>())
       .durum(std::make_shared<sidecar::SidecarDurum>())
-      .durum(std::make_shared<baglantilar::BaglantilarDurum>())
-      .durum(std::make_shared<oturum::OturumKimlikKaydi>())
       .durum(std::make_shared<izleme::IzlemeDurum>())
       .durum(std::make_shared<eklentiler::EklentilerDurum>())
       .durum(std::make_shared<disa_aktar::DisaAktarimDurum>())
@@ -110,6 +108,10 @@ cerceve::Kurucu uygulama_kurucusu() {
       .durum(std::make_shared<debug::DebugDurum>())
       .durum(std::make_shared<uzun_is::UzunIsDurum>())
       .durum(git::GitArkaPlanDurum_yeni())
+      // Beside the states above: the credential store and file writer of the saved connections,
+      // and the identities of the open connections.
+      .durum(std::make_shared<baglantilar::BaglantilarDurum>())
+      .durum(std::make_shared<oturum::OturumKimlikKaydi>())
       .komut_isleyici(ipc::komut_isleyici);
   return k;
 }

@@ -383,6 +383,12 @@ bool baglanti_yok_metni_mi(std::string_view metin) {
   return false;
 }
 
+bool kopma_kodu_var_mi(std::string_view metin) {
+  for (auto kod : OTURUM_KOPMA_KODLARI)
+    if (metin.find(kod) != std::string_view::npos) return true;
+  return false;
+}
+
 bool baglanti_koptu_mu(std::string_view metin) {
   if (baglanti_yok_metni_mi(metin)) return true;
   for (std::string_view kod : {"NJS-500", "NJS-003", "DPI-1080", "ORA-03113", "ORA-03114", "ORA-03135", "ORA-02396"})

@@ -78,6 +78,13 @@ Sonuc<std::vector<std::string>> sidecar_komutu();
 // The error text of a reply that failed (key "sidecar." + kod when the table has it).
 std::string hata_metni(const Json& yanit);
 
+// The driver and Oracle codes that mean the session under a call is gone (worksheets, monitoring,
+// long jobs); plain case-sensitive substrings, tested in this order.
+inline constexpr std::string_view OTURUM_KOPMA_KODLARI[] = {"NJS-500",   "NJS-501",   "NJS-003",   "ORA-03113",
+                                                            "ORA-03114", "ORA-03135", "ORA-01012", "ORA-12537",
+                                                            "ORA-12570", "DPI-1080",  "ORA-00028"};
+bool kopma_kodu_var_mi(std::string_view metin);
+
 // Tests of error texts shared by the database features.
 bool baglanti_yok_metni_mi(std::string_view metin);
 bool baglanti_koptu_mu(std::string_view metin);

@@ -17,6 +17,8 @@
 #include "katalog/indeks.hpp"
 #include "katalog/palet.hpp"
 #include "lib/calistir.hpp"
+#include "oracle/baglantilar.hpp"
+#include "oracle/oturum.hpp"
 #include "lib/dosya.hpp"
 #include "lib/ek_pencere.hpp"
 #include "lib/veri_dizini.hpp"
@@ -60,6 +62,8 @@ TEST(Baslangic, HizmetlerVeDurumlarSirasiyla) {
       typeid(debug::DebugDurum),
       typeid(uzun_is::UzunIsDurum),
       typeid(git::GitArkaPlanDurum),
+      typeid(baglantilar::BaglantilarDurum),
+      typeid(oturum::OturumKimlikKaydi),
   };
   EXPECT_EQ(ic.durumlar->sira(), beklenen);
 }
