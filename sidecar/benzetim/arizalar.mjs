@@ -8,6 +8,8 @@
 //            the session as it was, transaction and locks included, until it is killed.
 //   gecikme  {oturum?, sql?, ms, kez?}  a matching call takes `ms` milliseconds on the server
 //            (a break or the call time-out ends it with ORA-01013).
+//   iptal    {oturum?, hata?, kez?}  a break of that session does not get through: it fails
+//            with `hata` (default ORA-12152) and the call it was meant to end runs on.
 //   parola   {kullanici, durum: "suresi-doldu"|"dolmak-uzere"|"kilitli"|"acik", gun?}  the
 //            account's password state is changed once, as a DBA would.
 //   kimlik   {oturum?, kullanici?, db?}  sessions with that client identifier report another

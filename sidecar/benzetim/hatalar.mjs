@@ -71,6 +71,7 @@ export const METINLER = {
   12899: 'value too large for column %s (actual: %s, maximum: %s)',
   24344: 'success with compilation error',
   12514: 'TNS:listener does not currently know of service requested in connect descriptor',
+  12152: 'TNS:unable to send break message',
   12537: 'TNS:connection closed',
   12570: 'TNS:packet reader failure',
   28000: 'The account is locked.',

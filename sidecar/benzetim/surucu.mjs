@@ -344,6 +344,9 @@ class Connection {
 
   async break() {
     if (this._kapali || this._kopuk) throw njsHatasi(3);
+    // the break message may not get through; the call it was meant for then goes on
+    const k = ariza('iptal', { oturum: this._oturum.istemciKimligi, sql: undefined });
+    if (k) throw k.hata ? metindenHata(k.hata) : oraHatasi(12152);
     if (this._calisan) this._calisan.abort(oraHatasi(1013));
   }
 
