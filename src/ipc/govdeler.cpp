@@ -18,6 +18,10 @@
 #include "oracle/gecis.hpp"
 #include "oracle/surucu.hpp"
 #include "oracle/tns.hpp"
+#include "worksheet/gecmis.hpp"
+#include "worksheet/uzun_is.hpp"
+#include "worksheet/veri.hpp"
+#include "worksheet/worksheet.hpp"
 
 namespace tessaravondel_lib::ipc {
 
@@ -111,6 +115,15 @@ constexpr GovdeBagi GOVDELER[] = {
     {"ek_pencere_baslangic", [](KomutBaglami& b) { return deger(ek_pencere::ek_pencere_baslangic(b.app, b.pencere_etiketi)); }},
     {"ekran_goruntusu", [](KomutBaglami& b) { return dize(ekran_goruntusu(b.app, b.pencere_etiketi)); }},
     // The permission flag for the diagnostics views: stored and answered back, nothing else.
+    {"gecmis_listesi",
+     [](KomutBaglami& b) {
+       const auto baglanti = b.arg.metin("baglanti");
+       const auto aranan = b.arg.secimli_metin("aranan");
+       return gecmis::gecmis_listesi_metni(b.app, baglanti,
+                                           aranan ? std::optional<std::string_view>(*aranan) : std::nullopt);
+     }},
+    {"gecmis_temizle", [](KomutBaglami& b) { return bos(gecmis::gecmis_temizle(b.app, b.arg.metin("baglanti"))); }},
+    {"islemli_oturumlar", [](KomutBaglami& b) { return deger(worksheet::islemli_oturumlar(b.app, b.arg.metin("onek"))); }},
     {"izleme_lisans",
      [](KomutBaglami& b) -> Sonuc<std::string> {
        const bool acik = b.arg.mantiksal("acik");
@@ -159,7 +172,51 @@ constexpr GovdeBagi GOVDELER[] = {
        return std::string(NULL_METNI);
      }},
     {"tns_takma_adlar", [](KomutBaglami& b) { return deger(tns::tns_takma_adlar(b.arg.secimli_metin("yol"))); }},
+    {"uzun_is_baslat",
+     [](KomutBaglami& b) -> Sonuc<std::string> {
+       const auto baglanti = b.arg.metin("baglanti");
+       auto id = uzun_is::uzun_is_baslat(b.app, baglanti, b.arg.metin("sql"));
+       if (!id) return hata(std::move(id.error()));
+       return std::to_string(*id);
+     }},
+    {"uzun_is_denetle", [](KomutBaglami& b) { return dize(uzun_is::uzun_is_denetle(b.app, b.arg.i64("id"))); }},
+    {"uzun_is_iptal", [](KomutBaglami& b) { return bos(uzun_is::uzun_is_iptal(b.app, b.arg.i64("id"))); }},
+    {"uzun_is_sil", [](KomutBaglami& b) { return bos(uzun_is::uzun_is_sil(b.app, b.arg.i64("id"))); }},
+    {"uzun_is_sonuc",
+     [](KomutBaglami& b) { return deger_json_metni(uzun_is::uzun_is_sonuc(b.app, b.arg.i64("id"))); }},
+    {"uzun_isler", [](KomutBaglami& b) -> Sonuc<std::string> { return json_metni(uzun_is::uzun_isler(b.app)); }},
     {"veri_dosyasi_ac", [](KomutBaglami& b) { return deger(dosya::veri_dosyasi_ac(b.app)); }},
+    {"veri_ice_aktar",
+     [](KomutBaglami& b) {
+       const auto baglanti = b.arg.metin("baglanti");
+       const auto sql = b.arg.metin("sql");
+       return deger(veri::veri_ice_aktar(b.app, baglanti, sql, b.arg.json("satirlar")));
+     }},
+    {"ws_calistir",
+     [](KomutBaglami& b) {
+       worksheet::WsCalistirIstegi ist;
+       ist.baglanti = b.arg.metin("baglanti");
+       ist.ws = b.arg.i64("ws");
+       ist.sql = b.arg.metin("sql");
+       ist.degiskenler = b.arg.json("degiskenler");
+       ist.ilk = b.arg.secimli_i64("ilk");
+       ist.tampon = b.arg.secimli_i64("tampon");
+       ist.onayli = b.arg.secimli_mantiksal("onayli").value_or(false);
+       return deger(worksheet::ws_calistir(b.app, ist));
+     }},
+    {"ws_commit", [](KomutBaglami& b) { return bos(worksheet::ws_commit(b.app, b.arg.metin("baglanti"), b.arg.i64("ws"))); }},
+    {"ws_devam",
+     [](KomutBaglami& b) {
+       const auto baglanti = b.arg.metin("baglanti");
+       const auto ws = b.arg.i64("ws");
+       return deger(worksheet::ws_devam(b.app, baglanti, ws, b.arg.i64("adet")));
+     }},
+    {"ws_iptal", [](KomutBaglami& b) { return deger(worksheet::ws_iptal(b.app, b.arg.metin("baglanti"), b.arg.i64("ws"))); }},
+    {"ws_kapat",
+     [](KomutBaglami& b) -> Sonuc<std::string> {
+       worksheet::ws_kapat(b.app, b.arg.metin("baglanti"), b.arg.i64("ws"));
+       return std::string(NULL_METNI);
+     }},
     {"ws_pencere_ac",
      [](KomutBaglami& b) {
        const auto ws = b.arg.i64("wsId");
@@ -167,6 +224,8 @@ constexpr GovdeBagi GOVDELER[] = {
        return bos(ek_pencere::ws_pencere_ac(b.app, ws, baslik, b.arg.json("istek")));
      }},
     {"ws_pencereleri_kapat", [](KomutBaglami& b) { return bos(ek_pencere::ws_pencereleri_kapat(b.app)); }},
+    {"ws_rollback",
+     [](KomutBaglami& b) { return bos(worksheet::ws_rollback(b.app, b.arg.metin("baglanti"), b.arg.i64("ws"))); }},
 };
 
 constexpr bool sirali() {

@@ -1,0 +1,134 @@
+// A 100,000-row query read the way a worksheet reads it: ws_calistir for the first 500 rows, then
+// ws_devam in pages of 500 until the end, against the real sidecar script and the simulated
+// database. Rows per second; compare with SidecarAkis of sidecar_bench, the sidecar alone.
+// Run from the build folder: bench/worksheet_bench
+#include <benchmark/benchmark.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <map>
+#include <mutex>
+
+#include "destek/basliksiz.hpp"
+#include "destek/gecici_ev.hpp"
+#include "lib/calistir.hpp"
+#include "lib/yapilandirma.hpp"
+#include "oracle/baglanti_komutlari.hpp"
+#include "oracle/baglantilar.hpp"
+#include "worksheet/worksheet.hpp"
+
+namespace {
+
+using namespace tessaravondel_lib;
+using nlohmann::json;
+namespace fs = std::filesystem;
+
+constexpr int SATIR = 100'000;
+constexpr int SAYFA = 500;
+
+// The keyring is not what is measured here.
+class BellekDeposu final : public KimlikDeposu {
+ public:
+  Sonuc<std::optional<std::string>> oku(std::string_view h) override {
+    std::lock_guard k(kilit_);
+    auto it = sirlar_.find(std::string(h));
+    if (it == sirlar_.end()) return std::optional<std::string>{};
+    return std::optional<std::string>(it->second);
+  }
+  Sonuc<void> yaz(std::string_view h, std::string_view s) override {
+    std::lock_guard k(kilit_);
+    sirlar_[std::string(h)] = s;
+    return {};
+  }
+  Sonuc<void> sil(std::string_view h) override {
+    std::lock_guard k(kilit_);
+    sirlar_.erase(std::string(h));
+    return {};
+  }
+
+ private:
+  std::mutex kilit_;
+  std::map<std::string, std::string> sirlar_;
+};
+
+void dur(const char* ne, const std::string& hata) {
+  std::fprintf(stderr, "%s: %s\n", ne, hata.c_str());
+  std::abort();
+}
+
+struct Ortam {
+  tessaravondel_test::GeciciEv ev;
+  tessaravondel_test::KaydedenUygulama u{uygulama_kurucusu().al(), uygulama_yapilandirmasi()};
+
+  Ortam() {
+    ::setenv("NODE_OPTIONS", "--conditions=benzetim", 1);
+    ::setenv("TSVDL_BENZETIM_DIZIN", (ev.kok() / "db").c_str(), 1);
+    auto& app = u.uygulama;
+    app.durum<baglantilar::BaglantilarDurum>().kimlik_ayarla(std::make_shared<BellekDeposu>());
+    app.durum<sidecar::SidecarDurum>().komut_ezme = {
+        "node", fs::canonical(fs::path(TSVDL_KAYNAK) / "sidecar/index.mjs").string()};
+    BaglantiTanim t{.ad = "B", .host = "localhost", .port = 1521, .servis = "TSVDL", .kullanici = "hr", .tip = "dev",
+                    .rol = "normal", .baglanti_turu = "servis", .tns_yol = {}, .grup = {}};
+    if (auto r = baglantilar::baglanti_kaydet(app, t, "hr", std::nullopt); !r) dur("baglanti_kaydet", r.error());
+    if (auto r = baglanti_komutlari::baglanti_ac(app, "B", std::nullopt); !r) dur("baglanti_ac", r.error());
+    auto& sc = app.durum<sidecar::SidecarDurum>();
+    if (auto r = sidecar::sidecar_cagir(sc, "sorgula", {{"ad", "B"}, {"sql", "create table olcum_satirlari (n number(10), ad varchar2(40))"}}); !r)
+      dur("create", r.error());
+    json satirlar = json::array();
+    for (int i = 1; i <= SATIR; ++i) satirlar.push_back(json::array({std::to_string(i), "satır " + std::to_string(i)}));
+    if (auto r = sidecar::sidecar_cagir(sc, "topluEkle",
+                                        {{"ad", "B"}, {"sql", "insert into olcum_satirlari values (:1, :2)"}, {"satirlar", satirlar}},
+                                        std::nullopt);
+        !r)
+      dur("topluEkle", r.error());
+    if (auto r = sidecar::sidecar_cagir(sc, "tamamla", {{"ad", "B"}}); !r) dur("tamamla", r.error());
+  }
+  ~Ortam() { sidecar::sidecar_kapat(u.uygulama.durum<sidecar::SidecarDurum>()); }
+};
+
+Ortam& ortam() {
+  static Ortam* o = new Ortam;
+  return *o;
+}
+
+void WorksheetSayfalama(benchmark::State& s) {
+  auto& app = ortam().u.uygulama;
+  worksheet::WsCalistirIstegi ist;
+  ist.baglanti = "B";
+  ist.ws = 1;
+  ist.sql = "select n, ad from olcum_satirlari";
+  ist.degiskenler = json::object();
+  ist.ilk = SAYFA;
+  ist.onayli = false;
+  std::size_t okunan = 0;
+  for (auto _ : s) {
+    auto r = worksheet::ws_calistir(app, ist);
+    if (!r) {
+      s.SkipWithError(r.error().c_str());
+      return;
+    }
+    std::size_t n = (*r)["satirlar"].size();
+    bool bitti = !r->contains("bitti") || (*r)["bitti"] == true;
+    while (!bitti) {
+      auto d = worksheet::ws_devam(app, "B", 1, SAYFA);
+      if (!d) {
+        s.SkipWithError(d.error().c_str());
+        return;
+      }
+      n += (*d)["satirlar"].size();
+      bitti = (*d)["bitti"] == true;
+    }
+    if (n != SATIR) {
+      s.SkipWithError("wrong row count");
+      return;
+    }
+    okunan += n;
+  }
+  s.SetItemsProcessed(static_cast<std::int64_t>(okunan));
+}
+BENCHMARK(WorksheetSayfalama)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3);
+
+}  // namespace
+
+BENCHMARK_MAIN();

@@ -1,0 +1,26 @@
+#pragma once
+// Data import: the rows the UI read from a CSV or XLSX file go into an existing table in one
+// transaction on the connection's import session. Only the one statement form the import dialog
+// builds is accepted, so the command cannot be used to run any other SQL.
+#include <string>
+#include <string_view>
+
+#include <nlohmann/json.hpp>
+
+#include "cekirdek/sonuc.hpp"
+#include "cerceve/cerceve.hpp"
+
+namespace tessaravondel_lib::veri {
+
+// Whether the statement is the dialog's form:
+//   INSERT INTO "OWNER"."TABLE" ("C1", "C2", ...) VALUES (:1, :2, ...)
+// every identifier double-quoted (a doubled quote inside stands for one), the binds numbered from
+// 1 in order and as many as the columns, nothing before or after, no ";" anywhere.
+bool ice_aktarma_kalibi_mi(std::string_view sql);
+
+// veri_ice_aktar {baglanti, sql, satirlar}: the sidecar's reply ({eklenen, sureMs}) when every
+// row went in and was committed; otherwise nothing was inserted and the error names the row.
+Sonuc<nlohmann::json> veri_ice_aktar(const cerceve::Uygulama& app, std::string_view baglanti, std::string_view sql,
+                                     const nlohmann::json& satirlar);
+
+}  // namespace tessaravondel_lib::veri

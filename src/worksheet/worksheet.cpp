@@ -1,0 +1,229 @@
+#include "worksheet/worksheet.hpp"
+
+#include <chrono>
+#include <limits>
+
+#include "cekirdek/mesajlar.hpp"
+#include "hata_raporu/olcum.hpp"
+#include "oracle/baglantilar.hpp"
+#include "oracle/gecis.hpp"
+#include "oracle/oturum.hpp"
+#include "oracle/surucu.hpp"
+#include "worksheet/gecmis.hpp"
+#include "worksheet/tehlike.hpp"
+
+namespace tessaravondel_lib::worksheet {
+
+namespace {
+
+using Json = nlohmann::json;
+using Saat = std::chrono::steady_clock;
+
+double gecen_ms(Saat::time_point bas) {
+  return std::chrono::duration<double, std::milli>(Saat::now() - bas).count();
+}
+
+sidecar::SidecarDurum& sc(const cerceve::Uygulama& app) { return app.durum<sidecar::SidecarDurum>(); }
+
+const Json& uye(const Json& o, const char* ad) {
+  static const Json YOK;
+  if (!o.is_object()) return YOK;
+  auto it = o.find(ad);
+  return it == o.end() ? YOK : *it;
+}
+
+// Only queries are repeated after a reconnect: anything else may have changed data in the lost
+// transaction, and running it again could do it twice.
+bool tekrar_edilebilir_mi(std::string_view sql) {
+  std::size_t i = 0;
+  while (i < sql.size() && (sql[i] == ' ' || (sql[i] >= '\t' && sql[i] <= '\r'))) ++i;
+  std::string bas;
+  for (std::size_t k = i; k < sql.size() && bas.size() < 6; ++k)
+    bas += static_cast<char>(std::tolower(static_cast<unsigned char>(sql[k])));
+  return bas.starts_with("select") || bas.starts_with("with");
+}
+
+// The error text up to the first message marker; an offset suffix stays.
+std::string_view isaretten_once(std::string_view m) {
+  const auto p = m.find(MESAJ_ISARETI);
+  return p == std::string_view::npos ? m : m.substr(0, p);
+}
+
+double sure_oku(const Json& sonuc) {
+  const auto& s = uye(sonuc, "sureMs");
+  if (s.is_number_integer()) return static_cast<double>(s.get<std::int64_t>());
+  if (s.is_number_unsigned()) {
+    const auto u = s.get<std::uint64_t>();
+    if (u <= static_cast<std::uint64_t>(std::numeric_limits<std::int64_t>::max())) return static_cast<double>(u);
+  }
+  return 0;
+}
+
+std::optional<std::chrono::milliseconds> akis_suresi() {
+  const auto t = gecis::sorgu_zaman_asimi_ms();
+  if (t == 0) return std::nullopt;
+  return std::chrono::milliseconds(t + 30'000);
+}
+
+}  // namespace
+
+bool uretim_baglantisi_mi(const cerceve::Uygulama& app, std::string_view baglanti) {
+  // A definitions file that cannot be read says nothing about the connection: check as strictly
+  // as for production rather than wave a DROP through.
+  auto t = baglantilar::baglanti_tanimi_al(app, baglanti);
+  if (!t) return true;
+  return *t && (*t)->tip == "prod";
+}
+
+std::string ws_oturum_adi(std::string_view baglanti, std::int64_t ws) {
+  return std::string(baglanti) + "::ws" + std::to_string(ws);
+}
+
+Sonuc<Json> ws_akisli_sorgu(sidecar::SidecarDurum& durum, std::string_view oturum_adi, std::string_view sql,
+                            const Json& degiskenler, std::int64_t ilk, std::int64_t tampon) {
+  Json p = Json::object();
+  p["ad"] = oturum_adi;
+  p["sql"] = sql;
+  p["degiskenler"] = degiskenler;
+  p["ilk"] = ilk;
+  p["tampon"] = tampon;
+  return sidecar::sidecar_cagir(durum, "sorgulaAkisli", std::move(p), akis_suresi());
+}
+
+bool ws_baglanti_koptu_mu(std::string_view metin) { return sidecar::kopma_kodu_var_mi(metin); }
+
+std::string ws_kopma_mesaji(std::string_view metin) {
+  if (!ws_baglanti_koptu_mu(metin)) return std::string(metin);
+  auto satir = metin.substr(0, metin.find('\n'));
+  if (satir.size() < metin.size() && satir.ends_with('\r')) satir.remove_suffix(1);
+  return ceviri_bicimle("ws.kopma-geri-alindi", {satir}) + std::string(KOPMA_ISARETI);
+}
+
+Sonuc<std::optional<std::string>> ws_oturum_ac(const cerceve::Uygulama& app, sidecar::SidecarDurum& durum,
+                                               std::string_view baglanti, std::string_view oturum_adi, bool bildir) {
+  const bool kayitli = oturum::oturum_kimligi_al(app.durum<oturum::OturumKimlikKaydi>(), baglanti).has_value();
+  if (!oturum::oturum_hazir_mi(kayitli, baglanti, oturum_adi)) {
+    (void)sidecar::sidecar_cagir(durum, "kapat", {{"ad", oturum_adi}});
+    return hata(ceviri_bicimle("ws.baglanti-kapali", {baglanti}));
+  }
+  auto d = sidecar::sidecar_cagir(durum, "durum", Json::object());
+  if (!d) return hata(d.error());
+  const auto& acik = uye(*d, "baglantilar");
+  if (acik.is_array())
+    for (const auto& a : acik)
+      if (a.is_string() && a.get_ref<const std::string&>() == oturum_adi) return std::optional<std::string>{};
+  const auto bas = Saat::now();
+  auto r = oturum::oturum_hazirla(app, durum, baglanti, oturum_adi, bildir);
+  if (!r) return hata(r.error());
+  (void)sidecar::sidecar_cagir(durum, "ciktiAc", {{"ad", oturum_adi}});
+  const auto [tarih, zaman] = nls_bicimleri();
+  (void)sidecar::sidecar_cagir(durum, "nlsAyarla", {{"ad", oturum_adi}, {"tarih", tarih}, {"zaman", zaman}});
+  olcum_yaz(app, "ws_oturum_ac", gecen_ms(bas), oturum_adi);
+  const auto& eski = uye(*r, "eskiOturum");
+  if (eski.is_string()) return std::optional<std::string>(eski.get<std::string>());
+  return std::optional<std::string>{};
+}
+
+Sonuc<Json> ws_calistir(const cerceve::Uygulama& app, const WsCalistirIstegi& ist) {
+  // 1. The back end's own guard for a call without the user's confirmation.
+  if (!ist.onayli) {
+    if (!tehlike::tehlike_sinifla(ist.sql, uretim_baglantisi_mi(app, ist.baglanti))) return hata(ceviri_bicimle("ws.onaysiz-tehlikeli", {}));
+  }
+  auto& durum = sc(app);
+  const std::string ad = ws_oturum_adi(ist.baglanti, ist.ws);
+  const std::int64_t ilk = ist.ilk.value_or(500);
+  const std::int64_t tampon = ist.tampon.value_or(1000);
+
+  // 2. The worksheet's session.
+  if (auto o = ws_oturum_ac(app, durum, ist.baglanti, ad, true); !o) return hata(o.error());
+
+  // 3-4. The statement, and one recovery from a lost connection.
+  auto sonuc = ws_akisli_sorgu(durum, ad, ist.sql, ist.degiskenler, ilk, tampon);
+  if (!sonuc && ws_baglanti_koptu_mu(sonuc.error())) {
+    const std::string ilk_hata = sonuc.error();
+    std::string eski_sid = "?";
+    if (auto k = sidecar::sidecar_cagir(durum, "kapat", {{"ad", ad}, {"kopuk", true}}))
+      if (auto sid = sidecar::json_pozitif_tamsayi(uye(*k, "sid"))) eski_sid = std::to_string(*sid);
+    auto yeniden = ws_oturum_ac(app, durum, ist.baglanti, ad, false);
+    if (!yeniden) {
+      sonuc = hata(ceviri_bicimle("ws.yeniden-baglanilamadi", {std::string_view(yeniden.error()), std::string_view(ilk_hata)}) +
+                   std::string(MESAJ_ISARETI));
+    } else {
+      const std::string eski_metin =
+          yeniden->value_or(ceviri_bicimle("oturum.eski-belirsiz", {std::string_view(eski_sid)}));
+      olcum_yaz(app, "eski_oturum_temizlik", 0, ad + " " + eski_metin);
+      olcum_yaz(app, "ws_yeniden_baglan", 0, ad);
+      if (tekrar_edilebilir_mi(ist.sql)) {
+        sonuc = ws_akisli_sorgu(durum, ad, ist.sql, ist.degiskenler, ilk, tampon);
+        if (sonuc && sonuc->is_object()) {
+          (*sonuc)["yenidenBaglandi"] = true;
+          (*sonuc)["eskiSid"] = eski_sid;
+          (*sonuc)["eskiOturum"] = eski_metin;
+        }
+      } else {
+        sonuc = hata(ceviri_bicimle("ws.tekrar-edilmedi", {std::string_view(ilk_hata), std::string_view(eski_metin)}) +
+                     std::string(MESAJ_ISARETI));
+      }
+    }
+  }
+  // 5. A failed run is recorded without the marker.
+  if (!sonuc) {
+    gecmis::gecmis_kaydet(app, ist.baglanti, ist.sql, 0, isaretten_once(sonuc.error()));
+    return hata(sonuc.error());
+  }
+
+  // 6. There is no compile report yet: stored code is compiled without it.
+  // 7. Duration, log and history.
+  const double sure = sure_oku(*sonuc);
+  olcum_yaz(app, "ws_sorgu", sure, ad);
+  gecmis::gecmis_ekle(app, ist.baglanti, ist.sql, sure, "basarili", std::nullopt);
+
+  // 8. DBMS_OUTPUT of the statement.
+  if (auto c = sidecar::sidecar_cagir(durum, "ciktiOku", {{"ad", ad}}); c && sonuc->is_object())
+    (*sonuc)["cikti"] = uye(*c, "satirlar");
+  return sonuc;
+}
+
+Sonuc<Json> ws_devam(const cerceve::Uygulama& app, std::string_view baglanti, std::int64_t ws, std::int64_t adet) {
+  return sidecar::sidecar_cagir(sc(app), "devamOku", {{"ad", ws_oturum_adi(baglanti, ws)}, {"adet", adet}});
+}
+
+Sonuc<Json> ws_iptal(const cerceve::Uygulama& app, std::string_view baglanti, std::int64_t ws) {
+  const std::string ad = ws_oturum_adi(baglanti, ws);
+  const auto bas = Saat::now();
+  auto r = sidecar::sidecar_cagir(sc(app), "iptal", {{"ad", ad}});
+  if (!r) return r;
+  olcum_yaz(app, "ws_iptal", gecen_ms(bas), ad + " " + uye(*r, "durum").dump());
+  return r;
+}
+
+namespace {
+
+Sonuc<void> islem_bitir(const cerceve::Uygulama& app, std::string_view metod, std::string_view baglanti,
+                        std::int64_t ws) {
+  const std::string ad = ws_oturum_adi(baglanti, ws);
+  auto r = sidecar::sidecar_cagir(sc(app), metod, {{"ad", ad}});
+  if (r) return {};
+  if (ws_baglanti_koptu_mu(r.error())) (void)sidecar::sidecar_cagir(sc(app), "kapat", {{"ad", ad}, {"kopuk", true}});
+  return hata(ws_kopma_mesaji(r.error()));
+}
+
+}  // namespace
+
+Sonuc<void> ws_commit(const cerceve::Uygulama& app, std::string_view baglanti, std::int64_t ws) {
+  return islem_bitir(app, "tamamla", baglanti, ws);
+}
+
+Sonuc<void> ws_rollback(const cerceve::Uygulama& app, std::string_view baglanti, std::int64_t ws) {
+  return islem_bitir(app, "gerial", baglanti, ws);
+}
+
+void ws_kapat(const cerceve::Uygulama& app, std::string_view baglanti, std::int64_t ws) {
+  (void)sidecar::sidecar_cagir(sc(app), "kapat", {{"ad", ws_oturum_adi(baglanti, ws)}});
+}
+
+Sonuc<Json> islemli_oturumlar(const cerceve::Uygulama& app, std::string_view onek) {
+  return sidecar::sidecar_cagir(sc(app), "islemliOturumlar", {{"onek", onek}});
+}
+
+}  // namespace tessaravondel_lib::worksheet

@@ -1,0 +1,59 @@
+#pragma once
+// Running a worksheet's statements on the worksheet's own session: the run with its guard, its
+// one recovery from a lost connection, history and DBMS_OUTPUT; and the small commands that act
+// on that session (fetch, cancel, commit, rollback, close).
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include <nlohmann/json.hpp>
+
+#include "cekirdek/sonuc.hpp"
+#include "cerceve/cerceve.hpp"
+#include "oracle/sidecar.hpp"
+
+namespace tessaravondel_lib::worksheet {
+
+// Texts the run composes for lost connections end with this marker: the UI shows them as a
+// plain message.
+inline constexpr std::string_view MESAJ_ISARETI = "\x1fMESAJ";
+inline constexpr std::string_view KOPMA_ISARETI = "\x1fKOPMA";
+
+std::string ws_oturum_adi(std::string_view baglanti, std::int64_t ws);
+
+struct WsCalistirIstegi {
+  std::string baglanti;
+  std::int64_t ws = 0;
+  std::string sql;
+  nlohmann::json degiskenler;
+  std::optional<std::int64_t> ilk;
+  std::optional<std::int64_t> tampon;
+  bool onayli = false;
+};
+
+// Production for the danger check: the saved definition's `tip` is exactly "prod". A list that
+// cannot be read counts as production, so the check fails closed; a missing definition does not.
+bool uretim_baglantisi_mi(const cerceve::Uygulama& app, std::string_view baglanti);
+
+Sonuc<nlohmann::json> ws_calistir(const cerceve::Uygulama& app, const WsCalistirIstegi& istek);
+
+Sonuc<nlohmann::json> ws_akisli_sorgu(sidecar::SidecarDurum& durum, std::string_view oturum_adi, std::string_view sql,
+                                      const nlohmann::json& degiskenler, std::int64_t ilk, std::int64_t tampon);
+
+// The session is there and prepared; the text of a cleaned-up stale session, if any.
+Sonuc<std::optional<std::string>> ws_oturum_ac(const cerceve::Uygulama& app, sidecar::SidecarDurum& durum,
+                                               std::string_view baglanti, std::string_view oturum_adi, bool bildir);
+
+bool ws_baglanti_koptu_mu(std::string_view metin);
+std::string ws_kopma_mesaji(std::string_view metin);
+
+Sonuc<nlohmann::json> ws_devam(const cerceve::Uygulama& app, std::string_view baglanti, std::int64_t ws,
+                               std::int64_t adet);
+Sonuc<nlohmann::json> ws_iptal(const cerceve::Uygulama& app, std::string_view baglanti, std::int64_t ws);
+Sonuc<void> ws_commit(const cerceve::Uygulama& app, std::string_view baglanti, std::int64_t ws);
+Sonuc<void> ws_rollback(const cerceve::Uygulama& app, std::string_view baglanti, std::int64_t ws);
+void ws_kapat(const cerceve::Uygulama& app, std::string_view baglanti, std::int64_t ws);
+Sonuc<nlohmann::json> islemli_oturumlar(const cerceve::Uygulama& app, std::string_view onek);
+
+}  // namespace tessaravondel_lib::worksheet

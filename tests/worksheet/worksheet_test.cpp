@@ -1,0 +1,265 @@
+// Worksheet runs against the real sidecar and the simulated database: the guard, the session,
+// paging, DBMS_OUTPUT, the one recovery after a lost link, cancel, commit and rollback, and the
+// history rows they leave.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <fstream>
+#include <thread>
+
+#include "cekirdek/mesajlar.hpp"
+#include "destek/basliksiz.hpp"
+#include "destek/gecici_ev.hpp"
+#include "destek/test_anahtarligi.hpp"
+#include "lib/calistir.hpp"
+#include "lib/yapilandirma.hpp"
+#include "oracle/baglanti_komutlari.hpp"
+#include "oracle/baglantilar.hpp"
+#include "oracle/gecis.hpp"
+#include "oracle/sidecar.hpp"
+#include "worksheet/gecmis.hpp"
+#include "worksheet/worksheet.hpp"
+
+namespace tessaravondel_test {
+namespace {
+
+using namespace tessaravondel_lib;
+using nlohmann::json;
+namespace fs = std::filesystem;
+namespace w = tessaravondel_lib::worksheet;
+
+const fs::path BETIK = fs::path(TSVDL_TEST_KAYNAK) / "../sidecar/index.mjs";
+
+BaglantiTanim tanim(std::string ad, std::string tip) {
+  return {.ad = std::move(ad), .host = "localhost", .port = 1521, .servis = "TSVDL", .kullanici = "hr",
+          .tip = std::move(tip), .rol = "normal", .baglanti_turu = "servis", .tns_yol = {}, .grup = {}};
+}
+
+class Worksheet : public ::testing::Test {
+ protected:
+  Worksheet() {
+    DIL_TURKCE = false;
+    ::setenv("NODE_OPTIONS", "--conditions=benzetim", 1);
+    ::setenv("TSVDL_BENZETIM_DIZIN", (ev_.kok() / "db").c_str(), 1);
+    ::setenv("TSVDL_BENZETIM_ARIZA", ariza_.c_str(), 1);
+    app().durum<baglantilar::BaglantilarDurum>().kimlik_ayarla(anahtarlik_);
+    sc().komut_ezme = {"node", fs::canonical(BETIK).string()};
+    for (auto [ad, tip] : {std::pair{"DEV", "dev"}, {"URETIM", "prod"}, {"BUYUK", "PROD"}})
+      EXPECT_TRUE(baglantilar::baglanti_kaydet(app(), tanim(ad, tip), "hr", std::nullopt));
+  }
+  ~Worksheet() override {
+    sidecar::sidecar_kapat(sc());
+    for (const char* d : {"NODE_OPTIONS", "TSVDL_BENZETIM_DIZIN", "TSVDL_BENZETIM_ARIZA"}) ::unsetenv(d);
+    DIL_TURKCE = eski_dil_;
+  }
+  const cerceve::Uygulama& app() { return u_.uygulama; }
+  sidecar::SidecarDurum& sc() { return app().durum<sidecar::SidecarDurum>(); }
+  void baglan(const char* ad) {
+    auto r = baglanti_komutlari::baglanti_ac(app(), ad, std::nullopt);
+    ASSERT_TRUE(r) << r.error();
+  }
+  Sonuc<json> calistir(std::string sql, std::string baglanti = "DEV", bool onayli = false, std::int64_t ws = 1,
+                       std::optional<std::int64_t> ilk = std::nullopt) {
+    w::WsCalistirIstegi i;
+    i.baglanti = std::move(baglanti);
+    i.ws = ws;
+    i.sql = std::move(sql);
+    i.degiskenler = json::object();
+    i.ilk = ilk;
+    i.onayli = onayli;
+    return w::ws_calistir(app(), i);
+  }
+  void ariza_yaz(const json& kurallar) {
+    const fs::path gecici = ariza_.string() + ".yeni";
+    std::ofstream(gecici) << json{{"kurallar", kurallar}}.dump();
+    fs::rename(gecici, ariza_);
+  }
+  json gecmis(std::string baglanti = "DEV") {
+    auto g = gecmis::gecmis_listesi(app(), baglanti, std::nullopt);
+    EXPECT_TRUE(g) << g.error();
+    return g ? *g : json();
+  }
+  Sonuc<json> cagir(std::string metod, json params) { return sidecar::sidecar_cagir(sc(), metod, std::move(params)); }
+
+  const bool eski_dil_ = DIL_TURKCE.load();
+  GeciciEv ev_;
+  fs::path ariza_ = ev_.kok() / "ariza.json";
+  KaydedenUygulama u_{uygulama_kurucusu().al(), uygulama_yapilandirmasi()};
+  std::shared_ptr<TestAnahtarligi> anahtarlik_ = std::make_shared<TestAnahtarligi>();
+};
+
+const std::string ONAYSIZ = "This statement needs confirmation and was not run.";
+
+TEST_F(Worksheet, KoruyucuDenetimOturumdanOnce) {
+  struct Durum {
+    const char* baglanti;
+    const char* sql;
+    bool onayli;
+    bool reddedilir;
+  } durumlar[] = {
+      // The refused ones first: they must not even start the sidecar.
+      {"DEV", "delete from employees", false, true},
+      {"DEV", "  DROP TABLE departments", false, true},
+      {"URETIM", "insert into departments values (990, 'x', 'y')", false, true},
+      // Not refused, but nothing is connected: only the worksheet's stale session is dropped.
+      {"DEV", "insert into departments values (990, 'x', 'y')", false, false},
+      {"BUYUK", "insert into departments values (990, 'x', 'y')", false, false},
+      {"DEV", "delete from employees", true, false},
+  };
+  for (const auto& d : durumlar) {
+    SCOPED_TRACE(std::string(d.baglanti) + ": " + d.sql);
+    auto r = calistir(d.sql, d.baglanti, d.onayli);
+    ASSERT_FALSE(r) << "none of them is connected";
+    if (d.reddedilir) {
+      EXPECT_EQ(r.error(), ONAYSIZ);
+      EXPECT_EQ(sc().cocuk, nullptr) << "a refused run sends nothing";
+    } else {
+      EXPECT_EQ(r.error(), "'" + std::string(d.baglanti) + "' is not connected — nothing was run. Connect first.");
+    }
+  }
+  EXPECT_EQ(gecmis(), json::array()) << "and leaves no history";
+
+  // A definitions file that cannot be read is taken as production.
+  std::ofstream(ev_.yeni_veri() / "baglantilar.json") << "[bozuk";
+  EXPECT_EQ(calistir("insert into departments values (990, 'x', 'y')").error(), ONAYSIZ);
+}
+
+TEST_F(Worksheet, CalistirSayfalaCiktiVeGecmis) {
+  baglan("DEV");
+  auto r = calistir("select employee_id from employees order by employee_id", "DEV", false, 1, 5);
+  ASSERT_TRUE(r) << r.error();
+  EXPECT_EQ((*r)["kolonlar"], json::array({"EMPLOYEE_ID"}));
+  EXPECT_EQ((*r)["satirlar"].size(), 5u);
+  EXPECT_EQ((*r)["bitti"], false);
+  EXPECT_EQ((*r)["cikti"], json::array()) << "DBMS_OUTPUT is read after every run: " << *r;
+  auto d = w::ws_devam(app(), "DEV", 1, 500);
+  ASSERT_TRUE(d) << d.error();
+  EXPECT_EQ((*d)["bitti"], true);
+  const auto toplam = (*calistir("select count(*) as n from employees"))["satirlar"][0]["N"].get<std::size_t>();
+  EXPECT_EQ(5 + (*d)["satirlar"].size(), toplam);
+
+  auto c = calistir("begin dbms_output.put_line('merhaba'); dbms_output.put_line('dünya'); end;");
+  ASSERT_TRUE(c) << c.error();
+  EXPECT_EQ((*c)["cikti"], json::array({"merhaba", "dünya"}));
+
+  auto h = calistir("select * from yok_boyle");
+  ASSERT_FALSE(h);
+  EXPECT_NE(h.error().find("ORA-00942"), std::string::npos);
+
+  const auto g = gecmis();
+  ASSERT_EQ(g.size(), 4u) << g;
+  EXPECT_EQ(g[0]["durum"], "hata");
+  EXPECT_EQ(g[0]["sure_ms"], 0);
+  EXPECT_NE(g[0]["hata"].get<std::string>().find("ORA-00942"), std::string::npos);
+  EXPECT_EQ(g[3]["sql_metin"], "select employee_id from employees order by employee_id");
+  EXPECT_EQ(g[3]["durum"], "basarili");
+  EXPECT_TRUE(g[3]["hata"].is_null());
+
+  EXPECT_FALSE(w::ws_devam(app(), "DEV", 7, 500)) << "a worksheet without a session";
+  w::ws_kapat(app(), "DEV", 7);
+}
+
+TEST_F(Worksheet, KopanBagdaSorguTekrarlanirDegisiklikTekrarlanmaz) {
+  baglan("DEV");
+  ASSERT_TRUE(calistir("select 1 from dual"));
+  ariza_yaz(json::array({{{"id", "s"}, {"tur", "kopma"}, {"oturum", "DEV::ws1"}, {"sql", "from departments"}}}));
+  auto r = calistir("  \n  SELECT department_name FROM departments");
+  ASSERT_TRUE(r) << r.error();
+  EXPECT_EQ((*r)["yenidenBaglandi"], true);
+  EXPECT_TRUE((*r)["eskiSid"].is_string());
+  EXPECT_NE((*r)["eskiSid"], "?") << "the sidecar told the lost SID";
+  EXPECT_TRUE((*r)["eskiOturum"].is_string()) << *r;
+  EXPECT_GT((*r)["satirlar"].size(), 0u);
+  EXPECT_EQ(gecmis()[0]["durum"], "basarili");
+
+  ariza_yaz(json::array({{{"id", "u"}, {"tur", "kopma"}, {"oturum", "DEV::ws1"}, {"sql", "^update"}}}));
+  auto u = calistir("update departments set department_name = department_name where department_id = 10");
+  ASSERT_FALSE(u);
+  EXPECT_TRUE(u.error().starts_with("The connection dropped and was re-established")) << u.error();
+  EXPECT_TRUE(u.error().ends_with(w::MESAJ_ISARETI));
+  const auto satir = gecmis()[0];
+  EXPECT_EQ(satir["durum"], "hata");
+  EXPECT_EQ(satir["hata"].get<std::string>().find('\x1f'), std::string::npos) << "history holds no marker";
+  EXPECT_TRUE(u.error().starts_with(satir["hata"].get<std::string>().substr(0, 40)));
+
+  for (const char* sql : {"-- yorum\nselect 1 from dual", "(select 1 from dual)"}) {
+    SCOPED_TRACE(sql);
+    ariza_yaz(json::array({{{"id", std::string("y") + sql}, {"tur", "kopma"}, {"oturum", "DEV::ws1"}}}));
+    auto y = calistir(sql);
+    ASSERT_FALSE(y);
+    EXPECT_TRUE(y.error().ends_with(w::MESAJ_ISARETI)) << "not a plain query, not repeated: " << y.error();
+  }
+
+  ariza_yaz(json::array(
+      {{{"id", "iki"}, {"tur", "kopma"}, {"oturum", "DEV::ws1"}, {"sql", "from departments"}, {"kez", 2}}}));
+  auto iki = calistir("select * from departments");
+  ASSERT_FALSE(iki);
+  EXPECT_NE(iki.error().find("ORA-03113"), std::string::npos) << "the second loss is returned as it is";
+  EXPECT_FALSE(iki.error().ends_with(w::MESAJ_ISARETI));
+}
+
+TEST_F(Worksheet, IptalVeIslemler) {
+  baglan("DEV");
+  ASSERT_TRUE(calistir("select 1 from dual"));
+  ariza_yaz(json::array(
+      {{{"id", "yavas"}, {"tur", "gecikme"}, {"oturum", "DEV::ws1"}, {"sql", "from dual"}, {"ms", 60000}}}));
+  Sonuc<json> yavas = json();
+  std::thread t([&] { yavas = calistir("select 2 from dual"); });
+  for (;;) {
+    auto i = w::ws_iptal(app(), "DEV", 1);
+    ASSERT_TRUE(i) << i.error();
+    if ((*i)["durum"] == "kesildi") break;
+  }
+  t.join();
+  ASSERT_FALSE(yavas);
+  EXPECT_NE(yavas.error().find("ORA-01013"), std::string::npos);
+  EXPECT_EQ(gecmis()[0]["durum"], "iptal");
+
+  ariza_yaz(json::array());
+  ASSERT_TRUE(calistir("update departments set department_name = 'X' where department_id = 10"));
+  auto islemli = w::islemli_oturumlar(app(), "DEV::ws1");
+  ASSERT_TRUE(islemli) << islemli.error();
+  EXPECT_EQ((*islemli)["islemli"], json::array({"DEV::ws1"}));
+  ASSERT_TRUE(w::ws_rollback(app(), "DEV", 1));
+  auto geri = calistir("select department_name from departments where department_id = 10");
+  ASSERT_TRUE(geri) << geri.error();
+  EXPECT_EQ((*geri)["satirlar"][0]["DEPARTMENT_NAME"], "Administration");
+
+  ASSERT_TRUE(calistir("update departments set department_name = 'Y' where department_id = 10"));
+  ASSERT_TRUE(w::ws_commit(app(), "DEV", 1));
+  auto ana = cagir("sorgula", {{"ad", "DEV"}, {"sql", "select department_name from departments where department_id = 10"}});
+  ASSERT_TRUE(ana) << ana.error();
+  EXPECT_EQ((*ana)["satirlar"][0]["DEPARTMENT_NAME"], "Y") << "committed work is seen by the main session";
+
+  // A commit that loses the link reports the lost transaction and drops the session.
+  ASSERT_TRUE(calistir("update departments set department_name = 'Z' where department_id = 10"));
+  ariza_yaz(json::array({{{"id", "c"}, {"tur", "kopma"}, {"oturum", "DEV::ws1"}}}));
+  auto c = w::ws_commit(app(), "DEV", 1);
+  ASSERT_FALSE(c);
+  EXPECT_TRUE(c.error().starts_with("The session was lost — uncommitted changes were NOT saved.")) << c.error();
+  EXPECT_TRUE(c.error().ends_with(")" + std::string(w::KOPMA_ISARETI))) << c.error();
+  auto acik = cagir("durum", json::object());
+  ASSERT_TRUE(acik);
+  EXPECT_EQ(std::count((*acik)["baglantilar"].begin(), (*acik)["baglantilar"].end(), "DEV::ws1"), 0);
+
+  auto r = w::ws_rollback(app(), "DEV", 1);
+  ASSERT_FALSE(r) << "no session any more";
+  EXPECT_FALSE(r.error().ends_with(w::KOPMA_ISARETI)) << r.error();
+  w::ws_kapat(app(), "DEV", 1);
+  ASSERT_TRUE(calistir("select 1 from dual")) << "the next run opens a new session";
+}
+
+TEST(WorksheetMetinleri, KopmaVeOturumAdi) {
+  DIL_TURKCE = false;
+  EXPECT_EQ(w::ws_oturum_adi("HR", 3), "HR::ws3");
+  EXPECT_EQ(w::ws_oturum_adi("HR", -1), "HR::ws-1");
+  EXPECT_TRUE(w::ws_baglanti_koptu_mu("x ORA-03113: end-of-file"));
+  EXPECT_FALSE(w::ws_baglanti_koptu_mu("ORA-02396: exceeded maximum idle time"));
+  EXPECT_FALSE(w::ws_baglanti_koptu_mu("ora-03113"));
+  EXPECT_EQ(w::ws_kopma_mesaji("ORA-00942: yok"), "ORA-00942: yok");
+  EXPECT_EQ(w::ws_kopma_mesaji("NJS-500: kopuk\r\nikinci satır"),
+            ceviri_bicimle("ws.kopma-geri-alindi", {"NJS-500: kopuk"}) + std::string(w::KOPMA_ISARETI));
+}
+
+}  // namespace
+}  // namespace tessaravondel_test
