@@ -129,3 +129,18 @@ export function olaylariKaydet(sayfa) {
   });
 }
 export const kaydedilenOlaylar = (sayfa) => sayfa.evaluate(() => window.__e2eOlaylar);
+
+// Accepts the terms of use in a main window that shows them, through the gate's own controls,
+// and waits for the main view behind it.
+export async function kosullariKabulEt(sayfa, sureMs = 30000) {
+  await bekle('kullanım koşulları', () => sayfa.evaluate(() => !!document.querySelector('.kosullar-diyalogu')), sureMs);
+  await sayfa.click('.kosullar-onay input');
+  await sayfa.click('.kosullar-altlik .birincil');
+  await bekle('ana görünüm', () => sayfa.evaluate(() => !!document.querySelector('.ana-uygulama')), sureMs);
+}
+
+// The page of the window with this label, once the program has opened it.
+export async function pencereSayfasi(tarayici, etiket, sureMs = 30000) {
+  const hedef = await tarayici.waitForTarget((t) => t.url().includes(`pencere=${etiket}`), { timeout: sureMs });
+  return hedef.page();
+}

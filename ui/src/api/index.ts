@@ -1,5 +1,6 @@
 // The API module: every command and event of the back end that the UI uses.
 export { komutCagir, dilAyarla } from './komut';
+export * from './komutlar';
 export { bolgeIsaretliMi } from './bolge';
 export { dinle, bekleyenDosyaDinle, type Abonelik } from './olay';
 export { useOlay } from './useOlay';

@@ -1,9 +1,10 @@
+import { cevir } from '../dil/cevir';
+
+/** A window whose view this version does not have yet. */
 export function IkincilYok({ etiket }: { etiket: string }) {
   return (
     <main className="ikincil-yok">
-      <p>
-        The view “{etiket}” is not available in this version.
-      </p>
+      <p>{cevir('uygulama.gorunum-yok', etiket)}</p>
     </main>
   );
 }

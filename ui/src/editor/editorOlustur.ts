@@ -1,5 +1,5 @@
-// The code editor, bundled whole: its worker, its languages and its icon font
-// all come from our own assets, never from the network.
+// The code editor, bundled whole: its worker, its languages and its icon font all come from our
+// own assets, never from the network.
 import * as monaco from 'monaco-editor/editor/editor.api';
 import 'monaco-editor/features/register.all';
 import 'monaco-editor/languages/definitions/sql/register';
@@ -7,6 +7,12 @@ import EditorWorker from 'monaco-editor/editor/editor.worker?worker';
 
 export type KodEditoruOrnegi = monaco.editor.IStandaloneCodeEditor;
 export type EditorSecenekleri = monaco.editor.IStandaloneEditorConstructionOptions;
+
+/** The library's theme functions, for the theme module. */
+export const monacoEditoru = {
+  defineTheme: (ad: string, veri: monaco.editor.IStandaloneThemeData) => monaco.editor.defineTheme(ad, veri),
+  setTheme: (ad: string) => monaco.editor.setTheme(ad),
+};
 
 let ortamKuruldu = false;
 

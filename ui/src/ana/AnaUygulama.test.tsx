@@ -1,0 +1,121 @@
+// @vitest-environment jsdom
+import { act } from 'react';
+import { createRoot, type Root } from 'react-dom/client';
+import { afterEach, beforeEach, describe, expect, it, vi } from 'vitest';
+import { bekleyenleriIlerlet, sahteKopruOlustur, type SahteKopru } from '../test/sahteKopru';
+import type { Guncelleme, Guncelleyici } from '../durum/guncelleme';
+
+// The editor itself is not what these tests are about.
+vi.mock('../editor/KodAlani', () => ({ default: () => null }));
+
+declare global {
+  // eslint-disable-next-line no-var
+  var IS_REACT_ACT_ENVIRONMENT: boolean | undefined;
+}
+
+let kopru: SahteKopru;
+let kok: Root;
+let kap: HTMLDivElement;
+
+const YENI: Guncelleme = { currentVersion: '0.18.8', version: '0.19.0', date: null, body: '- faster' };
+
+async function ac(guncelleyici?: Guncelleyici) {
+  const { AnaUygulama } = await import('./AnaUygulama');
+  const tema = { koyu: false, degistir: vi.fn() };
+  await act(async () => {
+    kok.render(<AnaUygulama tema={tema} guncelleyici={guncelleyici} />);
+    await bekleyenleriIlerlet();
+  });
+  return tema;
+}
+
+const olayGelsin = async (ad: string, yuk: unknown) =>
+  act(async () => {
+    kopru.olay.yay(ad, JSON.stringify(yuk));
+    await bekleyenleriIlerlet();
+  });
+const komutlar = (ad: string) => kopru.komutlar.filter((k) => k.komut === ad).map((k) => k.arguman);
+const durumCubugu = () => kap.querySelector('.durum-cubugu')?.textContent ?? '';
+const kartlar = () => [...kap.querySelectorAll('.bildirim-metin')].map((e) => e.textContent);
+
+beforeEach(async () => {
+  vi.resetModules();
+  globalThis.IS_REACT_ACT_ENVIRONMENT = true;
+  localStorage.clear();
+  kopru = sahteKopruOlustur('main');
+  (await import('../cerceve/kopru')).kopruAyarla(kopru);
+  await import('../cerceve/cekirdek');
+  kap = document.createElement('div');
+  document.body.appendChild(kap);
+  kok = createRoot(kap);
+});
+
+afterEach(() => {
+  act(() => kok.unmount());
+  kap.remove();
+});
+
+describe('main window', () => {
+  it('opens the settings window from the menu, at the shortcuts for "kisayollar", and not over a dialog', async () => {
+    await ac();
+    await olayGelsin('menu-secim', 'ayarlar');
+    await olayGelsin('menu-secim', 'kisayollar');
+    const perde = document.body.appendChild(document.createElement('div'));
+    perde.className = 'modal-perde';
+    await olayGelsin('menu-secim', 'ayarlar');
+    perde.remove();
+    expect(komutlar('ek_pencere_ac')).toEqual([
+      { etiket: 'ayarlar', istek: { kategori: null, aktifBaglanti: null } },
+      { etiket: 'ayarlar', istek: { kategori: 'kisayollar', aktifBaglanti: null } },
+    ]);
+  });
+
+  it('zooms with the keys, clamps a zoom event from another window and says so in the status bar', async () => {
+    await ac();
+    act(() => void window.dispatchEvent(new KeyboardEvent('keydown', { key: '=', ctrlKey: true, cancelable: true })));
+    expect([localStorage.getItem('zoom'), document.documentElement.style.getPropertyValue('zoom')]).toEqual(['110', '110%']);
+    expect(durumCubugu()).toContain('Zoom: 110%');
+    act(() => void window.dispatchEvent(new CustomEvent('tsvdl-zoom', { detail: 'abc' })));
+    expect(localStorage.getItem('zoom')).toBe('100');
+  });
+
+  it('answers the settings window what runs here', async () => {
+    await ac();
+    await olayGelsin('ay-durum-sor', { no: 4 });
+    const cevap = kopru.slotlar.filter((s) => s.argumanlar[0] === 'ay-durum').map((s) => JSON.parse(s.argumanlar[1] as string));
+    expect(cevap).toEqual([{ no: 4, kosan: 0, debugVar: false }]);
+  });
+
+  it('turns back-end and page events into messages', async () => {
+    await ac();
+    await olayGelsin('uzun-is-bitti', { id: 7, etiket: 'rapor', satir: 1200, sureMs: 2345 });
+    expect(durumCubugu()).toContain('Job #7 finished · rapor · 1,200 rows · 2.3 s');
+    await olayGelsin('eski-oturum', { mesaj: 'ORA-03113 session cleaned up' });
+    act(() => void window.dispatchEvent(new CustomEvent('tsvdl-js-hata', { detail: { tur: 'error', metin: 'TypeError: x\n at y' } })));
+    expect(kartlar()).toEqual(['ORA-03113 session cleaned up', 'Unexpected error (details in the log): TypeError: x']);
+  });
+
+  it('checks for updates once at start and offers one it finds', async () => {
+    const kontrolEt = vi.fn(() => Promise.resolve(YENI));
+    await ac({ kontrolEt, kurVeYenidenBaslat: vi.fn() });
+    expect(kontrolEt).toHaveBeenCalledTimes(1);
+    expect(kap.querySelector('.guncelleme-diyalogu h2')?.textContent).toBe('Update available: v0.19.0');
+  });
+
+  it.each([
+    ['says it is up to date', () => Promise.resolve(null), "You're up to date", []],
+    ['shows a failure as a message', () => Promise.reject('offline'), undefined, ['Could not check for updates: offline']],
+  ])('on the menu\'s update check %s; the check at start stays silent', async (_ad, kontrolEt, baslik, beklenenKartlar) => {
+    await ac({ kontrolEt: vi.fn(kontrolEt), kurVeYenidenBaslat: vi.fn() });
+    expect([kap.querySelector('.diyalog'), kartlar()]).toEqual([null, []]);
+    await olayGelsin('menu-secim', 'guncelle-kontrol');
+    expect(kap.querySelector('.diyalog h2')?.textContent).toBe(baslik);
+    expect(kartlar()).toEqual(beklenenKartlar);
+  });
+
+  it('quits on an exit request, since nothing of this version holds unsaved work', async () => {
+    await ac();
+    await olayGelsin('cikis-istegi', null);
+    expect(kopru.slotlar.filter((s) => s.slot === 'cikis')).toEqual([{ slot: 'cikis', argumanlar: [0] }]);
+  });
+});

@@ -1,0 +1,209 @@
+// The main window: top bar, the code editor, the status bar, notification cards and the update
+// dialogs, and the window's answers to menu actions, shortcuts and back-end events.
+import { lazy, Suspense, useCallback, useEffect, useRef, useState } from 'react';
+import { ekPencereAc } from '../api/komutlar';
+import { istekleriYanitla } from '../api/pencereArasi';
+import { useOlay } from '../api/useOlay';
+import { arkaUcAyarlariniIzle } from '../ayarlar/arkaUc';
+import { sayiYaz } from '../ayarlar/bicim';
+import { dilDegistirVeYenidenYukle } from '../ayarlar/yenidenYukleme';
+import { zoomAdimi, zoomKaydet, zoomOku, zoomSinirla, zoomUygula, type ZoomYonu } from '../ayarlar/zoom';
+import { cikis } from '../cerceve/surec';
+import { cevir } from '../dil/cevir';
+import { editorDiliniHazirla } from '../dil/editorDili';
+import { BildirimKartlari } from '../durum/BildirimKartlari';
+import { DurumCubugu } from '../durum/DurumCubugu';
+import { senkronGuncelle, type SenkronOlayi, type SenkronSayaci } from '../durum/durumBilgisi';
+import { guncellemeDenetle, type Guncelleme, type Guncelleyici } from '../durum/guncelleme';
+import { GuncelDiyalogu, GuncellemeDiyalogu } from '../durum/GuncellemeDiyaloglari';
+import { mesajEkle } from '../durum/mesajlar';
+import { izlemeDurumunuYenile } from '../durum/notlar';
+import { hataMetni } from '../hata/hataMetni';
+import { anaPencereKisayollariniKur } from '../kisayol/eylemler';
+import { eylemTetikle, katmanAcikMi, kisayolGoster, tusDinleyicisiniKur } from '../kisayol/kayit';
+import { kisayolHaritasi } from '../ayarlar/kisayollar';
+import { useAyarlar } from '../ayarlar/useAyarlar';
+import { HATA_BILDIR_AC_OLAYI, hataBildirAc, type HataBildirIstegi } from '../ortak/hataBildir';
+import { Ikon } from '../ortak/Ikon';
+import { JS_HATA_OLAYI } from '../baslangic/jsHatalari';
+import type { TemaDurumu } from '../tema/mod';
+
+const KodAlani = lazy(async () => {
+  await editorDiliniHazirla();
+  return import('../editor/KodAlani');
+});
+
+type GuncellemeGorunumu = { tur: 'teklif'; guncelleme: Guncelleme } | { tur: 'guncel' } | null;
+
+function ilkSatir(metin: string): string {
+  return metin.split('\n', 1)[0] ?? '';
+}
+
+function pencereOlayiDinle<T>(ad: string, isleyici: (detay: T) => void): () => void {
+  const dinleyici = (e: Event) => isleyici((e as CustomEvent<T>).detail);
+  window.addEventListener(ad, dinleyici);
+  return () => window.removeEventListener(ad, dinleyici);
+}
+
+export interface AnaUygulamaOzellikleri {
+  tema: TemaDurumu;
+  guncelleyici?: Guncelleyici;
+}
+
+export function AnaUygulama({ tema, guncelleyici }: AnaUygulamaOzellikleri) {
+  const [guncelleme, guncellemeAyarla] = useState<GuncellemeGorunumu>(null);
+  const [senkron, senkronAyarla] = useState<SenkronSayaci | null>(null);
+  const temaRef = useRef(tema);
+  temaRef.current = tema;
+
+  const guncellemeKontrol = useCallback(
+    (elle: boolean) => {
+      if (!guncelleyici) {
+        if (elle) mesajEkle(cevir('uygulama.eylem-yok'), 'durum');
+        return;
+      }
+      void guncellemeDenetle(() => guncelleyici.kontrolEt(), elle, {
+        guncellemeVar: (g) => guncellemeAyarla({ tur: 'teklif', guncelleme: g }),
+        guncel: () => guncellemeAyarla({ tur: 'guncel' }),
+        hata: (metin) => mesajEkle(cevir('mesaj.guncelleme-kontrol-hata', metin), 'hata'),
+      });
+    },
+    [guncelleyici],
+  );
+
+  const zoom = useCallback((yon: ZoomYonu) => {
+    const yeni = zoomAdimi(zoomOku(), yon);
+    zoomKaydet(yeni);
+    zoomUygula(yeni);
+    mesajEkle(cevir('mesaj.zoom', yeni), 'durum');
+  }, []);
+
+  const menuEylemi = useCallback(
+    (kimlik: string) => {
+      switch (kimlik) {
+        case 'ayarlar':
+        case 'kisayollar':
+          ekPencereAc('ayarlar', { kategori: kimlik === 'kisayollar' ? 'kisayollar' : null, aktifBaglanti: null }).catch((e: unknown) =>
+            mesajEkle(hataMetni(e), 'hata'),
+          );
+          return;
+        case 'guncelle-kontrol':
+          guncellemeKontrol(true);
+          return;
+        case 'tema-degistir':
+          temaRef.current.degistir();
+          return;
+        case 'hata-bildir':
+          void hataBildirAc(null);
+          return;
+        case 'cik':
+          // Nothing of this version can hold unsaved work, so quitting needs no questions.
+          void cikis(0).catch(() => undefined);
+          return;
+        default:
+          mesajEkle(cevir('uygulama.eylem-yok'), 'durum');
+      }
+    },
+    [guncellemeKontrol],
+  );
+
+  useEffect(() => {
+    const birakmalar = [
+      arkaUcAyarlariniIzle(),
+      tusDinleyicisiniKur(),
+      anaPencereKisayollariniKur({
+        menuEylemi,
+        satiraGit: () => mesajEkle(cevir('uygulama.eylem-yok'), 'durum'),
+        geri: () => mesajEkle(cevir('uygulama.eylem-yok'), 'durum'),
+        ileri: () => mesajEkle(cevir('uygulama.eylem-yok'), 'durum'),
+        zoom,
+      }),
+      istekleriYanitla('ay-durum-sor', 'ay-durum', () => ({ kosan: 0, debugVar: false })),
+      pencereOlayiDinle<unknown>('tsvdl-zoom', (detay) => {
+        const yuzde = zoomSinirla(detay);
+        zoomKaydet(yuzde);
+        zoomUygula(yuzde);
+      }),
+      pencereOlayiDinle<{ metin?: string }>(JS_HATA_OLAYI, (detay) =>
+        mesajEkle(cevir('uygulama.js-hata', ilkSatir(detay?.metin ?? '')), 'hata'),
+      ),
+      pencereOlayiDinle<HataBildirIstegi>(HATA_BILDIR_AC_OLAYI, (detay) => {
+        ekPencereAc('hata-bildir', { olay: detay, girdi: null, ePosta: null }).catch((e: unknown) => console.warn('[hata-bildir]', e));
+      }),
+    ];
+    zoomUygula(zoomOku());
+    void izlemeDurumunuYenile();
+    guncellemeKontrol(false);
+    return () => {
+      for (const birak of birakmalar) birak();
+    };
+  }, [menuEylemi, zoom, guncellemeKontrol]);
+
+  useOlay<string>('menu-secim', (kimlik) => {
+    if (typeof kimlik !== 'string' || katmanAcikMi()) return;
+    eylemTetikle('menu', kimlik, () => menuEylemi(kimlik));
+  });
+  useOlay<{ mesaj?: string }>('eski-oturum', (yuk) => yuk?.mesaj && mesajEkle(yuk.mesaj));
+  useOlay<{ mesaj?: string }>('uzun-is-mesaj', (yuk) => yuk?.mesaj && mesajEkle(yuk.mesaj));
+  useOlay<{ id: number; etiket: string; satir?: number; sureMs: number }>('uzun-is-bitti', (yuk) => {
+    if (!yuk) return;
+    const saniye = sayiYaz(yuk.sureMs / 1000, { minimumFractionDigits: 1, maximumFractionDigits: 1 });
+    mesajEkle(
+      typeof yuk.satir === 'number'
+        ? cevir('is.bitti-mesaj-satir', `#${yuk.id}`, yuk.etiket, sayiYaz(yuk.satir), saniye)
+        : cevir('is.bitti-mesaj', `#${yuk.id}`, yuk.etiket, saniye),
+      'bilgi',
+    );
+  });
+  useOlay<SenkronOlayi>('senkron', (yuk) => {
+    senkronAyarla((onceki) => senkronGuncelle(onceki, yuk ?? {}));
+    window.dispatchEvent(new CustomEvent('tsvdl-senkron', { detail: yuk }));
+  });
+  useOlay<unknown>('indeks-degisti', (yuk) => window.dispatchEvent(new CustomEvent('tsvdl-indeks-degisti', { detail: yuk })));
+  useOlay<null>('cikis-istegi', () => void cikis(0).catch(() => undefined));
+  useOlay<unknown>('ek-mesaj', (yuk) => typeof yuk === 'string' && mesajEkle(yuk));
+  useOlay<null>('ay-yeniden-yukle', () => void dilDegistirVeYenidenYukle());
+  useOlay<{ baglam?: string | null }>('hata-bildir-iste', (yuk) => void hataBildirAc(yuk?.baglam ?? null));
+
+  const temaMetni = cevir('ustbar.tema-ipucu');
+  const ayarlarKaydi = useAyarlar();
+  const ayarKombosu = kisayolHaritasi(ayarlarKaydi.kisayolProfili, ayarlarKaydi.kisayolOzel).ayarlar;
+  const ayarMetni = ayarKombosu ? cevir('ustbar.ayarlar-ipucu', kisayolGoster(ayarKombosu)) : cevir('kisayol.ayarlar');
+  return (
+    <div className="ana-uygulama">
+      <header className="ust-cubuk">
+        <span className="uygulama-adi">Tessaravondel</span>
+        <span className="esnek" />
+        <button type="button" className="ikon-dugme" data-eylem="tema" title={temaMetni} aria-label={temaMetni} onClick={tema.degistir}>
+          <Ikon ad={tema.koyu ? 'gunes' : 'ay'} />
+        </button>
+        <button
+          type="button"
+          className="ikon-dugme"
+          data-eylem="ayarlar"
+          title={ayarMetni}
+          aria-label={ayarMetni}
+          onClick={() => menuEylemi('ayarlar')}
+        >
+          <Ikon ad="ayarlar" />
+        </button>
+      </header>
+      <main className="ana-gorunum">
+        <Suspense fallback={<div className="calisma-sayfasi yukleniyor">{cevir('ortak.yukleniyor')}</div>}>
+          <KodAlani koyu={tema.koyu} />
+        </Suspense>
+      </main>
+      <DurumCubugu baglaniyor={null} sekmeBaglantisi={null} bagli={false} aktifBaglanti={null} senkron={senkron} />
+      <BildirimKartlari />
+      {guncelleme?.tur === 'teklif' && guncelleyici && (
+        <GuncellemeDiyalogu
+          guncelleme={guncelleme.guncelleme}
+          kur={(g, ilerleme) => guncelleyici.kurVeYenidenBaslat(g, ilerleme)}
+          kapat={() => guncellemeAyarla(null)}
+        />
+      )}
+      {guncelleme?.tur === 'guncel' && <GuncelDiyalogu kapat={() => guncellemeAyarla(null)} />}
+    </div>
+  );
+}
+

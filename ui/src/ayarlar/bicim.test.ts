@@ -1,0 +1,53 @@
+import { afterEach, describe, expect, it, vi } from 'vitest';
+import { depoOlustur } from '../test/depoSahte';
+
+async function dilIle(dil: 'en' | 'tr', aktarAyrac = 'otomatik') {
+  vi.resetModules();
+  vi.stubGlobal('localStorage', depoOlustur({ ayarlar: JSON.stringify({ dil, aktarAyrac }) }));
+  return import('./bicim');
+}
+
+afterEach(() => {
+  vi.unstubAllGlobals();
+});
+
+describe('sureYaz', () => {
+  it.each([
+    [0, '0 s'],
+    [-3, '0 s'],
+    [44.6, '45 s'],
+    [59.4, '59 s'],
+    [60, '1 min'],
+    [200, '3 min 20 s'],
+    [600, '10 min'],
+    [659, '10 min'],
+    [3600, '1 h'],
+    [3600 + 5 * 60 + 30, '1 h 5 min'],
+    [86400, '1 d'],
+    [3 * 86400 + 4 * 3600, '3 d 4 h'],
+    [12 * 86400 + 4 * 3600, '12 d'],
+    [1234 * 86400, '1,234 d'],
+  ])('%s s in English is "%s"', async (saniye, beklenen) => {
+    const { sureYaz } = await dilIle('en');
+    expect(sureYaz(saniye)).toBe(beklenen);
+  });
+
+  it('writes Turkish units and digit groups', async () => {
+    const { sureYaz, sayiYaz } = await dilIle('tr');
+    expect(sureYaz(200)).toBe('3 dk 20 sn');
+    expect(sureYaz(1234 * 86400)).toBe('1.234 g');
+    expect(sayiYaz(1234.5)).toBe('1.234,5');
+  });
+});
+
+describe('csvAyraci', () => {
+  it.each([
+    ['en', 'otomatik', ','],
+    ['tr', 'otomatik', ';'],
+    ['tr', 'tab', '\t'],
+    ['en', '|', '|'],
+  ] as const)('%s with %s gives %j', async (dil, secim, beklenen) => {
+    const { csvAyraci } = await dilIle(dil, secim);
+    expect(csvAyraci()).toBe(beklenen);
+  });
+});

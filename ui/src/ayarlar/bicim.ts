@@ -1,0 +1,37 @@
+// Numbers and durations written in the UI language.
+import { cevir } from '../dil/cevir';
+import { ayarlar } from './depo';
+import { dilYereli, etkinDil } from './etkinDil';
+
+/** The number with the grouping and decimal mark of the UI locale. */
+export function sayiYaz(sayi: number, secenekler?: Intl.NumberFormatOptions): string {
+  return sayi.toLocaleString(dilYereli(), secenekler);
+}
+
+/** A short duration: "45 s", "3 min 20 s", "2 h 5 min", "3 d 4 h". */
+export function sureYaz(saniye: number): string {
+  const sn = Math.max(0, Math.round(Number.isFinite(saniye) ? saniye : 0));
+  const parca = (n: number, anahtar: string) => `${sayiYaz(n)} ${cevir(anahtar)}`;
+  if (sn < 60) return parca(sn, 'ortak.sn');
+  const dakika = Math.floor(sn / 60);
+  if (dakika < 60) {
+    const kalanSn = sn % 60;
+    return kalanSn > 0 && dakika < 10 ? `${parca(dakika, 'ortak.dk')} ${parca(kalanSn, 'ortak.sn')}` : parca(dakika, 'ortak.dk');
+  }
+  const saat = Math.floor(sn / 3600);
+  if (saat < 24) {
+    const kalanDk = Math.floor((sn % 3600) / 60);
+    return kalanDk > 0 ? `${parca(saat, 'ortak.sa')} ${parca(kalanDk, 'ortak.dk')}` : parca(saat, 'ortak.sa');
+  }
+  const gun = Math.floor(sn / 86400);
+  const kalanSa = Math.floor((sn % 86400) / 3600);
+  return kalanSa > 0 && gun < 10 ? `${parca(gun, 'ortak.gun-kisa')} ${parca(kalanSa, 'ortak.sa')}` : parca(gun, 'ortak.gun-kisa');
+}
+
+/** The CSV delimiter of the grid export: the chosen one, or by language when automatic. */
+export function csvAyraci(): string {
+  const secim = ayarlar().aktarAyrac;
+  if (secim === 'tab') return '\t';
+  if (secim === 'otomatik') return etkinDil() === 'tr' ? ';' : ',';
+  return secim;
+}

@@ -1,0 +1,61 @@
+// The main view stays behind the terms of use until the current version has been accepted.
+import { useState, type MouseEvent, type ReactNode } from 'react';
+import { olcumKaydet } from '../api/komutlar';
+import { ac } from '../cerceve/acici';
+import { cikis } from '../cerceve/surec';
+import { cevir } from '../dil/cevir';
+import { kabulEdildiMi, kabulEt, kosullar } from './kosullar';
+import { KOSULLAR_ADRESI } from './kosullarMetni';
+
+export function KosullarKapisi({ children }: { children: ReactNode }) {
+  const belge = kosullar();
+  const [kabul, kabulAyarla] = useState(() => kabulEdildiMi(belge.surum));
+  const [onay, onayAyarla] = useState(false);
+
+  if (kabul) return <>{children}</>;
+
+  const baglantiyaTiklandi = (e: MouseEvent<HTMLDivElement>) => {
+    const bag = e.target instanceof Element ? e.target.closest('a[href]') : null;
+    if (!(bag instanceof HTMLAnchorElement)) return;
+    e.preventDefault();
+    ac(bag.href).catch(() => undefined);
+  };
+
+  const kabulEtVeGec = () => {
+    const zaman = kabulEt(belge.surum);
+    olcumKaydet('kosullar_kabul', 0, `${belge.surum} | ${zaman}`).catch(() => undefined);
+    kabulAyarla(true);
+  };
+
+  return (
+    <div className="kosullar-perde">
+      <div className="kosullar-diyalogu" role="dialog" aria-modal="true" aria-labelledby="kosullar-baslik">
+        <h1 id="kosullar-baslik">{cevir('kosullar.baslik')}</h1>
+        <p className="soluk">{cevir('kosullar.aciklama')}</p>
+        <div
+          className="kosullar-metni"
+          tabIndex={0}
+          onClick={baglantiyaTiklandi}
+          // The terms are a constant of this program, not outside input.
+          dangerouslySetInnerHTML={{ __html: belge.html }}
+        />
+        <label className="kosullar-onay">
+          <input type="checkbox" checked={onay} onChange={(e) => onayAyarla(e.target.checked)} />
+          {cevir('kosullar.onay')}
+        </label>
+        <footer className="kosullar-altlik">
+          <button type="button" className="dugme" onClick={() => ac(KOSULLAR_ADRESI).catch(() => undefined)}>
+            {cevir('kosullar.web')}
+          </button>
+          <span className="esnek" />
+          <button type="button" className="dugme" onClick={() => void cikis(0).catch(() => undefined)}>
+            {cevir('kosullar.reddet')}
+          </button>
+          <button type="button" className="dugme birincil" disabled={!onay} onClick={kabulEtVeGec}>
+            {cevir('kosullar.kabul')}
+          </button>
+        </footer>
+      </div>
+    </div>
+  );
+}

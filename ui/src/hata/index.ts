@@ -1,0 +1,2 @@
+export * from './hataMetni';
+export { HataKarti } from './HataKarti';

@@ -1,0 +1,84 @@
+// @vitest-environment jsdom
+import { afterEach, beforeEach, describe, expect, it, vi } from 'vitest';
+import { bekleyenleriIlerlet, sahteKopruOlustur, type SahteKopru } from '../test/sahteKopru';
+
+let kopru: SahteKopru;
+let kayit: typeof import('./kayit');
+let eylemler: typeof import('./eylemler');
+let depo: typeof import('../ayarlar/depo');
+let menu: ReturnType<typeof vi.fn<(kimlik: string) => void>>;
+let birak: () => void;
+
+const tus = (key: string, shift = false) => {
+  const e = new KeyboardEvent('keydown', { key, shiftKey: shift, cancelable: true });
+  kayit.tusIsle(e, false);
+};
+
+const sonHarita = () => {
+  const giden = kopru.komutlar.filter((k) => k.komut === 'native_kisayollari_guncelle').at(-1);
+  return (giden?.arguman as { harita: Record<string, string> } | undefined)?.harita;
+};
+
+beforeEach(async () => {
+  vi.resetModules();
+  localStorage.clear();
+  vi.stubGlobal('navigator', { platform: 'Win32', language: 'en-US' });
+  kopru = sahteKopruOlustur('main');
+  (await import('../cerceve/kopru')).kopruAyarla(kopru);
+  await import('../cerceve/cekirdek');
+  kayit = await import('./kayit');
+  eylemler = await import('./eylemler');
+  depo = await import('../ayarlar/depo');
+  menu = vi.fn();
+  birak = eylemler.anaPencereKisayollariniKur({ menuEylemi: menu, satiraGit: vi.fn(), geri: vi.fn(), ileri: vi.fn(), zoom: vi.fn() });
+  await bekleyenleriIlerlet();
+});
+
+afterEach(() => {
+  birak();
+  vi.unstubAllGlobals();
+});
+
+describe('main window shortcuts', () => {
+  it('runs the statement with F8 in the default profile; a debug session takes F8 over and gives it back', () => {
+    const devam = vi.fn();
+    tus('F8');
+    const birakDebug = eylemler.debugKisayollariniKur({ debugDevam: devam, debugAtla: vi.fn(), debugGir: vi.fn(), debugCik: vi.fn(), debugDurdur: vi.fn() });
+    tus('F8');
+    birakDebug();
+    tus('F8');
+    expect(menu.mock.calls).toEqual([['calistir-statement'], ['calistir-statement']]);
+    expect(devam).toHaveBeenCalledTimes(1);
+  });
+
+  it('in the tessaravondel profile F5 runs the script; Shift+F5 stops a debug session', () => {
+    depo.ayarlariGuncelle({ kisayolProfili: 'tessaravondel' });
+    const durdur = vi.fn();
+    eylemler.debugKisayollariniKur({ debugDevam: vi.fn(), debugAtla: vi.fn(), debugGir: vi.fn(), debugCik: vi.fn(), debugDurdur: durdur });
+    tus('F5');
+    tus('F5', true);
+    expect(menu.mock.calls).toEqual([['calistir-script']]);
+    expect(durdur).toHaveBeenCalledTimes(1);
+  });
+
+  it('follows an override and drops the combination it replaced', () => {
+    depo.ayarlariGuncelle({ kisayolOzel: { statement: 'f6' } });
+    tus('F8');
+    tus('F6');
+    expect(menu.mock.calls).toEqual([['calistir-statement']]);
+  });
+
+  it('hands the native menu its accelerators, and new ones after a change', async () => {
+    expect(sonHarita()).toMatchObject({ 'disa-aktar': 'CmdOrCtrl+Shift+E', 'hata-bildir': '', 'calistir-statement': 'F8', 'editor-buyut': 'CmdOrCtrl+Shift+M' });
+    expect(Object.keys(sonHarita()!)).toHaveLength(18);
+    depo.ayarlariGuncelle({ kisayolOzel: { hataBildir: 'cmd+shift+b' } });
+    await bekleyenleriIlerlet();
+    expect(sonHarita()).toMatchObject({ 'hata-bildir': 'CmdOrCtrl+Shift+B' });
+  });
+
+  it('leaves nothing registered once released', () => {
+    birak();
+    tus('F8');
+    expect(menu).not.toHaveBeenCalled();
+  });
+});

@@ -1,0 +1,192 @@
+// @vitest-environment jsdom
+import { afterEach, beforeEach, describe, expect, it, vi } from 'vitest';
+import {
+  eylemTetikle,
+  hizlandiriciMetni,
+  kisayolGoster,
+  kisayolKaydet,
+  kisayollariSifirla,
+  kisayolSil,
+  kisayolTetikle,
+  kisayolUstuneKaydet,
+  kombinasyon,
+  sabitKisayolGoster,
+  tusIsle,
+} from './kayit';
+
+function tus(key: string, { ctrl = false, shift = false, alt = false, hedef = document.body as Element } = {}): KeyboardEvent {
+  const e = new KeyboardEvent('keydown', { key, ctrlKey: ctrl, shiftKey: shift, altKey: alt, bubbles: true, cancelable: true });
+  Object.defineProperty(e, 'target', { value: hedef });
+  tusIsle(e, false);
+  return e;
+}
+
+function perdeAc(): () => void {
+  const perde = document.createElement('div');
+  perde.className = 'modal-perde';
+  document.body.appendChild(perde);
+  return () => perde.remove();
+}
+
+beforeEach(() => kisayollariSifirla());
+afterEach(() => {
+  document.body.innerHTML = '';
+  vi.restoreAllMocks();
+});
+
+describe('registry', () => {
+  it('replaces an occupied combination with a warning', () => {
+    const uyari = vi.spyOn(console, 'warn').mockImplementation(() => undefined);
+    const ilk = vi.fn();
+    const ikinci = vi.fn();
+    expect(kisayolKaydet('F9', ilk)).toBe(true);
+    expect(kisayolKaydet('f9', ikinci)).toBe(false);
+    expect(uyari).toHaveBeenCalledWith('[kisayol] çakışma: f9 yeniden tanımlandı');
+    expect(kisayolTetikle('f9')).toBe(true);
+    expect([ilk.mock.calls.length, ikinci.mock.calls.length]).toEqual([0, 1]);
+    kisayolSil('f9');
+    expect(kisayolTetikle('f9')).toBe(false);
+  });
+
+  it('gives a key back to what it did before once the handler laid over it is released', () => {
+    const deyim = vi.fn();
+    const devam = vi.fn();
+    kisayolKaydet('f8', deyim);
+    const birak = kisayolUstuneKaydet('f8', devam);
+    kisayolTetikle('f8');
+    birak();
+    kisayolTetikle('f8');
+    expect([deyim.mock.calls.length, devam.mock.calls.length]).toEqual([1, 1]);
+  });
+
+  it('releases nothing when someone else has registered over it meanwhile', () => {
+    const sonraki = vi.fn();
+    const birak = kisayolUstuneKaydet('f10', vi.fn());
+    vi.spyOn(console, 'warn').mockImplementation(() => undefined);
+    kisayolKaydet('f10', sonraki);
+    birak();
+    kisayolTetikle('f10');
+    expect(sonraki).toHaveBeenCalledTimes(1);
+    const yalniz = kisayolUstuneKaydet('f11', vi.fn());
+    yalniz();
+    expect(kisayolTetikle('f11')).toBe(false);
+  });
+
+  it('runs only zoom while an overlay is open', () => {
+    const f9 = vi.fn();
+    const zoom = vi.fn();
+    kisayolKaydet('f9', f9);
+    kisayolKaydet('cmd+=', zoom);
+    const kapat = perdeAc();
+    expect([kisayolTetikle('f9'), kisayolTetikle('cmd+=')]).toEqual([false, true]);
+    kapat();
+    expect(kisayolTetikle('f9')).toBe(true);
+  });
+});
+
+describe('the same action from the menu and a key', () => {
+  it.each([
+    ['menu right after the key', 'klavye', 'menu', 299, 1],
+    ['menu 300 ms after the key', 'klavye', 'menu', 300, 2],
+    ['the key twice in a row', 'klavye', 'klavye', 10, 2],
+    ['key right after the menu', 'menu', 'klavye', 100, 1],
+  ] as const)('%s', (_ad, ilk, ikinci, araMs, beklenen) => {
+    const yap = vi.fn();
+    eylemTetikle(ilk, 'kaydet', yap, 1000);
+    eylemTetikle(ikinci, 'kaydet', yap, 1000 + araMs);
+    expect(yap).toHaveBeenCalledTimes(beklenen);
+  });
+});
+
+describe('key listener', () => {
+  it('runs a registered key and keeps the browser from its default', () => {
+    const calistir = vi.fn();
+    kisayolKaydet('f5', calistir);
+    expect(tus('F5').defaultPrevented).toBe(true);
+    expect(calistir).toHaveBeenCalledTimes(1);
+  });
+
+  it.each([
+    ['cmd+r', 'r', { ctrl: true }],
+    ['f5', 'F5', {}],
+    ['alt+arrowleft', 'ArrowLeft', { alt: true }],
+  ])('suppresses %s even when nothing uses it', (_ad, key, secenek) => {
+    expect(tus(key, secenek).defaultPrevented).toBe(true);
+  });
+
+  it('with an overlay open: F9 does nothing, Ctrl+= still zooms, Ctrl+R is still suppressed', () => {
+    const f9 = vi.fn();
+    const zoom = vi.fn();
+    kisayolKaydet('f9', f9);
+    kisayolKaydet('cmd+=', zoom);
+    perdeAc();
+    const e9 = tus('F9');
+    tus('=', { ctrl: true });
+    expect([f9.mock.calls.length, zoom.mock.calls.length, e9.defaultPrevented]).toEqual([0, 1, false]);
+    expect(tus('r', { ctrl: true }).defaultPrevented).toBe(true);
+  });
+
+  it('leaves unknown keys alone', () => {
+    expect(tus('k').defaultPrevented).toBe(false);
+  });
+
+  it('selects all of a result grid last pressed, and leaves Ctrl+A in a text field to the field', () => {
+    const grid = document.createElement('div');
+    grid.setAttribute('data-sonuc-grid', '');
+    grid.tabIndex = 0;
+    document.body.appendChild(grid);
+    Object.defineProperty(grid, 'offsetParent', { get: () => document.body });
+    const secildi = vi.fn();
+    grid.addEventListener('tsvdl-grid-tumunu-sec', secildi);
+    const hucre = document.createElement('span');
+    grid.appendChild(hucre);
+    expect(tus('a', { ctrl: true, hedef: hucre }).defaultPrevented).toBe(true);
+    expect(secildi).toHaveBeenCalledTimes(1);
+
+    const alan = document.createElement('input');
+    document.body.appendChild(alan);
+    kisayolKaydet('cmd+a', vi.fn());
+    expect(tus('a', { ctrl: true, hedef: alan }).defaultPrevented).toBe(true);
+    expect(secildi).toHaveBeenCalledTimes(1);
+  });
+});
+
+describe('texts of combinations', () => {
+  it.each([
+    ['cmd+shift+t', false, 'Ctrl+Shift+T'],
+    ['shift+alt+f', false, 'Shift+Alt+F'],
+    ['cmd++', false, 'Ctrl++'],
+    ['cmd+,', false, 'Ctrl+,'],
+    ['f8', false, 'F8'],
+    ['cmd+shift+t', true, '⌘⇧T'],
+    ['', false, ''],
+  ])('kisayolGoster(%j, mac %s) = %j', (kombo, mac, beklenen) => {
+    expect(kisayolGoster(kombo, mac)).toBe(beklenen);
+  });
+
+  it.each([
+    ['cmd+shift+t', 'CmdOrCtrl+Shift+T'],
+    ['shift+alt+f', 'Shift+Alt+F'],
+    ['cmd+,', 'CmdOrCtrl+,'],
+    ['f8', 'F8'],
+    ['shift+f10', 'Shift+F10'],
+    ['cmd+shift+e', 'CmdOrCtrl+Shift+E'],
+    ['', ''],
+  ])('accelerator of %j is %j', (kombo, beklenen) => {
+    expect(hizlandiriciMetni(kombo)).toBe(beklenen);
+  });
+
+  it('writes fixed shortcuts in this platform\'s notation', () => {
+    expect(sabitKisayolGoster('⌘=  ⌘−  ⌘0', false)).toBe('Ctrl+=  Ctrl+-  Ctrl+0');
+    expect(sabitKisayolGoster('⌘/', true)).toBe('⌘/');
+  });
+
+  it.each([
+    [{ key: 'T', ctrlKey: true, shiftKey: true, altKey: false, metaKey: false }, 'cmd+shift+t'],
+    [{ key: 'F8', ctrlKey: false, shiftKey: false, altKey: false, metaKey: false }, 'f8'],
+    [{ key: 'f', ctrlKey: false, shiftKey: true, altKey: true, metaKey: false }, 'shift+alt+f'],
+    [{ key: 'k', ctrlKey: false, shiftKey: false, altKey: false, metaKey: true }, 'cmd+k'],
+  ])('a key event gives %j → %s', (olay, beklenen) => {
+    expect(kombinasyon(olay)).toBe(beklenen);
+  });
+});

@@ -1,0 +1,202 @@
+// The page's shortcut registry and key listener. The browser view's own accelerators are off,
+// so keys such as F5 or Ctrl+R reach the page and must never reload it.
+import { MODAL_PERDE_SINIFI } from '../ortak/Diyalog';
+import { macMi } from '../ortak/platform';
+import { tusMetniniYaz } from '../dil/cevir';
+import { ZOOM_KOMBOLARI } from '../ayarlar/zoom';
+import { etkinEditoruTumunuSec } from '../editor/etkinEditor';
+
+export type KisayolIsleyicisi = () => void;
+
+const kayitlar = new Map<string, KisayolIsleyicisi>();
+
+/** Registers a combination; false (and a console warning) when it replaced another handler. */
+export function kisayolKaydet(kombo: string, isleyici: KisayolIsleyicisi): boolean {
+  const anahtar = kombo.toLowerCase();
+  const bos = !kayitlar.has(anahtar);
+  if (!bos) console.warn(`[kisayol] çakışma: ${anahtar} yeniden tanımlandı`);
+  kayitlar.set(anahtar, isleyici);
+  return bos;
+}
+
+export function kisayolSil(kombo: string): void {
+  kayitlar.delete(kombo.toLowerCase());
+}
+
+/**
+ * Registers over whatever the combination does now; the release gives the combination back to
+ * what it did before, unless someone else has registered over it meanwhile.
+ */
+export function kisayolUstuneKaydet(kombo: string, isleyici: KisayolIsleyicisi): () => void {
+  const anahtar = kombo.toLowerCase();
+  const onceki = kayitlar.get(anahtar);
+  const benim: KisayolIsleyicisi = () => isleyici();
+  kayitlar.set(anahtar, benim);
+  return () => {
+    if (kayitlar.get(anahtar) !== benim) return;
+    if (onceki) kayitlar.set(anahtar, onceki);
+    else kayitlar.delete(anahtar);
+  };
+}
+
+export function zoomKombosuMu(kombo: string): boolean {
+  return Object.hasOwn(ZOOM_KOMBOLARI, kombo);
+}
+
+/** An overlay is open while a modal backdrop is rendered. */
+export function katmanAcikMi(): boolean {
+  const belge = globalThis.document;
+  return belge ? belge.querySelector(`.${MODAL_PERDE_SINIFI}`) !== null : false;
+}
+
+/** Runs the handler of a combination; nothing but zoom runs while an overlay is open. */
+export function kisayolTetikle(kombo: string): boolean {
+  const anahtar = kombo.toLowerCase();
+  if (katmanAcikMi() && !zoomKombosuMu(anahtar)) return false;
+  const isleyici = kayitlar.get(anahtar);
+  if (!isleyici) return false;
+  isleyici();
+  return true;
+}
+
+export type EylemKaynagi = 'klavye' | 'menu';
+
+const ESZAMAN_MS = 300;
+const sonCalisan = new Map<string, { kaynak: EylemKaynagi; zaman: number }>();
+
+/**
+ * Runs an action unless it just ran from the other source: a native menu accelerator and the
+ * page's key listener both see the same key press.
+ */
+export function eylemTetikle(kaynak: EylemKaynagi, eylem: string, isleyici: () => void, simdi: number = Date.now()): boolean {
+  const son = sonCalisan.get(eylem);
+  if (son && son.kaynak !== kaynak && simdi - son.zaman < ESZAMAN_MS) return false;
+  sonCalisan.set(eylem, { kaynak, zaman: simdi });
+  isleyici();
+  return true;
+}
+
+/** The combination of a key event: "cmd" for Ctrl or Meta, then shift, alt and the key. */
+export function kombinasyon(e: Pick<KeyboardEvent, 'ctrlKey' | 'metaKey' | 'shiftKey' | 'altKey' | 'key'>): string {
+  const parcalar: string[] = [];
+  if (e.ctrlKey || e.metaKey) parcalar.push('cmd');
+  if (e.shiftKey) parcalar.push('shift');
+  if (e.altKey) parcalar.push('alt');
+  parcalar.push((e.key ?? '').toLowerCase());
+  return parcalar.join('+');
+}
+
+/** A lone modifier key makes no combination of its own. */
+export function yalnizDegistiriciMi(tus: string): boolean {
+  return ['control', 'shift', 'alt', 'meta', 'os', 'altgraph'].includes(tus.toLowerCase());
+}
+
+const MAC_SEMBOL: Record<string, string> = { cmd: '⌘', ctrl: '⌃', shift: '⇧', alt: '⌥' };
+const ADLAR: Record<string, string> = { cmd: 'Ctrl', ctrl: 'Ctrl', shift: 'Shift', alt: 'Alt' };
+
+/** A combination as the user reads it: "Ctrl+Shift+T", or "⌘⇧T" on a Mac. */
+export function kisayolGoster(kombo: string, mac: boolean = macMi()): string {
+  if (kombo === '') return '';
+  const parcalar = kombo.split(/\+(?=.)/).map((p) => (mac ? MAC_SEMBOL[p] : ADLAR[p]) ?? p.toUpperCase());
+  return parcalar.join(mac ? '' : '+');
+}
+
+/** A fixed shortcut written with Apple's symbols, as this platform writes it. */
+export function sabitKisayolGoster(metin: string, mac: boolean = macMi()): string {
+  return tusMetniniYaz(metin, mac);
+}
+
+/** The accelerator text of the native menu: "cmd+shift+t" → "CmdOrCtrl+Shift+T". */
+export function hizlandiriciMetni(kombo: string): string {
+  if (kombo === '') return '';
+  return kombo
+    .split(/\+(?=.)/)
+    .map((p) => {
+      if (p === 'cmd') return 'CmdOrCtrl';
+      if (p === 'shift') return 'Shift';
+      if (p === 'alt') return 'Alt';
+      return p.length === 1 ? p.toUpperCase() : p[0].toUpperCase() + p.slice(1);
+    })
+    .join('+');
+}
+
+/** Browser keys whose default is prevented outside a Mac even when no shortcut uses them. */
+export const TARAYICI_TUSLARI: ReadonlySet<string> = new Set([
+  'cmd+r', 'cmd+shift+r', 'f5', 'cmd+f5', 'shift+f5', 'cmd+f', 'cmd+h', 'cmd+p', 'cmd+shift+p', 'cmd+n',
+  'cmd+shift+n', 'cmd+u', 'cmd+s', 'cmd+shift+s', 'cmd+o', 'cmd+j', 'cmd+d', 'cmd+shift+o', 'f3', 'shift+f3',
+  'f7', 'alt+arrowleft', 'alt+arrowright', 'alt+home', 'browserback', 'browserforward', 'browserrefresh',
+  'cmd+shift+delete', 'cmd+shift+b',
+]);
+
+function yaziAlaniMi(hedef: EventTarget | null): boolean {
+  if (!(hedef instanceof Element)) return false;
+  if (hedef.closest('.monaco-editor')) return false; // a code editor selects its own text
+  if (hedef instanceof HTMLInputElement || hedef instanceof HTMLTextAreaElement) return true;
+  return hedef.closest('[contenteditable="true"]') !== null;
+}
+
+function gorunurMu(eleman: Element): boolean {
+  return eleman instanceof HTMLElement && eleman.offsetParent !== null;
+}
+
+/** Page event a result grid listens to: select all of its cells. */
+export const GRID_TUMUNU_SEC_OLAYI = 'tsvdl-grid-tumunu-sec';
+const GRID_SECICI = '[data-sonuc-grid]';
+
+let sonBasilan: Element | null = null;
+
+function tumunuSec(hedef: EventTarget | null): void {
+  const editorIcinde = hedef instanceof Element && hedef.closest('.monaco-editor') !== null;
+  if (!editorIcinde) {
+    const adaylar = [hedef instanceof Element ? hedef : null, sonBasilan?.isConnected ? sonBasilan : null];
+    for (const aday of adaylar) {
+      const grid = aday?.closest(GRID_SECICI);
+      if (grid instanceof HTMLElement && gorunurMu(grid)) {
+        grid.focus();
+        grid.dispatchEvent(new CustomEvent(GRID_TUMUNU_SEC_OLAYI, { bubbles: true }));
+        return;
+      }
+    }
+  }
+  etkinEditoruTumunuSec();
+}
+
+/** Handles one key-down as the main and the worksheet windows do. */
+export function tusIsle(e: KeyboardEvent, mac: boolean = macMi()): void {
+  const kombo = kombinasyon(e);
+  if (kombo === 'cmd+a' && !yaziAlaniMi(e.target)) {
+    if (katmanAcikMi()) return;
+    e.preventDefault();
+    tumunuSec(e.target);
+    return;
+  }
+  const isleyici = kayitlar.get(kombo);
+  const tarayiciTusu = !mac && TARAYICI_TUSLARI.has(kombo);
+  if (isleyici && (!katmanAcikMi() || zoomKombosuMu(kombo))) {
+    e.preventDefault();
+    isleyici();
+  } else if (tarayiciTusu) {
+    e.preventDefault();
+  }
+}
+
+/** Installs the key listener (bubbling, so that an editor that keeps a key keeps it). */
+export function tusDinleyicisiniKur(): () => void {
+  const tus = (e: KeyboardEvent) => tusIsle(e);
+  const basma = (e: PointerEvent) => {
+    sonBasilan = e.target instanceof Element ? e.target : null;
+  };
+  window.addEventListener('keydown', tus);
+  window.addEventListener('pointerdown', basma, true);
+  return () => {
+    window.removeEventListener('keydown', tus);
+    window.removeEventListener('pointerdown', basma, true);
+  };
+}
+
+/** Tests only: forget every registration and the recent actions. */
+export function kisayollariSifirla(): void {
+  kayitlar.clear();
+  sonCalisan.clear();
+  sonBasilan = null;
+}

@@ -1,0 +1,107 @@
+// Toolbar labels: as a toolbar narrows it drops its labels by priority (4 first, 1 last),
+// trying compact spacing before each drop. Once it has dropped a level it does not rise again
+// until it is 24 px wider than where it dropped, so a width on the edge does not flicker.
+import { useLayoutEffect, useRef, useState, type RefObject } from 'react';
+import { ayarlar, ayarDinle } from '../ayarlar/depo';
+
+const GERI_ALMA_PAYI_PX = 24;
+const SATIR_TOLERANSI_PX = 14;
+
+export interface CubukSeviyesi {
+  /** Labels of priority ≤ seviye are shown; 0 = none. */
+  seviye: number;
+  sik: boolean;
+}
+
+export interface CubukHafizasi {
+  /** The level the toolbar dropped to, and the width at which it did. */
+  dusus: { seviye: number; genislik: number } | null;
+  onceki: number | null;
+}
+
+export const bosHafiza = (): CubukHafizasi => ({ dusus: null, onceki: null });
+
+/**
+ * Picks the level for a width. `sigar(seviye, sik)` says whether that try keeps the toolbar on
+ * one line. The memory is updated in place.
+ */
+export function cubukSeviyesiSec(
+  enYuksek: number,
+  genislik: number,
+  sigar: (seviye: number, sik: boolean) => boolean,
+  hafiza: CubukHafizasi,
+): CubukSeviyesi {
+  if (hafiza.dusus && genislik >= hafiza.dusus.genislik + GERI_ALMA_PAYI_PX) hafiza.dusus = null;
+  const tavan = hafiza.dusus ? Math.min(enYuksek, hafiza.dusus.seviye) : enYuksek;
+  let secilen: CubukSeviyesi | null = null;
+  for (let seviye = tavan; seviye >= 1 && !secilen; seviye--) {
+    if (sigar(seviye, false)) secilen = { seviye, sik: false };
+    else if (sigar(seviye, true)) secilen = { seviye, sik: true };
+  }
+  secilen ??= sigar(0, false) ? { seviye: 0, sik: false } : { seviye: 0, sik: true };
+  if (hafiza.onceki !== null && secilen.seviye < hafiza.onceki) {
+    hafiza.dusus = { seviye: secilen.seviye, genislik };
+  }
+  hafiza.onceki = secilen.seviye;
+  return secilen;
+}
+
+/** True when the visible children of the element stand on one line. */
+export function tekSatirMi(eleman: HTMLElement): boolean {
+  const ustler = [...eleman.children]
+    .filter((c): c is HTMLElement => c instanceof HTMLElement && c.offsetParent !== null)
+    .map((c) => c.getBoundingClientRect().top);
+  if (ustler.length === 0) return true;
+  return Math.max(...ustler) - Math.min(...ustler) <= SATIR_TOLERANSI_PX;
+}
+
+/**
+ * Keeps a toolbar's label level fitted to its width. The toolbar shows a label when its
+ * `data-seviye` is at least the label's priority (the stylesheet reads the attribute).
+ */
+export function useAracCubuguSeviyesi(ref: RefObject<HTMLElement | null>, enYuksek: number): CubukSeviyesi {
+  const [stil, stilAyarla] = useState(() => ayarlar().aracCubuguStili);
+  const [sonuc, sonucAyarla] = useState<CubukSeviyesi>({ seviye: enYuksek, sik: false });
+  const hafiza = useRef<CubukHafizasi>(bosHafiza());
+
+  useLayoutEffect(
+    () =>
+      ayarDinle((a) => {
+        if (a.aracCubuguStili === stil) return;
+        hafiza.current = bosHafiza();
+        stilAyarla(a.aracCubuguStili);
+      }),
+    [stil],
+  );
+
+  useLayoutEffect(() => {
+    const eleman = ref.current;
+    if (!eleman) return undefined;
+    const uygula = ({ seviye, sik }: CubukSeviyesi) => {
+      eleman.dataset.seviye = String(seviye);
+      if (sik) eleman.dataset.sik = '1';
+      else delete eleman.dataset.sik;
+    };
+    const sigdir = () => {
+      if (stil === 'ikon') {
+        const s = { seviye: 0, sik: false };
+        uygula(s);
+        sonucAyarla((o) => (o.seviye === 0 && !o.sik ? o : s));
+        return;
+      }
+      const genislik = eleman.getBoundingClientRect().width;
+      const s = cubukSeviyesiSec(enYuksek, genislik, (seviye, sik) => {
+        uygula({ seviye, sik });
+        return tekSatirMi(eleman);
+      }, hafiza.current);
+      uygula(s);
+      sonucAyarla((o) => (o.seviye === s.seviye && o.sik === s.sik ? o : s));
+    };
+    sigdir();
+    const gozlemci = typeof ResizeObserver === 'function' ? new ResizeObserver(sigdir) : null;
+    gozlemci?.observe(eleman);
+    return () => gozlemci?.disconnect();
+  });
+
+  return sonuc;
+}
