@@ -8,6 +8,7 @@
 #include <thread>
 
 #include "cekirdek/mesajlar.hpp"
+#include "cerceve/varliklar.hpp"
 #include "destek/basliksiz.hpp"
 #include "destek/gecici_ev.hpp"
 #include "destek/test_anahtarligi.hpp"
@@ -247,6 +248,34 @@ TEST_F(Worksheet, IptalVeIslemler) {
   EXPECT_FALSE(r.error().ends_with(w::KOPMA_ISARETI)) << r.error();
   w::ws_kapat(app(), "DEV", 1);
   ASSERT_TRUE(calistir("select 1 from dual")) << "the next run opens a new session";
+}
+
+TEST(WorksheetKomutlari, ArgumanlarOkunmadanHicbirSeyYapilmaz) {
+  GeciciEv ev;
+  DIL_TURKCE = false;
+  BasliksizUygulama u(uygulama_kurucusu().al(), uygulama_baglami_olustur(cerceve::VarlikTablosu({})));
+  const json temel = {{"baglanti", "HR"}, {"ws", 1}, {"sql", "select 1 from dual"}, {"degiskenler", nullptr}};
+  struct Durum {
+    const char* komut;
+    json ek;
+    const char* hata_basi;
+  } durumlar[] = {
+      {"ws_calistir", {{"maxSatir", "5000"}}, "invalid args `maxSatir` for command `ws_calistir`"},
+      {"ws_calistir", {{"ws", 1.5}}, "invalid args `ws` for command `ws_calistir`"},
+      {"ws_devam", {{"adet", 2.5}}, "invalid args `adet` for command `ws_devam`"},
+  };
+  for (const auto& d : durumlar) {
+    json arg = temel;
+    if (std::string_view(d.komut) == "ws_devam") arg = {{"baglanti", "HR"}, {"ws", 1}};
+    arg.update(d.ek);
+    auto y = u.cagir("main", d.komut, arg);
+    ASSERT_FALSE(y.basarili) << d.komut;
+    EXPECT_TRUE(y.govde.get<std::string>().starts_with(d.hata_basi)) << y.govde;
+  }
+  EXPECT_EQ(u.uygulama().durum<sidecar::SidecarDurum>().cocuk, nullptr) << "nothing reached the sidecar";
+  auto bos = u.cagir("main", "ws_kapat", {{"baglanti", "HR"}, {"ws", 9}});
+  EXPECT_TRUE(bos.basarili) << bos.govde;
+  EXPECT_EQ(bos.govde, nullptr);
 }
 
 TEST(WorksheetMetinleri, KopmaVeOturumAdi) {
