@@ -8,9 +8,7 @@
 #include <sstream>
 
 #include "cekirdek/mesajlar.hpp"
-#include "destek/basliksiz.hpp"
-#include "destek/gecici_ev.hpp"
-#include "destek/test_anahtarligi.hpp"
+#include "destek/benzetim_testi.hpp"
 #include "lib/calistir.hpp"
 #include "lib/yapilandirma.hpp"
 #include "oracle/baglanti_komutlari.hpp"
@@ -27,14 +25,7 @@ using nlohmann::json;
 namespace fs = std::filesystem;
 namespace bk = tessaravondel_lib::baglanti_komutlari;
 
-const fs::path BETIK = fs::path(TSVDL_TEST_KAYNAK) / "../sidecar/index.mjs";
 const fs::path SAHTE = fs::path(TSVDL_TEST_KAYNAK) / "oracle/destek/sahte_sidecar.mjs";
-
-BaglantiTanim tanim(std::string ad, std::string kullanici, std::string servis = "TSVDL") {
-  return {.ad = std::move(ad), .host = "localhost", .port = 1521, .servis = std::move(servis),
-          .kullanici = std::move(kullanici), .tip = "dev", .rol = "normal", .baglanti_turu = "servis",
-          .tns_yol = {}, .grup = {}};
-}
 
 std::vector<std::string> satirlar(const fs::path& p) {
   std::vector<std::string> s;
@@ -43,21 +34,11 @@ std::vector<std::string> satirlar(const fs::path& p) {
   return s;
 }
 
-class OturumTabani : public ::testing::Test {
+class OturumTabani : public BenzetimTesti {
  protected:
-  OturumTabani() {
-    DIL_TURKCE = false;
-    app().durum<baglantilar::BaglantilarDurum>().kimlik_ayarla(anahtarlik_);
-  }
   ~OturumTabani() override {
-    sidecar::sidecar_kapat(sc());
-    for (const char* d : {"NODE_OPTIONS", "TSVDL_BENZETIM_DIZIN", "TSVDL_BENZETIM_ARIZA", "TSVDL_SAHTE_SENARYO",
-                          "TSVDL_SAHTE_KAYIT"})
-      ::unsetenv(d);
-    DIL_TURKCE = eski_dil_;
+    for (const char* d : {"TSVDL_SAHTE_SENARYO", "TSVDL_SAHTE_KAYIT"}) ::unsetenv(d);
   }
-  const cerceve::Uygulama& app() { return u_.uygulama; }
-  sidecar::SidecarDurum& sc() { return app().durum<sidecar::SidecarDurum>(); }
   oturum::OturumKimlikKaydi& kimlikler() { return app().durum<oturum::OturumKimlikKaydi>(); }
   std::vector<KayitliOlay> olaylar(std::string_view ad) {
     std::vector<KayitliOlay> o;
@@ -65,17 +46,6 @@ class OturumTabani : public ::testing::Test {
       if (e.ad == ad) o.push_back(e);
     return o;
   }
-  std::vector<std::string> log_satirlari(std::string_view etiket) {
-    std::vector<std::string> s;
-    for (auto& l : satirlar(ev_.log() / "olcum.log"))
-      if (l.find(etiket) != std::string::npos) s.push_back(l);
-    return s;
-  }
-
-  const bool eski_dil_ = DIL_TURKCE.load();
-  GeciciEv ev_;
-  KaydedenUygulama u_{uygulama_kurucusu().al(), uygulama_yapilandirmasi()};
-  std::shared_ptr<TestAnahtarligi> anahtarlik_ = std::make_shared<TestAnahtarligi>();
 };
 
 // ---- the decision on an abandoned session, with scripted server answers ----------------------
@@ -238,17 +208,8 @@ TEST(KisaHata, Metinler) {
 class OturumBenzetim : public OturumTabani {
  protected:
   OturumBenzetim() {
-    ::setenv("NODE_OPTIONS", "--conditions=benzetim", 1);
-    ::setenv("TSVDL_BENZETIM_DIZIN", (ev_.kok() / "db").c_str(), 1);
-    ::setenv("TSVDL_BENZETIM_ARIZA", ariza_.c_str(), 1);
-    sc().komut_ezme = {"node", fs::canonical(BETIK).string()};
-    EXPECT_TRUE(baglantilar::baglanti_kaydet(app(), tanim("DEV", "hr"), "hr", std::nullopt));
-    EXPECT_TRUE(baglantilar::baglanti_kaydet(app(), tanim("SYS1", "system"), "manager", std::nullopt));
-  }
-  void ariza_yaz(const json& kurallar) {
-    const fs::path gecici = ariza_.string() + ".yeni";
-    std::ofstream(gecici) << json{{"kurallar", kurallar}}.dump();
-    fs::rename(gecici, ariza_);
+    kaydet("DEV", "hr", "hr");
+    kaydet("SYS1", "system", "manager");
   }
   Sonuc<json> cagir(std::string metod, json params) { return sidecar::sidecar_cagir(sc(), metod, std::move(params)); }
   std::vector<std::string> acik_oturumlar() {
@@ -256,7 +217,6 @@ class OturumBenzetim : public OturumTabani {
     EXPECT_TRUE(d) << d.error();
     return d ? (*d)["baglantilar"].get<std::vector<std::string>>() : std::vector<std::string>{};
   }
-  fs::path ariza_ = ev_.kok() / "ariza.json";
 };
 
 TEST_F(OturumBenzetim, BaglanYenidenBaglanKapat) {
@@ -430,7 +390,7 @@ TEST_F(OturumBenzetim, TestEt) {
   auto r = bk::baglanti_test_et(app(), tanim("YENI", "hr"), "hr");
   ASSERT_TRUE(r) << r.error();
   EXPECT_EQ((*r)["db"]["KUL"], "HR");
-  auto tns = tanim("TNS", "hr", "YOKBOYLE");
+  auto tns = tanim("TNS", "hr", "dev", "YOKBOYLE");
   tns.baglanti_turu = "tnsnames";
   tns.tns_yol = (ev_.kok() / "yok").string();
   auto t = bk::baglanti_test_et(app(), tns, "hr");

@@ -12,9 +12,7 @@
 #include <thread>
 
 #include "cekirdek/mesajlar.hpp"
-#include "destek/basliksiz.hpp"
-#include "destek/gecici_ev.hpp"
-#include "destek/test_anahtarligi.hpp"
+#include "destek/benzetim_testi.hpp"
 #include "lib/calistir.hpp"
 #include "lib/yapilandirma.hpp"
 #include "oracle/baglanti_komutlari.hpp"
@@ -29,13 +27,6 @@ using namespace tessaravondel_lib;
 using nlohmann::json;
 namespace fs = std::filesystem;
 namespace ui = tessaravondel_lib::uzun_is;
-
-const fs::path BETIK = fs::path(TSVDL_TEST_KAYNAK) / "../sidecar/index.mjs";
-
-BaglantiTanim tanim(std::string ad, std::string kullanici, std::string tip = "dev") {
-  return {.ad = std::move(ad), .host = "localhost", .port = 1521, .servis = "TSVDL", .kullanici = std::move(kullanici),
-          .tip = std::move(tip), .rol = "normal", .baglanti_turu = "servis", .tns_yol = {}, .grup = {}};
-}
 
 std::string metin(std::string_view anahtar) { return std::string(ceviri(anahtar, false)); }
 
@@ -119,18 +110,12 @@ TEST(UzunIsSaf, KayitBicimi) {
 
 // ---- against the simulated database -------------------------------------------------------------
 
-class UzunIsBenzetim : public ::testing::Test {
+class UzunIsBenzetim : public BenzetimTesti {
  protected:
   UzunIsBenzetim() {
-    DIL_TURKCE = false;
-    app().durum<baglantilar::BaglantilarDurum>().kimlik_ayarla(anahtarlik_);
-    ::setenv("NODE_OPTIONS", "--conditions=benzetim", 1);
-    ::setenv("TSVDL_BENZETIM_DIZIN", (ev_.kok() / "db").c_str(), 1);
-    ::setenv("TSVDL_BENZETIM_ARIZA", ariza_.c_str(), 1);
-    sc().komut_ezme = {"node", fs::canonical(BETIK).string()};
-    EXPECT_TRUE(baglantilar::baglanti_kaydet(app(), tanim("DEV", "hr"), "hr", std::nullopt));
-    EXPECT_TRUE(baglantilar::baglanti_kaydet(app(), tanim("SYS1", "system"), "manager", std::nullopt));
-    EXPECT_TRUE(baglantilar::baglanti_kaydet(app(), tanim("SC", "scott"), "tiger", std::nullopt));
+    kaydet("DEV", "hr", "hr");
+    kaydet("SYS1", "system", "manager");
+    kaydet("SC", "scott", "tiger");
     durum().baslatici = [this](std::string, std::function<void()> govde) -> Sonuc<void> {
       std::lock_guard k(iplik_kilidi_);
       if (baslatma_hatasi_) return hata(*baslatma_hatasi_);
@@ -145,23 +130,13 @@ class UzunIsBenzetim : public ::testing::Test {
       if (k.durum == ui::KOSUYOR) (void)ui::uzun_is_iptal(app(), static_cast<std::int64_t>(k.id));
     tutulanlari_birak();
     iplikleri_bekle();
-    sidecar::sidecar_kapat(sc());
-    for (const char* d : {"NODE_OPTIONS", "TSVDL_BENZETIM_DIZIN", "TSVDL_BENZETIM_ARIZA"}) ::unsetenv(d);
-    DIL_TURKCE = eski_dil_;
   }
 
-  const cerceve::Uygulama& app() { return u_.uygulama; }
-  sidecar::SidecarDurum& sc() { return app().durum<sidecar::SidecarDurum>(); }
   ui::UzunIsDurum& durum() { return app().durum<ui::UzunIsDurum>(); }
 
   void baglan(std::string_view ad) {
     auto r = baglanti_komutlari::baglanti_ac(app(), ad, std::nullopt);
     ASSERT_TRUE(r) << r.error();
-  }
-  void ariza_yaz(const json& kurallar) {
-    const fs::path gecici = ariza_.string() + ".yeni";
-    std::ofstream(gecici) << json{{"kurallar", kurallar}}.dump();
-    fs::rename(gecici, ariza_);
   }
   Sonuc<json> cagir(std::string metod, json params) { return sidecar::sidecar_cagir(sc(), metod, std::move(params)); }
   json sorgu(std::string_view oturum, std::string_view sql, json degiskenler = json::object()) {
@@ -226,19 +201,6 @@ class UzunIsBenzetim : public ::testing::Test {
       if (e.ad == ad) o.push_back(e);
     return o;
   }
-  std::vector<std::string> log_satirlari(std::string_view etiket) {
-    std::vector<std::string> s;
-    std::ifstream g(ev_.log() / "olcum.log");
-    for (std::string l; std::getline(g, l);)
-      if (l.find(etiket) != std::string::npos) s.push_back(l);
-    return s;
-  }
-
-  const bool eski_dil_ = DIL_TURKCE.load();
-  GeciciEv ev_;
-  KaydedenUygulama u_{uygulama_kurucusu().al(), uygulama_yapilandirmasi()};
-  std::shared_ptr<TestAnahtarligi> anahtarlik_ = std::make_shared<TestAnahtarligi>();
-  fs::path ariza_ = ev_.kok() / "ariza.json";
 
   std::mutex iplik_kilidi_;
   std::vector<std::jthread> iplikler_;
@@ -275,8 +237,8 @@ TEST_F(UzunIsBenzetim, KimliklerBoslukluArtar) {
 }
 
 TEST_F(UzunIsBenzetim, UretimKuraliVeOkunamayanTanimlar) {
-  ASSERT_TRUE(baglantilar::baglanti_kaydet(app(), tanim("PRD", "hr", "prod"), "hr", std::nullopt));
-  ASSERT_TRUE(baglantilar::baglanti_kaydet(app(), tanim("BUYUK", "hr", "PROD"), "hr", std::nullopt));
+  kaydet("PRD", "hr", "hr", "prod");
+  kaydet("BUYUK", "hr", "hr", "PROD");
   baglan("DEV");
   baglan("PRD");
   baglan("BUYUK");

@@ -5,9 +5,7 @@
 #include <fstream>
 
 #include "cekirdek/mesajlar.hpp"
-#include "destek/basliksiz.hpp"
-#include "destek/gecici_ev.hpp"
-#include "destek/test_anahtarligi.hpp"
+#include "destek/benzetim_testi.hpp"
 #include "lib/calistir.hpp"
 #include "lib/yapilandirma.hpp"
 #include "oracle/baglanti_komutlari.hpp"
@@ -22,7 +20,6 @@ using namespace tessaravondel_lib;
 using nlohmann::json;
 namespace fs = std::filesystem;
 
-const fs::path BETIK = fs::path(TSVDL_TEST_KAYNAK) / "../sidecar/index.mjs";
 const char* const RED = "Import accepts only the generator's single INSERT statement";
 
 TEST(VeriKalibi, YalnizUretecinInsertBicimi) {
@@ -55,42 +52,14 @@ TEST(VeriKalibi, YalnizUretecinInsertBicimi) {
   for (const auto& [sql, beklenen] : tablo) EXPECT_EQ(veri::ice_aktarma_kalibi_mi(sql), beklenen) << sql;
 }
 
-class VeriBenzetim : public ::testing::Test {
+class VeriBenzetim : public BenzetimTesti {
  protected:
-  VeriBenzetim() {
-    DIL_TURKCE = false;
-    app().durum<baglantilar::BaglantilarDurum>().kimlik_ayarla(anahtarlik_);
-    ::setenv("NODE_OPTIONS", "--conditions=benzetim", 1);
-    ::setenv("TSVDL_BENZETIM_DIZIN", (ev_.kok() / "db").c_str(), 1);
-    sc().komut_ezme = {"node", fs::canonical(BETIK).string()};
-    BaglantiTanim t{.ad = "DEV", .host = "localhost", .port = 1521, .servis = "TSVDL", .kullanici = "hr",
-                    .tip = "dev", .rol = "normal", .baglanti_turu = "servis", .tns_yol = {}, .grup = {}};
-    EXPECT_TRUE(baglantilar::baglanti_kaydet(app(), t, "hr", std::nullopt));
-  }
-  ~VeriBenzetim() override {
-    sidecar::sidecar_kapat(sc());
-    for (const char* d : {"NODE_OPTIONS", "TSVDL_BENZETIM_DIZIN"}) ::unsetenv(d);
-    DIL_TURKCE = eski_dil_;
-  }
-  const cerceve::Uygulama& app() { return u_.uygulama; }
-  sidecar::SidecarDurum& sc() { return app().durum<sidecar::SidecarDurum>(); }
+  VeriBenzetim() { kaydet("DEV", "hr", "hr"); }
   json sorgu(std::string_view sql) {
     auto r = sidecar::sidecar_cagir(sc(), "sorgula", {{"ad", "DEV"}, {"sql", sql}, {"degiskenler", json::object()}, {"maxSatir", 100}});
     EXPECT_TRUE(r) << r.error();
     return r ? (*r)["satirlar"] : json::array();
   }
-  std::vector<std::string> log_satirlari(std::string_view etiket) {
-    std::vector<std::string> s;
-    std::ifstream g(ev_.log() / "olcum.log");
-    for (std::string l; std::getline(g, l);)
-      if (l.find(etiket) != std::string::npos) s.push_back(l);
-    return s;
-  }
-
-  const bool eski_dil_ = DIL_TURKCE.load();
-  GeciciEv ev_;
-  KaydedenUygulama u_{uygulama_kurucusu().al(), uygulama_yapilandirmasi()};
-  std::shared_ptr<TestAnahtarligi> anahtarlik_ = std::make_shared<TestAnahtarligi>();
 };
 
 const std::string SQL =

@@ -9,9 +9,7 @@
 
 #include "cekirdek/mesajlar.hpp"
 #include "cerceve/varliklar.hpp"
-#include "destek/basliksiz.hpp"
-#include "destek/gecici_ev.hpp"
-#include "destek/test_anahtarligi.hpp"
+#include "destek/benzetim_testi.hpp"
 #include "lib/calistir.hpp"
 #include "lib/yapilandirma.hpp"
 #include "oracle/baglanti_komutlari.hpp"
@@ -29,32 +27,11 @@ using nlohmann::json;
 namespace fs = std::filesystem;
 namespace w = tessaravondel_lib::worksheet;
 
-const fs::path BETIK = fs::path(TSVDL_TEST_KAYNAK) / "../sidecar/index.mjs";
-
-BaglantiTanim tanim(std::string ad, std::string tip) {
-  return {.ad = std::move(ad), .host = "localhost", .port = 1521, .servis = "TSVDL", .kullanici = "hr",
-          .tip = std::move(tip), .rol = "normal", .baglanti_turu = "servis", .tns_yol = {}, .grup = {}};
-}
-
-class Worksheet : public ::testing::Test {
+class Worksheet : public BenzetimTesti {
  protected:
   Worksheet() {
-    DIL_TURKCE = false;
-    ::setenv("NODE_OPTIONS", "--conditions=benzetim", 1);
-    ::setenv("TSVDL_BENZETIM_DIZIN", (ev_.kok() / "db").c_str(), 1);
-    ::setenv("TSVDL_BENZETIM_ARIZA", ariza_.c_str(), 1);
-    app().durum<baglantilar::BaglantilarDurum>().kimlik_ayarla(anahtarlik_);
-    sc().komut_ezme = {"node", fs::canonical(BETIK).string()};
-    for (auto [ad, tip] : {std::pair{"DEV", "dev"}, {"URETIM", "prod"}, {"BUYUK", "PROD"}})
-      EXPECT_TRUE(baglantilar::baglanti_kaydet(app(), tanim(ad, tip), "hr", std::nullopt));
+    for (auto [ad, tip] : {std::pair{"DEV", "dev"}, {"URETIM", "prod"}, {"BUYUK", "PROD"}}) kaydet(ad, "hr", "hr", tip);
   }
-  ~Worksheet() override {
-    sidecar::sidecar_kapat(sc());
-    for (const char* d : {"NODE_OPTIONS", "TSVDL_BENZETIM_DIZIN", "TSVDL_BENZETIM_ARIZA"}) ::unsetenv(d);
-    DIL_TURKCE = eski_dil_;
-  }
-  const cerceve::Uygulama& app() { return u_.uygulama; }
-  sidecar::SidecarDurum& sc() { return app().durum<sidecar::SidecarDurum>(); }
   void baglan(const char* ad) {
     auto r = baglanti_komutlari::baglanti_ac(app(), ad, std::nullopt);
     ASSERT_TRUE(r) << r.error();
@@ -70,23 +47,12 @@ class Worksheet : public ::testing::Test {
     i.onayli = onayli;
     return w::ws_calistir(app(), i);
   }
-  void ariza_yaz(const json& kurallar) {
-    const fs::path gecici = ariza_.string() + ".yeni";
-    std::ofstream(gecici) << json{{"kurallar", kurallar}}.dump();
-    fs::rename(gecici, ariza_);
-  }
   json gecmis(std::string baglanti = "DEV") {
     auto g = gecmis::gecmis_listesi(app(), baglanti, std::nullopt);
     EXPECT_TRUE(g) << g.error();
     return g ? *g : json();
   }
   Sonuc<json> cagir(std::string metod, json params) { return sidecar::sidecar_cagir(sc(), metod, std::move(params)); }
-
-  const bool eski_dil_ = DIL_TURKCE.load();
-  GeciciEv ev_;
-  fs::path ariza_ = ev_.kok() / "ariza.json";
-  KaydedenUygulama u_{uygulama_kurucusu().al(), uygulama_yapilandirmasi()};
-  std::shared_ptr<TestAnahtarligi> anahtarlik_ = std::make_shared<TestAnahtarligi>();
 };
 
 const std::string ONAYSIZ = "This statement needs confirmation and was not run.";
