@@ -1,7 +1,14 @@
 // The updater as the page reaches it: a check, and a download that reports its progress. Both
 // go over the bridge's own updater slots and come back under a number this module picks, so
 // several calls may overlap.
-import { jsonCoz, kopruAl, type KopruSinyali, type TsvdlKopru } from './kopru';
+import {
+  jsonCoz,
+  kopruAl,
+  yanitiTeslimEt,
+  type Bekleyen as KopruBekleyeni,
+  type KopruSinyali,
+  type TsvdlKopru,
+} from './kopru';
 import { yenidenBaslat } from './surec';
 
 export interface Guncelleme {
@@ -20,9 +27,7 @@ interface GuncelleyiciKoprusu extends TsvdlKopru {
   readonly guncellemeIlerleme: KopruSinyali<[no: number, olayJson: string]>;
 }
 
-interface Bekleyen {
-  coz: (deger: unknown) => void;
-  reddet: (neden: unknown) => void;
+interface Bekleyen extends KopruBekleyeni {
   ilerleme?: (olay: GuncellemeIlerleme) => void;
 }
 
@@ -58,14 +63,7 @@ function durumAl(kopru: GuncelleyiciKoprusu): Durum {
   const var_ = durumlar.get(kopru);
   if (var_) return var_;
   const d: Durum = { sonNo: 0, bekleyenler: new Map() };
-  kopru.guncellemeYaniti.connect((no, basarili, govdeJson) => {
-    const bekleyen = d.bekleyenler.get(no);
-    if (!bekleyen) return;
-    d.bekleyenler.delete(no);
-    const govde = jsonCoz(govdeJson);
-    if (basarili) bekleyen.coz(govde);
-    else bekleyen.reddet(govde);
-  });
+  kopru.guncellemeYaniti.connect((no, basarili, govdeJson) => yanitiTeslimEt(d.bekleyenler, no, basarili, govdeJson));
   kopru.guncellemeIlerleme.connect((no, olayJson) => {
     const bekleyen = d.bekleyenler.get(no);
     const olay = ilerlemeOlayi(jsonCoz(olayJson));

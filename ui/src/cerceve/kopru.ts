@@ -34,9 +34,19 @@ declare global {
   var __tsvdlKopru: KopruKaynagi | undefined;
 }
 
-interface Bekleyen {
+export interface Bekleyen {
   coz: (deger: unknown) => void;
   reddet: (neden: unknown) => void;
+}
+
+/** Settles the call waiting for answer `no`, once; an answer nobody waits for is dropped. */
+export function yanitiTeslimEt(bekleyenler: Map<number, Bekleyen>, no: number, basarili: boolean, govdeJson: string): void {
+  const bekleyen = bekleyenler.get(no);
+  if (!bekleyen) return;
+  bekleyenler.delete(no);
+  const govde = jsonCoz(govdeJson);
+  if (basarili) bekleyen.coz(govde);
+  else bekleyen.reddet(govde);
 }
 
 // One registration; the same function listening twice is two of them, and
@@ -95,14 +105,7 @@ function hataYut(hata: unknown): void {
 }
 
 function bagla(kopru: TsvdlKopru, d: KopruDurumu): TsvdlKopru {
-  kopru.yanit.connect((no, basarili, govdeJson) => {
-    const bekleyen = d.bekleyenler.get(no);
-    if (!bekleyen) return;
-    d.bekleyenler.delete(no);
-    const govde = jsonCoz(govdeJson);
-    if (basarili) bekleyen.coz(govde);
-    else bekleyen.reddet(govde);
-  });
+  kopru.yanit.connect((no, basarili, govdeJson) => yanitiTeslimEt(d.bekleyenler, no, basarili, govdeJson));
   kopru.olay.connect((ad, yukJson) => {
     const kume = d.dinleyenler.get(ad);
     if (!kume || kume.size === 0) return;
