@@ -1,9 +1,11 @@
 #include "worksheet/worksheet.hpp"
 
+#include <cctype>
 #include <chrono>
 #include <limits>
 
 #include "cekirdek/mesajlar.hpp"
+#include "cekirdek/metin.hpp"
 #include "hata_raporu/olcum.hpp"
 #include "oracle/baglantilar.hpp"
 #include "oracle/gecis.hpp"
@@ -35,12 +37,10 @@ const Json& uye(const Json& o, const char* ad) {
 // Only queries are repeated after a reconnect: anything else may have changed data in the lost
 // transaction, and running it again could do it twice.
 bool tekrar_edilebilir_mi(std::string_view sql) {
-  std::size_t i = 0;
-  while (i < sql.size() && (sql[i] == ' ' || (sql[i] >= '\t' && sql[i] <= '\r'))) ++i;
-  std::string bas;
-  for (std::size_t k = i; k < sql.size() && bas.size() < 6; ++k)
-    bas += static_cast<char>(std::tolower(static_cast<unsigned char>(sql[k])));
-  return bas.starts_with("select") || bas.starts_with("with");
+  const auto bas = metin_kirp(sql).substr(0, 6);
+  std::string kucuk;
+  for (char c : bas) kucuk += static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+  return kucuk.starts_with("select") || kucuk.starts_with("with");
 }
 
 // The error text up to the first message marker; an offset suffix stays.
