@@ -66,6 +66,24 @@ afterEach(() => {
 });
 
 describe('settings window', () => {
+  it('closes on Escape while the import panel is open, but not while the reset question is', async () => {
+    await ac(null);
+    const kapatildi = () => kopru.slotlar.some((s) => s.slot === 'pencereIslem' && s.argumanlar[0] === 'yokEt');
+    act(() => dugme('Reset…').click());
+    tusla(window, 'Escape');
+    await act(async () => bekleyenleriIlerlet());
+    expect(kapatildi()).toBe(false);
+    act(() => dugme('Cancel').click());
+    await act(async () => {
+      dugme('Import').click();
+      await bekleyenleriIlerlet();
+    });
+    tusla(kap.querySelector('.ice-aktarma-paneli textarea')!, 'Escape');
+    await act(async () => bekleyenleriIlerlet());
+    expect(kapatildi()).toBe(true);
+  });
+
+
   it('opens at the requested category once its request is there, and shows itself', async () => {
     vi.useFakeTimers({ toFake: ['setTimeout', 'clearTimeout', 'requestAnimationFrame', 'cancelAnimationFrame'] });
     await ac({ kategori: 'kisayollar', aktifBaglanti: null });
@@ -87,6 +105,15 @@ describe('settings window', () => {
     expect(kap.querySelector('.ayar-eslesme-yok')?.textContent).toContain('No setting matches “zzzz”.');
     act(() => dugme('Clear search').click());
     expect(satirlar()).toContain('dil');
+  });
+
+  it.each([
+    ['the active connection named in a hint', 'prod1', ['metadataSimdi']],
+    ['a zoom key named in a hint', 'ctrl+0', ['zoom']],
+  ])('finds a row by %s', async (_ad, aranan, beklenen) => {
+    await ac({ kategori: 'metadata', aktifBaglanti: 'PROD1' });
+    act(() => yaz(kap.querySelector('input[type="search"]') as HTMLInputElement, aranan));
+    expect(satirlar()).toEqual(beklenen);
   });
 
   it('keeps a typed number as a draft until Enter, then stores it within range with a warning', async () => {
@@ -208,6 +235,11 @@ describe('settings window', () => {
     });
     window.removeEventListener('tsvdl-zoom', duyulan);
     expect(duyulan.mock.results.map((r) => r.value)).toEqual([125]);
+    // The main window's answer never comes back to the window that asked: the choice stays shown.
+    expect(zoom.value).toBe('125');
+    act(() => void window.dispatchEvent(new CustomEvent('tsvdl-zoom-degisti', { detail: 130 })));
+    expect([...zoom.options].map((o) => o.textContent)).toEqual(['%80', '%90', '%100', '%110', '%125', '%130', '%150', '%175', '%200']);
+    expect(zoom.value).toBe('130');
     tusla(window, 'Escape');
     await act(async () => bekleyenleriIlerlet());
     expect(kopru.slotlar.filter((s) => s.slot === 'pencereIslem').map((s) => s.argumanlar[0])).toContain('yokEt');

@@ -10,7 +10,7 @@ import { dilYereli } from '../ayarlar/etkinDil';
 import type { KisayolEylemi } from '../ayarlar/kisayollar';
 import { VARSAYILAN, type ArayuzAyarlari } from '../ayarlar/varsayilan';
 import { dilDegistirVeYenidenYukle } from '../ayarlar/yenidenYukleme';
-import { zoomOku } from '../ayarlar/zoom';
+import { zoomOku, zoomSinirla } from '../ayarlar/zoom';
 import { gecerliPencere } from '../cerceve/pencere';
 import { useIkincilIstek } from '../baslangic/ikincilIstek';
 import { boyamadanSonra, pencereyiAc } from '../baslangic/pencereyiGoster';
@@ -37,6 +37,13 @@ function yazi(etiket: string, argumanlar?: readonly unknown[]): string {
   return mesajVarMi(etiket) ? cevir(etiket, ...(argumanlar ?? [])) : etiket;
 }
 
+/** The hint of a row; the zoom keys and the active connection are filled in as they are now. */
+function satirIpucu(satir: Satir, aktifBaglanti: string | null): string | undefined {
+  if (satir.kimlik === 'zoom') return cevir('ayar.olcek-ipucu', ['cmd+=', 'cmd+-', 'cmd+0'].map((k) => kisayolGoster(k)).join(' / '));
+  if (satir.kimlik === 'metadataSimdi') return aktifBaglanti ? cevir('ayar.metadata-simdi-not', aktifBaglanti) : cevir('ayar.metadata-simdi-yok');
+  return satir.ipucu ? yazi(satir.ipucu, satir.ipucuArgumanlari) : undefined;
+}
+
 function olay(ad: string, yuk?: unknown): void {
   cekirdekAl()
     .then((c) => c.emit(ad, yuk))
@@ -58,8 +65,12 @@ export function AyarlarPenceresi() {
 
   useEffect(() => {
     if (istek === undefined || gosterildi.current) return undefined;
-    gosterildi.current = true;
-    return boyamadanSonra(() => void pencereyiAc());
+    // Marked only once it happened: a new request (or a second effect run) cancels the pending
+    // reveal, and the next run must schedule it again.
+    return boyamadanSonra(() => {
+      gosterildi.current = true;
+      void pencereyiAc();
+    });
   }, [istek]);
 
   if (istek === undefined) return null;
@@ -129,14 +140,14 @@ function AyarlarGorunumu({ istek }: { istek: AyarlarIstegi }) {
         aramaKutusu.current?.select();
         return;
       }
-      if (e.key !== 'Escape' || e.defaultPrevented || yakalaniyor || dilDegisikligi || sifirlaSoru || ice) return;
+      if (e.key !== 'Escape' || e.defaultPrevented || yakalaniyor || dilDegisikligi || sifirlaSoru) return;
       e.preventDefault();
       if (arama !== '') aramaAyarla('');
       else kapat();
     };
     window.addEventListener('keydown', tus);
     return () => window.removeEventListener('keydown', tus);
-  }, [arama, yakalaniyor, dilDegisikligi, sifirlaSoru, ice, kapat]);
+  }, [arama, yakalaniyor, dilDegisikligi, sifirlaSoru, kapat]);
 
   const aranan = arama.trim().toLocaleLowerCase(yerel);
 
@@ -159,9 +170,9 @@ function AyarlarGorunumu({ istek }: { istek: AyarlarIstegi }) {
     (s: Satir) => {
       if (aranan === '') return true;
       const ek = (s.ekKelimeler ?? []).map((k) => yazi(k));
-      return aramaMetni([yazi(s.etiket, s.etiketArgumanlari), s.ipucu && yazi(s.ipucu, s.ipucuArgumanlari), ...ek, s.uye], yerel).includes(aranan);
+      return aramaMetni([yazi(s.etiket, s.etiketArgumanlari), satirIpucu(s, aktifBaglanti), ...ek, s.uye], yerel).includes(aranan);
     },
-    [aranan, yerel],
+    [aranan, yerel, aktifBaglanti],
   );
 
   const kisayolEslesenler = useMemo((): ReadonlySet<KisayolEylemi> | null => {
@@ -219,6 +230,13 @@ function AyarlarGorunumu({ istek }: { istek: AyarlarIstegi }) {
     anaPencereyeMesaj(cevir('ayar.varsayilana-dondu'));
   };
 
+  // The main window zooms and announces the new value, but that announcement comes while it
+  // handles this window's event, so it is never sent back here: show the choice at once.
+  const zoomSec = (secilen: number) => {
+    zoomAyarla(zoomSinirla(secilen));
+    window.dispatchEvent(new CustomEvent('tsvdl-zoom', { detail: secilen }));
+  };
+
   const kategoriSec = (k: KategoriKimligi) => {
     kategoriAyarla(k);
     aramaAyarla('');
@@ -254,6 +272,7 @@ function AyarlarGorunumu({ istek }: { istek: AyarlarIstegi }) {
                   vurgulu={vurgulu}
                   mod={mod}
                   zoom={zoom}
+                  zoomSec={zoomSec}
                   aktifBaglanti={aktifBaglanti}
                 />
               ))}
@@ -425,16 +444,15 @@ interface AyarSatiriOzellikleri {
   vurgulu: (metin: string) => ReactNode;
   mod: TemaModu;
   zoom: number;
+  zoomSec: (yuzde: number) => void;
   aktifBaglanti: string | null;
 }
 
-function AyarSatiri({ satir, kayit, guncelle, vurgulu, mod, zoom, aktifBaglanti }: AyarSatiriOzellikleri) {
+function AyarSatiri({ satir, kayit, guncelle, vurgulu, mod, zoom, zoomSec, aktifBaglanti }: AyarSatiriOzellikleri) {
   const { uye } = satir;
   const degismis = uye !== undefined && degismisMi(kayit, uye);
   const etiket = yazi(satir.etiket, satir.etiketArgumanlari);
-  let ipucu = satir.ipucu ? yazi(satir.ipucu, satir.ipucuArgumanlari) : undefined;
-  if (satir.kimlik === 'zoom') ipucu = cevir('ayar.olcek-ipucu', ['cmd+=', 'cmd+-', 'cmd+0'].map((k) => kisayolGoster(k)).join(' / '));
-  if (satir.kimlik === 'metadataSimdi') ipucu = aktifBaglanti ? cevir('ayar.metadata-simdi-not', aktifBaglanti) : cevir('ayar.metadata-simdi-yok');
+  const ipucu = satirIpucu(satir, aktifBaglanti);
   const kimlik = `ayar-${satir.kimlik}`;
 
   return (
@@ -445,7 +463,17 @@ function AyarSatiri({ satir, kayit, guncelle, vurgulu, mod, zoom, aktifBaglanti 
         {ipucu && <span className="ayar-ipucu">{vurgulu(ipucu)}</span>}
       </div>
       <div className="ayar-kontrolu">
-        <AyarKontrolu satir={satir} kimlik={kimlik} etiket={etiket} kayit={kayit} guncelle={guncelle} mod={mod} zoom={zoom} aktifBaglanti={aktifBaglanti} />
+        <AyarKontrolu
+          satir={satir}
+          kimlik={kimlik}
+          etiket={etiket}
+          kayit={kayit}
+          guncelle={guncelle}
+          mod={mod}
+          zoom={zoom}
+          zoomSec={zoomSec}
+          aktifBaglanti={aktifBaglanti}
+        />
         {degismis && uye && (
           <button
             type="button"
@@ -500,6 +528,7 @@ function AyarKontrolu({
   guncelle,
   mod,
   zoom,
+  zoomSec,
   aktifBaglanti,
 }: Omit<AyarSatiriOzellikleri, 'vurgulu'> & { kimlik: string; etiket: string }) {
   const { kontrol, uye } = satir;
@@ -578,7 +607,7 @@ function AyarKontrolu({
               kimlik={kimlik}
               secenekler={zoomSecenekleri(zoom).map((z) => ({ deger: z, etiket: `%${z}` }))}
               deger={zoom}
-              sec={(z) => window.dispatchEvent(new CustomEvent('tsvdl-zoom', { detail: z }))}
+              sec={(z) => zoomSec(Number(z))}
             />
           );
         case 'metadata':

@@ -254,7 +254,7 @@ export const KATEGORILER: readonly Kategori[] = [
         satirlar: [
           {
             kimlik: 'kisayolProfili', uye: 'kisayolProfili', etiket: 'ayar.kisayol-profili',
-            kontrol: secim(s(STANDART_PROFIL, 'ayar.profil-standart'), s(TSVDL_PROFIL, 'ayar.profil-tsvdl')),
+            kontrol: secim(s(TSVDL_PROFIL, 'ayar.profil-tsvdl'), s(STANDART_PROFIL, 'ayar.profil-standart')),
           },
           { kimlik: 'otomatikBuyukHarf', uye: 'otomatikBuyukHarf', etiket: 'ayar.buyuk-harf', kontrol: onay() },
         ],

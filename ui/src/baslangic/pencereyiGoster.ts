@@ -27,10 +27,16 @@ export function boyamadanSonra(fn: () => void): () => void {
   };
 }
 
-/** Shows and then focuses this window; failures are ignored (the shell shows it after 4 s). */
+/**
+ * Shows this window and, once it is shown, focuses it; failures are ignored (the shell shows
+ * the main window after 4 s). A window that could not be shown is not given the focus.
+ */
 export async function pencereyiAc(baslik?: string): Promise<void> {
   const pencere = gecerliPencere();
   if (baslik !== undefined) await pencere.baslikAyarla(baslik).catch(() => undefined);
-  await pencere.goster().catch(() => undefined);
-  await pencere.odakla().catch(() => undefined);
+  const gosterildi = await pencere.goster().then(
+    () => true,
+    () => false,
+  );
+  if (gosterildi) await pencere.odakla().catch(() => undefined);
 }

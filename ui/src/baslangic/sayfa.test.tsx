@@ -8,6 +8,7 @@ import { duzTirnak, girdiDavranislariniKur } from './girdiDavranislari';
 import { HataSiniri } from './HataSiniri';
 import { ipucuKatmaniniKur, ipucuKonumu } from './ipucu';
 import { jsHataKaydediciyiKur, jsHataMetni } from './jsHatalari';
+import { pencereyiAc } from './pencereyiGoster';
 import { pencereEtiketiAyarla } from '../ortak/pencereEtiketi';
 
 declare global {
@@ -224,5 +225,18 @@ describe('error report requests', () => {
     window.removeEventListener('hata-bildir-ac', yerel);
     expect(yerel).not.toHaveBeenCalled();
     expect(kopru.slotlar).toEqual([{ slot: 'olayYay', argumanlar: ['hata-bildir-iste', '{"baglam":"ORA-00942"}', ''] }]);
+  });
+});
+
+describe('window reveal', () => {
+  it.each([
+    ['sets the title, shows and then focuses', [], ['baslikAyarla', 'goster', 'odakla']],
+    ['still shows when the title cannot be set', ['baslikAyarla'], ['baslikAyarla', 'goster', 'odakla']],
+    ['does not focus a window that could not be shown', ['goster'], ['baslikAyarla', 'goster']],
+  ])('%s', async (_ad, basarisizlar: string[], beklenen) => {
+    kopru.slotYaniti = (slot, argumanlar) => (slot === 'pencereIslem' && basarisizlar.includes(argumanlar[0] as string) ? 'olmadı' : '');
+    await pencereyiAc('Tessaravondel (0.18.8 2026-12-10)');
+    expect(kopru.slotlar.filter((s) => s.slot === 'pencereIslem').map((s) => s.argumanlar[0])).toEqual(beklenen);
+    expect(kopru.slotlar[0].argumanlar).toEqual(['baslikAyarla', 'Tessaravondel (0.18.8 2026-12-10)']);
   });
 });

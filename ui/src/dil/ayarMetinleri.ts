@@ -63,6 +63,8 @@ export const AYAR_METINLERI: Record<string, MesajCifti> = {
 
   'ayar.dil': ['Language', 'Dil'],
   'ayar.dil-sistem': ['System language', 'Sistem dili'],
+  'ayar.dil-ipucu': ['Changing the language reloads every window.', 'Dili değiştirmek tüm pencereleri yeniden yükler.'],
+  'ayar.dil-degisti': ['Language changed — reloading…', 'Dil değişti — yeniden yükleniyor…'],
   'ayar.dil-onay-baslik': ['Reload to change the language?', 'Dil değişikliği için yeniden yüklensin mi?'],
   'ayar.dil-onay-giris': ['Changing the language reloads every window. Right now there are:', 'Dil değişikliği tüm pencereleri yeniden yükler. Şu anda:'],
   'ayar.dil-onay-islem': ['{0} session(s) with an uncommitted transaction', 'commit edilmemiş işlemi olan {0} oturum'],
@@ -109,6 +111,7 @@ export const AYAR_METINLERI: Record<string, MesajCifti> = {
   'ayar.editor-girinti-ipucu': ['spaces', 'boşluk'],
   'ayar.editor-oneri': ['Suggestion delay', 'Öneri gecikmesi'],
   'ayar.editor-oneri-ipucu': ['ms (0 = off)', 'ms (0 = kapalı)'],
+  'ayar.kapali-0': ['0 = off', '0 = kapalı'],
 
   'ayar.tarih': ['Date format', 'Tarih biçimi'],
   'ayar.zaman-damgasi': ['Timestamp format', 'Zaman damgası biçimi'],

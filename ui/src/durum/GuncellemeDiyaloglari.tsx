@@ -23,7 +23,9 @@ export function GuncellemeDiyalogu({
     hataAyarla(null);
     const say = ilerlemeSayaci();
     yuzdeAyarla(0);
-    kur(guncelleme, (olay) => yuzdeAyarla(say(olay))).catch((e: unknown) => {
+    // Where the updater restarts the program nothing comes back; where it only keeps the
+    // verified package (and the back end says where), the dialog has nothing left to offer.
+    kur(guncelleme, (olay) => yuzdeAyarla(say(olay))).then(kapat, (e: unknown) => {
       yuzdeAyarla(null);
       hataAyarla(hataMetni(e));
     });

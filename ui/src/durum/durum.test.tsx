@@ -215,6 +215,9 @@ describe('update dialog', () => {
     expect(d.kapat).not.toHaveBeenCalled();
     d.ilerleme({ tur: 'bitti' });
     expect(kap.querySelector('.guncelleme-ilerleme')?.textContent).toBe('Installing… 100%');
+    expect(d.kapat).not.toHaveBeenCalled();
+    await act(async () => d.bitir().coz());
+    expect(d.kapat).toHaveBeenCalledTimes(1);
   });
 
   it('shows a failed install in the dialog and offers it again', async () => {

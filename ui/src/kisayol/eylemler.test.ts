@@ -1,6 +1,7 @@
 // @vitest-environment jsdom
 import { afterEach, beforeEach, describe, expect, it, vi } from 'vitest';
 import { bekleyenleriIlerlet, sahteKopruOlustur, type SahteKopru } from '../test/sahteKopru';
+import type { DebugAdimIsleyicileri } from './eylemler';
 
 let kopru: SahteKopru;
 let kayit: typeof import('./kayit');
@@ -59,6 +60,24 @@ describe('main window shortcuts', () => {
     tus('F5', true);
     expect(menu.mock.calls).toEqual([['calistir-script']]);
     expect(durdur).toHaveBeenCalledTimes(1);
+  });
+
+  it('lays the step keys the same way whatever order their handlers come in', () => {
+    // Two step actions on one key (possible through an imported map): the same one must win each time.
+    depo.ayarlariGuncelle({ kisayolOzel: { debugDevam: 'f6', debugDurdur: 'f6' } });
+    const calisan = (sira: (keyof DebugAdimIsleyicileri)[]) => {
+      const cagrilar: string[] = [];
+      const isleyiciler = Object.fromEntries(sira.map((ad) => [ad, () => void cagrilar.push(ad)])) as unknown as DebugAdimIsleyicileri;
+      const birakDebug = eylemler.debugKisayollariniKur(isleyiciler);
+      tus('F6');
+      birakDebug();
+      tus('F6');
+      return cagrilar;
+    };
+    const ileri = calisan(['debugDevam', 'debugAtla', 'debugGir', 'debugCik', 'debugDurdur']);
+    const geri = calisan(['debugDurdur', 'debugCik', 'debugGir', 'debugAtla', 'debugDevam']);
+    expect(ileri).toHaveLength(1);
+    expect(geri).toEqual(ileri);
   });
 
   it('follows an override and drops the combination it replaced', () => {

@@ -122,7 +122,9 @@ export function debugKisayollariniKur(isleyiciler: DebugAdimIsleyicileri): () =>
   const kur = () => {
     for (const birak of birakmalar.reverse()) birak();
     const harita = kisayolHaritasi();
-    birakmalar = (Object.keys(isleyiciler) as (keyof DebugAdimIsleyicileri)[])
+    // Always in the order continue, step over, step into, step out, stop, whatever order the
+    // handlers came in: with two step actions on one key the later one wins, the same each time.
+    birakmalar = (DEBUG_ADIM_EYLEMLERI as readonly (keyof DebugAdimIsleyicileri)[])
       .filter((eylem) => harita[eylem] !== '')
       .map((eylem) => kisayolUstuneKaydet(harita[eylem], isleyiciler[eylem]));
   };

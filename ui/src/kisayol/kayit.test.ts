@@ -149,6 +149,22 @@ describe('key listener', () => {
     expect(tus('a', { ctrl: true, hedef: alan }).defaultPrevented).toBe(true);
     expect(secildi).toHaveBeenCalledTimes(1);
   });
+  it.each([
+    ['an empty contenteditable', false, '', null],
+    ['contenteditable="true"', false, 'true', null],
+    ['contenteditable="plaintext-only"', false, 'plaintext-only', null],
+    ['contenteditable="false" inside an editable element', true, 'false', 'true'],
+  ])('Ctrl+A in %s: the page selects all itself: %s', (_ad, sayfaSecer, deger, disDeger) => {
+    const alan = document.createElement('div');
+    alan.setAttribute('contenteditable', deger);
+    const icerik = document.createElement('span');
+    alan.appendChild(icerik);
+    const dis = document.createElement('div');
+    if (disDeger !== null) dis.setAttribute('contenteditable', disDeger);
+    dis.appendChild(alan);
+    document.body.appendChild(dis);
+    expect(tus('a', { ctrl: true, hedef: icerik }).defaultPrevented).toBe(sayfaSecer);
+  });
 });
 
 describe('texts of combinations', () => {

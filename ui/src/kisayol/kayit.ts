@@ -132,7 +132,11 @@ function yaziAlaniMi(hedef: EventTarget | null): boolean {
   if (!(hedef instanceof Element)) return false;
   if (hedef.closest('.monaco-editor')) return false; // a code editor selects its own text
   if (hedef instanceof HTMLInputElement || hedef instanceof HTMLTextAreaElement) return true;
-  return hedef.closest('[contenteditable="true"]') !== null;
+  if (hedef instanceof HTMLElement && typeof hedef.isContentEditable === 'boolean') return hedef.isContentEditable;
+  // Without the browser's own answer: the nearest element that says anything decides, and every
+  // value but "false" ("", "true", "plaintext-only") makes it editable.
+  const soyleyen = hedef.closest('[contenteditable]');
+  return soyleyen !== null && soyleyen.getAttribute('contenteditable')?.toLowerCase() !== 'false';
 }
 
 function gorunurMu(eleman: Element): boolean {
