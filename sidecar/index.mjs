@@ -738,7 +738,8 @@ async function nlsAyarla(p) {
 const INDEKS_SQL = "SELECT owner AS sahip, object_id AS no FROM all_objects WHERE object_type = 'INDEX' "
   + 'AND object_name = :indeks AND (:sahip IS NULL OR owner = :sahip) '
   + "ORDER BY CASE WHEN owner = SYS_CONTEXT('USERENV','CURRENT_SCHEMA') THEN 0 ELSE 1 END";
-const BAYRAK_SQL = 'SELECT BITAND(flags, 256) AS bayrak FROM sys.ind$ WHERE obj# = :no';
+// 0x100: being built online, 0x200: being rebuilt online — an interrupted build leaves either.
+const BAYRAK_SQL = 'SELECT BITAND(flags, 768) AS bayrak FROM sys.ind$ WHERE obj# = :no';
 
 async function onlineIndeksIzi(p) {
   const o = oturumGerekli(metin(p, 'ad'));

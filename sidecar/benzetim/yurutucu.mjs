@@ -418,6 +418,15 @@ function kapanis(t, acilis) {
 
 const KOD_TURLERI = ['PROCEDURE', 'FUNCTION', 'PACKAGE', 'TRIGGER', 'TYPE'];
 
+// IND$.FLAGS bits of an ONLINE operation in progress: "being online built" and "being online
+// rebuilt". Either one left behind by an interrupted operation blocks DDL on the index.
+const CEVRIMICI_YAPIM = 0x100;
+const CEVRIMICI_YENIDEN = 0x200;
+
+function yarimCevrimici(sys, no) {
+  return Boolean(sys.prepare(`SELECT 1 FROM "IND$" WHERE "OBJ#" = ? AND FLAGS & ${CEVRIMICI_YAPIM | CEVRIMICI_YENIDEN}`).get(no));
+}
+
 async function olustur(o, sql, t, sinyal) {
   let i = 1;
   let yenile = false;
@@ -455,8 +464,9 @@ async function olustur(o, sql, t, sinyal) {
     const kolonlar = t.slice(ac + 1, k).map((x) => (x.tur === 'kelime' ? x.deger : x.v)).join(' ');
     const cevrimici = t.slice(k + 1).some((x) => kelimeMi(x, 'ONLINE'));
     ortukCommit(o);
-    const var_ = o.ornek.sys.prepare(`SELECT i."OBJ#" FROM "NESNE$" n JOIN "IND$" i ON i."OBJ#" = n.OBJECT_ID WHERE n.OWNER = ? AND n.OBJECT_NAME = ? AND n.OBJECT_TYPE = 'INDEX'`).get(sema, ad);
-    if (var_) throw oraHatasi(8104, { args: [String(var_['OBJ#'])] });
+    // the entry an interrupted ONLINE build left still holds the name
+    const kalan = o.ornek.sys.prepare(`SELECT 1 FROM "NESNE$" n JOIN "IND$" i ON i."OBJ#" = n.OBJECT_ID WHERE n.OWNER = ? AND n.OBJECT_NAME = ? AND n.OBJECT_TYPE = 'INDEX'`).get(sema, ad);
+    if (kalan) throw oraHatasi(955, { offset: t[i + 1].bas });
     try {
       if (cevrimici) await o.gecikmeBekle?.(sinyal);
       await dogrudan(o, `CREATE ${benzersiz ? 'UNIQUE ' : ''}INDEX "${sema}"."${ad}" ON "${tablo.ad}" (${kolonlar})`, sql, sinyal);
@@ -464,7 +474,7 @@ async function olustur(o, sql, t, sinyal) {
       // an interrupted ONLINE build leaves its entry in the dictionary, flagged as in progress
       if (cevrimici && (e.errorNum === 1013 || e.code === 'NJS-500')) {
         const no = nesneEkle(o.ornek.sys, { sahip: sema, ad, tur: 'INDEX', tabloSahibi: sema, tabloAdi: tablo.ad, benzersiz: benzersiz ? 'UNIQUE' : 'NONUNIQUE', durum: 'VALID' });
-        o.ornek.sys.prepare('INSERT OR REPLACE INTO "IND$" ("OBJ#", FLAGS) VALUES (?, 256)').run(no);
+        o.ornek.sys.prepare(`INSERT OR REPLACE INTO "IND$" ("OBJ#", FLAGS) VALUES (?, ${CEVRIMICI_YAPIM})`).run(no);
       }
       throw e;
     }
@@ -539,7 +549,7 @@ async function dusur(o, sql, t, sinyal) {
   if (tur === 'INDEX') {
     const n = sys.prepare(`SELECT OBJECT_ID FROM "NESNE$" WHERE OWNER = ? AND OBJECT_NAME = ? AND OBJECT_TYPE = 'INDEX'`).get(sema, ad);
     if (!n) throw oraHatasi(1418);
-    if (sys.prepare('SELECT 1 FROM "IND$" WHERE "OBJ#" = ? AND FLAGS & 256').get(n.OBJECT_ID)) throw oraHatasi(8104, { args: [String(n.OBJECT_ID)] });
+    if (yarimCevrimici(sys, n.OBJECT_ID)) throw oraHatasi(8104, { args: [String(n.OBJECT_ID)] });
     await dogrudan(o, `DROP INDEX IF EXISTS "${sema}"."${ad}"`, sql, sinyal);
     sys.prepare('DELETE FROM "NESNE$" WHERE OBJECT_ID = ?').run(n.OBJECT_ID);
     return { tur: 'ddl' };
@@ -717,12 +727,17 @@ async function yurutIc(o, sql, binds, { sinyal, ic = false } = {}) {
       const n = o.ornek.sys.prepare(`SELECT OBJECT_ID FROM "NESNE$" WHERE OWNER = ? AND OBJECT_NAME = ? AND OBJECT_TYPE = 'INDEX'`).get(sema, ad);
       if (!n) throw oraHatasi(1418);
       if (!kelimeMi(t[son], 'REBUILD')) throw oraHatasi(3001);
+      if (yarimCevrimici(o.ornek.sys, n.OBJECT_ID)) throw oraHatasi(8104, { args: [String(n.OBJECT_ID)] });
       ortukCommit(o);
       const cevrimici = t.slice(son).some((x) => kelimeMi(x, 'ONLINE'));
       try {
         if (cevrimici) await o.gecikmeBekle?.(sinyal);
       } catch (e) {
-        if (e.errorNum === 1013 || e.code === 'NJS-500') o.ornek.sys.prepare('INSERT OR REPLACE INTO "IND$" ("OBJ#", FLAGS) VALUES (?, 256)').run(n.OBJECT_ID);
+        // an interrupted ONLINE rebuild keeps the index, flagged with the rebuild bit
+        if (e.errorNum === 1013 || e.code === 'NJS-500') {
+          o.ornek.sys.prepare(`INSERT INTO "IND$" ("OBJ#", FLAGS) VALUES (?, ${CEVRIMICI_YENIDEN})
+            ON CONFLICT("OBJ#") DO UPDATE SET FLAGS = FLAGS | ${CEVRIMICI_YENIDEN}`).run(n.OBJECT_ID);
+        }
         throw e;
       }
       return { tur: 'ddl' };

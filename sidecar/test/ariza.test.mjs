@@ -80,9 +80,35 @@ test('an interrupted ONLINE index build is left in the dictionary with its flag'
   assert.deepEqual(await iz('EMP_NAME_IX'), { var: true, owner: 'HR', onlineBayrak: true });
   const d = await s.hata('sorgula', { ad: 'HR', sql: 'DROP INDEX emp_name_ix', degiskenler: {}, maxSatir: 1 });
   assert.match(d.hata, /^ORA-08104: this index object \d+ is being online built or rebuilt/);
+  // its entry keeps the name: building it again finds the name taken
+  const yeniden = await s.hata('sorgula', { ad: 'HR', sql: 'CREATE INDEX emp_name_ix ON employees (last_name)', degiskenler: {}, maxSatir: 1 });
+  assert.match(yeniden.hata, /^ORA-00955: name is already used by an existing object/);
   // a user without access to the SYS flag table gets no flag at all
   await s.baglan('SC', { kullanici: 'scott', sifre: 'tiger', baglantiDizesi: 'localhost:1521/TSVDL', rol: 'normal' });
   assert.deepEqual(await s.basari('onlineIndeksIzi', { ad: 'SC', owner: 'HR', indeks: 'EMP_NAME_IX' }), { var: true, owner: 'HR' });
+});
+
+test('an interrupted ONLINE rebuild flags the index as being rebuilt, which blocks DDL on it', async () => {
+  await s.baglan('HR::is1');
+  const sorgu = (sql, degiskenler = {}) => s.basari('sorgula', { ad: 'HR', sql, degiskenler, maxSatir: 5 });
+  const [{ NO: no }] = (await sorgu("SELECT object_id AS no FROM all_objects WHERE owner = 'HR' AND object_name = 'EMP_DEPARTMENT_IX'")).satirlar;
+  const bayrak = async () => (await sorgu('SELECT flags FROM sys.ind$ WHERE obj# = :no', { no })).satirlar;
+
+  s.arizalar([{ id: 'g1', tur: 'gecikme', oturum: 'HR::is1', sql: 'rebuild', ms: 600000 }]);
+  const yapim = s.cagir('sorgula', { ad: 'HR::is1', sql: 'ALTER INDEX emp_department_ix REBUILD ONLINE', degiskenler: {}, maxSatir: 1 });
+  await durumBekle(s, (d) => d.kosan.includes('HR::is1'));
+  await s.basari('iptal', { ad: 'HR::is1' });
+  assert.match((await yapim).hata, /^ORA-01013/);
+
+  // 0x200 is the rebuild bit; the build bit 0x100 stays clear
+  assert.deepEqual(await bayrak(), [{ FLAGS: 0x200 }]);
+  for (const sql of ['DROP INDEX emp_department_ix', 'ALTER INDEX emp_department_ix REBUILD ONLINE']) {
+    const h = await s.hata('sorgula', { ad: 'HR', sql, degiskenler: {}, maxSatir: 1 });
+    assert.match(h.hata, new RegExp(`^ORA-08104: this index object ${no} is being online built or rebuilt`), sql);
+  }
+  // The trace the background jobs ask for sees a half-done rebuild as well as a half-done build.
+  assert.deepEqual(await s.basari('onlineIndeksIzi', { ad: 'HR', owner: null, indeks: 'EMP_DEPARTMENT_IX' }),
+    { var: true, owner: 'HR', onlineBayrak: true });
 });
 
 test('stored code that does not compile warns, and the dictionary shows why', async () => {

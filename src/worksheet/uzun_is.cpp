@@ -3,7 +3,9 @@
 #define PCRE2_CODE_UNIT_WIDTH 8
 #include <pcre2.h>
 #include <pthread.h>
+#include <unicode/locid.h>
 #include <unicode/uchar.h>
+#include <unicode/unistr.h>
 #include <unicode/utf8.h>
 
 #include <algorithm>
@@ -345,9 +347,12 @@ std::string is_etiketi(std::string_view sql) {
 std::string tanimlayici_normalle(std::string_view ad) {
   const auto k = metin_kirp(ad);
   if (k.size() >= 2 && k.front() == '"' && k.back() == '"') return std::string(k.substr(1, k.size() - 2));
-  std::string r(k);
-  for (auto& c : r)
-    if (c >= 'a' && c <= 'z') c = static_cast<char>(c - ('a' - 'A'));
+  // Oracle stores an unquoted name upper-cased, non-ASCII letters too (the name pattern admits
+  // them), so the dictionary is searched for that form.
+  std::string r;
+  icu::UnicodeString::fromUTF8(icu::StringPiece(k.data(), static_cast<int32_t>(k.size())))
+      .toUpper(icu::Locale::getRoot())
+      .toUTF8String(r);
   return r;
 }
 

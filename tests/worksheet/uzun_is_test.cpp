@@ -87,6 +87,8 @@ TEST(UzunIsSaf, OnlineIndeksAdi) {
       {"  create bitmap index b_ix on t (a)\n  tablespace users\n  online", A{std::nullopt, "B_IX"}},
       {R"(create index "a.b" on t (x) online)", A{std::nullopt, "a.b"}},
       {"create index hr . emp_ix on t (x) online", A{"HR", "EMP_IX"}},
+      // upper-cased as Oracle stores an unquoted name, letters beyond ASCII included
+      {"create index m\xC3\xBC\xC5\x9Fteri_ix on t (a) online", A{std::nullopt, "M\xC3\x9C\xC5\x9ETERI_IX"}},
       {"create index i on t (a)", std::nullopt},
       {"create bitmap index i online", std::nullopt},
       {"create index i on t (a) onlinex", std::nullopt},
