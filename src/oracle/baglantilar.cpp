@@ -87,6 +87,11 @@ bool denetim_karakteri_var(std::string_view s) {
 
 bool tanimlayici_karakteri_var(std::string_view s) { return s.find_first_of("()=") != std::string_view::npos; }
 
+std::string sid_karakter_hatasi() {
+  return iki_dilde("SID bağlantısında host ve SID '(', ')' ya da '=' içeremez",
+                   "host and SID of a SID connection cannot contain '(', ')' or '='");
+}
+
 std::optional<std::string> tanim_hatasi(const BaglantiTanim& t) {
   const std::string_view tur = t.baglanti_turu;
   if (bos_metin_mi(t.ad) || bos_metin_mi(t.servis)) {
@@ -101,8 +106,7 @@ std::optional<std::string> tanim_hatasi(const BaglantiTanim& t) {
       return std::string(SIFRE_DESENI);
   }
   if (tur == "sid" && (tanimlayici_karakteri_var(t.host) || tanimlayici_karakteri_var(t.servis)))
-    return iki_dilde("SID bağlantısında host ve SID '(', ')' ya da '=' içeremez",
-                     "host and SID of a SID connection cannot contain '(', ')' or '='");
+    return sid_karakter_hatasi();
   return ad_hatasi(t.ad);
 }
 
@@ -141,12 +145,31 @@ Sonuc<fs::path> baglantilar_yolu(const cerceve::Uygulama& app) {
   return *dizin / DOSYA_ADI;
 }
 
-Sonuc<std::vector<BaglantiTanim>> baglanti_listesi(const cerceve::Uygulama& app) {
+namespace {
+
+// What a change starts from: where the file is, its text as it was (to put back), and the list.
+struct OkunanDosya {
+  fs::path yol;
+  std::optional<std::string> metin;
+  std::vector<BaglantiTanim> liste;
+};
+
+Sonuc<OkunanDosya> dosyayi_oku(const cerceve::Uygulama& app) {
   auto yol = baglantilar_yolu(app);
   if (!yol) return hata(yol.error());
   auto metin = dosya_metni(*yol);
   if (!metin) return hata(metin.error());
-  return metinden_liste(*metin);
+  auto liste = metinden_liste(*metin);
+  if (!liste) return hata(liste.error());
+  return OkunanDosya{std::move(*yol), std::move(*metin), std::move(*liste)};
+}
+
+}  // namespace
+
+Sonuc<std::vector<BaglantiTanim>> baglanti_listesi(const cerceve::Uygulama& app) {
+  auto d = dosyayi_oku(app);
+  if (!d) return hata(d.error());
+  return std::move(d->liste);
 }
 
 Sonuc<std::optional<BaglantiTanim>> baglanti_tanimi_al(const cerceve::Uygulama& app, std::string_view ad) {
@@ -166,65 +189,61 @@ Sonuc<std::vector<BaglantiTanim>> baglanti_kaydet(const cerceve::Uygulama& app, 
 
   auto& durum = app.durum<BaglantilarDurum>();
   std::lock_guard kilit(durum.degisiklik_kilidi());
-  auto yol = baglantilar_yolu(app);
-  if (!yol) return hata(yol.error());
-  auto onceki = dosya_metni(*yol);
-  if (!onceki) return hata(onceki.error());
-  auto liste = metinden_liste(*onceki);
-  if (!liste) return hata(liste.error());
+  auto okunan = dosyayi_oku(app);
+  if (!okunan) return hata(okunan.error());
+  const auto& yol = okunan->yol;
+  const auto& onceki = okunan->metin;
+  auto& liste = okunan->liste;
 
   const std::string& aranan = yeniden_adlandirma ? *eski_ad : tanim.ad;
   const auto ad_esit = [](std::string_view ad) { return [ad](const BaglantiTanim& t) { return t.ad == ad; }; };
-  const auto yer = std::find_if(liste->begin(), liste->end(), ad_esit(aranan));
+  const auto yer = std::find_if(liste.begin(), liste.end(), ad_esit(aranan));
   // A new name must be free: taking another connection's name would replace that connection
   // (and its password) without the user ever having chosen it.
-  if ((yeni || yeniden_adlandirma) && std::any_of(liste->begin(), liste->end(), ad_esit(tanim.ad)))
+  if ((yeni || yeniden_adlandirma) && std::any_of(liste.begin(), liste.end(), ad_esit(tanim.ad)))
     return hata(iki_dilde(fmt::format("'{}' adında bir bağlantı zaten var", tanim.ad),
                           fmt::format("a connection named '{}' already exists", tanim.ad)));
-  if (yer != liste->end())
+  if (yer != liste.end())
     *yer = tanim;
   else
-    liste->push_back(tanim);
+    liste.push_back(tanim);
 
   // The file first: when it cannot be written, the passwords are still as they were. A password
   // step that fails afterwards puts the old file back.
   const auto yaz = durum.yazici();
-  if (auto r = yaz(*yol, baglanti_tanimlari_guzel_yaz(*liste)); !r) return hata(r.error());
+  if (auto r = yaz(yol, baglanti_tanimlari_guzel_yaz(liste)); !r) return hata(r.error());
 
   const bool yeni_sifre = sifre && !sifre->empty();
   if (yeni_sifre) {
     if (auto r = sifre_yaz(app, tanim.ad, *sifre); !r) {
-      geri_yaz(yaz, *yol, *onceki);
+      geri_yaz(yaz, yol, onceki);
       return hata(r.error());
     }
     if (yeniden_adlandirma) sifre_sil(app, *eski_ad);
   } else if (yeniden_adlandirma) {
     if (auto eski = sifre_oku(app, *eski_ad)) {
       if (auto r = sifre_yaz(app, tanim.ad, *eski); !r) {
-        geri_yaz(yaz, *yol, *onceki);
+        geri_yaz(yaz, yol, onceki);
         return hata(r.error());
       }
       sifre_sil(app, *eski_ad);
     }
   }
   if (yeniden_adlandirma) oturum::oturum_kimligi_sil(kimlik_kaydi(app), *eski_ad);
-  return liste;
+  return std::move(liste);
 }
 
 Sonuc<std::vector<BaglantiTanim>> baglanti_sil(const cerceve::Uygulama& app, std::string_view ad) {
   auto& durum = app.durum<BaglantilarDurum>();
   std::lock_guard kilit(durum.degisiklik_kilidi());
-  auto yol = baglantilar_yolu(app);
-  if (!yol) return hata(yol.error());
-  auto metin = dosya_metni(*yol);
-  if (!metin) return hata(metin.error());
-  auto liste = metinden_liste(*metin);
-  if (!liste) return hata(liste.error());
-  std::erase_if(*liste, [&](const BaglantiTanim& t) { return t.ad == ad; });
-  if (auto r = durum.yazici()(*yol, baglanti_tanimlari_guzel_yaz(*liste)); !r) return hata(r.error());
+  auto okunan = dosyayi_oku(app);
+  if (!okunan) return hata(okunan.error());
+  auto& liste = okunan->liste;
+  std::erase_if(liste, [&](const BaglantiTanim& t) { return t.ad == ad; });
+  if (auto r = durum.yazici()(okunan->yol, baglanti_tanimlari_guzel_yaz(liste)); !r) return hata(r.error());
   sifre_sil(app, ad);
   oturum::oturum_kimligi_sil(kimlik_kaydi(app), ad);
-  return liste;
+  return std::move(liste);
 }
 
 Sonuc<std::string> sifre_oku(const cerceve::Uygulama& app, std::string_view ad) {
@@ -249,8 +268,7 @@ Sonuc<std::string> baglanti_dizesi_kur(const BaglantiTanim& t) {
     // Both values are spliced into the descriptor; a parenthesis or an equals sign would let a
     // definition add or replace parts of it.
     if (tanimlayici_karakteri_var(t.host) || tanimlayici_karakteri_var(t.servis))
-      return hata(iki_dilde("SID bağlantısında host ve SID '(', ')' ya da '=' içeremez",
-                            "host and SID of a SID connection cannot contain '(', ')' or '='"));
+      return hata(sid_karakter_hatasi());
     return fmt::format("(DESCRIPTION=(ADDRESS=(PROTOCOL=TCP)(HOST={})(PORT={}))(CONNECT_DATA=(SID={})))", t.host,
                        t.port, t.servis);
   }

@@ -158,14 +158,19 @@ Sonuc<nlohmann::json> oturum_hazirla(const cerceve::Uygulama& app, sidecar::Side
   return std::move(b->yanit);
 }
 
+bool durumda_oturum_var_mi(const nlohmann::json& durum_yaniti, std::string_view oturum_adi) {
+  const auto& acik = uye(durum_yaniti, "baglantilar");
+  if (!acik.is_array()) return false;
+  for (const auto& a : acik)
+    if (a.is_string() && a.get_ref<const std::string&>() == oturum_adi) return true;
+  return false;
+}
+
 Sonuc<void> oturum_acik_tut(const cerceve::Uygulama& app, sidecar::SidecarDurum& durum, std::string_view baglanti,
                             std::string_view oturum_adi, bool bildir) {
   auto d = sidecar::sidecar_cagir(durum, "durum", nlohmann::json::object());
   if (!d) return hata(d.error());
-  const auto& acik = uye(*d, "baglantilar");
-  if (acik.is_array())
-    for (const auto& a : acik)
-      if (a.is_string() && a.get_ref<const std::string&>() == oturum_adi) return {};
+  if (durumda_oturum_var_mi(*d, oturum_adi)) return {};
   auto r = oturum_hazirla(app, durum, baglanti, oturum_adi, bildir);
   if (!r) return hata(r.error());
   return {};

@@ -83,6 +83,9 @@ Sonuc<BaglanSonucu> baglan_gonder(sidecar::SidecarDurum& durum, const BaglantiTa
 Sonuc<nlohmann::json> oturum_hazirla(const cerceve::Uygulama& app, sidecar::SidecarDurum& durum,
                                      std::string_view baglanti, std::string_view oturum_adi, bool bildir);
 
+// Whether a "durum" reply lists the session among those the sidecar holds.
+bool durumda_oturum_var_mi(const nlohmann::json& durum_yaniti, std::string_view oturum_adi);
+
 // "durum" first: only a session the sidecar does not hold is prepared.
 Sonuc<void> oturum_acik_tut(const cerceve::Uygulama& app, sidecar::SidecarDurum& durum, std::string_view baglanti,
                             std::string_view oturum_adi, bool bildir);

@@ -257,23 +257,11 @@ Sonuc<nlohmann::json> gecmis_listesi(const cerceve::Uygulama& app, std::string_v
   return json_degere(*k);
 }
 
-std::string gecmis_listesi_yaz(std::span<const GecmisKaydi> kayitlar) {
-  std::string c;
-  c.reserve(128);
-  c += '[';
-  for (std::size_t i = 0; i < kayitlar.size(); ++i) {
-    if (i) c += ',';
-    json_yaz(c, kayitlar[i]);
-  }
-  c += ']';
-  return c;
-}
-
 Sonuc<std::string> gecmis_listesi_metni(const cerceve::Uygulama& app, std::string_view baglanti,
                                         std::optional<std::string_view> aranan) {
   auto k = gecmis_kayitlari(app, baglanti, aranan);
   if (!k) return hata(std::move(k.error()));
-  return gecmis_listesi_yaz(*k);
+  return json_metni(*k);
 }
 
 Sonuc<void> gecmis_temizle(const cerceve::Uygulama& app, std::string_view baglanti) {

@@ -71,7 +71,6 @@ Sonuc<nlohmann::json> gecmis_listesi(const cerceve::Uygulama& app, std::string_v
 // The reply text of `gecmis_listesi`: compact, members of each row in the record's order.
 Sonuc<std::string> gecmis_listesi_metni(const cerceve::Uygulama& app, std::string_view baglanti,
                                         std::optional<std::string_view> aranan);
-std::string gecmis_listesi_yaz(std::span<const GecmisKaydi> kayitlar);
 
 // Removes every row of the connection.
 Sonuc<void> gecmis_temizle(const cerceve::Uygulama& app, std::string_view baglanti);

@@ -108,10 +108,7 @@ Sonuc<std::optional<std::string>> ws_oturum_ac(const cerceve::Uygulama& app, sid
   }
   auto d = sidecar::sidecar_cagir(durum, "durum", Json::object());
   if (!d) return hata(d.error());
-  const auto& acik = uye(*d, "baglantilar");
-  if (acik.is_array())
-    for (const auto& a : acik)
-      if (a.is_string() && a.get_ref<const std::string&>() == oturum_adi) return std::optional<std::string>{};
+  if (oturum::durumda_oturum_var_mi(*d, oturum_adi)) return std::optional<std::string>{};
   const auto bas = Saat::now();
   auto r = oturum::oturum_hazirla(app, durum, baglanti, oturum_adi, bildir);
   if (!r) return hata(r.error());
