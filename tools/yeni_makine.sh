@@ -69,8 +69,17 @@ done
 calistir_suresi=$((SECONDS - bas))
 # The program's own process is the one that listens; the chroot wrapper passes SIGTERM on by exec.
 pkill -TERM -f "^$hedef/root/tessaravondel/build/tessaravondel|^/root/tessaravondel/build/tessaravondel" || kill -TERM "$program"
-kod=0
-wait "$program" || kod=$?
+kod=""
+for _ in $(seq 1 60); do
+  kill -0 "$program" 2>/dev/null || { kod=0; wait "$program" || kod=$?; break; }
+  sleep 1
+done
+if [[ -z "$kod" ]]; then
+  pkill -KILL -f "^/root/tessaravondel/build/tessaravondel" || true
+  wait "$program" 2>/dev/null || true
+  echo "[yeni-makine] the program did not end within 60 s of SIGTERM" >&2
+  exit 1
+fi
 echo "[yeni-makine] program ended with code $kod"
 [[ $kod -eq 0 ]] || { tail -n 40 "$hedef.calistir.log" >&2; exit 1; }
 echo "[yeni-makine] both commands passed: tools/test.sh ${test_suresi} s, tools/calistir.sh up in ${calistir_suresi} s"
