@@ -383,19 +383,32 @@ async function akisiKapat(akis) {
   try { await akis.rs.close(); } catch { /* already closed or the link is gone */ }
 }
 
+// Appends without spreading: a spread passes every row as an argument, and a large page then
+// overflows the call stack.
+function ekle(hedef, gelen) {
+  for (const x of gelen) hedef.push(x);
+}
+
 async function akistanOku(akis, n) {
   const satirlar = akis.ileri.splice(0, Math.max(0, n));
   let bitti = false;
-  while (satirlar.length < n) {
-    const gelen = await akis.rs.getRows(n - satirlar.length);
-    if (gelen.length === 0) { bitti = true; break; }
-    satirlar.push(...gelen);
-  }
-  if (!bitti && n > 0 && akis.ileri.length === 0) {
-    // one row ahead, so that the reply can say whether more rows follow
-    const sonraki = await akis.rs.getRows(1);
-    if (sonraki.length === 0) bitti = true;
-    else akis.ileri.push(...sonraki);
+  try {
+    while (satirlar.length < n) {
+      const gelen = await akis.rs.getRows(n - satirlar.length);
+      if (gelen.length === 0) { bitti = true; break; }
+      ekle(satirlar, gelen);
+    }
+    if (!bitti && n > 0 && akis.ileri.length === 0) {
+      // one row ahead, so that the reply can say whether more rows follow
+      const sonraki = await akis.rs.getRows(1);
+      if (sonraki.length === 0) bitti = true;
+      else ekle(akis.ileri, sonraki);
+    }
+  } catch (e) {
+    // The rows already taken from the cursor go back in front, so a page that failed can be
+    // asked for again without losing any.
+    akis.ileri = satirlar.concat(akis.ileri);
+    throw e;
   }
   if (bitti) await akisiKapat(akis);
   return { satirlar: satirlariCevir(satirlar, akis.meta), bitti };
@@ -622,8 +635,11 @@ async function devamOku(p) {
       if (sonuc.bitti) o.akislar.delete(anahtar);
       return sonuc;
     } catch (e) {
-      o.akislar.delete(anahtar);
-      await akisiKapat(akis);
+      // A failed page keeps its result set for the next request; only a lost link ends it.
+      if (o.kopuk) {
+        o.akislar.delete(anahtar);
+        await akisiKapat(akis);
+      }
       throw e;
     }
   });
@@ -707,7 +723,7 @@ async function ciktiOku(p) {
         adet: { dir: oracledb.BIND_INOUT, type: oracledb.NUMBER, val: CIKTI_PARCA },
       }));
       const gelen = r.outBinds?.satirlar ?? [];
-      satirlar.push(...gelen.map((s) => s ?? ''));
+      for (const s of gelen) satirlar.push(s ?? '');
       if (gelen.length < CIKTI_PARCA) break;
     }
     return { satirlar };
