@@ -22,6 +22,9 @@ struct Durum {
 
 std::string durum_adi(const ::testing::TestParamInfo<Durum>& i) { return i.param.ad; }
 
+// A failing case names itself and shows its input, not the object's bytes.
+void PrintTo(const Durum& d, std::ostream* os) { *os << d.ad << ": " << ::testing::PrintToString(d.girdi); }
+
 // --- error reports ---------------------------------------------------------------------------
 
 class RaporMaskesi : public ::testing::TestWithParam<Durum> {};
