@@ -36,6 +36,9 @@ debootstrap --variant=minbase --include=git bookworm "$hedef" "$ayna" >"$hedef.d
 echo "[yeni-makine] root ready in $((SECONDS - bas)) s"
 
 cp /etc/resolv.conf "$hedef/etc/resolv.conf"
+# Where this machine's network presents certificates of its own authority (a proxy in front of
+# the registries), the root must trust what the machine trusts, or npm cannot reach the registry.
+cp /etc/ssl/certs/ca-certificates.crt "$hedef/etc/yeni-makine-ca.crt"
 bagla -t proc proc "$hedef/proc"
 bagla -t sysfs sys "$hedef/sys"
 bagla --bind /dev "$hedef/dev"
@@ -45,6 +48,7 @@ bagla -t tmpfs tmpfs "$hedef/tmp"
 
 git clone -q --no-hardlinks "$kok" "$hedef/root/tessaravondel"
 icinde() { "${cekirdek[@]}" chroot "$hedef" /usr/bin/env -i HOME=/root TERM=dumb LANG=C.UTF-8 \
+  NODE_EXTRA_CA_CERTS=/etc/yeni-makine-ca.crt npm_config_cafile=/etc/yeni-makine-ca.crt \
   PATH=/usr/local/sbin:/usr/local/bin:/usr/sbin:/usr/bin:/sbin:/bin bash -c "cd /root/tessaravondel && $1"; }
 
 echo "[yeni-makine] tools/test.sh"
