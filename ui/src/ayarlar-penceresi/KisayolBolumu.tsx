@@ -10,7 +10,7 @@ import {
 import type { ArayuzAyarlari } from '../ayarlar/varsayilan';
 import { cevir } from '../dil/cevir';
 import { kisayolGoster, kombinasyon, sabitKisayolGoster, yalnizDegistiriciMi } from '../kisayol/kayit';
-import { macMi } from '../ortak/platform';
+import { macMi } from '../cerceve/platform';
 import { kisayolAtamasiDenetle } from './mantik';
 
 export const KISAYOL_GRUPLARI: readonly { baslik: string; eylemler: readonly KisayolEylemi[] }[] = [

@@ -36,6 +36,15 @@ const GENEL: Record<string, MesajCifti> = {
   'uygulama.gorunum-yok': ['The view “{0}” is not available in this version.', '“{0}” görünümü bu sürümde yok.'],
   'uygulama.eylem-yok': ['This command is not available in this version.', 'Bu komut bu sürümde yok.'],
 
+  'pencere.main': ['Main window', 'Ana pencere'],
+  'pencere.ayarlar': ['Settings', 'Ayarlar'],
+  'pencere.baglantilar': ['Connections', 'Bağlantılar'],
+  'pencere.export': ['Export', 'Dışa aktar'],
+  'pencere.git-ayarlar': ['Git settings', 'Git ayarları'],
+  'pencere.git-izlenen': ['Tracked objects', 'İzlenen objeler'],
+  'pencere.hata-bildir': ['Report a problem', 'Hata bildir'],
+  'pencere.ws': ['Worksheet {0}', 'Worksheet {0}'],
+
   'kosullar.baslik': ['Terms of Use', 'Kullanım Koşulları'],
   'kosullar.aciklama': [
     'Please read the Tessaravondel Terms of Use. You must accept them to use the application.',

@@ -1,7 +1,8 @@
 // The page's shortcut registry and key listener. The browser view's own accelerators are off,
 // so keys such as F5 or Ctrl+R reach the page and must never reload it.
+import { sayfaOlayiYay } from '../cerceve/sayfaOlayi';
 import { MODAL_PERDE_SINIFI } from '../ortak/Diyalog';
-import { macMi } from '../ortak/platform';
+import { macMi } from '../cerceve/platform';
 import { tusMetniniYaz } from '../dil/cevir';
 import { ZOOM_KOMBOLARI } from '../ayarlar/zoom';
 import { etkinEditoruTumunuSec } from '../editor/etkinEditor';
@@ -144,7 +145,14 @@ function gorunurMu(eleman: Element): boolean {
 }
 
 /** Page event a result grid listens to: select all of its cells. */
-export const GRID_TUMUNU_SEC_OLAYI = 'tsvdl-grid-tumunu-sec';
+export const GRID_TUMUNU_SEC_OLAYI = 'tsvdl-grid-tumunu-sec' as const;
+
+declare module '../cerceve/sayfaOlayi' {
+  interface SayfaOlaylari {
+    /** Raised on a result grid, rising through its parents. */
+    'tsvdl-grid-tumunu-sec': undefined;
+  }
+}
 const GRID_SECICI = '[data-sonuc-grid]';
 
 let sonBasilan: Element | null = null;
@@ -157,7 +165,7 @@ function tumunuSec(hedef: EventTarget | null): void {
       const grid = aday?.closest(GRID_SECICI);
       if (grid instanceof HTMLElement && gorunurMu(grid)) {
         grid.focus();
-        grid.dispatchEvent(new CustomEvent(GRID_TUMUNU_SEC_OLAYI, { bubbles: true }));
+        sayfaOlayiYay(GRID_TUMUNU_SEC_OLAYI, undefined, { hedef: grid, kabarcik: true });
         return;
       }
     }
