@@ -115,6 +115,10 @@ const GENEL: Record<string, MesajCifti> = {
   'guncelleme.guncel-baslik': ['You\'re up to date', 'Güncelsin'],
   'guncelleme.guncel-metin': ['Tessaravondel {0} is the latest version.', 'Tessaravondel {0} en güncel sürüm.'],
   'guncelleme.tamam': ['OK', 'Tamam'],
+  'guncelleme.imza-hatasi': [
+    'The update could not be verified, so nothing was installed ({0}).',
+    'Güncelleme doğrulanamadı, hiçbir şey kurulmadı ({0}).',
+  ],
   'ustbar.baglanti-yok': ['no connection', 'bağlantı yok'],
   'ustbar.ayarlar-ipucu': ['Settings ({0})', 'Ayarlar ({0})'],
   'ustbar.tema-ipucu': ['Light / dark theme', 'Açık / koyu tema'],
