@@ -4,6 +4,8 @@ import { cevir } from '../dil/cevir';
 export interface AyarlarAltligiOzellikleri {
   durum: 'aninda' | 'panodan';
   sifirlaSoru: boolean;
+  /** Why the last export could not be copied, or null. */
+  uyari: string | null;
   disaAktar: () => void;
   iceAc: () => void;
   sifirlaSor: (acik: boolean) => void;
@@ -11,10 +13,15 @@ export interface AyarlarAltligiOzellikleri {
   kapat: () => void;
 }
 
-export function AyarlarAltligi({ durum, sifirlaSoru, disaAktar, iceAc, sifirlaSor, sifirla, kapat }: AyarlarAltligiOzellikleri) {
+export function AyarlarAltligi({ durum, sifirlaSoru, uyari, disaAktar, iceAc, sifirlaSor, sifirla, kapat }: AyarlarAltligiOzellikleri) {
   return (
     <footer className="ayarlar-altlik">
       <span className="soluk">{cevir(durum === 'panodan' ? 'ayar.panodan' : 'ayar.aninda')}</span>
+      {uyari && (
+        <span className="hata-satiri" role="alert">
+          {uyari}
+        </span>
+      )}
       <span className="esnek" />
       {sifirlaSoru ? (
         <span className="sifirla-soru">

@@ -26,7 +26,7 @@ import { IceAktarmaPaneli } from './IceAktarmaPaneli';
 import { KategoriListesi } from './KategoriListesi';
 import { KisayolBolumu, kisayolSatirlari } from './KisayolBolumu';
 import { aramaMetni, dilOnayMaddeleri, vurgula } from './mantik';
-import { panoOku } from './pano';
+import { panoOku, panoyaYaz } from './pano';
 import { KATEGORILER, kategoriBul, type KategoriKimligi, type Satir } from './satirlar';
 import { olayGonder, satirIpucu, yazi } from './yardimcilar';
 
@@ -67,6 +67,7 @@ function AyarlarGorunumu({ istek }: { istek: AyarlarIstegi }) {
   const [sifirlaSoru, sifirlaSoruAyarla] = useState(false);
   const [dilDegisikligi, dilDegisikligiAyarla] = useState<DilDegisikligi | null>(null);
   const [durum, durumAyarla] = useState<'aninda' | 'panodan'>('aninda');
+  const [panoUyarisi, panoUyarisiAyarla] = useState<string | null>(null);
   const aramaKutusu = useRef<HTMLInputElement>(null);
   const yerel = dilYereli();
 
@@ -105,7 +106,8 @@ function AyarlarGorunumu({ istek }: { istek: AyarlarIstegi }) {
     void dilDegistirVeYenidenYukle();
   };
 
-  // Escape clears the search, else closes the window, unless something else owns the key now.
+  // Escape closes the import box, else clears the search, else closes the window, unless
+  // something else owns the key now.
   useEffect(() => {
     const tus = (e: KeyboardEvent) => {
       if ((e.ctrlKey || e.metaKey) && e.key.toLowerCase() === 'f') {
@@ -116,12 +118,13 @@ function AyarlarGorunumu({ istek }: { istek: AyarlarIstegi }) {
       }
       if (e.key !== 'Escape' || e.defaultPrevented || yakalaniyor || dilDegisikligi || sifirlaSoru) return;
       e.preventDefault();
-      if (arama !== '') aramaAyarla('');
+      if (ice) iceAyarla(null);
+      else if (arama !== '') aramaAyarla('');
       else kapat();
     };
     window.addEventListener('keydown', tus);
     return () => window.removeEventListener('keydown', tus);
-  }, [arama, yakalaniyor, dilDegisikligi, sifirlaSoru, kapat]);
+  }, [arama, ice, yakalaniyor, dilDegisikligi, sifirlaSoru, kapat]);
 
   const aranan = arama.trim().toLocaleLowerCase(yerel);
 
@@ -159,15 +162,19 @@ function AyarlarGorunumu({ istek }: { istek: AyarlarIstegi }) {
 
   const gosterilenler = aranan === '' ? [kategoriBul(kategori)] : KATEGORILER;
 
-  const disaAktar = () => {
-    const metin = JSON.stringify(kayit, null, 2);
-    void globalThis.navigator?.clipboard
-      ?.writeText(metin)
-      .then(() => anaPencereyeMesaj(cevir('ayar.panoya')))
-      .catch(() => undefined);
+  const disaAktar = async () => {
+    panoUyarisiAyarla(null);
+    const neden = await panoyaYaz(JSON.stringify(kayit, null, 2));
+    if (neden === null) anaPencereyeMesaj(cevir('ayar.panoya'));
+    else panoUyarisiAyarla(cevir('ayar.pano-yazilamadi', neden));
   };
 
-  const iceAc = async () => iceAyarla({ metin: await panoOku(), hata: null });
+  // A clipboard that cannot be read still opens the box, with the reason: the text can be pasted.
+  const iceAc = async () => {
+    panoUyarisiAyarla(null);
+    const okuma = await panoOku();
+    iceAyarla(okuma.tamam ? { metin: okuma.metin, hata: null } : { metin: '', hata: cevir('ayar.pano-okunamadi', okuma.neden) });
+  };
 
   const iceUygula = () => {
     if (!ice) return;
@@ -261,6 +268,8 @@ function AyarlarGorunumu({ istek }: { istek: AyarlarIstegi }) {
           <Ikon ad="bul" />
           <input
             ref={aramaKutusu}
+            // The window's first control: typing searches at once.
+            autoFocus
             type="search"
             aria-label={cevir('ayar.ara')}
             placeholder={cevir('ayar.ara-kisa')}
@@ -296,7 +305,8 @@ function AyarlarGorunumu({ istek }: { istek: AyarlarIstegi }) {
       <AyarlarAltligi
         durum={durum}
         sifirlaSoru={sifirlaSoru}
-        disaAktar={disaAktar}
+        uyari={panoUyarisi}
+        disaAktar={() => void disaAktar()}
         iceAc={() => void iceAc()}
         sifirlaSor={sifirlaSoruAyarla}
         sifirla={sifirla}
