@@ -92,4 +92,33 @@ describe('dialog focus', () => {
     expect(kap.querySelector('.diyalog')).toBeNull();
     expect(document.activeElement).toBe(acici);
   });
+
+  it('brings a Tab back inside when the focused control vanished, and only the newest dialog takes it', () => {
+    function Iki() {
+      const [kurulum, kurulumAyarla] = useState(false);
+      return (
+        <>
+          <textarea className="arkadaki" />
+          <Diyalog baslik="Alt" kapat={() => undefined}>
+            <button type="button" className="alttaki">
+              below
+            </button>
+          </Diyalog>
+          <Diyalog baslik="Üst" kapat={() => undefined} kilitli={kurulum} altlik={kurulum ? <span>…</span> : <button type="button" className="kur" onClick={() => kurulumAyarla(true)}>Install</button>}>
+            <p>text</p>
+          </Diyalog>
+        </>
+      );
+    }
+    act(() => kok.render(<Iki />));
+    expect(odakta()).toBe('kur');
+    act(() => (document.activeElement as HTMLButtonElement).click());
+    // The button is gone and the close button is locked: the focus fell out of the dialog.
+    expect(kap.querySelector('.kur')).toBeNull();
+    (kap.querySelector('.arkadaki') as HTMLTextAreaElement).focus();
+    const e = tab();
+    expect(e.defaultPrevented).toBe(true);
+    const ust = [...kap.querySelectorAll('.diyalog')][1];
+    expect(ust.contains(document.activeElement)).toBe(true);
+  });
 });

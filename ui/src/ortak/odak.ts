@@ -42,6 +42,9 @@ export function ilkKontroluOdakla(kap: HTMLElement, oncelikli?: string): void {
   }
 }
 
+// The dialogs holding the keyboard, the newest last: only it takes Tab.
+const tuzaklar: HTMLElement[] = [];
+
 /**
  * While mounted, the dialog in `ref` holds the focus. A control that focused itself on mount
  * (autoFocus) keeps it; otherwise the first control gets it (of the part `oncelikli`, if given).
@@ -53,16 +56,22 @@ export function useOdakTuzagi(ref: RefObject<HTMLElement | null>, oncelikli?: st
     const onceki = document.activeElement instanceof HTMLElement ? document.activeElement : null;
     if (!kap.contains(document.activeElement)) ilkKontroluOdakla(kap, oncelikli);
 
+    // Heard on the whole window: a control that vanished (a button replaced by progress) leaves
+    // the focus outside, and the next Tab must still land inside.
     const tus = (e: KeyboardEvent) => {
-      if (e.key !== 'Tab' || e.ctrlKey || e.metaKey || e.altKey) return;
+      if (e.key !== 'Tab' || e.ctrlKey || e.metaKey || e.altKey || tuzaklar[tuzaklar.length - 1] !== kap) return;
       const halka = odaklanabilirler(kap);
       e.preventDefault();
+      e.stopPropagation();
       const hedef = halkadaSonraki(halka.length, halka.indexOf(document.activeElement as HTMLElement), e.shiftKey);
       if (hedef >= 0) halka[hedef].focus();
+      else ilkKontroluOdakla(kap);
     };
-    kap.addEventListener('keydown', tus);
+    tuzaklar.push(kap);
+    window.addEventListener('keydown', tus, true);
     return () => {
-      kap.removeEventListener('keydown', tus);
+      window.removeEventListener('keydown', tus, true);
+      tuzaklar.splice(tuzaklar.indexOf(kap), 1);
       // Back to where the user was, unless the focus has moved on to somewhere else meanwhile.
       const simdiki = document.activeElement;
       const kaybolmus = simdiki === null || simdiki === document.body || kap.contains(simdiki) || !simdiki.isConnected;
