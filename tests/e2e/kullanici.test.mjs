@@ -126,6 +126,22 @@ test('the run and go-to keys pressed in the editor reach the shortcut registry',
     metin: document.querySelector('.monaco-editor .view-lines')?.textContent,
   }));
   assert.deepEqual(editor, { kutu: false, metin: '' });
+
+  // With the suggestion list open, the run key closes it and the text stays as typed.
+  await p.sayfa.keyboard.type('selection sel');
+  const oneri = () => p.sayfa.evaluate(() => !!document.querySelector('.monaco-editor .suggest-widget.visible'));
+  await p.sayfa.keyboard.down('Control');
+  await p.sayfa.keyboard.press('Space');
+  await p.sayfa.keyboard.up('Control');
+  await p.bekle('öneri listesi', oneri);
+  await notuBekle(() => p.sayfa.keyboard.press('F8'));
+  assert.equal(await oneri(), false, 'the suggestion list closed');
+  assert.equal((await editorMetni(p.sayfa)).replace(/\u00a0/g, ' '), 'selection sel');
+  // Back to an empty editor for what follows.
+  await p.sayfa.keyboard.down('Control');
+  await p.sayfa.keyboard.press('KeyA');
+  await p.sayfa.keyboard.up('Control');
+  await p.sayfa.keyboard.press('Backspace');
 });
 
 test('the settings icon is not the sun beside it', async () => {

@@ -46,6 +46,7 @@ export default function KodAlani({ koyu }: { koyu: boolean }) {
         const model = editor.getModel();
         if (model) editor.setSelection(model.getFullModelRange());
       },
+      oneriGizle: () => editor.trigger('kisayol', 'hideSuggestWidget', null),
     });
     const odak = editor.onDidFocusEditorText(() => kayit.odaklandi());
     const imlec = editor.onDidChangeCursorPosition((e) => imlecDeposu.ayarla([e.position.lineNumber, e.position.column]));

@@ -15,6 +15,7 @@ import {
   tusDinleyicisiniKur,
   tusIsle,
 } from './kayit';
+import { editorKaydet } from '../editor/etkinEditor';
 
 function tus(key: string, { ctrl = false, shift = false, alt = false, hedef = document.body as Element } = {}): KeyboardEvent {
   const e = new KeyboardEvent('keydown', { key, ctrlKey: ctrl, shiftKey: shift, altKey: alt, bubbles: true, cancelable: true });
@@ -198,8 +199,13 @@ describe('keys inside a code editor', () => {
       e.preventDefault();
       e.stopPropagation();
     });
-    return { editor, alan, editorGordu };
+    const oneriGizle = vi.fn();
+    const kayit = editorKaydet({ eleman: editor, odakla: () => undefined, tumunuSec: () => undefined, oneriGizle });
+    editorBirakmalari.push(kayit.birak);
+    return { editor, alan, editorGordu, oneriGizle };
   }
+  const editorBirakmalari: (() => void)[] = [];
+  afterEach(() => editorBirakmalari.splice(0).forEach((b) => b()));
   const bas = (hedef: Element, key: string, ek: KeyboardEventInit = {}) => {
     const e = new KeyboardEvent('keydown', { key, bubbles: true, cancelable: true, ...ek });
     hedef.dispatchEvent(e);
@@ -208,7 +214,7 @@ describe('keys inside a code editor', () => {
 
   it('hands the run and go-to keys to the registry before the editor, once each', () => {
     const birak = tusDinleyicisiniKur();
-    const { editor, alan, editorGordu } = editorKur();
+    const { editor, alan, editorGordu, oneriGizle } = editorKur();
     const calistir = vi.fn();
     const satiraGit = vi.fn();
     kisayolKaydet('f8', calistir);
@@ -217,6 +223,8 @@ describe('keys inside a code editor', () => {
     bas(alan, 'g', { ctrlKey: true });
     expect([calistir.mock.calls.length, satiraGit.mock.calls.length]).toEqual([1, 1]);
     expect(editorGordu).not.toHaveBeenCalled();
+    // The run key closed the suggestion list first; the go-to key left it alone.
+    expect(oneriGizle).toHaveBeenCalledTimes(1);
     // Keys of its own, and the go-to key with nothing registered, stay with the editor.
     kisayolSil('cmd+g');
     bas(alan, 'g', { ctrlKey: true });

@@ -7,7 +7,7 @@ import { tusMetniniYaz } from '../dil/cevir';
 import { ayarlar } from '../ayarlar/depo';
 import { kisayolHaritasi, type KisayolHaritasi } from '../ayarlar/kisayollar';
 import { ZOOM_KOMBOLARI } from '../ayarlar/zoom';
-import { etkinEditoruTumunuSec } from '../editor/etkinEditor';
+import { etkinEditoruTumunuSec, icerenEditor } from '../editor/etkinEditor';
 
 export type KisayolIsleyicisi = () => void;
 
@@ -220,6 +220,8 @@ export function editorTusuIsle(e: KeyboardEvent): void {
   const kombo = kombinasyon(e);
   const tur = editordenOnce(kombo, kisayolHaritasi(), ayarlar().kisayolOzel);
   if (tur === null) return;
+  // A run key acts on the text as typed, not on a suggestion left open over it.
+  if (tur === 'her-zaman') icerenEditor(e.target)?.oneriGizle();
   const calisti = kisayolTetikle(kombo);
   if (!calisti && tur !== 'her-zaman') return;
   e.preventDefault();
