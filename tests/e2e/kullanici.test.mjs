@@ -179,10 +179,14 @@ test('the settings window focuses its search, shows a refused shortcut at its ro
   // The drop-down arrow takes its own room inside the box.
   assert.ok(profil.genislik + 16 <= profil.kutu, JSON.stringify(profil));
 
-  // The last row of the list, far below the first screen.
+  // The last row of the list, far below the first screen; its button and the capture field say
+  // which action they are for.
   await ayarlar.click('.ayar-kategorisi[data-kategori="kisayollar"]');
+  const adi = (secici) => ayarlar.evaluate((s) => document.querySelector(s)?.getAttribute('aria-label'), secici);
+  assert.equal(await adi('[data-kisayol="hataBildir"] .kisayol-dugmesi'), 'Report a bug: not assigned, change');
   await ayarlar.click('[data-kisayol="hataBildir"] .kisayol-dugmesi');
   await ayarlar.waitForSelector('[data-kisayol="hataBildir"] .kisayol-yakalama');
+  assert.equal(await adi('[data-kisayol="hataBildir"] .kisayol-yakalama'), 'Report a bug: press the new keys');
   await ayarlar.keyboard.down('Control');
   await ayarlar.keyboard.down('Shift');
   await ayarlar.keyboard.press('KeyT');
@@ -253,4 +257,7 @@ test('the crash card focuses Reload, and its Report opens the report window', as
   await p.sayfa.click('.cokme-karti .hata-bildir-dugmesi');
   const rapor = await pencereSayfasi(p.tarayici, 'hata-bildir');
   assert.match(rapor.url(), /pencere=hata-bildir/);
+  // Its view is still to come: the window says so under its name, not its label.
+  const not = await p.bekle('rapor penceresinin notu', () => rapor.evaluate(() => document.querySelector('.ikincil-yok')?.textContent));
+  assert.equal(not, 'The view “Report a problem” is not available in this version.');
 });
