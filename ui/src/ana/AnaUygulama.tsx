@@ -5,9 +5,10 @@ import { ekPencereAc } from '../api/komutlar';
 import { istekleriYanitla } from '../api/pencereArasi';
 import { useOlay } from '../api/useOlay';
 import { arkaUcAyarlariniIzle } from '../ayarlar/arkaUc';
-import { sayiYaz } from '../ayarlar/bicim';
+import { sayiYaz } from '../dil/bicim';
 import { dilDegistirVeYenidenYukle } from '../ayarlar/yenidenYukleme';
 import { zoomAdimi, zoomKaydet, zoomOku, zoomSinirla, zoomUygula, type ZoomYonu } from '../ayarlar/zoom';
+import { sayfaOlayiDinle, sayfaOlayiYay } from '../cerceve/sayfaOlayi';
 import { cikis } from '../cerceve/surec';
 import { cevir } from '../dil/cevir';
 import { editorDiliniHazirla } from '../dil/editorDili';
@@ -23,9 +24,9 @@ import { anaPencereKisayollariniKur } from '../kisayol/eylemler';
 import { eylemTetikle, katmanAcikMi, kisayolGoster, tusDinleyicisiniKur } from '../kisayol/kayit';
 import { kisayolHaritasi } from '../ayarlar/kisayollar';
 import { useAyarlar } from '../ayarlar/useAyarlar';
-import { HATA_BILDIR_AC_OLAYI, hataBildirAc, type HataBildirIstegi } from '../ortak/hataBildir';
+import { hataBildirAc } from '../ortak/hataBildir';
 import { Ikon } from '../ortak/Ikon';
-import { JS_HATA_OLAYI } from '../baslangic/jsHatalari';
+import { JS_HATA_OLAYI } from '../ortak/jsHatalari';
 import type { TemaDurumu } from '../tema/mod';
 
 const KodAlani = lazy(async () => {
@@ -37,12 +38,6 @@ type GuncellemeGorunumu = { tur: 'teklif'; guncelleme: Guncelleme } | { tur: 'gu
 
 function ilkSatir(metin: string): string {
   return metin.split('\n', 1)[0] ?? '';
-}
-
-function pencereOlayiDinle<T>(ad: string, isleyici: (detay: T) => void): () => void {
-  const dinleyici = (e: Event) => isleyici((e as CustomEvent<T>).detail);
-  window.addEventListener(ad, dinleyici);
-  return () => window.removeEventListener(ad, dinleyici);
 }
 
 export interface AnaUygulamaOzellikleri {
@@ -119,17 +114,14 @@ export function AnaUygulama({ tema, guncelleyici }: AnaUygulamaOzellikleri) {
         zoom,
       }),
       istekleriYanitla('ay-durum-sor', 'ay-durum', () => ({ kosan: 0, debugVar: false })),
-      pencereOlayiDinle<unknown>('tsvdl-zoom', (detay) => {
+      sayfaOlayiDinle('tsvdl-zoom', (detay) => {
         const yuzde = zoomSinirla(detay);
         zoomKaydet(yuzde);
         zoomUygula(yuzde);
       }),
-      pencereOlayiDinle<{ metin?: string }>(JS_HATA_OLAYI, (detay) =>
+      sayfaOlayiDinle(JS_HATA_OLAYI, (detay) =>
         mesajEkle(cevir('uygulama.js-hata', ilkSatir(detay?.metin ?? '')), 'hata'),
       ),
-      pencereOlayiDinle<HataBildirIstegi>(HATA_BILDIR_AC_OLAYI, (detay) => {
-        ekPencereAc('hata-bildir', { olay: detay, girdi: null, ePosta: null }).catch((e: unknown) => console.warn('[hata-bildir]', e));
-      }),
     ];
     zoomUygula(zoomOku());
     void izlemeDurumunuYenile();
@@ -157,9 +149,9 @@ export function AnaUygulama({ tema, guncelleyici }: AnaUygulamaOzellikleri) {
   });
   useOlay<SenkronOlayi>('senkron', (yuk) => {
     senkronAyarla((onceki) => senkronGuncelle(onceki, yuk ?? {}));
-    window.dispatchEvent(new CustomEvent('tsvdl-senkron', { detail: yuk }));
+    sayfaOlayiYay('tsvdl-senkron', yuk);
   });
-  useOlay<unknown>('indeks-degisti', (yuk) => window.dispatchEvent(new CustomEvent('tsvdl-indeks-degisti', { detail: yuk })));
+  useOlay<unknown>('indeks-degisti', (yuk) => sayfaOlayiYay('tsvdl-indeks-degisti', yuk));
   useOlay<null>('cikis-istegi', () => void cikis(0).catch(() => undefined));
   useOlay<unknown>('ek-mesaj', (yuk) => typeof yuk === 'string' && mesajEkle(yuk));
   useOlay<null>('ay-yeniden-yukle', () => void dilDegistirVeYenidenYukle());

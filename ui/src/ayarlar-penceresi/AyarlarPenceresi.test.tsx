@@ -66,7 +66,7 @@ afterEach(() => {
 });
 
 describe('settings window', () => {
-  it('closes on Escape while the import panel is open, but not while the reset question is', async () => {
+  it('on Escape closes the import box first and then the window, but not while the reset question is', async () => {
     await ac(null);
     const kapatildi = () => kopru.slotlar.some((s) => s.slot === 'pencereIslem' && s.argumanlar[0] === 'yokEt');
     act(() => dugme('Reset…').click());
@@ -80,7 +80,56 @@ describe('settings window', () => {
     });
     tusla(kap.querySelector('.ice-aktarma-paneli textarea')!, 'Escape');
     await act(async () => bekleyenleriIlerlet());
+    expect([kap.querySelector('.ice-aktarma-paneli'), kapatildi()]).toEqual([null, false]);
+    tusla(window, 'Escape');
+    await act(async () => bekleyenleriIlerlet());
     expect(kapatildi()).toBe(true);
+  });
+
+  it.each([
+    ['refused', () => Promise.reject(new DOMException('Write permission denied.', 'NotAllowedError')), 'Could not copy to the clipboard (Write permission denied.).'],
+    ['missing', undefined, 'Could not copy to the clipboard (no clipboard access).'],
+  ])('says so when the export cannot reach the clipboard: %s', async (_ad, writeText, beklenen) => {
+    vi.stubGlobal('navigator', { ...navigator, clipboard: writeText ? { writeText } : undefined });
+    await ac(null);
+    await act(async () => {
+      dugme('Export').click();
+      await bekleyenleriIlerlet();
+    });
+    expect(kap.querySelector('.ayarlar-altlik [role="alert"]')?.textContent).toBe(beklenen);
+    expect(giden('ek-mesaj')).toEqual([]);
+    vi.unstubAllGlobals();
+  });
+
+  it('copies the export and says so in the main window', async () => {
+    const writeText = vi.fn((_metin: string) => Promise.resolve());
+    vi.stubGlobal('navigator', { ...navigator, clipboard: { writeText } });
+    await ac(null);
+    await act(async () => {
+      dugme('Export').click();
+      await bekleyenleriIlerlet();
+    });
+    expect(JSON.parse(writeText.mock.calls[0][0])).toEqual(depo.ayarlar());
+    expect(kap.querySelector('.ayarlar-altlik [role="alert"]')).toBeNull();
+    expect(giden('ek-mesaj')).toEqual(['Settings copied to the clipboard.']);
+    vi.unstubAllGlobals();
+  });
+
+  it.each([
+    ['refused', () => Promise.reject(new DOMException('Read permission denied.', 'NotAllowedError')), 'Could not read the clipboard (Read permission denied.); paste the text here.'],
+    ['unanswered', () => new Promise<string>(() => undefined), 'Could not read the clipboard (no answer); paste the text here.'],
+  ])('opens the import box empty with the reason when the clipboard cannot be read: %s', async (_ad, readText, beklenen) => {
+    vi.stubGlobal('navigator', { ...navigator, clipboard: { readText } });
+    await ac(null);
+    await act(async () => {
+      dugme('Import').click();
+      await bekleyenleriIlerlet();
+      vi.advanceTimersByTime(800);
+      await bekleyenleriIlerlet();
+    });
+    expect((kap.querySelector('.ice-aktarma-paneli textarea') as HTMLTextAreaElement).value).toBe('');
+    expect(kap.querySelector('.ice-aktarma-paneli [role="alert"]')?.textContent).toBe(beklenen);
+    vi.unstubAllGlobals();
   });
 
 
@@ -211,7 +260,10 @@ describe('settings window', () => {
     tusla(yakalama, 'Shift', { shiftKey: true });
     expect(palet().querySelector('.kisayol-yakalama')).not.toBeNull();
     tusla(yakalama, 'T', { ctrlKey: true, shiftKey: true });
-    expect(kap.querySelector('[data-kategori="kisayollar"] .hata-satiri')?.textContent).toBe('Ctrl+Shift+T is already used by “Reopen closed tab”.');
+    // At the row it belongs to, where the user is looking.
+    expect(palet().querySelector('.hata-satiri')?.textContent).toBe('Ctrl+Shift+T is already used by “Reopen closed tab”.');
+    expect(kap.querySelectorAll('[data-kategori="kisayollar"] .hata-satiri').length).toBe(1);
+    expect(palet().querySelector('.kisayol-dugmesi')?.getAttribute('aria-label')).toBe('Quick search: Ctrl+P, change');
     expect(depo.ayarlar().kisayolOzel).toEqual({});
 
     act(() => (palet().querySelector('.kisayol-dugmesi') as HTMLButtonElement).click());

@@ -10,7 +10,7 @@ import {
 import type { ArayuzAyarlari } from '../ayarlar/varsayilan';
 import { cevir } from '../dil/cevir';
 import { kisayolGoster, kombinasyon, sabitKisayolGoster, yalnizDegistiriciMi } from '../kisayol/kayit';
-import { macMi } from '../ortak/platform';
+import { macMi } from '../cerceve/platform';
 import { kisayolAtamasiDenetle } from './mantik';
 
 export const KISAYOL_GRUPLARI: readonly { baslik: string; eylemler: readonly KisayolEylemi[] }[] = [
@@ -62,7 +62,8 @@ export interface KisayolBolumuOzellikleri {
 
 export function KisayolBolumu({ kayit, gorunenler, yakalananDegisti, vurgulu }: KisayolBolumuOzellikleri) {
   const [yakalanan, yakalananAyarla] = useState<KisayolEylemi | null>(null);
-  const [hata, hataAyarla] = useState<string | null>(null);
+  // Shown at the row whose capture was refused, where the user is looking.
+  const [hata, hataAyarla] = useState<{ eylem: KisayolEylemi; metin: string } | null>(null);
   const satirlar = new Map(kisayolSatirlari(kayit).map((s) => [s.eylem, s]));
 
   const yakala = (eylem: KisayolEylemi | null) => {
@@ -89,8 +90,8 @@ export function KisayolBolumu({ kayit, gorunenler, yakalananDegisti, vurgulu }: 
     const harita = kisayolHaritasi(kayit.kisayolProfili, kayit.kisayolOzel);
     const sonuc = kisayolAtamasiDenetle(eylem, kombo, harita);
     yakala(null);
-    if (sonuc.tur === 'sabit') hataAyarla(cevir('ayar.kisayol-cakisma-sabit', kisayolGoster(kombo)));
-    else if (sonuc.tur === 'cakisma') hataAyarla(cevir('ayar.kisayol-cakisma', kisayolGoster(kombo), eylemEtiketi(sonuc.eylem)));
+    if (sonuc.tur === 'sabit') hataAyarla({ eylem, metin: cevir('ayar.kisayol-cakisma-sabit', kisayolGoster(kombo)) });
+    else if (sonuc.tur === 'cakisma') hataAyarla({ eylem, metin: cevir('ayar.kisayol-cakisma', kisayolGoster(kombo), eylemEtiketi(sonuc.eylem)) });
     else {
       hataAyarla(null);
       ozelAyarla(eylem, kombo);
@@ -107,8 +108,9 @@ export function KisayolBolumu({ kayit, gorunenler, yakalananDegisti, vurgulu }: 
             <h3>{cevir(grup.baslik)}</h3>
             {eylemler.map((eylem) => {
               const s = satirlar.get(eylem)!;
+              const komboMetni = s.kombo ? kisayolGoster(s.kombo) : cevir('ayar.kisayol-atanmamis');
               return (
-                <div key={eylem} className={s.ozel ? 'ayar-satiri degismis' : 'ayar-satiri'} data-kisayol={eylem}>
+                <div key={eylem} className={['ayar-satiri', s.ozel && 'degismis', hata?.eylem === eylem && 'hatali'].filter(Boolean).join(' ')} data-kisayol={eylem}>
                   <div className="ayar-etiketi">
                     <span>{vurgulu(s.etiket)}</span>
                     {s.ozel && (
@@ -121,6 +123,7 @@ export function KisayolBolumu({ kayit, gorunenler, yakalananDegisti, vurgulu }: 
                         className="kisayol-yakalama"
                         readOnly
                         autoFocus
+                        aria-label={cevir('ayar.kisayol-yakalama-adi', s.etiket)}
                         value={cevir('ayar.tusa-bas')}
                         onKeyDown={(e) => tusBasildi(eylem, e)}
                         onBlur={() => yakala(null)}
@@ -130,17 +133,29 @@ export function KisayolBolumu({ kayit, gorunenler, yakalananDegisti, vurgulu }: 
                         type="button"
                         className={s.ozel ? 'dugme kisayol-dugmesi ozel' : 'dugme kisayol-dugmesi'}
                         title={cevir('ortak.degistir')}
+                        aria-label={cevir('ayar.kisayol-dugme-adi', s.etiket, komboMetni)}
                         onClick={() => yakala(eylem)}
                       >
-                        {s.kombo ? kisayolGoster(s.kombo) : cevir('ayar.kisayol-atanmamis')}
+                        {komboMetni}
                       </button>
                     )}
                     {s.ozel && (
-                      <button type="button" className="ikon-dugme geri-al" title={cevir('ayar.kisayol-varsayilan')} onClick={() => ozelAyarla(eylem, null)}>
+                      <button
+                        type="button"
+                        className="ikon-dugme geri-al"
+                        title={cevir('ayar.kisayol-varsayilan')}
+                        aria-label={`${cevir('ayar.kisayol-varsayilan')}: ${s.etiket}`}
+                        onClick={() => ozelAyarla(eylem, null)}
+                      >
                         ↺
                       </button>
                     )}
                   </div>
+                  {hata?.eylem === eylem && (
+                    <p className="hata-satiri kisayol-hatasi" role="alert">
+                      {hata.metin}
+                    </p>
+                  )}
                 </div>
               );
             })}
@@ -159,11 +174,6 @@ export function KisayolBolumu({ kayit, gorunenler, yakalananDegisti, vurgulu }: 
             </div>
           ))}
         </section>
-      )}
-      {hata && (
-        <p className="hata-satiri" role="alert">
-          {hata}
-        </p>
       )}
     </>
   );

@@ -1,6 +1,6 @@
 // A number field: typed text is a draft until Enter or leaving the field; arrow keys store at once.
 import { useState, type KeyboardEvent } from 'react';
-import { sayiYaz } from '../ayarlar/bicim';
+import { sayiYaz } from '../dil/bicim';
 import { cevir } from '../dil/cevir';
 import { sayiAdimla, sayiGirdisiniCoz, type SayiAlaniKurali } from './mantik';
 

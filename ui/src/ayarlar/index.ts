@@ -13,7 +13,6 @@ export {
   uygula,
 } from './depo';
 export { etkinDil, dilYereli, type Dil } from './etkinDil';
-export { sayiYaz, sureYaz, csvAyraci } from './bicim';
 export * from './zoom';
 export * from './yenidenYukleme';
 export { ayarKoprusunuKur, AYAR_KOPRUSU_OLAYI } from './kopru';

@@ -1,7 +1,7 @@
 // Which key combination runs which action: a common base, one of two profiles for the run keys,
 // and the user's overrides. Combinations are lower-case parts joined by "+" in the order
 // "cmd", "shift", "alt", key.
-import { macMi } from '../ortak/platform';
+import { macMi } from '../cerceve/platform';
 import { ayarlar } from './depo';
 import { TSVDL_PROFIL } from './varsayilan';
 

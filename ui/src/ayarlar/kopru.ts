@@ -2,6 +2,7 @@
 // learns of a change re-reads local storage (the last writer wins) and re-raises the event
 // locally; while it does so it sends nothing, so a change never bounces back.
 import { cekirdekAl, dinle } from '../api/olay';
+import { sayfaOlayiDinle, sayfaOlayiYay, type SayfaOlayiAdi } from '../cerceve/sayfaOlayi';
 import { ayarDinle, ayarlariDepodanYukle } from './depo';
 
 export const AYAR_KOPRUSU_OLAYI = 'tsvdl-ayar-koprusu';
@@ -29,14 +30,9 @@ export function ayarKoprusunuKur(): () => void {
   };
 
   const ayarBirak = ayarDinle(() => gonder({ tur: 'ayarlar', kaynak: kimlik }));
-  const olayDinleyicileri = KOPRULU_OLAYLAR.map((ad) => {
-    const dinleyici = (e: Event) => {
-      const detay = e instanceof CustomEvent && e.detail !== undefined ? e.detail : null;
-      gonder({ tur: 'olay', ad, detay, kaynak: kimlik });
-    };
-    window.addEventListener(ad, dinleyici);
-    return () => window.removeEventListener(ad, dinleyici);
-  });
+  const olayDinleyicileri = KOPRULU_OLAYLAR.map((ad) =>
+    sayfaOlayiDinle(ad, (detay) => gonder({ tur: 'olay', ad, detay: detay ?? null, kaynak: kimlik })),
+  );
 
   const abonelik = dinle<unknown>(AYAR_KOPRUSU_OLAYI, (mesaj) => {
     if (!mesajMi(mesaj) || mesaj.kaynak === kimlik) return;
@@ -44,7 +40,8 @@ export function ayarKoprusunuKur(): () => void {
     try {
       if (mesaj.tur === 'ayarlar') ayarlariDepodanYukle();
       else if (typeof mesaj.ad === 'string') {
-        window.dispatchEvent(mesaj.detay !== null ? new CustomEvent(mesaj.ad, { detail: mesaj.detay }) : new Event(mesaj.ad));
+        // Raised under the sender's name: the sending window has the same page, hence the same events.
+        sayfaOlayiYay(mesaj.ad as SayfaOlayiAdi, (mesaj.detay ?? undefined) as never);
       }
     } finally {
       gelenIsleniyor = false;

@@ -1,5 +1,5 @@
 // The UI's settings record and its defaults.
-import { windowsMu } from '../ortak/platform';
+import { windowsMu } from '../cerceve/platform';
 
 export type VurguRengi = 'amber' | 'mavi' | 'yesil' | 'mor';
 export type KoyuStil = 'tessaravondel' | 'neon' | 'monokai' | 'solarized';

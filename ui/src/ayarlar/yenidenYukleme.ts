@@ -1,6 +1,14 @@
 // What survives the reload a language change needs, and the reload itself.
 import { dilAyarla } from '../api/komut';
+import { sayfaOlayiYay } from '../cerceve/sayfaOlayi';
 import { etkinDil } from './etkinDil';
+
+declare module '../cerceve/sayfaOlayi' {
+  interface SayfaOlaylari {
+    /** Just before a reload: the views save what must survive it. */
+    'tsvdl-yeniden-yukleme-oncesi': undefined;
+  }
+}
 
 export const YENIDEN_YUKLEME_ANAHTARI = 'tsvdl-yeniden-yukleme';
 
@@ -42,6 +50,6 @@ export function yenidenYuklemedenAl(ad: string): unknown {
  */
 export async function dilDegistirVeYenidenYukle(yenidenYukle: () => void = () => location.reload()): Promise<void> {
   await dilAyarla(etkinDil()).catch(() => undefined);
-  window.dispatchEvent(new Event('tsvdl-yeniden-yukleme-oncesi'));
+  sayfaOlayiYay('tsvdl-yeniden-yukleme-oncesi', undefined);
   yenidenYukle();
 }

@@ -1,4 +1,14 @@
 // The zoom factor of the page: a whole percentage kept apart from the settings record.
+import { sayfaOlayiYay } from '../cerceve/sayfaOlayi';
+
+declare module '../cerceve/sayfaOlayi' {
+  interface SayfaOlaylari {
+    /** A zoom asked for (by the settings window); the main window clamps and applies it. */
+    'tsvdl-zoom': unknown;
+    /** The zoom percentage this page shows now. */
+    'tsvdl-zoom-degisti': number;
+  }
+}
 export const ZOOM_ANAHTARI = 'zoom';
 export const ZOOM_EN_AZ = 50;
 export const ZOOM_EN_COK = 200;
@@ -33,7 +43,7 @@ export function zoomUygula(yuzde: number): void {
   const kok = document.documentElement;
   kok.style.setProperty('zoom', `${yuzde}%`);
   kok.style.setProperty('--zoom-oran', String(yuzde / 100));
-  window.dispatchEvent(new CustomEvent('tsvdl-zoom-degisti', { detail: yuzde }));
+  sayfaOlayiYay('tsvdl-zoom-degisti', yuzde);
 }
 
 export type ZoomYonu = 'buyut' | 'kucult' | 'sifirla';

@@ -37,7 +37,8 @@ export class HataSiniri extends Component<{ children: ReactNode }, Durum> {
           <p className="soluk">{cevir('hatarapor.cokme-metin')}</p>
           <pre>{ozet}</pre>
           <div className="cokme-dugmeler">
-            <button type="button" className="dugme birincil" onClick={() => location.reload()}>
+            {/* The card replaced whatever had the focus: Enter reloads at once. */}
+            <button type="button" className="dugme birincil" onClick={() => location.reload()} autoFocus>
               {cevir('hatarapor.cokme-yenile')}
             </button>
             <HataBildirDugmesi baglam={baglam} buyuk />

@@ -1,10 +1,10 @@
 import { cevir } from '../dil/cevir';
 
-/** A window whose view this version does not have yet. */
-export function IkincilYok({ etiket }: { etiket: string }) {
+/** A window whose view this version does not have yet, under the window's name. */
+export function IkincilYok({ ad }: { ad: string }) {
   return (
     <main className="ikincil-yok">
-      <p>{cevir('uygulama.gorunum-yok', etiket)}</p>
+      <p>{cevir('uygulama.gorunum-yok', ad)}</p>
     </main>
   );
 }

@@ -1,18 +1,15 @@
 import { useEffect } from 'react';
-import { AnaUygulama } from '../ana/AnaUygulama';
-import { AyarlarPenceresi } from '../ayarlar-penceresi/AyarlarPenceresi';
 import type { Guncelleyici } from '../durum/guncelleme';
+import { boyamadanSonra, pencereyiAc } from '../ortak/pencereyiGoster';
 import { temaDurumu } from '../tema/mod';
 import type { Gorunum } from './gorunum';
-import { HataSiniri } from './HataSiniri';
 import { IkincilYok } from './IkincilYok';
-import { KosullarKapisi } from './KosullarKapisi';
-import { boyamadanSonra, pencereyiAc } from './pencereyiGoster';
+import { pencereTanimi } from './pencereler';
 
-function GorunumYok({ etiket }: { etiket: string }) {
+function GorunumYok({ ad }: { ad: string }) {
   // Nothing will come to reveal this window, so it shows itself with its note.
   useEffect(() => boyamadanSonra(() => void pencereyiAc()), []);
-  return <IkincilYok etiket={etiket} />;
+  return <IkincilYok ad={ad} />;
 }
 
 export interface KokOzellikleri {
@@ -23,15 +20,8 @@ export interface KokOzellikleri {
 /** The view of this window, in the theme of the moment. */
 export function Kok({ gorunum, guncelleyici }: KokOzellikleri) {
   const tema = temaDurumu();
-  if (gorunum.tur === 'ana') {
-    return (
-      <KosullarKapisi>
-        <HataSiniri>
-          <AnaUygulama tema={tema} guncelleyici={guncelleyici} />
-        </HataSiniri>
-      </KosullarKapisi>
-    );
-  }
-  if (gorunum.etiket === 'ayarlar') return <AyarlarPenceresi />;
-  return <GorunumYok etiket={gorunum.etiket} />;
+  const { etiket, tanim } = pencereTanimi(gorunum);
+  const { Gorunum } = tanim;
+  if (!Gorunum) return <GorunumYok ad={tanim.ad(etiket)} />;
+  return <Gorunum etiket={etiket} tema={tema} guncelleyici={guncelleyici} />;
 }

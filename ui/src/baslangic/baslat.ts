@@ -12,9 +12,9 @@ import { DERLEME_TARIHI, SURUM, UYGULAMA_ADI } from '../surum';
 import { girdiDavranislariniKur } from './girdiDavranislari';
 import { gorunumSec, etiketSec } from './gorunum';
 import { ipucuKatmaniniKur } from './ipucu';
-import { jsHataKaydediciyiKur } from './jsHatalari';
+import { jsHataKaydediciyiKur } from '../ortak/jsHatalari';
 import { Kok } from './Kok';
-import { boyamadanSonra, pencereyiAc } from './pencereyiGoster';
+import { boyamadanSonra, pencereyiAc } from '../ortak/pencereyiGoster';
 
 declare global {
   interface Window {

@@ -7,8 +7,8 @@ import { kopruAyarla } from '../cerceve/kopru';
 import { duzTirnak, girdiDavranislariniKur } from './girdiDavranislari';
 import { HataSiniri } from './HataSiniri';
 import { ipucuKatmaniniKur, ipucuKonumu } from './ipucu';
-import { jsHataKaydediciyiKur, jsHataMetni } from './jsHatalari';
-import { pencereyiAc } from './pencereyiGoster';
+import { jsHataKaydediciyiKur, jsHataMetni } from '../ortak/jsHatalari';
+import { pencereyiAc } from '../ortak/pencereyiGoster';
 import { pencereEtiketiAyarla } from '../ortak/pencereEtiketi';
 
 declare global {

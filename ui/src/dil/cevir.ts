@@ -1,6 +1,6 @@
 // Looking texts up in the message table, in the UI language of the moment.
 import { etkinDil } from '../ayarlar/etkinDil';
-import { macMi, windowsMu } from '../ortak/platform';
+import { macMi, windowsMu } from '../cerceve/platform';
 import { MESAJ_TABLOSU } from './tablo';
 
 const TUS_SEMBOLU = /[⌃⌘⌥⇧]/;

@@ -36,6 +36,15 @@ const GENEL: Record<string, MesajCifti> = {
   'uygulama.gorunum-yok': ['The view “{0}” is not available in this version.', '“{0}” görünümü bu sürümde yok.'],
   'uygulama.eylem-yok': ['This command is not available in this version.', 'Bu komut bu sürümde yok.'],
 
+  'pencere.main': ['Main window', 'Ana pencere'],
+  'pencere.ayarlar': ['Settings', 'Ayarlar'],
+  'pencere.baglantilar': ['Connections', 'Bağlantılar'],
+  'pencere.export': ['Export', 'Dışa aktar'],
+  'pencere.git-ayarlar': ['Git settings', 'Git ayarları'],
+  'pencere.git-izlenen': ['Tracked objects', 'İzlenen objeler'],
+  'pencere.hata-bildir': ['Report a problem', 'Hata bildir'],
+  'pencere.ws': ['Worksheet {0}', 'Worksheet {0}'],
+
   'kosullar.baslik': ['Terms of Use', 'Kullanım Koşulları'],
   'kosullar.aciklama': [
     'Please read the Tessaravondel Terms of Use. You must accept them to use the application.',
@@ -106,6 +115,10 @@ const GENEL: Record<string, MesajCifti> = {
   'guncelleme.guncel-baslik': ['You\'re up to date', 'Güncelsin'],
   'guncelleme.guncel-metin': ['Tessaravondel {0} is the latest version.', 'Tessaravondel {0} en güncel sürüm.'],
   'guncelleme.tamam': ['OK', 'Tamam'],
+  'guncelleme.imza-hatasi': [
+    'The update could not be verified, so nothing was installed ({0}).',
+    'Güncelleme doğrulanamadı, hiçbir şey kurulmadı ({0}).',
+  ],
   'ustbar.baglanti-yok': ['no connection', 'bağlantı yok'],
   'ustbar.ayarlar-ipucu': ['Settings ({0})', 'Ayarlar ({0})'],
   'ustbar.tema-ipucu': ['Light / dark theme', 'Açık / koyu tema'],

@@ -1,6 +1,6 @@
 import { useEffect, useState } from 'react';
 import { useAyarlar } from '../ayarlar/useAyarlar';
-import { sayiYaz } from '../ayarlar/bicim';
+import { sayiYaz } from '../dil/bicim';
 import { cevir } from '../dil/cevir';
 import { useDepo } from '../ortak/depo';
 import { SURUM } from '../surum';

@@ -1,9 +1,8 @@
 import { useState } from 'react';
 import { cevir } from '../dil/cevir';
-import { hataMetni } from '../hata/hataMetni';
 import { Diyalog } from '../ortak/Diyalog';
 import { SURUM } from '../surum';
-import { ilerlemeSayaci, surumNotlari, type Guncelleme, type Guncelleyici } from './guncelleme';
+import { ilerlemeSayaci, kurulumHataMetni, surumNotlari, type Guncelleme, type Guncelleyici } from './guncelleme';
 
 export function GuncellemeDiyalogu({
   guncelleme,
@@ -27,7 +26,7 @@ export function GuncellemeDiyalogu({
     // verified package (and the back end says where), the dialog has nothing left to offer.
     kur(guncelleme, (olay) => yuzdeAyarla(say(olay))).then(kapat, (e: unknown) => {
       yuzdeAyarla(null);
-      hataAyarla(hataMetni(e));
+      hataAyarla(kurulumHataMetni(e));
     });
   };
 

@@ -224,7 +224,7 @@ describe('update dialog', () => {
     const d = await ac();
     act(() => dugme('Download and install').click());
     await act(async () => d.bitir().reddet('signature does not verify'));
-    expect(kap.querySelector('[role="alert"]')?.textContent).toBe('signature does not verify');
+    expect(kap.querySelector('[role="alert"]')?.textContent).toBe('The update could not be verified, so nothing was installed (signature does not verify).');
     expect(dugme('Download and install')).toBeDefined();
     esc();
     expect(d.kapat).toHaveBeenCalledTimes(1);

@@ -35,6 +35,14 @@ export interface SenkronOlayi {
   bitti?: boolean;
 }
 
+// The main window re-raises these back-end events in its page, for the views that follow them.
+declare module '../cerceve/sayfaOlayi' {
+  interface SayfaOlaylari {
+    'tsvdl-senkron': SenkronOlayi | null;
+    'tsvdl-indeks-degisti': unknown;
+  }
+}
+
 /** A progress record replaces the counter; a finished one clears it unless it shows another connection. */
 export function senkronGuncelle(onceki: SenkronSayaci | null, olay: SenkronOlayi): SenkronSayaci | null {
   const baglanti = olay.baglanti ?? null;

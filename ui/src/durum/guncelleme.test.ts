@@ -63,3 +63,21 @@ describe('update check', () => {
     expect(s.hata).toHaveBeenCalledWith('boom');
   });
 });
+
+describe('install failure text', () => {
+  it.each([
+    ['a package that does not match', 'the update package does not match its signature', true],
+    ['a package signed with another key', 'the update package was signed with another key (key AB, expected CD)', true],
+    ['an unsigned package', 'the update package is not signed', true],
+    ['a broken public key', 'the update public key is not Base64', true],
+    ['a network failure', 'could not reach https://example.invalid/x: timeout', false],
+    ['a write failure', 'could not write the package: disk full', false],
+  ])('%s', async (_ad, metin, imza) => {
+    const { ayarlariGuncelle } = await import('../ayarlar/depo');
+    const { kurulumHataMetni } = await import('./guncelleme');
+    ayarlariGuncelle({ dil: 'tr' });
+    expect(kurulumHataMetni(metin)).toBe(imza ? `Güncelleme doğrulanamadı, hiçbir şey kurulmadı (${metin}).` : metin);
+    ayarlariGuncelle({ dil: 'en' });
+    expect(kurulumHataMetni(metin)).toBe(imza ? `The update could not be verified, so nothing was installed (${metin}).` : metin);
+  });
+});

@@ -1,6 +1,7 @@
 // The update check: asking the updater, reading release notes, counting download progress.
 // The updater's functions are passed in, so that this logic does not depend on how the desktop
 // layer reaches the updater.
+import { cevir } from '../dil/cevir';
 import { hataMetni } from '../hata/hataMetni';
 
 export interface Guncelleme {
@@ -15,6 +16,16 @@ export type KurulumOlayi = { tur: 'basla'; toplam: number } | { tur: 'ilerleme';
 export interface Guncelleyici {
   kontrolEt(): Promise<Guncelleme | null>;
   kurVeYenidenBaslat(g: Guncelleme, ilerleme: (o: KurulumOlayi) => void): Promise<void>;
+}
+
+// The updater reports a package or key it cannot verify in English; the user is told in the UI
+// language, with the updater's reason kept for a report.
+const IMZA_HATASI = /\b(signature|signed)\b|\bupdate public key\b/i;
+
+/** The text of a failed download and install. */
+export function kurulumHataMetni(hata: unknown): string {
+  const metin = hataMetni(hata);
+  return IMZA_HATASI.test(metin) ? cevir('guncelleme.imza-hatasi', metin) : metin;
 }
 
 export type NotBlogu = { tur: 'paragraf'; metin: string } | { tur: 'liste'; ogeler: string[] };

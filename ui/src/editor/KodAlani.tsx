@@ -4,6 +4,7 @@ import { useEffect, useRef } from 'react';
 import { ayarDinle, ayarlar } from '../ayarlar/depo';
 import type { ArayuzAyarlari } from '../ayarlar/varsayilan';
 import { imlecDeposu } from '../durum/notlar';
+import { MODAL_PERDE_SINIFI } from '../ortak/Diyalog';
 import { editorTemaMotoruAyarla, editorTemasi } from '../tema/editorTemasi';
 import { editorKaydet } from './etkinEditor';
 import { editorOlustur, monacoEditoru, type EditorSecenekleri } from './editorOlustur';
@@ -45,6 +46,7 @@ export default function KodAlani({ koyu }: { koyu: boolean }) {
         const model = editor.getModel();
         if (model) editor.setSelection(model.getFullModelRange());
       },
+      oneriGizle: () => editor.trigger('kisayol', 'hideSuggestWidget', null),
     });
     const odak = editor.onDidFocusEditorText(() => kayit.odaklandi());
     const imlec = editor.onDidChangeCursorPosition((e) => imlecDeposu.ayarla([e.position.lineNumber, e.position.column]));
@@ -53,8 +55,23 @@ export default function KodAlani({ koyu }: { koyu: boolean }) {
       editor.getModel()?.updateOptions({ tabSize: a.editorGirinti, insertSpaces: true });
       editorTemasi(koyuRef.current);
     });
-    editor.focus();
+    // The editor loads late: a dialog that opened meanwhile keeps the keyboard, and the editor
+    // takes it once the dialog has closed and left it to nobody.
+    const diyalogAcik = () => document.querySelector(`.${MODAL_PERDE_SINIFI}`) !== null;
+    let bekleyen: MutationObserver | null = null;
+    if (!diyalogAcik()) editor.focus();
+    else {
+      bekleyen = new MutationObserver(() => {
+        if (diyalogAcik()) return;
+        bekleyen?.disconnect();
+        bekleyen = null;
+        const simdiki = document.activeElement;
+        if (simdiki === null || simdiki === document.body) editor.focus();
+      });
+      bekleyen.observe(document.body, { childList: true, subtree: true });
+    }
     return () => {
+      bekleyen?.disconnect();
       ayarBirak();
       odak.dispose();
       imlec.dispose();

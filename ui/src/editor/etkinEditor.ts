@@ -4,6 +4,8 @@ export interface KayitliEditor {
   eleman: HTMLElement;
   odakla(): void;
   tumunuSec(): void;
+  /** Closes the suggestion list, if it is open. */
+  oneriGizle(): void;
 }
 
 const editorler: KayitliEditor[] = [];
@@ -29,6 +31,11 @@ export function editorKaydet(editor: KayitliEditor): { birak: () => void; odakla
 export function etkinEditor(): KayitliEditor | null {
   if (sonOdaklanan && gorunur(sonOdaklanan)) return sonOdaklanan;
   return editorler.find(gorunur) ?? null;
+}
+
+/** The registered editor whose element holds `eleman` (a key event's target), or null. */
+export function icerenEditor(eleman: Element): KayitliEditor | null {
+  return editorler.find((e) => e.eleman.contains(eleman)) ?? null;
 }
 
 /** Focuses the active editor and selects all its text; false when there is none. */

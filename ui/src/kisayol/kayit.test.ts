@@ -1,6 +1,7 @@
 // @vitest-environment jsdom
 import { afterEach, beforeEach, describe, expect, it, vi } from 'vitest';
 import {
+  editordenOnce,
   eylemTetikle,
   hizlandiriciMetni,
   kisayolGoster,
@@ -11,8 +12,10 @@ import {
   kisayolUstuneKaydet,
   kombinasyon,
   sabitKisayolGoster,
+  tusDinleyicisiniKur,
   tusIsle,
 } from './kayit';
+import { editorKaydet } from '../editor/etkinEditor';
 
 function tus(key: string, { ctrl = false, shift = false, alt = false, hedef = document.body as Element } = {}): KeyboardEvent {
   const e = new KeyboardEvent('keydown', { key, ctrlKey: ctrl, shiftKey: shift, altKey: alt, bubbles: true, cancelable: true });
@@ -164,6 +167,85 @@ describe('key listener', () => {
     dis.appendChild(alan);
     document.body.appendChild(dis);
     expect(tus('a', { ctrl: true, hedef: icerik }).defaultPrevented).toBe(sayfaSecer);
+  });
+});
+
+describe('keys inside a code editor', () => {
+  const HARITA = { satiraGit: 'cmd+g' };
+  it.each([
+    ['the run key', 'f8', {}, 'her-zaman'],
+    ['the script key', 'shift+f8', {}, 'her-zaman'],
+    ['the plan key', 'shift+f10', {}, 'her-zaman'],
+    ['F5 and F11', 'f5', {}, 'her-zaman'],
+    ['a function key the editor may keep', 'f2', {}, null],
+    ['Ctrl+Shift+F8 is not a run key', 'cmd+shift+f8', {}, null],
+    ['the go-to-line key', 'cmd+g', {}, 'isleyici-varsa'],
+    ['a user combination with Ctrl', 'cmd+k', { palet: 'Cmd+K' }, 'isleyici-varsa'],
+    ['a user combination with Alt', 'alt+p', { palet: 'alt+p' }, 'isleyici-varsa'],
+    ['a user key without Ctrl, Cmd or Alt stays the editor\'s', 'shift+x', { palet: 'shift+x' }, null],
+    ['an editor key nobody took over', 'cmd+d', {}, null],
+  ])('%s', (_ad, kombo, ozel, beklenen) => {
+    expect(editordenOnce(kombo, HARITA, ozel)).toBe(beklenen);
+  });
+
+  // The editor stands in for Monaco: it keeps every key that reaches it.
+  function editorKur() {
+    const editor = document.body.appendChild(document.createElement('div'));
+    editor.className = 'monaco-editor';
+    const alan = editor.appendChild(document.createElement('textarea'));
+    const editorGordu = vi.fn();
+    alan.addEventListener('keydown', (e) => {
+      editorGordu(kombinasyon(e));
+      e.preventDefault();
+      e.stopPropagation();
+    });
+    const oneriGizle = vi.fn();
+    const kayit = editorKaydet({ eleman: editor, odakla: () => undefined, tumunuSec: () => undefined, oneriGizle });
+    editorBirakmalari.push(kayit.birak);
+    return { editor, alan, editorGordu, oneriGizle };
+  }
+  const editorBirakmalari: (() => void)[] = [];
+  afterEach(() => editorBirakmalari.splice(0).forEach((b) => b()));
+  const bas = (hedef: Element, key: string, ek: KeyboardEventInit = {}) => {
+    const e = new KeyboardEvent('keydown', { key, bubbles: true, cancelable: true, ...ek });
+    hedef.dispatchEvent(e);
+    return e;
+  };
+
+  it('hands the run and go-to keys to the registry before the editor, once each', () => {
+    const birak = tusDinleyicisiniKur();
+    const { editor, alan, editorGordu, oneriGizle } = editorKur();
+    const calistir = vi.fn();
+    const satiraGit = vi.fn();
+    kisayolKaydet('f8', calistir);
+    kisayolKaydet('cmd+g', satiraGit);
+    expect(bas(alan, 'F8').defaultPrevented).toBe(true);
+    bas(alan, 'g', { ctrlKey: true });
+    expect([calistir.mock.calls.length, satiraGit.mock.calls.length]).toEqual([1, 1]);
+    expect(editorGordu).not.toHaveBeenCalled();
+    // The run key closed the suggestion list first; the go-to key left it alone.
+    expect(oneriGizle).toHaveBeenCalledTimes(1);
+    // Keys of its own, and the go-to key with nothing registered, stay with the editor.
+    kisayolSil('cmd+g');
+    bas(alan, 'g', { ctrlKey: true });
+    bas(alan, 'd', { ctrlKey: true });
+    expect(editorGordu.mock.calls).toEqual([['cmd+g'], ['cmd+d']]);
+    birak();
+    editor.remove();
+  });
+
+  it('runs nothing over an open dialog, and the editor still does not get the run key', () => {
+    const birak = tusDinleyicisiniKur();
+    const { editor, alan, editorGordu } = editorKur();
+    const calistir = vi.fn();
+    kisayolKaydet('f8', calistir);
+    const kapat = perdeAc();
+    bas(alan, 'F8');
+    kapat();
+    expect(calistir).not.toHaveBeenCalled();
+    expect(editorGordu).not.toHaveBeenCalled();
+    birak();
+    editor.remove();
   });
 });
 

@@ -1,10 +1,13 @@
 // The page's shortcut registry and key listener. The browser view's own accelerators are off,
 // so keys such as F5 or Ctrl+R reach the page and must never reload it.
+import { sayfaOlayiYay } from '../cerceve/sayfaOlayi';
 import { MODAL_PERDE_SINIFI } from '../ortak/Diyalog';
-import { macMi } from '../ortak/platform';
+import { macMi } from '../cerceve/platform';
 import { tusMetniniYaz } from '../dil/cevir';
+import { ayarlar } from '../ayarlar/depo';
+import { kisayolHaritasi, type KisayolHaritasi } from '../ayarlar/kisayollar';
 import { ZOOM_KOMBOLARI } from '../ayarlar/zoom';
-import { etkinEditoruTumunuSec } from '../editor/etkinEditor';
+import { etkinEditoruTumunuSec, icerenEditor } from '../editor/etkinEditor';
 
 export type KisayolIsleyicisi = () => void;
 
@@ -144,7 +147,14 @@ function gorunurMu(eleman: Element): boolean {
 }
 
 /** Page event a result grid listens to: select all of its cells. */
-export const GRID_TUMUNU_SEC_OLAYI = 'tsvdl-grid-tumunu-sec';
+export const GRID_TUMUNU_SEC_OLAYI = 'tsvdl-grid-tumunu-sec' as const;
+
+declare module '../cerceve/sayfaOlayi' {
+  interface SayfaOlaylari {
+    /** Raised on a result grid, rising through its parents. */
+    'tsvdl-grid-tumunu-sec': undefined;
+  }
+}
 const GRID_SECICI = '[data-sonuc-grid]';
 
 let sonBasilan: Element | null = null;
@@ -157,7 +167,7 @@ function tumunuSec(hedef: EventTarget | null): void {
       const grid = aday?.closest(GRID_SECICI);
       if (grid instanceof HTMLElement && gorunurMu(grid)) {
         grid.focus();
-        grid.dispatchEvent(new CustomEvent(GRID_TUMUNU_SEC_OLAYI, { bubbles: true }));
+        sayfaOlayiYay(GRID_TUMUNU_SEC_OLAYI, undefined, { hedef: grid, kabarcik: true });
         return;
       }
     }
@@ -184,15 +194,54 @@ export function tusIsle(e: KeyboardEvent, mac: boolean = macMi()): void {
   }
 }
 
-/** Installs the key listener (bubbling, so that an editor that keeps a key keeps it). */
+const EDITORDEN_ONCE_F_TUSLARI: ReadonlySet<string> = new Set(['f5', 'f8', 'f9', 'f10', 'f11'].flatMap((t) => [t, `shift+${t}`]));
+
+/**
+ * Whether a key pressed in a code editor goes to the registry before the editor's own bindings:
+ * "her-zaman" for the run, plan and debug keys (F5, F8, F9, F10, F11, alone or with Shift), which
+ * the editor then never sees; "isleyici-varsa" for the go-to-line key and for the user's own
+ * combinations with Ctrl, Cmd or Alt, which the editor keeps when no handler ran; else null.
+ */
+export function editordenOnce(
+  kombo: string,
+  harita: Pick<KisayolHaritasi, 'satiraGit'>,
+  ozel: Readonly<Record<string, string>>,
+): 'her-zaman' | 'isleyici-varsa' | null {
+  if (EDITORDEN_ONCE_F_TUSLARI.has(kombo)) return 'her-zaman';
+  if (harita.satiraGit !== '' && kombo === harita.satiraGit) return 'isleyici-varsa';
+  const degistiricili = kombo.split(/\+(?=.)/).some((p) => p === 'cmd' || p === 'alt');
+  if (degistiricili && Object.values(ozel).some((k) => typeof k === 'string' && k.toLowerCase() === kombo)) return 'isleyici-varsa';
+  return null;
+}
+
+/** Runs in the capture phase: a key in a code editor that the registry must see first. */
+export function editorTusuIsle(e: KeyboardEvent): void {
+  if (!(e.target instanceof Element) || !e.target.closest('.monaco-editor')) return;
+  const kombo = kombinasyon(e);
+  const tur = editordenOnce(kombo, kisayolHaritasi(), ayarlar().kisayolOzel);
+  if (tur === null) return;
+  // A run key acts on the text as typed, not on a suggestion left open over it.
+  if (tur === 'her-zaman') icerenEditor(e.target)?.oneriGizle();
+  const calisti = kisayolTetikle(kombo);
+  if (!calisti && tur !== 'her-zaman') return;
+  e.preventDefault();
+  e.stopPropagation();
+}
+
+/**
+ * Installs the key listener (bubbling, so that an editor that keeps a key keeps it), and before
+ * it the editor's hand-over of the keys that belong to the application.
+ */
 export function tusDinleyicisiniKur(): () => void {
   const tus = (e: KeyboardEvent) => tusIsle(e);
   const basma = (e: PointerEvent) => {
     sonBasilan = e.target instanceof Element ? e.target : null;
   };
+  window.addEventListener('keydown', editorTusuIsle, true);
   window.addEventListener('keydown', tus);
   window.addEventListener('pointerdown', basma, true);
   return () => {
+    window.removeEventListener('keydown', editorTusuIsle, true);
     window.removeEventListener('keydown', tus);
     window.removeEventListener('pointerdown', basma, true);
   };

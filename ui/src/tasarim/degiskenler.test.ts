@@ -169,3 +169,47 @@ describe('colours without color-mix()', () => {
     expect(farklar).toEqual([]);
   });
 });
+
+// WCAG's relative luminance and contrast ratio, for colours laid over an opaque ground.
+function ustune(ust: Renk, alt: Renk): Renk {
+  return [0, 1, 2].map((i) => ust[i] * ust[3] + alt[i] * (1 - ust[3])).concat(1) as Renk;
+}
+function parlaklik([r, g, b]: Renk): number {
+  const k = (v: number) => {
+    const c = v / 255;
+    return c <= 0.03928 ? c / 12.92 : ((c + 0.055) / 1.055) ** 2.4;
+  };
+  return 0.2126 * k(r) + 0.7152 * k(g) + 0.0722 * k(b);
+}
+function karsitlik(a: Renk, b: Renk): number {
+  const [acik, koyu] = [parlaklik(a), parlaklik(b)].sort((x, y) => y - x);
+  return (acik + 0.05) / (koyu + 0.05);
+}
+
+describe('small texts of the light theme', () => {
+  const hepsi = kurallar();
+  // Each text on every ground it is drawn on: [text variable, layers from the top down].
+  const CIFTLER: [string, string, string[]][] = [
+    ['warning text on a page', '--uyari-metin', ['--icerik']],
+    ['warning text on the page ground', '--uyari-metin', ['--zemin']],
+    ['warning text on a panel', '--uyari-metin', ['--panel']],
+    ['warning badge', '--uyari-metin', ['--vurgu-yumusak', '--icerik']],
+    ['counter badge', '--rozet-metin', ['--secim', '--panel']],
+    ['counter badge in the chosen category', '--rozet-metin', ['--secim', '--vurgu-yumusak', '--panel']],
+  ];
+  const acikDurumlar = DURUMLAR.filter((d) => d.tema === 'acik' && d.stil === 'tessaravondel');
+
+  it.each(acikDurumlar.flatMap((d) => CIFTLER.map(([ad, metin, zemin]) => [`${ad} (${d.vurgu})`, d, metin, zemin] as const)))(
+    '%s reaches 4.5:1',
+    (_ad, d, metin, zemin) => {
+      const tablo = degiskenler(hepsi, d, false);
+      const renk = (ad: string) => {
+        const r = degerlendir(coz(ad, tablo));
+        expect(typeof r, `${ad} is a colour`).not.toBe('string');
+        return r as Renk;
+      };
+      const yer = zemin.reduceRight<Renk>((alt, ad) => ustune(renk(ad), alt), [255, 255, 255, 1]);
+      expect(karsitlik(ustune(renk(metin), yer), yer)).toBeGreaterThanOrEqual(4.5);
+    },
+  );
+});

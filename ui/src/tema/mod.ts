@@ -1,11 +1,19 @@
 // Light or dark: stored under "tema" ("acik", "koyu"); anything else follows the system.
 import { useCallback, useEffect, useLayoutEffect, useState } from 'react';
+import { sayfaOlayiDinle, sayfaOlayiYay } from '../cerceve/sayfaOlayi';
 
 export const TEMA_ANAHTARI = 'tema';
-export const TEMA_MODU_OLAYI = 'tsvdl-tema-modu';
+export const TEMA_MODU_OLAYI = 'tsvdl-tema-modu' as const;
 const SISTEM_KOYU = '(prefers-color-scheme: dark)';
 
 export type TemaModu = 'sistem' | 'acik' | 'koyu';
+
+declare module '../cerceve/sayfaOlayi' {
+  interface SayfaOlaylari {
+    /** The mode just chosen (from another window without one: read the stored mode). */
+    'tsvdl-tema-modu': TemaModu;
+  }
+}
 
 /** The stored mode, or "sistem" when the page follows the system. */
 export function temaModu(): TemaModu {
@@ -25,7 +33,7 @@ export function temaModuAyarla(mod: TemaModu): void {
   } catch {
     // storage switched off: the event still switches this window
   }
-  window.dispatchEvent(new CustomEvent(TEMA_MODU_OLAYI, { detail: mod }));
+  sayfaOlayiYay(TEMA_MODU_OLAYI, mod);
 }
 
 export function sistemKoyuMu(): boolean {
@@ -68,12 +76,12 @@ export function temaDurumu(): TemaDurumu {
 
   useEffect(() => {
     const yenidenOku = () => koyuAyarla(koyuMu());
-    window.addEventListener(TEMA_MODU_OLAYI, yenidenOku);
+    const modBirak = sayfaOlayiDinle(TEMA_MODU_OLAYI, yenidenOku);
     const sorgu = globalThis.matchMedia?.(SISTEM_KOYU);
     sorgu?.addEventListener?.('change', yenidenOku);
     yenidenOku();
     return () => {
-      window.removeEventListener(TEMA_MODU_OLAYI, yenidenOku);
+      modBirak();
       sorgu?.removeEventListener?.('change', yenidenOku);
     };
   }, [koyuAyarla]);
@@ -90,7 +98,7 @@ export function temaDurumu(): TemaDurumu {
     koyuAyarla(yeni === 'koyu');
     // Raised once the click that asked for it has finished, so that its own handlers see the
     // old mode to the end.
-    setTimeout(() => window.dispatchEvent(new CustomEvent(TEMA_MODU_OLAYI, { detail: yeni })), 0);
+    setTimeout(() => sayfaOlayiYay(TEMA_MODU_OLAYI, yeni), 0);
   }, [koyuAyarla]);
 
   return { koyu, degistir };

@@ -1,8 +1,9 @@
 // Every uncaught script error and rejected promise of the page is recorded: kept for error
 // reports, written to the diagnostics log and announced in the page. Nothing raw reaches the user.
 import { olcumKaydet } from '../api/komutlar';
+import { sayfaOlayiYay } from '../cerceve/sayfaOlayi';
 
-export const JS_HATA_OLAYI = 'tsvdl-js-hata';
+export const JS_HATA_OLAYI = 'tsvdl-js-hata' as const;
 
 declare global {
   interface Window {
@@ -11,6 +12,12 @@ declare global {
 }
 
 export type JsHataTuru = 'error' | 'unhandledrejection';
+
+declare module '../cerceve/sayfaOlayi' {
+  interface SayfaOlaylari {
+    'tsvdl-js-hata': { tur: JsHataTuru; metin: string };
+  }
+}
 
 /** ‘Name: message’ and the first four lines of the stack, or the value as text. */
 export function jsHataMetni(deger: unknown): string {
@@ -30,7 +37,7 @@ export function jsHatasiKaydet(tur: JsHataTuru, deger: unknown): void {
   } catch {
     // the log is best effort
   }
-  window.dispatchEvent(new CustomEvent(JS_HATA_OLAYI, { detail: { tur, metin } }));
+  sayfaOlayiYay(JS_HATA_OLAYI, { tur, metin });
 }
 
 function editorIptaliMi(neden: unknown): boolean {

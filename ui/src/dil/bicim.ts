@@ -1,7 +1,7 @@
 // Numbers and durations written in the UI language.
-import { cevir } from '../dil/cevir';
-import { ayarlar } from './depo';
-import { dilYereli, etkinDil } from './etkinDil';
+import { cevir } from './cevir';
+import { ayarlar } from '../ayarlar/depo';
+import { dilYereli, etkinDil } from '../ayarlar/etkinDil';
 
 /** The number with the grouping and decimal mark of the UI locale. */
 export function sayiYaz(sayi: number, secenekler?: Intl.NumberFormatOptions): string {
