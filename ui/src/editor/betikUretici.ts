@@ -60,16 +60,25 @@ function blok(r: Rastgele): string {
 const KOMUTLAR = ['desc emp', 'show errors', 'prompt done; really', 'set serveroutput on', 'var n number', 'print n', 'exec p( -\n 1)', "set sqlprompt 'a;b';"];
 const YORUMLAR = ['-- a comment; with / slash', '/* block\n / \n comment */', '-- 😀 note'];
 
+export interface BetikSecenekleri {
+  /** CR LF line ends (chosen at random when not given). */
+  crlf?: boolean;
+  /** Whether a block may be left without its "/" line (default true). */
+  acikBlok?: boolean;
+}
+
 /**
  * A script of `adet` pieces. A block is followed by its "/" line most of the time; one without it
  * takes the rest of the script, as in SQL*Plus.
  */
-export function rastgeleBetik(r: Rastgele, adet: number, crlf = r() < 0.3): string {
+export function rastgeleBetik(r: Rastgele, adet: number, secenek: BetikSecenekleri = {}): string {
+  const crlf = secenek.crlf ?? r() < 0.3;
+  const acikBlok = secenek.acikBlok ?? true;
   const parcalar: string[] = [];
   for (let i = 0; i < adet; i++) {
     const z = r();
     if (z < 0.45) parcalar.push(`${sorgu(r)};`);
-    else if (z < 0.65) parcalar.push(r() < 0.85 ? `${blok(r)}\n/` : blok(r));
+    else if (z < 0.65) parcalar.push(!acikBlok || r() < 0.85 ? `${blok(r)}\n/` : blok(r));
     else if (z < 0.8) parcalar.push(sec(r, KOMUTLAR));
     else if (z < 0.92) parcalar.push(sec(r, YORUMLAR));
     else parcalar.push('/');
