@@ -1,7 +1,7 @@
 import { describe, expect, it } from 'vitest';
 import { BICIM_ANAHTAR_KELIMELERI, bicimBelirtecleri, sqlBicimlendir } from './bicimlendirici';
 import { ifadeleriBol } from './ifadeBolucu';
-import { rastgeleBetik, tohumluRastgele } from './betikUretici';
+import { rastgeleBetik, rastgeleDuzenleme, tohumluRastgele } from './betikUretici';
 
 describe('sqlBicimlendir worked examples', () => {
   it.each([
@@ -107,11 +107,13 @@ describe('sqlBicimlendir keeps how a script splits', () => {
   it.each([
     ['a query before a "/" line', 'select 1 from dual\n/\nselect 2 from dual;', 'SELECT 1\nFROM dual\n/\nSELECT 2\nFROM dual;\n'],
     ['SQL*Plus lines stay as typed', 'set serveroutput on\nselect 1 from dual;\nprompt done; really\ndesc   emp\nexec p( -  \r\n 1)\nbegin null; end;\n/',
-      'set serveroutput on\nSELECT 1\nFROM dual;\nprompt done; really\ndesc   emp\nexec p( -\n 1)\nBEGIN\n   NULL;\nEND;\n/\n'],
+      'set serveroutput on\nSELECT 1\nFROM dual;\nprompt done; really\ndesc   emp\nexec p( -  \r\n 1)\nBEGIN\n   NULL;\nEND;\n/\n'],
     ['a command ended by ";" keeps it', 'desc emp; select 1 from dual', 'desc emp;\nSELECT 1\nFROM dual\n'],
     ['a "/" after a ";" stays alone', 'select 1 from dual;\n/\n', 'SELECT 1\nFROM dual;\n/\n'],
     ['comments before a command', '-- note\nshow errors', '-- note\nshow errors\n'],
     ['national and prefixed q-literals keep their prefix', "select N'a', Nq'[b;c]' from dual", "SELECT N'a',\n   Nq'[b;c]'\nFROM dual\n"],
+    ['a command word that is no command stays as typed', "select 1 from dual; print'x'\nprint'y';\nexec*z", "SELECT 1\nFROM dual; print'x'\nprint'y';\nexec*z\n"],
+    ['a stray "/" after text stays off a line of its own', 'begin x; end;/\n/\nselect 1 from dual; /begin', 'BEGIN\n   x;\nEND; /\n/\nSELECT 1\nFROM dual; /begin\n'],
     ['characters outside the BMP and other scripts', "select müşteri_adı, '😀' from t where x = 1 😀", "SELECT müşteri_adı,\n   '😀'\nFROM t\nWHERE x = 1 😀\n"],
   ])('%s', (_ad, girdi, beklenen) => {
     expect(sqlBicimlendir(girdi)).toBe(beklenen);
@@ -133,6 +135,17 @@ describe('sqlBicimlendir keeps how a script splits', () => {
       expect(sonra, `round ${tur}: ${JSON.stringify(betik)}`).toEqual(once);
       // Formatting twice changes nothing more.
       expect(sqlBicimlendir(bicimli)).toBe(bicimli);
+    }
+  });
+
+  it('so does a generated script after a few random edits (half-typed text)', () => {
+    const r = tohumluRastgele(9001);
+    for (let tur = 0; tur < 400; tur++) {
+      let betik = rastgeleBetik(r, 3 + Math.floor(r() * 15));
+      for (let k = 1 + Math.floor(r() * 3); k > 0; k--) betik = rastgeleDuzenleme(r, betik);
+      const once = ifadeleriBol(betik).map((i) => ozu(i.sql));
+      const sonra = ifadeleriBol(sqlBicimlendir(betik)).map((i) => ozu(i.sql));
+      expect(sonra, `round ${tur}: ${JSON.stringify(betik)}`).toEqual(once);
     }
   });
 });

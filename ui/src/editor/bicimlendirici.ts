@@ -7,7 +7,7 @@
 // out on its own, while SQL*Plus command lines and lone "/" lines are kept as typed on lines of their
 // own. Formatting therefore never changes how a script splits into statements.
 
-import { bosluk, qMetinSonu, metinSonu, tamBol } from './ifadeBolucu';
+import { bosluk, qMetinSonu, metinSonu, satirBasindaMi, tamBol } from './ifadeBolucu';
 
 export type BelirtecTuru = 'satiryorum' | 'yorum' | 'metin' | 'tirnakli' | 'kelime' | 'sayi' | 'isaret';
 
@@ -141,8 +141,15 @@ function ustDeger(b: Belirtec | undefined): string {
   return b !== undefined && b.tur === 'kelime' ? b.deger.toUpperCase() : '';
 }
 
+/** The output lines, and which of them are SQL*Plus lines kept as typed. */
+interface Cikti {
+  satirlar: string[];
+  komutSatirlari: Set<number>;
+}
+
 /** Lays out one piece of text (statements and comments, no SQL*Plus lines) into lines. */
-function parcaBicimle(metin: string, satirlar: string[]): void {
+function parcaBicimle(metin: string, cikti: Cikti): void {
+  const satirlar = cikti.satirlar;
   const belirtecler = bicimBelirtecleri(metin);
   let satir = '';
   let seviye = 0;
@@ -154,7 +161,19 @@ function parcaBicimle(metin: string, satirlar: string[]): void {
 
   const yalnizGirinti = () => satir.trim() === '';
   const bosalt = () => {
-    if (!yalnizGirinti()) satirlar.push(satir.trimEnd());
+    if (!yalnizGirinti()) {
+      const onceki = satirlar.length - 1;
+      if (
+        satir.trim() === '/' &&
+        onceki >= 0 &&
+        !cikti.komutSatirlari.has(onceki) &&
+        !satirlar[onceki].includes('--')
+      ) {
+        // Every lone "/" of the input is kept apart before this point, so this one was a
+        // division sign or stray slash after other text; alone on a line it would end a statement.
+        satirlar[onceki] += ' /';
+      } else satirlar.push(satir.trimEnd());
+    }
     satir = '';
   };
   const yeniSatir = (k = 0) => {
@@ -385,10 +404,16 @@ function parcaBicimle(metin: string, satirlar: string[]): void {
   bosalt();
 }
 
-/** Keeps a SQL*Plus command as typed: its own line(s), trailing blanks and carriage returns dropped. */
-function komutSatirlari(metin: string, satirlar: string[]): void {
-  for (const s of metin.split('\n')) satirlar.push(s.trimEnd());
+/** Keeps text as typed (only its trailing white space dropped), on lines of its own. */
+function olduguGibi(metin: string, cikti: Cikti): void {
+  cikti.komutSatirlari.add(cikti.satirlar.length);
+  cikti.satirlar.push(metin.trimEnd());
 }
+
+// A statement that begins with a SQL*Plus command word without being one ("print'x'", "exec*y"),
+// or with a stray "/": laid out, its first word would become a command, or the slash a lone "/"
+// line and what follows it a block. Such statements are kept as typed.
+const KOMUT_SOZCUGU = /^(?:\/|(?:describe|desc|show|execute|exec|prompt|variable|var|print|set)(?![A-Za-z0-9_$#]))/i;
 
 /** The formatted text: lines joined by line feeds, ending in exactly one line feed. */
 export function sqlBicimlendir(metin: string): string {
@@ -398,19 +423,40 @@ export function sqlBicimlendir(metin: string): string {
     komut: (bas, devam) => komutlar.set(devam, bas),
     egik: (konum) => egikler.add(konum + 1),
   });
-  const satirlar: string[] = [];
+  const cikti: Cikti = { satirlar: [], komutSatirlari: new Set() };
+  let sira = 0; // the next statement of the parse
+
+  // Lays out the piece [bas, son) that holds at most one statement and no SQL*Plus command.
+  const parca = (bas: number, son: number) => {
+    while (sira < durum.liste.length && durum.liste[sira].bas < bas) sira++;
+    const ifade = durum.liste[sira];
+    if (ifade === undefined || ifade.bas >= son || !KOMUT_SOZCUGU.test(ifade.sql)) {
+      parcaBicimle(metin.slice(bas, son), cikti);
+      return;
+    }
+    const metni = metin.slice(bas, son).trim();
+    if (metni === '') return;
+    // Where it shared its first line with the text before it, it does so again.
+    const ilk = bas + (metin.slice(bas, son).length - metin.slice(bas, son).trimStart().length);
+    const onceki = cikti.satirlar.length - 1;
+    if (onceki >= 0 && !satirBasindaMi(metin, ilk)) {
+      cikti.satirlar[onceki] += ' ' + metni.trimEnd();
+      cikti.komutSatirlari.add(onceki);
+    } else olduguGibi(metni, cikti);
+  };
+
   let konum = 0;
   for (const d of durum.noktalar) {
     const komutBasi = komutlar.get(d);
     if (komutBasi !== undefined) {
-      parcaBicimle(metin.slice(konum, komutBasi), satirlar);
-      komutSatirlari(metin.slice(komutBasi, d), satirlar);
+      parcaBicimle(metin.slice(konum, komutBasi), cikti);
+      olduguGibi(metin.slice(komutBasi, d), cikti);
     } else if (egikler.has(d)) {
-      parcaBicimle(metin.slice(konum, d - 1), satirlar);
-      satirlar.push('/');
-    } else parcaBicimle(metin.slice(konum, d), satirlar);
+      parca(konum, d - 1);
+      olduguGibi('/', cikti);
+    } else parca(konum, d);
     konum = d;
   }
-  parcaBicimle(metin.slice(konum), satirlar);
-  return satirlar.join('\n').trimEnd() + '\n';
+  parca(konum, metin.length);
+  return cikti.satirlar.join('\n').trimEnd() + '\n';
 }

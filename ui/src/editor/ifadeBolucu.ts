@@ -49,7 +49,7 @@ export function bosluk(k: number): boolean {
 }
 
 /** Only white space between the start of `konum`'s line and `konum`. */
-function satirBasindaMi(metin: string, konum: number): boolean {
+export function satirBasindaMi(metin: string, konum: number): boolean {
   for (let i = konum - 1; i >= 0; i--) {
     const k = metin.charCodeAt(i);
     if (k === 10) return true;
