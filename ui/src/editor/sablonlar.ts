@@ -75,12 +75,12 @@ export interface SablonOnerisi {
  * The snippet suggestions for the word typed so far: none under two characters, otherwise every
  * snippet, for Monaco's own filtering to narrow down.
  */
-export function sablonOnerileri(kelime: string, cevir: MetinCevirici = editorMetniCevirici()): SablonOnerisi[] {
+export function sablonOnerileri(kelime: string, metinAl: MetinCevirici = editorMetniCevirici()): SablonOnerisi[] {
   if (kelime.length < 2) return [];
   return PLSQL_SABLONLARI.map((s) => ({
     label: s.ad,
     insertText: s.govde,
-    detail: cevir('sablon.onek', cevir(`sablon.${s.ad}`)),
+    detail: metinAl('sablon.onek', metinAl(`sablon.${s.ad}`)),
     sortText: `zz-${s.ad}`,
   }));
 }

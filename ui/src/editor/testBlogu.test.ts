@@ -1,6 +1,7 @@
 import { describe, expect, it } from 'vitest';
 import { testBloguOlustur } from './testBlogu';
-import { editorMetniCevirici } from './editorMetinleri';
+import { EDITOR_METINLERI, editorMetniCevirici } from './editorMetinleri';
+import { sablonOnerileri } from './sablonlar';
 
 describe('testBloguOlustur', () => {
   it('writes the block of a package procedure exactly', () => {
@@ -98,5 +99,20 @@ describe('testBloguOlustur', () => {
   it('gives none when the source declares no such subprogram', () => {
     expect(testBloguOlustur('create table t (a number)', 'HR', 't')).toBeUndefined();
     expect(testBloguOlustur('procedure px is begin null; end;', 'HR', 'p')).toBeUndefined();
+  });
+});
+
+describe('texts of the generators', () => {
+  it('has an English and a Turkish text for every key the snippets and the test block look up', () => {
+    const istenen = new Set<string>();
+    const kaydeden = (anahtar: string) => {
+      istenen.add(anahtar);
+      return anahtar;
+    };
+    sablonOnerileri('xx', kaydeden);
+    testBloguOlustur('procedure p is begin null; end;', 'S', 'p', kaydeden);
+    expect(istenen.size).toBeGreaterThan(20);
+    const eksik = [...istenen].filter((k) => !(EDITOR_METINLERI[k]?.every((t) => t.trim() !== '') ?? false));
+    expect(eksik).toEqual([]);
   });
 });

@@ -15,13 +15,14 @@ function boyluTip(tip: string): string {
 /**
  * The test block for the first subprogram called `ad` in `kaynak`, called as `onek`.`ad`
  * (the name as the source writes it); undefined when the source declares no such subprogram.
- * Its title and comment come from `cevir` (the UI's message lookup; English texts by default).
+ * Its title and comment come from `metinAl`, a message lookup such as the UI's own (English texts
+ * by default).
  */
 export function testBloguOlustur(
   kaynak: string,
   onek: string,
   ad: string,
-  cevir: MetinCevirici = editorMetniCevirici(),
+  metinAl: MetinCevirici = editorMetniCevirici(),
 ): string | undefined {
   const imza = imzaBul(kaynak, ad);
   if (imza === undefined) return undefined;
@@ -43,9 +44,9 @@ export function testBloguOlustur(
 
   const girinti = (s: string) => `   ${s}`;
   return [
-    `-- ${cevir('testblok.baslik', cagriAdi)}`,
+    `-- ${metinAl('testblok.baslik', cagriAdi)}`,
     'DECLARE',
-    ...(bildirimler.length > 0 ? bildirimler.map(girinti) : [`   -- ${cevir('testblok.degisken-yok')}`]),
+    ...(bildirimler.length > 0 ? bildirimler.map(girinti) : [`   -- ${metinAl('testblok.degisken-yok')}`]),
     'BEGIN',
     ...onAtamalar.map(girinti),
     `   ${islev ? `sonuc_ := ${cagri}` : cagri};`,
