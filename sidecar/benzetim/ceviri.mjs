@@ -185,7 +185,6 @@ function cikti(x) {
   }
   if (x.tur === 'metin') return x.deger === '' ? 'NULL' : `'${x.deger.replace(/'/g, "''")}'`;
   if (x.tur === 'op') {
-    if (x.v === '/') return '*1.0/';
     if (x.v === '^=') return '!=';
     return x.v;
   }
@@ -248,6 +247,7 @@ export function cevir(sql, baglam = {}) {
   }
   satirSiniri(t);
   rownum(t);
+  if (opMu(t[0], '(')) parantezliBaslangic(t);
 
   let kolonlar = null;
   const liste = secimListesi(t);
@@ -281,13 +281,167 @@ export function cevir(sql, baglam = {}) {
       else if (!duzKolon) {
         for (const [re, tip] of TIP_IPUCU) if (re.test(ifade)) { ipucu = tip; break; }
         if (!ipucu && ifadeT.some((x) => opMu(x, '||'))) ipucu = 'VARCHAR2';
-        if (!ipucu && ifadeT.some((x) => opMu(x, '+', '-', '*', '/')) && !ifadeT.some((x) => x.tur === 'metin' || x.tip)) ipucu = 'NUMBER';
+        // date ± days is a DATE, date − date and every other arithmetic a NUMBER
+        if (!ipucu && ifadeT.some((x) => opMu(x, '+', '-', '*', '/'))) ipucu = 'ARITMETIK';
       }
       kolonlar.push({ ad: bilgi.ad, ipucu });
     });
     t.splice(bas, son - bas, ...yeniListe);
   }
+  islemler(t);
   return { sqlite: birlestir(t), bindler, kolonlar };
+}
+
+// ---------------------------------------------------------------------------------------------
+// Operators. SQLite's || gives NULL for any NULL operand and binds tighter than + and -, its
+// arithmetic is binary floating point; Oracle's || skips NULLs and shares the level of + and -,
+// and its NUMBER arithmetic is decimal. Every chain of + - * / || becomes calls of functions
+// that compute as Oracle does, nested by Oracle's precedence.
+
+const ISLEVLER = { '+': 'ORA_TOPLA', '-': 'ORA_CIKAR', '*': 'ORA_CARP', '/': 'ORA_BOL', '||': 'ORA_BIRLESTIR' };
+
+// Words after which an operator cannot be binary (they end no operand).
+const IFADE_DISI = new Set([
+  'SELECT', 'FROM', 'WHERE', 'AND', 'OR', 'NOT', 'BY', 'THEN', 'ELSE', 'WHEN', 'CASE', 'IN', 'IS',
+  'LIKE', 'BETWEEN', 'ON', 'AS', 'SET', 'VALUES', 'RETURN', 'DISTINCT', 'ALL', 'UNION', 'HAVING',
+  'PRIOR', 'INTERSECT', 'MINUS', 'EXCEPT', 'ESCAPE', 'USING', 'INTO', 'LIMIT', 'OFFSET', 'EXISTS', 'ANY', 'SOME',
+]);
+
+function operandSonuMu(x) {
+  if (!x) return false;
+  if (x.tur === 'sayi' || x.tur === 'metin' || x.tur === 'tirnakli' || x.tur === 'ham') return true;
+  if (x.tur === 'kelime') return !IFADE_DISI.has(x.deger) || x.deger === 'END' || Boolean(x.cikti);
+  return opMu(x, ')');
+}
+
+function ikiliMi(t, i) {
+  return opMu(t[i], '+', '-', '*', '/', '||') && operandSonuMu(t[i - 1]) && !kelimeMi(t[i - 1], 'CASE');
+}
+
+function acilisBul(t, i) {
+  let d = 0;
+  for (let k = i; k >= 0; k--) {
+    if (opMu(t[k], ')')) d++;
+    else if (opMu(t[k], '(') && --d === 0) return k;
+  }
+  throw oraHatasi(907);
+}
+
+function kapanisBul(t, i) {
+  let d = 0;
+  for (let k = i; k < t.length; k++) {
+    if (opMu(t[k], '(')) d++;
+    else if (opMu(t[k], ')') && --d === 0) return k;
+  }
+  throw oraHatasi(907);
+}
+
+function caseBasi(t, i) {
+  let d = 0;
+  for (let k = i; k >= 0; k--) {
+    if (kelimeMi(t[k], 'END')) d++;
+    else if (kelimeMi(t[k], 'CASE') && --d === 0) return k;
+  }
+  throw oraHatasi(905);
+}
+
+function caseSonu(t, i) {
+  let d = 0;
+  for (let k = i; k < t.length; k++) {
+    if (kelimeMi(t[k], 'CASE')) d++;
+    else if (kelimeMi(t[k], 'END') && --d === 0) return k;
+  }
+  throw oraHatasi(905);
+}
+
+// The first token of the primary that ends at i.
+function geriBirim(t, i) {
+  let k = i;
+  if (opMu(t[k], ')')) {
+    k = acilisBul(t, k);
+    if (t[k - 1] && (t[k - 1].tur === 'kelime' || t[k - 1].tur === 'tirnakli') && !IFADE_DISI.has(t[k - 1].deger)) k--;
+  } else if (kelimeMi(t[k], 'END')) {
+    k = caseBasi(t, k);
+  }
+  while (opMu(t[k - 1], '.') && t[k - 2] && (t[k - 2].tur === 'kelime' || t[k - 2].tur === 'tirnakli')) k -= 2;
+  // unary signs in front of it
+  while (opMu(t[k - 1], '+', '-') && !operandSonuMu(t[k - 2])) k--;
+  return k;
+}
+
+// The index after the primary that starts at i.
+function ileriBirim(t, i) {
+  let k = i;
+  while (opMu(t[k], '+', '-')) k++;
+  const x = t[k];
+  if (!x) throw oraHatasi(936);
+  if (opMu(x, '(')) return kapanisBul(t, k) + 1;
+  if (kelimeMi(x, 'CASE')) return caseSonu(t, k) + 1;
+  if (!operandSonuMu(x) || opMu(x, ')')) throw oraHatasi(936);
+  k++;
+  while (opMu(t[k], '.') && t[k + 1] && (t[k + 1].tur === 'kelime' || t[k + 1].tur === 'tirnakli' || opMu(t[k + 1], '*'))) k += 2;
+  if (opMu(t[k], '(') && (x.tur === 'kelime' || x.tur === 'tirnakli')) k = kapanisBul(t, k) + 1;
+  return k;
+}
+
+const ACIK = () => ({ tur: 'op', v: '(' });
+const KAPALI = () => ({ tur: 'op', v: ')' });
+const VIRGUL = () => ({ tur: 'op', v: ',' });
+
+function agac(parcalar, oplar) {
+  // * and / first, then + - || from the left
+  const terimler = [parcalar[0]];
+  const kalanOp = [];
+  for (let n = 0; n < oplar.length; n++) {
+    if (oplar[n] === '*' || oplar[n] === '/') {
+      const sol = terimler.pop();
+      terimler.push([{ tur: 'kelime', deger: ISLEVLER[oplar[n]], v: ISLEVLER[oplar[n]], cikti: ISLEVLER[oplar[n]] }, ACIK(), ...sol, VIRGUL(), ...parcalar[n + 1], KAPALI()]);
+    } else {
+      kalanOp.push(oplar[n]);
+      terimler.push(parcalar[n + 1]);
+    }
+  }
+  let sonuc = terimler[0];
+  kalanOp.forEach((op, n) => {
+    const ad = ISLEVLER[op];
+    sonuc = [{ tur: 'kelime', deger: ad, v: ad, cikti: ad }, ACIK(), ...sonuc, VIRGUL(), ...terimler[n + 1], KAPALI()];
+  });
+  return sonuc;
+}
+
+export function islemler(t) {
+  for (;;) {
+    const i = t.findIndex((x, k) => ikiliMi(t, k));
+    if (i < 0) return;
+    const bas = geriBirim(t, i - 1);
+    const parcalar = [t.slice(bas, i)];
+    const oplar = [];
+    let k = i;
+    while (ikiliMi(t, k)) {
+      oplar.push(t[k].v);
+      const son = ileriBirim(t, k + 1);
+      parcalar.push(t.slice(k + 1, son));
+      k = son;
+    }
+    t.splice(bas, k - bas, ...agac(parcalar, oplar));
+  }
+}
+
+// A query that begins with "(": each parenthesised member of a compound query becomes a query
+// of its own, which SQLite accepts.
+function parantezliBaslangic(t) {
+  const d = derinlikler(t);
+  const sonuc = [];
+  for (let i = 0; i < t.length; i++) {
+    if (d[i] === 0 && opMu(t[i], '(') && (i === 0 || kelimeMi(t[i - 1], 'UNION', 'ALL', 'INTERSECT', 'MINUS', 'EXCEPT'))) {
+      const k = kapanisBul(t, i);
+      sonuc.push({ tur: 'ham', v: 'SELECT * FROM' }, ...t.slice(i, k + 1));
+      i = k;
+    } else {
+      sonuc.push(t[i]);
+    }
+  }
+  t.splice(0, t.length, ...sonuc);
 }
 
 // The place in the original text of the first token naming `ad` (used to position errors that

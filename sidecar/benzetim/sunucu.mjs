@@ -14,6 +14,9 @@ import {
   tarihBicimle, tarihOku, tarihCoz, tarihMetni, simdiUtc, sayiMetni, sayiBicimle,
 } from './bicim.mjs';
 import { ariza, arizalar } from './arizalar.mjs';
+import {
+  ondalikOku, topla, cikar, carp, bol, sqliteSayisi, ondalikMetni,
+} from './ondalik.mjs';
 
 const BURASI = path.dirname(fileURLToPath(import.meta.url));
 const TOHUM = path.join(BURASI, 'tohum');
@@ -330,8 +333,72 @@ function sayisal(x) {
   return typeof x === 'bigint' ? Number(x) : x;
 }
 
+// Dates as whole seconds since the epoch, for DATE arithmetic (a DATE has no time zone).
+function tarihSaniye(t) {
+  return Date.UTC(t.yil, t.ay - 1, t.gun, t.saat, t.dakika, t.saniye) / 1000;
+}
+
+function saniyedenTarih(sn) {
+  const d = new Date(sn * 1000);
+  return tarihMetni({
+    yil: d.getUTCFullYear(), ay: d.getUTCMonth() + 1, gun: d.getUTCDate(), saat: d.getUTCHours(), dakika: d.getUTCMinutes(), saniye: d.getUTCSeconds(), tzs: null,
+  });
+}
+
+function tarihDegeri(x) {
+  return typeof x === 'string' ? tarihCoz(x) : null;
+}
+
+// date + days: the fraction of a day is kept to the second, as a DATE holds it.
+function tariheGun(t, gun, isaret) {
+  if (t.tzs !== null) throw oraHatasi(3001);
+  const sn = carp(gun, { m: 86400n, s: 0 });
+  const yuvarlak = Number(ondalikMetni(sn).replace(/^(-?)\./, '$10.'));
+  return saniyedenTarih(tarihSaniye(t) + isaret * Math.round(yuvarlak));
+}
+
+function aritmetik(op) {
+  return (a, b) => {
+    if (a === null || b === null || a === undefined || b === undefined) return null;
+    const ta = tarihDegeri(a);
+    const tb = tarihDegeri(b);
+    if (ta || tb) {
+      if (op === '+' && ta && !tb) return tariheGun(ta, ondalikOku(b), 1);
+      if (op === '+' && tb && !ta) return tariheGun(tb, ondalikOku(a), 1);
+      if (op === '-' && ta && !tb) return tariheGun(ta, ondalikOku(b), -1);
+      if (op === '-' && ta && tb) {
+        // TIMESTAMP - TIMESTAMP is an INTERVAL, which the simulation has no type for
+        if (ta.kesir !== null || tb.kesir !== null || ta.tzs !== null || tb.tzs !== null) throw oraHatasi(3001);
+        return sqliteSayisi(bol({ m: BigInt(tarihSaniye(ta) - tarihSaniye(tb)), s: 0 }, { m: 86400n, s: 0 }));
+      }
+      throw oraHatasi(932, { args: ['NUMBER', 'DATE'] });
+    }
+    const x = ondalikOku(Buffer.isBuffer(a) ? a.toString() : a);
+    const y = ondalikOku(Buffer.isBuffer(b) ? b.toString() : b);
+    const r = op === '+' ? topla(x, y) : op === '-' ? cikar(x, y) : op === '*' ? carp(x, y) : bol(x, y);
+    return sqliteSayisi(r);
+  };
+}
+
 function islevleriKaydet(db, o) {
   const f = (ad, fn, secenek = {}) => db.function(ad, { varargs: true, deterministic: false, ...secenek }, fn);
+  f('ORA_TOPLA', aritmetik('+'), { deterministic: true });
+  f('ORA_CIKAR', aritmetik('-'), { deterministic: true });
+  f('ORA_CARP', aritmetik('*'), { deterministic: true });
+  f('ORA_BOL', aritmetik('/'), { deterministic: true });
+  // || skips NULLs; numbers and dates take their text form (dates by the session's format)
+  f('ORA_BIRLESTIR', (a, b) => {
+    const metin = (x) => {
+      if (x === null || x === undefined) return '';
+      if (typeof x === 'bigint' || typeof x === 'number') return sayiMetni(x);
+      if (Buffer.isBuffer(x)) return x.toString('hex').toUpperCase();
+      const t = tarihCoz(x);
+      if (t) return tarihBicimle(x, t.tzs !== null ? o.nls.zamanTz : t.kesir !== null ? o.nls.zaman : o.nls.tarih);
+      return String(x);
+    };
+    const s = metin(a) + metin(b);
+    return s === '' ? null : s;
+  });
   f('ORA_SYSDATE', () => simdiMetni());
   f('ORA_SYSTIMESTAMP', () => tarihMetni({ ...simdiUtc(), tzs: '+00', tzd: '00' }, 6));
   f('ORA_LOCALTIMESTAMP', () => tarihMetni(simdiUtc(), 6));

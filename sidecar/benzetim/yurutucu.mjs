@@ -256,6 +256,10 @@ function hedefKolonlar(t, o) {
 
 function sutunTipi(decl, ipucu, satirlar, i) {
   if (decl) return decl;
+  if (ipucu === 'ARITMETIK') {
+    const v = satirlar.find((s) => s[i] !== null && s[i] !== undefined)?.[i];
+    return typeof v === 'string' && tarihCoz(v) ? 'DATE' : 'NUMBER';
+  }
   if (ipucu) return ipucu;
   for (const s of satirlar) {
     const v = s[i];
