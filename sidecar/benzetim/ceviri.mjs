@@ -275,7 +275,8 @@ export function cevir(sql, baglam = {}) {
       const tekli = ifadeT.length === 1 ? ifadeT[0] : null;
       const duzKolon = ifadeT.length % 2 === 1 && ifadeT.every((x, k) => (k % 2 ? opMu(x, '.') : (x.tur === 'tirnakli' || (x.tur === 'kelime' && !x.cikti))));
       let ipucu = null;
-      if (tekli?.tur === 'sayi') ipucu = 'NUMBER';
+      if (kelimeMi(ifadeT[ifadeT.length - 1], 'ROWID') && duzKolon) ipucu = 'ROWID';
+      else if (tekli?.tur === 'sayi') ipucu = 'NUMBER';
       else if (tekli?.tur === 'metin') ipucu = 'CHAR';
       else if (tekli?.tip) ipucu = tekli.tip;
       else if (!duzKolon) {
@@ -288,8 +289,71 @@ export function cevir(sql, baglam = {}) {
     });
     t.splice(bas, son - bas, ...yeniListe);
   }
+  rowidler(t);
   islemler(t);
   return { sqlite: birlestir(t), bindler, kolonlar };
+}
+
+// ---------------------------------------------------------------------------------------------
+// ROWID: the row's extended ROWID, built from the table and SQLite's own rowid, which is stable
+// for the life of the row. The table is the FROM item the pseudocolumn belongs to.
+
+const KAYNAK_SONU = new Set(['WHERE', 'GROUP', 'ORDER', 'HAVING', 'UNION', 'INTERSECT', 'MINUS', 'EXCEPT', 'CONNECT', 'START',
+  'FETCH', 'OFFSET', 'LIMIT', 'FOR', 'SET', 'JOIN', 'INNER', 'LEFT', 'RIGHT', 'FULL', 'CROSS', 'ON', 'USING', 'NATURAL', 'OUTER', 'VALUES', 'RETURNING']);
+
+// The tables named at depth `dr` between [a, b): {sema, ad, takma}; subqueries as null.
+function kaynaklar(t, d, dr, a, b) {
+  const sonuc = [];
+  for (let i = a; i < b; i++) {
+    if (d[i] !== dr || !(kelimeMi(t[i], 'FROM', 'UPDATE', 'JOIN', 'INTO') || (opMu(t[i], ',') && sonuc.aktif))) continue;
+    if (kelimeMi(t[i], 'FROM', 'UPDATE', 'JOIN', 'INTO')) sonuc.aktif = true;
+    let k = i + 1;
+    if (opMu(t[k], '(')) {
+      k = kapanisBul(t, k) + 1;
+      const takma = t[k] && !opMu(t[k]) && !KAYNAK_SONU.has(t[k].deger) ? adi(t[k]) : null;
+      sonuc.push({ alt: true, takma });
+      continue;
+    }
+    if (!t[k] || !(t[k].tur === 'kelime' || t[k].tur === 'tirnakli')) continue;
+    let sema = null;
+    let ad = adi(t[k]);
+    if (opMu(t[k + 1], '.')) { sema = ad; ad = adi(t[k + 2]); k += 2; }
+    k++;
+    if (kelimeMi(t[k], 'AS')) k++;
+    const takma = t[k] && (t[k].tur === 'tirnakli' || (t[k].tur === 'kelime' && !KAYNAK_SONU.has(t[k].deger))) ? adi(t[k]) : null;
+    sonuc.push({ sema, ad, takma });
+  }
+  return sonuc;
+}
+
+function rowidler(t) {
+  for (;;) {
+    const i = t.findIndex((x) => kelimeMi(x, 'ROWID') && !x.islendi);
+    if (i < 0) return;
+    const d = derinlikler(t);
+    const dr = d[i];
+    let a = i;
+    while (a > 0 && d[a - 1] >= dr) a--;
+    let b = i;
+    while (b < t.length && d[b] >= dr) b++;
+    const liste = kaynaklar(t, d, dr, a, b);
+    const nitelikli = opMu(t[i - 1], '.') && t[i - 2];
+    let kaynak;
+    if (nitelikli) {
+      const q = adi(t[i - 2]);
+      kaynak = liste.find((x) => x.takma === q) ?? liste.find((x) => !x.takma && x.ad === q);
+      if (!kaynak) throw oraHatasi(904, { args: [`"${q}"."ROWID"`], offset: t[i - 2].bas });
+    } else {
+      if (liste.length > 1) throw oraHatasi(918, { offset: t[i].bas });
+      kaynak = liste[0];
+    }
+    // the ROWID of a view or an inline view is not a row of one table here
+    if (!kaynak || kaynak.alt) throw hata03001();
+    const nit = nitelikli ? `"${adi(t[i - 2]).replace(/"/g, '""')}".rowid` : kaynak.takma ? `"${kaynak.takma}".rowid` : `"${kaynak.ad}".rowid`;
+    const sema = kaynak.sema ? `'${kaynak.sema.replace(/'/g, "''")}'` : 'NULL';
+    const ham = { tur: 'ham', v: `ORA_ROWID(${sema}, '${kaynak.ad.replace(/'/g, "''")}', ${nit})`, islendi: true, tip: 'ROWID' };
+    if (nitelikli) t.splice(i - 2, 3, ham); else t.splice(i, 1, ham);
+  }
 }
 
 // ---------------------------------------------------------------------------------------------

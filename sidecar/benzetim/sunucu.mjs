@@ -380,8 +380,37 @@ function aritmetik(op) {
   };
 }
 
+const ROWID_ABECESI = 'ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/';
+
+function taban64(n, hane) {
+  let s = '';
+  let x = BigInt(n);
+  for (let i = 0; i < hane; i++) { s = ROWID_ABECESI[Number(x % 64n)] + s; x /= 64n; }
+  return s;
+}
+
+// An extended ROWID (data object number, relative file, block, row in block), the rows of a
+// table numbered into blocks of 64 from SQLite's rowid.
+export function rowidMetni(nesneNo, satirNo) {
+  const n = BigInt(satirNo) - 1n;
+  return taban64(nesneNo, 6) + taban64(12, 3) + taban64(131n + n / 64n, 6) + taban64(n % 64n, 3);
+}
+
 function islevleriKaydet(db, o) {
   const f = (ad, fn, secenek = {}) => db.function(ad, { varargs: true, deterministic: false, ...secenek }, fn);
+  const nesneNolari = new Map();
+  f('ORA_ROWID', (sema, tablo, satir) => {
+    if (satir === null || satir === undefined) return null;
+    const anahtar = `${sema ?? o.sema}.${tablo}`;
+    let no = nesneNolari.get(anahtar);
+    if (no === undefined) {
+      no = o.ornek.sys.prepare(`SELECT OBJECT_ID FROM "NESNE$" WHERE OWNER = ? AND OBJECT_NAME = ? AND OBJECT_TYPE = 'TABLE'`).get(sema ?? o.sema, tablo)?.OBJECT_ID ?? null;
+      // a view or a dictionary view has no rows of its own here
+      if (no === null) throw oraHatasi(3001);
+      nesneNolari.set(anahtar, no);
+    }
+    return rowidMetni(no, satir);
+  });
   f('ORA_TOPLA', aritmetik('+'), { deterministic: true });
   f('ORA_CIKAR', aritmetik('-'), { deterministic: true });
   f('ORA_CARP', aritmetik('*'), { deterministic: true });

@@ -105,6 +105,8 @@ export function sqliteHatasi(e, sql, o, ipucu = {}) {
   const yer = (ad) => adinYeri(sql, ad);
   const sema = ipucu.sema ?? o.sema;
   if ((r = /^no such table: (?:(\w+)\.)?(.+)$/.exec(m))) return oraHatasi(942, { offset: yer(r[2]) });
+  // the ROWID of a view: the simulation has no rows behind it to point at
+  if (/^no such column: .*\browid$/i.test(m)) return oraHatasi(3001);
   if ((r = /^no such column: "?([^"]+?)"?(?: - should.*)?$/.exec(m))) {
     const parca = r[1].split('.');
     const ad = parca.map((p) => `"${p}"`).join('.');
@@ -299,10 +301,21 @@ async function sorgu(o, sql, bindler, ic) {
     }
   }
   const sutunlar = stmt.columns();
-  const hizali = c.kolonlar && !c.kolonlar.includes(null) && c.kolonlar.length === sutunlar.length;
+  // select items line up with the result columns from the front up to the first star and from
+  // the back after the last one
+  const ipuclari = new Array(sutunlar.length).fill(null);
+  if (c.kolonlar) {
+    const ilkYildiz = c.kolonlar.indexOf(null);
+    const onde = ilkYildiz < 0 ? c.kolonlar.length : ilkYildiz;
+    for (let i = 0; i < onde && i < sutunlar.length; i++) ipuclari[i] = c.kolonlar[i].ipucu;
+    if (ilkYildiz >= 0) {
+      const arkada = c.kolonlar.length - 1 - c.kolonlar.lastIndexOf(null);
+      for (let k = 1; k <= arkada && sutunlar.length - k >= onde; k++) ipuclari[sutunlar.length - k] = c.kolonlar[c.kolonlar.length - k].ipucu;
+    }
+  }
   const kolonlar = sutunlar.map((s, i) => ({
     ad: s.name,
-    tip: sutunTipi(s.type, hizali ? c.kolonlar[i].ipucu : null, satirlar, i),
+    tip: sutunTipi(s.type, ipuclari[i], satirlar, i),
   }));
   return { tur: 'sorgu', kolonlar, satirlar };
 }
