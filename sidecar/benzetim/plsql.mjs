@@ -31,6 +31,24 @@ function metne(o, v) {
 }
 
 const PAKETLER = {
+  DBMS_STATS: {
+    // statistics as a full compute gathers them: rows, blocks of 8 KB, the average row length
+    // (column data plus a length byte per column and three bytes of row header)
+    async GATHER_TABLE_STATS(o, a) {
+      const sahip = String((await a.adli('OWNNAME', 0)) ?? o.sema).toUpperCase();
+      const tablo = String((await a.adli('TABNAME', 1)) ?? '').toUpperCase();
+      const kayit = o.ornek.sys.prepare(`SELECT 1 FROM "NESNE$" WHERE OWNER = ? AND OBJECT_NAME = ? AND OBJECT_TYPE = 'TABLE'`).get(sahip, tablo);
+      if (!kayit) throw oraHatasi(20000, { metin: `Unable to analyze TABLE "${sahip}"."${tablo}", insufficient privileges or does not exist` });
+      const kolonlar = o.db.prepare(`SELECT name FROM pragma_table_info(?, ?)`).all(tablo, sahip).map((r) => r.name);
+      const boy = kolonlar.map((k) => `COALESCE(LENGTH(CAST("${k}" AS BLOB)), 0) + 1`).join(' + ') || '0';
+      const r = o.db.prepare(`SELECT COUNT(*) AS n, AVG(${boy} + 3) AS ort FROM "${sahip}"."${tablo}"`).get();
+      const n = Number(r.n);
+      const ort = n ? Math.round(Number(r.ort)) : 0;
+      const bloklar = n ? Math.ceil((n * ort) / 7000) : 0;
+      o.ornek.sys.prepare(`INSERT OR REPLACE INTO "TABSTAT$" VALUES (?, ?, ?, ?, ?, ?, ?)`)
+        .run(sahip, tablo, n, bloklar, ort, n, o.simdi());
+    },
+  },
   DBMS_OUTPUT: {
     ENABLE(o) { o.cikti.acik = true; },
     DISABLE(o) { o.cikti = { acik: false, satirlar: [], yarim: '' }; },
@@ -100,6 +118,21 @@ function argumanlar(t) {
   if (t.length) arg.push(t.slice(bas));
   // named notation: the value after =>
   return arg.map((a) => (a.length > 2 && opMu(a[1], '=>') ? a.slice(2) : a));
+}
+
+// The names of named-notation arguments (name => value), null for positional ones.
+function argumanAdlari(t) {
+  const adlar = [];
+  let d = 0;
+  let bas = 0;
+  const bak = (a) => adlar.push(a.length > 2 && opMu(a[1], '=>') ? adi(a[0]).toUpperCase() : null);
+  t.forEach((x, i) => {
+    if (opMu(x, '(')) d++;
+    if (opMu(x, ')')) d--;
+    if (opMu(x, ',') && d === 0) { bak(t.slice(bas, i)); bas = i + 1; }
+  });
+  if (t.length) bak(t.slice(bas));
+  return adlar;
 }
 
 export async function blokYurut(o, metin, bindler, sinyal) {
@@ -194,6 +227,7 @@ export async function blokYurut(o, metin, bindler, sinyal) {
     }
     if (ad.length === 0) throw plsHatasi(metin, ilk.bas, `PLS-00103: Encountered the symbol "${ilk.v}"`);
     let arg = [];
+    let adlar = [];
     if (opMu(s[i], '(')) {
       let d = 0;
       let k = i;
@@ -201,6 +235,7 @@ export async function blokYurut(o, metin, bindler, sinyal) {
         if (opMu(s[k], '(')) d++;
         if (opMu(s[k], ')') && --d === 0) break;
       }
+      adlar = argumanAdlari(s.slice(i + 1, k));
       arg = argumanlar(s.slice(i + 1, k));
       i = k + 1;
     }
@@ -220,6 +255,11 @@ export async function blokYurut(o, metin, bindler, sinyal) {
     }
     await islev(o, {
       deger: (n) => (arg[n] ? ortam.deger(arg[n]) : Promise.resolve(null)),
+      adli: (ad, n) => {
+        const adliArg = adlar.findIndex((x) => x === ad);
+        if (adliArg >= 0) return ortam.deger(arg[adliArg]);
+        return !adlar[n] && arg[n] ? ortam.deger(arg[n]) : Promise.resolve(null);
+      },
       yaz: (n, v) => {
         const a = arg[n];
         if (!a || a.length !== 1 || a[0].tur !== 'bind') throw plsHatasi(metin, ilk.bas, 'PLS-00363: expression cannot be used as an assignment target');

@@ -51,6 +51,47 @@ CREATE TABLE "DATABASE$" (DBID NUMBER, NAME VARCHAR2(9), DB_UNIQUE_NAME VARCHAR2
   LOG_MODE VARCHAR2(12), OPEN_MODE VARCHAR2(20), DATABASE_ROLE VARCHAR2(16), PLATFORM_NAME VARCHAR2(101));
 `;
 
+// Tables added after the first instances were laid out: created on every open when missing.
+const SYS_EKLERI = `
+CREATE INDEX IF NOT EXISTS "SOURCE$_BIRIM" ON "SOURCE$" (OWNER, NAME, TYPE, LINE);
+CREATE TABLE IF NOT EXISTS "TABSTAT$" (OWNER VARCHAR2(128), TABLE_NAME VARCHAR2(128), NUM_ROWS NUMBER, BLOCKS NUMBER,
+  AVG_ROW_LEN NUMBER, SAMPLE_SIZE NUMBER, LAST_ANALYZED DATE, PRIMARY KEY (OWNER, TABLE_NAME));
+CREATE TABLE IF NOT EXISTS "SYN$" (OWNER VARCHAR2(128), SYNONYM_NAME VARCHAR2(128), TABLE_OWNER VARCHAR2(128),
+  TABLE_NAME VARCHAR2(128), DB_LINK VARCHAR2(128), PRIMARY KEY (OWNER, SYNONYM_NAME));
+CREATE TABLE IF NOT EXISTS "LONGOPS$" (SID NUMBER, "SERIAL#" NUMBER, OPNAME VARCHAR2(64), TARGET VARCHAR2(64),
+  TARGET_DESC VARCHAR2(32), SOFAR NUMBER, TOTALWORK NUMBER, UNITS VARCHAR2(32), START_TIME DATE, LAST_UPDATE_TIME DATE,
+  TIME_REMAINING NUMBER, ELAPSED_SECONDS NUMBER, MESSAGE VARCHAR2(512), USERNAME VARCHAR2(128), SQL_ID VARCHAR2(13));
+CREATE TABLE IF NOT EXISTS "PDB$" (CON_ID NUMBER, DBID NUMBER, CON_UID NUMBER, GUID RAW(16), NAME VARCHAR2(128),
+  OPEN_MODE VARCHAR2(10), RESTRICTED VARCHAR2(3), OPEN_TIME TIMESTAMP WITH TIME ZONE(3), CREATE_SCN NUMBER, TOTAL_SIZE NUMBER,
+  BLOCK_SIZE NUMBER, RECOVERY_STATUS VARCHAR2(8));
+CREATE TABLE IF NOT EXISTS "PARAMETER$" (NUM NUMBER PRIMARY KEY, NAME VARCHAR2(80), TYPE NUMBER, VALUE VARCHAR2(4000),
+  DEFAULT_VALUE VARCHAR2(255), ISDEFAULT VARCHAR2(9), ISSES_MODIFIABLE VARCHAR2(5), ISSYS_MODIFIABLE VARCHAR2(9),
+  DESCRIPTION VARCHAR2(255));
+`;
+
+// The instance parameters V$PARAMETER lists: number, name, type (1 boolean, 2 string,
+// 3 integer, 6 big integer), value, default, session-modifiable, system-modifiable, description.
+function parametreler(t) {
+  return [
+    [66, 'processes', 3, '300', '100', 'FALSE', 'FALSE', 'user processes'],
+    [71, 'sessions', 3, '472', null, 'FALSE', 'IMMEDIATE', 'user and system sessions'],
+    [242, 'db_block_size', 3, '8192', '8192', 'FALSE', 'FALSE', 'Size of database block in bytes'],
+    [361, 'compatible', 2, '19.0.0', '19.0.0', 'FALSE', 'FALSE', 'Database will be completely compatible with this software version'],
+    [436, 'open_cursors', 3, '300', '50', 'FALSE', 'IMMEDIATE', 'max # cursors per session'],
+    [648, 'nls_language', 2, 'AMERICAN', 'AMERICAN', 'TRUE', 'FALSE', 'NLS language name'],
+    [649, 'nls_territory', 2, 'AMERICA', 'AMERICA', 'TRUE', 'FALSE', 'NLS territory name'],
+    [656, 'nls_date_format', 2, null, null, 'TRUE', 'FALSE', 'NLS Oracle date format'],
+    [1000, 'optimizer_mode', 2, 'ALL_ROWS', 'ALL_ROWS', 'TRUE', 'IMMEDIATE', 'optimizer mode'],
+    [1058, 'cursor_sharing', 2, 'EXACT', 'EXACT', 'TRUE', 'IMMEDIATE', 'cursor sharing mode'],
+    [1200, 'db_name', 2, t.db, null, 'FALSE', 'FALSE', 'database name specified in CREATE DATABASE'],
+    [1201, 'instance_name', 2, t.ornekAdi, null, 'FALSE', 'FALSE', 'instance name supported by the instance'],
+    [1202, 'service_names', 2, t.servis, null, 'FALSE', 'IMMEDIATE', 'service names supported by the instance'],
+    [1300, 'undo_tablespace', 2, 'UNDOTBS1', null, 'FALSE', 'IMMEDIATE', 'use/switch undo tablespace'],
+    [1400, 'sga_target', 6, '1610612736', '0', 'FALSE', 'IMMEDIATE', 'Target size of SGA'],
+    [1401, 'pga_aggregate_target', 6, '536870912', '0', 'FALSE', 'IMMEDIATE', 'Target size for the aggregate PGA memory consumed by the instance'],
+  ];
+}
+
 function simdiMetni() {
   return tarihMetni(simdiUtc());
 }
@@ -99,6 +140,13 @@ class Ornek {
     this.hazirla();
     this.sys = new Database(path.join(this.dizin, 'SYS.db'), { timeout: 5000 });
     this.sys.pragma('journal_mode = WAL');
+    this.sys.exec(SYS_EKLERI);
+    if (!this.sys.prepare('SELECT 1 FROM "PARAMETER$"').get()) {
+      const ekle = this.sys.prepare('INSERT OR IGNORE INTO "PARAMETER$" VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?)');
+      for (const [no, ad, tur, deger, varsayilan, oturum, sistem, aciklama] of parametreler(tanim)) {
+        ekle.run(no, ad, tur, deger, varsayilan, deger === varsayilan ? 'TRUE' : 'FALSE', oturum, sistem, aciklama);
+      }
+    }
     this.canli = new Map();
   }
 
@@ -218,9 +266,10 @@ export function ornekBul(servis) {
 
 const SOZLUK_GENEL = ['DUAL', 'ALL_OBJECTS', 'USER_OBJECTS', 'ALL_SOURCE', 'USER_SOURCE', 'ALL_ERRORS',
   'USER_ERRORS', 'ALL_TAB_COLUMNS', 'USER_TAB_COLUMNS', 'ALL_TABLES', 'USER_TABLES', 'ALL_VIEWS',
-  'USER_VIEWS', 'ALL_INDEXES', 'USER_INDEXES', 'ALL_USERS'];
+  'USER_VIEWS', 'ALL_INDEXES', 'USER_INDEXES', 'ALL_USERS', 'ALL_SYNONYMS', 'USER_SYNONYMS', 'USER_SEGMENTS'];
 const SOZLUK_YETKILI = ['DBA_OBJECTS', 'DBA_SOURCE', 'DBA_ERRORS', 'DBA_TAB_COLUMNS', 'DBA_TABLES',
-  'DBA_VIEWS', 'DBA_INDEXES', 'DBA_USERS', 'V$SESSION', 'GV$SESSION', 'V$INSTANCE', 'V$DATABASE', 'V$VERSION'];
+  'DBA_VIEWS', 'DBA_INDEXES', 'DBA_USERS', 'V$SESSION', 'GV$SESSION', 'V$INSTANCE', 'V$DATABASE', 'V$VERSION',
+  'DBA_SYNONYMS', 'DBA_SEGMENTS', 'V$PARAMETER', 'V$PDBS', 'V$SESSION_LONGOPS'];
 export const SOZLUK = new Set([...SOZLUK_GENEL, ...SOZLUK_YETKILI]);
 
 
@@ -272,6 +321,10 @@ export class SunucuOturumu {
     this.semaListesi = semalar;
     islevleriKaydet(db, this);
     sozlukGorunumleri(db, semalar.filter((s) => s !== 'SYS'));
+  }
+
+  simdi() {
+    return simdiMetni();
   }
 
   yetkiliMi(yetki) {
@@ -506,7 +559,11 @@ function islevleriKaydet(db, o) {
       default: return null;
     }
   });
-  const tip = (fn) => (d) => { const t = tipCoz(d); return t ? fn(t) : null; };
+  const tip = (fn) => (d) => {
+    const t = tipCoz(d);
+    const v = t ? fn(t) : null;
+    return typeof v === 'number' ? BigInt(v) : v;
+  };
   f('ORA_TIP_ADI', (d) => tipAdi(d));
   f('ORA_TIP_UZUNLUK', tip((t) => t.uzunluk ?? null));
   f('ORA_TIP_HASSASIYET', tip((t) => t.hassasiyet ?? null));
@@ -544,11 +601,48 @@ function sozlukGorunumleri(db, semalar) {
     all: 'SELECT OWNER, NAME, TYPE, SEQUENCE, LINE, POSITION, TEXT, ATTRIBUTE, MESSAGE_NUMBER FROM SYS."ERROR$"',
     kullanici: 'NAME, TYPE, SEQUENCE, LINE, POSITION, TEXT, ATTRIBUTE, MESSAGE_NUMBER',
   });
+  // statistics are those DBMS_STATS gathered last; a table never analysed has none
   kullaniciGorunumu('TABLES', 'OWNER', {
-    all: `SELECT OWNER, OBJECT_NAME AS TABLE_NAME, 'USERS' AS TABLESPACE_NAME, 'VALID' AS STATUS, NULL AS NUM_ROWS,
-      'N' AS TEMPORARY, 'NO' AS PARTITIONED FROM SYS."NESNE$" WHERE OBJECT_TYPE = 'TABLE'`,
-    kullanici: 'TABLE_NAME, TABLESPACE_NAME, STATUS, NUM_ROWS, TEMPORARY, PARTITIONED',
+    all: `SELECT n.OWNER, n.OBJECT_NAME AS TABLE_NAME, 'USERS' AS TABLESPACE_NAME, NULL AS CLUSTER_NAME, NULL AS IOT_NAME,
+      'VALID' AS STATUS, 10 AS PCT_FREE, NULL AS PCT_USED, 1 AS INI_TRANS, 255 AS MAX_TRANS, 'YES' AS LOGGING,
+      s.NUM_ROWS, s.BLOCKS, 0 AS EMPTY_BLOCKS, 0 AS AVG_SPACE, 0 AS CHAIN_CNT, s.AVG_ROW_LEN, '         1' AS DEGREE,
+      '         1' AS INSTANCES, '    N' AS CACHE, 'ENABLED' AS TABLE_LOCK, s.SAMPLE_SIZE, s.LAST_ANALYZED, 'NO' AS PARTITIONED,
+      NULL AS IOT_TYPE, 'N' AS TEMPORARY, 'N' AS SECONDARY, 'NO' AS NESTED, 'DEFAULT' AS BUFFER_POOL,
+      'DISABLED' AS ROW_MOVEMENT, CASE WHEN s.LAST_ANALYZED IS NULL THEN 'NO' ELSE 'YES' END AS GLOBAL_STATS, 'NO' AS USER_STATS,
+      'YES' AS MONITORING, 'DISABLED' AS DEPENDENCIES, 'DISABLED' AS COMPRESSION, 'NO' AS DROPPED, 'NO' AS READ_ONLY
+      FROM SYS."NESNE$" n LEFT JOIN SYS."TABSTAT$" s ON s.OWNER = n.OWNER AND s.TABLE_NAME = n.OBJECT_NAME
+      WHERE n.OBJECT_TYPE = 'TABLE'`,
+    kullanici: `TABLE_NAME, TABLESPACE_NAME, CLUSTER_NAME, IOT_NAME, STATUS, PCT_FREE, PCT_USED, INI_TRANS, MAX_TRANS, LOGGING,
+      NUM_ROWS, BLOCKS, EMPTY_BLOCKS, AVG_SPACE, CHAIN_CNT, AVG_ROW_LEN, DEGREE, INSTANCES, CACHE, TABLE_LOCK, SAMPLE_SIZE,
+      LAST_ANALYZED, PARTITIONED, IOT_TYPE, TEMPORARY, SECONDARY, NESTED, BUFFER_POOL, ROW_MOVEMENT, GLOBAL_STATS, USER_STATS,
+      MONITORING, DEPENDENCIES, COMPRESSION, DROPPED, READ_ONLY`,
   });
+  kullaniciGorunumu('SYNONYMS', 'OWNER', {
+    all: 'SELECT OWNER, SYNONYM_NAME, TABLE_OWNER, TABLE_NAME, DB_LINK, 0 AS ORIGIN_CON_ID FROM SYS."SYN$"',
+    kullanici: 'SYNONYM_NAME, TABLE_OWNER, TABLE_NAME, DB_LINK, ORIGIN_CON_ID',
+  });
+  // one extent of eight blocks per table and index
+  const segment = `SELECT OWNER, OBJECT_NAME AS SEGMENT_NAME, NULL AS PARTITION_NAME, OBJECT_TYPE AS SEGMENT_TYPE,
+      'ASSM' AS SEGMENT_SUBTYPE, 'USERS' AS TABLESPACE_NAME, 12 AS HEADER_FILE, 130 AS HEADER_BLOCK, 65536 AS BYTES,
+      8 AS BLOCKS, 1 AS EXTENTS, 65536 AS INITIAL_EXTENT, 1048576 AS NEXT_EXTENT, 1 AS MIN_EXTENTS,
+      2147483645 AS MAX_EXTENTS, 2147483645 AS MAX_SIZE, NULL AS RETENTION, NULL AS MINRETENTION, NULL AS PCT_INCREASE,
+      NULL AS FREELISTS, NULL AS FREELIST_GROUPS, 12 AS RELATIVE_FNO, 'DEFAULT' AS BUFFER_POOL
+    FROM SYS."NESNE$" WHERE OBJECT_TYPE IN ('TABLE', 'INDEX')`;
+  g('DBA_SEGMENTS', segment);
+  g('USER_SEGMENTS', `SELECT SEGMENT_NAME, PARTITION_NAME, SEGMENT_TYPE, SEGMENT_SUBTYPE, TABLESPACE_NAME, BYTES, BLOCKS, EXTENTS,
+    INITIAL_EXTENT, NEXT_EXTENT, MIN_EXTENTS, MAX_EXTENTS, MAX_SIZE, RETENTION, MINRETENTION, PCT_INCREASE, FREELISTS,
+    FREELIST_GROUPS, BUFFER_POOL FROM (${segment}) WHERE OWNER = ORA_USER()`);
+  g('V$PARAMETER', `SELECT NUM, NAME, TYPE, VALUE, VALUE AS DISPLAY_VALUE, DEFAULT_VALUE, ISDEFAULT, ISSES_MODIFIABLE,
+    ISSYS_MODIFIABLE, 'FALSE' AS ISPDB_MODIFIABLE, 'FALSE' AS ISINSTANCE_MODIFIABLE, 'FALSE' AS ISMODIFIED,
+    'FALSE' AS ISADJUSTED, 'FALSE' AS ISDEPRECATED, 'FALSE' AS ISBASIC, DESCRIPTION, NULL AS UPDATE_COMMENT,
+    NULL AS HASH, 0 AS CON_ID FROM SYS."PARAMETER$"`);
+  // a non-container database: V$PDBS has no rows
+  g('V$PDBS', 'SELECT * FROM SYS."PDB$"');
+  g('V$SESSION_LONGOPS', `SELECT SID, "SERIAL#", OPNAME, TARGET, TARGET_DESC, SOFAR, TOTALWORK, UNITS, START_TIME,
+    LAST_UPDATE_TIME, LAST_UPDATE_TIME AS TIMESTAMP, TIME_REMAINING, ELAPSED_SECONDS, 0 AS CONTEXT, MESSAGE, USERNAME,
+    NULL AS SQL_ADDRESS, NULL AS SQL_HASH_VALUE, SQL_ID, NULL AS SQL_PLAN_HASH_VALUE, NULL AS SQL_EXEC_START,
+    NULL AS SQL_EXEC_ID, NULL AS SQL_PLAN_LINE_ID, NULL AS SQL_PLAN_OPERATION, NULL AS SQL_PLAN_OPTIONS, NULL AS QCSID,
+    0 AS CON_ID FROM SYS."LONGOPS$"`);
   kullaniciGorunumu('VIEWS', 'OWNER', {
     all: `SELECT OWNER, OBJECT_NAME AS VIEW_NAME, LENGTH(METIN) AS TEXT_LENGTH, METIN AS TEXT FROM SYS."NESNE$" WHERE OBJECT_TYPE = 'VIEW'`,
     kullanici: 'VIEW_NAME, TEXT_LENGTH, TEXT',
