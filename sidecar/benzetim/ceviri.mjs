@@ -280,10 +280,13 @@ export function cevir(sql, baglam = {}) {
       else if (tekli?.tur === 'metin') ipucu = 'CHAR';
       else if (tekli?.tip) ipucu = tekli.tip;
       else if (!duzKolon) {
-        for (const [re, tip] of TIP_IPUCU) if (re.test(ifade)) { ipucu = tip; break; }
-        if (!ipucu && ifadeT.some((x) => opMu(x, '||'))) ipucu = 'VARCHAR2';
-        // date ± days is a DATE, date − date and every other arithmetic a NUMBER
-        if (!ipucu && ifadeT.some((x) => opMu(x, '+', '-', '*', '/'))) ipucu = 'ARITMETIK';
+        // the operator at the top of the expression decides: date ± days is a DATE, date − date
+        // and every other arithmetic a NUMBER, || a VARCHAR2
+        const ud = derinlikler(ifadeT);
+        const ust = ifadeT.filter((x, k) => ud[k] === 0 && ikiliMi(ifadeT, k));
+        if (ust.some((x) => x.v === '||')) ipucu = 'VARCHAR2';
+        else if (ust.length) ipucu = 'ARITMETIK';
+        else for (const [re, tip] of TIP_IPUCU) if (re.test(ifade)) { ipucu = tip; break; }
       }
       kolonlar.push({ ad: bilgi.ad, ipucu });
     });
@@ -331,12 +334,15 @@ function rowidler(t) {
     const i = t.findIndex((x) => kelimeMi(x, 'ROWID') && !x.islendi);
     if (i < 0) return;
     const d = derinlikler(t);
-    const dr = d[i];
-    let a = i;
-    while (a > 0 && d[a - 1] >= dr) a--;
-    let b = i;
-    while (b < t.length && d[b] >= dr) b++;
-    const liste = kaynaklar(t, d, dr, a, b);
+    // the query block the pseudocolumn stands in: the nearest enclosing level with a FROM
+    let liste = [];
+    for (let dr = d[i]; dr >= 0 && liste.length === 0; dr--) {
+      let a = i;
+      while (a > 0 && d[a - 1] >= dr) a--;
+      let b = i;
+      while (b < t.length && d[b] >= dr) b++;
+      liste = kaynaklar(t, d, dr, a, b);
+    }
     const nitelikli = opMu(t[i - 1], '.') && t[i - 2];
     let kaynak;
     if (nitelikli) {
