@@ -29,6 +29,9 @@ const TIP_IPUCU = [
   [/^(COUNT|SUM|AVG|LENGTH|TO_NUMBER|INSTR|MOD|ROUND|TRUNC|ABS|CEIL|FLOOR|POWER|SIGN|BITAND|ROW_NUMBER)\b/, 'NUMBER'],
 ];
 
+// Dictionary columns the views compute, so SQLite knows no declared type for them.
+const HESAPLI_SOZLUK_KOLONLARI = { LAST_CALL_ET: 'NUMBER', INST_ID: 'NUMBER' };
+
 function hata03001() {
   return oraHatasi(3001);
 }
@@ -210,6 +213,8 @@ export function cevir(sql, baglam = {}) {
   while (t.length && opMu(t[t.length - 1], ';')) t.pop();
   if (t.length === 0) throw oraHatasi(900);
   if (kelimeMi(t[0], 'MERGE')) throw hata03001();
+  // row locks between sessions are not simulated: a locking query is refused, not run unlocked
+  if (t.some((x, i) => kelimeMi(x, 'FOR') && kelimeMi(t[i + 1], 'UPDATE'))) throw hata03001();
   if (kelimeMi(t[0], 'INSERT') && kelimeMi(t[1], 'ALL', 'FIRST')) throw hata03001();
   if (kelimeMi(t[0], 'DELETE') && !kelimeMi(t[1], 'FROM')) t.splice(1, 0, { tur: 'ham', v: 'FROM' });
 
@@ -276,6 +281,7 @@ export function cevir(sql, baglam = {}) {
       const duzKolon = ifadeT.length % 2 === 1 && ifadeT.every((x, k) => (k % 2 ? opMu(x, '.') : (x.tur === 'tirnakli' || (x.tur === 'kelime' && !x.cikti))));
       let ipucu = null;
       if (kelimeMi(ifadeT[ifadeT.length - 1], 'ROWID') && duzKolon) ipucu = 'ROWID';
+      else if (duzKolon && HESAPLI_SOZLUK_KOLONLARI[adi(ifadeT[ifadeT.length - 1])]) ipucu = HESAPLI_SOZLUK_KOLONLARI[adi(ifadeT[ifadeT.length - 1])];
       else if (tekli?.tur === 'sayi') ipucu = 'NUMBER';
       else if (tekli?.tur === 'metin') ipucu = 'CHAR';
       else if (tekli?.tip) ipucu = tekli.tip;

@@ -135,26 +135,122 @@ function argumanAdlari(t) {
   return adlar;
 }
 
-export async function blokYurut(o, metin, bindler, sinyal) {
-  const t = anlamli(sozcukle(metin));
+// Exceptions a handler can name, by the Oracle error they stand for (SQLCODE is its negative,
+// except NO_DATA_FOUND's +100).
+const ONTANIMLI = {
+  NO_DATA_FOUND: 1403, TOO_MANY_ROWS: 1422, ZERO_DIVIDE: 1476, DUP_VAL_ON_INDEX: 1, VALUE_ERROR: 6502,
+  INVALID_NUMBER: 1722, INVALID_CURSOR: 1001, CURSOR_ALREADY_OPEN: 6511, LOGIN_DENIED: 1017, TIMEOUT_ON_RESOURCE: 51,
+};
+
+const OZEL_IS = 'User-Defined Exception';
+
+// Declarations of a DECLARE section: variables (name type [NOT NULL] [:= | DEFAULT expr]) and
+// exceptions (name EXCEPTION). Cursors, types, subprograms and pragmas are refused.
+function bildirimler(t) {
+  const liste = [];
+  for (const p of ustDuzeydeBol(t)) {
+    if (kelimeMi(p[0], 'CURSOR', 'TYPE', 'SUBTYPE', 'PROCEDURE', 'FUNCTION', 'PRAGMA')) throw oraHatasi(3001);
+    if (!(p[0].tur === 'kelime' || p[0].tur === 'tirnakli')) throw oraHatasi(3001);
+    const ad = adi(p[0]);
+    if (kelimeMi(p[1], 'EXCEPTION') && p.length === 2) { liste.push({ ad, istisna: true }); continue; }
+    const atama = p.findIndex((x) => opMu(x, ':=') || kelimeMi(x, 'DEFAULT'));
+    const tip = p.slice(1, atama < 0 ? p.length : atama);
+    if (tip.some((x) => opMu(x, '%') || kelimeMi(x, 'TABLE', 'RECORD', 'REF'))) throw oraHatasi(3001);
+    liste.push({ ad, ilk: atama < 0 ? null : p.slice(atama + 1) });
+  }
+  return liste;
+}
+
+// The block text with each declared name (and SQLCODE, SQLERRM) turned into a bind of the
+// block, so that the statements and expressions below read and assign them as binds.
+function adlariBagla(metin, adlar) {
+  const t = sozcukle(metin);
+  let sonuc = '';
+  t.forEach((x, i) => {
+    const onceki = anlamli(t.slice(0, i)).pop();
+    const sonraki = anlamli(t.slice(i + 1, i + 3))[0];
+    if (x.tur === 'kelime' && adlar.has(x.deger) && !opMu(onceki, '.') && !opMu(sonraki, '=>')) sonuc += `:${adlar.get(x.deger)}`;
+    else sonuc += x.v;
+  });
+  return sonuc;
+}
+
+// WHEN a [OR b] THEN statements … of an EXCEPTION section.
+function isleyicileriBol(t, istisnalar) {
+  const sonuc = [];
+  let i = 0;
+  while (i < t.length) {
+    if (!kelimeMi(t[i], 'WHEN')) throw oraHatasi(3001);
+    const then = t.findIndex((x, k) => k > i && kelimeMi(x, 'THEN'));
+    if (then < 0) throw oraHatasi(3001);
+    const adlar = t.slice(i + 1, then).filter((x) => !kelimeMi(x, 'OR')).map((x) => adi(x));
+    for (const ad of adlar) if (ad !== 'OTHERS' && ONTANIMLI[ad] === undefined && !istisnalar.has(ad)) throw oraHatasi(3001);
+    let son = then + 1;
+    while (son < t.length && !(kelimeMi(t[son], 'WHEN') && opMu(t[son - 1], ';'))) son++;
+    sonuc.push({ adlar, govde: ustDuzeydeBol(t.slice(then + 1, son)) });
+    i = son;
+  }
+  return sonuc;
+}
+
+// The error as a block raises it: its first line, then where in the block it was raised.
+function satirli(hata, metin, indeks) {
+  const [satir] = satirSutun(metin, indeks);
+  const [ilk, ...kalan] = hata.message.split('\n');
+  hata.message = [ilk, `ORA-06512: at line ${satir}`, ...kalan].join('\n');
+  return hata;
+}
+
+export async function blokYurut(o, metinIlk, bindler, sinyal) {
+  let metin = metinIlk;
+  let t = anlamli(sozcukle(metin));
   const cikislar = {};
+  const istisnalar = new Set();
   let govde;
+  let isleyiciler = [];
   if (kelimeMi(t[0], 'CALL')) {
     govde = [t.slice(1).filter((x) => !opMu(x, ';'))];
   } else {
     if (kelimeMi(t[0], 'DECLARE')) {
       const b = t.findIndex((x) => kelimeMi(x, 'BEGIN'));
-      if (b !== 1) throw oraHatasi(3001);
-      t.shift();
+      if (b < 0) throw oraHatasi(3001);
+      const liste = bildirimler(t.slice(1, b));
+      const adlar = new Map([['SQLCODE', 'SQLCODE$'], ['SQLERRM', 'SQLERRM$']]);
+      for (const d of liste) {
+        if (d.istisna) { istisnalar.add(d.ad); continue; }
+        adlar.set(d.ad, `V$${d.ad}`);
+        bindler.set(`V$${d.ad}`, { deger: null, cikis: false, giris: true, yerel: true });
+      }
+      // initial values, in order, each seeing the ones before it
+      const bildirimMetni = metin.slice(0, t[b].bas);
+      metin = adlariBagla(metin.slice(t[b].bas), adlar);
+      const ilkler = liste.filter((d) => d.ilk);
+      t = anlamli(sozcukle(metin));
+      for (const d of ilkler) {
+        const ifade = d.ilk.map((x) => x.v).join(' ');
+        const r = await yurut(o, `SELECT ${adlariBagla(ifade, adlar)} AS "DEGER$" FROM DUAL`, bindlerNesnesi(), { sinyal, ic: true });
+        bindler.get(`V$${d.ad}`).deger = r.satirlar[0]?.[0] ?? null;
+      }
+      void bildirimMetni;
+    } else {
+      metin = adlariBagla(metin, new Map([['SQLCODE', 'SQLCODE$'], ['SQLERRM', 'SQLERRM$']]));
+      t = anlamli(sozcukle(metin));
     }
     if (!kelimeMi(t[0], 'BEGIN')) throw oraHatasi(900);
     let son = t.length - 1;
     while (son > 0 && !kelimeMi(t[son], 'END')) son--;
     if (son <= 0) throw plsHatasi(metin, metin.length, 'PLS-00103: Encountered the symbol "end-of-file" when expecting one of the following:\n\n   begin case declare end exception exit for goto if loop mod\n   null pragma raise return select update while with');
-    const ic = t.slice(1, son);
-    if (ic.some((x) => kelimeMi(x, 'EXCEPTION', 'BEGIN', 'DECLARE'))) throw oraHatasi(3001);
+    let ic = t.slice(1, son);
+    if (ic.some((x) => kelimeMi(x, 'BEGIN', 'DECLARE'))) throw oraHatasi(3001);
+    const ist = ic.findIndex((x) => kelimeMi(x, 'EXCEPTION'));
+    if (ist >= 0) {
+      isleyiciler = isleyicileriBol(ic.slice(ist + 1), istisnalar);
+      ic = ic.slice(0, ist);
+    }
     govde = ustDuzeydeBol(ic);
   }
+  if (!bindler.has('SQLCODE$')) bindler.set('SQLCODE$', { deger: 0n, yerel: true });
+  if (!bindler.has('SQLERRM$')) bindler.set('SQLERRM$', { deger: 'ORA-0000: normal, successful completion', yerel: true });
 
   const ortam = {
     async deger(ifade) {
@@ -179,8 +275,29 @@ export async function blokYurut(o, metin, bindler, sinyal) {
     return n;
   }
 
-  for (const s of govde) {
+  async function calistir(liste, yakalanan) {
+  for (const s of liste) {
     const ilk = s[0];
+    if (kelimeMi(ilk, 'RAISE_APPLICATION_ERROR') || (kelimeMi(ilk, 'DBMS_STANDARD') && kelimeMi(s[2], 'RAISE_APPLICATION_ERROR'))) {
+      const ac = s.findIndex((x) => opMu(x, '('));
+      const args = argumanlar(s.slice(ac + 1, s.length - 1));
+      const no = Number(await ortam.deger(args[0]));
+      const mesaj = args[1] ? await ortam.deger(args[1]) : '';
+      if (!Number.isInteger(no) || no > -20000 || no < -20999) {
+        throw oraHatasi(21000, { metin: `error number argument to raise_application_error of ${no} is out of range` });
+      }
+      throw satirli(oraHatasi(-no, { metin: metne(o, mesaj) }), metin, ilk.bas);
+    }
+    if (kelimeMi(ilk, 'RAISE')) {
+      if (s.length === 1) {
+        if (!yakalanan) throw plsHatasi(metin, ilk.bas, 'PLS-00367: a RAISE statement with no exception name must be inside an exception handler');
+        throw yakalanan;
+      }
+      const ad = adi(s[1]);
+      if (istisnalar.has(ad)) throw satirli(Object.assign(oraHatasi(6510, { metin: 'PL/SQL: unhandled user-defined exception' }), { istisna: ad }), metin, ilk.bas);
+      if (ONTANIMLI[ad] !== undefined) throw satirli(oraHatasi(ONTANIMLI[ad]), metin, ilk.bas);
+      throw plsHatasi(metin, s[1].bas, `PLS-00201: identifier '${ad}' must be declared`);
+    }
     const metinParcasi = metin.slice(ilk.bas, s[s.length - 1].son);
     if (kelimeMi(ilk, 'IF', 'LOOP', 'FOR', 'WHILE', 'CASE', 'GOTO', 'RAISE', 'RETURN', 'EXIT', 'FORALL', 'PIPE')) throw oraHatasi(3001);
     if (kelimeMi(ilk, 'NULL') && s.length === 1) continue;
@@ -267,5 +384,19 @@ export async function blokYurut(o, metin, bindler, sinyal) {
       },
     }, sinyal);
   }
+  }
+
+  try {
+    await calistir(govde, null);
+  } catch (e) {
+    if (e.errorNum === undefined || e.code === 'NJS-500' || e.errorNum === 1013 || sinyal?.aborted) throw e;
+    const h = isleyiciler.find((x) => x.adlar.some((ad) => ad === 'OTHERS' || ad === e.istisna
+      || (ONTANIMLI[ad] !== undefined && ONTANIMLI[ad] === e.errorNum && !e.istisna)));
+    if (!h) throw e;
+    bindler.get('SQLCODE$').deger = BigInt(e.istisna ? 1 : e.errorNum === 1403 ? 100 : -e.errorNum);
+    bindler.get('SQLERRM$').deger = e.istisna ? OZEL_IS : e.message.split('\n')[0];
+    await calistir(h.govde, e);
+  }
+  for (const ad of Object.keys(cikislar)) if (bindler.get(ad)?.yerel) delete cikislar[ad];
   return { tur: 'plsql', cikislar };
 }
