@@ -213,7 +213,7 @@ export function cevir(sql, baglam = {}) {
   while (t.length && opMu(t[t.length - 1], ';')) t.pop();
   if (t.length === 0) throw oraHatasi(900);
   if (kelimeMi(t[0], 'MERGE')) throw hata03001();
-  // row locks between sessions are not simulated: a locking query is refused, not run unlocked
+  // a locking query is taken apart before it gets here; anywhere else it is not run unlocked
   if (t.some((x, i) => kelimeMi(x, 'FOR') && kelimeMi(t[i + 1], 'UPDATE'))) throw hata03001();
   if (kelimeMi(t[0], 'INSERT') && kelimeMi(t[1], 'ALL', 'FIRST')) throw hata03001();
   if (kelimeMi(t[0], 'DELETE') && !kelimeMi(t[1], 'FROM')) t.splice(1, 0, { tur: 'ham', v: 'FROM' });

@@ -30,6 +30,8 @@ export const METINLER = {
   932: 'inconsistent datatypes: expected %s got %s',
   1426: 'numeric overflow',
   54: 'resource busy and acquire with NOWAIT specified or timeout expired',
+  60: 'deadlock detected while waiting for resource',
+  30006: 'resource busy; acquire with WAIT timeout expired',
   8002: 'sequence %s.CURRVAL is not yet defined in this session',
   2289: 'sequence does not exist',
   936: 'missing expression',

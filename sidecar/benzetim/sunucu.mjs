@@ -14,6 +14,7 @@ import {
   tarihBicimle, tarihOku, tarihCoz, tarihMetni, simdiUtc, sayiMetni, sayiBicimle,
 } from './bicim.mjs';
 import { ariza, arizalar } from './arizalar.mjs';
+import { KILIT_TABLOSU, kilitleriBirak } from './kilit.mjs';
 import {
   ondalikOku, topla, cikar, carp, bol, sqliteSayisi, ondalikMetni,
 } from './ondalik.mjs';
@@ -141,6 +142,7 @@ class Ornek {
     this.sys = new Database(path.join(this.dizin, 'SYS.db'), { timeout: 5000 });
     this.sys.pragma('journal_mode = WAL');
     this.sys.exec(SYS_EKLERI);
+    this.sys.exec(KILIT_TABLOSU);
     if (!this.sys.prepare('SELECT 1 FROM "PARAMETER$"').get()) {
       const ekle = this.sys.prepare('INSERT OR IGNORE INTO "PARAMETER$" VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?)');
       for (const [no, ad, tur, deger, varsayilan, oturum, sistem, aciklama] of parametreler(tanim)) {
@@ -351,6 +353,8 @@ export class SunucuOturumu {
       if (this.db.inTransaction) this.db.exec('ROLLBACK');
     } catch { /* the connection is going away anyway */ }
     try { this.db.close(); } catch { /* already closed */ }
+    this.kilitli = true;
+    kilitleriBirak(this);
     this.ornek.sys.prepare('DELETE FROM "SESSION$" WHERE SID = ? AND "SERIAL#" = ?').run(this.sid, this.serial);
     this.ornek.canli.delete(this.sid);
   }

@@ -202,7 +202,7 @@ class Connection {
   get action() { return null; }
   get warning() { return this._uyari; }
   get transactionInProgress() {
-    return !this._kapali && !this._kopuk && this._oturum.bitti === null && this._oturum.db.inTransaction;
+    return !this._kapali && !this._kopuk && this._oturum.bitti === null && (this._oturum.db.inTransaction || Boolean(this._oturum.kilitli));
   }
 
   _kopar(hata) {

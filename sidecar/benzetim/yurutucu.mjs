@@ -10,6 +10,7 @@ import { tarihCoz, tarihOku, tarihMetni } from './bicim.mjs';
 import { SOZLUK, nesneEkle } from './sunucu.mjs';
 import { blokYurut } from './plsql.mjs';
 import { arizalar } from './arizalar.mjs';
+import { kilitAl, kilitleriBirak, kilitYan, satirSorgusu } from './kilit.mjs';
 
 export function bekle(ms, sinyal) {
   return new Promise((coz, reddet) => {
@@ -333,6 +334,15 @@ async function dml(o, sql, bindler, sinyal, ic) {
       if (kol) p[`B${i}`] = degerDonustur(o, kol, p[`B${i}`], hedef.sema, hedef.tablo);
     });
   }
+  // the rows an UPDATE or DELETE changes are locked first: a row another session holds is
+  // waited for, as Oracle waits
+  let kilitlenen = [];
+  const rs = kelimeMi(t[0], 'UPDATE', 'DELETE') ? satirSorgusu(sql) : null;
+  if (rs) {
+    let liste = null;
+    try { liste = await satirlari(o, rs, bindler); } catch { /* the statement itself reports the error */ }
+    if (liste) kilitlenen = await kilitAl(o, liste, {}, sinyal);
+  }
   for (;;) {
     const yeni = !o.db.inTransaction;
     if (yeni) o.db.exec('BEGIN');
@@ -348,6 +358,8 @@ async function dml(o, sql, bindler, sinyal, ic) {
         continue;
       }
       if (yeni && o.db.inTransaction) o.db.exec('ROLLBACK');
+      // a failed statement keeps no locks of its own
+      kilitleriBirak(o, kilitlenen);
       throw sqliteHatasi(e, sql, o, ipucu);
     }
   }
@@ -367,6 +379,23 @@ async function dogrudan(o, sqlite, sql, sinyal) {
 
 function ortukCommit(o) {
   if (o.db.inTransaction) o.db.exec('COMMIT');
+  kilitleriBirak(o);
+}
+
+// The ROWIDs of the rows a statement touches (through the session's own view of the data).
+async function satirlari(o, sorguMetni, bindler) {
+  const r = await sorgu(o, sorguMetni, bindler, true);
+  return r.satirlar.map((s) => s[0]).filter((x) => x !== null);
+}
+
+// SELECT ... FOR UPDATE: the rows are locked before any is returned.
+async function kilitliSorgu(o, sql, bindler, sinyal, ic) {
+  const yan = kilitYan(sql);
+  const rs = satirSorgusu(yan.govde);
+  // a join, a view or an inline view: which rows to lock is not followed here
+  if (!rs) throw oraHatasi(3001);
+  await kilitAl(o, await satirlari(o, rs, bindler), yan.kip, sinyal);
+  return sorgu(o, yan.govde, bindler, ic);
 }
 
 function nesneAdi(t, i, o) {
@@ -716,6 +745,7 @@ async function yurutIc(o, sql, binds, { sinyal, ic = false } = {}) {
   const bindAdlari = [];
   for (const x of t) if (x.tur === 'bind' && !bindAdlari.includes(x.deger)) bindAdlari.push(x.deger);
   const bindler = bindleriCoz(binds, bindAdlari);
+  if (k0 === 'SELECT' && t.some((x, i) => kelimeMi(x, 'FOR') && kelimeMi(t[i + 1], 'UPDATE'))) return kilitliSorgu(o, sql, bindler, sinyal, ic);
   if (k0 === 'SELECT' || k0 === 'WITH' || opMu(t[0], '(')) return sorgu(o, sql, bindler, ic);
   if (k0 === 'INSERT' || k0 === 'UPDATE' || k0 === 'DELETE' || k0 === 'MERGE') return dml(o, sql, bindler, sinyal, ic);
   if (k0 === 'BEGIN' || k0 === 'DECLARE' || k0 === 'CALL') return blokYurut(o, sql, bindler, sinyal);
@@ -724,8 +754,9 @@ async function yurutIc(o, sql, binds, { sinyal, ic = false } = {}) {
     if (kelimeMi(t[1], 'TO') || kelimeMi(t[2], 'TO')) {
       const ad = adi(t[t.length - 1]);
       try { o.db.exec(`ROLLBACK TO "${ad}"`); } catch { throw oraHatasi(1086, { args: [ad] }); }
-    } else if (o.db.inTransaction) {
-      o.db.exec('ROLLBACK');
+    } else {
+      if (o.db.inTransaction) o.db.exec('ROLLBACK');
+      kilitleriBirak(o);
     }
     return { tur: 'islem' };
   }
