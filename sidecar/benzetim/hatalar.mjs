@@ -58,6 +58,7 @@ export const METINLER = {
   1850: 'hour must be between 0 and 23',
   1851: 'minutes must be between 0 and 59',
   1852: 'seconds must be between 0 and 59',
+  1858: 'a non-numeric character was found where a numeric was expected',
   1861: 'literal does not match format string',
   1918: "user '%s' does not exist",
   2290: 'check constraint (%s) violated',

@@ -15,6 +15,7 @@ import {
 } from './bicim.mjs';
 import { ariza, arizalar } from './arizalar.mjs';
 import { KILIT_TABLOSU, kilitleriBirak } from './kilit.mjs';
+import { saklanacakDeger } from './yurutucu.mjs';
 import {
   ondalikOku, topla, cikar, carp, bol, sqliteSayisi, ondalikMetni,
 } from './ondalik.mjs';
@@ -468,6 +469,7 @@ function islevleriKaydet(db, o) {
     }
     return rowidMetni(no, satir);
   });
+  f('ORA_SAKLA', (decl, sema, tablo, kolon, deger) => saklanacakDeger(o, decl, sema, tablo, kolon, deger));
   f('ORA_TOPLA', aritmetik('+'), { deterministic: true });
   f('ORA_CIKAR', aritmetik('-'), { deterministic: true });
   f('ORA_CARP', aritmetik('*'), { deterministic: true });

@@ -11,6 +11,7 @@ import { SOZLUK, nesneEkle } from './sunucu.mjs';
 import { blokYurut } from './plsql.mjs';
 import { arizalar } from './arizalar.mjs';
 import { kilitAl, kilitleriBirak, kilitYan, satirSorgusu } from './kilit.mjs';
+import { ondalikOku, yuvarla, sqliteSayisi } from './ondalik.mjs';
 
 export function bekle(ms, sinyal) {
   return new Promise((coz, reddet) => {
@@ -155,7 +156,7 @@ function hazirla(o, sqlite, sql, ipucu) {
 function tabloKolonlari(o, sema, tablo) {
   try {
     return o.db.prepare(`SELECT name, type FROM pragma_table_info(?, ?) ORDER BY cid`).all(tablo, sema)
-      .map((r) => ({ ad: r.name, tip: tipCoz(r.type) }));
+      .map((r) => ({ ad: r.name, tip: tipCoz(r.type), decl: r.type }));
   } catch {
     return [];
   }
@@ -172,20 +173,17 @@ function degerDonustur(o, kol, deger, sema, tablo) {
     return tarihOku(deger, bicim, { kesirli: t.ad !== 'DATE' });
   }
   if (t.ad === 'NUMBER' || t.ad === 'FLOAT') {
-    let n = deger;
-    if (typeof deger === 'string') {
-      const s = deger.trim();
-      if (!/^[-+]?(\d+\.?\d*|\.\d+)(e[-+]?\d+)?$/i.test(s)) throw oraHatasi(1722);
-      n = /^[-+]?\d+$/.test(s) && !Number.isSafeInteger(Number(s)) ? BigInt(s) : Number(s);
+    if (Buffer.isBuffer(deger) || (typeof deger === 'string' && tarihCoz(deger))) throw oraHatasi(932, { args: ['NUMBER', 'DATE'] });
+    const d = ondalikOku(typeof deger === 'boolean' ? Number(deger) : deger);
+    if (t.ad === 'NUMBER' && t.hassasiyet !== null && t.hassasiyet !== undefined) {
+      // rounded to the scale, half away from zero; then at most precision − scale digits
+      // before the point (with a scale above the precision: that many zeros after it)
+      const r = yuvarla(d, t.olcek ?? 0);
+      const hane = (r.m < 0n ? -r.m : r.m).toString().length;
+      if (r.m !== 0n && hane - r.s - 1 >= t.hassasiyet - (t.olcek ?? 0)) throw oraHatasi(1438);
+      return sqliteSayisi(r);
     }
-    if (t.hassasiyet !== null && t.hassasiyet !== undefined && typeof n === 'number') {
-      const olcek = t.olcek ?? 0;
-      const yuvarlak = Number(n.toFixed(Math.max(0, Math.min(olcek, 20))));
-      const tamHane = Math.abs(Math.trunc(yuvarlak)).toString().length;
-      if (Math.trunc(yuvarlak) !== 0 && tamHane > t.hassasiyet - olcek) throw oraHatasi(1438);
-      return yuvarlak;
-    }
-    return n;
+    return sqliteSayisi(d);
   }
   if (/CHAR/.test(t.ad) && typeof deger === 'string' && t.uzunluk) {
     const boy = t.karakter ? [...deger].length : Buffer.byteLength(deger, 'utf8');
@@ -206,6 +204,8 @@ function hedefKolonlar(t, o) {
     return a;
   };
   const eslesme = new Map();
+  // value expressions (not binds) and the column each goes into
+  const ifadeler = [];
   if (kelimeMi(t[0], 'INSERT') && kelimeMi(t[1], 'INTO')) {
     i = 2;
     tablo = isim();
@@ -230,10 +230,9 @@ function hedefKolonlar(t, o) {
     }
     kaydet();
     function kaydet() {
-      if (oge.length === 1 && oge[0].tur === 'bind') {
-        const kol = kolonlar.find((k) => k.ad.toUpperCase() === String(adlar[n] ?? '').toUpperCase());
-        if (kol) eslesme.set(oge[0].deger, kol);
-      }
+      const kol = kolonlar.find((k) => k.ad.toUpperCase() === String(adlar[n] ?? '').toUpperCase());
+      if (kol && oge.length === 1 && oge[0].tur === 'bind') eslesme.set(oge[0].deger, kol);
+      else if (kol && oge.length && !(oge.length === 1 && kelimeMi(oge[0], 'DEFAULT', 'NULL'))) ifadeler.push({ bas: oge[0].bas, son: oge[oge.length - 1].son, kol });
       n++;
       oge = [];
     }
@@ -248,10 +247,49 @@ function hedefKolonlar(t, o) {
       }
       if (kelimeMi(t[k], 'WHERE')) break;
     }
+    // SET col = expression, at the top level of the SET list
+    if (kelimeMi(t[i], 'SET') || kelimeMi(t[i + 1], 'SET')) {
+      let k = kelimeMi(t[i], 'SET') ? i + 1 : i + 2;
+      while (k < t.length) {
+        const ad = t[k];
+        if (!(ad && (ad.tur === 'kelime' || ad.tur === 'tirnakli') && opMu(t[k + 1], '='))) break;
+        let d = 0;
+        let j = k + 2;
+        for (; j < t.length; j++) {
+          if (opMu(t[j], '(')) d++;
+          else if (opMu(t[j], ')')) d--;
+          else if (d === 0 && (opMu(t[j], ',') || kelimeMi(t[j], 'WHERE') || opMu(t[j], ';'))) break;
+        }
+        const oge = t.slice(k + 2, j);
+        const kol = kolonlar.find((x) => x.ad.toUpperCase() === adi(ad).toUpperCase());
+        if (kol && oge.length && !(oge.length === 1 && (oge[0].tur === 'bind' || kelimeMi(oge[0], 'DEFAULT', 'NULL')))) {
+          ifadeler.push({ bas: oge[0].bas, son: oge[oge.length - 1].son, kol });
+        }
+        if (!opMu(t[j], ',')) break;
+        k = j + 1;
+      }
+    }
   } else {
     return null;
   }
-  return { sema, tablo, eslesme };
+  return { sema, tablo, eslesme, ifadeler };
+}
+
+// The statement with every value expression passed through ORA_SAKLA, which stores it as the
+// column's type demands (NUMBER precision and scale, lengths, dates by the session's format).
+function saklamaIle(sql, hedef) {
+  if (!hedef?.ifadeler.length) return sql;
+  let s = sql;
+  const q = (x) => `'${String(x).replace(/'/g, "''")}'`;
+  for (const f of [...hedef.ifadeler].sort((a, b) => b.bas - a.bas)) {
+    s = `${s.slice(0, f.bas)}ORA_SAKLA(${q(f.kol.decl ?? '')}, ${q(hedef.sema)}, ${q(hedef.tablo)}, ${q(f.kol.ad)}, ${s.slice(f.bas, f.son)})${s.slice(f.son)}`;
+  }
+  return s;
+}
+
+// (runs inside the statement, so the column's declared type comes along with the value)
+export function saklanacakDeger(o, decl, sema, tablo, kolon, deger) {
+  return degerDonustur(o, { ad: kolon, tip: tipCoz(decl) }, deger, sema, tablo);
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -323,8 +361,8 @@ async function sorgu(o, sql, bindler, ic) {
 
 async function dml(o, sql, bindler, sinyal, ic) {
   const t = anlamli(sozcukle(sql));
-  const c = cevir(sql, { sozluk: SOZLUK, yetki: (ad) => o.sozlukYetkisi(ad) });
   const hedef = hedefKolonlar(t, o);
+  const c = cevir(saklamaIle(sql, hedef), { sozluk: SOZLUK, yetki: (ad) => o.sozlukYetkisi(ad) });
   const ipucu = { sema: hedef?.sema, guncelleme: kelimeMi(t[0], 'UPDATE'), silme: kelimeMi(t[0], 'DELETE') };
   const stmt = hazirla(o, c.sqlite, sql, ipucu);
   const p = parametreler(c, bindler, { fazlaSerbest: ic });
