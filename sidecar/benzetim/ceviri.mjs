@@ -5,6 +5,7 @@
 
 import { sozcukle, anlamli, kelimeMi, opMu, adi } from './sozcuk.mjs';
 import { oraHatasi } from './hatalar.mjs';
+import { diziCagrilari } from './dizi.mjs';
 
 const OZEL_KELIMELER = {
   SYSDATE: 'ORA_SYSDATE()',
@@ -299,6 +300,7 @@ export function cevir(sql, baglam = {}) {
     t.splice(bas, son - bas, ...yeniListe);
   }
   rowidler(t);
+  diziCagrilari(t);
   islemler(t);
   return { sqlite: birlestir(t), bindler, kolonlar };
 }

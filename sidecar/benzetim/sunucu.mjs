@@ -16,6 +16,7 @@ import {
 import { ariza, arizalar } from './arizalar.mjs';
 import { KILIT_TABLOSU, kilitleriBirak } from './kilit.mjs';
 import { saklanacakDeger } from './yurutucu.mjs';
+import { DIZI_TABLOSU, sonrakiDeger, simdikiDeger } from './dizi.mjs';
 import {
   ondalikOku, topla, cikar, carp, bol, sqliteSayisi, ondalikMetni,
 } from './ondalik.mjs';
@@ -144,6 +145,7 @@ class Ornek {
     this.sys.pragma('journal_mode = WAL');
     this.sys.exec(SYS_EKLERI);
     this.sys.exec(KILIT_TABLOSU);
+    this.sys.exec(DIZI_TABLOSU);
     if (!this.sys.prepare('SELECT 1 FROM "PARAMETER$"').get()) {
       const ekle = this.sys.prepare('INSERT OR IGNORE INTO "PARAMETER$" VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?)');
       for (const [no, ad, tur, deger, varsayilan, oturum, sistem, aciklama] of parametreler(tanim)) {
@@ -269,10 +271,11 @@ export function ornekBul(servis) {
 
 const SOZLUK_GENEL = ['DUAL', 'ALL_OBJECTS', 'USER_OBJECTS', 'ALL_SOURCE', 'USER_SOURCE', 'ALL_ERRORS',
   'USER_ERRORS', 'ALL_TAB_COLUMNS', 'USER_TAB_COLUMNS', 'ALL_TABLES', 'USER_TABLES', 'ALL_VIEWS',
-  'USER_VIEWS', 'ALL_INDEXES', 'USER_INDEXES', 'ALL_USERS', 'ALL_SYNONYMS', 'USER_SYNONYMS', 'USER_SEGMENTS'];
+  'USER_VIEWS', 'ALL_INDEXES', 'USER_INDEXES', 'ALL_USERS', 'ALL_SYNONYMS', 'USER_SYNONYMS', 'USER_SEGMENTS',
+  'ALL_SEQUENCES', 'USER_SEQUENCES'];
 const SOZLUK_YETKILI = ['DBA_OBJECTS', 'DBA_SOURCE', 'DBA_ERRORS', 'DBA_TAB_COLUMNS', 'DBA_TABLES',
   'DBA_VIEWS', 'DBA_INDEXES', 'DBA_USERS', 'V$SESSION', 'GV$SESSION', 'V$INSTANCE', 'V$DATABASE', 'V$VERSION',
-  'DBA_SYNONYMS', 'DBA_SEGMENTS', 'V$PARAMETER', 'V$PDBS', 'V$SESSION_LONGOPS'];
+  'DBA_SYNONYMS', 'DBA_SEGMENTS', 'V$PARAMETER', 'V$PDBS', 'V$SESSION_LONGOPS', 'DBA_SEQUENCES'];
 export const SOZLUK = new Set([...SOZLUK_GENEL, ...SOZLUK_YETKILI]);
 
 
@@ -291,6 +294,7 @@ export class SunucuOturumu {
     this.modul = program ?? null;
     this.eylem = null;
     this.cikti = { acik: false, satirlar: [], yarim: '' };
+    this.diziler = new Map(); // CURRVAL of each sequence this session has drawn from
     this.bitti = null; // the Oracle error number that ended the session on the server
     const sys = ornek.sys;
     const kullanilan = new Set(sys.prepare('SELECT SID FROM "SESSION$"').all().map((r) => Number(r.SID)));
@@ -469,6 +473,9 @@ function islevleriKaydet(db, o) {
     }
     return rowidMetni(no, satir);
   });
+  const tamsayi = (v) => (v >= -(2n ** 63n) && v < 2n ** 63n ? v : v.toString());
+  f('ORA_NEXTVAL', (sahip, ad) => tamsayi(sonrakiDeger(o, sahip ?? o.sema, ad)));
+  f('ORA_CURRVAL', (sahip, ad) => tamsayi(simdikiDeger(o, sahip ?? o.sema, ad)));
   f('ORA_SAKLA', (decl, sema, tablo, kolon, deger) => saklanacakDeger(o, decl, sema, tablo, kolon, deger));
   f('ORA_TOPLA', aritmetik('+'), { deterministic: true });
   f('ORA_CIKAR', aritmetik('-'), { deterministic: true });
@@ -623,6 +630,12 @@ function sozlukGorunumleri(db, semalar) {
       LAST_ANALYZED, PARTITIONED, IOT_TYPE, TEMPORARY, SECONDARY, NESTED, BUFFER_POOL, ROW_MOVEMENT, GLOBAL_STATS, USER_STATS,
       MONITORING, DEPENDENCIES, COMPRESSION, DROPPED, READ_ONLY`,
   });
+  g('ALL_SEQUENCES', `SELECT OWNER AS SEQUENCE_OWNER, SEQUENCE_NAME, MIN_VALUE, MAX_VALUE, INCREMENT_BY, CYCLE_FLAG,
+    ORDER_FLAG, CACHE_SIZE, LAST_NUMBER, 'N' AS SCALE_FLAG, 'N' AS EXTEND_FLAG, 'N' AS SHARDED_FLAG, 'N' AS SESSION_FLAG,
+    'N' AS KEEP_VALUE FROM SYS."SEQ$"`);
+  g('DBA_SEQUENCES', 'SELECT * FROM ALL_SEQUENCES');
+  g('USER_SEQUENCES', `SELECT SEQUENCE_NAME, MIN_VALUE, MAX_VALUE, INCREMENT_BY, CYCLE_FLAG, ORDER_FLAG, CACHE_SIZE,
+    LAST_NUMBER, SCALE_FLAG, EXTEND_FLAG, SHARDED_FLAG, SESSION_FLAG, KEEP_VALUE FROM ALL_SEQUENCES WHERE SEQUENCE_OWNER = ORA_USER()`);
   kullaniciGorunumu('SYNONYMS', 'OWNER', {
     all: 'SELECT OWNER, SYNONYM_NAME, TABLE_OWNER, TABLE_NAME, DB_LINK, 0 AS ORIGIN_CON_ID FROM SYS."SYN$"',
     kullanici: 'SYNONYM_NAME, TABLE_OWNER, TABLE_NAME, DB_LINK, ORIGIN_CON_ID',

@@ -12,6 +12,7 @@ import { blokYurut } from './plsql.mjs';
 import { arizalar } from './arizalar.mjs';
 import { kilitAl, kilitleriBirak, kilitYan, satirSorgusu } from './kilit.mjs';
 import { ondalikOku, yuvarla, sqliteSayisi } from './ondalik.mjs';
+import { diziSecenekleri, diziOlustur } from './dizi.mjs';
 
 export function bekle(ms, sinyal) {
   return new Promise((coz, reddet) => {
@@ -608,6 +609,19 @@ async function olustur(o, sql, t, sinyal) {
     nesneEkle(sys, { sahip: sema, ad, tur: nesneTuru, durum: kural ? 'INVALID' : 'VALID' });
     return { tur: 'ddl', derlemeHatasi: Boolean(kural) };
   }
+  if (tur === 'SEQUENCE' && !yenile) {
+    const { sema, ad, son } = nesneAdi(t, i + 1, o);
+    semaVar(o, sema, t[i + 1].bas);
+    kendiSemasiMi(o, sema);
+    const secenek = diziSecenekleri(t, son);
+    ortukCommit(o);
+    const sys = o.ornek.sys;
+    if (sys.prepare('SELECT 1 FROM "NESNE$" WHERE OWNER = ? AND OBJECT_NAME = ?').get(sema, ad)
+      || o.db.prepare(`SELECT 1 FROM "${sema}".sqlite_master WHERE name = ?`).get(ad)) throw oraHatasi(955);
+    diziOlustur(sys, sema, ad, secenek);
+    nesneEkle(sys, { sahip: sema, ad, tur: 'SEQUENCE' });
+    return { tur: 'ddl' };
+  }
   if (tur === 'SEQUENCE' || tur === 'SYNONYM' || tur === 'USER' || tur === 'ROLE' || tur === 'GLOBAL' || tur === 'MATERIALIZED') {
     throw oraHatasi(3001);
   }
@@ -636,6 +650,12 @@ async function dusur(o, sql, t, sinyal) {
     if (yarimCevrimici(sys, n.OBJECT_ID)) throw oraHatasi(8104, { args: [String(n.OBJECT_ID)] });
     await dogrudan(o, `DROP INDEX IF EXISTS "${sema}"."${ad}"`, sql, sinyal);
     sys.prepare('DELETE FROM "NESNE$" WHERE OBJECT_ID = ?').run(n.OBJECT_ID);
+    return { tur: 'ddl' };
+  }
+  if (tur === 'SEQUENCE') {
+    const r = sys.prepare('DELETE FROM "SEQ$" WHERE OWNER = ? AND SEQUENCE_NAME = ?').run(sema, ad);
+    if (r.changes === 0) throw oraHatasi(2289);
+    sys.prepare(`DELETE FROM "NESNE$" WHERE OWNER = ? AND OBJECT_NAME = ? AND OBJECT_TYPE = 'SEQUENCE'`).run(sema, ad);
     return { tur: 'ddl' };
   }
   if (KOD_TURLERI.includes(tur)) {
