@@ -71,14 +71,22 @@ function olcekle(d, s) {
 export function bol(a, b) {
   if (b.m === 0n) throw oraHatasi(1476);
   if (a.m === 0n) return { m: 0n, s: 0 };
-  // enough extra digits that the quotient has HANE significant ones, plus one to round on
-  const ek = HANE + 2 + haneSayisi(b.m);
-  const pay = a.m * 10n ** BigInt(ek);
-  const q = pay / b.m;
-  const s = a.s - b.s + ek;
-  const ham = { m: q, s };
-  const fazla = haneSayisi(q) - HANE;
-  return fazla > 0 ? olcekle(ham, s - fazla) : sadelestir(ham);
+  // enough extra digits for every significant one a NUMBER keeps, and more to round on
+  const ek = HANE + 4 + haneSayisi(b.m);
+  const q = (a.m * 10n ** BigInt(ek)) / b.m;
+  return oracleHassasiyeti({ m: q, s: a.s - b.s + ek });
+}
+
+// A NUMBER holds twenty base-100 digits: counted in pairs from the decimal point, the first
+// pair that is not 00 and the nineteen after it. So 1/3 keeps forty decimal digits, 1 + 1/3
+// thirty-nine. Beyond that the value is rounded, half away from zero.
+export function oracleHassasiyeti(d) {
+  if (d.m === 0n) return { m: 0n, s: 0 };
+  const hane = haneSayisi(d.m);
+  const tamUzunluk = hane - d.s;
+  const dolgu = ((tamUzunluk % 2) + 2) % 2;
+  const fazla = hane - (HANE - dolgu);
+  return fazla > 0 ? olcekle(d, d.s - fazla) : sadelestir(d);
 }
 
 // Rounds to `s` decimal places (negative s rounds left of the point), as NUMBER(p,s) stores.
@@ -109,8 +117,9 @@ export function ondalikMetni(d) {
 
 // The value handed back to SQLite: an integer, a double when it reads back exactly, otherwise
 // the decimal text (kept whole rather than rounded to a double).
-export function sqliteSayisi(d) {
-  if (d === null) return null;
+export function sqliteSayisi(ham) {
+  if (ham === null) return null;
+  const d = oracleHassasiyeti(ham);
   if (d.s === 0 && d.m >= -(2n ** 63n) && d.m < 2n ** 63n) return d.m;
   const metin = ondalikMetni(d);
   const n = Number(metin);

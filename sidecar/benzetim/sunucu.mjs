@@ -17,6 +17,7 @@ import { ariza, arizalar } from './arizalar.mjs';
 import { KILIT_TABLOSU, kilitleriBirak } from './kilit.mjs';
 import { saklanacakDeger } from './yurutucu.mjs';
 import { DIZI_TABLOSU, sonrakiDeger, simdikiDeger } from './dizi.mjs';
+import { oracleIslevleri } from './islevler.mjs';
 import {
   ondalikOku, topla, cikar, carp, bol, sqliteSayisi, ondalikMetni,
 } from './ondalik.mjs';
@@ -525,25 +526,6 @@ function islevleriKaydet(db, o) {
   f('TO_DATE', (x, bicim) => (x === null ? null : tarihOku(String(x), bicim ?? o.nls.tarih)));
   f('TO_TIMESTAMP', (x, bicim) => (x === null ? null : tarihOku(String(x), bicim ?? o.nls.zaman, { kesirli: true })));
   f('TO_NUMBER', (x) => sayiya(x));
-  f('TRUNC', (x, bicim) => {
-    if (x === null) return null;
-    if (metinMi(x) && tarihCoz(x)) {
-      const t = tarihCoz(x);
-      const b = (bicim ?? 'DD').toUpperCase();
-      if (b === 'MM' || b === 'MON' || b === 'MONTH') t.gun = 1;
-      if (b === 'YYYY' || b === 'YEAR') { t.gun = 1; t.ay = 1; }
-      return tarihMetni({ ...t, saat: 0, dakika: 0, saniye: 0, tzs: null });
-    }
-    const n = Number(sayiya(x));
-    const k = Number(bicim ?? 0);
-    const c = 10 ** k;
-    return Math.trunc(n * c) / c;
-  });
-  f('MOD', (a, b) => (a === null || b === null ? null : Number(b) === 0 ? sayisal(a) : Number(a) % Number(b)));
-  f('POWER', (a, b) => (a === null || b === null ? null : Number(a) ** Number(b)));
-  f('CEIL', (a) => (a === null ? null : Math.ceil(Number(a))));
-  f('FLOOR', (a) => (a === null ? null : Math.floor(Number(a))));
-  f('SIGN', (a) => (a === null ? null : Math.sign(Number(a))));
   f('BITAND', (a, b) => (a === null || b === null ? null : BigInt.asIntN(64, BigInt(a) & BigInt(b))));
   f('LPAD', (s, n, d = ' ') => (s === null ? null : String(s).padStart(Number(n), d).slice(0, Number(n))));
   f('RPAD', (s, n, d = ' ') => (s === null ? null : String(s).padEnd(Number(n), d).slice(0, Number(n))));
@@ -583,6 +565,7 @@ function islevleriKaydet(db, o) {
   f('ORA_TIP_OLCEK', tip((t) => (t.ad.startsWith('TIMESTAMP') ? t.kesir : t.olcek ?? null)));
   f('ORA_TIP_KARAKTER', tip((t) => (/CHAR/.test(t.ad) ? t.uzunluk : 0)));
   f('ORA_TIP_KULLANIM', tip((t) => (/CHAR/.test(t.ad) ? (t.karakter ? 'C' : 'B') : null)));
+  oracleIslevleri(db);
 }
 
 // Dictionary views of one session: temporary views over the SYS tables and the schemas'
