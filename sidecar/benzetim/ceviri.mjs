@@ -35,6 +35,10 @@ const TIP_IPUCU = [
 // Dictionary columns the views compute, so SQLite knows no declared type for them.
 const HESAPLI_SOZLUK_KOLONLARI = { LAST_CALL_ET: 'NUMBER', INST_ID: 'NUMBER' };
 
+// Words SQLite reserves that are plain names in Oracle (DEFERRABLE is a column of
+// ALL_CONSTRAINTS): quoted, they name what Oracle would.
+const SQLITE_AYRILMIS = new Set(['DEFERRABLE', 'ISNULL', 'NOTNULL', 'NOTHING', 'RAISE', 'TRANSACTION', 'AUTOINCREMENT']);
+
 function hata03001() {
   return oraHatasi(3001);
 }
@@ -186,7 +190,7 @@ function kolonAdi(oge) {
 function cikti(x) {
   if (x.tur === 'ham') return x.v;
   if (x.tur === 'kelime') {
-    if (x.deger.includes('#')) return `"${x.deger}"`;
+    if (x.deger.includes('#') || (!x.cikti && SQLITE_AYRILMIS.has(x.deger))) return `"${x.deger}"`;
     return x.cikti ?? x.deger;
   }
   if (x.tur === 'metin') return x.deger === '' ? 'NULL' : `'${x.deger.replace(/'/g, "''")}'`;

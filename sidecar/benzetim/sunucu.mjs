@@ -18,6 +18,7 @@ import { KILIT_TABLOSU, kilitleriBirak } from './kilit.mjs';
 import { saklanacakDeger } from './yurutucu.mjs';
 import { DIZI_TABLOSU, sonrakiDeger, simdikiDeger } from './dizi.mjs';
 import { oracleIslevleri } from './islevler.mjs';
+import { tabloKisitlari } from './kisitlar.mjs';
 import {
   ondalikOku, topla, cikar, carp, bol, sqliteSayisi, ondalikMetni,
 } from './ondalik.mjs';
@@ -116,6 +117,15 @@ function nesneleriKaydet(sys, sema, dosya) {
       tabloSahibi: tur === 'INDEX' ? sema : null, tabloAdi: tur === 'INDEX' ? s.tbl_name : null,
       benzersiz: tur === 'INDEX' ? (/^CREATE\s+UNIQUE/i.test(s.sql) ? 'UNIQUE' : 'NONUNIQUE') : null,
     });
+    if (tur === 'TABLE') kisitIndeksleriniKaydet(sys, sema, s.name, s.sql);
+  }
+}
+
+// A primary key or unique constraint comes with a unique index of the same name.
+export function kisitIndeksleriniKaydet(sys, sema, tablo, sql) {
+  for (const k of tabloKisitlari(sql, tablo)) {
+    if (k.tur !== 'P' && k.tur !== 'U') continue;
+    nesneEkle(sys, { sahip: sema, ad: k.ad, tur: 'INDEX', tabloSahibi: sema, tabloAdi: tablo, benzersiz: 'UNIQUE' });
   }
 }
 
@@ -273,10 +283,12 @@ export function ornekBul(servis) {
 const SOZLUK_GENEL = ['DUAL', 'ALL_OBJECTS', 'USER_OBJECTS', 'ALL_SOURCE', 'USER_SOURCE', 'ALL_ERRORS',
   'USER_ERRORS', 'ALL_TAB_COLUMNS', 'USER_TAB_COLUMNS', 'ALL_TABLES', 'USER_TABLES', 'ALL_VIEWS',
   'USER_VIEWS', 'ALL_INDEXES', 'USER_INDEXES', 'ALL_USERS', 'ALL_SYNONYMS', 'USER_SYNONYMS', 'USER_SEGMENTS',
-  'ALL_SEQUENCES', 'USER_SEQUENCES'];
+  'ALL_SEQUENCES', 'USER_SEQUENCES', 'ALL_CONSTRAINTS', 'USER_CONSTRAINTS', 'ALL_CONS_COLUMNS', 'USER_CONS_COLUMNS',
+  'ALL_IND_COLUMNS', 'USER_IND_COLUMNS'];
 const SOZLUK_YETKILI = ['DBA_OBJECTS', 'DBA_SOURCE', 'DBA_ERRORS', 'DBA_TAB_COLUMNS', 'DBA_TABLES',
   'DBA_VIEWS', 'DBA_INDEXES', 'DBA_USERS', 'V$SESSION', 'GV$SESSION', 'V$INSTANCE', 'V$DATABASE', 'V$VERSION',
-  'DBA_SYNONYMS', 'DBA_SEGMENTS', 'V$PARAMETER', 'V$PDBS', 'V$SESSION_LONGOPS', 'DBA_SEQUENCES'];
+  'DBA_SYNONYMS', 'DBA_SEGMENTS', 'V$PARAMETER', 'V$PDBS', 'V$SESSION_LONGOPS', 'DBA_SEQUENCES', 'DBA_CONSTRAINTS',
+  'DBA_CONS_COLUMNS', 'DBA_IND_COLUMNS'];
 export const SOZLUK = new Set([...SOZLUK_GENEL, ...SOZLUK_YETKILI]);
 
 
@@ -333,6 +345,54 @@ export class SunucuOturumu {
 
   simdi() {
     return simdiMetni();
+  }
+
+  // Fills the constraint and index-column tables of the dictionary views from the declarations.
+  kisitlariYenile() {
+    const db = this.db;
+    db.exec('DELETE FROM temp."KISIT_T"; DELETE FROM temp."KISITKOL_T"; DELETE FROM temp."INDKOL_T";');
+    const kisitlar = [];
+    const indeksler = [];
+    const tipler = new Map();
+    for (const sema of this.semaListesi.filter((x) => x !== 'SYS')) {
+      for (const r of db.prepare(`SELECT type, name, tbl_name, sql FROM "${sema}".sqlite_master WHERE name NOT LIKE 'sqlite_%' AND sql IS NOT NULL`).all()) {
+        if (r.type === 'table') {
+          tipler.set(`${sema}.${r.name}`, new Map(db.prepare('SELECT name, type FROM pragma_table_info(?, ?)').all(r.name, sema).map((k) => [k.name, tipCoz(k.type)])));
+          for (const k of tabloKisitlari(r.sql, r.name)) kisitlar.push({ ...k, sema, tablo: r.name });
+        } else if (r.type === 'index') {
+          const kolonlar = db.prepare(`SELECT name FROM pragma_index_info(?, ?) ORDER BY seqno`).all(r.name, sema).map((k) => k.name);
+          indeksler.push({ sema, ad: r.name, tablo: r.tbl_name, kolonlar, azalan: [] });
+        }
+      }
+    }
+    const nesne = this.ornek.sys.prepare(`SELECT CREATED FROM "NESNE$" WHERE OWNER = ? AND OBJECT_NAME = ? AND OBJECT_TYPE = 'TABLE'`);
+    const ekleK = db.prepare('INSERT INTO temp."KISIT_T" VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)');
+    const ekleKK = db.prepare('INSERT INTO temp."KISITKOL_T" VALUES (?, ?, ?, ?, ?)');
+    for (const k of kisitlar) {
+      let rSahip = null;
+      let rAd = null;
+      if (k.tur === 'R') {
+        rSahip = k.rSema ?? k.sema;
+        const hedef = kisitlar.find((x) => x.sema === rSahip && x.tablo === k.rTablo && (k.rKolonlar
+          ? (x.tur === 'P' || x.tur === 'U') && x.kolonlar.join(',') === k.rKolonlar.join(',') : x.tur === 'P'));
+        rAd = hedef?.ad ?? null;
+      }
+      const indeksli = k.tur === 'P' || k.tur === 'U';
+      ekleK.run(k.sema, k.ad, k.tur, k.tablo, k.arama ?? null, rSahip, rAd, k.tur === 'R' ? k.silme : null,
+        k.uretilmis ? 'GENERATED NAME' : 'USER NAME', indeksli ? k.sema : null, indeksli ? k.ad : null,
+        nesne.get(k.sema, k.tablo)?.CREATED ?? null);
+      k.kolonlar.forEach((kol, n) => ekleKK.run(k.sema, k.ad, k.tablo, kol, k.tur === 'C' ? null : n + 1));
+      if (indeksli) indeksler.push({ sema: k.sema, ad: k.ad, tablo: k.tablo, kolonlar: k.kolonlar });
+    }
+    const ekleI = db.prepare('INSERT INTO temp."INDKOL_T" VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?)');
+    for (const x of indeksler) {
+      x.kolonlar.forEach((kol, n) => {
+        const t = tipler.get(`${x.sema}.${x.tablo}`)?.get(kol);
+        const karakter = t && /CHAR/.test(t.ad);
+        const bayt = karakter && t.karakter ? t.uzunluk * 4 : t?.uzunluk ?? null;
+        ekleI.run(x.sema, x.ad, x.sema, x.tablo, kol, n + 1, bayt, karakter ? t.uzunluk : 0, 'ASC');
+      });
+    }
   }
 
   yetkiliMi(yetki) {
@@ -663,6 +723,33 @@ function sozlukGorunumleri(db, semalar) {
   kullaniciGorunumu('TAB_COLUMNS', 'OWNER', {
     all: kolonlar || "SELECT NULL AS OWNER WHERE 0",
     kullanici: 'TABLE_NAME, COLUMN_NAME, DATA_TYPE, DATA_LENGTH, DATA_PRECISION, DATA_SCALE, NULLABLE, COLUMN_ID, DATA_DEFAULT, CHAR_LENGTH, CHAR_USED',
+  });
+  // constraints and index columns, filled from the schemas' declarations before a query reads them
+  db.exec(`CREATE TEMP TABLE "KISIT_T" (OWNER VARCHAR2(128), CONSTRAINT_NAME VARCHAR2(128), CONSTRAINT_TYPE VARCHAR2(1),
+      TABLE_NAME VARCHAR2(128), SEARCH_CONDITION VARCHAR2(4000), R_OWNER VARCHAR2(128), R_CONSTRAINT_NAME VARCHAR2(128),
+      DELETE_RULE VARCHAR2(9), GENERATED VARCHAR2(14), INDEX_OWNER VARCHAR2(128), INDEX_NAME VARCHAR2(128), LAST_CHANGE DATE);
+    CREATE TEMP TABLE "KISITKOL_T" (OWNER VARCHAR2(128), CONSTRAINT_NAME VARCHAR2(128), TABLE_NAME VARCHAR2(128),
+      COLUMN_NAME VARCHAR2(4000), POSITION NUMBER);
+    CREATE TEMP TABLE "INDKOL_T" (INDEX_OWNER VARCHAR2(128), INDEX_NAME VARCHAR2(128), TABLE_OWNER VARCHAR2(128),
+      TABLE_NAME VARCHAR2(128), COLUMN_NAME VARCHAR2(4000), COLUMN_POSITION NUMBER, COLUMN_LENGTH NUMBER,
+      CHAR_LENGTH NUMBER, DESCEND VARCHAR2(4));`);
+  kullaniciGorunumu('CONSTRAINTS', 'OWNER', {
+    all: `SELECT OWNER, CONSTRAINT_NAME, CONSTRAINT_TYPE, TABLE_NAME, SEARCH_CONDITION, SEARCH_CONDITION AS SEARCH_CONDITION_VC,
+      R_OWNER, R_CONSTRAINT_NAME, DELETE_RULE, 'ENABLED' AS STATUS, 'NOT DEFERRABLE' AS "DEFERRABLE", 'IMMEDIATE' AS "DEFERRED",
+      'VALIDATED' AS VALIDATED, GENERATED, NULL AS BAD, NULL AS RELY, LAST_CHANGE, INDEX_OWNER, INDEX_NAME, NULL AS INVALID,
+      NULL AS VIEW_RELATED, 0 AS ORIGIN_CON_ID FROM temp."KISIT_T"`,
+    kullanici: `CONSTRAINT_NAME, CONSTRAINT_TYPE, TABLE_NAME, SEARCH_CONDITION, SEARCH_CONDITION_VC, R_OWNER, R_CONSTRAINT_NAME,
+      DELETE_RULE, STATUS, "DEFERRABLE", "DEFERRED", VALIDATED, GENERATED, BAD, RELY, LAST_CHANGE, INDEX_OWNER, INDEX_NAME, INVALID,
+      VIEW_RELATED, ORIGIN_CON_ID`,
+  });
+  kullaniciGorunumu('CONS_COLUMNS', 'OWNER', {
+    all: 'SELECT OWNER, CONSTRAINT_NAME, TABLE_NAME, COLUMN_NAME, POSITION FROM temp."KISITKOL_T"',
+    kullanici: 'CONSTRAINT_NAME, TABLE_NAME, COLUMN_NAME, POSITION',
+  });
+  kullaniciGorunumu('IND_COLUMNS', 'INDEX_OWNER', {
+    all: `SELECT INDEX_OWNER, INDEX_NAME, TABLE_OWNER, TABLE_NAME, COLUMN_NAME, COLUMN_POSITION, COLUMN_LENGTH, CHAR_LENGTH,
+      DESCEND FROM temp."INDKOL_T"`,
+    kullanici: 'INDEX_NAME, TABLE_NAME, COLUMN_NAME, COLUMN_POSITION, COLUMN_LENGTH, CHAR_LENGTH, DESCEND',
   });
   g('ALL_USERS', 'SELECT NAME AS USERNAME, "USER#" AS USER_ID, CREATED FROM SYS."USER$"');
   g('DBA_USERS', `SELECT NAME AS USERNAME, "USER#" AS USER_ID, ACCOUNT_STATUS, NULL AS LOCK_DATE, NULL AS EXPIRY_DATE,

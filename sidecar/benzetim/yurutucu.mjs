@@ -7,12 +7,13 @@ import { cevir, adinYeri } from './ceviri.mjs';
 import { oraHatasi } from './hatalar.mjs';
 import { tipCoz } from './tipler.mjs';
 import { tarihCoz, tarihOku, tarihMetni } from './bicim.mjs';
-import { SOZLUK, nesneEkle } from './sunucu.mjs';
+import { SOZLUK, nesneEkle, kisitIndeksleriniKaydet } from './sunucu.mjs';
 import { blokYurut } from './plsql.mjs';
 import { arizalar } from './arizalar.mjs';
 import { kilitAl, kilitleriBirak, kilitYan, satirSorgusu } from './kilit.mjs';
 import { ondalikOku, yuvarla, sqliteSayisi } from './ondalik.mjs';
 import { diziSecenekleri, diziOlustur } from './dizi.mjs';
+import { tabloKisitlari } from './kisitlar.mjs';
 
 export function bekle(ms, sinyal) {
   return new Promise((coz, reddet) => {
@@ -122,7 +123,17 @@ export function sqliteHatasi(e, sql, o, ipucu = {}) {
   if ((r = /^NOT NULL constraint failed: (\w+)\.(\w+)/.exec(m))) {
     return oraHatasi(ipucu.guncelleme ? 1407 : 1400, { args: [`"${sema}"."${r[1]}"."${r[2]}"`] });
   }
-  if ((r = /^CHECK constraint failed: (\w+)/.exec(m))) return oraHatasi(2290, { args: [`${sema}.${r[1].toUpperCase()}`] });
+  if ((r = /^CHECK constraint failed: ([\s\S]+)$/.exec(m))) {
+    // SQLite names the constraint, or repeats the condition of an unnamed one
+    let ad = r[1].trim().toUpperCase();
+    if (ipucu.tablo) {
+      let tanim = '';
+      try { tanim = o.db.prepare(`SELECT sql FROM "${sema}".sqlite_master WHERE type = 'table' AND name = ?`).get(ipucu.tablo)?.sql ?? ''; } catch { /* the name below */ }
+      const k = tabloKisitlari(tanim, ipucu.tablo).find((x) => x.tur === 'C' && !x.bosDegil && (x.ad === r[1].trim() || x.ad === ad || x.arama === r[1].trim()));
+      if (k) ad = k.ad;
+    }
+    return oraHatasi(2290, { args: [`${sema}.${ad}`] });
+  }
   if (/^FOREIGN KEY constraint failed/.test(m)) {
     return oraHatasi(ipucu.silme ? 2292 : 2291, { args: [`${sema}.FK`] });
   }
@@ -326,6 +337,7 @@ function yetkiDenetle(o, sql) {
 
 async function sorgu(o, sql, bindler, ic) {
   yetkiDenetle(o, sql);
+  if (/(CONSTRAINTS|CONS_COLUMNS|IND_COLUMNS)\b/i.test(sql)) o.kisitlariYenile();
   const c = cevir(sql, { sozluk: SOZLUK, yetki: (ad) => o.sozlukYetkisi(ad) });
   const stmt = hazirla(o, c.sqlite, sql);
   if (!stmt.reader) throw oraHatasi(900);
@@ -364,7 +376,7 @@ async function dml(o, sql, bindler, sinyal, ic) {
   const t = anlamli(sozcukle(sql));
   const hedef = hedefKolonlar(t, o);
   const c = cevir(saklamaIle(sql, hedef), { sozluk: SOZLUK, yetki: (ad) => o.sozlukYetkisi(ad) });
-  const ipucu = { sema: hedef?.sema, guncelleme: kelimeMi(t[0], 'UPDATE'), silme: kelimeMi(t[0], 'DELETE') };
+  const ipucu = { sema: hedef?.sema, tablo: hedef?.tablo, guncelleme: kelimeMi(t[0], 'UPDATE'), silme: kelimeMi(t[0], 'DELETE') };
   const stmt = hazirla(o, c.sqlite, sql, ipucu);
   const p = parametreler(c, bindler, { fazlaSerbest: ic });
   if (hedef) {
@@ -457,8 +469,14 @@ function kendiSemasiMi(o, sema) {
 // Column definitions of CREATE TABLE / ALTER TABLE ADD as SQLite accepts them.
 function kolonTanimlari(t, sema) {
   const cikti = [];
+  // inside CHECK ( … ) words keep their case: the dictionary shows the condition as written
+  let kontrol = 0;
   for (let i = 0; i < t.length; i++) {
     const x = t[i];
+    if (kontrol > 0 || (kelimeMi(t[i - 1], 'CHECK') && opMu(x, '('))) {
+      if (opMu(x, '(')) kontrol++;
+      if (opMu(x, ')')) kontrol--;
+    }
     if (kelimeMi(x, 'GENERATED') || kelimeMi(x, 'IDENTITY') || kelimeMi(x, 'VIRTUAL')) throw oraHatasi(3001);
     if (kelimeMi(x, 'DEFAULT') && kelimeMi(t[i + 1], 'SYSDATE', 'SYSTIMESTAMP', 'CURRENT_TIMESTAMP', 'CURRENT_DATE')) {
       cikti.push('DEFAULT CURRENT_TIMESTAMP');
@@ -486,7 +504,7 @@ function kolonTanimlari(t, sema) {
       continue;
     }
     if (x.tur === 'metin') cikti.push(`'${x.deger.replace(/'/g, "''")}'`);
-    else if (x.tur === 'kelime') cikti.push(x.deger.includes('#') ? `"${x.deger}"` : x.deger);
+    else if (x.tur === 'kelime') cikti.push(x.deger.includes('#') ? `"${x.deger}"` : kontrol > 0 ? x.v : x.deger);
     else cikti.push(x.v);
   }
   return cikti.join(' ');
@@ -534,6 +552,8 @@ async function olustur(o, sql, t, sinyal) {
     }
     await dogrudan(o, sqlite, sql, sinyal);
     nesneEkle(o.ornek.sys, { sahip: sema, ad, tur: 'TABLE' });
+    const yeni = o.db.prepare(`SELECT sql FROM "${sema}".sqlite_master WHERE type = 'table' AND name = ?`).get(ad);
+    kisitIndeksleriniKaydet(o.ornek.sys, sema, ad, yeni?.sql);
     return { tur: 'ddl' };
   }
   if (tur === 'UNIQUE' || tur === 'BITMAP' || tur === 'INDEX') {
