@@ -219,7 +219,6 @@ export function cevir(sql, baglam = {}) {
   const t = anlamli(sozcukle(sql)).map((x) => ({ ...x }));
   while (t.length && opMu(t[t.length - 1], ';')) t.pop();
   if (t.length === 0) throw oraHatasi(900);
-  if (kelimeMi(t[0], 'MERGE')) throw hata03001();
   // a locking query is taken apart before it gets here; anywhere else it is not run unlocked
   if (t.some((x, i) => kelimeMi(x, 'FOR') && kelimeMi(t[i + 1], 'UPDATE'))) throw hata03001();
   if (kelimeMi(t[0], 'INSERT') && kelimeMi(t[1], 'ALL', 'FIRST')) throw hata03001();

@@ -102,6 +102,22 @@ function kisit(o, sema, tablo, kolon) {
   return `${sema}.SYS_C${String(h).padStart(7, '0')}`;
 }
 
+// The foreign key a failed statement broke: SQLite does not say which. For an insert or update
+// it is one of the table's own; for a delete one of those that point at the table. The first
+// declared one is named.
+function yabanciAnahtar(o, sema, ipucu) {
+  if (!ipucu.tablo) return 'FK';
+  try {
+    const tanim = (ad) => o.db.prepare(`SELECT sql FROM "${sema}".sqlite_master WHERE type = 'table' AND name = ?`).get(ad)?.sql ?? '';
+    if (!ipucu.silme) return tabloKisitlari(tanim(ipucu.tablo), ipucu.tablo).find((k) => k.tur === 'R')?.ad ?? 'FK';
+    for (const r of o.db.prepare(`SELECT name, sql FROM "${sema}".sqlite_master WHERE type = 'table'`).all()) {
+      const k = tabloKisitlari(r.sql, r.name).find((x) => x.tur === 'R' && x.rTablo === ipucu.tablo && (x.rSema ?? sema) === sema);
+      if (k) return k.ad;
+    }
+  } catch { /* the plain name below */ }
+  return 'FK';
+}
+
 export function sqliteHatasi(e, sql, o, ipucu = {}) {
   if (e?.errorNum !== undefined || typeof e?.code === 'string' && /^(ORA|NJS|DPI)-/.test(e.code)) return e;
   const m = String(e?.message ?? e);
@@ -135,7 +151,7 @@ export function sqliteHatasi(e, sql, o, ipucu = {}) {
     return oraHatasi(2290, { args: [`${sema}.${ad}`] });
   }
   if (/^FOREIGN KEY constraint failed/.test(m)) {
-    return oraHatasi(ipucu.silme ? 2292 : 2291, { args: [`${sema}.FK`] });
+    return oraHatasi(ipucu.silme ? 2292 : 2291, { args: [`${sema}.${yabanciAnahtar(o, sema, ipucu)}`] });
   }
   if ((r = /^(?:table|index|view|trigger) "?(\w+)"? already exists/.exec(m))) return oraHatasi(955, { offset: yer(r[1]) });
   if (/^no such index/.test(m)) return oraHatasi(1418);
@@ -376,7 +392,10 @@ async function dml(o, sql, bindler, sinyal, ic) {
   const t = anlamli(sozcukle(sql));
   const hedef = hedefKolonlar(t, o);
   const c = cevir(saklamaIle(sql, hedef), { sozluk: SOZLUK, yetki: (ad) => o.sozlukYetkisi(ad) });
-  const ipucu = { sema: hedef?.sema, tablo: hedef?.tablo, guncelleme: kelimeMi(t[0], 'UPDATE'), silme: kelimeMi(t[0], 'DELETE') };
+  const silinen = kelimeMi(t[0], 'DELETE') ? nesneAdi(t, kelimeMi(t[1], 'FROM') ? 2 : 1, o) : null;
+  const ipucu = {
+    sema: hedef?.sema ?? silinen?.sema, tablo: hedef?.tablo ?? silinen?.ad, guncelleme: kelimeMi(t[0], 'UPDATE'), silme: Boolean(silinen),
+  };
   const stmt = hazirla(o, c.sqlite, sql, ipucu);
   const p = parametreler(c, bindler, { fazlaSerbest: ic });
   if (hedef) {
@@ -413,6 +432,153 @@ async function dml(o, sql, bindler, sinyal, ic) {
       kilitleriBirak(o, kilitlenen);
       throw sqliteHatasi(e, sql, o, ipucu);
     }
+  }
+}
+
+// MERGE INTO target USING source ON (condition) WHEN MATCHED THEN UPDATE … [DELETE WHERE …]
+// WHEN NOT MATCHED THEN INSERT …, run as Oracle defines it: the matched target rows are
+// locked and updated, source rows without a match inserted, and only updated rows deleted.
+async function birlestirme(o, sql, bindler, sinyal) {
+  const t = anlamli(sozcukle(sql));
+  while (opMu(t[t.length - 1], ';')) t.pop();
+  const d = [];
+  let k = 0;
+  for (const x of t) { if (opMu(x, ')')) k--; d.push(k); if (opMu(x, '(')) k++; }
+  const metin = (a, b) => sql.slice(t[a].bas, b < t.length ? t[b].bas : t[t.length - 1].son).trim();
+  const kapa = (i) => { let n = 0; for (let j = i; j < t.length; j++) { if (opMu(t[j], '(')) n++; if (opMu(t[j], ')') && --n === 0) return j; } throw oraHatasi(907); };
+  const adMi = (x) => x && (x.tur === 'kelime' || x.tur === 'tirnakli');
+  const q = (x) => `"${x.replace(/"/g, '""')}"`;
+  if (!kelimeMi(t[1], 'INTO')) throw oraHatasi(925, { metin: 'missing INTO keyword' });
+  let i = 2;
+  const hedef = nesneAdi(t, i, o);
+  i = hedef.son;
+  let hedefTakma = hedef.ad;
+  if (adMi(t[i]) && !kelimeMi(t[i], 'USING')) { hedefTakma = adi(t[i]); i++; }
+  if (!kelimeMi(t[i], 'USING')) throw oraHatasi(969, { metin: 'missing ON keyword' });
+  i++;
+  let kaynak;
+  let kaynakTakma = null;
+  if (opMu(t[i], '(')) {
+    const son = kapa(i);
+    kaynak = `(${metin(i + 1, son)})`;
+    i = son + 1;
+  } else {
+    const n = nesneAdi(t, i, o);
+    kaynak = `${q(n.sema)}.${q(n.ad)}`;
+    kaynakTakma = n.ad;
+    i = n.son;
+  }
+  if (adMi(t[i]) && !kelimeMi(t[i], 'ON')) { kaynakTakma = adi(t[i]); i++; }
+  kaynakTakma ??= 'ORA$KAYNAK';
+  if (!kelimeMi(t[i], 'ON') || !opMu(t[i + 1], '(')) throw oraHatasi(969, { metin: 'missing ON keyword' });
+  const onSon = kapa(i + 1);
+  const kosul = metin(i + 2, onSon);
+  const kosulAdlari = new Set(t.slice(i + 2, onSon).filter(adMi).map(adi));
+  i = onSon + 1;
+  let guncelle = null;
+  let ekle = null;
+  const sonDeger = (j, ...kelimeler) => { while (j < t.length && !(d[j] === 0 && kelimeMi(t[j], ...kelimeler))) j++; return j; };
+  while (i < t.length) {
+    if (!kelimeMi(t[i], 'WHEN')) throw oraHatasi(905);
+    const eslesmeyen = kelimeMi(t[i + 1], 'NOT');
+    const j = i + (eslesmeyen ? 2 : 1);
+    if (!kelimeMi(t[j], 'MATCHED') || !kelimeMi(t[j + 1], 'THEN')) throw oraHatasi(905);
+    i = j + 2;
+    if (!eslesmeyen) {
+      if (!kelimeMi(t[i], 'UPDATE') || !kelimeMi(t[i + 1], 'SET')) throw oraHatasi(905);
+      const son = sonDeger(i + 2, 'WHERE', 'DELETE', 'WHEN');
+      const atamalar = [];
+      let bas = i + 2;
+      for (let m = bas; m <= son; m++) {
+        if (m === son || (d[m] === 0 && opMu(t[m], ','))) {
+          const esit = t.findIndex((x, n) => n >= bas && n < m && opMu(x, '='));
+          if (esit < 0) throw oraHatasi(927, { metin: 'missing equal sign' });
+          const kolon = adi(t[esit - 1]);
+          if (kosulAdlari.has(kolon)) throw oraHatasi(38104, { metin: `Columns referenced in the ON Clause cannot be updated: ${q(hedefTakma)}.${q(kolon)}` });
+          atamalar.push({ kolon, ifade: metin(esit + 1, m) });
+          bas = m + 1;
+        }
+      }
+      i = son;
+      let nerede = null;
+      let silme = null;
+      if (kelimeMi(t[i], 'WHERE')) { const s2 = sonDeger(i + 1, 'DELETE', 'WHEN'); nerede = metin(i + 1, s2); i = s2; }
+      if (kelimeMi(t[i], 'DELETE') && kelimeMi(t[i + 1], 'WHERE')) { const s2 = sonDeger(i + 2, 'WHEN'); silme = metin(i + 2, s2); i = s2; }
+      guncelle = { atamalar, nerede, silme };
+    } else {
+      if (!kelimeMi(t[i], 'INSERT')) throw oraHatasi(905);
+      i++;
+      let kolonlar = null;
+      if (opMu(t[i], '(')) { const son = kapa(i); kolonlar = t.slice(i + 1, son).filter(adMi).map(adi); i = son + 1; }
+      if (!kelimeMi(t[i], 'VALUES') || !opMu(t[i + 1], '(')) throw oraHatasi(926, { metin: 'missing VALUES keyword' });
+      const vSon = kapa(i + 1);
+      const degerler = [];
+      let bas = i + 2;
+      for (let m = bas; m <= vSon; m++) {
+        if (m === vSon || (d[m] === d[i + 1] + 1 && opMu(t[m], ','))) { degerler.push(metin(bas, m)); bas = m + 1; }
+      }
+      i = vSon + 1;
+      let nerede = null;
+      if (kelimeMi(t[i], 'WHERE')) { const s2 = sonDeger(i + 1, 'WHEN'); nerede = metin(i + 1, s2); i = s2; }
+      ekle = { kolonlar, degerler, nerede };
+    }
+  }
+  const hedefAd = `${q(hedef.sema)}.${q(hedef.ad)}`;
+  const kolonTipleri = new Map(tabloKolonlari(o, hedef.sema, hedef.ad).map((x) => [x.ad, x]));
+  if (kolonTipleri.size === 0) throw oraHatasi(942, { offset: t[2].bas });
+  const sakla = (kolon, ifade) => {
+    const kol = kolonTipleri.get(kolon);
+    if (!kol) throw oraHatasi(904, { args: [`${q(hedefTakma)}.${q(kolon)}`] });
+    const lit = (x) => `'${String(x).replace(/'/g, "''")}'`;
+    return `ORA_SAKLA(${lit(kol.decl)}, ${lit(hedef.sema)}, ${lit(hedef.ad)}, ${lit(kolon)}, ${ifade})`;
+  };
+  const calistir = (metinSql) => {
+    const c = cevir(metinSql, { sozluk: SOZLUK, yetki: (ad) => o.sozlukYetkisi(ad) });
+    const stmt = hazirla(o, c.sqlite, sql, { sema: hedef.sema, tablo: hedef.ad });
+    return Number(stmt.run(parametreler(c, bindler, { fazlaSerbest: true })).changes);
+  };
+  const yeni = !o.db.inTransaction;
+  if (yeni) o.db.exec('BEGIN');
+  // the statement is undone as a whole when any of its steps fails
+  o.db.exec('SAVEPOINT "ORA$MERGE"');
+  let kilitlenen = [];
+  let silmeAdimi = false;
+  try {
+    let etkilenen = 0;
+    let eslesen = [];
+    if (guncelle) {
+      const r = await sorgu(o, `SELECT ${q(hedefTakma)}.ROWID FROM ${hedefAd} ${q(hedefTakma)}, ${kaynak} ${q(kaynakTakma)} WHERE (${kosul})`, bindler, true);
+      eslesen = r.satirlar.map((x) => x[0]);
+      // a target row may be changed by one source row only
+      if (new Set(eslesen).size !== eslesen.length) throw oraHatasi(30926, { metin: 'unable to get a stable set of rows in the source tables' });
+      kilitlenen = await kilitAl(o, eslesen, {}, sinyal);
+      const set = guncelle.atamalar.map((a) => `${q(a.kolon)} = ${sakla(a.kolon, a.ifade)}`).join(', ');
+      etkilenen += calistir(`UPDATE ${hedefAd} AS ${q(hedefTakma)} SET ${set} FROM ${kaynak} AS ${q(kaynakTakma)} WHERE (${kosul})${guncelle.nerede ? ` AND (${guncelle.nerede})` : ''}`);
+    }
+    if (ekle) {
+      const kolonlar = ekle.kolonlar ?? [...kolonTipleri.keys()];
+      if (kolonlar.length !== ekle.degerler.length) throw oraHatasi(kolonlar.length > ekle.degerler.length ? 947 : 913);
+      const degerler = ekle.degerler.map((v, n) => sakla(kolonlar[n], v)).join(', ');
+      etkilenen += calistir(`INSERT INTO ${hedefAd} (${kolonlar.map(q).join(', ')}) SELECT ${degerler} FROM ${kaynak} ${q(kaynakTakma)}
+        WHERE NOT EXISTS (SELECT 1 FROM ${hedefAd} ${q(hedefTakma)} WHERE (${kosul}))${ekle.nerede ? ` AND (${ekle.nerede})` : ''}`);
+    }
+    if (guncelle?.silme && eslesen.length) {
+      // only rows this statement updated, judged by their new values
+      const liste = eslesen.map((r) => `'${r}'`).join(', ');
+      silmeAdimi = true;
+      calistir(`DELETE FROM ${hedefAd} WHERE ROWID IN (SELECT ${q(hedefTakma)}.ROWID FROM ${hedefAd} ${q(hedefTakma)}, ${kaynak} ${q(kaynakTakma)}
+        WHERE (${kosul}) AND ${q(hedefTakma)}.ROWID IN (${liste}) AND (${guncelle.silme}))`);
+    }
+    o.db.exec('RELEASE "ORA$MERGE"');
+    return { tur: 'dml', etkilenen };
+  } catch (e) {
+    if (o.db.inTransaction) {
+      o.db.exec('ROLLBACK TO "ORA$MERGE"');
+      o.db.exec('RELEASE "ORA$MERGE"');
+      if (yeni) o.db.exec('ROLLBACK');
+    }
+    kilitleriBirak(o, kilitlenen);
+    throw sqliteHatasi(e, sql, o, { sema: hedef.sema, tablo: hedef.ad, silme: silmeAdimi });
   }
 }
 
@@ -825,7 +991,8 @@ async function yurutIc(o, sql, binds, { sinyal, ic = false } = {}) {
   const bindler = bindleriCoz(binds, bindAdlari);
   if (k0 === 'SELECT' && t.some((x, i) => kelimeMi(x, 'FOR') && kelimeMi(t[i + 1], 'UPDATE'))) return kilitliSorgu(o, sql, bindler, sinyal, ic);
   if (k0 === 'SELECT' || k0 === 'WITH' || opMu(t[0], '(')) return sorgu(o, sql, bindler, ic);
-  if (k0 === 'INSERT' || k0 === 'UPDATE' || k0 === 'DELETE' || k0 === 'MERGE') return dml(o, sql, bindler, sinyal, ic);
+  if (k0 === 'MERGE') return birlestirme(o, sql, bindler, sinyal);
+  if (k0 === 'INSERT' || k0 === 'UPDATE' || k0 === 'DELETE') return dml(o, sql, bindler, sinyal, ic);
   if (k0 === 'BEGIN' || k0 === 'DECLARE' || k0 === 'CALL') return blokYurut(o, sql, bindler, sinyal);
   if (k0 === 'COMMIT') { ortukCommit(o); return { tur: 'islem' }; }
   if (k0 === 'ROLLBACK') {

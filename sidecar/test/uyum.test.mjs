@@ -1,6 +1,6 @@
 // The conformance table (uyum/*.json): statements with the answer Oracle documents for each,
 // run against the simulated database through the driver API the sidecar script uses. A row is
-//   { "ad", "kullanici"?, "once"?: [sql…], "sql", "binds"?, and one of
+//   { "ad", "kullanici"?, "once"?: [sql or {sql, hata}…], "sql", "binds"?, and one of
 //     "tipler" + "satirlar"   the column types and rows (dates as "YYYY-MM-DD HH24:MI:SS",
 //                             NUMBER as Oracle's text; {"desen": regexp} for a value that varies)
 //     "etkilenen"             the rows a DML statement changed
@@ -81,7 +81,12 @@ for (const dosya of dosyalar) {
     test(`${path.basename(dosya, '.json')}: ${s.ad}`, async () => {
       const b = await baglanti(s.kullanici ?? 'hr');
       try {
-        for (const once of s.once ?? []) await b.execute(once);
+        for (const once of s.once ?? []) {
+          if (typeof once === 'string') { await b.execute(once); continue; }
+          // a step that must fail, with the transaction going on after it
+          const e = await b.execute(once.sql).then(() => null, (h) => h);
+          assert.equal(e?.message.split('\n')[0], once.hata, once.sql);
+        }
         let sonuc;
         let hata;
         try {
