@@ -347,6 +347,12 @@ export class SunucuOturumu {
     return simdiMetni();
   }
 
+  // The ROWID of a row of a table, from SQLite's rowid; null for what is no table here.
+  rowidOf(sema, tablo, satir) {
+    const no = this.ornek.sys.prepare(`SELECT OBJECT_ID FROM "NESNE$" WHERE OWNER = ? AND OBJECT_NAME = ? AND OBJECT_TYPE = 'TABLE'`).get(sema, tablo)?.OBJECT_ID;
+    return no === undefined || satir === undefined || satir === null ? null : rowidMetni(no, satir);
+  }
+
   // Fills the constraint and index-column tables of the dictionary views from the declarations.
   kisitlariYenile() {
     const db = this.db;

@@ -285,7 +285,7 @@ class Connection {
         const sinir = secenek.maxRows > 0 ? secenek.maxRows : rows.length;
         return { metaData: meta, rows: rows.slice(0, sinir) };
       }
-      if (r.tur === 'dml') return { rowsAffected: r.etkilenen };
+      if (r.tur === 'dml') return r.sonRowid ? { lastRowid: r.sonRowid, rowsAffected: r.etkilenen } : { rowsAffected: r.etkilenen };
       if (r.tur === 'plsql') {
         const outBinds = {};
         for (const [ad, deger] of Object.entries(r.cikislar)) {

@@ -408,8 +408,8 @@ async function dml(o, sql, bindler, sinyal, ic) {
   // waited for, as Oracle waits
   let kilitlenen = [];
   const rs = kelimeMi(t[0], 'UPDATE', 'DELETE') ? satirSorgusu(sql) : null;
+  let liste = null;
   if (rs) {
-    let liste = null;
     try { liste = await satirlari(o, rs, bindler); } catch { /* the statement itself reports the error */ }
     if (liste) kilitlenen = await kilitAl(o, liste, {}, sinyal);
   }
@@ -418,7 +418,12 @@ async function dml(o, sql, bindler, sinyal, ic) {
     if (yeni) o.db.exec('BEGIN');
     try {
       const r = stmt.run(p);
-      return { tur: 'dml', etkilenen: Number(r.changes) };
+      const etkilenen = Number(r.changes);
+      // the ROWID of the last row the statement changed, as the server reports it
+      let sonRowid = null;
+      if (etkilenen > 0 && kelimeMi(t[0], 'INSERT') && hedef) sonRowid = o.rowidOf(hedef.sema, hedef.tablo, r.lastInsertRowid);
+      else if (etkilenen > 0 && liste?.length) sonRowid = liste[liste.length - 1];
+      return { tur: 'dml', etkilenen, sonRowid };
     } catch (e) {
       if (mesgulMu(e)) {
         if (yeni && o.db.inTransaction) o.db.exec('ROLLBACK');
@@ -890,6 +895,14 @@ async function degistirTablo(o, sql, t, sinyal) {
   return { tur: 'ddl' };
 }
 
+// Session settings that change answers, with the values the simulation answers by.
+const SABIT_NLS = {
+  NLS_LANGUAGE: ['AMERICAN'], NLS_DATE_LANGUAGE: ['AMERICAN'], NLS_TERRITORY: ['AMERICA'],
+  NLS_NUMERIC_CHARACTERS: ['.,'], NLS_SORT: ['BINARY'], NLS_COMP: ['BINARY'], NLS_CURRENCY: ['$'],
+  NLS_ISO_CURRENCY: ['AMERICA'], NLS_DUAL_CURRENCY: ['$'], NLS_CALENDAR: ['GREGORIAN'], NLS_LENGTH_SEMANTICS: ['BYTE'],
+  TIME_ZONE: ['+00:00', 'UTC', '00:00', 'DBTIMEZONE'],
+};
+
 function alterSession(o, t) {
   if (!kelimeMi(t[2], 'SET')) throw oraHatasi(3001);
   for (let i = 3; i + 2 < t.length + 1; i += 3) {
@@ -909,7 +922,12 @@ function alterSession(o, t) {
       o.db.close();
       o.baglan();
     }
-    // other session parameters are accepted and have no effect on the simulation
+    else if (SABIT_NLS[ad] !== undefined) {
+      // the simulation answers in one language, territory and sort order only: another
+      // setting would change answers it cannot follow
+      if (!SABIT_NLS[ad].includes(String(deger).toUpperCase())) throw oraHatasi(3001);
+    }
+    // other session parameters (optimizer, tracing, …) change no answer the simulation gives
   }
   return { tur: 'ddl' };
 }

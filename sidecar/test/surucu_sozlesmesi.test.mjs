@@ -143,3 +143,18 @@ test('errors have the real shape: ORA- with errorNum, offset, code and the help 
   assert.equal(servis.code, 'NJS-518');
   assert.equal(servis.message.replace(/CONNECTION_ID=[^)]*/, ''), gercekMetin.replace(/CONNECTION_ID=[^)]*/, ''));
 });
+
+test('DML results carry rowsAffected and, as the thin driver reports it, the last changed row\'s lastRowid', async () => {
+  const kaynak = fs.readFileSync(require.resolve('oracledb/lib/thin/connection.js'), 'utf8');
+  assert.match(kaynak, /result\.lastRowid = statement\.lastRowid/);
+  const eklenen = await baglanti.execute('INSERT INTO sayilar (n) VALUES (9001)');
+  const guncellenen = await baglanti.execute('UPDATE sayilar SET n = 9002 WHERE n = 9001');
+  const hic = await baglanti.execute('DELETE FROM sayilar WHERE n = -1');
+  const { rows } = await baglanti.execute('SELECT ROWID FROM sayilar WHERE n = 9002');
+  await baglanti.rollback();
+  assert.deepEqual([eklenen.rowsAffected, eklenen.lastRowid], [1, rows[0][0]]);
+  assert.deepEqual([guncellenen.rowsAffected, guncellenen.lastRowid], [1, rows[0][0]]);
+  assert.deepEqual([hic.rowsAffected, 'lastRowid' in hic], [0, false]);
+  const ddl = await baglanti.execute('ALTER SESSION SET NLS_DATE_FORMAT = \'DD-MON-RR\'');
+  assert.deepEqual(ddl, { rowsAffected: 0 });
+});
