@@ -3,7 +3,9 @@
 // registered on the SQLite connection, row limits become LIMIT, binds get SQLite names.
 // What it cannot express faithfully it refuses with ORA-03001 rather than answer differently.
 
-import { sozcukle, anlamli, kelimeMi, opMu, adi } from './sozcuk.mjs';
+import {
+  sozcukle, anlamli, kelimeMi, opMu, adi, derinlikler, kapanisBul,
+} from './sozcuk.mjs';
 import { oraHatasi } from './hatalar.mjs';
 import { diziCagrilari } from './dizi.mjs';
 
@@ -43,16 +45,6 @@ function hata03001() {
   return oraHatasi(3001);
 }
 
-function derinlikler(t) {
-  const d = [];
-  let k = 0;
-  for (const x of t) {
-    if (opMu(x, ')')) k--;
-    d.push(k);
-    if (opMu(x, '(')) k++;
-  }
-  return d;
-}
 
 function tarihLiterali(tur, metin) {
   const m = /^\s*(\d{4})-(\d{1,2})-(\d{1,2})(?:[ T](\d{1,2}):(\d{2})(?::(\d{2})(?:\.(\d{1,9}))?)?)?\s*$/.exec(metin);
@@ -401,41 +393,20 @@ function ikiliMi(t, i) {
   return opMu(t[i], '+', '-', '*', '/', '||') && operandSonuMu(t[i - 1]) && !kelimeMi(t[i - 1], 'CASE');
 }
 
-function acilisBul(t, i) {
+// The index of the token that pairs with the one at i, walking by `adim` (±1): a "(" or ")",
+// a CASE or END.
+function esiniBul(t, i, ayni, es, adim, hata) {
   let d = 0;
-  for (let k = i; k >= 0; k--) {
-    if (opMu(t[k], ')')) d++;
-    else if (opMu(t[k], '(') && --d === 0) return k;
+  for (let k = i; k >= 0 && k < t.length; k += adim) {
+    if (ayni(t[k])) d++;
+    else if (es(t[k]) && --d === 0) return k;
   }
-  throw oraHatasi(907);
+  throw oraHatasi(hata);
 }
 
-function kapanisBul(t, i) {
-  let d = 0;
-  for (let k = i; k < t.length; k++) {
-    if (opMu(t[k], '(')) d++;
-    else if (opMu(t[k], ')') && --d === 0) return k;
-  }
-  throw oraHatasi(907);
-}
-
-function caseBasi(t, i) {
-  let d = 0;
-  for (let k = i; k >= 0; k--) {
-    if (kelimeMi(t[k], 'END')) d++;
-    else if (kelimeMi(t[k], 'CASE') && --d === 0) return k;
-  }
-  throw oraHatasi(905);
-}
-
-function caseSonu(t, i) {
-  let d = 0;
-  for (let k = i; k < t.length; k++) {
-    if (kelimeMi(t[k], 'CASE')) d++;
-    else if (kelimeMi(t[k], 'END') && --d === 0) return k;
-  }
-  throw oraHatasi(905);
-}
+const acilisBul = (t, i) => esiniBul(t, i, (x) => opMu(x, ')'), (x) => opMu(x, '('), -1, 907);
+const caseBasi = (t, i) => esiniBul(t, i, (x) => kelimeMi(x, 'END'), (x) => kelimeMi(x, 'CASE'), -1, 905);
+const caseSonu = (t, i) => esiniBul(t, i, (x) => kelimeMi(x, 'CASE'), (x) => kelimeMi(x, 'END'), 1, 905);
 
 // The first token of the primary that ends at i.
 function geriBirim(t, i) {

@@ -3,7 +3,7 @@
 // or fails at once with NOWAIT (ORA-00054) or after WAIT n seconds (ORA-30006). A row is named
 // by its ROWID; the locks live in the SYS file, so sessions of other processes see them too.
 
-import { sozcukle, anlamli, kelimeMi, opMu } from './sozcuk.mjs';
+import { sozcukle, anlamli, kelimeMi, opMu, derinlikler } from './sozcuk.mjs';
 import { oraHatasi } from './hatalar.mjs';
 
 export const KILIT_TABLOSU = `CREATE TABLE IF NOT EXISTS "KILIT$" (SATIR VARCHAR2(18) PRIMARY KEY, SID NUMBER, "SERIAL#" NUMBER);`;
@@ -91,21 +91,11 @@ export function kilitleriBirak(o, satirlar = null) {
   o.kilitli = false;
 }
 
-function derinlik(t) {
-  const d = [];
-  let k = 0;
-  for (const x of t) {
-    if (opMu(x, ')')) k--;
-    d.push(k);
-    if (opMu(x, '(')) k++;
-  }
-  return d;
-}
 
 // The FOR UPDATE clause at the end of a query: the query without it, and how to wait.
 export function kilitYan(sql) {
   const t = anlamli(sozcukle(sql));
-  const d = derinlik(t);
+  const d = derinlikler(t);
   const f = t.findIndex((x, i) => d[i] === 0 && kelimeMi(x, 'FOR') && kelimeMi(t[i + 1], 'UPDATE'));
   if (f < 0) return null;
   let i = f + 2;
@@ -136,7 +126,7 @@ export function kilitYan(sql) {
 // the statement does not read as one plain table (the rows are then not locked here).
 export function satirSorgusu(sql) {
   const t = anlamli(sozcukle(sql));
-  const d = derinlik(t);
+  const d = derinlikler(t);
   const metin = (a, b) => sql.slice(t[a].bas, b < t.length ? t[b].bas : sql.length);
   const ad = (i) => t[i] && (t[i].tur === 'kelime' || t[i].tur === 'tirnakli');
   // table [alias] starting at i: the index after it and the qualifier to use

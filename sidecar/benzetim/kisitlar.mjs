@@ -2,7 +2,9 @@
 // in the schema's catalogue): primary key, unique, foreign key, check and NOT NULL, with the
 // names Oracle gives them (a system name SYS_Cnnnnnnn when none was declared).
 
-import { sozcukle, anlamli, kelimeMi, opMu, adi } from './sozcuk.mjs';
+import {
+  sozcukle, anlamli, kelimeMi, opMu, adi, kapanisBul, bolumle,
+} from './sozcuk.mjs';
 
 // The system name of an unnamed constraint, stable for the table and what it constrains. (An
 // unnamed unique or primary key on one column uses the same name the constraint-violation
@@ -13,30 +15,10 @@ export function sistemAdi(anahtar) {
   return `SYS_C${String(h).padStart(7, '0')}`;
 }
 
-function parcala(t) {
-  const parcalar = [];
-  let d = 0;
-  let bas = 0;
-  t.forEach((x, i) => {
-    if (opMu(x, '(')) d++;
-    if (opMu(x, ')')) d--;
-    if (opMu(x, ',') && d === 0) { parcalar.push(t.slice(bas, i)); bas = i + 1; }
-  });
-  parcalar.push(t.slice(bas));
-  return parcalar.filter((p) => p.length);
-}
 
-function kapanis(t, i) {
-  let d = 0;
-  for (let k = i; k < t.length; k++) {
-    if (opMu(t[k], '(')) d++;
-    if (opMu(t[k], ')') && --d === 0) return k;
-  }
-  return t.length - 1;
-}
 
 function adListesi(t, i) {
-  const son = kapanis(t, i);
+  const son = kapanisBul(t, i);
   return { adlar: t.slice(i + 1, son).filter((x) => !opMu(x, ',')).map(adi), son };
 }
 
@@ -70,7 +52,7 @@ function kisitOku(t, i, sql, kolon, ekle) {
       i = ref.son;
       ekle({ ad, tur: 'R', kolonlar: [kolon], ...ref });
     } else if (kelimeMi(x, 'CHECK') && opMu(t[i + 1], '(')) {
-      const son = kapanis(t, i + 1);
+      const son = kapanisBul(t, i + 1);
       ekle({ ad, tur: 'C', kolonlar: kolon ? [kolon] : [], arama: sql.slice(t[i + 2].bas, t[son].bas).trim() });
       i = son + 1;
     } else {
@@ -100,9 +82,9 @@ export function tabloKisitlari(sql, tablo) {
   const t = anlamli(sozcukle(sql ?? ''));
   const ac = t.findIndex((x) => opMu(x, '('));
   if (ac < 0) return [];
-  const govde = t.slice(ac + 1, kapanis(t, ac));
+  const govde = t.slice(ac + 1, kapanisBul(t, ac));
   const sonuc = [];
-  for (const p of parcala(govde)) {
+  for (const p of bolumle(govde, ',').filter((x) => x.length)) {
     const tabloDuzeyi = kelimeMi(p[0], 'CONSTRAINT', 'PRIMARY', 'UNIQUE', 'FOREIGN', 'CHECK');
     const kolon = tabloDuzeyi ? null : adi(p[0]);
     kisitOku(p, tabloDuzeyi ? 0 : 1, sql, kolon, (k) => {

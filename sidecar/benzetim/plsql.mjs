@@ -3,7 +3,9 @@
 // OPEN :cursor FOR, :bind := expression, EXECUTE IMMEDIATE, NULL, COMMIT, ROLLBACK). Control
 // structures and declarations are refused with ORA-03001.
 
-import { sozcukle, anlamli, kelimeMi, opMu, adi } from './sozcuk.mjs';
+import {
+  sozcukle, anlamli, kelimeMi, opMu, adi, bolumle,
+} from './sozcuk.mjs';
 import { oraHatasi } from './hatalar.mjs';
 import { tarihCoz, tarihBicimle, sayiMetni } from './bicim.mjs';
 import { yurut, bekle } from './yurutucu.mjs';
@@ -93,46 +95,17 @@ async function uyu(o, a, sinyal) {
 }
 
 function ustDuzeydeBol(t) {
-  const parcalar = [];
-  let d = 0;
-  let bas = 0;
-  t.forEach((x, i) => {
-    if (opMu(x, '(')) d++;
-    if (opMu(x, ')')) d--;
-    if (opMu(x, ';') && d === 0) { parcalar.push(t.slice(bas, i)); bas = i + 1; }
-  });
-  if (bas < t.length) parcalar.push(t.slice(bas));
-  return parcalar.filter((p) => p.length);
+  return bolumle(t, ';').filter((p) => p.length);
 }
 
+// The arguments between the parentheses of a call; of named notation, the value after =>.
 function argumanlar(t) {
-  // t: tokens between the parentheses
-  const arg = [];
-  let d = 0;
-  let bas = 0;
-  t.forEach((x, i) => {
-    if (opMu(x, '(')) d++;
-    if (opMu(x, ')')) d--;
-    if (opMu(x, ',') && d === 0) { arg.push(t.slice(bas, i)); bas = i + 1; }
-  });
-  if (t.length) arg.push(t.slice(bas));
-  // named notation: the value after =>
-  return arg.map((a) => (a.length > 2 && opMu(a[1], '=>') ? a.slice(2) : a));
+  return bolumle(t, ',').map((a) => (a.length > 2 && opMu(a[1], '=>') ? a.slice(2) : a));
 }
 
 // The names of named-notation arguments (name => value), null for positional ones.
 function argumanAdlari(t) {
-  const adlar = [];
-  let d = 0;
-  let bas = 0;
-  const bak = (a) => adlar.push(a.length > 2 && opMu(a[1], '=>') ? adi(a[0]).toUpperCase() : null);
-  t.forEach((x, i) => {
-    if (opMu(x, '(')) d++;
-    if (opMu(x, ')')) d--;
-    if (opMu(x, ',') && d === 0) { bak(t.slice(bas, i)); bas = i + 1; }
-  });
-  if (t.length) bak(t.slice(bas));
-  return adlar;
+  return bolumle(t, ',').map((a) => (a.length > 2 && opMu(a[1], '=>') ? adi(a[0]).toUpperCase() : null));
 }
 
 // Exceptions a handler can name, by the Oracle error they stand for (SQLCODE is its negative,

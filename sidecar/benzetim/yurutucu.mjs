@@ -2,7 +2,9 @@
 // subset, session and system commands, and PL/SQL blocks (through plsql.mjs). Answers carry
 // Oracle's error codes and positions.
 
-import { sozcukle, anlamli, kelimeMi, opMu, adi } from './sozcuk.mjs';
+import {
+  sozcukle, anlamli, kelimeMi, opMu, adi, kapanisBul, derinlikler, bolumle,
+} from './sozcuk.mjs';
 import { cevir, adinYeri } from './ceviri.mjs';
 import { oraHatasi } from './hatalar.mjs';
 import { tipCoz } from './tipler.mjs';
@@ -446,11 +448,9 @@ async function dml(o, sql, bindler, sinyal, ic) {
 async function birlestirme(o, sql, bindler, sinyal) {
   const t = anlamli(sozcukle(sql));
   while (opMu(t[t.length - 1], ';')) t.pop();
-  const d = [];
-  let k = 0;
-  for (const x of t) { if (opMu(x, ')')) k--; d.push(k); if (opMu(x, '(')) k++; }
+  const d = derinlikler(t);
   const metin = (a, b) => sql.slice(t[a].bas, b < t.length ? t[b].bas : t[t.length - 1].son).trim();
-  const kapa = (i) => { let n = 0; for (let j = i; j < t.length; j++) { if (opMu(t[j], '(')) n++; if (opMu(t[j], ')') && --n === 0) return j; } throw oraHatasi(907); };
+  const kapa = (i) => kapanisBul(t, i);
   const adMi = (x) => x && (x.tur === 'kelime' || x.tur === 'tirnakli');
   const q = (x) => `"${x.replace(/"/g, '""')}"`;
   if (!kelimeMi(t[1], 'INTO')) throw oraHatasi(925, { metin: 'missing INTO keyword' });
@@ -681,14 +681,6 @@ function kolonTanimlari(t, sema) {
   return cikti.join(' ');
 }
 
-function kapanis(t, acilis) {
-  let d = 0;
-  for (let i = acilis; i < t.length; i++) {
-    if (opMu(t[i], '(')) d++;
-    if (opMu(t[i], ')') && --d === 0) return i;
-  }
-  throw oraHatasi(907);
-}
 
 const KOD_TURLERI = ['PROCEDURE', 'FUNCTION', 'PACKAGE', 'TRIGGER', 'TYPE'];
 
@@ -718,7 +710,7 @@ async function olustur(o, sql, t, sinyal) {
       sqlite = `CREATE TABLE "${sema}"."${ad}" AS ${c.sqlite}`;
     } else {
       if (!opMu(t[son], '(')) throw oraHatasi(905);
-      const k = kapanis(t, son);
+      const k = kapanisBul(t, son);
       sqlite = `CREATE TABLE "${sema}"."${ad}" (${kolonTanimlari(t.slice(son + 1, k), sema)})`;
     }
     await dogrudan(o, sqlite, sql, sinyal);
@@ -736,7 +728,7 @@ async function olustur(o, sql, t, sinyal) {
     const tablo = nesneAdi(t, son + 1, o);
     if (tablo.sema !== sema) throw oraHatasi(3001);
     const ac = tablo.son;
-    const k = kapanis(t, ac);
+    const k = kapanisBul(t, ac);
     const kolonlar = t.slice(ac + 1, k).map((x) => (x.tur === 'kelime' ? x.deger : x.v)).join(' ');
     const cevrimici = t.slice(k + 1).some((x) => kelimeMi(x, 'ONLINE'));
     ortukCommit(o);
@@ -868,17 +860,9 @@ async function degistirTablo(o, sql, t, sinyal) {
   if (islem === 'ADD') {
     if (kelimeMi(t[son + 1], 'CONSTRAINT', 'PRIMARY', 'UNIQUE', 'FOREIGN', 'CHECK')) throw oraHatasi(3001);
     let parca = t.slice(son + 1);
-    if (opMu(parca[0], '(')) parca = parca.slice(1, kapanis(parca, 0));
-    const tanimlar = [];
-    let d = 0;
-    let bas = 0;
-    parca.forEach((x, k) => {
-      if (opMu(x, '(')) d++;
-      if (opMu(x, ')')) d--;
-      if (opMu(x, ',') && d === 0) { tanimlar.push(parca.slice(bas, k)); bas = k + 1; }
-    });
-    tanimlar.push(parca.slice(bas));
-    for (const tn of tanimlar) await dogrudan(o, `ALTER TABLE ${q} ADD COLUMN ${kolonTanimlari(tn, sema)}`, sql, sinyal);
+    if (opMu(parca[0], '(')) parca = parca.slice(1, kapanisBul(parca, 0));
+    const tanimlar = bolumle(parca, ',');
+    for (const tn of tanimlar.length ? tanimlar : [[]]) await dogrudan(o, `ALTER TABLE ${q} ADD COLUMN ${kolonTanimlari(tn, sema)}`, sql, sinyal);
   } else if (islem === 'DROP' && kelimeMi(t[son + 1], 'COLUMN')) {
     await dogrudan(o, `ALTER TABLE ${q} DROP COLUMN "${adi(t[son + 2])}"`, sql, sinyal);
   } else if (islem === 'RENAME' && kelimeMi(t[son + 1], 'COLUMN')) {
