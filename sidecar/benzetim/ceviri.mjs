@@ -248,6 +248,7 @@ export function cevir(sql, baglam = {}) {
       throw hata03001();
     }
   }
+  karakterKarsilastirmalari(t);
   satirSiniri(t);
   rownum(t);
   if (opMu(t[0], '(')) parantezliBaslangic(t);
@@ -300,6 +301,17 @@ export function cevir(sql, baglam = {}) {
   diziCagrilari(t);
   islemler(t);
   return { sqlite: birlestir(t), bindler, kolonlar };
+}
+
+// Two text literals are CHAR values: compared for (in)equality they are blank-padded, so
+// 'a' = 'a  '. (Against a column or a bind, a VARCHAR2, no padding: SQLite's comparison.)
+function karakterKarsilastirmalari(t) {
+  const dolu = (x) => x?.tur === 'metin' && x.deger !== '';
+  for (let i = 0; i + 2 < t.length; i++) {
+    if (!(dolu(t[i]) && opMu(t[i + 1], '=', '<>', '!=', '^=') && dolu(t[i + 2]))) continue;
+    if (opMu(t[i - 1], '||', '+', '-', '*', '/') || opMu(t[i + 3], '||', '+', '-', '*', '/')) continue;
+    for (const k of [i, i + 2]) t[k] = { tur: 'ham', v: `'${t[k].deger.replace(/ +$/, '').replace(/'/g, "''")}'`, tip: 'CHAR' };
+  }
 }
 
 // ---------------------------------------------------------------------------------------------

@@ -11,7 +11,7 @@ import { fileURLToPath } from 'node:url';
 import { oraHatasi } from './hatalar.mjs';
 import { tipCoz, tipAdi } from './tipler.mjs';
 import {
-  tarihBicimle, tarihOku, tarihCoz, tarihMetni, simdiUtc, sayiMetni, sayiBicimle,
+  tarihBicimle, tarihOku, tarihCoz, tarihMetni, simdiUtc, sayiMetni, sayiBicimle, sayiOku,
 } from './bicim.mjs';
 import { ariza, arizalar } from './arizalar.mjs';
 import { KILIT_TABLOSU, kilitleriBirak } from './kilit.mjs';
@@ -447,16 +447,6 @@ function metinMi(x) {
   return typeof x === 'string';
 }
 
-function sayiya(x) {
-  if (x === null || x === undefined) return null;
-  if (typeof x === 'bigint' || typeof x === 'number') return x;
-  if (typeof x === 'string') {
-    const s = x.trim();
-    if (!/^[-+]?(\d+\.?\d*|\.\d+)(e[-+]?\d+)?$/i.test(s)) throw oraHatasi(1722);
-    return Number(s);
-  }
-  return Number(x);
-}
 
 function sayisal(x) {
   return typeof x === 'bigint' ? Number(x) : x;
@@ -591,7 +581,12 @@ function islevleriKaydet(db, o) {
   });
   f('TO_DATE', (x, bicim) => (x === null ? null : tarihOku(String(x), bicim ?? o.nls.tarih)));
   f('TO_TIMESTAMP', (x, bicim) => (x === null ? null : tarihOku(String(x), bicim ?? o.nls.zaman, { kesirli: true })));
-  f('TO_NUMBER', (x) => sayiya(x));
+  // exact in decimal, by the format model when one is given
+  f('TO_NUMBER', (x, bicim) => {
+    if (x === null || x === undefined) return null;
+    if (bicim === undefined || bicim === null) return sqliteSayisi(ondalikOku(typeof x === 'string' ? x.trim() : x));
+    return sqliteSayisi(ondalikOku(sayiOku(x, bicim)));
+  });
   f('BITAND', (a, b) => (a === null || b === null ? null : BigInt.asIntN(64, BigInt(a) & BigInt(b))));
   f('LPAD', (s, n, d = ' ') => (s === null ? null : String(s).padStart(Number(n), d).slice(0, Number(n))));
   f('RPAD', (s, n, d = ' ') => (s === null ? null : String(s).padEnd(Number(n), d).slice(0, Number(n))));

@@ -649,6 +649,9 @@ function kolonTanimlari(t, sema) {
       if (opMu(x, ')')) kontrol--;
     }
     if (kelimeMi(x, 'GENERATED') || kelimeMi(x, 'IDENTITY') || kelimeMi(x, 'VIRTUAL')) throw oraHatasi(3001);
+    // CHAR columns hold blank-padded values that compare padded with literals and unpadded
+    // with binds; SQLite cannot tell the two apart in a comparison
+    if (kontrol === 0 && kelimeMi(x, 'CHAR', 'NCHAR', 'CHARACTER') && !opMu(t[i - 1], '(')) throw oraHatasi(3001);
     if (kelimeMi(x, 'DEFAULT') && kelimeMi(t[i + 1], 'SYSDATE', 'SYSTIMESTAMP', 'CURRENT_TIMESTAMP', 'CURRENT_DATE')) {
       cikti.push('DEFAULT CURRENT_TIMESTAMP');
       i++;
