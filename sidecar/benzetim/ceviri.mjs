@@ -226,6 +226,8 @@ export function cevir(sql, baglam = {}) {
     } else if (x.tur === 'kelime') {
       if (kelimeMi(x, 'PRIOR') || (kelimeMi(x, 'CONNECT') && kelimeMi(t[i + 1], 'BY'))) throw hata03001();
       if (kelimeMi(x, 'RETURNING')) throw hata03001();
+      // no INTERVAL type in the simulation
+      if (kelimeMi(x, 'INTERVAL') && t[i + 1]?.tur === 'metin') throw hata03001();
       if ((x.deger === 'DATE' || x.deger === 'TIMESTAMP') && t[i + 1]?.tur === 'metin') {
         t[i] = { tur: 'ham', v: tarihLiterali(x.deger, t[i + 1].deger), tip: x.deger };
         t.splice(i + 1, 1);
