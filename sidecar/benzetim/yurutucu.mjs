@@ -16,6 +16,7 @@ import { kilitAl, kilitleriBirak, kilitYan, satirSorgusu } from './kilit.mjs';
 import { ondalikOku, yuvarla, sqliteSayisi } from './ondalik.mjs';
 import { diziSecenekleri, diziOlustur } from './dizi.mjs';
 import { tabloKisitlari } from './kisitlar.mjs';
+import { esAnlamliOlustur, esAnlamliDusur, esAnlamlilariCoz } from './esanlamli.mjs';
 
 export function bekle(ms, sinyal) {
   return new Promise((coz, reddet) => {
@@ -469,7 +470,8 @@ async function birlestirme(o, sql, bindler, sinyal) {
     i = son + 1;
   } else {
     const n = nesneAdi(t, i, o);
-    kaynak = `${q(n.sema)}.${q(n.ad)}`;
+    // unqualified, a name resolves as in any query (DUAL and the dictionary views included)
+    kaynak = opMu(t[i + 1], '.') ? `${q(n.sema)}.${q(n.ad)}` : q(n.ad);
     kaynakTakma = n.ad;
     i = n.son;
   }
@@ -795,6 +797,10 @@ async function olustur(o, sql, t, sinyal) {
     nesneEkle(sys, { sahip: sema, ad, tur: nesneTuru, durum: kural ? 'INVALID' : 'VALID' });
     return { tur: 'ddl', derlemeHatasi: Boolean(kural) };
   }
+  if (tur === 'SYNONYM' || (tur === 'PUBLIC' && kelimeMi(t[i + 1], 'SYNONYM'))) {
+    ortukCommit(o);
+    return esAnlamliOlustur(o, t, i, yenile, nesneEkle);
+  }
   if (tur === 'SEQUENCE' && !yenile) {
     const { sema, ad, son } = nesneAdi(t, i + 1, o);
     semaVar(o, sema, t[i + 1].bas);
@@ -985,7 +991,9 @@ export async function yurut(o, sql, binds, secenek = {}) {
   }
 }
 
-async function yurutIc(o, sql, binds, { sinyal, ic = false } = {}) {
+async function yurutIc(o, ilkSql, binds, { sinyal, ic = false } = {}) {
+  const ilk = anlamli(sozcukle(ilkSql))[0];
+  const sql = kelimeMi(ilk, 'SELECT', 'WITH', 'INSERT', 'UPDATE', 'DELETE', 'MERGE') || opMu(ilk, '(') ? esAnlamlilariCoz(o, ilkSql) : ilkSql;
   const t = anlamli(sozcukle(sql));
   while (t.length && opMu(t[t.length - 1], ';') && !kelimeMi(t[t.length - 2], 'END')) t.pop();
   if (t.length === 0) throw oraHatasi(900);
@@ -1049,6 +1057,7 @@ async function yurutIc(o, sql, binds, { sinyal, ic = false } = {}) {
     throw oraHatasi(3001);
   }
   if (k0 === 'CREATE') return olustur(o, sql, t, sinyal);
+  if (k0 === 'DROP' && (k1 === 'SYNONYM' || (k1 === 'PUBLIC' && kelimeMi(t[2], 'SYNONYM')))) { ortukCommit(o); return esAnlamliDusur(o, t); }
   if (k0 === 'DROP') return dusur(o, sql, t, sinyal);
   if (k0 === 'TRUNCATE' && k1 === 'TABLE') {
     const { sema, ad } = nesneAdi(t, 2, o);
