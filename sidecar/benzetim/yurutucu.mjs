@@ -127,7 +127,13 @@ export function sqliteHatasi(e, sql, o, ipucu = {}) {
   let r;
   const yer = (ad) => adinYeri(sql, ad);
   const sema = ipucu.sema ?? o.sema;
-  if ((r = /^no such table: (?:(\w+)\.)?(.+)$/.exec(m))) return oraHatasi(942, { offset: yer(r[2]) });
+  if ((r = /^no such table: (?:(\w+)\.)?(.+)$/.exec(m))) {
+    // a data-dictionary or dynamic performance view the simulation does not keep: Oracle has
+    // many more of them than are built here, so the statement is refused rather than told
+    // the view does not exist
+    if (/^((ALL|DBA|USER|CDB)_[A-Z0-9_$#]+|G?V\$[A-Z0-9_$#]+)$/.test(r[2]) && (!r[1] || r[1] === 'SYS' || r[1] === 'main')) return oraHatasi(3001);
+    return oraHatasi(942, { offset: yer(r[2]) });
+  }
   // the ROWID of a view: the simulation has no rows behind it to point at
   if (/^no such column: .*\browid$/i.test(m)) return oraHatasi(3001);
   if ((r = /^no such column: "?([^"]+?)"?(?: - should.*)?$/.exec(m))) {
