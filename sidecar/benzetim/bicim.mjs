@@ -70,6 +70,11 @@ const OGELER = [
   'AM', 'PM', 'A.M.', 'P.M.', 'TZH', 'TZM', 'TZR', 'TZD', 'Q', 'X', 'FM',
 ];
 
+const DESTEKSIZ_OGELER = [
+  'SYEAR', 'YEAR', 'IYYY', 'IYY', 'IY', 'IW', 'WW', 'W', 'J', 'SCC', 'CC', 'RM', 'TS', 'DS', 'DL', 'B.C.', 'A.D.',
+  'BC', 'AD', 'FX', 'EE', 'E', 'TH', 'SP', 'I',
+];
+
 function ogeleBol(bicim) {
   const sonuc = [];
   let i = 0;
@@ -81,6 +86,8 @@ function ogeleBol(bicim) {
       continue;
     }
     const buyuk = bicim.slice(i).toUpperCase();
+    // elements Oracle knows that this simulation does not write or read
+    if (DESTEKSIZ_OGELER.some((o) => buyuk.startsWith(o))) throw oraHatasi(3001);
     const oge = OGELER.find((o) => buyuk.startsWith(o));
     if (oge) {
       sonuc.push({ oge, ham: bicim.slice(i, i + oge.length) });
@@ -150,7 +157,8 @@ export function tarihOku(metin, bicim, { kesirli = false } = {}) {
   let pm = null;
   const sayiAl = (en) => {
     const m = new RegExp(`^\\s*(\\d{1,${en}})`).exec(metin.slice(i));
-    if (!m) throw oraHatasi(1861);
+    // a letter where digits belong is ORA-01858; anything else out of place ORA-01861
+    if (!m) throw oraHatasi(/^\s*\p{L}/u.test(metin.slice(i)) ? 1858 : 1861);
     i += m[0].length;
     return Number(m[1]);
   };
@@ -241,12 +249,41 @@ export function sayiMetni(deger) {
   return s.replace(/^(-?)0\./, '$1.');
 }
 
+// A number format model with elements Oracle has but the simulation does not write (S, MI,
+// PR, L, EEEE, X, V, B, RN, TM…) is refused; anything else is no model at all.
+function sayiModeliHatasi(b) {
+  if (/^(S?[90,.DG$LCUXBV]*(EEEE)?(MI|PR|S)?|RN|TM9?|TME)$/.test(b)) return oraHatasi(3001);
+  return oraHatasi(1481);
+}
+
+// TO_NUMBER(text, model): the text read by a model of 9, 0, group and decimal characters and $.
+export function sayiOku(metin, bicim) {
+  let b = String(bicim).toUpperCase();
+  if (b.startsWith('FM')) b = b.slice(2);
+  if (!/^[90,.DG$]+$/.test(b)) throw sayiModeliHatasi(b);
+  const nokta = b.replace(/D/g, '.').replace(/G/g, ',').replace('$', '');
+  const [tamB, kesB = ''] = nokta.split('.');
+  let s = String(metin).trim();
+  const eksi = s.startsWith('-');
+  if (eksi || s.startsWith('+')) s = s.slice(1);
+  if (b.includes('$')) {
+    if (!s.startsWith('$')) throw oraHatasi(1722);
+    s = s.slice(1);
+  }
+  if (/[,G]/.test(b)) s = s.replace(/,/g, '');
+  const r = /^(\d*)(?:\.(\d*))?$/.exec(s);
+  if (!r || (r[1] === '' && (r[2] ?? '') === '')) throw oraHatasi(1722);
+  // no more digits than the model has places for
+  if (r[1].replace(/^0+(?=\d)/, '').length > tamB.replace(/,/g, '').length || (r[2] ?? '').length > kesB.length) throw oraHatasi(1722);
+  return `${eksi ? '-' : ''}${r[1] || '0'}${r[2] ? `.${r[2]}` : ''}`;
+}
+
 export function sayiBicimle(deger, bicim) {
   const n = Number(deger);
   let b = bicim.toUpperCase();
   const fm = b.startsWith('FM');
   if (fm) b = b.slice(2);
-  if (!/^[90,.DG$]+$/.test(b)) throw oraHatasi(1481, { metin: 'invalid number format model' });
+  if (!/^[90,.DG$]+$/.test(b)) throw sayiModeliHatasi(b);
   b = b.replace(/D/g, '.').replace(/G/g, ',');
   const [tamB, kesB = ''] = b.replace('$', '').split('.');
   const kesHane = kesB.length;
