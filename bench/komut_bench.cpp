@@ -6,8 +6,8 @@
 
 #include "destek/basliksiz.hpp"
 #include "ipc/komut.hpp"
-#include "lib/calistir.hpp"
-#include "lib/yapilandirma.hpp"
+#include "uygulama/calistir.hpp"
+#include "kabuk/yapilandirma.hpp"
 
 namespace {
 

@@ -12,8 +12,8 @@
 
 #include "destek/basliksiz.hpp"
 #include "destek/gecici_ev.hpp"
-#include "lib/calistir.hpp"
-#include "lib/yapilandirma.hpp"
+#include "uygulama/calistir.hpp"
+#include "kabuk/yapilandirma.hpp"
 #include "oracle/baglanti_komutlari.hpp"
 #include "oracle/baglantilar.hpp"
 #include "worksheet/worksheet.hpp"

@@ -13,7 +13,7 @@
 #include "izleme/izleme.hpp"
 #include "katalog/indeks.hpp"
 #include "katalog/palet.hpp"
-#include "lib/dosya.hpp"
+#include "kabuk/dosya.hpp"
 
 namespace tessaravondel_lib::ipc {
 

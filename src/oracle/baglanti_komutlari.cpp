@@ -5,7 +5,7 @@
 #include <chrono>
 
 #include "cekirdek/mesajlar.hpp"
-#include "hata_raporu/olcum.hpp"
+#include "kabuk/gunluk.hpp"
 #include "oracle/baglantilar.hpp"
 #include "oracle/oturum.hpp"
 #include "oracle/sidecar.hpp"

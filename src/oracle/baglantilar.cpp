@@ -12,8 +12,8 @@
 #include "cekirdek/mesajlar.hpp"
 #include "cekirdek/metin.hpp"
 #include "cekirdek/utf8.hpp"
-#include "lib/dosya.hpp"
-#include "lib/veri_dizini.hpp"
+#include "kabuk/dosya.hpp"
+#include "kabuk/veri_dizini.hpp"
 #include "oracle/oturum.hpp"
 #include "oracle/tns.hpp"
 

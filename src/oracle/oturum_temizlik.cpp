@@ -7,7 +7,7 @@
 #include <fmt/format.h>
 
 #include "cekirdek/mesajlar.hpp"
-#include "hata_raporu/olcum.hpp"
+#include "kabuk/gunluk.hpp"
 #include "oracle/oturum.hpp"
 
 namespace tessaravondel_lib::oturum {

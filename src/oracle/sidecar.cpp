@@ -20,8 +20,8 @@
 #include "cekirdek/json.hpp"
 #include "cekirdek/mesajlar.hpp"
 #include "cekirdek/utf8.hpp"
-#include "hata_raporu/olcum.hpp"
-#include "lib/veri_dizini.hpp"
+#include "cekirdek/olcum.hpp"
+#include "kabuk/veri_dizini.hpp"
 #include "oracle/surucu.hpp"
 
 extern char** environ;

@@ -17,7 +17,7 @@
 
 #include "cekirdek/mesajlar.hpp"
 #include "cekirdek/metin.hpp"
-#include "hata_raporu/olcum.hpp"
+#include "kabuk/gunluk.hpp"
 #include "izleme/izleme.hpp"
 #include "oracle/baglantilar.hpp"
 #include "oracle/oturum.hpp"

@@ -6,7 +6,7 @@
 
 #include "cekirdek/mesajlar.hpp"
 #include "cekirdek/metin.hpp"
-#include "hata_raporu/olcum.hpp"
+#include "kabuk/gunluk.hpp"
 #include "oracle/baglantilar.hpp"
 #include "oracle/gecis.hpp"
 #include "oracle/oturum.hpp"

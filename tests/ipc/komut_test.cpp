@@ -11,8 +11,8 @@
 #include "ipc/komut.hpp"
 #include "ipc/komut_tablosu.hpp"
 #include "izleme/izleme.hpp"
-#include "lib/calistir.hpp"
-#include "lib/yapilandirma.hpp"
+#include "uygulama/calistir.hpp"
+#include "kabuk/yapilandirma.hpp"
 
 namespace tessaravondel_test {
 namespace {

@@ -7,9 +7,9 @@
 #include "destek/gecici_ev.hpp"
 #include "git/git.hpp"
 #include "izleme/izleme.hpp"
-#include "lib/calistir.hpp"
-#include "lib/dosya.hpp"
-#include "lib/yapilandirma.hpp"
+#include "uygulama/calistir.hpp"
+#include "kabuk/dosya.hpp"
+#include "kabuk/yapilandirma.hpp"
 #include "oracle/sidecar.hpp"
 
 namespace tessaravondel_test {

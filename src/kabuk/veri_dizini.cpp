@@ -1,4 +1,4 @@
-#include "lib/veri_dizini.hpp"
+#include "kabuk/veri_dizini.hpp"
 
 #include <chrono>
 #include <cstdio>
@@ -10,6 +10,7 @@
 
 #include "cekirdek/dosya_yaz.hpp"
 #include "cekirdek/mesajlar.hpp"
+#include "cekirdek/olcum.hpp"
 
 namespace fs = std::filesystem;
 
@@ -40,10 +41,6 @@ Hucre& veri_hucresi() {
   static Hucre h;
   return h;
 }
-Hucre& log_hucresi() {
-  static Hucre h;
-  return h;
-}
 
 void stderr_satir(std::string_view s) {
   std::fprintf(stderr, "[veri-dizini] %.*s\n", static_cast<int>(s.size()), s.data());
@@ -66,14 +63,14 @@ std::string tasindi_notu(const fs::path& yeni) {
 
 std::optional<fs::path> VERI_DIZINI() { return veri_hucresi().oku(); }
 bool VERI_DIZINI_ayarla(fs::path yol) { return veri_hucresi().ayarla(std::move(yol)); }
-std::optional<fs::path> LOG_DIZINI() { return log_hucresi().oku(); }
-bool LOG_DIZINI_ayarla(fs::path yol) { return log_hucresi().ayarla(std::move(yol)); }
 
 void dizin_hucrelerini_sifirla_test() {
-  for (Hucre* h : {&veri_hucresi(), &log_hucresi()}) {
-    std::lock_guard k(h->kilit);
-    h->deger.reset();
+  {
+    auto& h = veri_hucresi();
+    std::lock_guard k(h.kilit);
+    h.deger.reset();
   }
+  log_dizinini_sifirla_test();
 }
 
 Sonuc<void> platform_dosya_kopyala(const fs::path& kaynak, const fs::path& hedef) {

@@ -1,4 +1,4 @@
-#include "lib/ek_pencere.hpp"
+#include "kabuk/ek_pencere.hpp"
 
 #include <cstdio>
 #include <exception>
@@ -9,8 +9,8 @@
 #include <fmt/format.h>
 
 #include "cekirdek/mesajlar.hpp"
-#include "lib/calistir.hpp"
-#include "lib/yapilandirma.hpp"
+#include "uygulama/calistir.hpp"
+#include "kabuk/yapilandirma.hpp"
 
 namespace tessaravondel_lib::ek_pencere {
 

@@ -19,9 +19,9 @@
 #include "cekirdek/mesajlar.hpp"
 #include "destek/basliksiz.hpp"
 #include "destek/gecici_ev.hpp"
-#include "hata_raporu/olcum.hpp"
-#include "lib/veri_dizini.hpp"
-#include "lib/yapilandirma.hpp"
+#include "kabuk/gunluk.hpp"
+#include "kabuk/veri_dizini.hpp"
+#include "kabuk/yapilandirma.hpp"
 
 namespace tessaravondel_test {
 namespace {

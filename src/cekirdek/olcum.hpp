@@ -14,7 +14,6 @@
 #include <nlohmann/json.hpp>
 
 #include "cekirdek/sonuc.hpp"
-#include "cerceve/cerceve.hpp"
 
 namespace tessaravondel_lib {
 
@@ -65,28 +64,23 @@ class OlcumGunlugu {
   bool temizlendi_ = false;  // the once-per-run removal of old generations
 };
 
+// The log folder: recorded once by the start sequence; until then the program's writer has no
+// folder and only echoes.
+std::optional<std::filesystem::path> LOG_DIZINI();
+bool LOG_DIZINI_ayarla(std::filesystem::path yol);  // false when already set
+// Tests only: forget the recorded folder.
+void log_dizinini_sifirla_test();
+
 // The program's writer: the folder is the one recorded in LOG_DIZINI, the clock the system
 // clock, the echo standard output.
 OlcumGunlugu& olcum_gunlugu();
 
-// One entry through the program's writer. The form with the application handle finds the folder
-// through the application when LOG_DIZINI is not recorded yet.
+// One entry through the program's writer.
 void olcum_yaz(std::string_view etiket, double sure_ms, std::string_view detay) noexcept;
-void olcum_yaz(const cerceve::Uygulama& app, std::string_view etiket, double sure_ms,
-               std::string_view detay) noexcept;
 
 // The end of "olcum.log" in klasor: {"satirlar": [...], "yol": "<folder>/olcum.log"}, the last
 // satir_sayisi lines (default 500) of at most the last 2 MiB, oldest first; without a file one
 // line with the text of "log.dosya-yok" in the current language.
 Sonuc<nlohmann::json> log_satirlari_oku(const std::filesystem::path& klasor, std::optional<std::size_t> satir_sayisi);
-
-// --- command bodies
-
-// olcum_kaydet {olay, sureMs, detay}: one entry; the result is null.
-Sonuc<nlohmann::json> olcum_kaydet(const cerceve::Uygulama& app, std::string_view olay, double sureMs,
-                                   std::string_view detay);
-// log_oku {satirSayisi?}: log_satirlari_oku in the log folder; the error is the folder's or the
-// file's.
-Sonuc<nlohmann::json> log_oku(const cerceve::Uygulama& app, std::optional<std::size_t> satirSayisi);
 
 }  // namespace tessaravondel_lib

@@ -27,13 +27,11 @@ std::filesystem::path veri_klasoru_tasi(const std::filesystem::path& eski, const
 Sonuc<void> dizin_kopyala(const std::filesystem::path& kaynak, const std::filesystem::path& hedef,
                           const DosyaKopyala& kopyala);
 
-// The set-once cells of the data and the log folder.
+// The set-once cell of the data folder (the log folder's is the log's own, cekirdek/olcum.hpp).
 std::optional<std::filesystem::path> VERI_DIZINI();
 bool VERI_DIZINI_ayarla(std::filesystem::path yol);  // false when already set
-std::optional<std::filesystem::path> LOG_DIZINI();
-bool LOG_DIZINI_ayarla(std::filesystem::path yol);
 
-// Tests only: start over with empty cells.
+// Tests only: start over with empty cells, the log folder's too.
 void dizin_hucrelerini_sifirla_test();
 
 }  // namespace tessaravondel_lib

@@ -7,10 +7,10 @@
 #include "cekirdek/mesajlar.hpp"
 #include "destek/basliksiz.hpp"
 #include "destek/gecici_ev.hpp"
-#include "lib/calistir.hpp"
-#include "lib/dil.hpp"
-#include "lib/menu.hpp"
-#include "lib/yapilandirma.hpp"
+#include "uygulama/calistir.hpp"
+#include "kabuk/dil.hpp"
+#include "kabuk/menu.hpp"
+#include "kabuk/yapilandirma.hpp"
 
 namespace tessaravondel_test {
 namespace {

@@ -1,4 +1,4 @@
-#include "hata_raporu/maskeleme.hpp"
+#include "cekirdek/maskeleme.hpp"
 
 #define PCRE2_CODE_UNIT_WIDTH 8
 #include <pcre2.h>

@@ -6,8 +6,8 @@
 #include <string>
 #include <vector>
 
-#include "hata_raporu/maskeleme.hpp"
-#include "hata_raporu/olcum.hpp"
+#include "cekirdek/maskeleme.hpp"
+#include "cekirdek/olcum.hpp"
 
 namespace tessaravondel_test {
 namespace {

@@ -1,4 +1,4 @@
-#include "hata_raporu/olcum.hpp"
+#include "cekirdek/olcum.hpp"
 
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -14,8 +14,7 @@
 #include <fmt/format.h>
 
 #include "cekirdek/mesajlar.hpp"
-#include "hata_raporu/maskeleme.hpp"
-#include "lib/veri_dizini.hpp"
+#include "cekirdek/maskeleme.hpp"
 
 namespace tessaravondel_lib {
 
@@ -84,9 +83,14 @@ std::vector<std::string> satirlara_bol(std::string_view s) {
   return satirlar;
 }
 
-Sonuc<fs::path> uygulamanin_log_klasoru(const cerceve::Uygulama& app) {
-  if (auto d = LOG_DIZINI()) return *d;
-  return app.uygulama_log_dizini();
+struct LogHucresi {
+  std::mutex kilit;
+  std::optional<fs::path> deger;
+};
+
+LogHucresi& log_hucresi() {
+  static LogHucresi h;
+  return h;
 }
 
 }  // namespace
@@ -170,6 +174,26 @@ void OlcumGunlugu::dosyaya_ekle(const fs::path& klasor, std::string_view satir) 
   hepsini_yaz(t.fd, tampon);
 }
 
+std::optional<fs::path> LOG_DIZINI() {
+  auto& h = log_hucresi();
+  std::lock_guard k(h.kilit);
+  return h.deger;
+}
+
+bool LOG_DIZINI_ayarla(fs::path yol) {
+  auto& h = log_hucresi();
+  std::lock_guard k(h.kilit);
+  if (h.deger) return false;
+  h.deger = std::move(yol);
+  return true;
+}
+
+void log_dizinini_sifirla_test() {
+  auto& h = log_hucresi();
+  std::lock_guard k(h.kilit);
+  h.deger.reset();
+}
+
 OlcumGunlugu& olcum_gunlugu() {
   // Never destroyed: threads that still log while the process exits must not find it gone.
   static OlcumGunlugu& g = *new OlcumGunlugu(
@@ -190,14 +214,6 @@ OlcumGunlugu& olcum_gunlugu() {
 void olcum_yaz(std::string_view etiket, double sure_ms, std::string_view detay) noexcept {
   try {
     olcum_gunlugu().yaz(etiket, sure_ms, detay);
-  } catch (...) {
-  }
-}
-
-void olcum_yaz(const cerceve::Uygulama& app, std::string_view etiket, double sure_ms,
-               std::string_view detay) noexcept {
-  try {
-    olcum_gunlugu().yaz([&app] { return uygulamanin_log_klasoru(app); }, etiket, sure_ms, detay);
   } catch (...) {
   }
 }
@@ -245,18 +261,6 @@ Sonuc<nlohmann::json> log_satirlari_oku(const fs::path& klasor, std::optional<st
   for (auto& s : satirlar) dizi.push_back(std::move(s));
   sonuc["satirlar"] = std::move(dizi);
   return sonuc;
-}
-
-Sonuc<nlohmann::json> olcum_kaydet(const cerceve::Uygulama& app, std::string_view olay, double sureMs,
-                                   std::string_view detay) {
-  olcum_yaz(app, olay, sureMs, detay);
-  return nlohmann::json(nullptr);
-}
-
-Sonuc<nlohmann::json> log_oku(const cerceve::Uygulama& app, std::optional<std::size_t> satirSayisi) {
-  const Sonuc<fs::path> klasor = uygulamanin_log_klasoru(app);
-  if (!klasor) return hata(klasor.error());
-  return log_satirlari_oku(*klasor, satirSayisi);
 }
 
 }  // namespace tessaravondel_lib

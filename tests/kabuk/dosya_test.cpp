@@ -11,9 +11,9 @@
 #include "cekirdek/taban64.hpp"
 #include "destek/basliksiz.hpp"
 #include "destek/gecici_ev.hpp"
-#include "lib/calistir.hpp"
-#include "lib/dosya.hpp"
-#include "lib/yapilandirma.hpp"
+#include "uygulama/calistir.hpp"
+#include "kabuk/dosya.hpp"
+#include "kabuk/yapilandirma.hpp"
 
 namespace tessaravondel_test {
 namespace {

@@ -1,4 +1,4 @@
-#include "lib/yapilandirma.hpp"
+#include "kabuk/yapilandirma.hpp"
 
 #include <cstdio>
 #include <cstdlib>

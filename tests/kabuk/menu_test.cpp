@@ -6,9 +6,9 @@
 
 #include "cekirdek/mesajlar.hpp"
 #include "destek/basliksiz.hpp"
-#include "lib/calistir.hpp"
-#include "lib/menu.hpp"
-#include "lib/yapilandirma.hpp"
+#include "uygulama/calistir.hpp"
+#include "kabuk/menu.hpp"
+#include "kabuk/yapilandirma.hpp"
 
 namespace tessaravondel_test {
 namespace {

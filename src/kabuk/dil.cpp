@@ -1,8 +1,8 @@
-#include "lib/dil.hpp"
+#include "kabuk/dil.hpp"
 
 #include "cekirdek/mesajlar.hpp"
-#include "lib/menu.hpp"
-#include "lib/veri_dizini.hpp"
+#include "kabuk/menu.hpp"
+#include "kabuk/veri_dizini.hpp"
 
 namespace tessaravondel_lib {
 

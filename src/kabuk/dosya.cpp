@@ -1,4 +1,4 @@
-#include "lib/dosya.hpp"
+#include "kabuk/dosya.hpp"
 
 #include "cekirdek/utf8.hpp"
 
@@ -19,7 +19,7 @@
 #include "cekirdek/dosya_yaz.hpp"
 #include "cekirdek/mesajlar.hpp"
 #include "cekirdek/taban64.hpp"
-#include "lib/veri_dizini.hpp"
+#include "kabuk/veri_dizini.hpp"
 
 namespace tessaravondel_lib::dosya {
 

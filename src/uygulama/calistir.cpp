@@ -1,4 +1,4 @@
-#include "lib/calistir.hpp"
+#include "uygulama/calistir.hpp"
 
 #include <pthread.h>
 
@@ -18,11 +18,12 @@
 #include "izleme/izleme.hpp"
 #include "katalog/indeks.hpp"
 #include "katalog/palet.hpp"
-#include "lib/dosya.hpp"
-#include "lib/menu.hpp"
-#include "lib/ek_pencere.hpp"
-#include "lib/veri_dizini.hpp"
-#include "lib/yapilandirma.hpp"
+#include "kabuk/dosya.hpp"
+#include "kabuk/menu.hpp"
+#include "kabuk/ek_pencere.hpp"
+#include "cekirdek/olcum.hpp"
+#include "kabuk/veri_dizini.hpp"
+#include "kabuk/yapilandirma.hpp"
 #include "oracle/baglanti_pencere.hpp"
 #include "oracle/baglantilar.hpp"
 #include "oracle/oturum.hpp"

@@ -1,4 +1,4 @@
-#include "lib/menu.hpp"
+#include "kabuk/menu.hpp"
 
 #include <charconv>
 #include <limits>
@@ -7,8 +7,8 @@
 
 #include "cekirdek/mesajlar.hpp"
 #include "cekirdek/metin.hpp"
-#include "lib/ek_pencere.hpp"
-#include "lib/yapilandirma.hpp"
+#include "kabuk/ek_pencere.hpp"
+#include "kabuk/yapilandirma.hpp"
 
 namespace tessaravondel_lib::menu {
 
