@@ -14,7 +14,7 @@
 #include "export/disa_aktar.hpp"
 #include "export/export.hpp"
 #include "git/git.hpp"
-#include "ipc/komut.hpp"
+#include "uygulama/komutlar.hpp"
 #include "izleme/izleme.hpp"
 #include "katalog/indeks.hpp"
 #include "katalog/palet.hpp"
@@ -113,7 +113,7 @@ cerceve::Kurucu uygulama_kurucusu() {
       // and the identities of the open connections.
       .durum(std::make_shared<baglantilar::BaglantilarDurum>())
       .durum(std::make_shared<oturum::OturumKimlikKaydi>())
-      .komut_isleyici(ipc::komut_isleyici);
+      .komut_isleyici(komut_isleyici);
   return k;
 }
 
