@@ -9,10 +9,16 @@
 #include <fmt/format.h>
 
 #include "cekirdek/mesajlar.hpp"
-#include "uygulama/calistir.hpp"
 #include "kabuk/yapilandirma.hpp"
 
 namespace tessaravondel_lib::ek_pencere {
+
+bool ws_pencere_etiketi_mi(std::string_view etiket) {
+  if (!etiket.starts_with("ws-") || etiket.size() == 3) return false;
+  for (char c : etiket.substr(3))
+    if (c < '0' || c > '9') return false;
+  return true;
+}
 
 namespace {
 

@@ -19,6 +19,9 @@
 
 namespace tessaravondel_lib::ek_pencere {
 
+// "ws-" followed by one or more ASCII digits and nothing else.
+bool ws_pencere_etiketi_mi(std::string_view etiket);
+
 // The last request given for each window label. Entries are never removed: a window that
 // reloads gets its request again.
 struct EkPencereIstekleri {

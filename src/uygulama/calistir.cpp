@@ -48,13 +48,6 @@ void tek_ornek_geri_cagrisi(const cerceve::Uygulama& app, std::vector<std::strin
 
 }  // namespace
 
-bool ws_pencere_etiketi_mi(std::string_view etiket) {
-  if (!etiket.starts_with("ws-") || etiket.size() == 3) return false;
-  for (char c : etiket.substr(3))
-    if (c < '0' || c > '9') return false;
-  return true;
-}
-
 void buyuk_yiginda_calistir(std::size_t yigin, const std::function<void()>& f) {
   pthread_attr_t oz;
   pthread_attr_init(&oz);
@@ -193,8 +186,8 @@ void pencere_olayi_isle(const cerceve::Uygulama& app, cerceve::PencereOlayi& ola
     for (std::string_view etiket : {"baglantilar", "ayarlar", "git-ayarlar", "git-izlenen", "hata-bildir"})
       if (auto p = app.pencere(etiket)) (void)p->yok_et();
     for (auto& p : app.pencereler())
-      if (ws_pencere_etiketi_mi(p.etiket())) (void)p.yok_et();
-  } else if (ws_pencere_etiketi_mi(olay.etiket)) {
+      if (ek_pencere::ws_pencere_etiketi_mi(p.etiket())) (void)p.yok_et();
+  } else if (ek_pencere::ws_pencere_etiketi_mi(olay.etiket)) {
     (void)app.olay_gonder("main", "wsp-kapandi", olay.etiket);
   }
 }

@@ -26,9 +26,6 @@ void ana_pencere_bekci(cerceve::Uygulama app, const Uyuyucu& uyu);
 
 void calisma_olayi_isle(const cerceve::Uygulama& app, cerceve::CalismaOlayi& olay);
 
-// "ws-" followed by one or more ASCII digits and nothing else.
-bool ws_pencere_etiketi_mi(std::string_view etiket);
-
 // Runs f on a thread with a stack of the given size and waits for it. The thread is needed
 // because the context is deep to build; failing to start it ends the process.
 void buyuk_yiginda_calistir(std::size_t yigin, const std::function<void()>& f);
