@@ -11,6 +11,7 @@
 #include <variant>
 #include <vector>
 
+#include "cekirdek/gizli.hpp"
 #include "cekirdek/sonuc.hpp"
 #include "cerceve/cerceve.hpp"
 #include "ipc/komut_tablosu.hpp"
@@ -33,6 +34,13 @@ class Argumanlar {
 
   std::string metin(std::string_view anahtar) { return al<std::string>(anahtar); }
   std::optional<std::string> secimli_metin(std::string_view anahtar) { return secimli<std::string>(anahtar); }
+  // A password: taken out as a secret, the text it was read into overwritten.
+  Gizli gizli(std::string_view anahtar) { return gizliye_al(al_ref<std::string>(anahtar)); }
+  std::optional<Gizli> secimli_gizli(std::string_view anahtar) {
+    auto& d = bul(anahtar);
+    if (std::holds_alternative<std::monostate>(d)) return std::nullopt;
+    return gizliye_al(al_ref<std::string>(anahtar));
+  }
   bool mantiksal(std::string_view anahtar) { return al<bool>(anahtar); }
   std::optional<bool> secimli_mantiksal(std::string_view anahtar) { return secimli<bool>(anahtar); }
   std::int64_t i64(std::string_view anahtar) { return al<std::int64_t>(anahtar); }
@@ -67,6 +75,18 @@ class Argumanlar {
 
  private:
   ArgDegeri& bul(std::string_view anahtar);
+  static Gizli gizliye_al(std::string& s) {
+    Gizli g(std::string(s.data(), s.size()));
+    if (s.capacity() > 0) sodium_memzero(s.data(), s.capacity());
+    s.clear();
+    return g;
+  }
+  template <class T>
+  T& al_ref(std::string_view anahtar) {
+    auto& d = bul(anahtar);
+    if (auto* v = std::get_if<T>(&d)) return *v;
+    cerceve::panik("komut argümanı beklenen türde değil: " + std::string(anahtar));
+  }
   template <class T>
   T al(std::string_view anahtar) {
     auto& d = bul(anahtar);

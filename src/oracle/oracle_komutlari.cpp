@@ -39,17 +39,18 @@ constexpr KomutTanimi SATIRLAR[] = {
     {"baglanti_ac", Kip::Asenkron, a_baglanti_ac, Enjekte::Uygulama, "JSON value", DURUMSUZ, false,
      [](KomutBaglami& b) {
        const auto ad = b.arg.metin("ad");
-       return deger(baglanti_komutlari::baglanti_ac(b.app, ad, b.arg.secimli_metin("yeniSifre")));
+       return deger(baglanti_komutlari::baglanti_ac(b.app, ad, b.arg.secimli_gizli("yeniSifre")));
      }},
     {"baglanti_kapat", Kip::Asenkron, a_baglanti_kapat, Enjekte::Uygulama, "null", DURUMSUZ, false,
      [](KomutBaglami& b) -> Sonuc<std::string> {
        baglanti_komutlari::baglanti_kapat(b.app, b.arg.metin("ad"));
        return std::string(NULL_METNI);
      }},
-    {"baglanti_kaydet", Kip::Esz, a_baglanti_kaydet, Enjekte::Uygulama, "list of `BaglantiTanim`", DURUMSUZ, false,
+    // The credential store may wait on a locked keyring's prompt: on the pool, contract unchanged.
+    {"baglanti_kaydet", Kip::Esz, a_baglanti_kaydet, Enjekte::Uygulama, "list of `BaglantiTanim`", DURUMSUZ, true,
      [](KomutBaglami& b) {
        auto tanim = b.arg.kayit<BaglantiTanim>("tanim");
-       auto sifre = b.arg.secimli_metin("sifre");
+       auto sifre = b.arg.secimli_gizli("sifre");
        auto eski = b.arg.secimli_metin("eskiAd");
        const bool yeni = b.arg.secimli_mantiksal("yeni").value_or(false);
        return liste(baglantilar::baglanti_kaydet(b.app, std::move(tanim), std::move(sifre), std::move(eski), yeni));
@@ -63,15 +64,15 @@ constexpr KomutTanimi SATIRLAR[] = {
     {"baglanti_sifre_degistir", Kip::Asenkron, a_baglanti_sifre_degistir, Enjekte::Uygulama, "null", DURUMSUZ, false,
      [](KomutBaglami& b) {
        const auto ad = b.arg.metin("ad");
-       auto eski = b.arg.metin("eskiSifre");
-       return bos(baglanti_komutlari::baglanti_sifre_degistir(b.app, ad, std::move(eski), b.arg.metin("yeniSifre")));
+       auto eski = b.arg.gizli("eskiSifre");
+       return bos(baglanti_komutlari::baglanti_sifre_degistir(b.app, ad, std::move(eski), b.arg.gizli("yeniSifre")));
      }},
-    {"baglanti_sil", Kip::Esz, a_baglanti_sil, Enjekte::Uygulama, "list of `BaglantiTanim`", DURUMSUZ, false,
+    {"baglanti_sil", Kip::Esz, a_baglanti_sil, Enjekte::Uygulama, "list of `BaglantiTanim`", DURUMSUZ, true,
      [](KomutBaglami& b) { return liste(baglantilar::baglanti_sil(b.app, b.arg.metin("ad"))); }},
     {"baglanti_test_et", Kip::Asenkron, a_baglanti_test_et, Enjekte::Uygulama, "JSON value", DURUMSUZ, false,
      [](KomutBaglami& b) {
        auto tanim = b.arg.kayit<BaglantiTanim>("tanim");
-       return deger(baglanti_komutlari::baglanti_test_et(b.app, std::move(tanim), b.arg.secimli_metin("sifre")));
+       return deger(baglanti_komutlari::baglanti_test_et(b.app, std::move(tanim), b.arg.secimli_gizli("sifre")));
      }},
     {"db_ping", Kip::Asenkron, ARGSIZ, Enjekte::Uygulama, "text"},
     {"nls_ayarla", Kip::Esz, a_nls_ayarla, Enjekte::Hic, "null", DURUMSUZ, false,

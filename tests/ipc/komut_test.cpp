@@ -200,10 +200,13 @@ Sonuc<std::string> is_parcacigi(ipc::KomutBaglami& b) {
 
 // Bodies bound to real names of the table, so the table decides mode and arguments.
 constexpr ipc::GovdeBagi DENEME_GOVDELERI[] = {
+    {"baglanti_kaydet", is_parcacigi},  // sync, but may wait on the keyring
+    {"baglanti_sil", is_parcacigi},     // sync, but may wait on the keyring
     {"db_ping", yavas},        // async, no arguments
     {"dba_ozet", patlayan},    // async, baglanti
     {"eklenti_baslat", is_parcacigi},  // sync in the table, but waits on a child process
     {"export_durum", is_parcacigi},    // sync
+    {"git_auth_sifre_kaydet", is_parcacigi},  // sync, but may wait on the keyring
     {"git_proje_listesi", hatali},  // sync, no arguments
     {"uzun_isler", hizli},     // async, no arguments
     {"ws_kapat", degerli},     // async, baglanti and ws
@@ -314,10 +317,24 @@ TEST_F(Yanitlama, DusurulenVeBaslatilamayanGorev) {
 }
 
 TEST_F(Yanitlama, BekleyenEszamanliGovdeHavuzdaCalisir) {
-  auto a = baslat("export_durum");
-  EXPECT_EQ(al(a).govde, "ana");
-  auto b = baslat("eklenti_baslat", {{"id", "x"}});
-  EXPECT_EQ(al(b).govde, "havuz");
+  const Json tanim{{"ad", "A"}, {"host", "h"}, {"port", 1}, {"servis", "s"}, {"kullanici", "U"}, {"tip", "test"}};
+  struct Durum {
+    std::string komut;
+    Json arg;
+    std::string nerede;
+  };
+  const std::vector<Durum> durumlar{
+      {"export_durum", Json::object(), "ana"},
+      // Waits on a child process or the credential store: the contract is kept, the pool runs it.
+      {"eklenti_baslat", {{"id", "x"}}, "havuz"},
+      {"baglanti_kaydet", {{"tanim", tanim}}, "havuz"},
+      {"baglanti_sil", {{"ad", "A"}}, "havuz"},
+      {"git_auth_sifre_kaydet", {{"projeAd", "p"}, {"sifre", "s"}}, "havuz"},
+  };
+  for (const auto& d : durumlar) {
+    auto f = baslat(d.komut, d.arg);
+    EXPECT_EQ(al(f).govde, d.nerede) << d.komut;
+  }
 }
 
 TEST_F(Yanitlama, IzlemeLisansi) {
