@@ -2,6 +2,7 @@
 
 #include <thread>
 
+#include "cekirdek/json.hpp"
 #include "cekirdek/mesajlar.hpp"
 #include "oracle/baglantilar.hpp"
 
@@ -43,27 +44,20 @@ std::string ic_metin(const nlohmann::json& db, const char* buyuk, const char* ku
   return {};
 }
 
-const nlohmann::json& uye(const nlohmann::json& o, const char* ad) {
-  static const nlohmann::json YOK;
-  if (!o.is_object()) return YOK;
-  auto it = o.find(ad);
-  return it == o.end() ? YOK : *it;
-}
-
 }  // namespace
 
 EskiOturum yetim_oturum_oku(const nlohmann::json& eski) {
   EskiOturum e;
-  e.sid = sidecar::json_pozitif_tamsayi(uye(eski, "sid"));
-  e.serial = sidecar::json_pozitif_tamsayi(uye(eski, "serial"));
-  e.inst = sidecar::json_metin_secimli(uye(eski, "inst"));
-  const auto& y = uye(eski, "yetim");
+  e.sid = sidecar::json_pozitif_tamsayi(json_uye(eski, "sid"));
+  e.serial = sidecar::json_pozitif_tamsayi(json_uye(eski, "serial"));
+  e.inst = sidecar::json_metin_secimli(json_uye(eski, "inst"));
+  const auto& y = json_uye(eski, "yetim");
   e.yetim = y.is_boolean() && y.get<bool>();
   return e;
 }
 
 std::pair<std::string, std::string> oturum_kimligi_oku(const nlohmann::json& yanit) {
-  const auto& db = uye(yanit, "db");
+  const auto& db = json_uye(yanit, "db");
   if (!db.is_object()) return {};
   return {ic_metin(db, "DB", "db"), ic_metin(db, "KUL", "kul")};
 }
@@ -106,7 +100,7 @@ Sonuc<BaglanSonucu> baglan_gonder(sidecar::SidecarDurum& durum, const BaglantiTa
   auto yanit = sidecar::sidecar_cagir(durum, "baglan", std::move(p));
   if (!yanit) return hata(yanit.error());
   BaglanSonucu s{std::move(*yanit), std::nullopt};
-  const auto& eski = uye(s.yanit, "eskiOturum");
+  const auto& eski = json_uye(s.yanit, "eskiOturum");
   if (eski.is_object()) s.eski = yetim_oturum_oku(eski);
   return s;
 }
@@ -143,7 +137,7 @@ Sonuc<nlohmann::json> oturum_hazirla(const cerceve::Uygulama& app, sidecar::Side
 }
 
 bool durumda_oturum_var_mi(const nlohmann::json& durum_yaniti, std::string_view oturum_adi) {
-  const auto& acik = uye(durum_yaniti, "baglantilar");
+  const auto& acik = json_uye(durum_yaniti, "baglantilar");
   if (!acik.is_array()) return false;
   for (const auto& a : acik)
     if (a.is_string() && a.get_ref<const std::string&>() == oturum_adi) return true;

@@ -79,6 +79,46 @@ void buyuk_yiginda_calistir(std::size_t yigin, const std::function<void()>& f) {
   }
 }
 
+namespace {
+
+template <class T>
+void durum_ekle(cerceve::Kurucu& k) {
+  k.durum(std::make_shared<T>());
+}
+void git_durumu_ekle(cerceve::Kurucu& k) { k.durum(git::GitArkaPlanDurum_yeni()); }
+
+// The managed states of every area, in the order they are registered.
+constexpr void (*DURUMLAR[])(cerceve::Kurucu&) = {
+    durum_ekle<Indeks>,
+    durum_ekle<dosya::BekleyenDosyalar>,
+    durum_ekle<Palet>,
+    durum_ekle<sidecar::SidecarDurum>,
+    durum_ekle<izleme::IzlemeDurum>,
+    durum_ekle<eklentiler::EklentilerDurum>,
+    durum_ekle<disa_aktar::DisaAktarimDurum>,
+    durum_ekle<export_::ExportDurum>,
+    durum_ekle<export_::ExportPencereIstek>,
+    durum_ekle<baglanti_pencere::BaglantiPencereIstek>,
+    durum_ekle<ek_pencere::EkPencereIstekleri>,
+    durum_ekle<debug::DebugDurum>,
+    durum_ekle<uzun_is::UzunIsDurum>,
+    git_durumu_ekle,
+    // Beside the states above: the credential store and file writer of the saved connections,
+    // and the identities of the open connections.
+    durum_ekle<baglantilar::BaglantilarDurum>,
+    durum_ekle<oturum::OturumKimlikKaydi>,
+};
+
+// What each area stops when the program ends, in this order: monitoring, then the git
+// background work, the sidecar last (the others may still be waiting on it).
+constexpr void (*KAPANIS_ADIMLARI[])(const cerceve::Uygulama&) = {
+    [](const cerceve::Uygulama& app) { izleme::izlemeleri_durdur(app.durum<izleme::IzlemeDurum>()); },
+    [](const cerceve::Uygulama& app) { git::git_arkaplani_durdur(app.durum<git::GitArkaPlanDurum>()); },
+    [](const cerceve::Uygulama& app) { sidecar::sidecar_kapat(app.durum<sidecar::SidecarDurum>()); },
+};
+
+}  // namespace
+
 cerceve::Kurucu uygulama_kurucusu() {
   cerceve::Kurucu k;
   k.hizmet(cerceve::TekOrnekHizmeti{tek_ornek_geri_cagrisi})
@@ -87,26 +127,9 @@ cerceve::Kurucu uygulama_kurucusu() {
       .hizmet(cerceve::GuncelleyiciHizmeti{})
       .hizmet(cerceve::SurecHizmeti{})
       .sayfa_yukleme_kancasi(tarayici_kisayollari_kapat)
-      .kurulum_kancasi(uygulama_kur)
-      .durum(std::make_shared<Indeks>())
-      .durum(std::make_shared<dosya::BekleyenDosyalar>())
-      .durum(std::make_shared<Palet>())
-      .durum(std::make_shared<sidecar::SidecarDurum>())
-      .durum(std::make_shared<izleme::IzlemeDurum>())
-      .durum(std::make_shared<eklentiler::EklentilerDurum>())
-      .durum(std::make_shared<disa_aktar::DisaAktarimDurum>())
-      .durum(std::make_shared<export_::ExportDurum>())
-      .durum(std::make_shared<export_::ExportPencereIstek>())
-      .durum(std::make_shared<baglanti_pencere::BaglantiPencereIstek>())
-      .durum(std::make_shared<ek_pencere::EkPencereIstekleri>())
-      .durum(std::make_shared<debug::DebugDurum>())
-      .durum(std::make_shared<uzun_is::UzunIsDurum>())
-      .durum(git::GitArkaPlanDurum_yeni())
-      // Beside the states above: the credential store and file writer of the saved connections,
-      // and the identities of the open connections.
-      .durum(std::make_shared<baglantilar::BaglantilarDurum>())
-      .durum(std::make_shared<oturum::OturumKimlikKaydi>())
-      .komut_isleyici(komut_isleyici);
+      .kurulum_kancasi(uygulama_kur);
+  for (auto ekle : DURUMLAR) ekle(k);
+  k.komut_isleyici(komut_isleyici);
   return k;
 }
 
@@ -144,7 +167,7 @@ Sonuc<void> uygulama_kur(const cerceve::Uygulama& app) {
   // 6. Clicks on the menu go to the pages.
   app.menu_olayi_isleyici_ayarla(menu::menu_olayi_isle);
 
-  // 8. Files named on the command line wait for the UI.
+  // 7. Files named on the command line wait for the UI.
   std::error_code ec;
   const auto calisma = std::filesystem::current_path(ec);
   if (!ec) dosya::bekleyen_dosya_ekle(app, dosya::acilacak_dosyalar(app.komut_satiri(), calisma));
@@ -170,9 +193,7 @@ void ana_pencere_bekci(cerceve::Uygulama app, const Uyuyucu& uyu) {
 namespace {
 
 void kapanis_adimlari(const cerceve::Uygulama& app) {
-  izleme::izlemeleri_durdur(app.durum<izleme::IzlemeDurum>());
-  git::git_arkaplani_durdur(app.durum<git::GitArkaPlanDurum>());
-  sidecar::sidecar_kapat(app.durum<sidecar::SidecarDurum>());
+  for (auto adim : KAPANIS_ADIMLARI) adim(app);
 }
 
 void pencere_olayi_isle(const cerceve::Uygulama& app, cerceve::PencereOlayi& olay) {

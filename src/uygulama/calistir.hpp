@@ -13,7 +13,7 @@ namespace tessaravondel_lib {
 // Runs the whole application on the desktop implementation given; returns the exit code.
 int uygulamayi_calistir(const cerceve::UygulamaCalistirici& masaustu, const cerceve::VarlikTablosu& varliklar);
 
-// Steps 1 to 6 of the start: services, hooks, the fourteen states, the command handler.
+// Steps 1 to 6 of the start: services, hooks, the sixteen states, the command handler.
 cerceve::Kurucu uygulama_kurucusu();
 
 Sonuc<void> uygulama_kur(const cerceve::Uygulama& app);

@@ -4,6 +4,7 @@
 #include <chrono>
 #include <limits>
 
+#include "cekirdek/json.hpp"
 #include "cekirdek/mesajlar.hpp"
 #include "cekirdek/metin.hpp"
 #include "kabuk/gunluk.hpp"
@@ -27,13 +28,6 @@ double gecen_ms(Saat::time_point bas) {
 
 sidecar::SidecarDurum& sc(const cerceve::Uygulama& app) { return app.durum<sidecar::SidecarDurum>(); }
 
-const Json& uye(const Json& o, const char* ad) {
-  static const Json YOK;
-  if (!o.is_object()) return YOK;
-  auto it = o.find(ad);
-  return it == o.end() ? YOK : *it;
-}
-
 // Only queries are repeated after a reconnect: anything else may have changed data in the lost
 // transaction, and running it again could do it twice.
 bool tekrar_edilebilir_mi(std::string_view sql) {
@@ -50,7 +44,7 @@ std::string_view isaretten_once(std::string_view m) {
 }
 
 double sure_oku(const Json& sonuc) {
-  const auto& s = uye(sonuc, "sureMs");
+  const auto& s = json_uye(sonuc, "sureMs");
   if (s.is_number_integer()) return static_cast<double>(s.get<std::int64_t>());
   if (s.is_number_unsigned()) {
     const auto u = s.get<std::uint64_t>();
@@ -116,7 +110,7 @@ Sonuc<std::optional<std::string>> ws_oturum_ac(const cerceve::Uygulama& app, sid
   const auto [tarih, zaman] = nls_bicimleri();
   (void)sidecar::sidecar_cagir(durum, "nlsAyarla", {{"ad", oturum_adi}, {"tarih", tarih}, {"zaman", zaman}});
   olcum_yaz(app, "ws_oturum_ac", gecen_ms(bas), oturum_adi);
-  const auto& eski = uye(*r, "eskiOturum");
+  const auto& eski = json_uye(*r, "eskiOturum");
   if (eski.is_string()) return std::optional<std::string>(eski.get<std::string>());
   return std::optional<std::string>{};
 }
@@ -140,7 +134,7 @@ Sonuc<Json> ws_calistir(const cerceve::Uygulama& app, const WsCalistirIstegi& is
     const std::string ilk_hata = sonuc.error();
     std::string eski_sid = "?";
     if (auto k = sidecar::sidecar_cagir(durum, "kapat", {{"ad", ad}, {"kopuk", true}}))
-      if (auto sid = sidecar::json_pozitif_tamsayi(uye(*k, "sid"))) eski_sid = std::to_string(*sid);
+      if (auto sid = sidecar::json_pozitif_tamsayi(json_uye(*k, "sid"))) eski_sid = std::to_string(*sid);
     auto yeniden = ws_oturum_ac(app, durum, ist.baglanti, ad, false);
     if (!yeniden) {
       sonuc = hata(ceviri_bicimle("ws.yeniden-baglanilamadi", {std::string_view(yeniden.error()), std::string_view(ilk_hata)}) +
@@ -177,7 +171,7 @@ Sonuc<Json> ws_calistir(const cerceve::Uygulama& app, const WsCalistirIstegi& is
 
   // 8. DBMS_OUTPUT of the statement.
   if (auto c = sidecar::sidecar_cagir(durum, "ciktiOku", {{"ad", ad}}); c && sonuc->is_object())
-    (*sonuc)["cikti"] = uye(*c, "satirlar");
+    (*sonuc)["cikti"] = json_uye(*c, "satirlar");
   return sonuc;
 }
 
@@ -190,7 +184,7 @@ Sonuc<Json> ws_iptal(const cerceve::Uygulama& app, std::string_view baglanti, st
   const auto bas = Saat::now();
   auto r = sidecar::sidecar_cagir(sc(app), "iptal", {{"ad", ad}});
   if (!r) return r;
-  olcum_yaz(app, "ws_iptal", gecen_ms(bas), ad + " " + uye(*r, "durum").dump());
+  olcum_yaz(app, "ws_iptal", gecen_ms(bas), ad + " " + json_uye(*r, "durum").dump());
   return r;
 }
 
