@@ -7,6 +7,7 @@
 #include "oracle/baglantilar.hpp"
 #include "oracle/oturum.hpp"
 #include "oracle/sidecar.hpp"
+#include "oracle/sidecar_cagrilari.hpp"
 
 namespace tessaravondel_lib::baglanti_komutlari {
 
@@ -44,8 +45,7 @@ Sonuc<nlohmann::json> baglanti_ac(const cerceve::Uygulama& app, std::string_view
 
 void baglanti_kapat(const cerceve::Uygulama& app, std::string_view ad) {
   oturum::oturum_kimligi_sil(app.durum<oturum::OturumKimlikKaydi>(), ad);
-  (void)sidecar::sidecar_cagir(sidecar_durumu(app), "kapatAile",
-                               {{"ad", ad}, {"haric", nlohmann::json::array({"is", "export"})}});
+  (void)sidecar::kapat_aile(sidecar_durumu(app), {.ad = std::string(ad), .haric = {"is", "export"}});
 }
 
 Sonuc<nlohmann::json> baglanti_test_et(const cerceve::Uygulama& app, BaglantiTanim tanim,
@@ -62,7 +62,7 @@ Sonuc<nlohmann::json> baglanti_test_et(const cerceve::Uygulama& app, BaglantiTan
   }
   auto& durum = sidecar_durumu(app);
   auto b = oturum::baglan_gonder(durum, tanim, parola, oturum_adi, nullptr);
-  (void)sidecar::sidecar_cagir(durum, "kapat", {{"ad", oturum_adi}});
+  (void)sidecar::kapat(durum, {.ad = oturum_adi});
   if (!b) return hata(b.error());
   return std::move(b->yanit);
 }

@@ -5,6 +5,7 @@
 #include "cekirdek/json.hpp"
 #include "cekirdek/mesajlar.hpp"
 #include "oracle/baglantilar.hpp"
+#include "oracle/sidecar_cagrilari.hpp"
 
 namespace tessaravondel_lib::oturum {
 
@@ -87,7 +88,7 @@ bool oturum_hazir_mi(bool kayitli, std::string_view baglanti, std::string_view o
 
 Sonuc<BaglanSonucu> baglan_gonder(sidecar::SidecarDurum& durum, const BaglantiTanim& tanim, const Gizli& sifre,
                                   std::string_view oturum_adi, const Gizli* yeni_sifre) {
-  (void)sidecar::sidecar_cagir(durum, "kapat", {{"ad", oturum_adi}});
+  (void)sidecar::kapat(durum, {.ad = std::string(oturum_adi)});
   auto dize = baglantilar::baglanti_dizesi_kur(tanim);
   if (!dize) return hata(dize.error());
   nlohmann::json p = nlohmann::json::object();
@@ -126,7 +127,7 @@ Sonuc<nlohmann::json> oturum_hazirla(const cerceve::Uygulama& app, sidecar::Side
   if (kimlik) {
     const auto [db, kul] = oturum_kimligi_oku(b->yanit);
     if ((!kimlik->db.empty() && kimlik->db != db) || (!kimlik->kul.empty() && kimlik->kul != kul)) {
-      (void)sidecar::sidecar_cagir(durum, "kapat", {{"ad", oturum_adi}});
+      (void)sidecar::kapat(durum, {.ad = std::string(oturum_adi)});
       const std::string kayitli = kimlik->kul + "@" + kimlik->db;
       const std::string yeni = kul + "@" + db;
       return hata(ceviri_bicimle("ws.kimlik-uyusmuyor", {baglanti, std::string_view(kayitli), std::string_view(yeni)}));

@@ -14,6 +14,7 @@
 #include "oracle/surucu.hpp"
 #include "worksheet/gecmis.hpp"
 #include "worksheet/tehlike.hpp"
+#include "oracle/sidecar_cagrilari.hpp"
 
 namespace tessaravondel_lib::worksheet {
 
@@ -97,7 +98,7 @@ Sonuc<std::optional<std::string>> ws_oturum_ac(const cerceve::Uygulama& app, sid
                                                std::string_view baglanti, std::string_view oturum_adi, bool bildir) {
   const bool kayitli = oturum::oturum_kimligi_al(app.durum<oturum::OturumKimlikKaydi>(), baglanti).has_value();
   if (!oturum::oturum_hazir_mi(kayitli, baglanti, oturum_adi)) {
-    (void)sidecar::sidecar_cagir(durum, "kapat", {{"ad", oturum_adi}});
+    (void)sidecar::kapat(durum, {.ad = std::string(oturum_adi)});
     return hata(ceviri_bicimle("ws.baglanti-kapali", {baglanti}));
   }
   auto d = sidecar::sidecar_cagir(durum, "durum", Json::object());
@@ -133,8 +134,7 @@ Sonuc<Json> ws_calistir(const cerceve::Uygulama& app, const WsCalistirIstegi& is
   if (!sonuc && ws_baglanti_koptu_mu(sonuc.error())) {
     const std::string ilk_hata = sonuc.error();
     std::string eski_sid = "?";
-    if (auto k = sidecar::sidecar_cagir(durum, "kapat", {{"ad", ad}, {"kopuk", true}}))
-      if (auto sid = sidecar::json_pozitif_tamsayi(json_uye(*k, "sid"))) eski_sid = std::to_string(*sid);
+    if (auto k = sidecar::kapat(durum, {.ad = ad, .kopuk = true}); k && k->sid) eski_sid = std::to_string(*k->sid);
     auto yeniden = ws_oturum_ac(app, durum, ist.baglanti, ad, false);
     if (!yeniden) {
       sonuc = hata(ceviri_bicimle("ws.yeniden-baglanilamadi", {std::string_view(yeniden.error()), std::string_view(ilk_hata)}) +
@@ -170,8 +170,7 @@ Sonuc<Json> ws_calistir(const cerceve::Uygulama& app, const WsCalistirIstegi& is
   gecmis::gecmis_ekle(app, ist.baglanti, ist.sql, sure, "basarili", std::nullopt);
 
   // 8. DBMS_OUTPUT of the statement.
-  if (auto c = sidecar::sidecar_cagir(durum, "ciktiOku", {{"ad", ad}}); c && sonuc->is_object())
-    (*sonuc)["cikti"] = json_uye(*c, "satirlar");
+  if (auto c = sidecar::cikti_oku(durum, {.ad = ad}); c && sonuc->is_object()) (*sonuc)["cikti"] = std::move(c->satirlar);
   return sonuc;
 }
 
@@ -195,7 +194,7 @@ Sonuc<void> islem_bitir(const cerceve::Uygulama& app, std::string_view metod, st
   const std::string ad = ws_oturum_adi(baglanti, ws);
   auto r = sidecar::sidecar_cagir(sc(app), metod, {{"ad", ad}});
   if (r) return {};
-  if (ws_baglanti_koptu_mu(r.error())) (void)sidecar::sidecar_cagir(sc(app), "kapat", {{"ad", ad}, {"kopuk", true}});
+  if (ws_baglanti_koptu_mu(r.error())) (void)sidecar::kapat(sc(app), {.ad = ad, .kopuk = true});
   return hata(ws_kopma_mesaji(r.error()));
 }
 
@@ -210,7 +209,7 @@ Sonuc<void> ws_rollback(const cerceve::Uygulama& app, std::string_view baglanti,
 }
 
 void ws_kapat(const cerceve::Uygulama& app, std::string_view baglanti, std::int64_t ws) {
-  (void)sidecar::sidecar_cagir(sc(app), "kapat", {{"ad", ws_oturum_adi(baglanti, ws)}});
+  (void)sidecar::kapat(sc(app), {.ad = ws_oturum_adi(baglanti, ws)});
 }
 
 Sonuc<Json> islemli_oturumlar(const cerceve::Uygulama& app, std::string_view onek) {
