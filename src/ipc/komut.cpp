@@ -146,6 +146,7 @@ ArgDegeri& Argumanlar::bul(std::string_view anahtar) {
 Sonuc<Argumanlar> argumanlari_oku(const KomutTanimi& tanim, const Cagri& cagri) {
   if (auto e = enjekteleri_denetle(tanim, cagri.uygulama); !e) return hata(e.error());
   Argumanlar a;
+  a.ayir(tanim.argumanlar.size());
   for (const auto& at : tanim.argumanlar) {
     auto d = arg_oku(at, tanim.ad, cagri.yuk);
     if (!d) return hata(std::move(d.error()));

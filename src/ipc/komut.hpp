@@ -31,6 +31,7 @@ using ArgDegeri = std::variant<std::monostate, std::string, bool, std::int64_t, 
 class Argumanlar {
  public:
   void ekle(std::string_view anahtar, ArgDegeri deger) { degerler_.emplace_back(anahtar, std::move(deger)); }
+  void ayir(std::size_t n) { degerler_.reserve(n); }
 
   std::string metin(std::string_view anahtar) { return al<std::string>(anahtar); }
   std::optional<std::string> secimli_metin(std::string_view anahtar) { return secimli<std::string>(anahtar); }
