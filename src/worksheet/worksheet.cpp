@@ -174,8 +174,8 @@ Sonuc<Json> ws_calistir(const cerceve::Uygulama& app, const WsCalistirIstegi& is
   return sonuc;
 }
 
-Sonuc<Json> ws_devam(const cerceve::Uygulama& app, std::string_view baglanti, std::int64_t ws, std::int64_t adet) {
-  return sidecar::sidecar_cagir(sc(app), "devamOku", {{"ad", ws_oturum_adi(baglanti, ws)}, {"adet", adet}});
+Sonuc<Json> ws_devam(sidecar::SidecarDurum& durum, std::string_view baglanti, std::int64_t ws, std::int64_t adet) {
+  return sidecar::sidecar_cagir(durum, "devamOku", {{"ad", ws_oturum_adi(baglanti, ws)}, {"adet", adet}});
 }
 
 Sonuc<Json> ws_iptal(const cerceve::Uygulama& app, std::string_view baglanti, std::int64_t ws) {
@@ -189,31 +189,31 @@ Sonuc<Json> ws_iptal(const cerceve::Uygulama& app, std::string_view baglanti, st
 
 namespace {
 
-Sonuc<void> islem_bitir(const cerceve::Uygulama& app, std::string_view metod, std::string_view baglanti,
+Sonuc<void> islem_bitir(sidecar::SidecarDurum& durum, std::string_view metod, std::string_view baglanti,
                         std::int64_t ws) {
   const std::string ad = ws_oturum_adi(baglanti, ws);
-  auto r = sidecar::sidecar_cagir(sc(app), metod, {{"ad", ad}});
+  auto r = sidecar::sidecar_cagir(durum, metod, {{"ad", ad}});
   if (r) return {};
-  if (ws_baglanti_koptu_mu(r.error())) (void)sidecar::kapat(sc(app), {.ad = ad, .kopuk = true});
+  if (ws_baglanti_koptu_mu(r.error())) (void)sidecar::kapat(durum, {.ad = ad, .kopuk = true});
   return hata(ws_kopma_mesaji(r.error()));
 }
 
 }  // namespace
 
-Sonuc<void> ws_commit(const cerceve::Uygulama& app, std::string_view baglanti, std::int64_t ws) {
-  return islem_bitir(app, "tamamla", baglanti, ws);
+Sonuc<void> ws_commit(sidecar::SidecarDurum& durum, std::string_view baglanti, std::int64_t ws) {
+  return islem_bitir(durum, "tamamla", baglanti, ws);
 }
 
-Sonuc<void> ws_rollback(const cerceve::Uygulama& app, std::string_view baglanti, std::int64_t ws) {
-  return islem_bitir(app, "gerial", baglanti, ws);
+Sonuc<void> ws_rollback(sidecar::SidecarDurum& durum, std::string_view baglanti, std::int64_t ws) {
+  return islem_bitir(durum, "gerial", baglanti, ws);
 }
 
-void ws_kapat(const cerceve::Uygulama& app, std::string_view baglanti, std::int64_t ws) {
-  (void)sidecar::kapat(sc(app), {.ad = ws_oturum_adi(baglanti, ws)});
+void ws_kapat(sidecar::SidecarDurum& durum, std::string_view baglanti, std::int64_t ws) {
+  (void)sidecar::kapat(durum, {.ad = ws_oturum_adi(baglanti, ws)});
 }
 
-Sonuc<Json> islemli_oturumlar(const cerceve::Uygulama& app, std::string_view onek) {
-  return sidecar::sidecar_cagir(sc(app), "islemliOturumlar", {{"onek", onek}});
+Sonuc<Json> islemli_oturumlar(sidecar::SidecarDurum& durum, std::string_view onek) {
+  return sidecar::sidecar_cagir(durum, "islemliOturumlar", {{"onek", onek}});
 }
 
 }  // namespace tessaravondel_lib::worksheet

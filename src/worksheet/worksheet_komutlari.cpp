@@ -14,6 +14,8 @@ namespace {
 using namespace ipc;
 using namespace ipc::yanit;
 
+sidecar::SidecarDurum& sidecar_durumu(KomutBaglami& b) { return b.app.durum<sidecar::SidecarDurum>(); }
+
 constexpr ArgTanimi a_gecmis_listesi[] = {{"baglanti", ArgTuru::Metin}, {"aranan", ArgTuru::SecimliMetin}};
 constexpr ArgTanimi a_gecmis_temizle[] = {{"baglanti", ArgTuru::Metin}};
 constexpr ArgTanimi a_islemli_oturumlar[] = {{"onek", ArgTuru::Metin}};
@@ -42,7 +44,7 @@ constexpr KomutTanimi SATIRLAR[] = {
     {"gecmis_temizle", Kip::Esz, a_gecmis_temizle, Enjekte::Uygulama, "null", DURUMSUZ, false,
      [](KomutBaglami& b) { return bos(gecmis::gecmis_temizle(b.app, b.arg.metin("baglanti"))); }},
     {"islemli_oturumlar", Kip::Asenkron, a_islemli_oturumlar, Enjekte::Uygulama, "JSON value", DURUMSUZ, false,
-     [](KomutBaglami& b) { return deger(worksheet::islemli_oturumlar(b.app, b.arg.metin("onek"))); }},
+     [](KomutBaglami& b) { return deger(worksheet::islemli_oturumlar(sidecar_durumu(b), b.arg.metin("onek"))); }},
     {"uzun_is_baslat", Kip::Asenkron, a_uzun_is_baslat, Enjekte::Uygulama, "signed integer", DURUMSUZ, false,
      [](KomutBaglami& b) -> Sonuc<std::string> {
        const auto baglanti = b.arg.metin("baglanti");
@@ -80,22 +82,22 @@ constexpr KomutTanimi SATIRLAR[] = {
        return deger(worksheet::ws_calistir(b.app, ist));
      }},
     {"ws_commit", Kip::Asenkron, a_ws_commit, Enjekte::Uygulama, "null", DURUMSUZ, false,
-     [](KomutBaglami& b) { return bos(worksheet::ws_commit(b.app, b.arg.metin("baglanti"), b.arg.i64("ws"))); }},
+     [](KomutBaglami& b) { return bos(worksheet::ws_commit(sidecar_durumu(b), b.arg.metin("baglanti"), b.arg.i64("ws"))); }},
     {"ws_devam", Kip::Asenkron, a_ws_devam, Enjekte::Uygulama, "JSON value", DURUMSUZ, false,
      [](KomutBaglami& b) {
        const auto baglanti = b.arg.metin("baglanti");
        const auto ws = b.arg.i64("ws");
-       return deger(worksheet::ws_devam(b.app, baglanti, ws, b.arg.i64("adet")));
+       return deger(worksheet::ws_devam(sidecar_durumu(b), baglanti, ws, b.arg.i64("adet")));
      }},
     {"ws_iptal", Kip::Asenkron, a_ws_iptal, Enjekte::Uygulama, "JSON value", DURUMSUZ, false,
      [](KomutBaglami& b) { return deger(worksheet::ws_iptal(b.app, b.arg.metin("baglanti"), b.arg.i64("ws"))); }},
     {"ws_kapat", Kip::Asenkron, a_ws_kapat, Enjekte::Uygulama, "null", DURUMSUZ, false,
      [](KomutBaglami& b) -> Sonuc<std::string> {
-       worksheet::ws_kapat(b.app, b.arg.metin("baglanti"), b.arg.i64("ws"));
+       worksheet::ws_kapat(sidecar_durumu(b), b.arg.metin("baglanti"), b.arg.i64("ws"));
        return std::string(NULL_METNI);
      }},
     {"ws_rollback", Kip::Asenkron, a_ws_rollback, Enjekte::Uygulama, "null", DURUMSUZ, false,
-     [](KomutBaglami& b) { return bos(worksheet::ws_rollback(b.app, b.arg.metin("baglanti"), b.arg.i64("ws"))); }},
+     [](KomutBaglami& b) { return bos(worksheet::ws_rollback(sidecar_durumu(b), b.arg.metin("baglanti"), b.arg.i64("ws"))); }},
 };
 static_assert(sirali_ve_tekil(SATIRLAR), "rows must stay sorted by command name, without repeats");
 
