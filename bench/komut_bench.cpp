@@ -6,8 +6,9 @@
 
 #include "destek/basliksiz.hpp"
 #include "ipc/komut.hpp"
-#include "lib/calistir.hpp"
-#include "lib/yapilandirma.hpp"
+#include "uygulama/calistir.hpp"
+#include "uygulama/komutlar.hpp"
+#include "kabuk/yapilandirma.hpp"
 
 namespace {
 
@@ -28,12 +29,13 @@ tessaravondel_test::BasliksizUygulama& uygulama() {
 
 void Esz(benchmark::State& s) {
   auto& app = uygulama();
+  static const ipc::KomutKumesi esz_komutlari = uygulama_komutlari().yalniz(ESZ);
   const cerceve::Json arg{{"wsId", 3}, {"baslik", "Sorgu 3"}, {"istek", nullptr}};
   std::size_t yanit = 0;
   for (auto _ : s) {
     cerceve::Cagri c{"ws_pencere_ac", arg, "main", app.uygulama(),
                      cerceve::Yanitlayici([&](bool, std::string g) { yanit += g.size(); })};
-    ipc::komut_isle(c, ESZ);
+    ipc::komut_isle(c, esz_komutlari);
   }
   benchmark::DoNotOptimize(yanit);
   s.SetItemsProcessed(s.iterations());
@@ -41,13 +43,14 @@ void Esz(benchmark::State& s) {
 
 void Asenkron(benchmark::State& s) {
   auto& app = uygulama();
+  static const ipc::KomutKumesi asenkron_komutlari = uygulama_komutlari().yalniz(ASENKRON);
   const cerceve::Json arg{{"baglanti", "DEV"}, {"ws", 3}};
   for (auto _ : s) {
     std::promise<void> p;
     auto f = p.get_future();
     cerceve::Cagri c{"ws_kapat", arg, "main", app.uygulama(),
                      cerceve::Yanitlayici([&](bool, std::string) { p.set_value(); })};
-    ipc::komut_isle(c, ASENKRON);
+    ipc::komut_isle(c, asenkron_komutlari);
     f.wait();
   }
   s.SetItemsProcessed(s.iterations());

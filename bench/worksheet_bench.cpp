@@ -12,8 +12,8 @@
 
 #include "destek/basliksiz.hpp"
 #include "destek/gecici_ev.hpp"
-#include "lib/calistir.hpp"
-#include "lib/yapilandirma.hpp"
+#include "uygulama/calistir.hpp"
+#include "kabuk/yapilandirma.hpp"
 #include "oracle/baglanti_komutlari.hpp"
 #include "oracle/baglantilar.hpp"
 #include "worksheet/worksheet.hpp"
@@ -111,7 +111,7 @@ void WorksheetSayfalama(benchmark::State& s) {
     std::size_t n = (*r)["satirlar"].size();
     bool bitti = !r->contains("bitti") || (*r)["bitti"] == true;
     while (!bitti) {
-      auto d = worksheet::ws_devam(app, "B", 1, SAYFA);
+      auto d = worksheet::ws_devam(app.durum<sidecar::SidecarDurum>(), "B", 1, SAYFA);
       if (!d) {
         s.SkipWithError(d.error().c_str());
         return;

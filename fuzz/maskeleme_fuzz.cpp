@@ -7,7 +7,7 @@
 #include <cstdio>
 #include <string>
 
-#include "hata_raporu/maskeleme.hpp"
+#include "cekirdek/maskeleme.hpp"
 
 using namespace tessaravondel_lib;
 

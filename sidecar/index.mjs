@@ -88,13 +88,25 @@ function utf16Ofseti(sql, bayt) {
   return b.subarray(0, son).toString('utf8').length;
 }
 
+// The kind of a failure, sent beside its text so that the back end never reads it out of the
+// text: 'kopma' (the link under the session is lost, by the codes above), 'baglanti-yok' (no open
+// session of that name), 'zaman-asimi' (a call time-out or a cancel), else 'diger'.
+function hataTuru(e) {
+  if (kopmaMi(e)) return 'kopma';
+  if (e instanceof SidecarHatasi) return e.kod === 'baglanti-yok' || e.kod === 'baglanti-kapatildi' ? 'baglanti-yok' : 'diger';
+  const m = String(e?.message ?? e ?? '');
+  if (/NJS-123|DPI-1067|ORA-01013/.test(m) || /call timeout/i.test(m)) return 'zaman-asimi';
+  return 'diger';
+}
+
 function hataYaniti(e) {
+  const tur = hataTuru(e);
   if (e instanceof SidecarHatasi) {
-    const y = { hata: e.message, kod: e.kod };
+    const y = { hata: e.message, kod: e.kod, tur };
     if (e.param) y.param = e.param;
     return y;
   }
-  const y = { hata: String(e?.message ?? e) };
+  const y = { hata: String(e?.message ?? e), tur };
   if (e?.__sql !== undefined && typeof e.offset === 'number' && e.offset > 0 && e.errorNum !== undefined) {
     y.ofset = utf16Ofseti(e.__sql, e.offset);
   }
@@ -884,11 +896,11 @@ async function isle(satir) {
   } catch (e) {
     // an id that can still be read lets the waiting caller fail now instead of at its time-out
     const id = Number(/"id"\s*:\s*(\d+)/.exec(satir)?.[1] ?? 0);
-    yanitla({ id: Number.isSafeInteger(id) ? id : 0, hata: `malformed JSON: ${e.message}`, kod: 'bozuk-json' });
+    yanitla({ id: Number.isSafeInteger(id) ? id : 0, hata: `malformed JSON: ${e.message}`, kod: 'bozuk-json', tur: 'diger' });
     return;
   }
   if (!istek || typeof istek !== 'object' || Array.isArray(istek)) {
-    yanitla({ id: 0, hata: 'malformed JSON: the request is not an object', kod: 'bozuk-json' });
+    yanitla({ id: 0, hata: 'malformed JSON: the request is not an object', kod: 'bozuk-json', tur: 'diger' });
     return;
   }
   const id = Number.isSafeInteger(istek.id) && istek.id >= 0 ? istek.id : 0;
@@ -896,7 +908,7 @@ async function isle(satir) {
   const is = typeof metod === 'string' && Object.hasOwn(METODLAR, metod) ? METODLAR[metod] : null;
   if (!is) {
     const ad = typeof metod === 'string' ? metod : JSON.stringify(metod ?? null);
-    yanitla({ id, hata: `unknown method: ${ad}`, kod: 'bilinmeyen-metod', param: [ad] });
+    yanitla({ id, hata: `unknown method: ${ad}`, kod: 'bilinmeyen-metod', param: [ad], tur: 'diger' });
     return;
   }
   try {

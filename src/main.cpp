@@ -1,7 +1,7 @@
 // Process entry: everything happens in the library's run function.
 #include "cerceve/qt/masaustu.hpp"
 #include "cerceve/varliklar.hpp"
-#include "lib/calistir.hpp"
+#include "uygulama/calistir.hpp"
 
 int main(int argc, char** argv) {
   tessaravondel_lib::cerceve::qt::komut_satirini_kaydet(argc, argv);

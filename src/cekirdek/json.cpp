@@ -1011,4 +1011,12 @@ Sonuc<Json> json_deger_oku(std::string_view metin) {
   return d;
 }
 
+const Json& json_uye(const Json& o, std::string_view ad) {
+  static const Json YOK;
+  if (!o.is_object()) return YOK;
+  const auto& nesne = o.get_ref<const Json::object_t&>();
+  const auto it = nesne.find(ad);
+  return it == nesne.end() ? YOK : it->second;
+}
+
 }  // namespace tessaravondel_lib

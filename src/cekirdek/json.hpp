@@ -104,6 +104,9 @@ void json_deger_alani_yaz(Json& nesne, std::string_view ad, std::uint64_t deger)
 // A float as a JSON value: a float that is not finite becomes null.
 Json json_kayan_degeri(double deger);
 
+// A member of an object: null when the value is no object or has no such member.
+const Json& json_uye(const Json& o, std::string_view ad);
+
 // ---------------------------------------------------------------------------------------------
 // Reader error texts, shared by the text reader, the record readers and the argument readers.
 

@@ -4,6 +4,8 @@
 
 #include <libsecret/secret.h>
 
+#include "cekirdek/gizli.hpp"
+
 namespace tessaravondel_lib {
 
 namespace {
@@ -50,11 +52,11 @@ class GizliServisDeposu final : public KimlikDeposu {
 
   Sonuc<void> yaz(std::string_view hesap, std::string_view sir) override {
     const std::string a(hesap);
-    const std::string s(sir);
+    const Gizli s(std::string{sir});
     const std::string etiket = servis_ + " — " + a;
     HataSahibi hata;
     std::lock_guard kilit(kilit_);
-    const gboolean ok = secret_password_store_sync(sema(), SECRET_COLLECTION_DEFAULT, etiket.c_str(), s.c_str(),
+    const gboolean ok = secret_password_store_sync(sema(), SECRET_COLLECTION_DEFAULT, etiket.c_str(), s.ac().data(),
                                                    nullptr, &hata.h, "service", servis_.c_str(), "account",
                                                    a.c_str(), nullptr);
     if (!ok) return tessaravondel_lib::hata(hata_metni(hata.h));

@@ -17,6 +17,8 @@ std::atomic<bool> DIL_TURKCE{false};
 namespace {
 
 // Grouped by area in the order people look for them; the lookup works on a sorted copy.
+// One entry a line or a few, however long its texts: a table is read by rows.
+// clang-format off
 constexpr MesajGirdisi TABLO[] = {
     {"menu.ac", "Aç…", "Open…"},
     {"menu.aktar-csv", "CSV Olarak Dışa Aktar…", "Export as CSV…"},
@@ -427,6 +429,7 @@ constexpr MesajGirdisi TABLO[] = {
      "İçe aktarma yalnız üretecin tek INSERT kalıbını kabul eder",
      "Import accepts only the generator's single INSERT statement"},
 };
+// clang-format on
 
 constexpr std::size_t GIRDI_SAYISI = std::size(TABLO);
 constexpr std::size_t EN_KISA_ANAHTAR = 7;

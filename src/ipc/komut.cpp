@@ -7,13 +7,7 @@
 #include <system_error>
 
 #include "cekirdek/json.hpp"
-#include "eklentiler/eklentiler.hpp"
 #include "ipc/argumanlar.hpp"
-#include "ipc/kayit_argumanlari.hpp"
-#include "izleme/izleme.hpp"
-#include "katalog/indeks.hpp"
-#include "katalog/palet.hpp"
-#include "lib/dosya.hpp"
 
 namespace tessaravondel_lib::ipc {
 
@@ -73,8 +67,12 @@ Sonuc<ArgDegeri> arg_oku(const ArgTanimi& a, std::string_view komut, const Yuk& 
     case ArgTuru::JsonListesi: return donustur(komut_arg_json_listesi(komut, k, yuk));
     case ArgTuru::MetinHaritasi: return donustur(komut_arg_zorunlu_metin_haritasi(komut, k, yuk));
     case ArgTuru::SecimliMetinHaritasi: return donustur(komut_arg_metin_haritasi(komut, k, yuk));
-    case ArgTuru::Kayit: return donustur(kayit_argumani_oku(a.kayit, komut, k, yuk));
-    case ArgTuru::KayitListesi: return donustur(kayit_listesi_argumani_oku(a.kayit, komut, k, yuk));
+    case ArgTuru::Kayit:
+    case ArgTuru::KayitListesi:
+      // A record whose reader this build does not have yet: no command with a body reads one,
+      // so meeting it is a fault of the row, said plainly.
+      if (!a.okuyucu) return hata("kayıt okuyucusu yok: " + std::string(a.kayit));
+      return donustur(a.okuyucu(komut, k, yuk));
   }
   return hata("bilinmeyen argüman türü");
 }
@@ -85,12 +83,8 @@ Sonuc<void> enjekteleri_denetle(const KomutTanimi& t, const cerceve::Uygulama& a
     return hata("state not managed for field `" + std::string(alan) + "` on command `" + std::string(t.ad) +
                 "`. You must call `.manage()` before using this command");
   };
-  if (icerir(t.enjekte, Enjekte::Indeks) && !app.durum_varsa<Indeks>()) return yok(t.ad == "tanim_bul" ? "ix" : "st");
-  if (icerir(t.enjekte, Enjekte::Palet) && !app.durum_varsa<Palet>()) return yok("pc");
-  if (icerir(t.enjekte, Enjekte::BekleyenDosyalar) && !app.durum_varsa<dosya::BekleyenDosyalar>()) return yok("durum");
-  if (icerir(t.enjekte, Enjekte::IzlemeDurum) && !app.durum_varsa<izleme::IzlemeDurum>()) return yok("iz");
-  if (icerir(t.enjekte, Enjekte::EklentilerDurum) && !app.durum_varsa<eklentiler::EklentilerDurum>())
-    return yok("durum");
+  for (const auto& d : t.durumlar)
+    if (!d.var_mi(app)) return yok(d.alan);
   return {};
 }
 
@@ -101,13 +95,6 @@ void govdeyi_calistir(KomutGovdesi govde, KomutBaglami& b, Yanitlayici& yanit) {
 }
 
 std::atomic<std::uint64_t> g_gorev_sayaci{0};
-
-// Commands the UI treats as synchronous whose bodies wait for a plug-in's process or an HTTP
-// answer: they keep their contract (arguments, answer, texts) but run on the worker pool, so a
-// slow plug-in never freezes every window.
-bool ana_is_parcacigini_tutmaz(std::string_view ad) {
-  return ad == "eklenti_baslat" || ad == "eklenti_cagri" || ad == "eklenti_geribildirim_gonder";
-}
 
 // A task's answer channel: a task that is dropped without having run (the pool shut down) is
 // answered as cancelled, never left waiting.
@@ -159,6 +146,7 @@ ArgDegeri& Argumanlar::bul(std::string_view anahtar) {
 Sonuc<Argumanlar> argumanlari_oku(const KomutTanimi& tanim, const Cagri& cagri) {
   if (auto e = enjekteleri_denetle(tanim, cagri.uygulama); !e) return hata(e.error());
   Argumanlar a;
+  a.ayir(tanim.argumanlar.size());
   for (const auto& at : tanim.argumanlar) {
     auto d = arg_oku(at, tanim.ad, cagri.yuk);
     if (!d) return hata(std::move(d.error()));
@@ -167,14 +155,11 @@ Sonuc<Argumanlar> argumanlari_oku(const KomutTanimi& tanim, const Cagri& cagri) 
   return a;
 }
 
-bool komut_isle(Cagri& cagri, std::span<const GovdeBagi> govdeler) {
-  const KomutTanimi* t = komut_bul(cagri.komut);
-  if (!t) return false;
-  const auto it = std::lower_bound(govdeler.begin(), govdeler.end(), t->ad,
-                                   [](const GovdeBagi& g, std::string_view ad) { return g.ad < ad; });
-  if (it == govdeler.end() || it->ad != t->ad) return false;
-  if (t->kip == Kip::Asenkron || ana_is_parcacigini_tutmaz(t->ad)) {
-    asenkron_baslat(*t, it->govde, cagri);
+bool komut_isle(Cagri& cagri, const KomutKumesi& komutlar) {
+  const KomutTanimi* t = komutlar.bul(cagri.komut);
+  if (!t || !t->govde) return false;
+  if (t->kip == Kip::Asenkron || t->havuzda) {
+    asenkron_baslat(*t, t->govde, cagri);
     return true;
   }
   auto arg = argumanlari_oku(*t, cagri);
@@ -183,16 +168,21 @@ bool komut_isle(Cagri& cagri, std::span<const GovdeBagi> govdeler) {
     return true;
   }
   KomutBaglami b{cagri.uygulama, cagri.pencere_etiketi, std::move(*arg)};
-  govdeyi_calistir(it->govde, b, cagri.yanit);
+  govdeyi_calistir(t->govde, b, cagri.yanit);
   return true;
 }
-
-bool komut_isleyici(Cagri& cagri) { return komut_isle(cagri, govde_baglari()); }
 
 Sonuc<std::string> deger_json_metni(const Json& deger) {
   std::string s;
   s.reserve(128);
   json_deger_yaz(s, deger);
+  return s;
+}
+
+Sonuc<std::string> yanit::dize(Sonuc<std::string> r) {
+  if (!r) return r;
+  std::string s;
+  json_dize_yaz(s, *r);
   return s;
 }
 

@@ -1,7 +1,6 @@
 #pragma once
-// The command layer: the handler that matches a call's name against the command table, reads
-// its arguments by the table, runs its body on the right thread and answers exactly once.
-#include <any>
+// The command layer: dispatch matches a call's name against the merged rows, reads its arguments
+// by the row, runs its body on the right thread and answers exactly once.
 #include <cstdint>
 #include <map>
 #include <optional>
@@ -12,6 +11,7 @@
 #include <variant>
 #include <vector>
 
+#include "cekirdek/gizli.hpp"
 #include "cekirdek/sonuc.hpp"
 #include "cerceve/cerceve.hpp"
 #include "ipc/komut_tablosu.hpp"
@@ -23,17 +23,25 @@ using cerceve::Json;
 // One argument as read: none (an optional argument that was absent or null) or its value.
 using ArgDegeri = std::variant<std::monostate, std::string, bool, std::int64_t, std::uint64_t, double, Json,
                                std::vector<std::string>, std::map<std::string, std::string>, std::vector<Json>,
-                               std::any>;
+                               KayitDegeri>;
 
-// The arguments of one call, read in the table's order before the body runs. The accessors
-// name the key the table gives; asking for a key or a type the table does not give is a
-// programming error of the body and ends the process.
+// The arguments of one call, read in the row's order before the body runs. The accessors name
+// the key the row gives; asking for a key or a type the row does not give is a programming error
+// of the body and ends the process (every area's test runs every body with its row's arguments).
 class Argumanlar {
  public:
   void ekle(std::string_view anahtar, ArgDegeri deger) { degerler_.emplace_back(anahtar, std::move(deger)); }
+  void ayir(std::size_t n) { degerler_.reserve(n); }
 
   std::string metin(std::string_view anahtar) { return al<std::string>(anahtar); }
   std::optional<std::string> secimli_metin(std::string_view anahtar) { return secimli<std::string>(anahtar); }
+  // A password: taken out as a secret, the text it was read into overwritten.
+  Gizli gizli(std::string_view anahtar) { return gizliye_al(al_ref<std::string>(anahtar)); }
+  std::optional<Gizli> secimli_gizli(std::string_view anahtar) {
+    auto& d = bul(anahtar);
+    if (std::holds_alternative<std::monostate>(d)) return std::nullopt;
+    return gizliye_al(al_ref<std::string>(anahtar));
+  }
   bool mantiksal(std::string_view anahtar) { return al<bool>(anahtar); }
   std::optional<bool> secimli_mantiksal(std::string_view anahtar) { return secimli<bool>(anahtar); }
   std::int64_t i64(std::string_view anahtar) { return al<std::int64_t>(anahtar); }
@@ -54,10 +62,13 @@ class Argumanlar {
   std::optional<std::map<std::string, std::string>> secimli_metin_haritasi(std::string_view anahtar) {
     return secimli<std::map<std::string, std::string>>(anahtar);
   }
-  // A record (or a list of records) as its reader made it.
+  // A record (or a list of records) as the row's reader made it.
   template <class T>
   T kayit(std::string_view anahtar) {
-    return std::any_cast<T>(std::move(al<std::any>(anahtar)));
+    auto& d = bul(anahtar);
+    if (auto* k = std::get_if<KayitDegeri>(&d))
+      if (T* v = k->al<T>()) return std::move(*v);
+    cerceve::panik("komut argümanı beklenen türde değil: " + std::string(anahtar));
   }
 
   std::size_t boyut() const { return degerler_.size(); }
@@ -65,6 +76,18 @@ class Argumanlar {
 
  private:
   ArgDegeri& bul(std::string_view anahtar);
+  static Gizli gizliye_al(std::string& s) {
+    Gizli g(std::string(s.data(), s.size()));
+    if (s.capacity() > 0) sodium_memzero(s.data(), s.capacity());
+    s.clear();
+    return g;
+  }
+  template <class T>
+  T& al_ref(std::string_view anahtar) {
+    auto& d = bul(anahtar);
+    if (auto* v = std::get_if<T>(&d)) return *v;
+    cerceve::panik("komut argümanı beklenen türde değil: " + std::string(anahtar));
+  }
   template <class T>
   T al(std::string_view anahtar) {
     auto& d = bul(anahtar);
@@ -88,31 +111,32 @@ struct KomutBaglami {
   Argumanlar arg;
 };
 
-// A body answers with the compact JSON text of its result, or with the error text that the
-// UI shows. Asynchronous bodies run on the worker pool and may block.
-using KomutGovdesi = Sonuc<std::string> (*)(KomutBaglami&);
-
-struct GovdeBagi {
-  std::string_view ad;
-  KomutGovdesi govde;
-};
-
-// The bodies that exist, by command name (sorted); a command of the table without a body is
-// answered as an unknown command.
-std::span<const GovdeBagi> govde_baglari() noexcept;
-
-// Reads every argument of the command from the call in the table's order; the first that fails
+// Reads every argument of the command from the call in the row's order; the first that fails
 // gives the rejection text.
 Sonuc<Argumanlar> argumanlari_oku(const KomutTanimi& tanim, const cerceve::Cagri& cagri);
 
-// The handler given to the framework: false for a name that is unknown or has no body yet.
-bool komut_isleyici(cerceve::Cagri& cagri);
-// The same over another set of bodies (tests).
-bool komut_isle(cerceve::Cagri& cagri, std::span<const GovdeBagi> govdeler);
+// Dispatches one call over the merged rows: false for a name that is unknown or has no body yet.
+bool komut_isle(cerceve::Cagri& cagri, const KomutKumesi& komutlar);
 
 // The reply text of a JSON value: compact, members in name order.
 Sonuc<std::string> deger_json_metni(const Json& deger);
 inline constexpr std::string_view NULL_METNI = "null";
+
+// The reply texts of a body's usual results, for the areas' command files.
+namespace yanit {
+// null for success.
+inline Sonuc<std::string> bos(Sonuc<void> r) {
+  if (!r) return hata(std::move(r.error()));
+  return std::string(NULL_METNI);
+}
+// A text as a JSON string.
+Sonuc<std::string> dize(Sonuc<std::string> r);
+// A JSON value, compact.
+inline Sonuc<std::string> deger(Sonuc<Json> r) {
+  if (!r) return hata(std::move(r.error()));
+  return deger_json_metni(*r);
+}
+}  // namespace yanit
 
 // Texts of a task that did not end normally.
 std::string gorev_panik_metni(std::uint64_t gorev_no, std::optional<std::string_view> mesaj);

@@ -1,15 +1,3 @@
 #pragma once
-// The application context: identity, the configured main window, the embedded assets, the
-// updater's settings and which windows' pages may use the framework's services.
-#include "cerceve/cerceve.hpp"
-
-namespace tessaravondel_lib {
-
-inline constexpr std::string_view URUN_ADI = "Tessaravondel";
-inline constexpr std::string_view SURUM = "0.18.8";
-inline constexpr std::string_view TANIMLAYICI = "com.orvantel.tessaravondel";
-
-cerceve::UygulamaYapilandirma uygulama_yapilandirmasi();
-cerceve::Baglam uygulama_baglami_olustur(const cerceve::VarlikTablosu& varliklar);
-
-}  // namespace tessaravondel_lib
+// Old place of this shell service's header, kept only until the framework tests include the new one.
+#include "kabuk/yapilandirma.hpp"

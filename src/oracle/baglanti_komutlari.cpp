@@ -1,30 +1,17 @@
 #include "oracle/baglanti_komutlari.hpp"
 
-#include <sodium.h>
-
 #include <chrono>
 
 #include "cekirdek/mesajlar.hpp"
-#include "hata_raporu/olcum.hpp"
+#include "kabuk/gunluk.hpp"
 #include "oracle/baglantilar.hpp"
 #include "oracle/oturum.hpp"
 #include "oracle/sidecar.hpp"
+#include "oracle/sidecar_cagrilari.hpp"
 
 namespace tessaravondel_lib::baglanti_komutlari {
 
 namespace {
-
-// Passwords pass through these functions on their way to the sidecar; the copies made here are
-// overwritten before their memory is given back.
-struct Gizli {
-  std::string s;
-  explicit Gizli(std::string v) : s(std::move(v)) {}
-  ~Gizli() {
-    if (!s.empty()) sodium_memzero(s.data(), s.size());
-  }
-  Gizli(const Gizli&) = delete;
-  Gizli& operator=(const Gizli&) = delete;
-};
 
 Sonuc<BaglantiTanim> tanim_bul(const cerceve::Uygulama& app, std::string_view ad) {
   auto t = baglantilar::baglanti_tanimi_al(app, ad);
@@ -37,25 +24,20 @@ sidecar::SidecarDurum& sidecar_durumu(const cerceve::Uygulama& app) { return app
 
 }  // namespace
 
-Sonuc<nlohmann::json> baglanti_ac(const cerceve::Uygulama& app, std::string_view ad,
-                                  std::optional<std::string> yeni_sifre) {
+Sonuc<nlohmann::json> baglanti_ac(const cerceve::Uygulama& app, std::string_view ad, std::optional<Gizli> yeni) {
   const auto bas = std::chrono::steady_clock::now();
   auto tanim = tanim_bul(app, ad);
   if (!tanim) return hata(tanim.error());
   auto okunan = baglantilar::sifre_oku(app, ad);
   if (!okunan) return hata(okunan.error());
-  Gizli sifre(std::move(*okunan));
-  std::optional<Gizli> yeni;
-  if (yeni_sifre) yeni.emplace(std::move(*yeni_sifre));
+  Gizli sifre = std::move(*okunan);
 
   auto& durum = sidecar_durumu(app);
-  std::optional<std::string_view> yeni_gorunum;
-  if (yeni) yeni_gorunum = yeni->s;
-  auto b = oturum::baglan_gonder(durum, *tanim, sifre.s, ad, yeni_gorunum);
+  auto b = oturum::baglan_gonder(durum, *tanim, sifre, ad, yeni ? &*yeni : nullptr);
   if (!b) return hata(b.error());
   oturum::eski_oturum_temizle(app, durum, ad, b->eski, b->yanit, true);
   oturum::oturum_kimligi_kaydet(app.durum<oturum::OturumKimlikKaydi>(), std::string(ad), b->yanit,
-                                yeni ? yeni->s : sifre.s);
+                                yeni ? std::move(*yeni) : std::move(sifre));
   const double ms = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - bas).count();
   olcum_yaz(app, "baglanti_ac", ms, ad);
   return std::move(b->yanit);
@@ -63,47 +45,43 @@ Sonuc<nlohmann::json> baglanti_ac(const cerceve::Uygulama& app, std::string_view
 
 void baglanti_kapat(const cerceve::Uygulama& app, std::string_view ad) {
   oturum::oturum_kimligi_sil(app.durum<oturum::OturumKimlikKaydi>(), ad);
-  (void)sidecar::sidecar_cagir(sidecar_durumu(app), "kapatAile",
-                               {{"ad", ad}, {"haric", nlohmann::json::array({"is", "export"})}});
+  (void)sidecar::kapat_aile(sidecar_durumu(app), {.ad = std::string(ad), .haric = {"is", "export"}});
 }
 
 Sonuc<nlohmann::json> baglanti_test_et(const cerceve::Uygulama& app, BaglantiTanim tanim,
-                                       std::optional<std::string> sifre) {
+                                       std::optional<Gizli> sifre) {
   tanim = baglantilar::varsayilan_kullanici_doldur(std::move(tanim));
   const std::string oturum_adi = tanim.ad + "::test";
-  std::optional<Gizli> parola;
-  if (sifre && !sifre->empty()) {
-    parola.emplace(std::move(*sifre));
+  Gizli parola;
+  if (sifre && !sifre->bos()) {
+    parola = std::move(*sifre);
   } else {
     auto s = baglantilar::sifre_oku(app, tanim.ad);
     if (!s) return hata(s.error());
-    parola.emplace(std::move(*s));
+    parola = std::move(*s);
   }
   auto& durum = sidecar_durumu(app);
-  auto b = oturum::baglan_gonder(durum, tanim, parola->s, oturum_adi, std::nullopt);
-  (void)sidecar::sidecar_cagir(durum, "kapat", {{"ad", oturum_adi}});
+  auto b = oturum::baglan_gonder(durum, tanim, parola, oturum_adi, nullptr);
+  (void)sidecar::kapat(durum, {.ad = oturum_adi});
   if (!b) return hata(b.error());
   return std::move(b->yanit);
 }
 
-Sonuc<void> baglanti_sifre_degistir(const cerceve::Uygulama& app, std::string_view ad, std::string eski_sifre,
-                                    std::string yeni_sifre) {
-  Gizli eski(std::move(eski_sifre));
-  Gizli yeni(std::move(yeni_sifre));
+Sonuc<void> baglanti_sifre_degistir(const cerceve::Uygulama& app, std::string_view ad, Gizli eski, Gizli yeni) {
   auto tanim = tanim_bul(app, ad);
   if (!tanim) return hata(tanim.error());
   auto dize = baglantilar::baglanti_dizesi_kur(*tanim);
   if (!dize) return hata(dize.error());
   auto r = sidecar::sidecar_cagir(sidecar_durumu(app), "sifreDegistir",
                                   {{"kullanici", tanim->kullanici},
-                                   {"sifre", eski.s},
-                                   {"yeniSifre", yeni.s},
+                                   {"sifre", eski.ac()},
+                                   {"yeniSifre", yeni.ac()},
                                    {"baglantiDizesi", *dize}});
   if (!r) return hata(r.error());
-  if (auto w = baglantilar::sifre_yaz(app, ad, yeni.s); !w) return hata(w.error());
+  if (auto w = baglantilar::sifre_yaz(app, ad, yeni); !w) return hata(w.error());
   auto& kayit = app.durum<oturum::OturumKimlikKaydi>();
   if (auto k = oturum::oturum_kimligi_al(kayit, ad)) {
-    k->sifre = yeni.s;
+    k->sifre = std::move(yeni);
     kayit.kaydet(std::string(ad), std::move(*k));
   }
   return {};

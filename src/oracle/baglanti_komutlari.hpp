@@ -8,18 +8,18 @@
 
 #include <nlohmann/json.hpp>
 
+#include "cekirdek/gizli.hpp"
 #include "cekirdek/sonuc.hpp"
 #include "cerceve/cerceve.hpp"
 #include "oracle/baglanti_tanim.hpp"
 
 namespace tessaravondel_lib::baglanti_komutlari {
 
-Sonuc<nlohmann::json> baglanti_ac(const cerceve::Uygulama& app, std::string_view ad,
-                                  std::optional<std::string> yeni_sifre);
+Sonuc<nlohmann::json> baglanti_ac(const cerceve::Uygulama& app, std::string_view ad, std::optional<Gizli> yeni_sifre);
 void baglanti_kapat(const cerceve::Uygulama& app, std::string_view ad);
 Sonuc<nlohmann::json> baglanti_test_et(const cerceve::Uygulama& app, BaglantiTanim tanim,
-                                       std::optional<std::string> sifre);
-Sonuc<void> baglanti_sifre_degistir(const cerceve::Uygulama& app, std::string_view ad, std::string eski_sifre,
-                                    std::string yeni_sifre);
+                                       std::optional<Gizli> sifre);
+Sonuc<void> baglanti_sifre_degistir(const cerceve::Uygulama& app, std::string_view ad, Gizli eski_sifre,
+                                    Gizli yeni_sifre);
 
 }  // namespace tessaravondel_lib::baglanti_komutlari

@@ -1,7 +1,7 @@
 #include "oracle/baglanti_pencere.hpp"
 
 #include "cekirdek/mesajlar.hpp"
-#include "lib/ek_pencere.hpp"
+#include "kabuk/ek_pencere.hpp"
 
 namespace tessaravondel_lib::baglanti_pencere {
 

@@ -12,8 +12,8 @@
 #include "cekirdek/mesajlar.hpp"
 #include "cekirdek/metin.hpp"
 #include "cekirdek/utf8.hpp"
-#include "lib/dosya.hpp"
-#include "lib/veri_dizini.hpp"
+#include "kabuk/dosya.hpp"
+#include "kabuk/veri_dizini.hpp"
 #include "oracle/oturum.hpp"
 #include "oracle/tns.hpp"
 
@@ -181,7 +181,7 @@ Sonuc<std::optional<BaglantiTanim>> baglanti_tanimi_al(const cerceve::Uygulama& 
 }
 
 Sonuc<std::vector<BaglantiTanim>> baglanti_kaydet(const cerceve::Uygulama& app, BaglantiTanim tanim,
-                                                  std::optional<std::string> sifre,
+                                                  std::optional<Gizli> sifre,
                                                   std::optional<std::string> eski_ad, bool yeni) {
   tanim = varsayilan_kullanici_doldur(std::move(tanim));
   if (auto h = tanim_hatasi(tanim)) return hata(std::move(*h));
@@ -213,7 +213,7 @@ Sonuc<std::vector<BaglantiTanim>> baglanti_kaydet(const cerceve::Uygulama& app, 
   const auto yaz = durum.yazici();
   if (auto r = yaz(yol, baglanti_tanimlari_guzel_yaz(liste)); !r) return hata(r.error());
 
-  const bool yeni_sifre = sifre && !sifre->empty();
+  const bool yeni_sifre = sifre && !sifre->bos();
   if (yeni_sifre) {
     if (auto r = sifre_yaz(app, tanim.ad, *sifre); !r) {
       geri_yaz(yaz, yol, onceki);
@@ -246,15 +246,15 @@ Sonuc<std::vector<BaglantiTanim>> baglanti_sil(const cerceve::Uygulama& app, std
   return std::move(liste);
 }
 
-Sonuc<std::string> sifre_oku(const cerceve::Uygulama& app, std::string_view ad) {
+Sonuc<Gizli> sifre_oku(const cerceve::Uygulama& app, std::string_view ad) {
   auto s = app.durum<BaglantilarDurum>().kimlik(app)->oku(ad);
   if (!s) return hata(s.error());
   if (!*s) return hata(ceviri_bicimle("baglanti.keychain-yok", {ad}));
-  return std::move(**s);
+  return Gizli(std::move(**s));
 }
 
-Sonuc<void> sifre_yaz(const cerceve::Uygulama& app, std::string_view ad, std::string_view sifre) {
-  auto r = app.durum<BaglantilarDurum>().kimlik(app)->yaz(ad, sifre);
+Sonuc<void> sifre_yaz(const cerceve::Uygulama& app, std::string_view ad, const Gizli& sifre) {
+  auto r = app.durum<BaglantilarDurum>().kimlik(app)->yaz(ad, sifre.ac());
   if (!r) return hata(ceviri_bicimle("baglanti.keychain-yazilamadi", {std::string_view(r.error())}));
   return {};
 }

@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "cekirdek/kimlik_deposu.hpp"
+#include "cekirdek/gizli.hpp"
 #include "cekirdek/sonuc.hpp"
 #include "cerceve/cerceve.hpp"
 #include "oracle/baglanti_tanim.hpp"
@@ -51,12 +52,12 @@ Sonuc<std::optional<BaglantiTanim>> baglanti_tanimi_al(const cerceve::Uygulama& 
 // `yeni` marks a definition the user created (a new or duplicated connection): a name that is
 // already stored is then refused instead of replacing that connection and its password.
 Sonuc<std::vector<BaglantiTanim>> baglanti_kaydet(const cerceve::Uygulama& app, BaglantiTanim tanim,
-                                                  std::optional<std::string> sifre,
+                                                  std::optional<Gizli> sifre,
                                                   std::optional<std::string> eski_ad, bool yeni = false);
 Sonuc<std::vector<BaglantiTanim>> baglanti_sil(const cerceve::Uygulama& app, std::string_view ad);
 
-Sonuc<std::string> sifre_oku(const cerceve::Uygulama& app, std::string_view ad);
-Sonuc<void> sifre_yaz(const cerceve::Uygulama& app, std::string_view ad, std::string_view sifre);
+Sonuc<Gizli> sifre_oku(const cerceve::Uygulama& app, std::string_view ad);
+Sonuc<void> sifre_yaz(const cerceve::Uygulama& app, std::string_view ad, const Gizli& sifre);
 void sifre_sil(const cerceve::Uygulama& app, std::string_view ad);
 
 Sonuc<std::string> baglanti_dizesi_kur(const BaglantiTanim& t);

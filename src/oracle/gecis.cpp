@@ -2,7 +2,7 @@
 
 #include <chrono>
 
-#include "hata_raporu/olcum.hpp"
+#include "kabuk/gunluk.hpp"
 #include "oracle/sidecar.hpp"
 
 namespace tessaravondel_lib::gecis {

@@ -1,26 +1,15 @@
 #include "oracle/oturum.hpp"
 
-#include <sodium.h>
-
 #include <thread>
 
+#include "cekirdek/json.hpp"
 #include "cekirdek/mesajlar.hpp"
 #include "oracle/baglantilar.hpp"
+#include "oracle/sidecar_cagrilari.hpp"
 
 namespace tessaravondel_lib::oturum {
 
-namespace {
-
-void sifreyi_sil(OturumKimligi& k) {
-  if (!k.sifre.empty()) sodium_memzero(k.sifre.data(), k.sifre.size());
-  k.sifre.clear();
-}
-
-}  // namespace
-
-OturumKimlikKaydi::~OturumKimlikKaydi() {
-  for (auto& [ad, k] : kayitlar_) sifreyi_sil(k);
-}
+OturumKimlikKaydi::~OturumKimlikKaydi() = default;
 
 void OturumKimlikKaydi::kaydet(std::string ad, OturumKimligi k) {
   std::lock_guard kilit(kilit_);
@@ -29,7 +18,6 @@ void OturumKimlikKaydi::kaydet(std::string ad, OturumKimligi k) {
     kayitlar_.emplace(std::move(ad), std::move(k));
     return;
   }
-  sifreyi_sil(it->second);
   it->second = std::move(k);
 }
 
@@ -43,7 +31,6 @@ std::optional<OturumKimligi> OturumKimlikKaydi::al(std::string_view ad) const {
 void OturumKimlikKaydi::sil(std::string_view ad) {
   std::lock_guard kilit(kilit_);
   if (auto it = kayitlar_.find(ad); it != kayitlar_.end()) {
-    sifreyi_sil(it->second);
     kayitlar_.erase(it);
   }
 }
@@ -58,34 +45,27 @@ std::string ic_metin(const nlohmann::json& db, const char* buyuk, const char* ku
   return {};
 }
 
-const nlohmann::json& uye(const nlohmann::json& o, const char* ad) {
-  static const nlohmann::json YOK;
-  if (!o.is_object()) return YOK;
-  auto it = o.find(ad);
-  return it == o.end() ? YOK : *it;
-}
-
 }  // namespace
 
 EskiOturum yetim_oturum_oku(const nlohmann::json& eski) {
   EskiOturum e;
-  e.sid = sidecar::json_pozitif_tamsayi(uye(eski, "sid"));
-  e.serial = sidecar::json_pozitif_tamsayi(uye(eski, "serial"));
-  e.inst = sidecar::json_metin_secimli(uye(eski, "inst"));
-  const auto& y = uye(eski, "yetim");
+  e.sid = sidecar::json_pozitif_tamsayi(json_uye(eski, "sid"));
+  e.serial = sidecar::json_pozitif_tamsayi(json_uye(eski, "serial"));
+  e.inst = sidecar::json_metin_secimli(json_uye(eski, "inst"));
+  const auto& y = json_uye(eski, "yetim");
   e.yetim = y.is_boolean() && y.get<bool>();
   return e;
 }
 
 std::pair<std::string, std::string> oturum_kimligi_oku(const nlohmann::json& yanit) {
-  const auto& db = uye(yanit, "db");
+  const auto& db = json_uye(yanit, "db");
   if (!db.is_object()) return {};
   return {ic_metin(db, "DB", "db"), ic_metin(db, "KUL", "kul")};
 }
 
-void oturum_kimligi_kaydet(OturumKimlikKaydi& kayit, std::string ad, const nlohmann::json& yanit, std::string sifre) {
+void oturum_kimligi_kaydet(OturumKimlikKaydi& kayit, std::string ad, const nlohmann::json& yanit, Gizli sifre) {
   auto [db, kul] = oturum_kimligi_oku(yanit);
-  kayit.kaydet(std::move(ad), {std::move(db), std::move(kul), std::move(sifre)});
+  kayit.kaydet(std::move(ad), OturumKimligi(std::move(db), std::move(kul), std::move(sifre)));
 }
 
 std::optional<OturumKimligi> oturum_kimligi_al(const OturumKimlikKaydi& kayit, std::string_view ad) {
@@ -106,22 +86,22 @@ bool oturum_hazir_mi(bool kayitli, std::string_view baglanti, std::string_view o
   return kalan.starts_with("::is") || kalan.starts_with("::export");
 }
 
-Sonuc<BaglanSonucu> baglan_gonder(sidecar::SidecarDurum& durum, const BaglantiTanim& tanim, std::string_view sifre,
-                                  std::string_view oturum_adi, std::optional<std::string_view> yeni_sifre) {
-  (void)sidecar::sidecar_cagir(durum, "kapat", {{"ad", oturum_adi}});
+Sonuc<BaglanSonucu> baglan_gonder(sidecar::SidecarDurum& durum, const BaglantiTanim& tanim, const Gizli& sifre,
+                                  std::string_view oturum_adi, const Gizli* yeni_sifre) {
+  (void)sidecar::kapat(durum, {.ad = std::string(oturum_adi)});
   auto dize = baglantilar::baglanti_dizesi_kur(tanim);
   if (!dize) return hata(dize.error());
   nlohmann::json p = nlohmann::json::object();
   p["ad"] = oturum_adi;
   p["kullanici"] = tanim.kullanici;
-  p["sifre"] = sifre;
+  p["sifre"] = sifre.ac();
   p["baglantiDizesi"] = *dize;
   p["rol"] = tanim.rol.empty() ? std::string("normal") : tanim.rol;
-  if (yeni_sifre) p["yeniSifre"] = *yeni_sifre;
+  if (yeni_sifre) p["yeniSifre"] = yeni_sifre->ac();
   auto yanit = sidecar::sidecar_cagir(durum, "baglan", std::move(p));
   if (!yanit) return hata(yanit.error());
   BaglanSonucu s{std::move(*yanit), std::nullopt};
-  const auto& eski = uye(s.yanit, "eskiOturum");
+  const auto& eski = json_uye(s.yanit, "eskiOturum");
   if (eski.is_object()) s.eski = yetim_oturum_oku(eski);
   return s;
 }
@@ -134,21 +114,20 @@ Sonuc<nlohmann::json> oturum_hazirla(const cerceve::Uygulama& app, sidecar::Side
   auto tanim = baglantilar::baglanti_tanimi_al(app, baglanti);
   if (!tanim) return hata(tanim.error());
   if (!*tanim) return hata(ceviri_bicimle("baglanti.tanim-yok", {baglanti}));
-  std::string sifre;
+  Gizli sifre;
   if (kimlik) {
-    sifre = kimlik->sifre;
+    sifre = kimlik->sifre.kopya();
   } else {
     auto s = baglantilar::sifre_oku(app, baglanti);
     if (!s) return hata(s.error());
     sifre = std::move(*s);
   }
-  auto b = baglan_gonder(durum, **tanim, sifre, oturum_adi, std::nullopt);
-  if (!sifre.empty()) sodium_memzero(sifre.data(), sifre.size());
+  auto b = baglan_gonder(durum, **tanim, sifre, oturum_adi, nullptr);
   if (!b) return hata(b.error());
   if (kimlik) {
     const auto [db, kul] = oturum_kimligi_oku(b->yanit);
     if ((!kimlik->db.empty() && kimlik->db != db) || (!kimlik->kul.empty() && kimlik->kul != kul)) {
-      (void)sidecar::sidecar_cagir(durum, "kapat", {{"ad", oturum_adi}});
+      (void)sidecar::kapat(durum, {.ad = std::string(oturum_adi)});
       const std::string kayitli = kimlik->kul + "@" + kimlik->db;
       const std::string yeni = kul + "@" + db;
       return hata(ceviri_bicimle("ws.kimlik-uyusmuyor", {baglanti, std::string_view(kayitli), std::string_view(yeni)}));
@@ -159,7 +138,7 @@ Sonuc<nlohmann::json> oturum_hazirla(const cerceve::Uygulama& app, sidecar::Side
 }
 
 bool durumda_oturum_var_mi(const nlohmann::json& durum_yaniti, std::string_view oturum_adi) {
-  const auto& acik = uye(durum_yaniti, "baglantilar");
+  const auto& acik = json_uye(durum_yaniti, "baglantilar");
   if (!acik.is_array()) return false;
   for (const auto& a : acik)
     if (a.is_string() && a.get_ref<const std::string&>() == oturum_adi) return true;

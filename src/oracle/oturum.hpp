@@ -17,6 +17,7 @@
 
 #include "cekirdek/sonuc.hpp"
 #include "cerceve/cerceve.hpp"
+#include "cekirdek/gizli.hpp"
 #include "oracle/baglanti_tanim.hpp"
 #include "oracle/sidecar.hpp"
 
@@ -25,14 +26,19 @@ namespace tessaravondel_lib::oturum {
 struct OturumKimligi {
   std::string db;
   std::string kul;
-  std::string sifre;  // memory only
+  Gizli sifre;  // memory only
 
-  bool operator==(const OturumKimligi&) const = default;
+  OturumKimligi(std::string d, std::string k, Gizli s) : db(std::move(d)), kul(std::move(k)), sifre(std::move(s)) {}
+  // Side sessions take their own copy of the identity; each copy wipes its password.
+  OturumKimligi(const OturumKimligi& o) : db(o.db), kul(o.kul), sifre(o.sifre.kopya()) {}
+  OturumKimligi(OturumKimligi&&) = default;
+  OturumKimligi& operator=(OturumKimligi&&) = default;
+  bool operator==(const OturumKimligi& o) const { return db == o.db && kul == o.kul && sifre == o.sifre.ac(); }
 };
 
 // One per process (a managed state of the application). The lock is held only for a lookup, an
 // insert or a removal, never across a sidecar call. Passwords of removed or replaced entries are
-// overwritten before their memory is given back.
+// wiped by their own type when removed or replaced.
 class OturumKimlikKaydi {
  public:
   ~OturumKimlikKaydi();
@@ -58,7 +64,7 @@ EskiOturum yetim_oturum_oku(const nlohmann::json& eski);
 // (db, kul) of a "baglan" reply: db.DB else db.db, db.KUL else db.kul, "" when not a string.
 std::pair<std::string, std::string> oturum_kimligi_oku(const nlohmann::json& yanit);
 
-void oturum_kimligi_kaydet(OturumKimlikKaydi& kayit, std::string ad, const nlohmann::json& yanit, std::string sifre);
+void oturum_kimligi_kaydet(OturumKimlikKaydi& kayit, std::string ad, const nlohmann::json& yanit, Gizli sifre);
 std::optional<OturumKimligi> oturum_kimligi_al(const OturumKimlikKaydi& kayit, std::string_view ad);
 void oturum_kimligi_sil(OturumKimlikKaydi& kayit, std::string_view ad);
 
@@ -75,8 +81,8 @@ struct BaglanSonucu {
 };
 
 // Closes any session of that name, then logs on with the definition.
-Sonuc<BaglanSonucu> baglan_gonder(sidecar::SidecarDurum& durum, const BaglantiTanim& tanim, std::string_view sifre,
-                                  std::string_view oturum_adi, std::optional<std::string_view> yeni_sifre);
+Sonuc<BaglanSonucu> baglan_gonder(sidecar::SidecarDurum& durum, const BaglantiTanim& tanim, const Gizli& sifre,
+                                  std::string_view oturum_adi, const Gizli* yeni_sifre);
 
 // Makes sure the named session of the connection is open on the same database and user as the
 // main session; reopens it when the sidecar no longer has it.

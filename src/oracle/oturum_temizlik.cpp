@@ -6,8 +6,9 @@
 
 #include <fmt/format.h>
 
+#include "cekirdek/json.hpp"
 #include "cekirdek/mesajlar.hpp"
-#include "hata_raporu/olcum.hpp"
+#include "kabuk/gunluk.hpp"
 #include "oracle/oturum.hpp"
 
 namespace tessaravondel_lib::oturum {
@@ -28,13 +29,6 @@ std::string sid_ile(std::string_view anahtar, std::uint64_t sid) {
   return ceviri_bicimle(anahtar, {std::string_view(s)});
 }
 
-const nlohmann::json& sutun(const nlohmann::json& satir, const char* ad) {
-  static const nlohmann::json YOK;
-  if (!satir.is_object()) return YOK;
-  auto it = satir.find(ad);
-  return it == satir.end() ? YOK : *it;
-}
-
 std::string karar_ver(sidecar::SidecarDurum& durum, std::string_view oturum_adi, const EskiOturum& e) {
   if (!e.sid) return ceviri_bicimle("oturum.eski-belirsiz", {"?"});
   const std::uint64_t sid = *e.sid;
@@ -53,13 +47,13 @@ std::string karar_ver(sidecar::SidecarDurum& durum, std::string_view oturum_adi,
   if (r->is_object())
     if (auto it = r->find("satirlar"); it != r->end() && it->is_array() && !it->empty()) satir = (*it)[0];
 
-  const auto benim_sid = sidecar::json_pozitif_tamsayi(sutun(satir, "BENIM_SID"));
-  const auto benim_inst = sidecar::json_metin_secimli(sutun(satir, "BENIM_INST"));
-  const auto s_sid = sidecar::json_pozitif_tamsayi(sutun(satir, "SID"));
-  const auto s_serial = sidecar::json_pozitif_tamsayi(sutun(satir, "SERIAL"));
-  const auto ci = sidecar::json_metin_secimli(sutun(satir, "CI"));
-  const auto modul = sidecar::json_metin_secimli(sutun(satir, "MODUL"));
-  const auto s_durum = sidecar::json_metin_secimli(sutun(satir, "DURUM"));
+  const auto benim_sid = sidecar::json_pozitif_tamsayi(json_uye(satir, "BENIM_SID"));
+  const auto benim_inst = sidecar::json_metin_secimli(json_uye(satir, "BENIM_INST"));
+  const auto s_sid = sidecar::json_pozitif_tamsayi(json_uye(satir, "SID"));
+  const auto s_serial = sidecar::json_pozitif_tamsayi(json_uye(satir, "SERIAL"));
+  const auto ci = sidecar::json_metin_secimli(json_uye(satir, "CI"));
+  const auto modul = sidecar::json_metin_secimli(json_uye(satir, "MODUL"));
+  const auto s_durum = sidecar::json_metin_secimli(json_uye(satir, "DURUM"));
 
   if (benim_inst && e.inst && *benim_inst != *e.inst)
     return kapatilamadi(sid, ceviri_bicimle("oturum.eski-neden-rac", {std::string_view(*e.inst)}));

@@ -20,8 +20,8 @@
 #include "cekirdek/json.hpp"
 #include "cekirdek/mesajlar.hpp"
 #include "cekirdek/utf8.hpp"
-#include "hata_raporu/olcum.hpp"
-#include "lib/veri_dizini.hpp"
+#include "cekirdek/olcum.hpp"
+#include "kabuk/veri_dizini.hpp"
 #include "oracle/surucu.hpp"
 
 extern char** environ;
@@ -272,27 +272,31 @@ Sonuc<std::vector<std::string>> sidecar_komutu() {
   return std::vector<std::string>{node, kanonik.string()};
 }
 
-std::string hata_metni(const Json& yanit) {
-  std::string metin = yanit.value("hata", std::string());
+Hata hata_oku(const Json& yanit) {
+  Hata h;
+  h.metin = yanit.value("hata", std::string());
   if (auto kod = yanit.find("kod"); kod != yanit.end() && kod->is_string()) {
     const std::string anahtar = "sidecar." + kod->get<std::string>();
     if (ceviri(anahtar, DIL_TURKCE.load(std::memory_order_relaxed)) != EKSIK_CEVIRI) {
       std::vector<std::string> arg;
       if (auto p = yanit.find("param"); p != yanit.end() && p->is_array())
         for (const auto& e : *p) arg.push_back(e.is_string() ? e.get<std::string>() : e.dump());
-      metin = ceviri_bicimle(anahtar, std::span<const std::string>(arg));
+      h.metin = ceviri_bicimle(anahtar, std::span<const std::string>(arg));
     }
   }
+  if (auto t = yanit.find("tur"); t != yanit.end() && t->is_string()) h.tur = hata_turu_oku(t->get_ref<const std::string&>());
   if (auto o = yanit.find("ofset"); o != yanit.end() && o->is_number_integer()) {
-    if (o->is_number_unsigned() && o->get<std::uint64_t>() > static_cast<std::uint64_t>(INT64_MAX)) return metin;
-    metin += '\x1f';
-    metin += std::to_string(o->get<std::int64_t>());
+    if (!(o->is_number_unsigned() && o->get<std::uint64_t>() > static_cast<std::uint64_t>(INT64_MAX)))
+      h.ofset = o->get<std::int64_t>();
   }
-  return metin;
+  return h;
 }
 
-Sonuc<Json> sidecar_cagir(SidecarDurum& durum, std::string_view metod, Json params,
-                          std::optional<std::chrono::milliseconds> zaman_asimi) {
+std::string hata_metni(const Json& yanit) { return hata_oku(yanit).ui_metni(); }
+
+std::expected<Json, Hata> cagir(SidecarDurum& durum, std::string_view metod, Json params,
+                                std::optional<std::chrono::milliseconds> zaman_asimi) {
+  const auto basarisiz = [](HataTuru tur, std::string metin) { return std::unexpected(Hata{tur, std::move(metin), {}}); };
   static std::once_flag sigpipe;
   // A write to a dead child must be an error text, not the end of the program.
   std::call_once(sigpipe, [] { ::signal(SIGPIPE, SIG_IGN); });
@@ -308,9 +312,9 @@ Sonuc<Json> sidecar_cagir(SidecarDurum& durum, std::string_view metod, Json para
     }
     if (!durum.cocuk) {
       auto komut = durum.komut_ezme.empty() ? sidecar_komutu() : Sonuc<std::vector<std::string>>(durum.komut_ezme);
-      if (!komut) return hata(komut.error());
+      if (!komut) return basarisiz(HataTuru::Diger, komut.error());
       auto cocuk = cocuk_baslat(*komut);
-      if (!cocuk) return hata(cocuk.error());
+      if (!cocuk) return basarisiz(HataTuru::Diger, cocuk.error());
       stderr_yaz("[sidecar] başlatıldı: " + komut->back());
       durum.cocuk = std::move(*cocuk);
     }
@@ -325,7 +329,7 @@ Sonuc<Json> sidecar_cagir(SidecarDurum& durum, std::string_view metod, Json para
     if (auto y = durum.cocuk->yaz(istek_satiri(id, metod, params)); !y) {
       std::lock_guard t(tablo->kilit);
       tablo->girdiler.erase(id);
-      return hata(ceviri_bicimle("sidecar.yazma-hatasi", {std::string_view(y.error())}));
+      return basarisiz(HataTuru::Diger, ceviri_bicimle("sidecar.yazma-hatasi", {std::string_view(y.error())}));
     }
   }
 
@@ -334,17 +338,24 @@ Sonuc<Json> sidecar_cagir(SidecarDurum& durum, std::string_view metod, Json para
     // A reply that arrives later finds no waiter and is dropped.
     std::lock_guard t(tablo->kilit);
     tablo->girdiler.erase(id);
-    return hata(metin_("sidecar.yanit-yok"));
+    return basarisiz(HataTuru::ZamanAsimi, metin_("sidecar.yanit-yok"));
   }
   Json yanit;
   try {
     yanit = gelecek.get();
   } catch (const std::future_error&) {
-    return hata(metin_("sidecar.yanit-yok"));
+    return basarisiz(HataTuru::Diger, metin_("sidecar.yanit-yok"));
   }
-  if (auto h = yanit.find("hata"); h != yanit.end() && h->is_string()) return hata(hata_metni(yanit));
+  if (auto h = yanit.find("hata"); h != yanit.end() && h->is_string()) return std::unexpected(hata_oku(yanit));
   if (auto s = yanit.find("sonuc"); s != yanit.end()) return std::move(*s);
   return Json(nullptr);
+}
+
+Sonuc<Json> sidecar_cagir(SidecarDurum& durum, std::string_view metod, Json params,
+                          std::optional<std::chrono::milliseconds> zaman_asimi) {
+  auto r = cagir(durum, metod, std::move(params), zaman_asimi);
+  if (!r) return hata(r.error().ui_metni());
+  return std::move(*r);
 }
 
 void sidecar_kapat(SidecarDurum& durum) {

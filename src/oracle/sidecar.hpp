@@ -19,6 +19,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "cekirdek/hata.hpp"
 #include "cekirdek/sonuc.hpp"
 
 namespace tessaravondel_lib::sidecar {
@@ -58,8 +59,13 @@ struct SidecarDurum {
 
 inline constexpr std::chrono::seconds VARSAYILAN_SURE{120};
 
-// One request and its reply: the reply's result, or the error text for the UI (a message, then
-// U+001F and an offset into the SQL when the reply gave one). No time-out: wait for ever.
+// One request and its reply: the reply's result, or the failure as a value (its kind as the
+// sidecar named it, its text, its offset). No time-out: wait for ever.
+std::expected<Json, Hata> cagir(SidecarDurum& durum, std::string_view metod, Json params,
+                                std::optional<std::chrono::milliseconds> zaman_asimi = VARSAYILAN_SURE);
+
+// The same with the failure already the UI's text (a message, then U+001F and an offset into the
+// SQL when the reply gave one).
 Sonuc<Json> sidecar_cagir(SidecarDurum& durum, std::string_view metod, Json params,
                           std::optional<std::chrono::milliseconds> zaman_asimi = VARSAYILAN_SURE);
 
@@ -75,7 +81,9 @@ std::optional<std::filesystem::path> exe_dizini();
 // every password, so nothing relative to the working folder or the home folder is trusted).
 Sonuc<std::vector<std::string>> sidecar_komutu();
 
-// The error text of a reply that failed (key "sidecar." + kod when the table has it).
+// The failure of a reply: its text (key "sidecar." + kod when the table has it), the kind the
+// sidecar named, the offset it gave; hata_metni is its UI text.
+Hata hata_oku(const Json& yanit);
 std::string hata_metni(const Json& yanit);
 
 // The driver and Oracle codes that mean the session under a call is gone (worksheets, monitoring,

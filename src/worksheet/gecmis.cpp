@@ -10,7 +10,7 @@
 
 #include "cekirdek/sqlite.hpp"
 #include "cekirdek/utf8.hpp"
-#include "lib/veri_dizini.hpp"
+#include "kabuk/veri_dizini.hpp"
 
 namespace fs = std::filesystem;
 

@@ -17,12 +17,13 @@
 
 #include "cekirdek/mesajlar.hpp"
 #include "cekirdek/metin.hpp"
-#include "hata_raporu/olcum.hpp"
+#include "kabuk/gunluk.hpp"
 #include "izleme/izleme.hpp"
 #include "oracle/baglantilar.hpp"
 #include "oracle/oturum.hpp"
 #include "worksheet/tehlike.hpp"
 #include "worksheet/worksheet.hpp"
+#include "oracle/sidecar_cagrilari.hpp"
 
 namespace tessaravondel_lib::uzun_is {
 
@@ -115,7 +116,7 @@ const Desen& yeniden_yapim_deseni() {
 sidecar::SidecarDurum& sc(const cerceve::Uygulama& app) { return app.durum<sidecar::SidecarDurum>(); }
 
 void oturumu_kapat(sidecar::SidecarDurum& d, std::string_view ad) {
-  (void)sidecar::sidecar_cagir(d, "kapat", {{"ad", ad}});
+  (void)sidecar::kapat(d, {.ad = std::string(ad)});
 }
 
 std::string iplik_hatasi(std::string_view neden) {

@@ -4,7 +4,7 @@
 
 #include "cekirdek/mesajlar.hpp"
 #include "cekirdek/metin.hpp"
-#include "hata_raporu/olcum.hpp"
+#include "kabuk/gunluk.hpp"
 #include "oracle/sidecar.hpp"
 #include "worksheet/worksheet.hpp"
 

@@ -4,15 +4,17 @@
 #include <chrono>
 #include <limits>
 
+#include "cekirdek/json.hpp"
 #include "cekirdek/mesajlar.hpp"
 #include "cekirdek/metin.hpp"
-#include "hata_raporu/olcum.hpp"
+#include "kabuk/gunluk.hpp"
 #include "oracle/baglantilar.hpp"
 #include "oracle/gecis.hpp"
 #include "oracle/oturum.hpp"
 #include "oracle/surucu.hpp"
 #include "worksheet/gecmis.hpp"
 #include "worksheet/tehlike.hpp"
+#include "oracle/sidecar_cagrilari.hpp"
 
 namespace tessaravondel_lib::worksheet {
 
@@ -26,13 +28,6 @@ double gecen_ms(Saat::time_point bas) {
 }
 
 sidecar::SidecarDurum& sc(const cerceve::Uygulama& app) { return app.durum<sidecar::SidecarDurum>(); }
-
-const Json& uye(const Json& o, const char* ad) {
-  static const Json YOK;
-  if (!o.is_object()) return YOK;
-  auto it = o.find(ad);
-  return it == o.end() ? YOK : *it;
-}
 
 // Only queries are repeated after a reconnect: anything else may have changed data in the lost
 // transaction, and running it again could do it twice.
@@ -50,7 +45,7 @@ std::string_view isaretten_once(std::string_view m) {
 }
 
 double sure_oku(const Json& sonuc) {
-  const auto& s = uye(sonuc, "sureMs");
+  const auto& s = json_uye(sonuc, "sureMs");
   if (s.is_number_integer()) return static_cast<double>(s.get<std::int64_t>());
   if (s.is_number_unsigned()) {
     const auto u = s.get<std::uint64_t>();
@@ -103,7 +98,7 @@ Sonuc<std::optional<std::string>> ws_oturum_ac(const cerceve::Uygulama& app, sid
                                                std::string_view baglanti, std::string_view oturum_adi, bool bildir) {
   const bool kayitli = oturum::oturum_kimligi_al(app.durum<oturum::OturumKimlikKaydi>(), baglanti).has_value();
   if (!oturum::oturum_hazir_mi(kayitli, baglanti, oturum_adi)) {
-    (void)sidecar::sidecar_cagir(durum, "kapat", {{"ad", oturum_adi}});
+    (void)sidecar::kapat(durum, {.ad = std::string(oturum_adi)});
     return hata(ceviri_bicimle("ws.baglanti-kapali", {baglanti}));
   }
   auto d = sidecar::sidecar_cagir(durum, "durum", Json::object());
@@ -116,7 +111,7 @@ Sonuc<std::optional<std::string>> ws_oturum_ac(const cerceve::Uygulama& app, sid
   const auto [tarih, zaman] = nls_bicimleri();
   (void)sidecar::sidecar_cagir(durum, "nlsAyarla", {{"ad", oturum_adi}, {"tarih", tarih}, {"zaman", zaman}});
   olcum_yaz(app, "ws_oturum_ac", gecen_ms(bas), oturum_adi);
-  const auto& eski = uye(*r, "eskiOturum");
+  const auto& eski = json_uye(*r, "eskiOturum");
   if (eski.is_string()) return std::optional<std::string>(eski.get<std::string>());
   return std::optional<std::string>{};
 }
@@ -139,8 +134,7 @@ Sonuc<Json> ws_calistir(const cerceve::Uygulama& app, const WsCalistirIstegi& is
   if (!sonuc && ws_baglanti_koptu_mu(sonuc.error())) {
     const std::string ilk_hata = sonuc.error();
     std::string eski_sid = "?";
-    if (auto k = sidecar::sidecar_cagir(durum, "kapat", {{"ad", ad}, {"kopuk", true}}))
-      if (auto sid = sidecar::json_pozitif_tamsayi(uye(*k, "sid"))) eski_sid = std::to_string(*sid);
+    if (auto k = sidecar::kapat(durum, {.ad = ad, .kopuk = true}); k && k->sid) eski_sid = std::to_string(*k->sid);
     auto yeniden = ws_oturum_ac(app, durum, ist.baglanti, ad, false);
     if (!yeniden) {
       sonuc = hata(ceviri_bicimle("ws.yeniden-baglanilamadi", {std::string_view(yeniden.error()), std::string_view(ilk_hata)}) +
@@ -176,13 +170,12 @@ Sonuc<Json> ws_calistir(const cerceve::Uygulama& app, const WsCalistirIstegi& is
   gecmis::gecmis_ekle(app, ist.baglanti, ist.sql, sure, "basarili", std::nullopt);
 
   // 8. DBMS_OUTPUT of the statement.
-  if (auto c = sidecar::sidecar_cagir(durum, "ciktiOku", {{"ad", ad}}); c && sonuc->is_object())
-    (*sonuc)["cikti"] = uye(*c, "satirlar");
+  if (auto c = sidecar::cikti_oku(durum, {.ad = ad}); c && sonuc->is_object()) (*sonuc)["cikti"] = std::move(c->satirlar);
   return sonuc;
 }
 
-Sonuc<Json> ws_devam(const cerceve::Uygulama& app, std::string_view baglanti, std::int64_t ws, std::int64_t adet) {
-  return sidecar::sidecar_cagir(sc(app), "devamOku", {{"ad", ws_oturum_adi(baglanti, ws)}, {"adet", adet}});
+Sonuc<Json> ws_devam(sidecar::SidecarDurum& durum, std::string_view baglanti, std::int64_t ws, std::int64_t adet) {
+  return sidecar::sidecar_cagir(durum, "devamOku", {{"ad", ws_oturum_adi(baglanti, ws)}, {"adet", adet}});
 }
 
 Sonuc<Json> ws_iptal(const cerceve::Uygulama& app, std::string_view baglanti, std::int64_t ws) {
@@ -190,37 +183,37 @@ Sonuc<Json> ws_iptal(const cerceve::Uygulama& app, std::string_view baglanti, st
   const auto bas = Saat::now();
   auto r = sidecar::sidecar_cagir(sc(app), "iptal", {{"ad", ad}});
   if (!r) return r;
-  olcum_yaz(app, "ws_iptal", gecen_ms(bas), ad + " " + uye(*r, "durum").dump());
+  olcum_yaz(app, "ws_iptal", gecen_ms(bas), ad + " " + json_uye(*r, "durum").dump());
   return r;
 }
 
 namespace {
 
-Sonuc<void> islem_bitir(const cerceve::Uygulama& app, std::string_view metod, std::string_view baglanti,
+Sonuc<void> islem_bitir(sidecar::SidecarDurum& durum, std::string_view metod, std::string_view baglanti,
                         std::int64_t ws) {
   const std::string ad = ws_oturum_adi(baglanti, ws);
-  auto r = sidecar::sidecar_cagir(sc(app), metod, {{"ad", ad}});
+  auto r = sidecar::sidecar_cagir(durum, metod, {{"ad", ad}});
   if (r) return {};
-  if (ws_baglanti_koptu_mu(r.error())) (void)sidecar::sidecar_cagir(sc(app), "kapat", {{"ad", ad}, {"kopuk", true}});
+  if (ws_baglanti_koptu_mu(r.error())) (void)sidecar::kapat(durum, {.ad = ad, .kopuk = true});
   return hata(ws_kopma_mesaji(r.error()));
 }
 
 }  // namespace
 
-Sonuc<void> ws_commit(const cerceve::Uygulama& app, std::string_view baglanti, std::int64_t ws) {
-  return islem_bitir(app, "tamamla", baglanti, ws);
+Sonuc<void> ws_commit(sidecar::SidecarDurum& durum, std::string_view baglanti, std::int64_t ws) {
+  return islem_bitir(durum, "tamamla", baglanti, ws);
 }
 
-Sonuc<void> ws_rollback(const cerceve::Uygulama& app, std::string_view baglanti, std::int64_t ws) {
-  return islem_bitir(app, "gerial", baglanti, ws);
+Sonuc<void> ws_rollback(sidecar::SidecarDurum& durum, std::string_view baglanti, std::int64_t ws) {
+  return islem_bitir(durum, "gerial", baglanti, ws);
 }
 
-void ws_kapat(const cerceve::Uygulama& app, std::string_view baglanti, std::int64_t ws) {
-  (void)sidecar::sidecar_cagir(sc(app), "kapat", {{"ad", ws_oturum_adi(baglanti, ws)}});
+void ws_kapat(sidecar::SidecarDurum& durum, std::string_view baglanti, std::int64_t ws) {
+  (void)sidecar::kapat(durum, {.ad = ws_oturum_adi(baglanti, ws)});
 }
 
-Sonuc<Json> islemli_oturumlar(const cerceve::Uygulama& app, std::string_view onek) {
-  return sidecar::sidecar_cagir(sc(app), "islemliOturumlar", {{"onek", onek}});
+Sonuc<Json> islemli_oturumlar(sidecar::SidecarDurum& durum, std::string_view onek) {
+  return sidecar::sidecar_cagir(durum, "islemliOturumlar", {{"onek", onek}});
 }
 
 }  // namespace tessaravondel_lib::worksheet

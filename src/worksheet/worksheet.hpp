@@ -48,12 +48,13 @@ Sonuc<std::optional<std::string>> ws_oturum_ac(const cerceve::Uygulama& app, sid
 bool ws_baglanti_koptu_mu(std::string_view metin);
 std::string ws_kopma_mesaji(std::string_view metin);
 
-Sonuc<nlohmann::json> ws_devam(const cerceve::Uygulama& app, std::string_view baglanti, std::int64_t ws,
+// These need only the sidecar client: they take it, not the application.
+Sonuc<nlohmann::json> ws_devam(sidecar::SidecarDurum& durum, std::string_view baglanti, std::int64_t ws,
                                std::int64_t adet);
 Sonuc<nlohmann::json> ws_iptal(const cerceve::Uygulama& app, std::string_view baglanti, std::int64_t ws);
-Sonuc<void> ws_commit(const cerceve::Uygulama& app, std::string_view baglanti, std::int64_t ws);
-Sonuc<void> ws_rollback(const cerceve::Uygulama& app, std::string_view baglanti, std::int64_t ws);
-void ws_kapat(const cerceve::Uygulama& app, std::string_view baglanti, std::int64_t ws);
-Sonuc<nlohmann::json> islemli_oturumlar(const cerceve::Uygulama& app, std::string_view onek);
+Sonuc<void> ws_commit(sidecar::SidecarDurum& durum, std::string_view baglanti, std::int64_t ws);
+Sonuc<void> ws_rollback(sidecar::SidecarDurum& durum, std::string_view baglanti, std::int64_t ws);
+void ws_kapat(sidecar::SidecarDurum& durum, std::string_view baglanti, std::int64_t ws);
+Sonuc<nlohmann::json> islemli_oturumlar(sidecar::SidecarDurum& durum, std::string_view onek);
 
 }  // namespace tessaravondel_lib::worksheet

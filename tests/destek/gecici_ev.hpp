@@ -5,7 +5,7 @@
 #include <filesystem>
 #include <string>
 
-#include "lib/veri_dizini.hpp"
+#include "kabuk/veri_dizini.hpp"
 
 namespace tessaravondel_test {
 

@@ -10,9 +10,10 @@
 #include "destek/basliksiz.hpp"
 #include "ipc/komut.hpp"
 #include "ipc/komut_tablosu.hpp"
+#include "uygulama/komutlar.hpp"
 #include "izleme/izleme.hpp"
-#include "lib/calistir.hpp"
-#include "lib/yapilandirma.hpp"
+#include "uygulama/calistir.hpp"
+#include "kabuk/yapilandirma.hpp"
 
 namespace tessaravondel_test {
 namespace {
@@ -21,7 +22,7 @@ using ipc::ArgTuru;
 using ipc::Kip;
 
 TEST(KomutTablosu, SayilarVeAdlar) {
-  const auto t = ipc::komut_tablosu();
+  const auto t = uygulama_komutlari().satirlar();
   EXPECT_EQ(t.size(), 220u);
   std::map<Kip, int> kip;
   std::set<std::string_view> adlar;
@@ -40,16 +41,16 @@ TEST(KomutTablosu, SayilarVeAdlar) {
   EXPECT_EQ(kip[Kip::Esz], 58);
   EXPECT_EQ(kip[Kip::Asenkron], 157);
   EXPECT_EQ(kip[Kip::Isleyicide], 5);
-  for (std::string_view ad : {"ddl_al", "baglanti_ice_aktar_dosyasi_ac"}) EXPECT_NE(ipc::komut_bul(ad), nullptr) << ad;
+  for (std::string_view ad : {"ddl_al", "baglanti_ice_aktar_dosyasi_ac"}) EXPECT_NE(uygulama_komutlari().bul(ad), nullptr) << ad;
   for (std::string_view ad : {"WS_CALISTIR", "ws_calistir ", "", "ws_calistirr", "ws_calisti"})
-    EXPECT_EQ(ipc::komut_bul(ad), nullptr) << ad;
+    EXPECT_EQ(uygulama_komutlari().bul(ad), nullptr) << ad;
 }
 
 TEST(KomutTablosu, ArgumanSirasi) {
   // The order decides which error a call with several bad arguments gets.
   const auto anahtarlar = [](std::string_view ad) {
     std::vector<std::string_view> v;
-    for (const auto& a : ipc::komut_bul(ad)->argumanlar) v.push_back(a.anahtar);
+    for (const auto& a : uygulama_komutlari().bul(ad)->argumanlar) v.push_back(a.anahtar);
     return v;
   };
   using V = std::vector<std::string_view>;
@@ -57,17 +58,36 @@ TEST(KomutTablosu, ArgumanSirasi) {
   EXPECT_EQ(anahtarlar("ws_devam"), (V{"baglanti", "ws", "adet"}));
   EXPECT_EQ(anahtarlar("baglanti_kaydet"), (V{"tanim", "sifre", "eskiAd", "yeni"}));
   EXPECT_EQ(anahtarlar("indeks_olustur"), (V{"seed", "obje", "kaynakliPaket"}));
-  EXPECT_EQ(ipc::komut_bul("log_oku")->argumanlar[0].tur, ArgTuru::SecimliUsize);
-  EXPECT_EQ(ipc::komut_bul("baglanti_kaydet")->argumanlar[0].kayit, "BaglantiTanim");
+  EXPECT_EQ(uygulama_komutlari().bul("log_oku")->argumanlar[0].tur, ArgTuru::SecimliUsize);
+  EXPECT_EQ(uygulama_komutlari().bul("baglanti_kaydet")->argumanlar[0].kayit, "BaglantiTanim");
 }
 
-TEST(KomutTablosu, HerGovdeTablodaVeSirali) {
+TEST(KomutTablosu, HerAlaninSatirlariSiraliBirlesir) {
   std::string_view onceki;
-  for (const auto& g : ipc::govde_baglari()) {
-    EXPECT_NE(ipc::komut_bul(g.ad), nullptr) << g.ad;
-    EXPECT_LT(onceki, g.ad);
-    onceki = g.ad;
+  for (const auto& k : uygulama_komutlari().satirlar()) {
+    EXPECT_LT(onceki, k.ad);
+    onceki = k.ad;
   }
+  // Rows of two areas, each sorted, merge into one sorted set whatever the order of the areas.
+  constexpr ipc::KomutTanimi A[] = {{"bbbbbb", Kip::Esz, ipc::ARGSIZ, ipc::Enjekte::Hic, "null"},
+                                    {"dddddd", Kip::Esz, ipc::ARGSIZ, ipc::Enjekte::Hic, "null"}};
+  constexpr ipc::KomutTanimi B[] = {{"aaaaaaaa", Kip::Asenkron, ipc::ARGSIZ, ipc::Enjekte::Hic, "null"},
+                                    {"cccccc", Kip::Esz, ipc::ARGSIZ, ipc::Enjekte::Hic, "null"}};
+  const ipc::KomutKumesi k{A, B};
+  std::vector<std::string_view> adlar;
+  for (const auto& s : k.satirlar()) adlar.push_back(s.ad);
+  EXPECT_EQ(adlar, (std::vector<std::string_view>{"aaaaaaaa", "bbbbbb", "cccccc", "dddddd"}));
+  for (std::string_view ad : {"aaaaaaaa", "bbbbbb", "cccccc", "dddddd"}) {
+    ASSERT_NE(k.bul(ad), nullptr) << ad;
+    EXPECT_EQ(k.bul(ad)->ad, ad);
+  }
+  for (std::string_view ad : {"aaaaaaa", "aaaaaaaaa", "bbbbbbb", "", "eeeeee"}) EXPECT_EQ(k.bul(ad), nullptr) << ad;
+}
+
+TEST(KomutTablosuOlum, IkiAlandaAyniAdSureciBitirir) {
+  constexpr ipc::KomutTanimi A[] = {{"ws_kapat", Kip::Esz, ipc::ARGSIZ, ipc::Enjekte::Hic, "null"}};
+  constexpr ipc::KomutTanimi B[] = {{"ws_kapat", Kip::Asenkron, ipc::ARGSIZ, ipc::Enjekte::Hic, "null"}};
+  EXPECT_DEATH(ipc::KomutKumesi({A, B}), "ws_kapat");
 }
 
 // --- reading arguments by the table ---------------------------------------------------------
@@ -78,7 +98,7 @@ class ArgumanOkuma : public ::testing::Test {
 
   Sonuc<ipc::Argumanlar> oku(std::string komut, std::variant<Json, std::string> yuk) {
     cerceve::Cagri c{komut, std::move(yuk), "main", app_.uygulama(), cerceve::Yanitlayici(nullptr)};
-    return ipc::argumanlari_oku(*ipc::komut_bul(komut), c);
+    return ipc::argumanlari_oku(*uygulama_komutlari().bul(komut), c);
   }
   std::string red(std::string komut, std::variant<Json, std::string> yuk) {
     auto r = oku(std::move(komut), std::move(yuk));
@@ -180,10 +200,13 @@ Sonuc<std::string> is_parcacigi(ipc::KomutBaglami& b) {
 
 // Bodies bound to real names of the table, so the table decides mode and arguments.
 constexpr ipc::GovdeBagi DENEME_GOVDELERI[] = {
+    {"baglanti_kaydet", is_parcacigi},  // sync, but may wait on the keyring
+    {"baglanti_sil", is_parcacigi},     // sync, but may wait on the keyring
     {"db_ping", yavas},        // async, no arguments
     {"dba_ozet", patlayan},    // async, baglanti
     {"eklenti_baslat", is_parcacigi},  // sync in the table, but waits on a child process
     {"export_durum", is_parcacigi},    // sync
+    {"git_auth_sifre_kaydet", is_parcacigi},  // sync, but may wait on the keyring
     {"git_proje_listesi", hatali},  // sync, no arguments
     {"uzun_isler", hizli},     // async, no arguments
     {"ws_kapat", degerli},     // async, baglanti and ws
@@ -204,7 +227,8 @@ class Yanitlama : public ::testing::Test {
                        if (++*sayac == 1) soz->set_value({b, Json::parse(g)});
                        else ADD_FAILURE() << "answered twice";
                      })};
-    const bool b = ipc::komut_isle(c, DENEME_GOVDELERI);
+    static const ipc::KomutKumesi deneme = uygulama_komutlari().yalniz(DENEME_GOVDELERI);
+    const bool b = ipc::komut_isle(c, deneme);
     if (bilindi) *bilindi = b;
     return f;
   }
@@ -293,10 +317,24 @@ TEST_F(Yanitlama, DusurulenVeBaslatilamayanGorev) {
 }
 
 TEST_F(Yanitlama, BekleyenEszamanliGovdeHavuzdaCalisir) {
-  auto a = baslat("export_durum");
-  EXPECT_EQ(al(a).govde, "ana");
-  auto b = baslat("eklenti_baslat", {{"id", "x"}});
-  EXPECT_EQ(al(b).govde, "havuz");
+  const Json tanim{{"ad", "A"}, {"host", "h"}, {"port", 1}, {"servis", "s"}, {"kullanici", "U"}, {"tip", "test"}};
+  struct Durum {
+    std::string komut;
+    Json arg;
+    std::string nerede;
+  };
+  const std::vector<Durum> durumlar{
+      {"export_durum", Json::object(), "ana"},
+      // Waits on a child process or the credential store: the contract is kept, the pool runs it.
+      {"eklenti_baslat", {{"id", "x"}}, "havuz"},
+      {"baglanti_kaydet", {{"tanim", tanim}}, "havuz"},
+      {"baglanti_sil", {{"ad", "A"}}, "havuz"},
+      {"git_auth_sifre_kaydet", {{"projeAd", "p"}, {"sifre", "s"}}, "havuz"},
+  };
+  for (const auto& d : durumlar) {
+    auto f = baslat(d.komut, d.arg);
+    EXPECT_EQ(al(f).govde, d.nerede) << d.komut;
+  }
 }
 
 TEST_F(Yanitlama, IzlemeLisansi) {

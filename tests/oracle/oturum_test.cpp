@@ -9,8 +9,8 @@
 
 #include "cekirdek/mesajlar.hpp"
 #include "destek/benzetim_testi.hpp"
-#include "lib/calistir.hpp"
-#include "lib/yapilandirma.hpp"
+#include "uygulama/calistir.hpp"
+#include "kabuk/yapilandirma.hpp"
 #include "oracle/baglanti_komutlari.hpp"
 #include "oracle/baglantilar.hpp"
 #include "oracle/gecis.hpp"

@@ -6,7 +6,8 @@
 
 #include "cekirdek/mesajlar.hpp"
 #include "destek/gecici_ev.hpp"
-#include "lib/veri_dizini.hpp"
+#include "cekirdek/olcum.hpp"
+#include "kabuk/veri_dizini.hpp"
 #include "oracle/sidecar.hpp"
 
 namespace tessaravondel_test {

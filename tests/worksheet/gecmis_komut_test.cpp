@@ -4,8 +4,8 @@
 #include "cerceve/varliklar.hpp"
 #include "destek/basliksiz.hpp"
 #include "destek/gecici_ev.hpp"
-#include "lib/calistir.hpp"
-#include "lib/yapilandirma.hpp"
+#include "uygulama/calistir.hpp"
+#include "kabuk/yapilandirma.hpp"
 #include "worksheet/gecmis.hpp"
 
 namespace tessaravondel_test {

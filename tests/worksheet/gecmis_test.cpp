@@ -14,9 +14,9 @@
 #include "cekirdek/sqlite.hpp"
 #include "destek/basliksiz.hpp"
 #include "destek/gecici_ev.hpp"
-#include "lib/calistir.hpp"
-#include "lib/veri_dizini.hpp"
-#include "lib/yapilandirma.hpp"
+#include "uygulama/calistir.hpp"
+#include "kabuk/veri_dizini.hpp"
+#include "kabuk/yapilandirma.hpp"
 #include "worksheet/gecmis.hpp"
 
 namespace tessaravondel_test {

@@ -10,8 +10,8 @@
 #include "cekirdek/mesajlar.hpp"
 #include "cerceve/varliklar.hpp"
 #include "destek/benzetim_testi.hpp"
-#include "lib/calistir.hpp"
-#include "lib/yapilandirma.hpp"
+#include "uygulama/calistir.hpp"
+#include "kabuk/yapilandirma.hpp"
 #include "oracle/baglanti_komutlari.hpp"
 #include "oracle/baglantilar.hpp"
 #include "oracle/gecis.hpp"
@@ -99,7 +99,7 @@ TEST_F(Worksheet, CalistirSayfalaCiktiVeGecmis) {
   EXPECT_EQ((*r)["satirlar"].size(), 5u);
   EXPECT_EQ((*r)["bitti"], false);
   EXPECT_EQ((*r)["cikti"], json::array()) << "DBMS_OUTPUT is read after every run: " << *r;
-  auto d = w::ws_devam(app(), "DEV", 1, 500);
+  auto d = w::ws_devam(app().durum<sidecar::SidecarDurum>(), "DEV", 1, 500);
   ASSERT_TRUE(d) << d.error();
   EXPECT_EQ((*d)["bitti"], true);
   const auto toplam = (*calistir("select count(*) as n from employees"))["satirlar"][0]["N"].get<std::size_t>();
@@ -122,8 +122,8 @@ TEST_F(Worksheet, CalistirSayfalaCiktiVeGecmis) {
   EXPECT_EQ(g[3]["durum"], "basarili");
   EXPECT_TRUE(g[3]["hata"].is_null());
 
-  EXPECT_FALSE(w::ws_devam(app(), "DEV", 7, 500)) << "a worksheet without a session";
-  w::ws_kapat(app(), "DEV", 7);
+  EXPECT_FALSE(w::ws_devam(app().durum<sidecar::SidecarDurum>(), "DEV", 7, 500)) << "a worksheet without a session";
+  w::ws_kapat(app().durum<sidecar::SidecarDurum>(), "DEV", 7);
 }
 
 TEST_F(Worksheet, KopanBagdaSorguTekrarlanirDegisiklikTekrarlanmaz) {
@@ -184,16 +184,16 @@ TEST_F(Worksheet, IptalVeIslemler) {
 
   ariza_yaz(json::array());
   ASSERT_TRUE(calistir("update departments set department_name = 'X' where department_id = 10"));
-  auto islemli = w::islemli_oturumlar(app(), "DEV::ws1");
+  auto islemli = w::islemli_oturumlar(app().durum<sidecar::SidecarDurum>(), "DEV::ws1");
   ASSERT_TRUE(islemli) << islemli.error();
   EXPECT_EQ((*islemli)["islemli"], json::array({"DEV::ws1"}));
-  ASSERT_TRUE(w::ws_rollback(app(), "DEV", 1));
+  ASSERT_TRUE(w::ws_rollback(app().durum<sidecar::SidecarDurum>(), "DEV", 1));
   auto geri = calistir("select department_name from departments where department_id = 10");
   ASSERT_TRUE(geri) << geri.error();
   EXPECT_EQ((*geri)["satirlar"][0]["DEPARTMENT_NAME"], "Administration");
 
   ASSERT_TRUE(calistir("update departments set department_name = 'Y' where department_id = 10"));
-  ASSERT_TRUE(w::ws_commit(app(), "DEV", 1));
+  ASSERT_TRUE(w::ws_commit(app().durum<sidecar::SidecarDurum>(), "DEV", 1));
   auto ana = cagir("sorgula", {{"ad", "DEV"}, {"sql", "select department_name from departments where department_id = 10"}});
   ASSERT_TRUE(ana) << ana.error();
   EXPECT_EQ((*ana)["satirlar"][0]["DEPARTMENT_NAME"], "Y") << "committed work is seen by the main session";
@@ -201,7 +201,7 @@ TEST_F(Worksheet, IptalVeIslemler) {
   // A commit that loses the link reports the lost transaction and drops the session.
   ASSERT_TRUE(calistir("update departments set department_name = 'Z' where department_id = 10"));
   ariza_yaz(json::array({{{"id", "c"}, {"tur", "kopma"}, {"oturum", "DEV::ws1"}}}));
-  auto c = w::ws_commit(app(), "DEV", 1);
+  auto c = w::ws_commit(app().durum<sidecar::SidecarDurum>(), "DEV", 1);
   ASSERT_FALSE(c);
   EXPECT_TRUE(c.error().starts_with("The session was lost — uncommitted changes were NOT saved.")) << c.error();
   EXPECT_TRUE(c.error().ends_with(")" + std::string(w::KOPMA_ISARETI))) << c.error();
@@ -209,10 +209,10 @@ TEST_F(Worksheet, IptalVeIslemler) {
   ASSERT_TRUE(acik);
   EXPECT_EQ(std::count((*acik)["baglantilar"].begin(), (*acik)["baglantilar"].end(), "DEV::ws1"), 0);
 
-  auto r = w::ws_rollback(app(), "DEV", 1);
+  auto r = w::ws_rollback(app().durum<sidecar::SidecarDurum>(), "DEV", 1);
   ASSERT_FALSE(r) << "no session any more";
   EXPECT_FALSE(r.error().ends_with(w::KOPMA_ISARETI)) << r.error();
-  w::ws_kapat(app(), "DEV", 1);
+  w::ws_kapat(app().durum<sidecar::SidecarDurum>(), "DEV", 1);
   ASSERT_TRUE(calistir("select 1 from dual")) << "the next run opens a new session";
 }
 

@@ -1,34 +1,50 @@
 // Named wrappers of the commands the UI calls. Arguments the caller leaves out travel as null.
+// Names, argument keys and their kinds come from the back end's rows (komutlar.uretilen.ts).
 import { komutCagir } from './komut';
+import type { KomutAdi, KomutArgumanlari, KomutSonuclari } from './komutlar.uretilen';
 
-export const nlsAyarla = (tarih: string, zaman: string) => komutCagir<null>('nls_ayarla', { tarih, zaman });
+export type { KomutAdi, KomutArgumanlari, KomutSonuclari } from './komutlar.uretilen';
+
+/** A command by its row: the name and the argument keys are checked against the back end's. */
+export function komut<K extends KomutAdi, T = KomutSonuclari[K]>(
+  ad: K,
+  ...arg: KomutArgumanlari[K] extends Record<string, never> ? [] : [KomutArgumanlari[K]]
+): Promise<T> {
+  return komutCagir<T>(ad, ...arg);
+}
+
+export const nlsAyarla = (tarih: string, zaman: string) =>
+  komut<'nls_ayarla', null>('nls_ayarla', { tarih, zaman });
 
 export const derlemeAyarla = (uyarilar: string, optimizasyon: number, plscope: string, debugBilgisi: boolean) =>
-  komutCagir<null>('derleme_ayarla', { uyarilar, optimizasyon, plscope, debugBilgisi });
+  komut<'derleme_ayarla', null>('derleme_ayarla', { uyarilar, optimizasyon, plscope, debugBilgisi });
 
-export const izlemeLisans = (acik: boolean) => komutCagir<unknown>('izleme_lisans', { acik });
+export const izlemeLisans = (acik: boolean) => komut<'izleme_lisans', unknown>('izleme_lisans', { acik });
 
 export interface IzlemeDurumu {
   aktifler: { baglanti: string; backoff: boolean }[];
 }
 
-export const izlemeDurum = (baglanti: string | null = null) => komutCagir<IzlemeDurumu>('izleme_durum', { baglanti });
+export const izlemeDurum = (baglanti: string | null = null) =>
+  komut<'izleme_durum', IzlemeDurumu>('izleme_durum', { baglanti });
 
-export const oracleRpc = <T = unknown>(metod: string, params: object) => komutCagir<T>('oracle_rpc', { metod, params });
+export const oracleRpc = <T = unknown>(metod: string, params: object) =>
+  komut<'oracle_rpc', T>('oracle_rpc', { metod, params });
 
 /** native menu item id → accelerator text ("" = none). */
 export const nativeKisayollariGuncelle = (harita: Record<string, string>) =>
-  komutCagir<null>('native_kisayollari_guncelle', { harita });
+  komut<'native_kisayollari_guncelle', null>('native_kisayollari_guncelle', { harita });
 
 export const olcumKaydet = (olay: string, sureMs: number, detay: string) =>
-  komutCagir<unknown>('olcum_kaydet', { olay, sureMs, detay });
+  komut<'olcum_kaydet', unknown>('olcum_kaydet', { olay, sureMs, detay });
 
-export const ekPencereAc = (etiket: string, istek: unknown) => komutCagir<null>('ek_pencere_ac', { etiket, istek });
+export const ekPencereAc = (etiket: string, istek: unknown) =>
+  komut<'ek_pencere_ac', null>('ek_pencere_ac', { etiket, istek });
 
 /** The request stored for this window, or null. */
-export const ekPencereBaslangic = () => komutCagir<unknown>('ek_pencere_baslangic');
+export const ekPencereBaslangic = () => komut<'ek_pencere_baslangic', unknown>('ek_pencere_baslangic');
 
-export const senkronBaslat = (ad: string) => komutCagir<unknown>('senkron_baslat', { ad });
+export const senkronBaslat = (ad: string) => komut<'senkron_baslat', unknown>('senkron_baslat', { ad });
 
 export interface IslemDurumu {
   islemli: string[];
@@ -51,7 +67,7 @@ export function islemDurumu(onek: string): Promise<IslemDurumu> {
   const sure = new Promise<IslemDurumu>((coz) => {
     zamanlayici = setTimeout(() => coz(bos), ISLEM_DURUMU_SURE_MS);
   });
-  const cagri = komutCagir<unknown>('islemli_oturumlar', { onek }).then(
+  const cagri = komut<'islemli_oturumlar', unknown>('islemli_oturumlar', { onek }).then(
     (sonuc) => {
       const s = (typeof sonuc === 'object' && sonuc !== null ? sonuc : {}) as Record<string, unknown>;
       return { islemli: metinListesi(s.islemli), kopuk: metinListesi(s.kopuk) };

@@ -1,0 +1,363 @@
+#include "cekirdek/maskeleme.hpp"
+
+#define PCRE2_CODE_UNIT_WIDTH 8
+#include <pcre2.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <cstdlib>
+#include <variant>
+#include <vector>
+
+namespace tessaravondel_lib {
+
+namespace {
+
+// The rules, in the order they run.
+//
+// A few patterns are not written in the most obvious way. A backtracking engine that fails to
+// match at one position tries again at the next, so a pattern that first runs over a whole run
+// of characters and only then finds it has no use for it costs the square of that run's length
+// (a megabyte of Base64 in a log tail would take minutes). Those patterns anchor at the start of
+// the run and never give the run back; they match exactly what the plain form matches, which
+// the tests and the fuzz target check against the plain form:
+//
+//  - user/password@: the plain form is ([A-Za-z0-9_$#]+)/[^\s/@]+@. The user name can only end
+//    where its run of name characters ends (a slash must follow), so a match that starts inside
+//    the run succeeds exactly when one at the run's start does; the leftmost is the run's start.
+//  - URL user information: the plain form is \b([a-z][a-z0-9+.\-]*://)[^/\s:@]+:[^/\s@]+@. The
+//    scheme also runs to the end of its run of scheme characters, so within one run only the
+//    first place with a word boundary before a letter matters: it is found once (atomically) and
+//    the match then starts there (\K).
+//  - key = value: the plain form is ["']?[\w\-]*(?:password|...)["']?\s*(?:=>|:=|=|:)\s*... The
+//    key word can only end where the run of word characters and hyphens ends (a quote, white
+//    space or separator follows), so the run is taken whole and the key word is looked for at its
+//    end. What the optional prefix takes does not change the output: the whole key stays.
+//
+// Every other pattern is the plain form; none of them can retry a run from each of its
+// characters.
+constexpr MaskeKuraliTanimi OLCUM_KURALLARI[] = {
+    {R"re((?i)(identified\s*by\s*(?:values\s*)?)("[^"]*"?|'[^']*'?|[^\s;,)]+))re", "${1}***"},
+    {R"re((?i)("(?:sifre|şifre|password|parola|pwd)"\s*:\s*)"[^"]*")re", R"(${1}"***")"},
+    {R"re((?i)\b((?:sifre|şifre|password|parola|pwd)\s*[=:]\s*)[^\s;,&]+)re", "${1}***"},
+    {R"re((?<![A-Za-z0-9_$#])([A-Za-z0-9_$#]++)/[^\s/@]++@)re", "${1}/***@"},
+};
+
+// The token prefixes of rule 5: GitLab personal access tokens; GitHub personal access, OAuth,
+// server-to-server and user-to-server tokens and fine-grained personal access tokens; Slack
+// tokens of the kinds a, b, p, r and s; the "sk-" secret keys of AI-service APIs; AWS access
+// key ids.
+constexpr MaskeKuraliTanimi RAPOR_KURALLARI[] = {
+    {R"re((?i)(identified\s*by\s*(?:values\s*)?)("[^"]*"?|'[^']*'?|[^\s;,)]+))re", "${1}***"},
+    {R"re((?<![A-Za-z0-9_$#])([A-Za-z0-9_$#]++)/[^\s/@]++@)re", "${1}/***@"},
+    {R"re((?i)(?<![a-z0-9+.\-])(?>[a-z0-9+.\-]*?\b(?=[a-z]))\K([a-z][a-z0-9+.\-]*+://)[^/\s:@]++:[^/\s@]++@)re",
+     "${1}***@"},
+    {R"re((?i)\b(bearer|basic)(\s+)[A-Za-z0-9._~+/=\-]{8,})re", "${1}${2}***"},
+    {R"re(\b(glpat-|ghp_|gho_|ghs_|ghu_|github_pat_|xox[abprs]-|sk-|AKIA)[A-Za-z0-9_\-]{8,})re", "${1}***"},
+    {R"re((?i)\b(conn(?:ect)?\s+"?[A-Za-z0-9_$#.]+"?/)("[^"]*"|[^\s@;]+))re", "${1}***"},
+    {R"re((?i)(["']?(?<![\w\-])[\w\-]*+(?<=password|passwd|passphrase|pwd|secret|token|apikey|api_key|api-key|sifre|şifre|parola|magaza)["']?\s*(?:=>|:=|=|:)\s*)("[^"]*"|'[^']*'|[^\s;,&)}\]]+))re",
+     "${1}***"},
+};
+
+// Limits well above what the patterns need on any input (none of them backtracks more than a
+// few steps per character), there so that a mistake in a pattern ends in masked text rather
+// than a hung thread.
+constexpr std::uint32_t ESLESME_SINIRI = 10'000'000;
+constexpr std::uint32_t DERINLIK_SINIRI = 10'000;
+
+struct KodSil {
+  void operator()(pcre2_code* k) const noexcept { pcre2_code_free(k); }
+};
+struct BaglamSil {
+  void operator()(pcre2_match_context* b) const noexcept { pcre2_match_context_free(b); }
+};
+struct VeriSil {
+  void operator()(pcre2_match_data* v) const noexcept { pcre2_match_data_free(v); }
+};
+
+// A piece of a replacement: literal text or a group number.
+using Parca = std::variant<std::string, std::uint32_t>;
+
+Sonuc<std::vector<Parca>> yerine_coz(std::string_view y, std::uint32_t grup_sayisi) {
+  std::vector<Parca> parcalar;
+  std::string duz;
+  for (std::size_t i = 0; i < y.size();) {
+    if (y[i] == '$' && i + 2 < y.size() && y[i + 1] == '{') {
+      std::size_t j = i + 2;
+      std::uint32_t n = 0;
+      while (j < y.size() && y[j] >= '0' && y[j] <= '9' && n < 1000) n = n * 10 + static_cast<std::uint32_t>(y[j++] - '0');
+      if (j > i + 2 && j < y.size() && y[j] == '}') {
+        if (n > grup_sayisi) return hata("no group " + std::to_string(n) + " in the pattern");
+        if (!duz.empty()) parcalar.emplace_back(std::move(duz)), duz.clear();
+        parcalar.emplace_back(n);
+        i = j + 1;
+        continue;
+      }
+    }
+    duz += y[i++];
+  }
+  if (!duz.empty()) parcalar.emplace_back(std::move(duz));
+  return parcalar;
+}
+
+std::string pcre2_metni(int kod) {
+  PCRE2_UCHAR tampon[256];
+  if (pcre2_get_error_message(kod, tampon, sizeof tampon) < 0) return "PCRE2 error " + std::to_string(kod);
+  return reinterpret_cast<const char*>(tampon);
+}
+
+// The offset of the next character after i: continuation bytes are skipped so that a search
+// never starts inside a character (a stray continuation byte counts as one character).
+std::size_t sonraki_karakter(std::string_view s, std::size_t i) {
+  ++i;
+  while (i < s.size() && (static_cast<unsigned char>(s[i]) & 0xC0) == 0x80) ++i;
+  return i;
+}
+
+}  // namespace
+
+Utf8Dizisi utf8_dizisi(std::string_view s, std::size_t i) noexcept {
+  const auto b = [&](std::size_t k) { return static_cast<unsigned char>(s[k]); };
+  const unsigned char c = b(i);
+  if (c < 0x80) return {1, true};
+  std::size_t n;                       // length of the sequence this lead byte starts
+  unsigned char alt = 0x80, ust = 0xBF;  // range of the second byte
+  if (c >= 0xC2 && c <= 0xDF) {
+    n = 2;
+  } else if (c >= 0xE0 && c <= 0xEF) {
+    n = 3;
+    if (c == 0xE0) alt = 0xA0;  // overlong
+    if (c == 0xED) ust = 0x9F;  // surrogates
+  } else if (c >= 0xF0 && c <= 0xF4) {
+    n = 4;
+    if (c == 0xF0) alt = 0x90;  // overlong
+    if (c == 0xF4) ust = 0x8F;  // above U+10FFFF
+  } else {
+    return {1, false};
+  }
+  std::size_t k = 1;
+  for (; k < n && i + k < s.size(); ++k) {
+    const unsigned char d = b(i + k);
+    const bool uygun = k == 1 ? (d >= alt && d <= ust) : (d >= 0x80 && d <= 0xBF);
+    if (!uygun) return {k, false};
+  }
+  return {k, k == n};
+}
+
+namespace {
+struct Kural {
+  // JIT code where the platform has a JIT (none otherwise), and interpreter code compiled without
+  // the engine's start-up optimisations: for a pattern that begins with a caseless letter those
+  // search the rest of the text for both cases of it on every call, which over a text with many
+  // matches costs the square of its length. Trying each position instead is linear for these
+  // patterns. The JIT has no such search.
+  std::unique_ptr<pcre2_code, KodSil> jit_kodu;
+  std::unique_ptr<pcre2_code, KodSil> yorum_kodu;
+  std::vector<Parca> yerine;
+};
+}  // namespace
+
+struct MaskeListesi::Ic {
+  std::vector<Kural> kurallar;
+  std::unique_ptr<pcre2_match_context, BaglamSil> baglam;  // only read while matching
+  std::uint32_t en_cok_grup = 0;
+};
+
+MaskeListesi::MaskeListesi(std::unique_ptr<Ic> ic) : ic_(std::move(ic)) {}
+MaskeListesi::MaskeListesi(MaskeListesi&&) noexcept = default;
+MaskeListesi& MaskeListesi::operator=(MaskeListesi&&) noexcept = default;
+MaskeListesi::~MaskeListesi() = default;
+
+std::size_t MaskeListesi::kural_sayisi() const noexcept { return ic_->kurallar.size(); }
+
+Sonuc<MaskeListesi> MaskeListesi::derle(std::span<const MaskeKuraliTanimi> tanimlar, bool jit) {
+  auto ic = std::make_unique<Ic>();
+  ic->baglam.reset(pcre2_match_context_create(nullptr));
+  if (!ic->baglam) return hata("out of memory");
+  pcre2_set_match_limit(ic->baglam.get(), ESLESME_SINIRI);
+  pcre2_set_depth_limit(ic->baglam.get(), DERINLIK_SINIRI);
+
+  std::uint32_t jit_var = 0;
+  if (jit) pcre2_config(PCRE2_CONFIG_JIT, &jit_var);
+
+  for (std::size_t i = 0; i < tanimlar.size(); ++i) {
+    const auto& t = tanimlar[i];
+    int hata_kodu = 0;
+    PCRE2_SIZE hata_yeri = 0;
+    const auto derle_ = [&](std::uint32_t ek) {
+      return std::unique_ptr<pcre2_code, KodSil>(
+          pcre2_compile(reinterpret_cast<PCRE2_SPTR>(t.desen.data()), t.desen.size(),
+                        PCRE2_UTF | PCRE2_UCP | PCRE2_NEVER_BACKSLASH_C | ek, &hata_kodu, &hata_yeri, nullptr));
+    };
+    auto yorum_kodu = derle_(PCRE2_NO_START_OPTIMIZE);
+    if (!yorum_kodu)
+      return hata("rule " + std::to_string(i + 1) + ": " + pcre2_metni(hata_kodu) + " at offset " +
+                  std::to_string(hata_yeri));
+    std::unique_ptr<pcre2_code, KodSil> jit_kodu;
+    if (jit_var) {
+      jit_kodu = derle_(0);
+      if (jit_kodu && pcre2_jit_compile(jit_kodu.get(), PCRE2_JIT_COMPLETE) != 0) jit_kodu.reset();
+    }
+    std::uint32_t grup = 0;
+    pcre2_pattern_info(yorum_kodu.get(), PCRE2_INFO_CAPTURECOUNT, &grup);
+    auto yerine = yerine_coz(t.yerine, grup);
+    if (!yerine) return hata("rule " + std::to_string(i + 1) + ": " + yerine.error());
+    ic->en_cok_grup = std::max(ic->en_cok_grup, grup);
+    ic->kurallar.push_back({std::move(jit_kodu), std::move(yorum_kodu), std::move(*yerine)});
+  }
+  return MaskeListesi(std::move(ic));
+}
+
+namespace {
+
+struct EslesmeVerisi {
+  pcre2_match_data* veri;
+  pcre2_match_context* baglam;
+};
+
+// One rule over one well-formed stretch of text. False when the engine gave up; the stretch is
+// then masked from that point on.
+bool kural_uygula(const Kural& kural, std::string& metin, const EslesmeVerisi& e,
+                  std::string* hata_metni, std::size_t kural_no) {
+  const auto* konu = reinterpret_cast<PCRE2_SPTR>(metin.data());
+  std::string cikti;  // built only once the rule has matched
+  bool degisti = false;
+  std::size_t kopyalanan = 0;  // metin[0, kopyalanan) is already in cikti
+  std::size_t konum = 0;       // where the next search starts
+  bool tamam = true;
+  while (konum <= metin.size()) {
+    // The stretch was checked before, so the engine need not check it again on every call (which
+    // would make a text with many matches cost the square of its length).
+    int rc = PCRE2_ERROR_JIT_STACKLIMIT;
+    if (kural.jit_kodu)
+      rc = pcre2_match(kural.jit_kodu.get(), konu, metin.size(), konum, PCRE2_NO_UTF_CHECK, e.veri, e.baglam);
+    if (rc == PCRE2_ERROR_JIT_STACKLIMIT)  // also: no JIT code at all
+      rc = pcre2_match(kural.yorum_kodu.get(), konu, metin.size(), konum, PCRE2_NO_UTF_CHECK, e.veri, e.baglam);
+    if (rc == PCRE2_ERROR_NOMATCH) break;
+    if (rc < 0) {
+      if (hata_metni && hata_metni->empty())
+        *hata_metni = "masking rule " + std::to_string(kural_no) + " gave up at offset " + std::to_string(konum) +
+                      ": " + pcre2_metni(rc);
+      tamam = false;
+      cikti.append(metin, kopyalanan, konum - kopyalanan);
+      cikti += "***";
+      kopyalanan = metin.size();
+      degisti = true;
+      break;
+    }
+    const PCRE2_SIZE* ov = pcre2_get_ovector_pointer(e.veri);
+    const std::size_t bas = ov[0], son = ov[1];
+    if (bas < kopyalanan || son < bas) break;  // only \K inside a lookaround could do this; none does
+    cikti.append(metin, kopyalanan, bas - kopyalanan);
+    for (const Parca& p : kural.yerine) {
+      if (const auto* duz = std::get_if<std::string>(&p)) {
+        cikti += *duz;
+      } else {
+        const std::uint32_t g = std::get<std::uint32_t>(p);
+        if (static_cast<int>(g) < rc && ov[2 * g] != PCRE2_UNSET)
+          cikti.append(metin, ov[2 * g], ov[2 * g + 1] - ov[2 * g]);
+      }
+    }
+    degisti = true;
+    kopyalanan = son;
+    konum = son == bas ? sonraki_karakter(metin, son) : son;
+  }
+  if (!degisti) return tamam;
+  if (kopyalanan < metin.size()) cikti.append(metin, kopyalanan, std::string::npos);
+  metin = std::move(cikti);
+  return tamam;
+}
+
+}  // namespace
+
+bool MaskeListesi::uygula_ic(std::string& metin, std::string* hata_metni) const {
+  std::unique_ptr<pcre2_match_data, VeriSil> veri(pcre2_match_data_create(ic_->en_cok_grup + 1, nullptr));
+  if (!veri) {
+    // Without memory for matching nothing can be shown to be harmless.
+    metin = "***";
+    if (hata_metni) *hata_metni = "out of memory";
+    return false;
+  }
+  const EslesmeVerisi e{veri.get(), ic_->baglam.get()};
+  auto hepsi = [&](std::string& parca) {
+    bool tamam = true;
+    for (std::size_t k = 0; k < ic_->kurallar.size(); ++k)
+      tamam = kural_uygula(ic_->kurallar[k], parca, e, hata_metni, k + 1) && tamam;
+    return tamam;
+  };
+
+  // An ill-formed sequence is a wall no match reaches across, and replacements only ever add
+  // ASCII and text of the same stretch; so each well-formed stretch goes through all the rules on
+  // its own, and the ill-formed bytes between them stay as they are.
+  std::size_t i = 0;
+  for (Utf8Dizisi d{}; i < metin.size() && (d = utf8_dizisi(metin, i)).gecerli;) i += d.uzunluk;
+  if (i == metin.size()) return hepsi(metin);
+
+  bool tamam = true;
+  std::string cikti;
+  cikti.reserve(metin.size());
+  i = 0;
+  while (i < metin.size()) {
+    std::size_t j = i;
+    Utf8Dizisi d{0, true};
+    while (j < metin.size() && (d = utf8_dizisi(metin, j)).gecerli) j += d.uzunluk;
+    if (j > i) {
+      std::string parca = metin.substr(i, j - i);
+      tamam = hepsi(parca) && tamam;
+      cikti += parca;
+    }
+    if (j < metin.size()) {
+      cikti.append(metin, j, d.uzunluk);
+      j += d.uzunluk;
+    }
+    i = j;
+  }
+  metin = std::move(cikti);
+  return tamam;
+}
+
+Sonuc<std::string> MaskeListesi::uygula(std::string metin) const {
+  std::string hata_metni;
+  if (!uygula_ic(metin, &hata_metni)) return hata(std::move(hata_metni));
+  return metin;
+}
+
+std::string MaskeListesi::maskele(std::string_view metin) const {
+  std::string s(metin);
+  uygula_ic(s, nullptr);
+  return s;
+}
+
+namespace {
+
+// The built-in lists are part of the program: if one does not compile the build is broken, and
+// the process ends the way a failed start does.
+MaskeListesi derle_ya_da_dur(std::span<const MaskeKuraliTanimi> tanimlar, const char* ad) {
+  auto l = MaskeListesi::derle(tanimlar);
+  if (!l) {
+    std::fprintf(stderr, "%s: %s\n", ad, l.error().c_str());
+    std::_Exit(101);
+  }
+  return std::move(*l);
+}
+
+}  // namespace
+
+std::span<const MaskeKuraliTanimi> olcum_maske_tanimlari() noexcept { return OLCUM_KURALLARI; }
+std::span<const MaskeKuraliTanimi> rapor_maske_tanimlari() noexcept { return RAPOR_KURALLARI; }
+
+// Built on first use (once, whichever threads get there first) and never destroyed: threads
+// still logging while the process exits must not find them gone.
+const MaskeListesi& olcum_maske_kurallari() {
+  static const MaskeListesi& liste = *new MaskeListesi(derle_ya_da_dur(OLCUM_KURALLARI, "olcum_maske_kurallari"));
+  return liste;
+}
+
+const MaskeListesi& rapor_maske_kurallari() {
+  static const MaskeListesi& liste = *new MaskeListesi(derle_ya_da_dur(RAPOR_KURALLARI, "rapor_maske_kurallari"));
+  return liste;
+}
+
+std::string rapor_maskele(std::string_view metin) { return rapor_maske_kurallari().maskele(metin); }
+
+}  // namespace tessaravondel_lib

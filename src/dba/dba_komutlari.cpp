@@ -1,0 +1,73 @@
+#include "dba/dba_komutlari.hpp"
+
+
+namespace tessaravondel_lib {
+
+namespace {
+
+using namespace ipc;
+
+constexpr ArgTanimi a_aq_kuyruklar[] = {{"baglanti", ArgTuru::Metin}};
+constexpr ArgTanimi a_bekleme_teshisi[] = {{"baglanti", ArgTuru::Metin}, {"sid", ArgTuru::I64}};
+constexpr ArgTanimi a_dba_addm_rapor[] = {{"baglanti", ArgTuru::Metin}, {"baslangicSnap", ArgTuru::I64}, {"bitisSnap", ArgTuru::I64}};
+constexpr ArgTanimi a_dba_alert_log[] = {{"baglanti", ArgTuru::Metin}, {"arama", ArgTuru::Metin}, {"satir", ArgTuru::I64}};
+constexpr ArgTanimi a_dba_audit[] = {{"baglanti", ArgTuru::Metin}, {"arama", ArgTuru::Metin}, {"satir", ArgTuru::I64}};
+constexpr ArgTanimi a_dba_awr_rapor[] = {{"baglanti", ArgTuru::Metin}, {"baslangicSnap", ArgTuru::I64}, {"bitisSnap", ArgTuru::I64}, {"bicim", ArgTuru::SecimliMetin}};
+constexpr ArgTanimi a_dba_awr_snapshotlar[] = {{"baglanti", ArgTuru::Metin}};
+constexpr ArgTanimi a_dba_bagimlilik[] = {{"baglanti", ArgTuru::Metin}, {"owner", ArgTuru::Metin}, {"ad", ArgTuru::Metin}};
+constexpr ArgTanimi a_dba_eylem[] = {{"baglanti", ArgTuru::Metin}, {"sql", ArgTuru::Metin}};
+constexpr ArgTanimi a_dba_geri_getir[] = {{"baglanti", ArgTuru::Metin}, {"owner", ArgTuru::Metin}, {"obje", ArgTuru::Metin}, {"bin", ArgTuru::SecimliMetin}, {"yeniAd", ArgTuru::SecimliMetin}};
+constexpr ArgTanimi a_dba_job_calismalari[] = {{"baglanti", ArgTuru::Metin}, {"owner", ArgTuru::Metin}, {"job", ArgTuru::Metin}};
+constexpr ArgTanimi a_dba_job_degistir[] = {{"baglanti", ArgTuru::Metin}, {"owner", ArgTuru::Metin}, {"job", ArgTuru::Metin}, {"etkin", ArgTuru::Bool}};
+constexpr ArgTanimi a_dba_joblar[] = {{"baglanti", ArgTuru::Metin}};
+constexpr ArgTanimi a_dba_kilitler[] = {{"baglanti", ArgTuru::Metin}};
+constexpr ArgTanimi a_dba_kill[] = {{"baglanti", ArgTuru::Metin}, {"sid", ArgTuru::I64}, {"serial", ArgTuru::I64}, {"hemen", ArgTuru::Bool}};
+constexpr ArgTanimi a_dba_kullanicilar[] = {{"baglanti", ArgTuru::Metin}};
+constexpr ArgTanimi a_dba_longops[] = {{"baglanti", ArgTuru::Metin}, {"sid", ArgTuru::I64}};
+constexpr ArgTanimi a_dba_oturum_detay[] = {{"baglanti", ArgTuru::Metin}, {"sid", ArgTuru::I64}};
+constexpr ArgTanimi a_dba_oturumlar[] = {{"baglanti", ArgTuru::Metin}, {"yalnizAktif", ArgTuru::Bool}};
+constexpr ArgTanimi a_dba_ozet[] = {{"baglanti", ArgTuru::Metin}};
+constexpr ArgTanimi a_dba_rapor_calistir[] = {{"baglanti", ArgTuru::Metin}, {"sql", ArgTuru::Metin}};
+constexpr ArgTanimi a_dba_recyclebin[] = {{"baglanti", ArgTuru::Metin}};
+constexpr ArgTanimi a_dba_redo_undo_temp[] = {{"baglanti", ArgTuru::Metin}};
+constexpr ArgTanimi a_dba_resource_manager[] = {{"baglanti", ArgTuru::Metin}};
+constexpr ArgTanimi a_dba_rman[] = {{"baglanti", ArgTuru::Metin}};
+constexpr ArgTanimi a_dba_tablespace[] = {{"baglanti", ArgTuru::Metin}};
+constexpr ArgTanimi a_parametreler[] = {{"baglanti", ArgTuru::Metin}};
+
+constexpr KomutTanimi SATIRLAR[] = {
+    {"aq_kuyruklar", Kip::Asenkron, a_aq_kuyruklar, Enjekte::Uygulama, "JSON value"},
+    {"bekleme_teshisi", Kip::Asenkron, a_bekleme_teshisi, Enjekte::Uygulama, "JSON value"},
+    {"dba_addm_rapor", Kip::Asenkron, a_dba_addm_rapor, Enjekte::Uygulama, "text"},
+    {"dba_alert_log", Kip::Asenkron, a_dba_alert_log, Enjekte::Uygulama, "JSON value"},
+    {"dba_audit", Kip::Asenkron, a_dba_audit, Enjekte::Uygulama, "JSON value"},
+    {"dba_awr_rapor", Kip::Asenkron, a_dba_awr_rapor, Enjekte::Uygulama, "text"},
+    {"dba_awr_snapshotlar", Kip::Asenkron, a_dba_awr_snapshotlar, Enjekte::Uygulama, "JSON value"},
+    {"dba_bagimlilik", Kip::Asenkron, a_dba_bagimlilik, Enjekte::Uygulama, "JSON value"},
+    {"dba_eylem", Kip::Asenkron, a_dba_eylem, Enjekte::Uygulama, "text"},
+    {"dba_geri_getir", Kip::Asenkron, a_dba_geri_getir, Enjekte::Uygulama, "text"},
+    {"dba_job_calismalari", Kip::Asenkron, a_dba_job_calismalari, Enjekte::Uygulama, "JSON value"},
+    {"dba_job_degistir", Kip::Asenkron, a_dba_job_degistir, Enjekte::Uygulama, "text"},
+    {"dba_joblar", Kip::Asenkron, a_dba_joblar, Enjekte::Uygulama, "JSON value"},
+    {"dba_kilitler", Kip::Asenkron, a_dba_kilitler, Enjekte::Uygulama, "JSON value"},
+    {"dba_kill", Kip::Asenkron, a_dba_kill, Enjekte::Uygulama, "text"},
+    {"dba_kullanicilar", Kip::Asenkron, a_dba_kullanicilar, Enjekte::Uygulama, "JSON value"},
+    {"dba_longops", Kip::Asenkron, a_dba_longops, Enjekte::Uygulama, "JSON value"},
+    {"dba_oturum_detay", Kip::Asenkron, a_dba_oturum_detay, Enjekte::Uygulama, "JSON value"},
+    {"dba_oturumlar", Kip::Asenkron, a_dba_oturumlar, Enjekte::Uygulama, "JSON value"},
+    {"dba_ozet", Kip::Asenkron, a_dba_ozet, Enjekte::Uygulama, "JSON value"},
+    {"dba_rapor_calistir", Kip::Asenkron, a_dba_rapor_calistir, Enjekte::Uygulama, "JSON value"},
+    {"dba_recyclebin", Kip::Asenkron, a_dba_recyclebin, Enjekte::Uygulama, "JSON value"},
+    {"dba_redo_undo_temp", Kip::Asenkron, a_dba_redo_undo_temp, Enjekte::Uygulama, "JSON value"},
+    {"dba_resource_manager", Kip::Asenkron, a_dba_resource_manager, Enjekte::Uygulama, "JSON value"},
+    {"dba_rman", Kip::Asenkron, a_dba_rman, Enjekte::Uygulama, "JSON value"},
+    {"dba_tablespace", Kip::Asenkron, a_dba_tablespace, Enjekte::Uygulama, "JSON value"},
+    {"parametreler", Kip::Asenkron, a_parametreler, Enjekte::Uygulama, "JSON value"},
+};
+static_assert(sirali_ve_tekil(SATIRLAR), "rows must stay sorted by command name, without repeats");
+
+}  // namespace
+
+std::span<const ipc::KomutTanimi> dba_komutlari() noexcept { return SATIRLAR; }
+
+}  // namespace tessaravondel_lib

@@ -1,0 +1,62 @@
+#include "export/export_komutlari.hpp"
+
+
+namespace tessaravondel_lib {
+
+namespace {
+
+using namespace ipc;
+
+constexpr ArgTanimi a_disa_aktar_baslat[] = {{"yol", ArgTuru::Metin}, {"kolonlar", ArgTuru::MetinListesi}, {"tipler", ArgTuru::SecimliMetinListesi}};
+constexpr ArgTanimi a_disa_aktar_parca[] = {{"satirlar", ArgTuru::JsonListesi}};
+constexpr ArgTanimi a_disa_aktar_sorgu_baslat[] = {{"baglanti", ArgTuru::Metin}, {"sql", ArgTuru::Metin}, {"oturum", ArgTuru::SecimliMetin}};
+constexpr ArgTanimi a_disa_aktar_sorgu_devam[] = {{"baglanti", ArgTuru::Metin}, {"oturum", ArgTuru::SecimliMetin}};
+constexpr ArgTanimi a_disa_aktar_sorgu_kapat[] = {{"baglanti", ArgTuru::Metin}, {"oturum", ArgTuru::SecimliMetin}};
+constexpr ArgTanimi a_export_baslat[] = {{"baglanti", ArgTuru::Metin}, {"ayarlar", ArgTuru::Json}, {"devamDizini", ArgTuru::SecimliMetin}};
+constexpr ArgTanimi a_export_cakisma[] = {{"baglanti", ArgTuru::Metin}, {"ayarlar", ArgTuru::Json}};
+constexpr ArgTanimi a_export_ddl_onizleme[] = {{"baglanti", ArgTuru::Metin}, {"ayarlar", ArgTuru::Json}};
+constexpr ArgTanimi a_export_devam_bilgisi[] = {{"baglanti", ArgTuru::Metin}, {"ayarlar", ArgTuru::Json}};
+constexpr ArgTanimi a_export_duraklat[] = {{"durum", ArgTuru::Bool}};
+constexpr ArgTanimi a_export_klasor_ac[] = {{"yol", ArgTuru::Metin}};
+constexpr ArgTanimi a_export_kosu_sil[] = {{"dizin", ArgTuru::Metin}};
+constexpr ArgTanimi a_export_kosular[] = {{"dizin", ArgTuru::Metin}};
+constexpr ArgTanimi a_export_pencere_ac[] = {{"baglanti", ArgTuru::Metin}, {"onceden", ArgTuru::Json}};
+constexpr ArgTanimi a_export_profil_kaydet[] = {{"profil", ArgTuru::Kayit, "Profil"}};
+constexpr ArgTanimi a_export_profil_sil[] = {{"ad", ArgTuru::Metin}};
+constexpr ArgTanimi a_export_sayim[] = {{"baglanti", ArgTuru::Metin}, {"kapsam", ArgTuru::Kayit, "Kapsam"}};
+constexpr ArgTanimi a_export_semalar[] = {{"baglanti", ArgTuru::Metin}};
+
+constexpr KomutTanimi SATIRLAR[] = {
+    {"disa_aktar_baslat", Kip::Asenkron, a_disa_aktar_baslat, Enjekte::Uygulama, "null"},
+    {"disa_aktar_bitir", Kip::Asenkron, ARGSIZ, Enjekte::Uygulama, "object of `yol`, `satirSayisi`"},
+    {"disa_aktar_iptal", Kip::Asenkron, ARGSIZ, Enjekte::Uygulama, "null"},
+    {"disa_aktar_parca", Kip::Asenkron, a_disa_aktar_parca, Enjekte::Uygulama, "unsigned integer"},
+    {"disa_aktar_sorgu_baslat", Kip::Asenkron, a_disa_aktar_sorgu_baslat, Enjekte::Uygulama, "JSON value"},
+    {"disa_aktar_sorgu_devam", Kip::Asenkron, a_disa_aktar_sorgu_devam, Enjekte::Uygulama, "JSON value"},
+    {"disa_aktar_sorgu_kapat", Kip::Asenkron, a_disa_aktar_sorgu_kapat, Enjekte::Uygulama, "null"},
+    {"export_baslat", Kip::Asenkron, a_export_baslat, Enjekte::Uygulama, "object of `dizin`"},
+    {"export_cakisma", Kip::Asenkron, a_export_cakisma, Enjekte::Uygulama, "`CakismaBilgisi`"},
+    {"export_ddl_onizleme", Kip::Asenkron, a_export_ddl_onizleme, Enjekte::Uygulama, "object of `obje`, `ddl`"},
+    {"export_devam_bilgisi", Kip::Esz, a_export_devam_bilgisi, Enjekte::Hic, "`DevamBilgisi` or null"},
+    {"export_dizin_sec", Kip::Asenkron, ARGSIZ, Enjekte::Uygulama, "text or null"},
+    {"export_duraklat", Kip::Esz, a_export_duraklat, Enjekte::Uygulama, "null"},
+    {"export_durum", Kip::Esz, ARGSIZ, Enjekte::Uygulama, "`KosuOzeti` or null"},
+    {"export_iptal", Kip::Esz, ARGSIZ, Enjekte::Uygulama, "null"},
+    {"export_klasor_ac", Kip::Esz, a_export_klasor_ac, Enjekte::Hic, "null"},
+    {"export_kosu_sil", Kip::Asenkron, a_export_kosu_sil, Enjekte::Uygulama, "null"},
+    {"export_kosular", Kip::Asenkron, a_export_kosular, Enjekte::Hic, "list of `KosuKaydi`"},
+    {"export_pencere_ac", Kip::Esz, a_export_pencere_ac, Enjekte::Uygulama, "null"},
+    {"export_pencere_baslangic", Kip::Esz, ARGSIZ, Enjekte::Uygulama, "`ExportPencereIstek` or null"},
+    {"export_profil_kaydet", Kip::Esz, a_export_profil_kaydet, Enjekte::Uygulama, "list of `Profil`"},
+    {"export_profil_sil", Kip::Esz, a_export_profil_sil, Enjekte::Uygulama, "list of `Profil`"},
+    {"export_profiller", Kip::Esz, ARGSIZ, Enjekte::Uygulama, "list of `Profil`"},
+    {"export_sayim", Kip::Asenkron, a_export_sayim, Enjekte::Uygulama, "`SayimSonucu`"},
+    {"export_semalar", Kip::Asenkron, a_export_semalar, Enjekte::Uygulama, "list of `SemaSayisi`"},
+};
+static_assert(sirali_ve_tekil(SATIRLAR), "rows must stay sorted by command name, without repeats");
+
+}  // namespace
+
+std::span<const ipc::KomutTanimi> export_komutlari() noexcept { return SATIRLAR; }
+
+}  // namespace tessaravondel_lib

@@ -1,0 +1,12 @@
+#pragma once
+// The commands of export and the file writers.
+#include <span>
+
+#include "ipc/komut_tablosu.hpp"
+
+namespace tessaravondel_lib {
+
+// This area's rows, sorted by name, each beside its body.
+std::span<const ipc::KomutTanimi> export_komutlari() noexcept;
+
+}  // namespace tessaravondel_lib

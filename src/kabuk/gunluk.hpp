@@ -1,0 +1,25 @@
+#pragma once
+// The diagnostics log seen from the application: before the start sequence has recorded the log
+// folder, entries and reads find it through the application's path service.
+#include <cstddef>
+#include <optional>
+#include <string_view>
+
+#include <nlohmann/json.hpp>
+
+#include "cekirdek/olcum.hpp"
+#include "cerceve/cerceve.hpp"
+
+namespace tessaravondel_lib {
+
+void olcum_yaz(const cerceve::Uygulama& app, std::string_view etiket, double sure_ms,
+               std::string_view detay) noexcept;
+
+// olcum_kaydet {olay, sureMs, detay}: one entry; the result is null.
+Sonuc<nlohmann::json> olcum_kaydet(const cerceve::Uygulama& app, std::string_view olay, double sureMs,
+                                   std::string_view detay);
+// log_oku {satirSayisi?}: log_satirlari_oku in the log folder; the error is the folder's or the
+// file's.
+Sonuc<nlohmann::json> log_oku(const cerceve::Uygulama& app, std::optional<std::size_t> satirSayisi);
+
+}  // namespace tessaravondel_lib

@@ -1,0 +1,37 @@
+#pragma once
+// The per-user data folder: found once at start-up, moved from the place earlier versions used,
+// then the one answer for every module that keeps files.
+#include <filesystem>
+#include <functional>
+#include <optional>
+#include <string>
+
+#include "cekirdek/sonuc.hpp"
+#include "cerceve/cerceve.hpp"
+
+namespace tessaravondel_lib {
+
+using DosyaKopyala = std::function<Sonuc<void>(const std::filesystem::path& kaynak, const std::filesystem::path& hedef)>;
+
+Sonuc<void> platform_dosya_kopyala(const std::filesystem::path& kaynak, const std::filesystem::path& hedef);
+
+Sonuc<std::filesystem::path> uygulama_veri_dizini(const cerceve::Uygulama& app);
+Sonuc<std::filesystem::path> veri_dizini(const cerceve::Uygulama& app);
+void veri_dizini_hazirla(const cerceve::Uygulama& app);
+
+// The new folder for an old one (see the product identifier rule).
+std::filesystem::path yeni_veri_dizini(const std::filesystem::path& eski, const std::string& tanimlayici);
+
+std::filesystem::path veri_klasoru_tasi(const std::filesystem::path& eski, const std::filesystem::path& yeni,
+                                        const DosyaKopyala& kopyala);
+Sonuc<void> dizin_kopyala(const std::filesystem::path& kaynak, const std::filesystem::path& hedef,
+                          const DosyaKopyala& kopyala);
+
+// The set-once cell of the data folder (the log folder's is the log's own, cekirdek/olcum.hpp).
+std::optional<std::filesystem::path> VERI_DIZINI();
+bool VERI_DIZINI_ayarla(std::filesystem::path yol);  // false when already set
+
+// Tests only: start over with empty cells, the log folder's too.
+void dizin_hucrelerini_sifirla_test();
+
+}  // namespace tessaravondel_lib

@@ -1,0 +1,68 @@
+// The typed sidecar calls: the request forms the sidecar reads, and a failed reply read as a value.
+#include "oracle/sidecar_cagrilari.hpp"
+
+#include <gtest/gtest.h>
+
+#include "cekirdek/mesajlar.hpp"
+
+namespace tessaravondel_test {
+namespace {
+
+using namespace tessaravondel_lib;
+
+TEST(SidecarCagrilari, IstekBicimleri) {
+  struct Durum {
+    Json istek;
+    Json beklenen;
+  };
+  const std::vector<Durum> durumlar{
+      // Without kopuk the member is left out: the sidecar reads only a true one.
+      {json_degere(sidecar::KapatIstegi{.ad = "HR::ws1"}), {{"ad", "HR::ws1"}}},
+      {json_degere(sidecar::KapatIstegi{.ad = "HR::ws1", .kopuk = true}), {{"ad", "HR::ws1"}, {"kopuk", true}}},
+      {json_degere(sidecar::KapatAileIstegi{.ad = "HR", .haric = {"is", "export"}}),
+       {{"ad", "HR"}, {"haric", Json::array({"is", "export"})}}},
+      {json_degere(sidecar::KapatAileIstegi{.ad = "HR", .haric = {}}), {{"ad", "HR"}, {"haric", Json::array()}}},
+      {json_degere(sidecar::CiktiOkuIstegi{.ad = "HR::ws2"}), {{"ad", "HR::ws2"}}},
+  };
+  for (const auto& d : durumlar) EXPECT_EQ(d.istek, d.beklenen) << d.beklenen.dump();
+}
+
+TEST(SidecarCagrilari, HataYanitiDegerOlarakOkunur) {
+  DIL_TURKCE = false;
+  struct Durum {
+    Json yanit;
+    HataTuru tur;
+    std::string metin;
+    std::optional<std::int64_t> ofset;
+    std::string ui;
+  };
+  const std::vector<Durum> durumlar{
+      {{{"hata", "NJS-500: broken"}, {"tur", "kopma"}}, HataTuru::Kopma, "NJS-500: broken", {}, "NJS-500: broken"},
+      {{{"hata", "ORA-00942: table or view does not exist"}, {"tur", "diger"}, {"ofset", 14}}, HataTuru::Diger,
+       "ORA-00942: table or view does not exist", 14, "ORA-00942: table or view does not exist\x1f" "14"},
+      // A text of the table replaces the sidecar's own, its parameters filled in.
+      {{{"hata", "not connected: HR"}, {"kod", "baglanti-yok"}, {"param", {"HR"}}, {"tur", "baglanti-yok"}},
+       HataTuru::BaglantiYok, ceviri_bicimle("sidecar.baglanti-yok", {"HR"}), {},
+       ceviri_bicimle("sidecar.baglanti-yok", {"HR"})},
+      {{{"hata", "NJS-123: call timeout"}, {"tur", "zaman-asimi"}}, HataTuru::ZamanAsimi, "NJS-123: call timeout", {},
+       "NJS-123: call timeout"},
+      // Without a kind, or with one this build does not know, it is another failure.
+      {{{"hata", "x"}}, HataTuru::Diger, "x", {}, "x"},
+      {{{"hata", "x"}, {"tur", "yeni-bir-tur"}}, HataTuru::Diger, "x", {}, "x"},
+      {{{"hata", "x"}, {"tur", 3}}, HataTuru::Diger, "x", {}, "x"},
+      // An offset beyond the signed range is no offset.
+      {{{"hata", "x"}, {"ofset", 18446744073709551615ull}}, HataTuru::Diger, "x", {}, "x"},
+      {{{"hata", "x"}, {"ofset", -1}}, HataTuru::Diger, "x", -1, "x\x1f-1"},
+  };
+  for (const auto& d : durumlar) {
+    const Hata h = sidecar::hata_oku(d.yanit);
+    EXPECT_EQ(h.tur, d.tur) << d.yanit.dump();
+    EXPECT_EQ(h.metin, d.metin) << d.yanit.dump();
+    EXPECT_EQ(h.ofset, d.ofset) << d.yanit.dump();
+    EXPECT_EQ(h.ui_metni(), d.ui) << d.yanit.dump();
+    EXPECT_EQ(sidecar::hata_metni(d.yanit), d.ui) << d.yanit.dump();
+  }
+}
+
+}  // namespace
+}  // namespace tessaravondel_test

@@ -1,0 +1,3 @@
+#pragma once
+// An area using the base below it: allowed.
+#include "cekirdek/sonuc.hpp"
