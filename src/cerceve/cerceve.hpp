@@ -345,6 +345,12 @@ class DurumKaydi {
 
 [[noreturn]] void panik(std::string_view mesaj);
 
+// An input quoted in an error text: at most ALINTI_SINIRI bytes of it, cut before a character
+// that would not fit, with "…" where it was cut. A page can send megabytes as a name; the error
+// it gets back stays short.
+inline constexpr std::size_t ALINTI_SINIRI = 200;
+std::string alinti(std::string_view metin);
+
 class Pencere;
 class Uygulama;
 using MenuOlayiIsleyici = std::function<void(const Uygulama&, std::string_view id)>;

@@ -1,11 +1,13 @@
 #pragma once
 // The Qt classes behind the desktop framework. Only cerceve/qt includes this.
 #include <QCoreApplication>
+#include <QJsonValue>
 #include <QMainWindow>
 #include <QMetaMethod>
 #include <QObject>
 #include <QPointer>
 #include <QString>
+#include <QUrl>
 #include <QWebEnginePage>
 #include <QWebEngineUrlSchemeHandler>
 #include <QWebEngineView>
@@ -40,6 +42,7 @@ class PencereWidget;
 // The object each page sees through QWebChannel as "tsvdl".
 class Kopru : public QObject {
   Q_OBJECT
+  static inline const QJsonValue EKSIK{QJsonValue::Undefined};
 
   Q_PROPERTY(QString etiket READ etiket CONSTANT)
 
@@ -48,23 +51,37 @@ class Kopru : public QObject {
   QString etiket() const { return QString::fromStdString(etiket_); }
   bool kapatma_dinleniyor() const;
 
+ // Every slot takes its arguments as JSON values and has room for more than it uses: the channel
+  // reaches only a method whose argument count matches, so a call with too few or too many
+  // arguments, or with arguments of the wrong kind, would otherwise be dropped unanswered. Here it
+  // is answered with an error. A missing argument is undefined; one the page passed never is.
  public slots:
-  void invoke(int no, const QString& komut, const QString& argumanJson);
-  QString olayYay(const QString& ad, const QString& yukJson, const QString& hedef);
-  QString pencereIslem(const QString& islem, const QString& arg);
-  QString ac(const QString& adres);
-  void cikis(int kod);
-  void yenidenBaslat();
+  void invoke(const QJsonValue& no = EKSIK, const QJsonValue& komut = EKSIK, const QJsonValue& argumanJson = EKSIK,
+              const QJsonValue& f1 = EKSIK, const QJsonValue& f2 = EKSIK, const QJsonValue& f3 = EKSIK);
+  QString olayYay(const QJsonValue& ad = EKSIK, const QJsonValue& yukJson = EKSIK, const QJsonValue& hedef = EKSIK,
+                  const QJsonValue& f1 = EKSIK, const QJsonValue& f2 = EKSIK, const QJsonValue& f3 = EKSIK);
+  QString pencereIslem(const QJsonValue& islem = EKSIK, const QJsonValue& arg = EKSIK, const QJsonValue& f1 = EKSIK,
+                       const QJsonValue& f2 = EKSIK, const QJsonValue& f3 = EKSIK, const QJsonValue& f4 = EKSIK);
+  QString ac(const QJsonValue& adres = EKSIK, const QJsonValue& f1 = EKSIK, const QJsonValue& f2 = EKSIK,
+             const QJsonValue& f3 = EKSIK, const QJsonValue& f4 = EKSIK, const QJsonValue& f5 = EKSIK);
+  QString cikis(const QJsonValue& kod = EKSIK, const QJsonValue& f1 = EKSIK, const QJsonValue& f2 = EKSIK,
+                const QJsonValue& f3 = EKSIK, const QJsonValue& f4 = EKSIK, const QJsonValue& f5 = EKSIK);
+  QString yenidenBaslat(const QJsonValue& f1 = EKSIK, const QJsonValue& f2 = EKSIK, const QJsonValue& f3 = EKSIK,
+                        const QJsonValue& f4 = EKSIK, const QJsonValue& f5 = EKSIK, const QJsonValue& f6 = EKSIK);
   // The updater: both answer later through guncellemeYaniti with the page's own number; the
   // download reports its progress through guncellemeIlerleme under the same number.
-  void guncellemeKontrolEt(int no);
-  void guncellemeKur(int no, const QString& surum);
+  void guncellemeKontrolEt(const QJsonValue& no = EKSIK, const QJsonValue& f1 = EKSIK, const QJsonValue& f2 = EKSIK,
+                           const QJsonValue& f3 = EKSIK, const QJsonValue& f4 = EKSIK, const QJsonValue& f5 = EKSIK);
+  void guncellemeKur(const QJsonValue& no = EKSIK, const QJsonValue& surum = EKSIK, const QJsonValue& f1 = EKSIK,
+                     const QJsonValue& f2 = EKSIK, const QJsonValue& f3 = EKSIK, const QJsonValue& f4 = EKSIK);
 
  signals:
-  void yanit(int no, bool basarili, const QString& govdeJson);
+  // The number is the page's own, given back as it came; an error about the number itself
+  // carries the number the page sent, or NaN (null on the page) for what was no number.
+  void yanit(double no, bool basarili, const QString& govdeJson);
   void olay(const QString& ad, const QString& yukJson);
   void kapatmaIstendi();
-  void guncellemeYaniti(int no, bool basarili, const QString& govdeJson);
+  void guncellemeYaniti(double no, bool basarili, const QString& govdeJson);
   void guncellemeIlerleme(int no, const QString& olayJson);
 
  private:
@@ -128,6 +145,7 @@ class PencereWidget : public QMainWindow {
   bool yok_ediliyor = false;
   bool dosya_birakma = true;
   bool menusuz = false;  // a window whose menu was removed never gets the application menu again
+  QUrl adres;            // the program's own page of this window
 
  protected:
   void closeEvent(QCloseEvent* olay) override;

@@ -1,6 +1,11 @@
 #include <QApplication>
 #include <QMetaMethod>
 
+#include <cmath>
+#include <limits>
+
+#include "cekirdek/json.hpp"
+
 #include "cerceve/guncelleyici.hpp"
 #include "cerceve/qt/ic.hpp"
 
@@ -27,9 +32,73 @@ bool Kopru::kapatma_dinleniyor() const {
   return isSignalConnected(sinyal);
 }
 
-void Kopru::invoke(int no, const QString& komut, const QString& argumanJson) {
+namespace {
+
+using A = const QJsonValue&;
+
+// How many arguments the page passed: the missing ones come as undefined.
+int verilen(std::initializer_list<const QJsonValue*> argumanlar) {
+  int n = 0, i = 0;
+  for (const QJsonValue* a : argumanlar) {
+    ++i;
+    if (!a->isUndefined()) n = i;
+  }
+  return n;
+}
+
+std::optional<QString> sayi_hatasi(std::string_view slot, int beklenen, int gelen) {
+  if (beklenen == gelen) return std::nullopt;
+  return qs(std::string(slot) + ": " + std::to_string(beklenen) + " argüman beklenir, " + std::to_string(gelen) +
+            " verildi");
+}
+
+// The page's own number of a call, when it is one a page can wait on.
+std::optional<int> tamsayi(const QJsonValue& v) {
+  if (!v.isDouble()) return std::nullopt;
+  const double d = v.toDouble();
+  if (!(d >= std::numeric_limits<std::int32_t>::min() && d <= std::numeric_limits<std::int32_t>::max()) ||
+      d != std::trunc(d))
+    return std::nullopt;
+  return static_cast<int>(d);
+}
+
+std::optional<std::string> metin(const QJsonValue& v) {
+  if (!v.isString()) return std::nullopt;
+  return ss(v.toString());
+}
+
+QString hata_govdesi(std::string_view metin) {
+  return qs(Json(std::string(metin)).dump(-1, ' ', false, Json::error_handler_t::replace));
+}
+
+// The number the page sent, given back with the error about it.
+double geri_no(const QJsonValue& no) { return no.isDouble() ? no.toDouble() : std::numeric_limits<double>::quiet_NaN(); }
+
+// Reads a JSON payload from a page with the system's reader: its depth limit keeps a deeply
+// nested value from exhausting the stack here or where the value is written again.
+Sonuc<Json> sayfa_json(std::string_view metin) { return json_deger_oku(metin); }
+
+}  // namespace
+
+void Kopru::invoke(A no, A komut, A argumanJson, A f1, A f2, A f3) {
   QPointer<Kopru> ben(this);
-  Yanitlayici yanit([ben, no](bool basarili, std::string govde) {
+  const auto hemen_hata = [&](std::string_view m) {
+    QMetaObject::invokeMethod(
+        qApp,
+        [ben, no = geri_no(no), g = hata_govdesi(m)] {
+          if (ben) emit ben->yanit(no, false, g);
+        },
+        Qt::QueuedConnection);
+  };
+  if (auto h = sayi_hatasi("invoke", 3, verilen({&no, &komut, &argumanJson, &f1, &f2, &f3}))) return hemen_hata(ss(*h));
+  const auto n = tamsayi(no);
+  if (!n) return hemen_hata("invoke: çağrı numarası 32 bitlik bir tamsayı olmalı");
+  const auto k = metin(komut);
+  if (!k) return hemen_hata("invoke: komut adı bir metin olmalı");
+  const auto arguman = metin(argumanJson);
+  if (!arguman) return hemen_hata("invoke: argümanlar JSON metni olarak verilmeli");
+
+  Yanitlayici yanit([ben, no = *n](bool basarili, std::string govde) {
     QMetaObject::invokeMethod(
         qApp,
         [ben, no, basarili, govde = std::move(govde)] {
@@ -38,27 +107,28 @@ void Kopru::invoke(int no, const QString& komut, const QString& argumanJson) {
         Qt::QueuedConnection);
   });
   if (!sayfa_bizim_mi()) return yanit.hata("erişim reddedildi");
-  komut_cagir(platform_->icerik().komut_isleyici, platform_->uygulama(), etiket_, ss(komut), ss(argumanJson),
-              std::move(yanit));
+  komut_cagir(platform_->icerik().komut_isleyici, platform_->uygulama(), etiket_, *k, *arguman, std::move(yanit));
 }
 
-QString Kopru::olayYay(const QString& ad, const QString& yukJson, const QString& hedef) {
+QString Kopru::olayYay(A ad, A yukJson, A hedef, A f1, A f2, A f3) {
   if (!cerceve_yetkili_mi()) return QStringLiteral("erişim reddedildi");
-  Json yuk;
-  try {
-    yuk = Json::parse(ss(yukJson));
-  } catch (const std::exception& e) {
-    return QString::fromUtf8(e.what());
-  }
-  auto r = hedef.isEmpty() ? platform_->olay_gonder(std::nullopt, ss(ad), yuk)
-                           : platform_->olay_gonder(ss(hedef), ss(ad), yuk);
+  if (auto h = sayi_hatasi("olayYay", 3, verilen({&ad, &yukJson, &hedef, &f1, &f2, &f3}))) return *h;
+  const auto a = metin(ad), y = metin(yukJson), h = metin(hedef);
+  if (!a || !y || !h) return QStringLiteral("olayYay: ad, yük ve hedef metin olmalı");
+  auto yuk = sayfa_json(*y);
+  if (!yuk) return qs(yuk.error());
+  auto r = h->empty() ? platform_->olay_gonder(std::nullopt, *a, *yuk) : platform_->olay_gonder(*h, *a, *yuk);
   return r ? QString() : qs(r.error());
 }
 
-QString Kopru::pencereIslem(const QString& islem, const QString& arg) {
+QString Kopru::pencereIslem(A islem_, A arg_, A f1, A f2, A f3, A f4) {
   if (!cerceve_yetkili_mi()) return QStringLiteral("erişim reddedildi");
+  if (auto h = sayi_hatasi("pencereIslem", 2, verilen({&islem_, &arg_, &f1, &f2, &f3, &f4}))) return *h;
+  if (!islem_.isString() || !arg_.isString()) return QStringLiteral("pencereIslem: işlem ve argüman metin olmalı");
+  const QString islem = islem_.toString();
+  const std::string arg = ss(arg_.toString());
   Sonuc<void> r;
-  if (islem == "baslikAyarla") r = platform_->pencere_baslik_ayarla(etiket_, ss(arg));
+  if (islem == "baslikAyarla") r = platform_->pencere_baslik_ayarla(etiket_, arg);
   else if (islem == "goster") r = platform_->pencere_goster(etiket_);
   else if (islem == "odakla") r = platform_->pencere_odakla(etiket_);
   else if (islem == "kapat") r = platform_->pencere_kapat(etiket_);
@@ -68,23 +138,34 @@ QString Kopru::pencereIslem(const QString& islem, const QString& arg) {
     if (!b) return qs(b.error());
     return *b ? QStringLiteral("true") : QStringLiteral("false");
   } else {
-    return QStringLiteral("bilinmeyen pencere işlemi: ") + islem;
+    return qs("bilinmeyen pencere işlemi: " + alinti(ss(islem)));
   }
   return r ? QString() : qs(r.error());
 }
 
-QString Kopru::ac(const QString& adres) {
+QString Kopru::ac(A adres, A f1, A f2, A f3, A f4, A f5) {
   if (!cerceve_yetkili_mi()) return QStringLiteral("erişim reddedildi");
-  auto r = platform_->ac(ss(adres));
+  if (auto h = sayi_hatasi("ac", 1, verilen({&adres, &f1, &f2, &f3, &f4, &f5}))) return *h;
+  const auto a = metin(adres);
+  if (!a) return QStringLiteral("ac: adres bir metin olmalı");
+  auto r = platform_->ac(*a);
   return r ? QString() : qs(r.error());
 }
 
-void Kopru::cikis(int kod) {
-  if (cerceve_yetkili_mi()) platform_->cikis_iste(kod);
+QString Kopru::cikis(A kod, A f1, A f2, A f3, A f4, A f5) {
+  if (!cerceve_yetkili_mi()) return QStringLiteral("erişim reddedildi");
+  if (auto h = sayi_hatasi("cikis", 1, verilen({&kod, &f1, &f2, &f3, &f4, &f5}))) return *h;
+  const auto k = tamsayi(kod);
+  if (!k) return QStringLiteral("cikis: çıkış kodu 32 bitlik bir tamsayı olmalı");
+  platform_->cikis_iste(*k);
+  return {};
 }
 
-void Kopru::yenidenBaslat() {
-  if (cerceve_yetkili_mi()) platform_->yeniden_baslat();
+QString Kopru::yenidenBaslat(A f1, A f2, A f3, A f4, A f5, A f6) {
+  if (!cerceve_yetkili_mi()) return QStringLiteral("erişim reddedildi");
+  if (auto h = sayi_hatasi("yenidenBaslat", 0, verilen({&f1, &f2, &f3, &f4, &f5, &f6}))) return *h;
+  platform_->yeniden_baslat();
+  return {};
 }
 
 namespace {
@@ -103,6 +184,24 @@ std::shared_ptr<Yanitlayici> guncelleme_yanitlayicisi(Kopru* kopru, int no) {
   });
 }
 
+// The number of an updater call, or (after answering the error under whatever the page sent)
+// nothing.
+std::optional<int> guncelleme_numarasi(Kopru* kopru, std::string_view slot, int beklenen, const QJsonValue& no,
+                                       std::initializer_list<const QJsonValue*> argumanlar) {
+  std::optional<QString> h = sayi_hatasi(slot, beklenen, verilen(argumanlar));
+  const auto n = tamsayi(no);
+  if (!h && !n) h = qs(std::string(slot) + ": çağrı numarası 32 bitlik bir tamsayı olmalı");
+  if (!h) return n;
+  QPointer<Kopru> ben(kopru);
+  QMetaObject::invokeMethod(
+      qApp,
+      [ben, no = geri_no(no), g = hata_govdesi(ss(*h))] {
+        if (ben) emit ben->guncellemeYaniti(no, false, g);
+      },
+      Qt::QueuedConnection);
+  return std::nullopt;
+}
+
 // Chunks are passed on in bundles of at least this many bytes: the page adds them up all the
 // same, and a large package does not flood the channel with one message per network read.
 constexpr std::uint64_t ILERLEME_DEMETI = 256u * 1024u;
@@ -115,8 +214,10 @@ std::string Kopru::guncelleyici_engeli() const {
   return {};
 }
 
-void Kopru::guncellemeKontrolEt(int no) {
-  auto yanit = guncelleme_yanitlayicisi(this, no);
+void Kopru::guncellemeKontrolEt(A no_, A f1, A f2, A f3, A f4, A f5) {
+  const auto no = guncelleme_numarasi(this, "guncellemeKontrolEt", 1, no_, {&no_, &f1, &f2, &f3, &f4, &f5});
+  if (!no) return;
+  auto yanit = guncelleme_yanitlayicisi(this, *no);
   if (auto engel = guncelleyici_engeli(); !engel.empty()) return yanit->hata(engel);
   const UygulamaYapilandirma& y = platform_->baglam().yapilandirma;
   try {
@@ -130,13 +231,17 @@ void Kopru::guncellemeKontrolEt(int no) {
   }
 }
 
-void Kopru::guncellemeKur(int no, const QString& surum) {
-  auto yanit = guncelleme_yanitlayicisi(this, no);
+void Kopru::guncellemeKur(A no_, A surum_, A f1, A f2, A f3, A f4) {
+  const auto no = guncelleme_numarasi(this, "guncellemeKur", 2, no_, {&no_, &surum_, &f1, &f2, &f3, &f4});
+  if (!no) return;
+  auto yanit = guncelleme_yanitlayicisi(this, *no);
+  if (!surum_.isString()) return yanit->hata("guncellemeKur: sürüm bir metin olmalı");
+  const QString surum = surum_.toString();
   if (auto engel = guncelleyici_engeli(); !engel.empty()) return yanit->hata(engel);
   QtPlatform* p = platform_;
   if (p->guncelleme_suruyor.exchange(true)) return yanit->hata("an update is already being downloaded");
   QPointer<Kopru> ben(this);
-  auto ilerleme_gonder = [ben, no](const Json& olay) {
+  auto ilerleme_gonder = [ben, no = *no](const Json& olay) {
     QMetaObject::invokeMethod(
         qApp,
         [ben, no, metin = olay.dump()] {

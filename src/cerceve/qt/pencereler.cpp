@@ -240,7 +240,15 @@ Sonuc<void> QtPencereler::olustur_gui(const PencereTanimi& t) {
     std::lock_guard k(p_.etiket_kilidi);
     p_.etiketler.insert(t.etiket);
   }
-  w->gorunum->setUrl(QUrl(QStringLiteral("%1://%2/").arg(SEMA, KOKEN_HOST) + qs(t.adres)));
+  w->adres = QUrl(QStringLiteral("%1://%2/").arg(SEMA, KOKEN_HOST) + qs(t.adres));
+  // Some navigations of the main frame never ask acceptNavigationRequest (about:blank is one):
+  // a window that ends up on anything but our own scheme gets its own page back instead of
+  // staying blank or showing a foreign document.
+  QObject::connect(w->sayfa, &QWebEnginePage::urlChanged, w, [w](const QUrl& yeni) {
+    if (yeni.isEmpty() || (yeni.scheme() == SEMA && yeni.host() == KOKEN_HOST)) return;
+    w->sayfa->setUrl(w->adres);
+  });
+  w->gorunum->setUrl(w->adres);
   if (t.gorunur) w->show();
   if (t.buyutulmus) w->showMaximized();
   if (t.tam_ekran) w->showFullScreen();
