@@ -186,7 +186,12 @@ Sonuc<int> masaustu_calistir(KurucuIcerigi icerik, Baglam baglam, CalismaOlayiIs
       });
     };
     auto r = TekOrnek::devret_ya_da_dinle(*yerel, bu, std::move(geri), dinleyen);
-    if (r && *r) return 0;
+    if (r && *r == TekOrnekDurumu::Devredildi) return 0;
+    // Another instance holds the data folder: a second one beside it would lose writes.
+    if (r && *r == TekOrnekDurumu::CalisanYanitsiz) {
+      std::fprintf(stderr, "[tek-ornek] başka bir örnek çalışıyor ama yanıt vermiyor; bu başlangıç sonlanıyor\n");
+      return 1;
+    }
     if (!r) std::fprintf(stderr, "[tek-ornek] %s\n", r.error().c_str());
   }
 
