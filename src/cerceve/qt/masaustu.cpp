@@ -5,6 +5,7 @@
 
 #include <QApplication>
 #include <QDesktopServices>
+#include <QFile>
 #include <QFileInfo>
 #include <QProcess>
 #include <QSocketNotifier>
@@ -197,7 +198,17 @@ Sonuc<int> masaustu_calistir(KurucuIcerigi icerik, Baglam baglam, CalismaOlayiIs
 
   // The web view's storage (localStorage shared by all windows, caches) sits with the local,
   // not the roaming, data, as the desktop's own browser components keep theirs.
+  // A named profile takes its first home from the application data location, in the data home
+  // beside the data folder, and writes its preferences there before any path of ours is set.
+  // For the moment it is made, that location is pointed beside the logs; nothing else runs yet.
+  const QByteArray eski_veri_evi = qgetenv("XDG_DATA_HOME");
+  const bool veri_evi_vardi = qEnvironmentVariableIsSet("XDG_DATA_HOME");
+  qputenv("XDG_DATA_HOME", QFile::encodeName(QString::fromStdString((*yerel / "webview-taban").string())));
   auto* profil = new QWebEngineProfile(QStringLiteral("tessaravondel"), &qapp);
+  if (veri_evi_vardi)
+    qputenv("XDG_DATA_HOME", eski_veri_evi);
+  else
+    qunsetenv("XDG_DATA_HOME");
   profil->setPersistentStoragePath(QString::fromStdString((*yerel / "webview").string()));
   profil->setCachePath(QString::fromStdString((*yerel / "webview-onbellek").string()));
   profil->installUrlSchemeHandler(SEMA, new VarlikSemasi(platform.get(), profil));

@@ -10,6 +10,7 @@
 #include <QWebChannel>
 #include <QWebEngineScript>
 #include <QWebEngineScriptCollection>
+#include <QWebEngineSettings>
 #include <QWheelEvent>
 
 #include "cerceve/qt/ic.hpp"
@@ -244,7 +245,16 @@ Sonuc<void> QtPencereler::olustur_gui(const PencereTanimi& t) {
   // Some navigations of the main frame never ask acceptNavigationRequest (about:blank is one):
   // a window that ends up on anything but our own scheme gets its own page back instead of
   // staying blank or showing a foreign document.
-  QObject::connect(w->sayfa, &QWebEnginePage::urlChanged, w, [w](const QUrl& yeni) {
+  // The clipboard is our own pages' alone: the page's settings allow it while the window shows
+  // our scheme, the profile's (every other page) never do.
+  const auto pano_izni = [w](const QUrl& adres) {
+    const bool bizim = adres.scheme() == SEMA && adres.host() == KOKEN_HOST;
+    w->sayfa->settings()->setAttribute(QWebEngineSettings::JavascriptCanAccessClipboard, bizim);
+    w->sayfa->settings()->setAttribute(QWebEngineSettings::JavascriptCanPaste, bizim);
+  };
+  pano_izni(w->adres);
+  QObject::connect(w->sayfa, &QWebEnginePage::urlChanged, w, [w, pano_izni](const QUrl& yeni) {
+    pano_izni(yeni);
     if (yeni.isEmpty() || (yeni.scheme() == SEMA && yeni.host() == KOKEN_HOST)) return;
     w->sayfa->setUrl(w->adres);
   });
