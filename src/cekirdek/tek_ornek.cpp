@@ -4,11 +4,15 @@
 #include <poll.h>
 #include <sys/socket.h>
 #include <sys/stat.h>
+#include <sys/file.h>
 #include <sys/un.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
+#include <cstdio>
 #include <cstring>
+#include <thread>
 
 #include <fmt/format.h>
 #include <nlohmann/json.hpp>
@@ -91,44 +95,86 @@ Sonuc<IkinciBaslangic> ikinci_baslangic_oku(std::string_view satir) {
   }
 }
 
-Sonuc<bool> TekOrnek::devret_ya_da_dinle(const std::filesystem::path& klasor, const IkinciBaslangic& bu,
-                                         GeriCagri geri_cagri, std::unique_ptr<TekOrnek>& dinleyen) {
+namespace {
+
+// One hand-over attempt: true when the instance took it, false when nobody listens (yet), an
+// error when something listens but does not take it in time.
+Sonuc<bool> devret(const sockaddr_un& a, const IkinciBaslangic& bu, int sure_ms) {
+  const int fd = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
+  if (fd < 0) return hata(sistem_hatasi("socket"));
+  if (::connect(fd, reinterpret_cast<const sockaddr*>(&a), sizeof(a)) != 0) {
+    ::close(fd);
+    return false;
+  }
+  const bool ok = hepsini_yaz(fd, ikinci_baslangic_yaz(bu)) && satir_oku(fd, sure_ms).has_value();
+  ::close(fd);
+  if (!ok) return hata("çalışan örnek devri almadı");
+  return true;
+}
+
+}  // namespace
+
+Sonuc<TekOrnekDurumu> TekOrnek::devret_ya_da_dinle(const std::filesystem::path& klasor, const IkinciBaslangic& bu,
+                                                  GeriCagri geri_cagri, std::unique_ptr<TekOrnek>& dinleyen,
+                                                  std::chrono::milliseconds bekleme) {
   if (auto r = klasoru_hazirla(klasor); !r) return hata(r.error());
   const auto yol = klasor / "tek-ornek.soket";
+  const auto kilit_yolu = klasor / "tek-ornek.kilit";
   auto a = adres(yol);
   if (!a) return hata(a.error());
 
-  // A running instance answers: hand over and let this process end.
-  {
-    const int fd = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
-    if (fd < 0) return hata(sistem_hatasi("socket"));
-    if (::connect(fd, reinterpret_cast<const sockaddr*>(&*a), sizeof(*a)) == 0) {
-      const bool ok = hepsini_yaz(fd, ikinci_baslangic_yaz(bu)) && satir_oku(fd, DEVIR_BEKLEME_MS).has_value();
-      ::close(fd);
-      if (ok) return true;
-      return hata("çalışan örnek devri almadı");
+  const int kilit = ::open(kilit_yolu.c_str(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW, 0600);
+  if (kilit < 0) return hata(sistem_hatasi(kilit_yolu.string()));
+  // Whoever holds the lock is the instance. A start that finds it held hands over; the holder
+  // may still be starting and not listen yet, or may be ending and let the lock go, so both are
+  // tried again until the time is up.
+  const auto son = std::chrono::steady_clock::now() + bekleme;
+  for (;;) {
+    if (::flock(kilit, LOCK_EX | LOCK_NB) == 0) break;
+    if (errno != EWOULDBLOCK && errno != EINTR) {
+      const auto h = sistem_hatasi(kilit_yolu.string());
+      ::close(kilit);
+      return hata(h);
     }
-    ::close(fd);
+    const auto kalan = std::chrono::duration_cast<std::chrono::milliseconds>(son - std::chrono::steady_clock::now());
+    auto d = devret(*a, bu, static_cast<int>(std::max<std::chrono::milliseconds::rep>(kalan.count(), 1)));
+    if (!d || *d) {
+      ::close(kilit);
+      if (!d) {
+        std::fprintf(stderr, "[tek-ornek] %s\n", d.error().c_str());
+        return TekOrnekDurumu::CalisanYanitsiz;
+      }
+      return TekOrnekDurumu::Devredildi;
+    }
+    if (std::chrono::steady_clock::now() >= son) {
+      ::close(kilit);
+      return TekOrnekDurumu::CalisanYanitsiz;
+    }
+    std::this_thread::sleep_for(std::chrono::milliseconds(20));
   }
 
-  // Nobody listens: a socket file left by a crashed instance is removed, then we listen.
+  // Ours: a socket file left by a crashed instance is removed, then we listen.
   ::unlink(yol.c_str());
   const int fd = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
-  if (fd < 0) return hata(sistem_hatasi("socket"));
+  if (fd < 0) {
+    ::close(kilit);
+    return hata(sistem_hatasi("socket"));
+  }
   const mode_t eski = ::umask(077);
   const int b = ::bind(fd, reinterpret_cast<const sockaddr*>(&*a), sizeof(*a));
   ::umask(eski);
-  if (b != 0 || ::listen(fd, 8) != 0) {
+  if (b != 0 || ::listen(fd, 64) != 0) {
     const auto h = sistem_hatasi(yol.string());
     ::close(fd);
+    ::close(kilit);
     return hata(h);
   }
-  dinleyen.reset(new TekOrnek(fd, yol, std::move(geri_cagri)));
-  return false;
+  dinleyen.reset(new TekOrnek(kilit, fd, yol, std::move(geri_cagri)));
+  return TekOrnekDurumu::Dinliyor;
 }
 
-TekOrnek::TekOrnek(int soket, std::filesystem::path yol, GeriCagri geri_cagri)
-    : soket_(soket), yol_(std::move(yol)), geri_cagri_(std::move(geri_cagri)) {
+TekOrnek::TekOrnek(int kilit, int soket, std::filesystem::path yol, GeriCagri geri_cagri)
+    : kilit_(kilit), soket_(soket), yol_(std::move(yol)), geri_cagri_(std::move(geri_cagri)) {
   if (::pipe2(durdur_, O_CLOEXEC) != 0) durdur_[0] = durdur_[1] = -1;
   dinleyici_ = std::thread([this] { dinle(); });
 }
@@ -142,34 +188,81 @@ TekOrnek::~TekOrnek() {
   ::close(soket_);
   for (int f : durdur_)
     if (f >= 0) ::close(f);
+  // The socket goes before the lock: a start that gets the lock next binds a fresh one.
   ::unlink(yol_.c_str());
+  ::close(kilit_);
 }
 
+// Every connection is read side by side, each with its own deadline: one that connects and says
+// nothing holds only its own place, never a later start's hand-over.
 void TekOrnek::dinle() {
+  struct Baglanti {
+    int fd;
+    std::string okunan;
+    std::chrono::steady_clock::time_point son;
+  };
+  std::vector<Baglanti> acik;
+  const auto kapat = [](Baglanti& b) {
+    ::close(b.fd);
+    b.fd = -1;
+  };
   for (;;) {
-    pollfd p[2] = {{soket_, POLLIN, 0}, {durdur_[0], POLLIN, 0}};
-    if (::poll(p, durdur_[0] >= 0 ? 2 : 1, -1) < 0) {
-      if (errno == EINTR) continue;
-      return;
+    const auto simdi = std::chrono::steady_clock::now();
+    int sure = -1;
+    if (!acik.empty()) {
+      auto en_yakin = acik.front().son;
+      for (const auto& b : acik) en_yakin = std::min(en_yakin, b.son);
+      sure = std::max(0, static_cast<int>(std::chrono::duration_cast<std::chrono::milliseconds>(en_yakin - simdi).count()) + 1);
     }
-    if (p[1].revents) return;
-    if (!(p[0].revents & POLLIN)) continue;
-    const int baglanti = ::accept4(soket_, nullptr, nullptr, SOCK_CLOEXEC);
-    if (baglanti < 0) continue;
-    // Only this user's own processes may hand starts over.
-    ucred kimlik{};
-    socklen_t boy = sizeof kimlik;
-    const bool bizden = ::getsockopt(baglanti, SOL_SOCKET, SO_PEERCRED, &kimlik, &boy) == 0 && kimlik.uid == ::getuid();
-    if (bizden) {
-      if (auto satir = satir_oku(baglanti, DEVIR_BEKLEME_MS)) {
-        if (auto b = ikinci_baslangic_oku(*satir)) {
-          hepsini_yaz(baglanti, "tamam\n");
-          if (geri_cagri_) geri_cagri_(std::move(*b));
+    std::vector<pollfd> p{{soket_, POLLIN, 0}, {durdur_[0], POLLIN, 0}};
+    for (const auto& b : acik) p.push_back({b.fd, POLLIN, 0});
+    if (::poll(p.data(), p.size(), sure) < 0) {
+      if (errno == EINTR) continue;
+      break;
+    }
+    if (durdur_[0] >= 0 && p[1].revents) break;
+
+    for (std::size_t i = 0; i < acik.size(); ++i) {
+      auto& b = acik[i];
+      const short r = p[i + 2].revents;
+      if (r & (POLLIN | POLLHUP | POLLERR)) {
+        char tampon[4096];
+        const ssize_t n = ::recv(b.fd, tampon, sizeof tampon, MSG_DONTWAIT);
+        if (n <= 0) {
+          if (n < 0 && (errno == EAGAIN || errno == EINTR)) continue;
+          kapat(b);
+          continue;
         }
+        b.okunan.append(tampon, static_cast<std::size_t>(n));
+        if (auto nl = b.okunan.find('\n'); nl != std::string::npos) {
+          if (auto ikinci = ikinci_baslangic_oku(b.okunan.substr(0, nl))) {
+            hepsini_yaz(b.fd, "tamam\n");
+            if (geri_cagri_) geri_cagri_(std::move(*ikinci));
+          }
+          kapat(b);
+        } else if (b.okunan.size() > EN_UZUN_SATIR) {
+          kapat(b);
+        }
+      } else if (std::chrono::steady_clock::now() >= b.son) {
+        kapat(b);
       }
     }
-    ::close(baglanti);
+    std::erase_if(acik, [](const Baglanti& b) { return b.fd < 0; });
+
+    if (p[0].revents & POLLIN) {
+      const int baglanti = ::accept4(soket_, nullptr, nullptr, SOCK_CLOEXEC | SOCK_NONBLOCK);
+      if (baglanti < 0) continue;
+      // Only this user's own processes may hand starts over.
+      ucred kimlik{};
+      socklen_t boy = sizeof kimlik;
+      if (::getsockopt(baglanti, SOL_SOCKET, SO_PEERCRED, &kimlik, &boy) != 0 || kimlik.uid != ::getuid()) {
+        ::close(baglanti);
+        continue;
+      }
+      acik.push_back({baglanti, {}, std::chrono::steady_clock::now() + std::chrono::milliseconds(DEVIR_BEKLEME_MS)});
+    }
   }
+  for (auto& b : acik) kapat(b);
 }
 
 }  // namespace tessaravondel_lib

@@ -15,6 +15,14 @@ void panik(std::string_view mesaj) {
   std::_Exit(101);
 }
 
+std::string alinti(std::string_view metin) {
+  if (metin.size() <= ALINTI_SINIRI) return std::string(metin);
+  std::size_t n = ALINTI_SINIRI;
+  // Back to the first byte of the character that would be cut (continuation bytes are 10xxxxxx).
+  while (n > 0 && (static_cast<unsigned char>(metin[n]) & 0xC0) == 0x80) --n;
+  return std::string(metin.substr(0, n)) + "…";
+}
+
 bool pencere_yetkili_mi(const UygulamaYapilandirma& y, std::string_view etiket) {
   for (std::string_view desen : y.yetkili_pencereler) {
     if (!desen.empty() && desen.back() == '*') {
@@ -75,11 +83,14 @@ void komut_cagir(const KomutIsleyici& isleyici, const Uygulama& app, std::string
   if (!arguman_json.empty()) {
     auto r = json_deger_oku(arguman_json);
     if (!r) return yanit.hata("invalid IPC payload: " + r.error());
+    // A command's arguments are an object; anything else would run the command as if it had
+    // been given none (an argument-less command would then open its dialog).
+    if (!r->is_object()) return yanit.hata("invalid IPC payload: the arguments must be a JSON object");
     arguman = std::move(*r);
   }
   Cagri cagri{komut, std::move(arguman), std::move(pencere_etiketi), app, std::move(yanit)};
   try {
-    if (!isleyici || !isleyici(cagri)) cagri.yanit.hata("Command " + komut + " not found");
+    if (!isleyici || !isleyici(cagri)) cagri.yanit.hata("Command " + alinti(komut) + " not found");
   } catch (const std::exception& e) {
     cagri.yanit.hata(e.what());
   } catch (...) {

@@ -143,19 +143,14 @@ struct DiyalogAyarlari {
 };
 
 // ---------------------------------------------------------------------------------------------
-// The platform: what an implementation (desktop or headless) provides. Every window operation
-// names its window by label and fails when that window does not exist (any more).
+// The platform: what an implementation (desktop or headless) provides, in five roles. Every
+// window operation names its window by label and fails when that window does not exist (any
+// more). An implementation provides each role on its own; Platform puts the five together under
+// the names the modules call.
 
-class Platform {
+class PencereRolu {
  public:
-  virtual ~Platform() = default;
-
-  virtual bool ana_is_parcacigindami() const = 0;
-  // Runs f on the GUI thread: inline when already there, otherwise queued (never waited for).
-  virtual void ana_is_parcacigina_gonder(std::function<void()> f) = 0;
-  // Blocking work (database calls, files, child processes) goes to the worker pool.
-  virtual void engelleyen_is(std::function<void()> f) = 0;
-
+  virtual ~PencereRolu() = default;
   virtual Sonuc<void> pencere_olustur(const PencereTanimi& tanim) = 0;
   virtual bool pencere_var_mi(std::string_view etiket) const = 0;
   virtual std::vector<std::string> pencere_etiketleri() const = 0;
@@ -168,20 +163,16 @@ class Platform {
   virtual Sonuc<void> pencere_yok_et(std::string_view etiket) = 0;
   virtual Sonuc<bool> pencere_gorunur_mu(std::string_view etiket) const = 0;
   virtual Sonuc<bool> pencere_odakli_mi(std::string_view etiket) const = 0;
-
   // A PNG picture of what the window's web view shows now; the answer comes on any thread.
   virtual void goruntu_al(std::string_view etiket, std::function<void(Sonuc<std::string> png)> geri) = 0;
+};
 
-  // Events: to every window (hedef empty) or to one window by label.
-  virtual Sonuc<void> olay_gonder(std::optional<std::string_view> hedef, std::string_view ad,
-                                  const Json& yuk) = 0;
-
-  virtual Sonuc<std::filesystem::path> uygulama_veri_dizini() const = 0;  // roaming data
-  virtual Sonuc<std::filesystem::path> uygulama_log_dizini() const = 0;   // local logs
-
-  // Native menu. Building makes a whole menu bar that is not installed yet; installing it
-  // replaces (and releases) the application's menu and puts it on every window that has no
-  // menu of its own.
+// Native menu. Building makes a whole menu bar that is not installed yet; installing it
+// replaces (and releases) the application's menu and puts it on every window that has no
+// menu of its own.
+class MenuRolu {
+ public:
+  virtual ~MenuRolu() = default;
   virtual Sonuc<MenuTutamaci> menu_yap(const std::vector<MenuOgeTanimi>& ust_menuler) = 0;
   virtual Sonuc<void> uygulama_menusu_ayarla(MenuTutamaci menu) = 0;
   virtual std::optional<MenuTutamaci> uygulama_menusu() const = 0;
@@ -200,19 +191,122 @@ class Platform {
   virtual Sonuc<void> pencere_menusu_kaldir(std::string_view etiket) = 0;
   // Clicks on items with an id go to this handler, on the GUI thread.
   virtual void menu_olayi_isleyici_ayarla(std::function<void(std::string_view id)> isleyici) = 0;
+};
 
-  // Dialogs. The message box returns at once; the file dialogs wait for the user's choice and are
-  // called from a worker, never from the GUI thread.
+// The message box returns at once; the file dialogs wait for the user's choice and are called
+// from a worker, never from the GUI thread.
+class DiyalogRolu {
+ public:
+  virtual ~DiyalogRolu() = default;
   virtual void mesaj_kutusu_goster(std::string baslik, std::string metin, MesajTuru tur) = 0;
   virtual std::optional<std::filesystem::path> dosya_ac_diyalogu(const DiyalogAyarlari& ayar) = 0;
   virtual std::optional<std::filesystem::path> dosya_kaydet_diyalogu(const DiyalogAyarlari& ayar) = 0;
   virtual std::optional<std::filesystem::path> klasor_sec_diyalogu(const DiyalogAyarlari& ayar) = 0;
+};
 
-  virtual Sonuc<void> ac(std::string_view adres_veya_yol) = 0;  // system handler, never a shell
+// The GUI thread and the events the pages receive.
+class OlayRolu {
+ public:
+  virtual ~OlayRolu() = default;
+  virtual bool ana_is_parcacigindami() const = 0;
+  // Runs f on the GUI thread: inline when already there, otherwise queued (never waited for).
+  virtual void ana_is_parcacigina_gonder(std::function<void()> f) = 0;
+  // Events: to every window (hedef empty) or to one window by label.
+  virtual Sonuc<void> olay_gonder(std::optional<std::string_view> hedef, std::string_view ad, const Json& yuk) = 0;
+};
+
+// The process: its worker pool, its folders, the system's opener, its command line and its end.
+class SurecRolu {
+ public:
+  virtual ~SurecRolu() = default;
+  // Blocking work (database calls, files, child processes) goes to the worker pool.
+  virtual void engelleyen_is(std::function<void()> f) = 0;
+  virtual Sonuc<std::filesystem::path> uygulama_veri_dizini() const = 0;  // roaming data
+  virtual Sonuc<std::filesystem::path> uygulama_log_dizini() const = 0;   // local logs
+  virtual Sonuc<void> ac(std::string_view adres_veya_yol) = 0;            // system handler, never a shell
   // The process's own command line as the system gave it (the program first).
   virtual std::vector<std::string> komut_satiri() const = 0;
   virtual void cikis_iste(int kod) = 0;
   virtual void yeniden_baslat() = 0;
+};
+
+struct PlatformRolleri {
+  PencereRolu* pencereler = nullptr;
+  MenuRolu* menu = nullptr;
+  DiyalogRolu* diyaloglar = nullptr;
+  OlayRolu* olaylar = nullptr;
+  SurecRolu* surec = nullptr;
+};
+
+// The five roles as one platform. The roles belong to the implementation, which derives from
+// this class and outlives every call made through it.
+class Platform {
+ public:
+  explicit Platform(PlatformRolleri roller) : r_(roller) {}
+  virtual ~Platform() = default;
+  Platform(const Platform&) = delete;
+  Platform& operator=(const Platform&) = delete;
+
+  const PlatformRolleri& roller() const { return r_; }
+
+  bool ana_is_parcacigindami() const { return r_.olaylar->ana_is_parcacigindami(); }
+  void ana_is_parcacigina_gonder(std::function<void()> f) { r_.olaylar->ana_is_parcacigina_gonder(std::move(f)); }
+  Sonuc<void> olay_gonder(std::optional<std::string_view> hedef, std::string_view ad, const Json& yuk) {
+    return r_.olaylar->olay_gonder(hedef, ad, yuk);
+  }
+
+  Sonuc<void> pencere_olustur(const PencereTanimi& t) { return r_.pencereler->pencere_olustur(t); }
+  bool pencere_var_mi(std::string_view e) const { return r_.pencereler->pencere_var_mi(e); }
+  std::vector<std::string> pencere_etiketleri() const { return r_.pencereler->pencere_etiketleri(); }
+  Sonuc<void> pencere_goster(std::string_view e) { return r_.pencereler->pencere_goster(e); }
+  Sonuc<void> pencere_odakla(std::string_view e) { return r_.pencereler->pencere_odakla(e); }
+  Sonuc<void> pencere_simge_durumundan_cikar(std::string_view e) { return r_.pencereler->pencere_simge_durumundan_cikar(e); }
+  Sonuc<void> pencere_baslik_ayarla(std::string_view e, std::string_view b) { return r_.pencereler->pencere_baslik_ayarla(e, b); }
+  Sonuc<void> pencere_hep_ustte(std::string_view e, bool acik) { return r_.pencereler->pencere_hep_ustte(e, acik); }
+  Sonuc<void> pencere_kapat(std::string_view e) { return r_.pencereler->pencere_kapat(e); }
+  Sonuc<void> pencere_yok_et(std::string_view e) { return r_.pencereler->pencere_yok_et(e); }
+  Sonuc<bool> pencere_gorunur_mu(std::string_view e) const { return r_.pencereler->pencere_gorunur_mu(e); }
+  Sonuc<bool> pencere_odakli_mi(std::string_view e) const { return r_.pencereler->pencere_odakli_mi(e); }
+  void goruntu_al(std::string_view e, std::function<void(Sonuc<std::string> png)> geri) {
+    r_.pencereler->goruntu_al(e, std::move(geri));
+  }
+
+  Sonuc<MenuTutamaci> menu_yap(const std::vector<MenuOgeTanimi>& ust) { return r_.menu->menu_yap(ust); }
+  Sonuc<void> uygulama_menusu_ayarla(MenuTutamaci m) { return r_.menu->uygulama_menusu_ayarla(m); }
+  std::optional<MenuTutamaci> uygulama_menusu() const { return r_.menu->uygulama_menusu(); }
+  Sonuc<std::vector<MenuGirdisi>> menu_girdileri(MenuTutamaci m) const { return r_.menu->menu_girdileri(m); }
+  std::optional<MenuGirdisi> menu_cocugu(MenuTutamaci m, std::string_view id) const { return r_.menu->menu_cocugu(m, id); }
+  Sonuc<void> menu_etkin_ayarla(MenuTutamaci o, bool etkin) { return r_.menu->menu_etkin_ayarla(o, etkin); }
+  Sonuc<void> menu_isaretli_ayarla(MenuTutamaci o, bool isaretli) { return r_.menu->menu_isaretli_ayarla(o, isaretli); }
+  Sonuc<void> menu_hizlandirici_ayarla(MenuTutamaci o, std::string_view m) { return r_.menu->menu_hizlandirici_ayarla(o, m); }
+  std::optional<std::string> menu_hizlandiricisi(MenuTutamaci o) const { return r_.menu->menu_hizlandiricisi(o); }
+  Sonuc<bool> menu_etkin_mi(MenuTutamaci o) const { return r_.menu->menu_etkin_mi(o); }
+  Sonuc<bool> menu_isaretli_mi(MenuTutamaci o) const { return r_.menu->menu_isaretli_mi(o); }
+  Sonuc<std::string> menu_etiketi(MenuTutamaci o) const { return r_.menu->menu_etiketi(o); }
+  Sonuc<void> pencere_menusu_kaldir(std::string_view e) { return r_.menu->pencere_menusu_kaldir(e); }
+  void menu_olayi_isleyici_ayarla(std::function<void(std::string_view id)> isleyici) {
+    r_.menu->menu_olayi_isleyici_ayarla(std::move(isleyici));
+  }
+
+  void mesaj_kutusu_goster(std::string baslik, std::string metin, MesajTuru tur) {
+    r_.diyaloglar->mesaj_kutusu_goster(std::move(baslik), std::move(metin), tur);
+  }
+  std::optional<std::filesystem::path> dosya_ac_diyalogu(const DiyalogAyarlari& a) { return r_.diyaloglar->dosya_ac_diyalogu(a); }
+  std::optional<std::filesystem::path> dosya_kaydet_diyalogu(const DiyalogAyarlari& a) {
+    return r_.diyaloglar->dosya_kaydet_diyalogu(a);
+  }
+  std::optional<std::filesystem::path> klasor_sec_diyalogu(const DiyalogAyarlari& a) { return r_.diyaloglar->klasor_sec_diyalogu(a); }
+
+  void engelleyen_is(std::function<void()> f) { r_.surec->engelleyen_is(std::move(f)); }
+  Sonuc<std::filesystem::path> uygulama_veri_dizini() const { return r_.surec->uygulama_veri_dizini(); }
+  Sonuc<std::filesystem::path> uygulama_log_dizini() const { return r_.surec->uygulama_log_dizini(); }
+  Sonuc<void> ac(std::string_view adres_veya_yol) { return r_.surec->ac(adres_veya_yol); }
+  std::vector<std::string> komut_satiri() const { return r_.surec->komut_satiri(); }
+  void cikis_iste(int kod) { r_.surec->cikis_iste(kod); }
+  void yeniden_baslat() { r_.surec->yeniden_baslat(); }
+
+ private:
+  PlatformRolleri r_;
 };
 
 // ---------------------------------------------------------------------------------------------
@@ -250,6 +344,12 @@ class DurumKaydi {
 };
 
 [[noreturn]] void panik(std::string_view mesaj);
+
+// An input quoted in an error text: at most ALINTI_SINIRI bytes of it, cut before a character
+// that would not fit, with "…" where it was cut. A page can send megabytes as a name; the error
+// it gets back stays short.
+inline constexpr std::size_t ALINTI_SINIRI = 200;
+std::string alinti(std::string_view metin);
 
 class Pencere;
 class Uygulama;

@@ -1,6 +1,8 @@
 // One instance per user: a second start hands over to the first through a private socket.
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
+#include <sys/file.h>
 #include <sys/socket.h>
 #include <sys/stat.h>
 #include <sys/un.h>
@@ -8,6 +10,8 @@
 
 #include <condition_variable>
 #include <fstream>
+#include <latch>
+#include <thread>
 #include <mutex>
 
 #include "cekirdek/tek_ornek.hpp"
@@ -41,7 +45,7 @@ TEST(TekOrnek, IkinciBaslangicDevredilir) {
   std::unique_ptr<TekOrnek> ilk;
   auto r = TekOrnek::devret_ya_da_dinle(klasor, {{"tessaravondel"}, "/a"}, [&](IkinciBaslangic b) { alinan.ekle(std::move(b)); }, ilk);
   ASSERT_TRUE(r) << r.error();
-  EXPECT_FALSE(*r) << "the first start listens";
+  EXPECT_EQ(*r, TekOrnekDurumu::Dinliyor) << "the first start listens";
   ASSERT_TRUE(ilk);
   struct stat st {};
   ASSERT_EQ(::stat(klasor.c_str(), &st), 0);
@@ -51,7 +55,7 @@ TEST(TekOrnek, IkinciBaslangicDevredilir) {
   const IkinciBaslangic devir{{"tessaravondel", "-x", "göreli/sorgu.sql", "\"tırnak\""}, "/başka/klasör"};
   auto d = TekOrnek::devret_ya_da_dinle(klasor, devir, nullptr, ikinci);
   ASSERT_TRUE(d) << d.error();
-  EXPECT_TRUE(*d) << "the second start hands over and ends";
+  EXPECT_EQ(*d, TekOrnekDurumu::Devredildi) << "the second start hands over and ends";
   EXPECT_FALSE(ikinci);
   ASSERT_TRUE(alinan.bekle(1));
   EXPECT_EQ(alinan.v[0].argumanlar, devir.argumanlar);
@@ -62,7 +66,7 @@ TEST(TekOrnek, IkinciBaslangicDevredilir) {
   std::unique_ptr<TekOrnek> sonraki;
   auto s = TekOrnek::devret_ya_da_dinle(klasor, devir, nullptr, sonraki);
   ASSERT_TRUE(s);
-  EXPECT_FALSE(*s);
+  EXPECT_EQ(*s, TekOrnekDurumu::Dinliyor);
 }
 
 TEST(TekOrnek, OluSoketDosyasiEngelOlmaz) {
@@ -82,15 +86,100 @@ TEST(TekOrnek, OluSoketDosyasiEngelOlmaz) {
   std::unique_ptr<TekOrnek> ilk;
   auto r = TekOrnek::devret_ya_da_dinle(klasor, {{"tessaravondel"}, "/"}, nullptr, ilk);
   ASSERT_TRUE(r) << r.error();
-  EXPECT_FALSE(*r);
+  EXPECT_EQ(*r, TekOrnekDurumu::Dinliyor);
+}
+
+// Many starts at the same moment, each over the real code with its own lock file handle (as
+// separate processes have): exactly one becomes the instance, and every other one hands over.
+TEST(TekOrnek, EszamanliBaslangiclardanYalnizBiriDinler) {
+  GeciciEv ev;
+  const fs::path klasor = ev.kok() / "durum";
+  constexpr int N = 20;
+  Alinanlar alinan;
+  std::vector<std::unique_ptr<TekOrnek>> dinleyenler(N);
+  std::vector<Sonuc<TekOrnekDurumu>> sonuclar(N, hata(std::string("çalışmadı")));
+  std::latch basla(N);
+  std::vector<std::thread> t;
+  for (int i = 0; i < N; ++i)
+    t.emplace_back([&, i] {
+      basla.arrive_and_wait();
+      sonuclar[i] = TekOrnek::devret_ya_da_dinle(klasor, {{"tessaravondel", std::to_string(i)}, "/"},
+                                                 [&](IkinciBaslangic b) { alinan.ekle(std::move(b)); }, dinleyenler[i]);
+    });
+  for (auto& x : t) x.join();
+  int dinleyen = 0, devreden = 0;
+  for (int i = 0; i < N; ++i) {
+    ASSERT_TRUE(sonuclar[i]) << sonuclar[i].error();
+    if (*sonuclar[i] == TekOrnekDurumu::Dinliyor) ++dinleyen;
+    if (*sonuclar[i] == TekOrnekDurumu::Devredildi) ++devreden;
+  }
+  EXPECT_EQ(dinleyen, 1);
+  EXPECT_EQ(devreden, N - 1);
+  ASSERT_TRUE(alinan.bekle(N - 1));
+}
+
+// A connection that says nothing holds only itself: a later start still hands over, well within
+// its own wait, while the silent ones stay connected.
+TEST(TekOrnek, SessizBaglantiSonrakiniEngellemez) {
+  GeciciEv ev;
+  const fs::path klasor = ev.kok() / "durum";
+  Alinanlar alinan;
+  std::unique_ptr<TekOrnek> ilk;
+  ASSERT_TRUE(TekOrnek::devret_ya_da_dinle(klasor, {{"tessaravondel"}, "/"}, [&](IkinciBaslangic b) { alinan.ekle(std::move(b)); }, ilk));
+  ASSERT_TRUE(ilk);
+  std::vector<int> sessizler;
+  for (int i = 0; i < 5; ++i) {
+    const int fd = ::socket(AF_UNIX, SOCK_STREAM, 0);
+    sockaddr_un a{};
+    a.sun_family = AF_UNIX;
+    const std::string yol = ilk->yol().string();
+    std::memcpy(a.sun_path, yol.c_str(), yol.size() + 1);
+    ASSERT_EQ(::connect(fd, reinterpret_cast<sockaddr*>(&a), sizeof a), 0);
+    sessizler.push_back(fd);
+  }
+  // Each silent connection would hold a one-at-a-time listener for its whole read limit; the
+  // later start waits for less than one such limit.
+  std::unique_ptr<TekOrnek> sonraki;
+  auto r = TekOrnek::devret_ya_da_dinle(klasor, {{"tessaravondel", "sonraki"}, "/"}, nullptr, sonraki,
+                                        std::chrono::milliseconds(2000));
+  ASSERT_TRUE(r) << r.error();
+  EXPECT_EQ(*r, TekOrnekDurumu::Devredildi);
+  ASSERT_TRUE(alinan.bekle(1));
+  EXPECT_EQ(alinan.v[0].argumanlar.back(), "sonraki");
+  for (int fd : sessizler) ::close(fd);
+}
+
+// An instance that holds the lock but never takes a hand-over: the start says so and does not
+// become a second instance.
+TEST(TekOrnek, YanitsizSahipVarsaIkinciOrnekOlunmaz) {
+  GeciciEv ev;
+  const fs::path klasor = ev.kok() / "durum";
+  fs::create_directories(klasor);
+  const int kilit = ::open((klasor / "tek-ornek.kilit").c_str(), O_RDWR | O_CREAT, 0600);
+  ASSERT_GE(kilit, 0);
+  ASSERT_EQ(::flock(kilit, LOCK_EX), 0);
+  std::unique_ptr<TekOrnek> ikinci;
+  auto r = TekOrnek::devret_ya_da_dinle(klasor, {{"tessaravondel"}, "/"}, nullptr, ikinci, std::chrono::milliseconds(300));
+  ASSERT_TRUE(r) << r.error();
+  EXPECT_EQ(*r, TekOrnekDurumu::CalisanYanitsiz);
+  EXPECT_FALSE(ikinci);
+  // Once the holder is gone (its lock released, as the system does at any exit), the next start
+  // is the instance.
+  ::close(kilit);
+  auto s = TekOrnek::devret_ya_da_dinle(klasor, {{"tessaravondel"}, "/"}, nullptr, ikinci);
+  ASSERT_TRUE(s) << s.error();
+  EXPECT_EQ(*s, TekOrnekDurumu::Dinliyor);
 }
 
 TEST(TekOrnek, BaskasininKlasoruReddedilir) {
-  if (::getuid() != 0) GTEST_SKIP() << "needs root to give the folder to another user";
   GeciciEv ev;
-  const fs::path klasor = ev.kok() / "baskasinin";
-  fs::create_directories(klasor);
-  ASSERT_EQ(::chown(klasor.c_str(), 65534, 65534), 0);
+  // Root gives a folder of its own to another user; any other user meets one that root owns.
+  fs::path klasor = "/";
+  if (::getuid() == 0) {
+    klasor = ev.kok() / "baskasinin";
+    fs::create_directories(klasor);
+    ASSERT_EQ(::chown(klasor.c_str(), 65534, 65534), 0);
+  }
   std::unique_ptr<TekOrnek> ilk;
   auto r = TekOrnek::devret_ya_da_dinle(klasor, {{"tessaravondel"}, "/"}, nullptr, ilk);
   ASSERT_FALSE(r);

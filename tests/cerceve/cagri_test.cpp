@@ -101,6 +101,54 @@ TEST(Cagri, BozukYukReddedilir) {
   EXPECT_TRUE(Json::parse(sonuc->second).get<std::string>().starts_with("invalid IPC payload: "));
 }
 
+// What a page may send as the payload: an object, or nothing (read as no arguments). Anything
+// else is refused before any command sees it, so an argument-less command does not run as if
+// it had been called without arguments; a deeply nested payload is refused by the reader.
+TEST(Cagri, YukNesneOlmaliDerinlikSinirli) {
+  auto app = deneme_uygulamasi();
+  struct Durum {
+    std::string yuk;
+    bool kabul;
+  };
+  const std::string derin = std::string(200, '[') + std::string(200, ']');
+  const std::string sinirda = "{\"a\":" + std::string(126, '[') + std::string(126, ']') + "}";
+  for (const auto& d : std::vector<Durum>{{"{}", true},
+                                          {"", true},
+                                          {"{\"a\":1}", true},
+                                          {sinirda, true},
+                                          {"1", false},
+                                          {"[]", false},
+                                          {"null", false},
+                                          {"\"x\"", false},
+                                          {"\xEF\xBB\xBF{}", false},
+                                          {derin, false}}) {
+    std::optional<std::pair<bool, std::string>> sonuc;
+    cerceve::komut_cagir(deneme_isleyici, app.uygulama(), "main", "yanki", d.yuk,
+                         cerceve::Yanitlayici([&](bool b, std::string g) { sonuc = {b, g}; }));
+    ASSERT_TRUE(sonuc) << d.yuk.substr(0, 40);
+    EXPECT_EQ(sonuc->first, d.kabul) << d.yuk.substr(0, 40) << " → " << sonuc->second;
+    if (!d.kabul) EXPECT_TRUE(Json::parse(sonuc->second).get<std::string>().starts_with("invalid IPC payload: "));
+  }
+}
+
+// An unknown name of megabytes is quoted short in its error; a short one whole.
+TEST(Cagri, HataMetniGirdiyiKisaAlintilar) {
+  auto app = deneme_uygulamasi();
+  for (const std::string& ad : {std::string("yok_boyle"), std::string(5'000'000, 'x'), std::string(3'000, 'x') + "ğ"}) {
+    std::string govde;
+    cerceve::komut_cagir(deneme_isleyici, app.uygulama(), "main", ad, "{}",
+                         cerceve::Yanitlayici([&](bool, std::string g) { govde = std::move(g); }));
+    const auto metin = Json::parse(govde).get<std::string>();
+    EXPECT_LT(metin.size(), 300u) << metin.substr(0, 80);
+    EXPECT_TRUE(metin.starts_with("Command " + ad.substr(0, 100))) << metin.substr(0, 80);
+    if (ad.size() <= cerceve::ALINTI_SINIRI) EXPECT_EQ(metin, "Command " + ad + " not found");
+  }
+  // Cut before a character that would not fit whole: the quote stays valid UTF-8.
+  const std::string ic = std::string(cerceve::ALINTI_SINIRI - 1, 'a') + "ğ" + "bbb";
+  EXPECT_EQ(cerceve::alinti(ic), std::string(cerceve::ALINTI_SINIRI - 1, 'a') + "…");
+  EXPECT_EQ(cerceve::alinti("kısa"), "kısa");
+}
+
 TEST(Cagri, EszamanliCagrilarKendiYanitlarini) {
   auto app = deneme_uygulamasi();
   constexpr int N = 16;

@@ -7,7 +7,7 @@
 namespace tessaravondel_test {
 
 BasliksizPlatform::BasliksizPlatform(cerceve::UygulamaYapilandirma y)
-    : yapilandirma_(std::move(y)), gui_(std::this_thread::get_id()) {}
+    : cerceve::Platform({this, this, this, this, this}), yapilandirma_(std::move(y)), gui_(std::this_thread::get_id()) {}
 
 BasliksizPlatform::~BasliksizPlatform() {
   // The last handle went away inside a job of our own pool (a test ended while its call's job
@@ -458,7 +458,154 @@ Yanit BasliksizUygulama::cagir(std::string_view etiket, std::string komut, const
 
 // ---------------------------------------------------------------------------------------------
 
-KaydedenPlatform::KaydedenPlatform(std::shared_ptr<BasliksizPlatform> ic) : ic_(std::move(ic)) {}
+namespace {
+std::string cagri(std::string_view islem, std::string_view etiket) {
+  return std::string(islem) + " " + std::string(etiket);
+}
+}  // namespace
+
+// Each recorded operation: written down, then failed as arranged or passed to the headless role.
+#define TSVDL_KAYDET(ad)                        \
+  if (auto h = k_.kaydet(ad)) return hata(*h)
+
+class KaydedenPlatform::Pencereler final : public cerceve::PencereRolu {
+ public:
+  Pencereler(const KaydedenPlatform& k, BasliksizPlatform& ic) : k_(k), ic_(ic) {}
+  Sonuc<void> pencere_olustur(const cerceve::PencereTanimi& t) override {
+    TSVDL_KAYDET(cagri("olustur", t.etiket));
+    return ic_.pencere_olustur(t);
+  }
+  bool pencere_var_mi(std::string_view e) const override { return ic_.pencere_var_mi(e); }
+  std::vector<std::string> pencere_etiketleri() const override { return ic_.pencere_etiketleri(); }
+  Sonuc<void> pencere_goster(std::string_view e) override {
+    TSVDL_KAYDET(cagri("goster", e));
+    return ic_.pencere_goster(e);
+  }
+  Sonuc<void> pencere_odakla(std::string_view e) override {
+    TSVDL_KAYDET(cagri("odakla", e));
+    return ic_.pencere_odakla(e);
+  }
+  Sonuc<void> pencere_simge_durumundan_cikar(std::string_view e) override {
+    TSVDL_KAYDET(cagri("simge", e));
+    return ic_.pencere_simge_durumundan_cikar(e);
+  }
+  Sonuc<void> pencere_baslik_ayarla(std::string_view e, std::string_view b) override {
+    TSVDL_KAYDET(cagri("baslik", e));
+    return ic_.pencere_baslik_ayarla(e, b);
+  }
+  Sonuc<void> pencere_hep_ustte(std::string_view e, bool acik) override {
+    TSVDL_KAYDET(cagri(acik ? "ustte-ac" : "ustte-kapat", e));
+    return ic_.pencere_hep_ustte(e, acik);
+  }
+  Sonuc<void> pencere_kapat(std::string_view e) override {
+    TSVDL_KAYDET(cagri("kapat", e));
+    return ic_.pencere_kapat(e);
+  }
+  Sonuc<void> pencere_yok_et(std::string_view e) override {
+    TSVDL_KAYDET(cagri("yok-et", e));
+    return ic_.pencere_yok_et(e);
+  }
+  Sonuc<bool> pencere_gorunur_mu(std::string_view e) const override {
+    TSVDL_KAYDET(cagri("gorunur-mu", e));
+    return ic_.pencere_gorunur_mu(e);
+  }
+  Sonuc<bool> pencere_odakli_mi(std::string_view e) const override {
+    TSVDL_KAYDET(cagri("odakli-mu", e));
+    return ic_.pencere_odakli_mi(e);
+  }
+  void goruntu_al(std::string_view e, std::function<void(Sonuc<std::string>)> geri) override {
+    ic_.goruntu_al(e, std::move(geri));
+  }
+
+ private:
+  const KaydedenPlatform& k_;
+  BasliksizPlatform& ic_;
+};
+
+class KaydedenPlatform::Menu final : public cerceve::MenuRolu {
+ public:
+  Menu(const KaydedenPlatform& k, BasliksizPlatform& ic) : k_(k), ic_(ic) {}
+  Sonuc<cerceve::MenuTutamaci> menu_yap(const std::vector<cerceve::MenuOgeTanimi>& ust) override {
+    TSVDL_KAYDET("menu-yap");
+    return ic_.menu_yap(ust);
+  }
+  Sonuc<void> uygulama_menusu_ayarla(cerceve::MenuTutamaci m) override {
+    TSVDL_KAYDET("menu-ayarla");
+    return ic_.uygulama_menusu_ayarla(m);
+  }
+  std::optional<cerceve::MenuTutamaci> uygulama_menusu() const override { return ic_.uygulama_menusu(); }
+  Sonuc<std::vector<cerceve::MenuGirdisi>> menu_girdileri(cerceve::MenuTutamaci m) const override {
+    TSVDL_KAYDET("menu-girdileri");
+    return ic_.menu_girdileri(m);
+  }
+  std::optional<cerceve::MenuGirdisi> menu_cocugu(cerceve::MenuTutamaci m, std::string_view id) const override {
+    return ic_.menu_cocugu(m, id);
+  }
+  Sonuc<void> menu_etkin_ayarla(cerceve::MenuTutamaci o, bool etkin) override {
+    TSVDL_KAYDET("menu-etkin");
+    return ic_.menu_etkin_ayarla(o, etkin);
+  }
+  Sonuc<void> menu_isaretli_ayarla(cerceve::MenuTutamaci o, bool isaretli) override {
+    TSVDL_KAYDET("menu-isaretli");
+    return ic_.menu_isaretli_ayarla(o, isaretli);
+  }
+  Sonuc<void> menu_hizlandirici_ayarla(cerceve::MenuTutamaci o, std::string_view metin) override {
+    TSVDL_KAYDET("menu-hizlandirici");
+    return ic_.menu_hizlandirici_ayarla(o, metin);
+  }
+  std::optional<std::string> menu_hizlandiricisi(cerceve::MenuTutamaci o) const override {
+    return ic_.menu_hizlandiricisi(o);
+  }
+  Sonuc<bool> menu_etkin_mi(cerceve::MenuTutamaci o) const override { return ic_.menu_etkin_mi(o); }
+  Sonuc<bool> menu_isaretli_mi(cerceve::MenuTutamaci o) const override { return ic_.menu_isaretli_mi(o); }
+  Sonuc<std::string> menu_etiketi(cerceve::MenuTutamaci o) const override { return ic_.menu_etiketi(o); }
+  Sonuc<void> pencere_menusu_kaldir(std::string_view e) override {
+    TSVDL_KAYDET(cagri("menu-kaldir", e));
+    return ic_.pencere_menusu_kaldir(e);
+  }
+  void menu_olayi_isleyici_ayarla(std::function<void(std::string_view)> isleyici) override {
+    ic_.menu_olayi_isleyici_ayarla(std::move(isleyici));
+  }
+
+ private:
+  const KaydedenPlatform& k_;
+  BasliksizPlatform& ic_;
+};
+
+class KaydedenPlatform::Olaylar final : public cerceve::OlayRolu {
+ public:
+  Olaylar(const KaydedenPlatform& k, BasliksizPlatform& ic) : k_(k), ic_(ic) {}
+  bool ana_is_parcacigindami() const override { return ic_.ana_is_parcacigindami(); }
+  void ana_is_parcacigina_gonder(std::function<void()> f) override { ic_.ana_is_parcacigina_gonder(std::move(f)); }
+  Sonuc<void> olay_gonder(std::optional<std::string_view> hedef, std::string_view ad, const Json& yuk) override {
+    TSVDL_KAYDET(cagri("olay", ad));
+    return ic_.olay_gonder(hedef, ad, yuk);
+  }
+
+ private:
+  const KaydedenPlatform& k_;
+  BasliksizPlatform& ic_;
+};
+
+#undef TSVDL_KAYDET
+
+struct KaydedenPlatform::Roller {
+  Roller(const KaydedenPlatform& k, BasliksizPlatform& ic) : pencereler(k, ic), menu(k, ic), olaylar(k, ic) {}
+  Pencereler pencereler;
+  Menu menu;
+  Olaylar olaylar;
+};
+
+KaydedenPlatform::KaydedenPlatform(std::shared_ptr<BasliksizPlatform> ic)
+    : KaydedenPlatform(ic, std::make_unique<Roller>(*this, *ic)) {}
+
+KaydedenPlatform::KaydedenPlatform(std::shared_ptr<BasliksizPlatform> ic, std::unique_ptr<Roller> r)
+    : cerceve::Platform({&r->pencereler, &r->menu, static_cast<cerceve::DiyalogRolu*>(ic.get()), &r->olaylar,
+                         static_cast<cerceve::SurecRolu*>(ic.get())}),
+      ic_(std::move(ic)),
+      roller_(std::move(r)) {}
+
+KaydedenPlatform::~KaydedenPlatform() = default;
 
 std::vector<std::string> KaydedenPlatform::cagrilar() const {
   std::lock_guard k(kilit_);
@@ -483,125 +630,6 @@ std::optional<std::string> KaydedenPlatform::kaydet(std::string cagri) const {
   if (it == hatalar_.end()) return std::nullopt;
   return it->second;
 }
-
-namespace {
-std::string cagri(std::string_view islem, std::string_view etiket) {
-  return std::string(islem) + " " + std::string(etiket);
-}
-}  // namespace
-
-bool KaydedenPlatform::ana_is_parcacigindami() const { return ic_->ana_is_parcacigindami(); }
-void KaydedenPlatform::ana_is_parcacigina_gonder(std::function<void()> f) { ic_->ana_is_parcacigina_gonder(std::move(f)); }
-void KaydedenPlatform::engelleyen_is(std::function<void()> f) { ic_->engelleyen_is(std::move(f)); }
-Sonuc<void> KaydedenPlatform::pencere_olustur(const cerceve::PencereTanimi& t) {
-  if (auto h = kaydet(cagri("olustur", t.etiket))) return hata(*h);
-  return ic_->pencere_olustur(t);
-}
-bool KaydedenPlatform::pencere_var_mi(std::string_view e) const { return ic_->pencere_var_mi(e); }
-std::vector<std::string> KaydedenPlatform::pencere_etiketleri() const { return ic_->pencere_etiketleri(); }
-Sonuc<void> KaydedenPlatform::pencere_goster(std::string_view e) {
-  if (auto h = kaydet(cagri("goster", e))) return hata(*h);
-  return ic_->pencere_goster(e);
-}
-Sonuc<void> KaydedenPlatform::pencere_odakla(std::string_view e) {
-  if (auto h = kaydet(cagri("odakla", e))) return hata(*h);
-  return ic_->pencere_odakla(e);
-}
-Sonuc<void> KaydedenPlatform::pencere_simge_durumundan_cikar(std::string_view e) {
-  if (auto h = kaydet(cagri("simge", e))) return hata(*h);
-  return ic_->pencere_simge_durumundan_cikar(e);
-}
-Sonuc<void> KaydedenPlatform::pencere_baslik_ayarla(std::string_view e, std::string_view b) {
-  if (auto h = kaydet(cagri("baslik", e))) return hata(*h);
-  return ic_->pencere_baslik_ayarla(e, b);
-}
-Sonuc<void> KaydedenPlatform::pencere_hep_ustte(std::string_view e, bool acik) {
-  if (auto h = kaydet(cagri(acik ? "ustte-ac" : "ustte-kapat", e))) return hata(*h);
-  return ic_->pencere_hep_ustte(e, acik);
-}
-Sonuc<void> KaydedenPlatform::pencere_kapat(std::string_view e) {
-  if (auto h = kaydet(cagri("kapat", e))) return hata(*h);
-  return ic_->pencere_kapat(e);
-}
-Sonuc<void> KaydedenPlatform::pencere_yok_et(std::string_view e) {
-  if (auto h = kaydet(cagri("yok-et", e))) return hata(*h);
-  return ic_->pencere_yok_et(e);
-}
-Sonuc<bool> KaydedenPlatform::pencere_gorunur_mu(std::string_view e) const {
-  if (auto h = kaydet(cagri("gorunur-mu", e))) return hata(*h);
-  return ic_->pencere_gorunur_mu(e);
-}
-Sonuc<bool> KaydedenPlatform::pencere_odakli_mi(std::string_view e) const {
-  if (auto h = kaydet(cagri("odakli-mu", e))) return hata(*h);
-  return ic_->pencere_odakli_mi(e);
-}
-void KaydedenPlatform::goruntu_al(std::string_view e, std::function<void(Sonuc<std::string>)> geri) {
-  ic_->goruntu_al(e, std::move(geri));
-}
-Sonuc<void> KaydedenPlatform::olay_gonder(std::optional<std::string_view> hedef, std::string_view ad, const Json& yuk) {
-  if (auto h = kaydet(cagri("olay", ad))) return hata(*h);
-  return ic_->olay_gonder(hedef, ad, yuk);
-}
-Sonuc<std::filesystem::path> KaydedenPlatform::uygulama_veri_dizini() const { return ic_->uygulama_veri_dizini(); }
-Sonuc<std::filesystem::path> KaydedenPlatform::uygulama_log_dizini() const { return ic_->uygulama_log_dizini(); }
-Sonuc<cerceve::MenuTutamaci> KaydedenPlatform::menu_yap(const std::vector<cerceve::MenuOgeTanimi>& ust) {
-  if (auto h = kaydet("menu-yap")) return hata(*h);
-  return ic_->menu_yap(ust);
-}
-Sonuc<void> KaydedenPlatform::uygulama_menusu_ayarla(cerceve::MenuTutamaci m) {
-  if (auto h = kaydet("menu-ayarla")) return hata(*h);
-  return ic_->uygulama_menusu_ayarla(m);
-}
-std::optional<cerceve::MenuTutamaci> KaydedenPlatform::uygulama_menusu() const { return ic_->uygulama_menusu(); }
-Sonuc<std::vector<cerceve::MenuGirdisi>> KaydedenPlatform::menu_girdileri(cerceve::MenuTutamaci m) const {
-  if (auto h = kaydet("menu-girdileri")) return hata(*h);
-  return ic_->menu_girdileri(m);
-}
-std::optional<cerceve::MenuGirdisi> KaydedenPlatform::menu_cocugu(cerceve::MenuTutamaci m, std::string_view id) const {
-  return ic_->menu_cocugu(m, id);
-}
-Sonuc<void> KaydedenPlatform::menu_etkin_ayarla(cerceve::MenuTutamaci o, bool etkin) {
-  if (auto h = kaydet("menu-etkin")) return hata(*h);
-  return ic_->menu_etkin_ayarla(o, etkin);
-}
-Sonuc<void> KaydedenPlatform::menu_isaretli_ayarla(cerceve::MenuTutamaci o, bool isaretli) {
-  if (auto h = kaydet("menu-isaretli")) return hata(*h);
-  return ic_->menu_isaretli_ayarla(o, isaretli);
-}
-Sonuc<void> KaydedenPlatform::menu_hizlandirici_ayarla(cerceve::MenuTutamaci o, std::string_view metin) {
-  if (auto h = kaydet("menu-hizlandirici")) return hata(*h);
-  return ic_->menu_hizlandirici_ayarla(o, metin);
-}
-std::optional<std::string> KaydedenPlatform::menu_hizlandiricisi(cerceve::MenuTutamaci o) const {
-  return ic_->menu_hizlandiricisi(o);
-}
-Sonuc<bool> KaydedenPlatform::menu_etkin_mi(cerceve::MenuTutamaci o) const { return ic_->menu_etkin_mi(o); }
-Sonuc<bool> KaydedenPlatform::menu_isaretli_mi(cerceve::MenuTutamaci o) const { return ic_->menu_isaretli_mi(o); }
-Sonuc<std::string> KaydedenPlatform::menu_etiketi(cerceve::MenuTutamaci o) const { return ic_->menu_etiketi(o); }
-Sonuc<void> KaydedenPlatform::pencere_menusu_kaldir(std::string_view e) {
-  if (auto h = kaydet(cagri("menu-kaldir", e))) return hata(*h);
-  return ic_->pencere_menusu_kaldir(e);
-}
-void KaydedenPlatform::menu_olayi_isleyici_ayarla(std::function<void(std::string_view)> isleyici) {
-  ic_->menu_olayi_isleyici_ayarla(std::move(isleyici));
-}
-void KaydedenPlatform::mesaj_kutusu_goster(std::string baslik, std::string metin, cerceve::MesajTuru tur) {
-  ic_->mesaj_kutusu_goster(std::move(baslik), std::move(metin), tur);
-}
-std::optional<std::filesystem::path> KaydedenPlatform::dosya_ac_diyalogu(const cerceve::DiyalogAyarlari& a) {
-  return ic_->dosya_ac_diyalogu(a);
-}
-std::optional<std::filesystem::path> KaydedenPlatform::dosya_kaydet_diyalogu(const cerceve::DiyalogAyarlari& a) {
-  return ic_->dosya_kaydet_diyalogu(a);
-}
-std::optional<std::filesystem::path> KaydedenPlatform::klasor_sec_diyalogu(const cerceve::DiyalogAyarlari& a) {
-  return ic_->klasor_sec_diyalogu(a);
-}
-Sonuc<void> KaydedenPlatform::ac(std::string_view a) { return ic_->ac(a); }
-std::vector<std::string> KaydedenPlatform::komut_satiri() const { return ic_->komut_satiri(); }
-void KaydedenPlatform::cikis_iste(int kod) { ic_->cikis_iste(kod); }
-void KaydedenPlatform::yeniden_baslat() { ic_->yeniden_baslat(); }
-
 
 void BasliksizPlatform::gizle(std::string_view etiket) {
   std::lock_guard k(kilit_);

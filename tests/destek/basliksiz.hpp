@@ -42,7 +42,14 @@ struct Yanit {
   Json govde;
 };
 
-class BasliksizPlatform final : public cerceve::Platform {
+// One record of windows, events, menu, dialogs and process behind one lock; each role's part is
+// kept apart below.
+class BasliksizPlatform final : public cerceve::Platform,
+                                public cerceve::PencereRolu,
+                                public cerceve::MenuRolu,
+                                public cerceve::DiyalogRolu,
+                                public cerceve::OlayRolu,
+                                public cerceve::SurecRolu {
  public:
   explicit BasliksizPlatform(cerceve::UygulamaYapilandirma y);
   ~BasliksizPlatform() override;
@@ -73,10 +80,11 @@ class BasliksizPlatform final : public cerceve::Platform {
   void calisma_olayi(cerceve::CalismaOlayi& olay);
   void sayfa_yuklendi(std::string_view etiket, const cerceve::SayfaYuklemeKancasi& kanca);
 
-  // --- Platform
+  // --- events and the GUI thread
   bool ana_is_parcacigindami() const override;
   void ana_is_parcacigina_gonder(std::function<void()> f) override;
-  void engelleyen_is(std::function<void()> f) override;
+  Sonuc<void> olay_gonder(std::optional<std::string_view> hedef, std::string_view ad, const Json& yuk) override;
+  // --- windows
   Sonuc<void> pencere_olustur(const cerceve::PencereTanimi& tanim) override;
   bool pencere_var_mi(std::string_view etiket) const override;
   std::vector<std::string> pencere_etiketleri() const override;
@@ -90,9 +98,7 @@ class BasliksizPlatform final : public cerceve::Platform {
   Sonuc<bool> pencere_gorunur_mu(std::string_view etiket) const override;
   Sonuc<bool> pencere_odakli_mi(std::string_view etiket) const override;
   void goruntu_al(std::string_view etiket, std::function<void(Sonuc<std::string>)> geri) override;
-  Sonuc<void> olay_gonder(std::optional<std::string_view> hedef, std::string_view ad, const Json& yuk) override;
-  Sonuc<std::filesystem::path> uygulama_veri_dizini() const override;
-  Sonuc<std::filesystem::path> uygulama_log_dizini() const override;
+  // --- menu
   Sonuc<cerceve::MenuTutamaci> menu_yap(const std::vector<cerceve::MenuOgeTanimi>& ust_menuler) override;
   Sonuc<void> uygulama_menusu_ayarla(cerceve::MenuTutamaci menu) override;
   std::optional<cerceve::MenuTutamaci> uygulama_menusu() const override;
@@ -107,10 +113,15 @@ class BasliksizPlatform final : public cerceve::Platform {
   Sonuc<std::string> menu_etiketi(cerceve::MenuTutamaci oge) const override;
   Sonuc<void> pencere_menusu_kaldir(std::string_view etiket) override;
   void menu_olayi_isleyici_ayarla(std::function<void(std::string_view id)> isleyici) override;
+  // --- dialogs
   void mesaj_kutusu_goster(std::string baslik, std::string metin, cerceve::MesajTuru tur) override;
   std::optional<std::filesystem::path> dosya_ac_diyalogu(const cerceve::DiyalogAyarlari& ayar) override;
   std::optional<std::filesystem::path> dosya_kaydet_diyalogu(const cerceve::DiyalogAyarlari& ayar) override;
   std::optional<std::filesystem::path> klasor_sec_diyalogu(const cerceve::DiyalogAyarlari& ayar) override;
+  // --- process
+  void engelleyen_is(std::function<void()> f) override;
+  Sonuc<std::filesystem::path> uygulama_veri_dizini() const override;
+  Sonuc<std::filesystem::path> uygulama_log_dizini() const override;
   Sonuc<void> ac(std::string_view adres_veya_yol) override;
   std::vector<std::string> komut_satiri() const override;
   void cikis_iste(int kod) override;
@@ -207,12 +218,14 @@ class BasliksizUygulama {
   cerceve::Uygulama app_;
 };
 
-// The headless platform seen through a recorder: every window operation and menu state change
-// is written down in the order it came, and any of them can be made to fail. Used where the
-// order of operations is what a test checks, or where a framework failure must be provoked.
+// The headless platform seen through a recorder: every window operation, event and menu state
+// change is written down in the order it came, and any of them can be made to fail. Used where
+// the order of operations is what a test checks, or where a framework failure must be provoked.
+// Dialogs and the process are the headless platform's own, unrecorded.
 class KaydedenPlatform final : public cerceve::Platform {
  public:
   explicit KaydedenPlatform(std::shared_ptr<BasliksizPlatform> ic);
+  ~KaydedenPlatform() override;
 
   BasliksizPlatform& ic() { return *ic_; }
   // "goster ayarlar", "ustte-ac ayarlar", "menu-etkin", ... in call order.
@@ -222,53 +235,18 @@ class KaydedenPlatform final : public cerceve::Platform {
   void hata_ver(std::string cagri, std::string metin);
   void hatayi_kaldir(const std::string& cagri);
 
-  bool ana_is_parcacigindami() const override;
-  void ana_is_parcacigina_gonder(std::function<void()> f) override;
-  void engelleyen_is(std::function<void()> f) override;
-  Sonuc<void> pencere_olustur(const cerceve::PencereTanimi& tanim) override;
-  bool pencere_var_mi(std::string_view etiket) const override;
-  std::vector<std::string> pencere_etiketleri() const override;
-  Sonuc<void> pencere_goster(std::string_view etiket) override;
-  Sonuc<void> pencere_odakla(std::string_view etiket) override;
-  Sonuc<void> pencere_simge_durumundan_cikar(std::string_view etiket) override;
-  Sonuc<void> pencere_baslik_ayarla(std::string_view etiket, std::string_view baslik) override;
-  Sonuc<void> pencere_hep_ustte(std::string_view etiket, bool acik) override;
-  Sonuc<void> pencere_kapat(std::string_view etiket) override;
-  Sonuc<void> pencere_yok_et(std::string_view etiket) override;
-  Sonuc<bool> pencere_gorunur_mu(std::string_view etiket) const override;
-  Sonuc<bool> pencere_odakli_mi(std::string_view etiket) const override;
-  void goruntu_al(std::string_view etiket, std::function<void(Sonuc<std::string>)> geri) override;
-  Sonuc<void> olay_gonder(std::optional<std::string_view> hedef, std::string_view ad, const Json& yuk) override;
-  Sonuc<std::filesystem::path> uygulama_veri_dizini() const override;
-  Sonuc<std::filesystem::path> uygulama_log_dizini() const override;
-  Sonuc<cerceve::MenuTutamaci> menu_yap(const std::vector<cerceve::MenuOgeTanimi>& ust_menuler) override;
-  Sonuc<void> uygulama_menusu_ayarla(cerceve::MenuTutamaci menu) override;
-  std::optional<cerceve::MenuTutamaci> uygulama_menusu() const override;
-  Sonuc<std::vector<cerceve::MenuGirdisi>> menu_girdileri(cerceve::MenuTutamaci menu) const override;
-  std::optional<cerceve::MenuGirdisi> menu_cocugu(cerceve::MenuTutamaci alt_menu, std::string_view id) const override;
-  Sonuc<void> menu_etkin_ayarla(cerceve::MenuTutamaci oge, bool etkin) override;
-  Sonuc<void> menu_isaretli_ayarla(cerceve::MenuTutamaci oge, bool isaretli) override;
-  Sonuc<void> menu_hizlandirici_ayarla(cerceve::MenuTutamaci oge, std::string_view metin) override;
-  std::optional<std::string> menu_hizlandiricisi(cerceve::MenuTutamaci oge) const override;
-  Sonuc<bool> menu_etkin_mi(cerceve::MenuTutamaci oge) const override;
-  Sonuc<bool> menu_isaretli_mi(cerceve::MenuTutamaci oge) const override;
-  Sonuc<std::string> menu_etiketi(cerceve::MenuTutamaci oge) const override;
-  Sonuc<void> pencere_menusu_kaldir(std::string_view etiket) override;
-  void menu_olayi_isleyici_ayarla(std::function<void(std::string_view id)> isleyici) override;
-  void mesaj_kutusu_goster(std::string baslik, std::string metin, cerceve::MesajTuru tur) override;
-  std::optional<std::filesystem::path> dosya_ac_diyalogu(const cerceve::DiyalogAyarlari& ayar) override;
-  std::optional<std::filesystem::path> dosya_kaydet_diyalogu(const cerceve::DiyalogAyarlari& ayar) override;
-  std::optional<std::filesystem::path> klasor_sec_diyalogu(const cerceve::DiyalogAyarlari& ayar) override;
-  Sonuc<void> ac(std::string_view adres_veya_yol) override;
-  std::vector<std::string> komut_satiri() const override;
-  void cikis_iste(int kod) override;
-  void yeniden_baslat() override;
-
  private:
   // Records the call; the injected failure for it, if any.
   std::optional<std::string> kaydet(std::string cagri) const;
+  class Pencereler;
+  class Menu;
+  class Olaylar;
+  struct Roller;
+
+  KaydedenPlatform(std::shared_ptr<BasliksizPlatform> ic, std::unique_ptr<Roller> roller);
 
   std::shared_ptr<BasliksizPlatform> ic_;
+  std::unique_ptr<Roller> roller_;
   mutable std::mutex kilit_;
   mutable std::vector<std::string> cagrilar_;
   std::map<std::string, std::string> hatalar_;

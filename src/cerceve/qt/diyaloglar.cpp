@@ -1,0 +1,65 @@
+#include <QFileDialog>
+#include <QMessageBox>
+#include <QStringList>
+
+#include "cerceve/qt/ic.hpp"
+
+namespace tessaravondel_lib::cerceve::qt {
+
+namespace {
+
+QString filtre_metni(const DiyalogAyarlari& a) {
+  QStringList parcalar;
+  for (const auto& f : a.filtreler) {
+    QStringList desen;
+    for (const auto& u : f.uzantilar) desen << (u == "*" ? QStringLiteral("*") : QStringLiteral("*.") + qs(u));
+    parcalar << qs(f.ad) + " (" + desen.join(' ') + ")";
+  }
+  return parcalar.join(";;");
+}
+
+QString baslangic(const DiyalogAyarlari& a) {
+  QString d = a.baslangic_dizini ? QString::fromStdString(a.baslangic_dizini->string()) : QString();
+  if (!a.onerilen_ad.empty()) d = d.isEmpty() ? qs(a.onerilen_ad) : d + "/" + qs(a.onerilen_ad);
+  return d;
+}
+
+}  // namespace
+
+void QtDiyaloglar::mesaj_kutusu_goster(std::string baslik, std::string metin, MesajTuru tur) {
+  p_.ana_is_parcacigina_gonder([baslik = std::move(baslik), metin = std::move(metin), tur] {
+    const auto simge = tur == MesajTuru::Hata    ? QMessageBox::Critical
+                       : tur == MesajTuru::Uyari ? QMessageBox::Warning
+                                                 : QMessageBox::Information;
+    auto* kutu = new QMessageBox(simge, qs(baslik), qs(metin), QMessageBox::Ok);
+    kutu->setAttribute(Qt::WA_DeleteOnClose);
+    kutu->open();  // returns at once; the menu stays usable
+  });
+}
+
+// A dialog runs its own loop on the GUI thread; the worker that asked waits for the choice for
+// as long as the user takes.
+std::optional<std::filesystem::path> QtDiyaloglar::diyalog(std::function<QString()> f) {
+  if (p_.ana_is_parcacigindami()) {
+    const QString s = f();
+    return s.isEmpty() ? std::nullopt : std::optional<std::filesystem::path>(s.toStdString());
+  }
+  auto soz = std::make_shared<std::promise<QString>>();
+  auto gelecek = soz->get_future();
+  QMetaObject::invokeMethod(qApp, [soz, f = std::move(f)] { soz->set_value(f()); }, Qt::QueuedConnection);
+  const QString s = gelecek.get();
+  if (s.isEmpty()) return std::nullopt;
+  return std::filesystem::path(s.toStdString());
+}
+
+std::optional<std::filesystem::path> QtDiyaloglar::dosya_ac_diyalogu(const DiyalogAyarlari& a) {
+  return diyalog([a] { return QFileDialog::getOpenFileName(nullptr, QString(), baslangic(a), filtre_metni(a)); });
+}
+std::optional<std::filesystem::path> QtDiyaloglar::dosya_kaydet_diyalogu(const DiyalogAyarlari& a) {
+  return diyalog([a] { return QFileDialog::getSaveFileName(nullptr, QString(), baslangic(a), filtre_metni(a)); });
+}
+std::optional<std::filesystem::path> QtDiyaloglar::klasor_sec_diyalogu(const DiyalogAyarlari& a) {
+  return diyalog([a] { return QFileDialog::getExistingDirectory(nullptr, QString(), baslangic(a)); });
+}
+
+}  // namespace tessaravondel_lib::cerceve::qt

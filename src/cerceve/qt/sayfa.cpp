@@ -1,0 +1,75 @@
+#include <QBuffer>
+#include <QUrl>
+#include <QWebEngineUrlRequestJob>
+
+#include "cerceve/qt/ic.hpp"
+
+namespace tessaravondel_lib::cerceve::qt {
+
+// ---------------------------------------------------------------------------------------------
+// Pages: nothing but the program's own scheme is shown; links leave for the system browser.
+
+Sayfa::Sayfa(QtPlatform* platform, QWebEngineProfile* profil, QObject* ebeveyn)
+    : QWebEnginePage(profil, ebeveyn), platform_(platform) {}
+
+bool Sayfa::acceptNavigationRequest(const QUrl& adres, NavigationType tur, bool ana_cerceve) {
+  if (adres.scheme() == SEMA && adres.host() == KOKEN_HOST) {
+    // With the browser's own keys off, history navigation (mouse side buttons, Alt+arrows) is too.
+    if (tur == NavigationTypeBackForward && !tarayici_kisayollari) return false;
+    return true;
+  }
+  if (!ana_cerceve && (adres.scheme() == "about" || adres.scheme() == "blob" || adres.scheme() == "data")) return true;
+  if (tur == NavigationTypeLinkClicked && platform_->baglantilari_disari_ac) {
+    const QString s = adres.scheme().toLower();
+    if (s == "http" || s == "https" || s == "mailto") (void)platform_->ac(ss(adres.toString()));
+  }
+  return false;
+}
+
+QWebEnginePage* Sayfa::createWindow(WebWindowType) {
+  if (!platform_->baglantilari_disari_ac) return nullptr;
+  return new DisariAcan(platform_, profile(), this);
+}
+
+DisariAcan::DisariAcan(QtPlatform* platform, QWebEngineProfile* profil, QObject* ebeveyn)
+    : QWebEnginePage(profil, ebeveyn), platform_(platform) {}
+
+bool DisariAcan::acceptNavigationRequest(const QUrl& adres, NavigationType, bool) {
+  const QString s = adres.scheme().toLower();
+  if (s == "http" || s == "https" || s == "mailto") (void)platform_->ac(ss(adres.toString()));
+  deleteLater();
+  return false;
+}
+
+// ---------------------------------------------------------------------------------------------
+// The embedded assets.
+
+VarlikSemasi::VarlikSemasi(QtPlatform* platform, QObject* ebeveyn)
+    : QWebEngineUrlSchemeHandler(ebeveyn), platform_(platform) {}
+
+void VarlikSemasi::requestStarted(QWebEngineUrlRequestJob* is) {
+  const QUrl adres = is->requestUrl();
+  const VarlikTablosu* tablo = platform_->baglam().varliklar;
+  if (adres.host() != KOKEN_HOST || !tablo || is->requestMethod() != "GET") {
+    is->fail(QWebEngineUrlRequestJob::RequestDenied);
+    return;
+  }
+  std::string yol = ss(adres.path(QUrl::FullyDecoded));
+  if (yol.empty() || yol == "/") yol = "/index.html";
+  const GomuluVarlik* v = tablo->bul(yol);
+  if (!v) {
+    is->fail(QWebEngineUrlRequestJob::UrlNotFound);
+    return;
+  }
+  auto ham = varlik_ac(*v);
+  if (!ham) {
+    is->fail(QWebEngineUrlRequestJob::RequestFailed);
+    return;
+  }
+  auto* tampon = new QBuffer(is);
+  tampon->setData(QByteArray(ham->data(), static_cast<qsizetype>(ham->size())));
+  tampon->open(QIODevice::ReadOnly);
+  is->reply(QByteArray(v->mime.data(), static_cast<qsizetype>(v->mime.size())), tampon);
+}
+
+}  // namespace tessaravondel_lib::cerceve::qt

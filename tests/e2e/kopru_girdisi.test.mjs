@@ -1,0 +1,123 @@
+// End to end: what the bridge does with malformed calls from a page of the program itself. Every
+// call is answered (with an error where it is malformed), nothing crashes the program, and the
+// main window never stays on a document that is not ours.
+import { test, before, after } from 'node:test';
+import assert from 'node:assert/strict';
+import fs from 'node:fs';
+import { CIKTI, programiBaslat } from './destek.mjs';
+
+let p;
+
+before(async () => {
+  fs.mkdirSync(CIKTI, { recursive: true });
+  p = await programiBaslat();
+});
+
+after(async () => {
+  await p?.kapat();
+});
+
+// Calls invoke with exactly these arguments and gives the first answer whose number is the one
+// sent (null for a number the page cannot get back as one). The bound only turns a call that is
+// never answered into a failure.
+function hamInvoke(...argumanlar) {
+  return p.sayfa.evaluate(async (argumanlar) => {
+    const k = await window.__tsvdlKopru;
+    const beklenen = typeof argumanlar[0] === 'number' ? argumanlar[0] : null;
+    return await new Promise((coz) => {
+      const sure = setTimeout(() => coz({ yanitsiz: true }), 15000);
+      const dinle = (no, basarili, govde) => {
+        if (!Object.is(no, beklenen)) return;
+        clearTimeout(sure);
+        k.yanit.disconnect(dinle);
+        coz({ basarili, govde: JSON.parse(govde) });
+      };
+      k.yanit.connect(dinle);
+      k.invoke(...argumanlar);
+    });
+  }, argumanlar);
+}
+
+test('malformed invoke calls each get an error answer', async () => {
+  const durumlar = [
+    { ad: 'a number with a fraction', arg: [1.5, 'baglanti_listesi', '{}'], hata: /çağrı numarası/ },
+    { ad: 'a number past 32 bits', arg: [2 ** 40, 'baglanti_listesi', '{}'], hata: /çağrı numarası/ },
+    { ad: 'a text as the number', arg: ['7', 'baglanti_listesi', '{}'], hata: /çağrı numarası/ },
+    { ad: 'a command name that is no text', arg: [801, 5, '{}'], hata: /komut adı/ },
+    { ad: 'an object instead of the JSON text', arg: [802, 'baglanti_listesi', { a: 1 }], hata: /JSON metni/ },
+    { ad: 'a number instead of the JSON text', arg: [803, 'baglanti_listesi', 5], hata: /JSON metni/ },
+    { ad: 'a missing argument', arg: [804, 'baglanti_listesi'], hata: /3 argüman beklenir, 2 verildi/ },
+    { ad: 'an extra argument', arg: [805, 'baglanti_listesi', '{}', 'fazla'], hata: /3 argüman beklenir, 4 verildi/ },
+    // The channel drops a leading U+FEFF before it reaches us; what is left is no object.
+    { ad: 'U+FEFF and a short non-object', arg: [806, 'dosya_ac', '\uFEFF1'], hata: /invalid IPC payload/ },
+    { ad: 'a JSON array', arg: [807, 'dosya_ac', '[]'], hata: /invalid IPC payload/ },
+  ];
+  for (const d of durumlar) {
+    const y = await hamInvoke(...d.arg);
+    assert.equal(y.yanitsiz, undefined, `${d.ad}: never answered`);
+    assert.equal(y.basarili, false, `${d.ad}: ${JSON.stringify(y.govde)}`);
+    assert.match(y.govde, d.hata, d.ad);
+  }
+  // And a well-formed call still runs.
+  const iyi = await hamInvoke(808, 'baglanti_listesi', '{}');
+  assert.deepEqual(iyi, { basarili: true, govde: [] });
+});
+
+test('the other slots refuse a wrong number or kind of arguments with a text', async () => {
+  const durumlar = [
+    { slot: 'olayYay', arg: ['ad', 'null'], hata: /olayYay: 3 argüman beklenir, 2 verildi/ },
+    { slot: 'olayYay', arg: ['ad', 5, ''], hata: /metin olmalı/ },
+    { slot: 'pencereIslem', arg: ['goster'], hata: /pencereIslem: 2 argüman beklenir, 1 verildi/ },
+    { slot: 'ac', arg: [], hata: /ac: 1 argüman beklenir, 0 verildi/ },
+    { slot: 'ac', arg: [{ adres: 'x' }], hata: /metin olmalı/ },
+    { slot: 'cikis', arg: ['0'], hata: /çıkış kodu/ },
+    { slot: 'cikis', arg: [0, 1], hata: /cikis: 1 argüman beklenir, 2 verildi/ },
+    { slot: 'yenidenBaslat', arg: [1], hata: /yenidenBaslat: 0 argüman beklenir, 1 verildi/ },
+  ];
+  for (const d of durumlar) {
+    const metin = await p.slot(d.slot, ...d.arg);
+    assert.match(String(metin), d.hata, `${d.slot}(${JSON.stringify(d.arg)})`);
+  }
+  assert.equal(p.surec.exitCode, null, 'the program runs on');
+});
+
+test('an event payload nested 100,000 deep is refused and the program lives on', async () => {
+  const derin = '['.repeat(100000) + ']'.repeat(100000);
+  assert.match(String(await p.slot('olayYay', 'e2e-derin', derin, '')), /recursion limit exceeded/);
+  // Nesting the pages really use still goes through.
+  const makul = '['.repeat(100) + ']'.repeat(100);
+  assert.equal(await p.slot('olayYay', 'e2e-makul', makul, ''), '');
+  assert.deepEqual(await p.cagir('baglanti_listesi'), { basarili: true, govde: [] });
+  assert.equal(p.surec.exitCode, null);
+});
+
+test('error texts quote megabytes of input in a few hundred characters', async () => {
+  const uzun = 'x'.repeat(5_000_000);
+  const islem = await p.slot('pencereIslem', uzun, '');
+  assert.match(islem, /^bilinmeyen pencere işlemi: x+…$/);
+  assert.ok(islem.length < 400, `${islem.length} characters`);
+  const hedef = await p.slot('olayYay', 'e2e', 'null', uzun);
+  assert.match(hedef, /^pencere yok: x+…$/);
+  assert.ok(hedef.length < 400, `${hedef.length} characters`);
+  const komut = await hamInvoke(809, uzun, '{}');
+  assert.equal(komut.basarili, false);
+  assert.match(komut.govde, /^Command x+… not found$/);
+  assert.ok(komut.govde.length < 400, `${komut.govde.length} characters`);
+});
+
+test('the main window sent to about:blank gets its own page back', async () => {
+  await p.sayfa.evaluate(() => {
+    window.__e2eEskiBelge = true;
+    location.href = 'about:blank';
+  });
+  // A fresh document of our own: the old one's mark is gone and the bridge is there again.
+  await p.bekle(
+    'kendi sayfası',
+    () =>
+      p.sayfa
+        .evaluate(() => location.href.startsWith('tsvdl://app/') && window.__e2eEskiBelge === undefined && !!window.__tsvdlKopru)
+        .catch(() => false),
+    30000,
+  );
+  assert.deepEqual(await p.cagir('baglanti_listesi'), { basarili: true, govde: [] });
+});
