@@ -44,7 +44,14 @@ function kaydediciKur(sayfa) {
       window.__e2eIlkBoya = {
         tema: kok.getAttribute('data-tema'),
         zemin: kok.style.background,
-        stilSayfasi: document.styleSheets.length,
+        // Whether a stylesheet has arrived by now is a race of the machine's speed; what must
+        // hold is that the theme script stands before every stylesheet, so it has already run.
+        temaBetigiOnce: (() => {
+          const ogeler = [...document.head.children];
+          const betik = ogeler.findIndex((e) => e.id === 'tema-baslangic');
+          const stil = ogeler.findIndex((e) => e.matches('link[rel="stylesheet"], style'));
+          return betik >= 0 && (stil < 0 || betik < stil);
+        })(),
       };
     }).observe(document, { childList: true, subtree: true });
   });
@@ -158,7 +165,7 @@ test('dark mode applies before the first paint', async () => {
   await p.sayfa.reload({ waitUntil: 'domcontentloaded' });
   const erken = await ekranGoruntusu(p.sayfa, 'arayuz-ana-yuklenirken.png');
   const ilkBoya = await p.sayfa.evaluate(() => window.__e2eIlkBoya);
-  assert.deepEqual(ilkBoya, { tema: 'koyu', zemin: 'rgb(23, 26, 32)', stilSayfasi: 0 });
+  assert.deepEqual(ilkBoya, { tema: 'koyu', zemin: 'rgb(23, 26, 32)', temaBetigiOnce: true });
   assert.equal(await aydinlikPayi(p.sayfa, erken), 0, 'no light pixels while the page loads');
 
   await p.bekle('editör', () => p.sayfa.evaluate(() => !!document.querySelector('.monaco-editor .view-lines')));
