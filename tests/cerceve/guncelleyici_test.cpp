@@ -21,7 +21,7 @@
 
 #include "cekirdek/taban64.hpp"
 #include "cerceve/guncelleyici.hpp"
-#include "lib/yapilandirma.hpp"
+#include "kabuk/yapilandirma.hpp"
 
 namespace tessaravondel_test {
 namespace {

@@ -13,8 +13,8 @@
 #include "cekirdek/mesajlar.hpp"
 #include "cerceve/qt/masaustu.hpp"
 #include "destek/gecici_ev.hpp"
-#include "lib/calistir.hpp"
-#include "lib/yapilandirma.hpp"
+#include "uygulama/calistir.hpp"
+#include "kabuk/yapilandirma.hpp"
 
 namespace tessaravondel_test {
 namespace {

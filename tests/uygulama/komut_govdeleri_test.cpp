@@ -68,6 +68,9 @@ struct Alan {
   std::span<const ipc::KomutTanimi> (*satirlar)() noexcept;
 };
 
+// The test log names the area rather than dumping the record's bytes.
+void PrintTo(const Alan& a, std::ostream* os) { *os << a.ad; }
+
 const Alan ALANLAR[] = {
     {"kabuk", kabuk_komutlari},         {"oracle", oracle_komutlari},   {"worksheet", worksheet_komutlari},
     {"katalog", katalog_komutlari},     {"nesne", nesne_komutlari},     {"debug", debug_komutlari},
