@@ -2,6 +2,7 @@
 #include <QMessageBox>
 #include <QStringList>
 
+#include "cerceve/betikli_diyalog.hpp"
 #include "cerceve/qt/ic.hpp"
 
 namespace tessaravondel_lib::cerceve::qt {
@@ -53,12 +54,15 @@ std::optional<std::filesystem::path> QtDiyaloglar::diyalog(std::function<QString
 }
 
 std::optional<std::filesystem::path> QtDiyaloglar::dosya_ac_diyalogu(const DiyalogAyarlari& a) {
+  if (const auto betik = betikli_diyalog_dosyasi()) return betikli_diyalog_yaniti(*betik, "ac", a.onerilen_ad);
   return diyalog([a] { return QFileDialog::getOpenFileName(nullptr, QString(), baslangic(a), filtre_metni(a)); });
 }
 std::optional<std::filesystem::path> QtDiyaloglar::dosya_kaydet_diyalogu(const DiyalogAyarlari& a) {
+  if (const auto betik = betikli_diyalog_dosyasi()) return betikli_diyalog_yaniti(*betik, "kaydet", a.onerilen_ad);
   return diyalog([a] { return QFileDialog::getSaveFileName(nullptr, QString(), baslangic(a), filtre_metni(a)); });
 }
 std::optional<std::filesystem::path> QtDiyaloglar::klasor_sec_diyalogu(const DiyalogAyarlari& a) {
+  if (const auto betik = betikli_diyalog_dosyasi()) return betikli_diyalog_yaniti(*betik, "klasor", a.onerilen_ad);
   return diyalog([a] { return QFileDialog::getExistingDirectory(nullptr, QString(), baslangic(a)); });
 }
 
