@@ -24,6 +24,7 @@ import { anaPencereKisayollariniKur } from '../kisayol/eylemler';
 import { eylemTetikle, katmanAcikMi, kisayolGoster, tusDinleyicisiniKur } from '../kisayol/kayit';
 import { kisayolHaritasi } from '../ayarlar/kisayollar';
 import { useAyarlar } from '../ayarlar/useAyarlar';
+import { baglantiYoneticisi } from '../baglanti/anaDurum';
 import { BaglantiSecici } from '../baglanti/BaglantiSecici';
 import { OnayDiyalogu } from '../baglanti/OnayDiyalogu';
 import { ProdSerit } from '../baglanti/ProdSerit';
@@ -96,6 +97,15 @@ export function AnaUygulama({ tema, guncelleyici }: AnaUygulamaOzellikleri) {
         case 'hata-bildir':
           void hataBildirAc(null);
           return;
+        case 'baglantilar':
+          baglantiYoneticisi().yonet(baglantiYoneticisi().al().aktif);
+          return;
+        case 'baglanti-kapat': {
+          // The menu closes the active connection at once, without the questions of the panel.
+          const aktif = baglantiYoneticisi().al().aktif;
+          if (aktif) void baglantiYoneticisi().kapat(aktif);
+          return;
+        }
         case 'cik':
           // Nothing of this version can hold unsaved work, so quitting needs no questions.
           void cikis(0).catch(() => undefined);

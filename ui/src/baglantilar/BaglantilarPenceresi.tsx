@@ -186,7 +186,8 @@ export function BaglantilarPenceresi() {
       .then(async (istek) => {
         if (!gecerli) return;
         await istegiUygula(istek);
-        boyamadanSonra(() => void pencereyiAc(cevir('pencere.baglantilar')));
+        // A hidden window cannot hold the focus: the name field of a new form gets it once shown.
+        boyamadanSonra(() => void pencereyiAc(cevir('pencere.baglantilar')).then(() => !istek?.secim && adRef.current?.focus()));
       });
     return () => {
       gecerli = false;

@@ -86,11 +86,12 @@ export function formDenetle(t: BaglantiTanim): FormHatasi {
   return null;
 }
 
-/** The definition a save stores: the group trimmed (none when blank). */
+/** The definition a save stores: the group trimmed (none when blank), a cleared port the default. */
 export function kayitTanimi(t: BaglantiTanim): BaglantiTanim {
   const grup = grupAdi(t.grup);
   const { grup: _g, ...geri } = t;
-  return grup ? { ...geri, grup } : geri;
+  const port = portOku(String(t.port));
+  return grup ? { ...geri, port, grup } : { ...geri, port };
 }
 
 /** The line under the form's title: open, saved state, user and target, joined by " · ". */
