@@ -28,7 +28,7 @@ import { hataMetni } from '../hata/hataMetni';
 import { Diyalog } from '../ortak/Diyalog';
 import { useEscKapat } from '../ortak/escYigini';
 import { boyamadanSonra, pencereyiAc } from '../ortak/pencereyiGoster';
-import { disaAktarimMetni, dosyaCozumle, kayittanTanim, ONERILEN_DISA_AKTARIM_ADI, sifreAnahtari, sifreCoz, type IceAktarimKaydi } from './dosya';
+import { disaAktarimMetni, dosyaCozumle, iceAktarimiUygula, ONERILEN_DISA_AKTARIM_ADI, type IceAktarimKaydi } from './dosya';
 import { atmaSorulmali, BOS_FORM, durumSatiri, formDenetle, kaydedilmemisVar, kayitTanimi, kopyaAdi, portOku, type FormHatasi } from './mantik';
 import '../baglanti/baglanti.css';
 
@@ -364,39 +364,17 @@ export function BaglantilarPenceresi() {
     }
   };
 
-  const iceAktarimiBitir = async ({ kayitlar, atlanan }: ParolaSorusu, parolaMetni: string | null) => {
+  const iceAktarimiBitir = async (c: ParolaSorusu, parolaMetni: string | null) => {
     iceAktariliyorAyarla(true);
     try {
-      const mevcut = new Set((liste ?? []).map((t) => t.ad));
-      const anahtar = parolaMetni !== null ? await sifreAnahtari(parolaMetni) : null;
-      let eklenen = 0;
-      let sifreli = 0;
-      let yanlis = 0;
-      let son: BaglantiTanim[] | null = null;
-      const varsayilanTip = ayarlar().sqlDevOrtam;
-      for (const k of kayitlar) {
-        if (mevcut.has(k.ad)) continue;
-        let s: string | null = null;
-        if (anahtar && k.sifreli) {
-          s = await sifreCoz(anahtar, k.sifreli);
-          if (s === null) yanlis += 1;
-        }
-        try {
-          son = await baglantiKaydet(kayittanTanim(k, varsayilanTip), { sifre: s, yeni: true });
-          mevcut.add(k.ad);
-          eklenen += 1;
-          if (s !== null) sifreli += 1;
-        } catch {
-          // a connection that cannot be saved is skipped
-        }
-      }
-      const yeniListe = son ?? (await baglantiListesi().catch(() => liste ?? []));
+      const sonuc = await iceAktarimiUygula(c, parolaMetni, (liste ?? []).map((t) => t.ad), ayarlar().sqlDevOrtam, (t, s) =>
+        baglantiKaydet(t, { sifre: s, yeni: true }),
+      );
+      const yeniListe = sonuc.liste ?? (await baglantiListesi().catch(() => liste ?? []));
       listeAyarla(yeniListe);
       listeGonder(yeniListe);
-      const atlananToplam = atlanan + kayitlar.length - eklenen;
-      if (parolaMetni !== null && yanlis > 0 && sifreli === 0) bilgiAyarla(cevir('by.ice-aktar-parola-yanlis'));
-      else if (sifreli > 0) bilgiAyarla(cevir('by.ice-aktar-ozet-sifreli', eklenen, atlananToplam, sifreli));
-      else bilgiAyarla(cevir('by.ice-aktar-ozet', eklenen, atlananToplam));
+      const [anahtar, ...argumanlar] = sonuc.ozet;
+      bilgiAyarla(cevir(anahtar, ...argumanlar));
     } finally {
       iceAktariliyorAyarla(false);
     }

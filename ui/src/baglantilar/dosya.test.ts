@@ -1,7 +1,7 @@
 // @vitest-environment jsdom
 import { describe, expect, it } from 'vitest';
 import type { BaglantiTanim } from '../baglanti/tanim';
-import { bicimTani, disaAktarimMetni, dosyaCozumle, kayittanTanim, sifreAnahtari, sifreCoz, sifrele, veritabaniCoz } from './dosya';
+import { bicimTani, disaAktarimMetni, dosyaCozumle, iceAktarimiUygula, kayittanTanim, sifreAnahtari, sifreCoz, sifrele, veritabaniCoz } from './dosya';
 
 const kisa = (c: ReturnType<typeof dosyaCozumle>) => ({
   atlanan: c.atlanan,
@@ -247,5 +247,46 @@ describe('saved definition of an imported record', () => {
   ])('%s', (_ad, k, varsayilan, tip, rol) => {
     const t = kayittanTanim({ ad: 'a', host: 'h', port: 1521, servis: 's', baglanti_turu: 'servis', ...k }, varsayilan);
     expect([t.tip, t.rol]).toEqual([tip, rol]);
+  });
+});
+
+describe('adding the connections of a file', () => {
+  const kayit = (ad: string, sifreli?: string) => ({ ad, host: 'h', port: 1521, servis: 's', kullanici: 'u', baglanti_turu: 'servis', ...(sifreli ? { sifreli } : {}) });
+
+  async function uygula(kayitlar: ReturnType<typeof kayit>[], parola: string | null, kayitli: string[], basarisiz: string[] = [], atlanan = 0) {
+    const kaydedilen: [string, string | null][] = [];
+    const sonuc = await iceAktarimiUygula({ kayitlar, atlanan }, parola, kayitli, 'dev', async (t, sifre) => {
+      if (basarisiz.includes(t.ad)) throw new Error('refused');
+      kaydedilen.push([t.ad, sifre]);
+      return [t];
+    });
+    return { ...sonuc, kaydedilen };
+  }
+
+  it('reports 0 imported and all skipped when every name is stored', async () => {
+    const s = await uygula([kayit('A'), kayit('B')], null, ['A', 'B'], [], 1);
+    expect([s.ozet, s.kaydedilen, s.liste]).toEqual([['by.ice-aktar-ozet', 0, 3], [], null]);
+  });
+
+  it.each<[string, string, string[], [string, string | null][]]>([
+    ['the right passphrase', 'gizli', ['by.ice-aktar-ozet-sifreli', 2, 1, 1].map(String), [['A', 'tiger'], ['B', null]]],
+    ['a wrong passphrase', 'yanlis', ['by.ice-aktar-parola-yanlis'], [['A', null], ['B', null]]],
+  ])('with %s', async (_ad, parola, ozet, kaydedilen) => {
+    const sifreli = await sifrele(await sifreAnahtari('gizli'), 'tiger', new Uint8Array(12).fill(3));
+    const s = await uygula([kayit('A', sifreli), kayit('B'), kayit('C')], parola, ['C']);
+    expect(s.ozet.map(String)).toEqual(ozet);
+    expect(s.kaydedilen).toEqual(kaydedilen);
+  });
+
+  it('skips a connection whose save fails, without stopping', async () => {
+    const s = await uygula([kayit('A'), kayit('B'), kayit('C')], null, [], ['B']);
+    expect(s.kaydedilen.map(([a]) => a)).toEqual(['A', 'C']);
+    expect(s.ozet).toEqual(['by.ice-aktar-ozet', 2, 1]);
+  });
+
+  it('skipping passwords imports every connection without one', async () => {
+    const sifreli = await sifrele(await sifreAnahtari('gizli'), 'tiger', new Uint8Array(12).fill(3));
+    const s = await uygula([kayit('A', sifreli)], null, []);
+    expect([s.ozet, s.kaydedilen]).toEqual([['by.ice-aktar-ozet', 1, 0], [['A', null]]]);
   });
 });

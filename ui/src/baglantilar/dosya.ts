@@ -393,3 +393,57 @@ export function kayittanTanim(k: IceAktarimKaydi, varsayilanTip: string): Baglan
   if (k.grup) t.grup = k.grup;
   return t;
 }
+
+export interface IceAktarimSonucu {
+  eklenen: number;
+  atlanan: number;
+  sifreli: number;
+  /** The message key and its arguments that sum the import up. */
+  ozet: [string, ...number[]];
+  /** The list the last successful save returned, or null when nothing was saved. */
+  liste: BaglantiTanim[] | null;
+}
+
+/**
+ * Adds the connections of a read file whose names are not stored yet, one save each. The key of
+ * the passphrase is derived once for the whole file; a password that does not decrypt is left
+ * out and its connection saved without it; a failing save skips that connection.
+ */
+export async function iceAktarimiUygula(
+  c: Cozumleme,
+  parola: string | null,
+  kayitliAdlar: Iterable<string>,
+  varsayilanTip: string,
+  kaydet: (t: BaglantiTanim, sifre: string | null) => Promise<BaglantiTanim[]>,
+): Promise<IceAktarimSonucu> {
+  const mevcut = new Set(kayitliAdlar);
+  const anahtar = parola !== null && c.kayitlar.some((k) => k.sifreli) ? await sifreAnahtari(parola) : null;
+  let eklenen = 0;
+  let sifreli = 0;
+  let yanlis = 0;
+  let liste: BaglantiTanim[] | null = null;
+  for (const k of c.kayitlar) {
+    if (mevcut.has(k.ad)) continue;
+    let sifre: string | null = null;
+    if (anahtar && k.sifreli) {
+      sifre = await sifreCoz(anahtar, k.sifreli);
+      if (sifre === null) yanlis += 1;
+    }
+    try {
+      liste = await kaydet(kayittanTanim(k, varsayilanTip), sifre);
+    } catch {
+      continue;
+    }
+    mevcut.add(k.ad);
+    eklenen += 1;
+    if (sifre !== null) sifreli += 1;
+  }
+  const atlanan = c.atlanan + c.kayitlar.length - eklenen;
+  const ozet: [string, ...number[]] =
+    parola !== null && yanlis > 0 && sifreli === 0
+      ? ['by.ice-aktar-parola-yanlis']
+      : sifreli > 0
+        ? ['by.ice-aktar-ozet-sifreli', eklenen, atlanan, sifreli]
+        : ['by.ice-aktar-ozet', eklenen, atlanan];
+  return { eklenen, atlanan, sifreli, ozet, liste };
+}
