@@ -44,7 +44,8 @@ try {
     const k = await window.__tsvdlKopru;
     await new Promise((coz) => k.olayYay('by-liste', '[]', '', coz));
   });
-  await p.bekle('sol panel dolu', () => p.sayfa.evaluate((n) => document.querySelectorAll('.sp-satir').length === n, TANIM), 120000);
+  // The box draws only what can be seen; it counts every group heading and row it holds.
+  await p.bekle('sol panel dolu', () => p.sayfa.evaluate((n) => document.querySelector('.sp-baglantilar')?.dataset.adet === String(n), TANIM + GRUP), 120000);
 
   // The left panel's connection box: folded, then unfolded and painted.
   const kutu = [];
@@ -58,9 +59,9 @@ try {
         dugme.click();
         await new Promise((r) => requestAnimationFrame(() => setTimeout(r, 0)));
         const sure = performance.now() - t0;
-        if (document.querySelectorAll('.sp-satir').length !== n) throw new Error('kutu eksik');
+        if (document.querySelector('.sp-baglantilar')?.dataset.adet !== String(n) || !document.querySelector('.sp-satir')) throw new Error('kutu eksik');
         return sure;
-      }, TANIM),
+      }, TANIM + GRUP),
     );
   }
 

@@ -238,7 +238,7 @@ test('a PROD connection asks once; group connect skips it and connects the other
   await onayYanitla('vazgec');
   assert.equal(await acikMi(ad('Prod')), false);
 
-  await p.sayfa.click(`.sp-grup[data-grup="${grup}"] [data-eylem="grup-baglan"]`);
+  await p.sayfa.click(`.sp-grup-baslik[data-grup="${grup}"] [data-eylem="grup-baglan"]`);
   await p.bekle('grubun PROD olmayanı bağlandı', () => acikMi(ad('Dev')));
   assert.equal(await onayVar(), null, 'group connect asked nothing');
   assert.equal(await acikMi(ad('Prod')), false);

@@ -44,7 +44,7 @@ export function BaglantiSecici() {
             </button>
           ))}
           <button
-            type="button"
+            type="button" className="dugme kucuk"
             data-eylem="baglantilari-yonet"
             onClick={() => {
               acikAyarla(false);

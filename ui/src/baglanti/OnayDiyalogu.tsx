@@ -30,14 +30,14 @@ export function OnayDiyalogu() {
               type="button"
               data-deger={d.deger}
               ref={vazgecVar && d.etiket === vazgec && i >= 0 ? vazgecRef : undefined}
-              className={d.tehlikeli ? 'tehlikeli' : 'birincil'}
+              className={d.tehlikeli ? 'dugme tehlikeli' : 'dugme birincil'}
               onClick={() => yanitla(d.deger)}
             >
               {d.etiket}
             </button>
           ))}
           {!vazgecVar && (
-            <button type="button" ref={vazgecRef} data-deger="vazgec" onClick={() => yanitla(null)}>
+            <button type="button" className="dugme kucuk" ref={vazgecRef} data-deger="vazgec" onClick={() => yanitla(null)}>
               {vazgec}
             </button>
           )}

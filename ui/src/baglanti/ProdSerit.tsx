@@ -25,10 +25,10 @@ export function ProdSerit({ baglanti, tanimlar, commit, rollback }: ProdSeritOze
       <span>{metin}</span>
       {ozet.aktifte && commit && rollback && (
         <>
-          <button type="button" onClick={commit}>
+          <button type="button" className="dugme kucuk" onClick={commit}>
             {cevir('ws.etiket.commit')}
           </button>
-          <button type="button" onClick={rollback}>
+          <button type="button" className="dugme kucuk" onClick={rollback}>
             {cevir('ws.etiket.rollback')}
           </button>
         </>

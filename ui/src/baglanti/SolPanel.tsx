@@ -1,6 +1,6 @@
 // The main window's left panel: boxes by id, in the stored order, each open or folded, and its
 // width; this version has the connection box.
-import { useEffect, useState, type MouseEvent } from 'react';
+import { useEffect, useMemo, useRef, useState, type MouseEvent } from 'react';
 import { sayfaOlayiDinle } from '../cerceve/sayfaOlayi';
 import { cevir } from '../dil/cevir';
 import { BOYUTLAR, useKayitliBoyut } from '../ortak/boyut';
@@ -9,12 +9,14 @@ import { useEscKapat } from '../ortak/escYigini';
 import { baglantiYoneticisi } from './anaDurum';
 import { grupKapaliAyarla, grupOnayIster, grupOnayiAyarla, grupRengi, grupRengiAyarla, kapaliGruplar, RENK_SAYISI, secilenRenk } from './gruplar';
 import { grupla } from './liste';
+import { useSanalListe } from './sanalListe';
 import { prodMu, type BaglantiTanim } from './tanim';
 import { useBaglantiDurumu } from './useBaglantilar';
 import './baglanti.css';
 
 export const ACIK_PANELLER_ANAHTARI = 'solpanel-acik-paneller';
 const KUTULAR = ['baglantilar'] as const;
+const SATIR_YUKSEKLIGI = 24;
 
 /** The open boxes in their stored order; unknown ids are dropped, unreadable means all open. */
 export function acikPanelleriOku(): string[] {
@@ -57,7 +59,7 @@ export function SolPanel() {
               {kutuAcik ? '▾' : '▸'} {cevir('solpanel.baglantilar')}
             </button>
             <span className="esnek" />
-            <button type="button" data-eylem="yeni-baglanti" title={cevir('solpanel.yeni-baglanti')} aria-label={cevir('solpanel.yeni-baglanti')} onClick={() => baglantiYoneticisi().yonet()}>
+            <button type="button" className="dugme kucuk" data-eylem="yeni-baglanti" title={cevir('solpanel.yeni-baglanti')} aria-label={cevir('solpanel.yeni-baglanti')} onClick={() => baglantiYoneticisi().yonet()}>
               +
             </button>
           </h2>
@@ -84,44 +86,53 @@ function BaglantiKutusu() {
   );
   useEscKapat(menu !== null, () => menuAyarla(null));
   const y = baglantiYoneticisi();
+  const ogeler = useMemo(() => {
+    const l: ({ tur: 'grup'; grup: string; adlar: string[]; hepsiProd: boolean } | { tur: 'satir'; t: BaglantiTanim })[] = [];
+    for (const g of grupla(d.tanimlar)) {
+      if (g.grup !== null) {
+        l.push({ tur: 'grup', grup: g.grup, adlar: g.uyeler.map((t) => t.ad), hepsiProd: g.uyeler.every((t) => prodMu(t)) });
+        if (kapali.includes(g.grup)) continue;
+      }
+      for (const t of g.uyeler) l.push({ tur: 'satir', t });
+    }
+    return l;
+  }, [d.tanimlar, kapali]);
+  const kapRef = useRef<HTMLDivElement>(null);
+  const { dilim, kaydirildi } = useSanalListe(kapRef, ogeler.length, SATIR_YUKSEKLIGI);
   if (!d.yuklendi) return <div className="sp-bos">{cevir('ortak.yukleniyor')}</div>;
   if (d.tanimlar.length === 0) return <div className="sp-bos">{cevir('solpanel.baglanti-yok')}</div>;
-  const gruplar = grupla(d.tanimlar);
   const menuAc = (e: MouseEvent, m: Menu) => {
     e.preventDefault();
     menuAyarla(m);
   };
   return (
-    <div className="sp-baglantilar" onClick={() => menu && menuAyarla(null)}>
-      {gruplar.map((g) => {
-        const adlar = g.uyeler.map((t) => t.ad);
-        const hepsiProd = g.uyeler.every((t) => prodMu(t));
-        const katli = g.grup !== null && kapali.includes(g.grup);
+    <div className="sp-baglantilar sanal-liste" data-adet={ogeler.length} ref={kapRef} onScroll={kaydirildi} onClick={() => menu && menuAyarla(null)}>
+      <div style={{ height: dilim.ustBosluk }} />
+      {ogeler.slice(dilim.bas, dilim.son).map((o) => {
+        if (o.tur === 'satir') return <Satir key={`b:${o.t.ad}`} t={o.t} d={d} menuAc={menuAc} />;
+        const grup = o.grup;
+        const katli = kapali.includes(grup);
         return (
-          <div key={g.grup ?? ''} className="sp-grup" data-grup={g.grup ?? ''}>
-            {g.grup !== null && (
-              <div className="sp-grup-baslik" onContextMenu={(e) => menuAc(e, { tur: 'grup', grup: g.grup!, x: e.clientX, y: e.clientY })}>
-                <span className="grup-serit" style={{ background: `var(--grup-${grupRengi(g.grup)})` }} />
-                <button type="button" className="sp-grup-ac" aria-expanded={!katli} onClick={() => grupKapaliAyarla(g.grup!, !katli)}>
-                  {katli ? '▸' : '▾'} {g.grup}
-                </button>
-                <span className="sp-grup-sayi">{g.uyeler.length}</span>
-                <button
-                  type="button"
-                  data-eylem="grup-baglan"
-                  disabled={hepsiProd}
-                  title={cevir(hepsiProd ? 'solpanel.grup-baglan-yalniz-prod' : 'solpanel.grup-baglan')}
-                  aria-label={cevir('solpanel.grup-baglan')}
-                  onClick={() => void y.grupBaglan(adlar)}
-                >
-                  ⏵
-                </button>
-              </div>
-            )}
-            {!katli && g.uyeler.map((t) => <Satir key={t.ad} t={t} d={d} menuAc={menuAc} />)}
+          <div key={`g:${grup}`} className="sp-grup-baslik" data-grup={grup} onContextMenu={(e) => menuAc(e, { tur: 'grup', grup, x: e.clientX, y: e.clientY })}>
+            <span className="grup-serit" style={{ background: `var(--grup-${grupRengi(grup)})` }} />
+            <button type="button" className="sp-grup-ac" aria-expanded={!katli} onClick={() => grupKapaliAyarla(grup, !katli)}>
+              {katli ? '▸' : '▾'} {grup}
+            </button>
+            <span className="sp-grup-sayi">{o.adlar.length}</span>
+            <button
+              type="button" className="dugme kucuk"
+              data-eylem="grup-baglan"
+              disabled={o.hepsiProd}
+              title={cevir(o.hepsiProd ? 'solpanel.grup-baglan-yalniz-prod' : 'solpanel.grup-baglan')}
+              aria-label={cevir('solpanel.grup-baglan')}
+              onClick={() => void y.grupBaglan(o.adlar)}
+            >
+              ▶
+            </button>
           </div>
         );
       })}
+      <div style={{ height: dilim.altBosluk }} />
       {menu?.tur === 'grup' && <GrupMenusu grup={menu.grup} x={menu.x} y={menu.y} kapat={() => menuAyarla(null)} />}
       {menu?.tur === 'satir' && <SatirMenusu ad={menu.ad} x={menu.x} y={menu.y} acik={d.acik.includes(menu.ad)} kapat={() => menuAyarla(null)} />}
     </div>
@@ -173,10 +184,10 @@ function GrupMenusu({ grup, x, y, kapat }: { grup: string; x: number; y: number;
           />
         ))}
       </div>
-      <button type="button" role="menuitemradio" aria-checked={secilen === null} data-renk="otomatik" onClick={() => { grupRengiAyarla(grup, null); kapat(); }}>
+      <button type="button" className="dugme kucuk" role="menuitemradio" aria-checked={secilen === null} data-renk="otomatik" onClick={() => { grupRengiAyarla(grup, null); kapat(); }}>
         {cevir('solpanel.grup-renk-otomatik')}
       </button>
-      <button type="button" role="menuitemcheckbox" aria-checked={onay} data-eylem="grup-onay" onClick={() => { grupOnayiAyarla(grup, !onay); kapat(); }}>
+      <button type="button" className="dugme kucuk" role="menuitemcheckbox" aria-checked={onay} data-eylem="grup-onay" onClick={() => { grupOnayiAyarla(grup, !onay); kapat(); }}>
         {onay ? '✓ ' : ''}
         {cevir('solpanel.grup-onay-iste')}
       </button>
@@ -188,7 +199,7 @@ function SatirMenusu({ ad, x, y, acik, kapat }: { ad: string; x: number; y: numb
   const yon = baglantiYoneticisi();
   const madde = (eylem: string, anahtar: string, fn: () => void, etkin = true) => (
     <button
-      type="button"
+      type="button" className="dugme kucuk"
       role="menuitem"
       data-eylem={eylem}
       disabled={!etkin}

@@ -8,6 +8,7 @@ import { useOlay } from '../api/useOlay';
 import { ayarlar } from '../ayarlar/depo';
 import { grupRengi } from '../baglanti/gruplar';
 import { aramayaUyar, grupAdlari, grupla } from '../baglanti/liste';
+import { useSanalListe } from '../baglanti/sanalListe';
 import {
   baglantiKaydet,
   baglantiListesi,
@@ -33,6 +34,7 @@ import { atmaSorulmali, BOS_FORM, durumSatiri, formDenetle, kaydedilmemisVar, ka
 import '../baglanti/baglanti.css';
 
 const TNS_GECIKME_MS = 300;
+const SATIR_YUKSEKLIGI = 24;
 
 type Yaniti = { no: number; hata: string | null };
 
@@ -486,7 +488,32 @@ export function BaglantilarPenceresi() {
     return grupla<BaglantiTanim & { __taslak?: boolean }>([...l, ...taslak]);
   }, [liste, arama, yeniMod, kayitliAd, form]);
   const gruplarVar = gorunen.some((g) => g.grup !== null);
-  const duzListe = gorunen.flatMap((g) => g.uyeler).filter((t) => !t.__taslak);
+  const ogeler = useMemo(() => {
+    const l: ({ tur: 'baslik'; grup: string | null; adet: number } | { tur: 'satir'; t: BaglantiTanim & { __taslak?: boolean } })[] = [];
+    for (const g of gorunen) {
+      if (g.grup !== null || gruplarVar) l.push({ tur: 'baslik', grup: g.grup, adet: g.uyeler.length });
+      for (const t of g.uyeler) l.push({ tur: 'satir', t });
+    }
+    return l;
+  }, [gorunen, gruplarVar]);
+  const listeRef = useRef<HTMLDivElement>(null);
+  const { dilim, kaydirildi, goster } = useSanalListe(listeRef, ogeler.length, SATIR_YUKSEKLIGI);
+  const [odaklanacak, odaklanacakAyarla] = useState<string | null>(null);
+  useEffect(() => {
+    if (odaklanacak === null) return;
+    document.querySelector<HTMLElement>(`[data-baglanti="${CSS.escape(odaklanacak)}"]`)?.focus();
+    odaklanacakAyarla(null);
+  }, [odaklanacak, dilim.bas]);
+  const duzListe = useMemo(() => gorunen.flatMap((g) => g.uyeler).filter((t) => !t.__taslak), [gorunen]);
+  const etiketBagli = cevir('nokta.bagli');
+  const etiketKapali = cevir('nokta.kapali');
+  const etiketKaydedilmedi = cevir('by.kaydedilmedi');
+  const etiketSolBagli = cevir('solpanel.bagli');
+  const rozetler = {
+    prod: { metin: cevir('ortam.prod'), ipucu: cevir('ortam.ipucu-prod') },
+    test: { metin: cevir('ortam.test'), ipucu: cevir('ortam.ipucu-test') },
+    dev: { metin: cevir('ortam.dev'), ipucu: cevir('ortam.ipucu-dev') },
+  };
   const gruplar = useMemo(() => grupAdlari(liste ?? []), [liste]);
 
   const satirSec = (t: BaglantiTanim) => {
@@ -500,7 +527,8 @@ export function BaglantilarPenceresi() {
       const hedef = duzListe[Math.max(0, Math.min(duzListe.length - 1, j))];
       if (!hedef) return;
       e.preventDefault();
-      document.querySelector<HTMLElement>(`[data-baglanti="${CSS.escape(hedef.ad)}"]`)?.focus();
+      goster(ogeler.findIndex((o) => o.tur === 'satir' && o.t.ad === hedef.ad && !o.t.__taslak));
+      odaklanacakAyarla(hedef.ad);
       if (!atmaSorulmali(durumRef.current)) sec(hedef);
     };
     if (e.key === 'ArrowDown') git(i + 1);
@@ -529,7 +557,7 @@ export function BaglantilarPenceresi() {
       <div className="baglantilar-penceresi">
         <div className="by-liste-hata" role="alert">
           {cevir('by.liste-hata')}: {listeHatasi}
-          <button type="button" onClick={() => void listeyiYukle()}>
+          <button type="button" className="dugme kucuk" onClick={() => void listeyiYukle()}>
             {cevir('by.yeniden-dene')}
           </button>
         </div>
@@ -543,18 +571,18 @@ export function BaglantilarPenceresi() {
       <aside className="by-liste">
         <div className="by-liste-ust">
           <input type="search" className="by-ara" placeholder={cevir('by.ara')} aria-label={cevir('by.ara')} value={arama} onChange={(e) => aramaAyarla(e.target.value)} />
-          <button type="button" data-eylem="yeni" onClick={() => atmadanSonra(() => sec(null))}>
+          <button type="button" className="dugme kucuk" data-eylem="yeni" onClick={() => atmadanSonra(() => sec(null))}>
             {cevir('by.yeni')}
           </button>
         </div>
         <div className="by-liste-araclar">
-          <button type="button" data-eylem="coklu" aria-pressed={cokluMod} onClick={() => cokluModAyarla(!cokluMod)}>
+          <button type="button" className="dugme kucuk" data-eylem="coklu" aria-pressed={cokluMod} onClick={() => cokluModAyarla(!cokluMod)}>
             {cevir('by.coklu-kisa')}
           </button>
-          <button type="button" data-eylem="ice-aktar" disabled={iceAktariliyor || parolaSorusu !== null} onClick={() => void iceAktar()}>
+          <button type="button" className="dugme kucuk" data-eylem="ice-aktar" disabled={iceAktariliyor || parolaSorusu !== null} onClick={() => void iceAktar()}>
             {cevir('by.ice-aktar-kisa')}
           </button>
-          <button type="button" data-eylem="disa-aktar" disabled={!liste?.length} onClick={() => void disaAktar(liste ?? [])}>
+          <button type="button" className="dugme kucuk" data-eylem="disa-aktar" disabled={!liste?.length} onClick={() => void disaAktar(liste ?? [])}>
             {cevir('by.disa-aktar-kisa')}
           </button>
         </div>
@@ -576,78 +604,79 @@ export function BaglantilarPenceresi() {
               <div className="by-toplu-eylemler">
                 <span>{cevir('by.toplu-secili', secili.size)}</span>
                 <input list="by-gruplar" className="by-hedef-grup" value={hedefGrup} aria-label={cevir('by.grup')} onChange={(e) => hedefGrupAyarla(e.target.value)} />
-                <button type="button" data-eylem="toplu-grup" onClick={() => void topluGrupAta()}>
+                <button type="button" className="dugme kucuk" data-eylem="toplu-grup" onClick={() => void topluGrupAta()}>
                   {cevir('by.toplu-grup-ata')}
                 </button>
-                <button type="button" data-eylem="toplu-disa-aktar" onClick={() => void disaAktar((liste ?? []).filter((t) => secili.has(t.ad)))}>
+                <button type="button" className="dugme kucuk" data-eylem="toplu-disa-aktar" onClick={() => void disaAktar((liste ?? []).filter((t) => secili.has(t.ad)))}>
                   {cevir('by.toplu-disa-aktar')}
                 </button>
                 {topluSilOnayi ? (
                   <span className="by-satir-onay">
                     {cevir('by.toplu-sil-onay', secili.size)}
-                    <button type="button" className="tehlikeli" data-eylem="toplu-sil-evet" onClick={() => void topluSil()}>
+                    <button type="button" className="dugme tehlikeli" data-eylem="toplu-sil-evet" onClick={() => void topluSil()}>
                       {cevir('by.sil-evet')}
                     </button>
-                    <button type="button" onClick={() => topluSilOnayiAyarla(false)}>
+                    <button type="button" className="dugme kucuk" onClick={() => topluSilOnayiAyarla(false)}>
                       {cevir('ortak.vazgec')}
                     </button>
                   </span>
                 ) : (
-                  <button type="button" className="tehlikeli" data-eylem="toplu-sil" onClick={() => topluSilOnayiAyarla(true)}>
+                  <button type="button" className="dugme tehlikeli" data-eylem="toplu-sil" onClick={() => topluSilOnayiAyarla(true)}>
                     {cevir('by.toplu-sil')}
                   </button>
                 )}
-                <button type="button" data-eylem="bitti" onClick={() => { seciliAyarla(new Set()); cokluModAyarla(false); }}>
+                <button type="button" className="dugme kucuk" data-eylem="bitti" onClick={() => { seciliAyarla(new Set()); cokluModAyarla(false); }}>
                   {cevir('by.bitti')}
                 </button>
               </div>
             )}
           </div>
         )}
-        <div className="by-gruplar" role="listbox" aria-label={cevir('pencere.baglantilar')}>
-          {gorunen.map((g) => (
-            <section key={g.grup ?? ''} className="by-grup">
-              {(g.grup !== null || gruplarVar) && (
-                <h3 className="by-grup-baslik">
-                  <span className="grup-serit" style={{ background: `var(--grup-${g.grup ? grupRengi(g.grup) : 6})` }} />
-                  <span className="by-grup-adi">{g.grup ?? cevir('by.grupsuz')}</span>
-                  <span className="by-grup-sayi">{g.uyeler.length}</span>
+        <div className="by-gruplar sanal-liste" data-adet={ogeler.length} role="listbox" aria-label={cevir('pencere.baglantilar')} ref={listeRef} onScroll={kaydirildi}>
+          <div style={{ height: dilim.ustBosluk }} />
+          {ogeler.slice(dilim.bas, dilim.son).map((o) => {
+            if (o.tur === 'baslik') {
+              return (
+                <h3 key={`g:${o.grup ?? ''}`} className="by-grup-baslik">
+                  <span className="grup-serit" style={{ background: `var(--grup-${o.grup ? grupRengi(o.grup) : 6})` }} />
+                  <span className="by-grup-adi">{o.grup ?? cevir('by.grupsuz')}</span>
+                  <span className="by-grup-sayi">{o.adet}</span>
                 </h3>
-              )}
-              {g.uyeler.map((t) => {
-                const bagli = acik.includes(t.ad);
-                const tag = (t.tip ?? '').toUpperCase();
-                const secilen = t.__taslak ? kayitliAd === '' : t.ad === kayitliAd;
-                return (
-                  <div
-                    key={t.__taslak ? '\u0000taslak' : t.ad}
-                    role="option"
-                    tabIndex={secilen ? 0 : -1}
-                    aria-selected={secilen}
-                    className={`by-satir${secilen ? ' secili' : ''}${t.__taslak ? ' taslak' : ''}`}
-                    data-baglanti={t.__taslak ? undefined : t.ad}
-                    data-taslak={t.__taslak ? '1' : undefined}
-                    onClick={() => !t.__taslak && satirSec(t)}
-                    onDoubleClick={() => !t.__taslak && listeTusu({ key: 'Enter', preventDefault: () => undefined } as KeyboardEvent<HTMLElement>, t)}
-                    onKeyDown={(e) => !t.__taslak && listeTusu(e, t)}
-                  >
-                    {cokluMod && !t.__taslak && (
-                      <input type="checkbox" tabIndex={-1} checked={secili.has(t.ad)} aria-label={t.ad} onClick={(e) => e.stopPropagation()} onChange={() => isaretle(t.ad)} />
-                    )}
-                    <span className={`durum-nokta tip-${t.tip} ${bagli ? 'bagli' : 'kapali'}`} role="img" aria-label={`${tag} · ${cevir(bagli ? 'nokta.bagli' : 'nokta.kapali')}`} />
-                    <span className="by-satir-adi">{t.ad}</span>
-                    {t.__taslak && <span className="by-kaydedilmedi">{cevir('by.kaydedilmedi')}</span>}
-                    {bagli && <span className="by-bagli">{cevir('solpanel.bagli')}</span>}
-                    {(t.tip === 'prod' || t.tip === 'test' || t.tip === 'dev') && (
-                      <span className={`ortam-rozeti ortam-${t.tip}`} title={cevir(`ortam.ipucu-${t.tip}`)}>
-                        {cevir(`ortam.${t.tip}`)}
-                      </span>
-                    )}
-                  </div>
-                );
-              })}
-            </section>
-          ))}
+              );
+            }
+            const t = o.t;
+            const bagli = acik.includes(t.ad);
+            const tag = (t.tip ?? '').toUpperCase();
+            const secilen = t.__taslak ? kayitliAd === '' : t.ad === kayitliAd;
+            return (
+              <div
+                key={t.__taslak ? '\u0000taslak' : `b:${t.ad}`}
+                role="option"
+                tabIndex={secilen ? 0 : -1}
+                aria-selected={secilen}
+                className={`by-satir${secilen ? ' secili' : ''}${t.__taslak ? ' taslak' : ''}`}
+                data-baglanti={t.__taslak ? undefined : t.ad}
+                data-taslak={t.__taslak ? '1' : undefined}
+                onClick={() => !t.__taslak && satirSec(t)}
+                onDoubleClick={() => !t.__taslak && listeTusu({ key: 'Enter', preventDefault: () => undefined } as KeyboardEvent<HTMLElement>, t)}
+                onKeyDown={(e) => !t.__taslak && listeTusu(e, t)}
+              >
+                {cokluMod && !t.__taslak && (
+                  <input type="checkbox" tabIndex={-1} checked={secili.has(t.ad)} aria-label={t.ad} onClick={(e) => e.stopPropagation()} onChange={() => isaretle(t.ad)} />
+                )}
+                <span className={`durum-nokta tip-${t.tip} ${bagli ? 'bagli' : 'kapali'}`} role="img" aria-label={`${tag} · ${bagli ? etiketBagli : etiketKapali}`} />
+                <span className="by-satir-adi">{t.ad}</span>
+                {t.__taslak && <span className="by-kaydedilmedi">{etiketKaydedilmedi}</span>}
+                {bagli && <span className="by-bagli">{etiketSolBagli}</span>}
+                {(t.tip === 'prod' || t.tip === 'test' || t.tip === 'dev') && (
+                  <span className={`ortam-rozeti ortam-${t.tip}`} title={rozetler[t.tip].ipucu}>
+                    {rozetler[t.tip].metin}
+                  </span>
+                )}
+              </div>
+            );
+          })}
+          <div style={{ height: dilim.altBosluk }} />
         </div>
         <datalist id="by-gruplar">
           {gruplar.map((g) => (
@@ -677,7 +706,7 @@ export function BaglantilarPenceresi() {
             <input type="password" name="yeni-sifre" aria-label={cevir('by.yeni-sifre')} value={yeniSifre.yeni} onChange={(e) => yeniSifreAyarla({ ...yeniSifre, yeni: e.target.value })} />
             <input type="password" name="yeni-sifre-tekrar" aria-label={cevir('by.yeni-sifre-tekrar')} value={yeniSifre.tekrar} onChange={(e) => yeniSifreAyarla({ ...yeniSifre, tekrar: e.target.value })} />
             {yeniSifre.hata && <div className="by-hata">{yeniSifre.hata}</div>}
-            <button type="button" className="birincil" data-eylem="yeni-sifre-baglan" onClick={yeniSifreIleBaglan}>
+            <button type="button" className="dugme birincil" data-eylem="yeni-sifre-baglan" onClick={yeniSifreIleBaglan}>
               {cevir('by.yeni-sifre-baglan')}
             </button>
           </section>
@@ -727,7 +756,7 @@ export function BaglantilarPenceresi() {
                   type="number"
                   min={0}
                   max={65535}
-                  value={form.port}
+                  value={form.port === 0 ? '' : form.port}
                   onChange={(e) => alan('port', e.target.value === '' ? (0 as number) : Number(e.target.value))}
                   onBlur={(e) => alan('port', portOku(e.target.value))}
                 />
@@ -814,27 +843,27 @@ export function BaglantilarPenceresi() {
             <input type="password" name="degisim-yeni" aria-label={cevir('by.yeni-sifre')} value={sifreDegisimi.yeni} onChange={(e) => sifreDegisimiAyarla({ ...sifreDegisimi, yeni: e.target.value })} />
             <input type="password" name="degisim-tekrar" aria-label={cevir('by.yeni-sifre-tekrar')} value={sifreDegisimi.tekrar} onChange={(e) => sifreDegisimiAyarla({ ...sifreDegisimi, tekrar: e.target.value })} />
             {sifreDegisimi.hata && <div className="by-hata">{sifreDegisimi.hata}</div>}
-            <button type="button" data-eylem="sifre-degistir-onay" onClick={() => void sifreDegistir()}>
+            <button type="button" className="dugme kucuk" data-eylem="sifre-degistir-onay" onClick={() => void sifreDegistir()}>
               {cevir('ortak.degistir')}
             </button>
           </section>
         )}
 
         <footer className="by-form-altlik">
-          <button type="button" data-eylem="test" disabled={!form.ad.trim() || testEdiliyor} onClick={() => void testEt()}>
+          <button type="button" className="dugme kucuk" data-eylem="test" disabled={!form.ad.trim() || testEdiliyor} onClick={() => void testEt()}>
             {cevir('by.test-et')}
           </button>
           <span className="by-menu-kap">
-            <button type="button" data-eylem="menu" aria-haspopup="menu" aria-expanded={menuAcik} onClick={() => menuAcikAyarla(!menuAcik)}>
+            <button type="button" className="dugme kucuk" data-eylem="menu" aria-haspopup="menu" aria-expanded={menuAcik} onClick={() => menuAcikAyarla(!menuAcik)}>
               ⋯
             </button>
             {menuAcik && (
               <div role="menu" className="by-menu">
-                <button type="button" role="menuitem" data-eylem="cogalt" disabled={!stored} onClick={() => liste && kayitli && atmadanSonra(() => cogalt(kayitli, liste))}>
+                <button type="button" className="dugme kucuk" role="menuitem" data-eylem="cogalt" disabled={!stored} onClick={() => liste && kayitli && atmadanSonra(() => cogalt(kayitli, liste))}>
                   {cevir('by.cogalt')}
                 </button>
                 <button
-                  type="button"
+                  type="button" className="dugme kucuk"
                   role="menuitem"
                   data-eylem="sifre-degistir"
                   disabled={!stored}
@@ -851,23 +880,23 @@ export function BaglantilarPenceresi() {
           {silOnayi ? (
             <span className="by-satir-onay">
               {cevir('by.sil-onay')}
-              <button type="button" className="tehlikeli" data-eylem="sil-evet" onClick={() => void sil()}>
+              <button type="button" className="dugme tehlikeli" data-eylem="sil-evet" onClick={() => void sil()}>
                 {cevir('by.sil-evet')}
               </button>
-              <button type="button" onClick={() => silOnayiAyarla(false)}>
+              <button type="button" className="dugme kucuk" onClick={() => silOnayiAyarla(false)}>
                 {cevir('ortak.vazgec')}
               </button>
             </span>
           ) : (
-            <button type="button" data-eylem="sil" disabled={!stored} onClick={() => silOnayiAyarla(true)}>
+            <button type="button" className="dugme kucuk" data-eylem="sil" disabled={!stored} onClick={() => silOnayiAyarla(true)}>
               {cevir('by.sil')}…
             </button>
           )}
           <span className="esnek" />
-          <button type="button" data-eylem="kaydet" disabled={!degisti} onClick={() => void kaydet()}>
+          <button type="button" className="dugme kucuk" data-eylem="kaydet" disabled={!degisti} onClick={() => void kaydet()}>
             {cevir('by.kaydet')}
           </button>
-          <button type="button" className="birincil" data-eylem="baglan" disabled={!form.ad.trim()} onClick={() => void baglan()}>
+          <button type="button" className="dugme birincil" data-eylem="baglan" disabled={!form.ad.trim()} onClick={() => void baglan()}>
             {cevir('by.baglan')}
           </button>
         </footer>
@@ -878,7 +907,7 @@ export function BaglantilarPenceresi() {
           <p>{cevir('by.at-aciklama', form.ad || cevir('by.yeni-baslik'))}</p>
           <footer className="diyalog-altlik">
             <button
-              type="button"
+              type="button" className="dugme kucuk"
               data-eylem="at-kaydet"
               onClick={() => {
                 const { devam } = atma;
@@ -890,7 +919,7 @@ export function BaglantilarPenceresi() {
             </button>
             <button
               type="button"
-              className="tehlikeli"
+              className="dugme tehlikeli"
               data-eylem="at-at"
               onClick={() => {
                 const { devam } = atma;
@@ -900,7 +929,7 @@ export function BaglantilarPenceresi() {
             >
               {cevir('by.at')}
             </button>
-            <button type="button" autoFocus data-eylem="at-vazgec" onClick={() => atmaAyarla(null)}>
+            <button type="button" className="dugme kucuk" autoFocus data-eylem="at-vazgec" onClick={() => atmaAyarla(null)}>
               {cevir('ortak.vazgec')}
             </button>
           </footer>
@@ -914,7 +943,7 @@ export function BaglantilarPenceresi() {
           <footer className="diyalog-altlik">
             <button
               type="button"
-              className="birincil"
+              className="dugme birincil"
               data-eylem="parola-aktar"
               onClick={() => {
                 const s = parolaSorusu;
@@ -925,7 +954,7 @@ export function BaglantilarPenceresi() {
               {cevir('by.ice-aktar-parola-aktar')}
             </button>
             <button
-              type="button"
+              type="button" className="dugme kucuk"
               data-eylem="parola-atla"
               onClick={() => {
                 const s = parolaSorusu;
