@@ -51,3 +51,44 @@ export function grupAdlari(liste: readonly Pick<BaglantiTanim, 'grup'>[], yerel:
   }
   return [...adlar].sort(karsilastirici(yerel));
 }
+
+/** A list grouped and sorted once, with what the search compares kept lower-cased. */
+export interface AramaDizini<T> {
+  gruplar: { grup: string | null; uyeler: { t: T; anahtar: string }[] }[];
+  yerel: string;
+}
+
+export function aramaDiziniKur<T extends Pick<BaglantiTanim, 'ad' | 'grup'>>(liste: readonly T[], yerel: string = dilYereli()): AramaDizini<T> {
+  return {
+    yerel,
+    gruplar: grupla(liste, yerel).map((g) => ({
+      grup: g.grup,
+      uyeler: g.uyeler.map((t) => ({ t, anahtar: `${t.ad.toLocaleLowerCase(yerel)}\u0000${(t.grup ?? '').toLocaleLowerCase(yerel)}` })),
+    })),
+  };
+}
+
+/**
+ * The groups of the index whose members match the search (name or group, case-blind), in the
+ * same order as grupla gives; `ek` (an unsaved row) is put at its place in the sort order.
+ */
+export function dizindeAra<T extends Pick<BaglantiTanim, 'ad' | 'grup'>>(dizin: AramaDizini<T>, aranan: string, ek?: T): ListeGrubu<T>[] {
+  const a = aranan.trim().toLocaleLowerCase(dizin.yerel);
+  const sonuc: ListeGrubu<T>[] = [];
+  for (const g of dizin.gruplar) {
+    const uyeler = a === '' ? g.uyeler.map((u) => u.t) : g.uyeler.filter((u) => u.anahtar.includes(a)).map((u) => u.t);
+    if (uyeler.length) sonuc.push({ grup: g.grup, uyeler });
+  }
+  if (ek === undefined) return sonuc;
+  const kars = karsilastirici(dizin.yerel);
+  const grup = grupAdi(ek.grup);
+  let hedef = sonuc.find((g) => g.grup === grup);
+  if (!hedef) {
+    hedef = { grup, uyeler: [] };
+    const i = grup === null ? sonuc.length : sonuc.findIndex((g) => g.grup === null || kars(g.grup, grup) > 0);
+    sonuc.splice(i < 0 ? sonuc.length : i, 0, hedef);
+  }
+  const j = hedef.uyeler.findIndex((u) => kars(u.ad, ek.ad) > 0);
+  hedef.uyeler.splice(j < 0 ? hedef.uyeler.length : j, 0, ek);
+  return sonuc;
+}

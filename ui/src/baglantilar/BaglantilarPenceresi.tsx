@@ -7,7 +7,7 @@ import { cekirdekAl } from '../api/olay';
 import { useOlay } from '../api/useOlay';
 import { ayarlar } from '../ayarlar/depo';
 import { grupRengi } from '../baglanti/gruplar';
-import { aramayaUyar, grupAdlari, grupla } from '../baglanti/liste';
+import { aramaDiziniKur, dizindeAra, grupAdlari } from '../baglanti/liste';
 import { useSanalListe } from '../baglanti/sanalListe';
 import {
   baglantiKaydet,
@@ -482,11 +482,15 @@ export function BaglantilarPenceresi() {
 
   // ---------------------------------------------------------------- list
 
-  const gorunen = useMemo(() => {
-    const l = (liste ?? []).filter((t) => aramayaUyar(t, arama));
-    const taslak = yeniMod && kayitliAd === '' ? [{ ...form, ad: form.ad || cevir('solpanel.yeni-baglanti-taslak'), __taslak: true }] : [];
-    return grupla<BaglantiTanim & { __taslak?: boolean }>([...l, ...taslak]);
-  }, [liste, arama, yeniMod, kayitliAd, form]);
+  // Sorted and grouped once per list; a keystroke in the search only filters.
+  const dizin = useMemo(() => aramaDiziniKur<BaglantiTanim & { __taslak?: boolean }>(liste ?? []), [liste]);
+  const taslakAdi = yeniMod && kayitliAd === '' ? form.ad || cevir('solpanel.yeni-baglanti-taslak') : null;
+  const taslakGrubu = form.grup;
+  const taslakTipi = form.tip;
+  const gorunen = useMemo(
+    () => dizindeAra(dizin, arama, taslakAdi === null ? undefined : { ...BOS_FORM, ad: taslakAdi, grup: taslakGrubu, tip: taslakTipi, __taslak: true }),
+    [dizin, arama, taslakAdi, taslakGrubu, taslakTipi],
+  );
   const gruplarVar = gorunen.some((g) => g.grup !== null);
   const ogeler = useMemo(() => {
     const l: ({ tur: 'baslik'; grup: string | null; adet: number } | { tur: 'satir'; t: BaglantiTanim & { __taslak?: boolean } })[] = [];
