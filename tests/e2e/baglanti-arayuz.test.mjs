@@ -336,10 +336,15 @@ test('a language reload brings the open connections back', async () => {
   await p.bekle('ayarlar penceresi', () => ayarlar.evaluate(() => !!document.querySelector('#ayar-dil')));
   await ayarlar.select('#ayar-dil', 'tr');
   await p.bekle('Türkçe ana pencere', () => p.sayfa.evaluate(() => document.documentElement.lang === 'tr' && !!document.querySelector('.sol-panel')));
-  await p.bekle('bağlantılar geri geldi', async () => {
-    const d = await anaDurum();
-    return d.acik.includes(ad('Yeni')) && d.acik.includes(ad('Dev')) && d.aktif === ad('Yeni');
-  });
+  let son;
+  await p
+    .bekle('bağlantılar geri geldi', async () => {
+      son = await anaDurum();
+      return son.acik.includes(ad('Yeni')) && son.acik.includes(ad('Dev')) && son.aktif === ad('Yeni');
+    })
+    .catch((e) => {
+      throw new Error(`${e.message.split('\n')[0]}: ${JSON.stringify(son)}`);
+    });
   // The window in the other theme and language, for the record.
   await p.sayfa.click('[data-eylem="tema"]');
   const w = await pencereyiAc();

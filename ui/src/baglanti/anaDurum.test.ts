@@ -1,5 +1,5 @@
 // @vitest-environment jsdom
-import { beforeEach, describe, expect, it } from 'vitest';
+import { beforeEach, describe, expect, it, vi } from 'vitest';
 import { aktifBaglantiGetir, aktifKullaniciAdiGetir } from '../api/aktif';
 import { YENIDEN_YUKLEME_ANAHTARI } from '../ayarlar/yenidenYukleme';
 import { baglantiYoneticisiOlustur, type BaglantiOrtami } from './anaDurum';
@@ -235,5 +235,32 @@ describe('start-up', () => {
     await y.baglan('A');
     y.devret();
     expect(JSON.parse(sessionStorage.getItem(YENIDEN_YUKLEME_ANAHTARI)!).baglantilar).toEqual({ acik: ['A', 'B'], aktif: 'A' });
+  });
+
+  it('a reload while the hand-over is still being restored keeps what was still to come back', async () => {
+    sessionStorage.setItem(YENIDEN_YUKLEME_ANAHTARI, JSON.stringify({ baglantilar: { acik: ['A', 'B'], aktif: 'B' } }));
+    const s = sahne([t('A'), t('B')]);
+    let birak: () => void = () => undefined;
+    const acIlk = s.ortam.ac;
+    s.ortam.ac = async (ad, yeni) => {
+      if (ad === 'B') await new Promise<void>((coz) => (birak = coz));
+      return acIlk(ad, yeni);
+    };
+    const y = baglantiYoneticisiOlustur(s.ortam);
+    const yukleme = y.yukle();
+    await vi.waitFor(() => expect(s.acilan.length + (y.al().baglaniyor.has('B') ? 1 : 0)).toBe(2));
+    y.devret();
+    expect(JSON.parse(sessionStorage.getItem(YENIDEN_YUKLEME_ANAHTARI)!).baglantilar).toEqual({ acik: ['A', 'B'], aktif: 'B' });
+    birak();
+    await yukleme;
+    y.devret();
+    expect(JSON.parse(sessionStorage.getItem(YENIDEN_YUKLEME_ANAHTARI)!).baglantilar).toEqual({ acik: ['A', 'B'], aktif: 'B' });
+  });
+
+  it('a reload before start-up has read the hand-over leaves it in place', async () => {
+    sessionStorage.setItem(YENIDEN_YUKLEME_ANAHTARI, JSON.stringify({ baglantilar: { acik: ['A'], aktif: 'A' } }));
+    const y = baglantiYoneticisiOlustur(sahne([t('A')]).ortam);
+    y.devret();
+    expect(JSON.parse(sessionStorage.getItem(YENIDEN_YUKLEME_ANAHTARI)!).baglantilar).toEqual({ acik: ['A'], aktif: 'A' });
   });
 });

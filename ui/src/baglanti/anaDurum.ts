@@ -324,18 +324,38 @@ export function baglantiYoneticisiOlustur(ortam: BaglantiOrtami = gercekOrtam())
     if (i > 0) liste = [liste[i], ...liste.slice(0, i), ...liste.slice(i + 1)];
     guncelle(() => ({ tanimlar: liste, yuklendi: true }));
     const devir = devriOku();
+    devirOkundu = true;
     if (!devir) return;
-    for (const ad of devir.acik) {
-      if (!tanim(ad)) continue;
-      const hata = await baglan(ad);
-      if (hata !== null) ortam.mesaj(cevir('mesaj.grup-baglanamadi', ad, hata), 'hata');
+    geriGelecek = devir;
+    try {
+      for (const ad of devir.acik) {
+        if (!tanim(ad)) continue;
+        const hata = await baglan(ad);
+        if (hata !== null) ortam.mesaj(cevir('mesaj.grup-baglanamadi', ad, hata), 'hata');
+      }
+      if (devir.aktif && al().acik.includes(devir.aktif)) aktifYap(devir.aktif);
+    } finally {
+      geriGelecek = null;
     }
-    if (devir.aktif && al().acik.includes(devir.aktif)) aktifYap(devir.aktif);
   }
+
+  /** The hand-over being restored right now: a reload in the middle of it must not lose its rest. */
+  let geriGelecek: { acik: string[]; aktif: string | null } | null = null;
+
+  /** Whether start-up has taken the hand-over of the previous page yet. */
+  let devirOkundu = false;
 
   /** Before a reload: what is open and active, for the page that comes after. */
   function devret(): void {
-    yenidenYuklemeyeSakla(YENIDEN_YUKLEME_UYESI, { acik: [...al().acik], aktif: al().aktif });
+    // Reloaded again before the previous hand-over was even read: it is still the one to keep.
+    if (!devirOkundu) return;
+    const acik = [...al().acik];
+    let aktif = al().aktif;
+    if (geriGelecek) {
+      for (const ad of geriGelecek.acik) if (!acik.includes(ad)) acik.push(ad);
+      aktif = geriGelecek.aktif ?? aktif;
+    }
+    yenidenYuklemeyeSakla(YENIDEN_YUKLEME_UYESI, { acik, aktif });
   }
 
   return { depo, al, baglan, grupBaglan, kes, kapat, yenile, tanimlarDegisti, listeyiYenile, sil, yonet, yukle, devret, baglanmaSorusu };
