@@ -24,6 +24,12 @@ import { anaPencereKisayollariniKur } from '../kisayol/eylemler';
 import { eylemTetikle, katmanAcikMi, kisayolGoster, tusDinleyicisiniKur } from '../kisayol/kayit';
 import { kisayolHaritasi } from '../ayarlar/kisayollar';
 import { useAyarlar } from '../ayarlar/useAyarlar';
+import { baglantiYoneticisi } from '../baglanti/anaDurum';
+import { BaglantiSecici } from '../baglanti/BaglantiSecici';
+import { OnayDiyalogu } from '../baglanti/OnayDiyalogu';
+import { ProdSerit } from '../baglanti/ProdSerit';
+import { SolPanel } from '../baglanti/SolPanel';
+import { useBaglantiBaslangici, useBaglantiDurumu } from '../baglanti/useBaglantilar';
 import { hataBildirAc } from '../ortak/hataBildir';
 import { Ikon } from '../ortak/Ikon';
 import { JS_HATA_OLAYI } from '../ortak/jsHatalari';
@@ -91,6 +97,15 @@ export function AnaUygulama({ tema, guncelleyici }: AnaUygulamaOzellikleri) {
         case 'hata-bildir':
           void hataBildirAc(null);
           return;
+        case 'baglantilar':
+          baglantiYoneticisi().yonet(baglantiYoneticisi().al().aktif);
+          return;
+        case 'baglanti-kapat': {
+          // The menu closes the active connection at once, without the questions of the panel.
+          const aktif = baglantiYoneticisi().al().aktif;
+          if (aktif) void baglantiYoneticisi().kapat(aktif);
+          return;
+        }
         case 'cik':
           // Nothing of this version can hold unsaved work, so quitting needs no questions.
           void cikis(0).catch(() => undefined);
@@ -157,6 +172,11 @@ export function AnaUygulama({ tema, guncelleyici }: AnaUygulamaOzellikleri) {
   useOlay<null>('ay-yeniden-yukle', () => void dilDegistirVeYenidenYukle());
   useOlay<{ baglam?: string | null }>('hata-bildir-iste', (yuk) => void hataBildirAc(yuk?.baglam ?? null));
 
+  useBaglantiBaslangici(mesajEkle);
+  const baglanti = useBaglantiDurumu();
+  const gosterilen = baglanti.aktif;
+  const gosterilenTanim = baglanti.tanimlar.find((t) => t.ad === gosterilen);
+
   const temaMetni = cevir('ustbar.tema-ipucu');
   const ayarlarKaydi = useAyarlar();
   const ayarKombosu = kisayolHaritasi(ayarlarKaydi.kisayolProfili, ayarlarKaydi.kisayolOzel).ayarlar;
@@ -165,6 +185,7 @@ export function AnaUygulama({ tema, guncelleyici }: AnaUygulamaOzellikleri) {
     <div className="ana-uygulama">
       <header className="ust-cubuk">
         <span className="uygulama-adi">Tessaravondel</span>
+        <BaglantiSecici />
         <span className="esnek" />
         <button type="button" className="ikon-dugme" data-eylem="tema" title={temaMetni} aria-label={temaMetni} onClick={tema.degistir}>
           <Ikon ad={tema.koyu ? 'gunes' : 'ay'} />
@@ -180,12 +201,25 @@ export function AnaUygulama({ tema, guncelleyici }: AnaUygulamaOzellikleri) {
           <Ikon ad="ayarlar" />
         </button>
       </header>
-      <main className="ana-gorunum">
-        <Suspense fallback={<div className="calisma-sayfasi yukleniyor">{cevir('ortak.yukleniyor')}</div>}>
-          <KodAlani koyu={tema.koyu} />
-        </Suspense>
-      </main>
-      <DurumCubugu baglaniyor={null} sekmeBaglantisi={null} bagli={false} aktifBaglanti={null} senkron={senkron} />
+      <ProdSerit baglanti={gosterilen} tanimlar={baglanti.tanimlar} />
+      <div className="ana-govde">
+        <SolPanel />
+        <main className="ana-gorunum">
+          <Suspense fallback={<div className="calisma-sayfasi yukleniyor">{cevir('ortak.yukleniyor')}</div>}>
+            <KodAlani koyu={tema.koyu} />
+          </Suspense>
+        </main>
+      </div>
+      <DurumCubugu
+        baglaniyor={[...baglanti.baglaniyor][0] ?? null}
+        sekmeBaglantisi={null}
+        bagli={gosterilen !== null && baglanti.acik.includes(gosterilen)}
+        aktifBaglanti={gosterilen}
+        tur={gosterilenTanim?.tip ?? null}
+        kimlik={gosterilen ? (baglanti.kimlikler[gosterilen] ?? null) : null}
+        senkron={senkron}
+      />
+      <OnayDiyalogu />
       <BildirimKartlari />
       {guncelleme?.tur === 'teklif' && guncelleyici && (
         <GuncellemeDiyalogu

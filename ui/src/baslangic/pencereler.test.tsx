@@ -31,7 +31,7 @@ describe('window registry', () => {
   it.each<[string, Gorunum, string, string, boolean]>([
     ['the main window', { tur: 'ana' }, 'Main window', 'Ana pencere', true],
     ['the settings', { tur: 'ikincil', etiket: 'ayarlar' }, 'Settings', 'Ayarlar', true],
-    ['the connections', { tur: 'ikincil', etiket: 'baglantilar' }, 'Connections', 'Bağlantılar', false],
+    ['the connections', { tur: 'ikincil', etiket: 'baglantilar' }, 'Connections', 'Bağlantılar', true],
     ['the export', { tur: 'ikincil', etiket: 'export' }, 'Export', 'Dışa aktar', false],
     ['the git settings', { tur: 'ikincil', etiket: 'git-ayarlar' }, 'Git settings', 'Git ayarları', false],
     ['the tracked objects', { tur: 'ikincil', etiket: 'git-izlenen' }, 'Tracked objects', 'İzlenen objeler', false],
@@ -73,8 +73,8 @@ describe('root view', () => {
 
   it('shows a window without a view under its name, not its label', async () => {
     localStorage.setItem('ayarlar', JSON.stringify({ dil: 'en' }));
-    await goster({ tur: 'ikincil', etiket: 'baglantilar' });
-    expect(kap.querySelector('.ikincil-yok')?.textContent).toBe('The view “Connections” is not available in this version.');
+    await goster({ tur: 'ikincil', etiket: 'export' });
+    expect(kap.querySelector('.ikincil-yok')?.textContent).toBe('The view “Export” is not available in this version.');
   });
 
   it('opens the report window from the crash card that replaced the main view', async () => {

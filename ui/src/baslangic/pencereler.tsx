@@ -4,6 +4,7 @@ import { useEffect, type ComponentType } from 'react';
 import { ekPencereAc } from '../api/komutlar';
 import { AnaUygulama } from '../ana/AnaUygulama';
 import { AyarlarPenceresi } from '../ayarlar-penceresi/AyarlarPenceresi';
+import { BaglantilarPenceresi } from '../baglantilar/BaglantilarPenceresi';
 import { sayfaOlayiDinle } from '../cerceve/sayfaOlayi';
 import { cevir } from '../dil/cevir';
 import type { Guncelleyici } from '../durum/guncelleme';
@@ -52,7 +53,7 @@ const adi = (anahtar: string) => () => cevir(anahtar);
 const PENCERELER: Readonly<Record<string, PencereTanimi>> = {
   main: { ad: adi('pencere.main'), Gorunum: AnaPencere },
   ayarlar: { ad: adi('pencere.ayarlar'), Gorunum: AyarlarPenceresi },
-  baglantilar: { ad: adi('pencere.baglantilar'), Gorunum: null },
+  baglantilar: { ad: adi('pencere.baglantilar'), Gorunum: BaglantilarPenceresi },
   export: { ad: adi('pencere.export'), Gorunum: null },
   'git-ayarlar': { ad: adi('pencere.git-ayarlar'), Gorunum: null },
   'git-izlenen': { ad: adi('pencere.git-izlenen'), Gorunum: null },

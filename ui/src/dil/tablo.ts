@@ -1,5 +1,6 @@
 // The UI's message table: every text the UI shows, in English and Turkish, by key.
 import { AYAR_METINLERI } from './ayarMetinleri';
+import { BAGLANTI_METINLERI } from './baglantiMetinleri';
 import { ORA_METINLERI } from './oraMetinleri';
 import type { MesajCifti } from './tipler';
 
@@ -209,4 +210,5 @@ export const MESAJ_TABLOSU: Readonly<Record<string, MesajCifti>> = Object.freeze
   ...GENEL,
   ...ORA_METINLERI,
   ...AYAR_METINLERI,
+  ...BAGLANTI_METINLERI,
 });

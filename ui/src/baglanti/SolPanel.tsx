@@ -1,0 +1,225 @@
+// The main window's left panel: boxes by id, in the stored order, each open or folded, and its
+// width; this version has the connection box.
+import { useEffect, useMemo, useRef, useState, type MouseEvent } from 'react';
+import { sayfaOlayiDinle } from '../cerceve/sayfaOlayi';
+import { cevir } from '../dil/cevir';
+import { BOYUTLAR, useKayitliBoyut } from '../ortak/boyut';
+import { Ayirici } from '../ortak/Ayirici';
+import { useEscKapat } from '../ortak/escYigini';
+import { baglantiYoneticisi } from './anaDurum';
+import { grupKapaliAyarla, grupOnayIster, grupOnayiAyarla, grupRengi, grupRengiAyarla, kapaliGruplar, RENK_SAYISI, secilenRenk } from './gruplar';
+import { grupla } from './liste';
+import { useSanalListe } from './sanalListe';
+import { prodMu, type BaglantiTanim } from './tanim';
+import { useBaglantiDurumu } from './useBaglantilar';
+import './baglanti.css';
+
+export const ACIK_PANELLER_ANAHTARI = 'solpanel-acik-paneller';
+const KUTULAR = ['baglantilar'] as const;
+const SATIR_YUKSEKLIGI = 24;
+
+/** The open boxes in their stored order; unknown ids are dropped, unreadable means all open. */
+export function acikPanelleriOku(): string[] {
+  try {
+    const d: unknown = JSON.parse(globalThis.localStorage?.getItem(ACIK_PANELLER_ANAHTARI) ?? 'null');
+    if (Array.isArray(d)) return d.filter((x): x is string => typeof x === 'string' && (KUTULAR as readonly string[]).includes(x));
+  } catch {
+    // fall through
+  }
+  return [...KUTULAR];
+}
+
+function acikPanelleriYaz(liste: string[]): void {
+  try {
+    globalThis.localStorage?.setItem(ACIK_PANELLER_ANAHTARI, JSON.stringify(liste));
+  } catch {
+    // the layout holds for this page
+  }
+}
+
+type Menu =
+  | { tur: 'grup'; grup: string; x: number; y: number }
+  | { tur: 'satir'; ad: string; x: number; y: number };
+
+export function SolPanel() {
+  const [genislik, genislikAyarla] = useKayitliBoyut('solpanel', BOYUTLAR.solpanel);
+  const [acik, acikAyarla] = useState(acikPanelleriOku);
+  const kutuAcik = acik.includes('baglantilar');
+  const degistir = () => {
+    const yeni = kutuAcik ? acik.filter((a) => a !== 'baglantilar') : [...acik, 'baglantilar'];
+    acikAyarla(yeni);
+    acikPanelleriYaz(yeni);
+  };
+  return (
+    <>
+      <nav className="sol-panel" style={{ width: genislik }} aria-label={cevir('solpanel.baslik')}>
+        <section className="sp-kutu" data-kutu="baglantilar">
+          <h2 className="sp-kutu-baslik">
+            <button type="button" className="sp-kutu-ac" aria-expanded={kutuAcik} onClick={degistir}>
+              {kutuAcik ? '▾' : '▸'} {cevir('solpanel.baglantilar')}
+            </button>
+            <span className="esnek" />
+            <button type="button" className="dugme kucuk" data-eylem="yeni-baglanti" title={cevir('solpanel.yeni-baglanti')} aria-label={cevir('solpanel.yeni-baglanti')} onClick={() => baglantiYoneticisi().yonet()}>
+              +
+            </button>
+          </h2>
+          {kutuAcik && <BaglantiKutusu />}
+        </section>
+      </nav>
+      <Ayirici yon="dikey" boyut={genislik} ayarla={genislikAyarla} etiket={cevir('solpanel.baslik')} />
+    </>
+  );
+}
+
+function BaglantiKutusu() {
+  const d = useBaglantiDurumu();
+  const [kapali, kapaliAyarla] = useState(kapaliGruplar);
+  const [menu, menuAyarla] = useState<Menu | null>(null);
+  const [, yenile] = useState(0);
+  useEffect(
+    () =>
+      sayfaOlayiDinle('tsvdl-grup-renk', () => {
+        kapaliAyarla(kapaliGruplar());
+        yenile((n) => n + 1);
+      }),
+    [],
+  );
+  useEscKapat(menu !== null, () => menuAyarla(null));
+  const y = baglantiYoneticisi();
+  const ogeler = useMemo(() => {
+    const l: ({ tur: 'grup'; grup: string; adlar: string[]; hepsiProd: boolean } | { tur: 'satir'; t: BaglantiTanim })[] = [];
+    for (const g of grupla(d.tanimlar)) {
+      if (g.grup !== null) {
+        l.push({ tur: 'grup', grup: g.grup, adlar: g.uyeler.map((t) => t.ad), hepsiProd: g.uyeler.every((t) => prodMu(t)) });
+        if (kapali.includes(g.grup)) continue;
+      }
+      for (const t of g.uyeler) l.push({ tur: 'satir', t });
+    }
+    return l;
+  }, [d.tanimlar, kapali]);
+  const kapRef = useRef<HTMLDivElement>(null);
+  const { dilim, kaydirildi } = useSanalListe(kapRef, ogeler.length, SATIR_YUKSEKLIGI);
+  if (!d.yuklendi) return <div className="sp-bos">{cevir('ortak.yukleniyor')}</div>;
+  if (d.tanimlar.length === 0) return <div className="sp-bos">{cevir('solpanel.baglanti-yok')}</div>;
+  const menuAc = (e: MouseEvent, m: Menu) => {
+    e.preventDefault();
+    menuAyarla(m);
+  };
+  return (
+    <div className="sp-baglantilar sanal-liste" data-adet={ogeler.length} ref={kapRef} onScroll={kaydirildi} onClick={() => menu && menuAyarla(null)}>
+      <div style={{ height: dilim.ustBosluk }} />
+      {ogeler.slice(dilim.bas, dilim.son).map((o) => {
+        if (o.tur === 'satir') return <Satir key={`b:${o.t.ad}`} t={o.t} d={d} menuAc={menuAc} />;
+        const grup = o.grup;
+        const katli = kapali.includes(grup);
+        return (
+          <div key={`g:${grup}`} className="sp-grup-baslik" data-grup={grup} onContextMenu={(e) => menuAc(e, { tur: 'grup', grup, x: e.clientX, y: e.clientY })}>
+            <span className="grup-serit" style={{ background: `var(--grup-${grupRengi(grup)})` }} />
+            <button type="button" className="sp-grup-ac" aria-expanded={!katli} onClick={() => grupKapaliAyarla(grup, !katli)}>
+              {katli ? '▸' : '▾'} {grup}
+            </button>
+            <span className="sp-grup-sayi">{o.adlar.length}</span>
+            <button
+              type="button" className="dugme kucuk"
+              data-eylem="grup-baglan"
+              disabled={o.hepsiProd}
+              title={cevir(o.hepsiProd ? 'solpanel.grup-baglan-yalniz-prod' : 'solpanel.grup-baglan')}
+              aria-label={cevir('solpanel.grup-baglan')}
+              onClick={() => void y.grupBaglan(o.adlar)}
+            >
+              ▶
+            </button>
+          </div>
+        );
+      })}
+      <div style={{ height: dilim.altBosluk }} />
+      {menu?.tur === 'grup' && <GrupMenusu grup={menu.grup} x={menu.x} y={menu.y} kapat={() => menuAyarla(null)} />}
+      {menu?.tur === 'satir' && <SatirMenusu ad={menu.ad} x={menu.x} y={menu.y} acik={d.acik.includes(menu.ad)} kapat={() => menuAyarla(null)} />}
+    </div>
+  );
+}
+
+function Satir({ t, d, menuAc }: { t: BaglantiTanim; d: ReturnType<typeof useBaglantiDurumu>; menuAc: (e: MouseEvent, m: Menu) => void }) {
+  const bagli = d.acik.includes(t.ad);
+  const baglaniyor = d.baglaniyor.has(t.ad);
+  const nokta = baglaniyor ? 'baglaniyor' : bagli ? 'bagli' : 'kapali';
+  const hata = d.hatalar[t.ad];
+  return (
+    <div
+      className={`sp-satir${d.aktif === t.ad ? ' aktif' : ''}`}
+      data-baglanti={t.ad}
+      title={hata}
+      onDoubleClick={() => void baglantiYoneticisi().baglan(t.ad)}
+      onContextMenu={(e) => menuAc(e, { tur: 'satir', ad: t.ad, x: e.clientX, y: e.clientY })}
+    >
+      <span className={`durum-nokta tip-${t.tip} ${nokta}`} role="img" aria-label={`${t.tip.toUpperCase()} · ${cevir(`nokta.${nokta}`)}`} />
+      <span className="sp-satir-adi">{t.ad}</span>
+      {prodMu(t) && <span className="ortam-rozeti ortam-prod">{cevir('ortam.prod')}</span>}
+      {hata && <span className="sp-hata" role="img" aria-label={hata}>!</span>}
+    </div>
+  );
+}
+
+function GrupMenusu({ grup, x, y, kapat }: { grup: string; x: number; y: number; kapat: () => void }) {
+  const secilen = secilenRenk(grup);
+  const onay = grupOnayIster(grup);
+  return (
+    <div className="sp-menu" role="menu" aria-label={cevir('solpanel.grup-renk')} style={{ left: x, top: y }} onClick={(e) => e.stopPropagation()}>
+      <div className="sp-menu-baslik">{cevir('solpanel.grup-renk')}</div>
+      <div className="sp-renkler">
+        {Array.from({ length: RENK_SAYISI }, (_, i) => i + 1).map((n) => (
+          <button
+            key={n}
+            type="button"
+            role="menuitemradio"
+            className="sp-renk"
+            data-renk={n}
+            aria-checked={secilen === n}
+            aria-label={cevir('solpanel.grup-renk-no', n)}
+            style={{ background: `var(--grup-${n})` }}
+            onClick={() => {
+              grupRengiAyarla(grup, n);
+              kapat();
+            }}
+          />
+        ))}
+      </div>
+      <button type="button" className="dugme kucuk" role="menuitemradio" aria-checked={secilen === null} data-renk="otomatik" onClick={() => { grupRengiAyarla(grup, null); kapat(); }}>
+        {cevir('solpanel.grup-renk-otomatik')}
+      </button>
+      <button type="button" className="dugme kucuk" role="menuitemcheckbox" aria-checked={onay} data-eylem="grup-onay" onClick={() => { grupOnayiAyarla(grup, !onay); kapat(); }}>
+        {onay ? '✓ ' : ''}
+        {cevir('solpanel.grup-onay-iste')}
+      </button>
+    </div>
+  );
+}
+
+function SatirMenusu({ ad, x, y, acik, kapat }: { ad: string; x: number; y: number; acik: boolean; kapat: () => void }) {
+  const yon = baglantiYoneticisi();
+  const madde = (eylem: string, anahtar: string, fn: () => void, etkin = true) => (
+    <button
+      type="button" className="dugme kucuk"
+      role="menuitem"
+      data-eylem={eylem}
+      disabled={!etkin}
+      onClick={() => {
+        kapat();
+        fn();
+      }}
+    >
+      {cevir(anahtar)}
+    </button>
+  );
+  return (
+    <div className="sp-menu" role="menu" style={{ left: x, top: y }} onClick={(e) => e.stopPropagation()}>
+      {madde('baglan', 'solpanel.baglan', () => void yon.baglan(ad))}
+      {madde('kes', 'solpanel.kes', () => void yon.kes(ad), acik)}
+      {madde('yenile', 'solpanel.yeniden-baglan', () => void yon.yenile(ad), acik)}
+      {madde('duzenle', 'solpanel.duzenle', () => yon.yonet(ad))}
+      {madde('cogalt', 'solpanel.cogalt', () => yon.yonet(ad, 'cogalt'))}
+      {madde('sil', 'solpanel.sil', () => void yon.sil(ad))}
+    </div>
+  );
+}
+
