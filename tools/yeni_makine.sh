@@ -87,4 +87,4 @@ fi
 echo "[yeni-makine] program ended with code $kod"
 [[ $kod -eq 0 ]] || { tail -n 40 "$hedef.calistir.log" >&2; exit 1; }
 echo "[yeni-makine] both commands passed: tools/test.sh ${test_suresi} s, tools/calistir.sh up in ${calistir_suresi} s"
-du -sh "$hedef" 2>/dev/null | cut -f1 | sed 's/^/[yeni-makine] disk used by the root: /'
+du -shx "$hedef" 2>/dev/null | cut -f1 | sed 's/^/[yeni-makine] disk used by the root: /' || true
