@@ -25,10 +25,34 @@ import { oncekiYerImi, sonrakiYerImi, yerImleriDinle, yerImleriOku, yerImleriYaz
 /** The model's tokenizer, as far as the upper-casing asks it what a word lies in. */
 interface ModelBelirtecleri {
   forceTokenization(satir: number): void;
+  hasAccurateTokensForLine(satir: number): boolean;
+  isCheapToTokenize(satir: number): boolean;
   getLineTokens(satir: number): { findTokenIndexAtOffset(konum: number): number; getStandardTokenType(sira: number): number };
 }
 
 type model = ReturnType<Monaco['editor']['createModel']>;
+
+/**
+ * The standard token type at an offset of a line (0 other, 1 comment, 2 string, 3 regular
+ * expression). Lines whose tokens are known or cheap to reach come from the model; a line far past
+ * the tokenized part (a large text just opened) is tokenized alone from the start state rather
+ * than tokenizing everything above it during a key press.
+ */
+function belirtecTuru(m: Monaco, model: model, satir: number, konum: number): number {
+  const t = (model as unknown as { tokenization: ModelBelirtecleri }).tokenization;
+  if (t.hasAccurateTokensForLine(satir) || t.isCheapToTokenize(satir)) {
+    t.forceTokenization(satir);
+    const b = t.getLineTokens(satir);
+    return b.getStandardTokenType(b.findTokenIndexAtOffset(konum));
+  }
+  const parcalar = m.editor.tokenize(model.getLineContent(satir), PLSQL_DIL_KIMLIGI)[0] ?? [];
+  let tur = '';
+  for (const p of parcalar) if (p.offset <= konum) tur = p.type;
+  if (/\bcomment\b/.test(tur)) return 1;
+  if (/\bstring\b/.test(tur)) return 2;
+  return 0;
+}
+
 
 /** More lines than this open without minimap and folding. */
 export const BUYUK_DOSYA_SATIRI = 20000;
@@ -308,10 +332,7 @@ export default function KodEditoru(o: KodEditoruOzellikleri) {
         const satir = c.range.startLineNumber;
         const aday = buyukHarfAdayi(model.getLineContent(satir), c.range.startColumn - 1, c.text);
         if (!aday) return;
-        const t = (model as unknown as { tokenization: ModelBelirtecleri }).tokenization;
-        t.forceTokenization(satir);
-        const belirtecler = t.getLineTokens(satir);
-        const tur = belirtecler.getStandardTokenType(belirtecler.findTokenIndexAtOffset(aday.bas));
+        const tur = belirtecTuru(m, model, satir, aday.bas);
         // 1 comment, 2 string, 3 regular expression: words there are text, not keywords. A
         // quoted name is a name whose case matters, so a word inside one is left alone too.
         if (tur !== 0 || tirnakIcinde(model.getLineContent(satir), aday.bas)) return;
