@@ -304,3 +304,49 @@ test('dropped text lands at the drop point, as one edit, with the cursor after i
   await tus('Control', 'KeyZ');
   assert.equal(await metin(), 'AAAA\nBBBB');
 });
+
+test('the context menu items act on the editor, and Ctrl+/ toggles a line comment', async () => {
+  const menudenSec = async (eylem, satir = 1, kolon = 1) => {
+    const n = await nokta(satir, kolon);
+    await p.sayfa.mouse.click(n.x, n.y, { button: 'right' });
+    await p.sayfa.waitForSelector(`.editor-baglam-menusu [data-eylem="${eylem}"]`);
+    await p.sayfa.click(`.editor-baglam-menusu [data-eylem="${eylem}"]`);
+    await p.bekle('menü kapandı', () => p.sayfa.evaluate(() => !document.querySelector('.editor-baglam-menusu')));
+  };
+  const durumlar = [
+    ['yorum-satir', 'x := 1;', async () => assert.equal(await metin(), '-- x := 1;')],
+    ['tumunu-sec', 'a\nbb', async () => assert.deepEqual(await secim(), [1, 1, 2, 3])],
+    [
+      'yer-imi',
+      'a\nb',
+      async () => {
+        await p.bekle('yer imi', () => p.sayfa.evaluate(() => localStorage.getItem('yer-imleri') === '{"ws:1":[{"satir":1,"metin":"a"}]}'));
+        await p.sayfa.evaluate(() => window.__aktifYerImi.tumunuTemizle());
+        await p.bekle('yer imi temizlendi', () => p.sayfa.evaluate(() => localStorage.getItem('yer-imleri') === '{}'));
+      },
+    ],
+  ];
+  for (const [eylem, icerik, denetle] of durumlar) {
+    await hazirla(icerik);
+    await menudenSec(eylem);
+    await denetle();
+  }
+
+  // Find opens the find box; closed again, nothing in it takes the keyboard.
+  await hazirla('select 1 from dual');
+  await menudenSec('bul');
+  await p.bekle('bul kutusu', () => p.sayfa.evaluate(() => !!document.querySelector('.monaco-editor .find-widget.visible')));
+  assert.equal(await p.sayfa.evaluate(() => document.querySelector('.monaco-editor .find-widget textarea, .monaco-editor .find-widget input')?.getAttribute('tabindex') ?? null) !== '-1', true);
+  await p.sayfa.keyboard.press('Escape');
+  await p.bekle('bul kutusu kapandı', () => p.sayfa.evaluate(() => !document.querySelector('.monaco-editor .find-widget.visible')));
+  const sekmeler = await p.sayfa.evaluate(() =>
+    [...document.querySelectorAll('.monaco-editor .find-widget input, .monaco-editor .find-widget textarea, .monaco-editor .find-widget [role="button"], .monaco-editor .find-widget [role="checkbox"]')].map((e) => e.getAttribute('tabindex')),
+  );
+  assert.ok(sekmeler.length > 0 && sekmeler.every((t) => t === '-1'), JSON.stringify(sekmeler));
+
+  await hazirla('x := 1;');
+  await tus('Control', 'Slash');
+  assert.equal(await metin(), '-- x := 1;');
+  await tus('Control', 'Slash');
+  assert.equal(await metin(), 'x := 1;');
+});

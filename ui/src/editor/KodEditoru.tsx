@@ -207,7 +207,10 @@ export default function KodEditoru(o: KodEditoruOzellikleri) {
       sonraki: () => yerImineGit(sonrakiYerImi),
       onceki: () => yerImineGit(oncekiYerImi),
       satirlar: () => yerImiSatirlari(),
-      tumunuTemizle: () => yerImleriniKur([]),
+      tumunuTemizle: () => {
+        yerImleriniKur([]);
+        yerImleriniKaydet();
+      },
     };
     const kayit = editorKaydiEkle(editor, bookmarks);
     birakmalar.push(kayit.birak);
@@ -372,6 +375,7 @@ export default function KodEditoru(o: KodEditoruOzellikleri) {
       const hedef = satir ?? editor.getPosition()?.lineNumber ?? 1;
       const var_ = yerImiSatirlari();
       yerImleriniKur(var_.includes(hedef) ? var_.filter((s) => s !== hedef) : [...var_, hedef]);
+      yerImleriniKaydet();
     }
     function yerImineGit(sec: (satirlar: readonly number[], satir: number) => number | undefined): void {
       const s = sec(yerImiSatirlari(), editor.getPosition()?.lineNumber ?? 1);
