@@ -240,7 +240,7 @@ function parcaBicimle(metin: string, cikti: Cikti): void {
             kosul.length = 0;
           }
           yeniSatir();
-        } else ekle(b.deger);
+        } else ekle(b.deger); // "/" too: lone "/" lines never reach this point
         continue;
       case 'kelime':
         break;

@@ -3,8 +3,7 @@
 // headers of a source with their parameters, and the line where a subprogram is implemented.
 // Text that cannot be read yields nothing, never an error.
 
-import { imlectekiIfade } from './ifadeBolucu';
-import { metinSonu, qMetinSonu } from './ifadeBolucu';
+import { imlectekiIfade, metinSonu, qMetinSonu } from './ifadeBolucu';
 
 export interface TabloReferansi {
   alias: string;
