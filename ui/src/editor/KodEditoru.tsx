@@ -145,6 +145,24 @@ const tabOdakTusu = () => (macMi() ? '⌃⇧M' : 'Ctrl+M');
 const gorunur = (e: HTMLElement) => e.isConnected && e.offsetParent !== null;
 const modalAcik = () => document.querySelector(`.${MODAL_PERDE_SINIFI}`) !== null;
 
+/**
+ * Marks one whole line with the given classes until the returned function clears it; with
+ * `goster` the line is scrolled into the middle when it is outside the view.
+ */
+function satirIsareti(
+  editor: KodEditoruOrnegi | null,
+  satir: number | null | undefined,
+  siniflar: { className: string; glyphMarginClassName?: string; linesDecorationsClassName?: string },
+  goster = false,
+): (() => void) | undefined {
+  if (!editor || !satir) return undefined;
+  const c = editor.createDecorationsCollection([
+    { range: { startLineNumber: satir, startColumn: 1, endLineNumber: satir, endColumn: 1 }, options: { isWholeLine: true, ...siniflar } },
+  ]);
+  if (goster) editor.revealLineInCenterIfOutsideViewport(satir);
+  return () => c.clear();
+}
+
 /** Focuses without scrolling any enclosing element. */
 function kaydirmadanOdakla(kap: HTMLElement, editor: KodEditoruOrnegi): void {
   const konumlar: [Element, number, number][] = [];
@@ -715,32 +733,16 @@ export default function KodEditoru(o: KodEditoruOzellikleri) {
     // eslint-disable-next-line react-hooks/exhaustive-deps
   }, [bpAnahtari]);
 
-  useEffect(() => {
-    const editor = editorRef.current;
-    const satir = o.duranSatir;
-    if (!editor || !satir) return undefined;
-    const c = editor.createDecorationsCollection([
-      {
-        range: { startLineNumber: satir, startColumn: 1, endLineNumber: satir, endColumn: 1 },
-        options: { isWholeLine: true, className: 'debug-duran-satir', glyphMarginClassName: 'debug-duran-glyph' },
-      },
-    ]);
-    editor.revealLineInCenterIfOutsideViewport(satir);
-    return () => c.clear();
-  }, [o.duranSatir]);
+  useEffect(
+    () =>
+      satirIsareti(editorRef.current, o.duranSatir, { className: 'debug-duran-satir', glyphMarginClassName: 'debug-duran-glyph' }, true),
+    [o.duranSatir],
+  );
 
-  useEffect(() => {
-    const editor = editorRef.current;
-    const satir = o.hataSatiri;
-    if (!editor || !satir) return undefined;
-    const c = editor.createDecorationsCollection([
-      {
-        range: { startLineNumber: satir, startColumn: 1, endLineNumber: satir, endColumn: 1 },
-        options: { isWholeLine: true, className: 'yigin-hata-satir', linesDecorationsClassName: 'yigin-hata-serit' },
-      },
-    ]);
-    return () => c.clear();
-  }, [o.hataSatiri]);
+  useEffect(
+    () => satirIsareti(editorRef.current, o.hataSatiri, { className: 'yigin-hata-satir', linesDecorationsClassName: 'yigin-hata-serit' }),
+    [o.hataSatiri],
+  );
 
   const isaretAnahtari = JSON.stringify(o.isaretler ?? []);
   useEffect(() => {
