@@ -265,7 +265,8 @@ test('a bookmark moves up with its line when lines above it are deleted, and is 
   await p.sayfa.evaluate(() => window.__aktifEditor.setPosition({ lineNumber: 6, column: 1 }));
   await tus('Control', 'F2');
   await p.bekle('yer imi yazıldı', async () => JSON.stringify(await depo()) === JSON.stringify({ 'ws:1': [{ satir: 6, metin: 'line 6' }] }));
-  assert.equal(await p.sayfa.evaluate(() => document.querySelectorAll('.monaco-editor .yer-imi').length), 1, 'its mark shows');
+  // The mark is drawn on the editor's next frame.
+  await p.bekle('yer imi işareti', () => p.sayfa.evaluate(() => document.querySelectorAll('.monaco-editor .yer-imi').length === 1));
 
   // Select lines 1 and 2 and delete them.
   await p.sayfa.evaluate(() => window.__aktifEditor.setPosition({ lineNumber: 1, column: 1 }));
