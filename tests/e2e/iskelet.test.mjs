@@ -116,13 +116,13 @@ test('a Monaco editor runs in the page with its worker', async () => {
     return w.find((u) => u.startsWith('tsvdl://app/assets/')) ?? null;
   });
   assert.match(calisan, /worker/i);
-  // Typing reaches the editor's model.
+  // Typing reaches the editor's model (its keywords upper-cased as they are typed).
   await sayfa.click('.monaco-editor');
   await sayfa.keyboard.type('select 1 from dual');
   // The editor renders on its next frame: wait for the text to show.
   await bekle('yazılan metin', async () => {
     const m = await sayfa.evaluate(() => document.querySelector('.monaco-editor .view-lines')?.textContent ?? '');
-    return m.replace(/\u00a0/g, ' ').includes('select 1 from dual');
+    return m.replace(/\u00a0/g, ' ').includes('SELECT 1 FROM dual');
   }, 10000);
   await sayfa.screenshot({ path: path.join(CIKTI, 'iskelet.png') });
 });

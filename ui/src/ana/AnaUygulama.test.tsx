@@ -6,7 +6,7 @@ import { bekleyenleriIlerlet, sahteKopruOlustur, type SahteKopru } from '../test
 import type { Guncelleme, Guncelleyici } from '../durum/guncelleme';
 
 // The editor itself is not what these tests are about.
-vi.mock('../editor/KodAlani', () => ({ default: () => null }));
+vi.mock('../editor/KodEditoru', () => ({ default: () => null }));
 
 declare global {
   // eslint-disable-next-line no-var

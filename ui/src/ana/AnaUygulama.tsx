@@ -18,10 +18,12 @@ import { senkronGuncelle, type SenkronOlayi, type SenkronSayaci } from '../durum
 import { guncellemeDenetle, type Guncelleme, type Guncelleyici } from '../durum/guncelleme';
 import { GuncelDiyalogu, GuncellemeDiyalogu } from '../durum/GuncellemeDiyaloglari';
 import { mesajEkle } from '../durum/mesajlar';
-import { izlemeDurumunuYenile } from '../durum/notlar';
+import { imlecDeposu, izlemeDurumunuYenile } from '../durum/notlar';
+import { aktifEditorKontrolu, aktifYerImi } from '../editor/aktifEditor';
+import { editorKisayollariniBagla } from '../editor/kisayolBaglantisi';
 import { hataMetni } from '../hata/hataMetni';
 import { anaPencereKisayollariniKur } from '../kisayol/eylemler';
-import { eylemTetikle, katmanAcikMi, kisayolGoster, tusDinleyicisiniKur } from '../kisayol/kayit';
+import { eylemTetikle, katmanAcikMi, kisayolGoster, kisayolTetikle, kombinasyon, tusDinleyicisiniKur } from '../kisayol/kayit';
 import { kisayolHaritasi } from '../ayarlar/kisayollar';
 import { useAyarlar } from '../ayarlar/useAyarlar';
 import { baglantiYoneticisi } from '../baglanti/anaDurum';
@@ -35,10 +37,40 @@ import { Ikon } from '../ortak/Ikon';
 import { JS_HATA_OLAYI } from '../ortak/jsHatalari';
 import type { TemaDurumu } from '../tema/mod';
 
-const KodAlani = lazy(async () => {
+const KodEditoru = lazy(async () => {
   await editorDiliniHazirla();
-  return import('../editor/KodAlani');
+  return import('../editor/KodEditoru');
 });
+
+// The main view's editor stands for the first worksheet until worksheets have their own view.
+const ANA_EDITOR_YER_IMI_ANAHTARI = 'ws:1';
+const imlecBildir = (satir: number, kolon: number) => imlecDeposu.ayarla([satir, kolon]);
+
+/** Runs an editor action of the menu on the active editor; false when there is none. */
+function editorEylemi(kimlik: string): boolean {
+  const kontrol = aktifEditorKontrolu();
+  const yerImi = aktifYerImi();
+  switch (kimlik) {
+    case 'bicimlendir':
+      kontrol?.bicimlendir();
+      return kontrol !== null;
+    case 'bul':
+    case 'degistir':
+      kontrol?.bul(kimlik === 'degistir');
+      return kontrol !== null;
+    case 'yer-imi':
+      yerImi?.degistir();
+      return yerImi !== null;
+    case 'yer-imi-sonraki':
+      yerImi?.sonraki();
+      return yerImi !== null;
+    case 'yer-imi-onceki':
+      yerImi?.onceki();
+      return yerImi !== null;
+    default:
+      return false;
+  }
+}
 
 type GuncellemeGorunumu = { tur: 'teklif'; guncelleme: Guncelleme } | { tur: 'guncel' } | null;
 
@@ -106,6 +138,14 @@ export function AnaUygulama({ tema, guncelleyici }: AnaUygulamaOzellikleri) {
           if (aktif) void baglantiYoneticisi().kapat(aktif);
           return;
         }
+        case 'bicimlendir':
+        case 'bul':
+        case 'degistir':
+        case 'yer-imi':
+        case 'yer-imi-sonraki':
+        case 'yer-imi-onceki':
+          if (!editorEylemi(kimlik)) mesajEkle(cevir('uygulama.eylem-yok'), 'durum');
+          return;
         case 'cik':
           // Nothing of this version can hold unsaved work, so quitting needs no questions.
           void cikis(0).catch(() => undefined);
@@ -118,7 +158,9 @@ export function AnaUygulama({ tema, guncelleyici }: AnaUygulamaOzellikleri) {
   );
 
   useEffect(() => {
+    editorKisayollariniBagla({ tetikle: kisayolTetikle, kombinasyon });
     const birakmalar = [
+      () => editorKisayollariniBagla(null),
       arkaUcAyarlariniIzle(),
       tusDinleyicisiniKur(),
       anaPencereKisayollariniKur({
@@ -206,7 +248,7 @@ export function AnaUygulama({ tema, guncelleyici }: AnaUygulamaOzellikleri) {
         <SolPanel />
         <main className="ana-gorunum">
           <Suspense fallback={<div className="calisma-sayfasi yukleniyor">{cevir('ortak.yukleniyor')}</div>}>
-            <KodAlani koyu={tema.koyu} />
+            <KodEditoru tema={tema.koyu ? 'koyu' : 'acik'} aktif yerImiAnahtari={ANA_EDITOR_YER_IMI_ANAHTARI} onImlec={imlecBildir} />
           </Suspense>
         </main>
       </div>
