@@ -150,7 +150,8 @@ export function tarihOku(metin, bicim, { kesirli = false } = {}) {
   let pm = null;
   const sayiAl = (en) => {
     const m = new RegExp(`^\\s*(\\d{1,${en}})`).exec(metin.slice(i));
-    if (!m) throw oraHatasi(1861);
+    // a letter where digits belong is ORA-01858; anything else out of place ORA-01861
+    if (!m) throw oraHatasi(/^\s*\p{L}/u.test(metin.slice(i)) ? 1858 : 1861);
     i += m[0].length;
     return Number(m[1]);
   };

@@ -3,8 +3,11 @@
 // registered on the SQLite connection, row limits become LIMIT, binds get SQLite names.
 // What it cannot express faithfully it refuses with ORA-03001 rather than answer differently.
 
-import { sozcukle, anlamli, kelimeMi, opMu, adi } from './sozcuk.mjs';
+import {
+  sozcukle, anlamli, kelimeMi, opMu, adi, derinlikler, kapanisBul,
+} from './sozcuk.mjs';
 import { oraHatasi } from './hatalar.mjs';
+import { diziCagrilari } from './dizi.mjs';
 
 const OZEL_KELIMELER = {
   SYSDATE: 'ORA_SYSDATE()',
@@ -22,27 +25,26 @@ const AYRILMIS = new Set([
 ]);
 
 const TIP_IPUCU = [
-  [/^(ORA_SYSDATE\(\)|TO_DATE\b|TRUNC\(ORA_SYSDATE|ADD_MONTHS\b|LAST_DAY\b)/, 'DATE'],
+  [/^(ORA_SYSDATE\(\)|TO_DATE\b|ADD_MONTHS\b|LAST_DAY\b|NEXT_DAY\b)/, 'DATE'],
+  // ROUND and TRUNC take a number or a date and give the same type back
+  [/^(ROUND|TRUNC)\b/, 'ARITMETIK'],
   [/^ORA_SYSTIMESTAMP\(\)$/, 'TIMESTAMP WITH TIME ZONE'],
   [/^(ORA_LOCALTIMESTAMP\(\)|TO_TIMESTAMP\b)/, 'TIMESTAMP'],
   [/^(TO_CHAR|SYS_CONTEXT|ORA_USER|SUBSTR|UPPER|LOWER|INITCAP|LPAD|RPAD|TRIM|LTRIM|RTRIM|REPLACE|CONCAT)\b/, 'VARCHAR2'],
-  [/^(COUNT|SUM|AVG|LENGTH|TO_NUMBER|INSTR|MOD|ROUND|TRUNC|ABS|CEIL|FLOOR|POWER|SIGN|BITAND|ROW_NUMBER)\b/, 'NUMBER'],
+  [/^(COUNT|SUM|AVG|LENGTH|TO_NUMBER|INSTR|MOD|REMAINDER|ABS|CEIL|FLOOR|POWER|SIGN|BITAND|ROW_NUMBER|MONTHS_BETWEEN)\b/, 'NUMBER'],
 ];
+
+// Dictionary columns the views compute, so SQLite knows no declared type for them.
+const HESAPLI_SOZLUK_KOLONLARI = { LAST_CALL_ET: 'NUMBER', INST_ID: 'NUMBER' };
+
+// Words SQLite reserves that are plain names in Oracle (DEFERRABLE is a column of
+// ALL_CONSTRAINTS): quoted, they name what Oracle would.
+const SQLITE_AYRILMIS = new Set(['DEFERRABLE', 'ISNULL', 'NOTNULL', 'NOTHING', 'RAISE', 'TRANSACTION', 'AUTOINCREMENT']);
 
 function hata03001() {
   return oraHatasi(3001);
 }
 
-function derinlikler(t) {
-  const d = [];
-  let k = 0;
-  for (const x of t) {
-    if (opMu(x, ')')) k--;
-    d.push(k);
-    if (opMu(x, '(')) k++;
-  }
-  return d;
-}
 
 function tarihLiterali(tur, metin) {
   const m = /^\s*(\d{4})-(\d{1,2})-(\d{1,2})(?:[ T](\d{1,2}):(\d{2})(?::(\d{2})(?:\.(\d{1,9}))?)?)?\s*$/.exec(metin);
@@ -180,12 +182,11 @@ function kolonAdi(oge) {
 function cikti(x) {
   if (x.tur === 'ham') return x.v;
   if (x.tur === 'kelime') {
-    if (x.deger.includes('#')) return `"${x.deger}"`;
+    if (x.deger.includes('#') || (!x.cikti && SQLITE_AYRILMIS.has(x.deger))) return `"${x.deger}"`;
     return x.cikti ?? x.deger;
   }
   if (x.tur === 'metin') return x.deger === '' ? 'NULL' : `'${x.deger.replace(/'/g, "''")}'`;
   if (x.tur === 'op') {
-    if (x.v === '/') return '*1.0/';
     if (x.v === '^=') return '!=';
     return x.v;
   }
@@ -210,7 +211,8 @@ export function cevir(sql, baglam = {}) {
   const t = anlamli(sozcukle(sql)).map((x) => ({ ...x }));
   while (t.length && opMu(t[t.length - 1], ';')) t.pop();
   if (t.length === 0) throw oraHatasi(900);
-  if (kelimeMi(t[0], 'MERGE')) throw hata03001();
+  // a locking query is taken apart before it gets here; anywhere else it is not run unlocked
+  if (t.some((x, i) => kelimeMi(x, 'FOR') && kelimeMi(t[i + 1], 'UPDATE'))) throw hata03001();
   if (kelimeMi(t[0], 'INSERT') && kelimeMi(t[1], 'ALL', 'FIRST')) throw hata03001();
   if (kelimeMi(t[0], 'DELETE') && !kelimeMi(t[1], 'FROM')) t.splice(1, 0, { tur: 'ham', v: 'FROM' });
 
@@ -248,6 +250,7 @@ export function cevir(sql, baglam = {}) {
   }
   satirSiniri(t);
   rownum(t);
+  if (opMu(t[0], '(')) parantezliBaslangic(t);
 
   let kolonlar = null;
   const liste = secimListesi(t);
@@ -275,19 +278,224 @@ export function cevir(sql, baglam = {}) {
       const tekli = ifadeT.length === 1 ? ifadeT[0] : null;
       const duzKolon = ifadeT.length % 2 === 1 && ifadeT.every((x, k) => (k % 2 ? opMu(x, '.') : (x.tur === 'tirnakli' || (x.tur === 'kelime' && !x.cikti))));
       let ipucu = null;
-      if (tekli?.tur === 'sayi') ipucu = 'NUMBER';
+      if (kelimeMi(ifadeT[ifadeT.length - 1], 'ROWID') && duzKolon) ipucu = 'ROWID';
+      else if (duzKolon && HESAPLI_SOZLUK_KOLONLARI[adi(ifadeT[ifadeT.length - 1])]) ipucu = HESAPLI_SOZLUK_KOLONLARI[adi(ifadeT[ifadeT.length - 1])];
+      else if (tekli?.tur === 'sayi') ipucu = 'NUMBER';
       else if (tekli?.tur === 'metin') ipucu = 'CHAR';
       else if (tekli?.tip) ipucu = tekli.tip;
       else if (!duzKolon) {
-        for (const [re, tip] of TIP_IPUCU) if (re.test(ifade)) { ipucu = tip; break; }
-        if (!ipucu && ifadeT.some((x) => opMu(x, '||'))) ipucu = 'VARCHAR2';
-        if (!ipucu && ifadeT.some((x) => opMu(x, '+', '-', '*', '/')) && !ifadeT.some((x) => x.tur === 'metin' || x.tip)) ipucu = 'NUMBER';
+        // the operator at the top of the expression decides: date ± days is a DATE, date − date
+        // and every other arithmetic a NUMBER, || a VARCHAR2
+        const ud = derinlikler(ifadeT);
+        const ust = ifadeT.filter((x, k) => ud[k] === 0 && ikiliMi(ifadeT, k));
+        if (ust.some((x) => x.v === '||')) ipucu = 'VARCHAR2';
+        else if (ust.length) ipucu = 'ARITMETIK';
+        else for (const [re, tip] of TIP_IPUCU) if (re.test(ifade)) { ipucu = tip; break; }
       }
       kolonlar.push({ ad: bilgi.ad, ipucu });
     });
     t.splice(bas, son - bas, ...yeniListe);
   }
+  rowidler(t);
+  diziCagrilari(t);
+  islemler(t);
   return { sqlite: birlestir(t), bindler, kolonlar };
+}
+
+// ---------------------------------------------------------------------------------------------
+// ROWID: the row's extended ROWID, built from the table and SQLite's own rowid, which is stable
+// for the life of the row. The table is the FROM item the pseudocolumn belongs to.
+
+const KAYNAK_SONU = new Set(['WHERE', 'GROUP', 'ORDER', 'HAVING', 'UNION', 'INTERSECT', 'MINUS', 'EXCEPT', 'CONNECT', 'START',
+  'FETCH', 'OFFSET', 'LIMIT', 'FOR', 'SET', 'JOIN', 'INNER', 'LEFT', 'RIGHT', 'FULL', 'CROSS', 'ON', 'USING', 'NATURAL', 'OUTER', 'VALUES', 'RETURNING']);
+
+// The tables named at depth `dr` between [a, b): {sema, ad, takma}; subqueries as null.
+function kaynaklar(t, d, dr, a, b) {
+  const sonuc = [];
+  for (let i = a; i < b; i++) {
+    if (d[i] !== dr || !(kelimeMi(t[i], 'FROM', 'UPDATE', 'JOIN', 'INTO') || (opMu(t[i], ',') && sonuc.aktif))) continue;
+    if (kelimeMi(t[i], 'FROM', 'UPDATE', 'JOIN', 'INTO')) sonuc.aktif = true;
+    let k = i + 1;
+    if (opMu(t[k], '(')) {
+      k = kapanisBul(t, k) + 1;
+      const takma = t[k] && !opMu(t[k]) && !KAYNAK_SONU.has(t[k].deger) ? adi(t[k]) : null;
+      sonuc.push({ alt: true, takma });
+      continue;
+    }
+    if (!t[k] || !(t[k].tur === 'kelime' || t[k].tur === 'tirnakli')) continue;
+    let sema = null;
+    let ad = adi(t[k]);
+    if (opMu(t[k + 1], '.')) { sema = ad; ad = adi(t[k + 2]); k += 2; }
+    k++;
+    if (kelimeMi(t[k], 'AS')) k++;
+    const takma = t[k] && (t[k].tur === 'tirnakli' || (t[k].tur === 'kelime' && !KAYNAK_SONU.has(t[k].deger))) ? adi(t[k]) : null;
+    sonuc.push({ sema, ad, takma });
+  }
+  return sonuc;
+}
+
+function rowidler(t) {
+  for (;;) {
+    const i = t.findIndex((x) => kelimeMi(x, 'ROWID') && !x.islendi);
+    if (i < 0) return;
+    const d = derinlikler(t);
+    // the query block the pseudocolumn stands in: the nearest enclosing level with a FROM
+    let liste = [];
+    for (let dr = d[i]; dr >= 0 && liste.length === 0; dr--) {
+      let a = i;
+      while (a > 0 && d[a - 1] >= dr) a--;
+      let b = i;
+      while (b < t.length && d[b] >= dr) b++;
+      liste = kaynaklar(t, d, dr, a, b);
+    }
+    const nitelikli = opMu(t[i - 1], '.') && t[i - 2];
+    let kaynak;
+    if (nitelikli) {
+      const q = adi(t[i - 2]);
+      kaynak = liste.find((x) => x.takma === q) ?? liste.find((x) => !x.takma && x.ad === q);
+      if (!kaynak) throw oraHatasi(904, { args: [`"${q}"."ROWID"`], offset: t[i - 2].bas });
+    } else {
+      if (liste.length > 1) throw oraHatasi(918, { offset: t[i].bas });
+      kaynak = liste[0];
+    }
+    // the ROWID of a view or an inline view is not a row of one table here
+    if (!kaynak || kaynak.alt) throw hata03001();
+    const nit = nitelikli ? `"${adi(t[i - 2]).replace(/"/g, '""')}".rowid` : kaynak.takma ? `"${kaynak.takma}".rowid` : `"${kaynak.ad}".rowid`;
+    const sema = kaynak.sema ? `'${kaynak.sema.replace(/'/g, "''")}'` : 'NULL';
+    const ham = { tur: 'ham', v: `ORA_ROWID(${sema}, '${kaynak.ad.replace(/'/g, "''")}', ${nit})`, islendi: true, tip: 'ROWID' };
+    if (nitelikli) t.splice(i - 2, 3, ham); else t.splice(i, 1, ham);
+  }
+}
+
+// ---------------------------------------------------------------------------------------------
+// Operators. SQLite's || gives NULL for any NULL operand and binds tighter than + and -, its
+// arithmetic is binary floating point; Oracle's || skips NULLs and shares the level of + and -,
+// and its NUMBER arithmetic is decimal. Every chain of + - * / || becomes calls of functions
+// that compute as Oracle does, nested by Oracle's precedence.
+
+const ISLEVLER = { '+': 'ORA_TOPLA', '-': 'ORA_CIKAR', '*': 'ORA_CARP', '/': 'ORA_BOL', '||': 'ORA_BIRLESTIR' };
+
+// Words after which an operator cannot be binary (they end no operand).
+const IFADE_DISI = new Set([
+  'SELECT', 'FROM', 'WHERE', 'AND', 'OR', 'NOT', 'BY', 'THEN', 'ELSE', 'WHEN', 'CASE', 'IN', 'IS',
+  'LIKE', 'BETWEEN', 'ON', 'AS', 'SET', 'VALUES', 'RETURN', 'DISTINCT', 'ALL', 'UNION', 'HAVING',
+  'PRIOR', 'INTERSECT', 'MINUS', 'EXCEPT', 'ESCAPE', 'USING', 'INTO', 'LIMIT', 'OFFSET', 'EXISTS', 'ANY', 'SOME',
+]);
+
+function operandSonuMu(x) {
+  if (!x) return false;
+  if (x.tur === 'sayi' || x.tur === 'metin' || x.tur === 'tirnakli' || x.tur === 'ham') return true;
+  if (x.tur === 'kelime') return !IFADE_DISI.has(x.deger) || x.deger === 'END' || Boolean(x.cikti);
+  return opMu(x, ')');
+}
+
+function ikiliMi(t, i) {
+  return opMu(t[i], '+', '-', '*', '/', '||') && operandSonuMu(t[i - 1]) && !kelimeMi(t[i - 1], 'CASE');
+}
+
+// The index of the token that pairs with the one at i, walking by `adim` (±1): a "(" or ")",
+// a CASE or END.
+function esiniBul(t, i, ayni, es, adim, hata) {
+  let d = 0;
+  for (let k = i; k >= 0 && k < t.length; k += adim) {
+    if (ayni(t[k])) d++;
+    else if (es(t[k]) && --d === 0) return k;
+  }
+  throw oraHatasi(hata);
+}
+
+const acilisBul = (t, i) => esiniBul(t, i, (x) => opMu(x, ')'), (x) => opMu(x, '('), -1, 907);
+const caseBasi = (t, i) => esiniBul(t, i, (x) => kelimeMi(x, 'END'), (x) => kelimeMi(x, 'CASE'), -1, 905);
+const caseSonu = (t, i) => esiniBul(t, i, (x) => kelimeMi(x, 'CASE'), (x) => kelimeMi(x, 'END'), 1, 905);
+
+// The first token of the primary that ends at i.
+function geriBirim(t, i) {
+  let k = i;
+  if (opMu(t[k], ')')) {
+    k = acilisBul(t, k);
+    if (t[k - 1] && (t[k - 1].tur === 'kelime' || t[k - 1].tur === 'tirnakli') && !IFADE_DISI.has(t[k - 1].deger)) k--;
+  } else if (kelimeMi(t[k], 'END')) {
+    k = caseBasi(t, k);
+  }
+  while (opMu(t[k - 1], '.') && t[k - 2] && (t[k - 2].tur === 'kelime' || t[k - 2].tur === 'tirnakli')) k -= 2;
+  // unary signs in front of it
+  while (opMu(t[k - 1], '+', '-') && !operandSonuMu(t[k - 2])) k--;
+  return k;
+}
+
+// The index after the primary that starts at i.
+function ileriBirim(t, i) {
+  let k = i;
+  while (opMu(t[k], '+', '-')) k++;
+  const x = t[k];
+  if (!x) throw oraHatasi(936);
+  if (opMu(x, '(')) return kapanisBul(t, k) + 1;
+  if (kelimeMi(x, 'CASE')) return caseSonu(t, k) + 1;
+  if (!operandSonuMu(x) || opMu(x, ')')) throw oraHatasi(936);
+  k++;
+  while (opMu(t[k], '.') && t[k + 1] && (t[k + 1].tur === 'kelime' || t[k + 1].tur === 'tirnakli' || opMu(t[k + 1], '*'))) k += 2;
+  if (opMu(t[k], '(') && (x.tur === 'kelime' || x.tur === 'tirnakli')) k = kapanisBul(t, k) + 1;
+  return k;
+}
+
+const ACIK = () => ({ tur: 'op', v: '(' });
+const KAPALI = () => ({ tur: 'op', v: ')' });
+const VIRGUL = () => ({ tur: 'op', v: ',' });
+
+function agac(parcalar, oplar) {
+  // * and / first, then + - || from the left
+  const terimler = [parcalar[0]];
+  const kalanOp = [];
+  for (let n = 0; n < oplar.length; n++) {
+    if (oplar[n] === '*' || oplar[n] === '/') {
+      const sol = terimler.pop();
+      terimler.push([{ tur: 'kelime', deger: ISLEVLER[oplar[n]], v: ISLEVLER[oplar[n]], cikti: ISLEVLER[oplar[n]] }, ACIK(), ...sol, VIRGUL(), ...parcalar[n + 1], KAPALI()]);
+    } else {
+      kalanOp.push(oplar[n]);
+      terimler.push(parcalar[n + 1]);
+    }
+  }
+  let sonuc = terimler[0];
+  kalanOp.forEach((op, n) => {
+    const ad = ISLEVLER[op];
+    sonuc = [{ tur: 'kelime', deger: ad, v: ad, cikti: ad }, ACIK(), ...sonuc, VIRGUL(), ...terimler[n + 1], KAPALI()];
+  });
+  return sonuc;
+}
+
+export function islemler(t) {
+  for (;;) {
+    const i = t.findIndex((x, k) => ikiliMi(t, k));
+    if (i < 0) return;
+    const bas = geriBirim(t, i - 1);
+    const parcalar = [t.slice(bas, i)];
+    const oplar = [];
+    let k = i;
+    while (ikiliMi(t, k)) {
+      oplar.push(t[k].v);
+      const son = ileriBirim(t, k + 1);
+      parcalar.push(t.slice(k + 1, son));
+      k = son;
+    }
+    t.splice(bas, k - bas, ...agac(parcalar, oplar));
+  }
+}
+
+// A query that begins with "(": each parenthesised member of a compound query becomes a query
+// of its own, which SQLite accepts.
+function parantezliBaslangic(t) {
+  const d = derinlikler(t);
+  const sonuc = [];
+  for (let i = 0; i < t.length; i++) {
+    if (d[i] === 0 && opMu(t[i], '(') && (i === 0 || kelimeMi(t[i - 1], 'UNION', 'ALL', 'INTERSECT', 'MINUS', 'EXCEPT'))) {
+      const k = kapanisBul(t, i);
+      sonuc.push({ tur: 'ham', v: 'SELECT * FROM' }, ...t.slice(i, k + 1));
+      i = k;
+    } else {
+      sonuc.push(t[i]);
+    }
+  }
+  t.splice(0, t.length, ...sonuc);
 }
 
 // The place in the original text of the first token naming `ad` (used to position errors that

@@ -3,7 +3,9 @@
 // OPEN :cursor FOR, :bind := expression, EXECUTE IMMEDIATE, NULL, COMMIT, ROLLBACK). Control
 // structures and declarations are refused with ORA-03001.
 
-import { sozcukle, anlamli, kelimeMi, opMu, adi } from './sozcuk.mjs';
+import {
+  sozcukle, anlamli, kelimeMi, opMu, adi, bolumle,
+} from './sozcuk.mjs';
 import { oraHatasi } from './hatalar.mjs';
 import { tarihCoz, tarihBicimle, sayiMetni } from './bicim.mjs';
 import { yurut, bekle } from './yurutucu.mjs';
@@ -31,6 +33,24 @@ function metne(o, v) {
 }
 
 const PAKETLER = {
+  DBMS_STATS: {
+    // statistics as a full compute gathers them: rows, blocks of 8 KB, the average row length
+    // (column data plus a length byte per column and three bytes of row header)
+    async GATHER_TABLE_STATS(o, a) {
+      const sahip = String((await a.adli('OWNNAME', 0)) ?? o.sema).toUpperCase();
+      const tablo = String((await a.adli('TABNAME', 1)) ?? '').toUpperCase();
+      const kayit = o.ornek.sys.prepare(`SELECT 1 FROM "NESNE$" WHERE OWNER = ? AND OBJECT_NAME = ? AND OBJECT_TYPE = 'TABLE'`).get(sahip, tablo);
+      if (!kayit) throw oraHatasi(20000, { metin: `Unable to analyze TABLE "${sahip}"."${tablo}", insufficient privileges or does not exist` });
+      const kolonlar = o.db.prepare(`SELECT name FROM pragma_table_info(?, ?)`).all(tablo, sahip).map((r) => r.name);
+      const boy = kolonlar.map((k) => `COALESCE(LENGTH(CAST("${k}" AS BLOB)), 0) + 1`).join(' + ') || '0';
+      const r = o.db.prepare(`SELECT COUNT(*) AS n, AVG(${boy} + 3) AS ort FROM "${sahip}"."${tablo}"`).get();
+      const n = Number(r.n);
+      const ort = n ? Math.round(Number(r.ort)) : 0;
+      const bloklar = n ? Math.ceil((n * ort) / 7000) : 0;
+      o.ornek.sys.prepare(`INSERT OR REPLACE INTO "TABSTAT$" VALUES (?, ?, ?, ?, ?, ?, ?)`)
+        .run(sahip, tablo, n, bloklar, ort, n, o.simdi());
+    },
+  },
   DBMS_OUTPUT: {
     ENABLE(o) { o.cikti.acik = true; },
     DISABLE(o) { o.cikti = { acik: false, satirlar: [], yarim: '' }; },
@@ -75,53 +95,135 @@ async function uyu(o, a, sinyal) {
 }
 
 function ustDuzeydeBol(t) {
-  const parcalar = [];
-  let d = 0;
-  let bas = 0;
-  t.forEach((x, i) => {
-    if (opMu(x, '(')) d++;
-    if (opMu(x, ')')) d--;
-    if (opMu(x, ';') && d === 0) { parcalar.push(t.slice(bas, i)); bas = i + 1; }
-  });
-  if (bas < t.length) parcalar.push(t.slice(bas));
-  return parcalar.filter((p) => p.length);
+  return bolumle(t, ';').filter((p) => p.length);
 }
 
+// The arguments between the parentheses of a call; of named notation, the value after =>.
 function argumanlar(t) {
-  // t: tokens between the parentheses
-  const arg = [];
-  let d = 0;
-  let bas = 0;
-  t.forEach((x, i) => {
-    if (opMu(x, '(')) d++;
-    if (opMu(x, ')')) d--;
-    if (opMu(x, ',') && d === 0) { arg.push(t.slice(bas, i)); bas = i + 1; }
-  });
-  if (t.length) arg.push(t.slice(bas));
-  // named notation: the value after =>
-  return arg.map((a) => (a.length > 2 && opMu(a[1], '=>') ? a.slice(2) : a));
+  return bolumle(t, ',').map((a) => (a.length > 2 && opMu(a[1], '=>') ? a.slice(2) : a));
 }
 
-export async function blokYurut(o, metin, bindler, sinyal) {
-  const t = anlamli(sozcukle(metin));
+// The names of named-notation arguments (name => value), null for positional ones.
+function argumanAdlari(t) {
+  return bolumle(t, ',').map((a) => (a.length > 2 && opMu(a[1], '=>') ? adi(a[0]).toUpperCase() : null));
+}
+
+// Exceptions a handler can name, by the Oracle error they stand for (SQLCODE is its negative,
+// except NO_DATA_FOUND's +100).
+const ONTANIMLI = {
+  NO_DATA_FOUND: 1403, TOO_MANY_ROWS: 1422, ZERO_DIVIDE: 1476, DUP_VAL_ON_INDEX: 1, VALUE_ERROR: 6502,
+  INVALID_NUMBER: 1722, INVALID_CURSOR: 1001, CURSOR_ALREADY_OPEN: 6511, LOGIN_DENIED: 1017, TIMEOUT_ON_RESOURCE: 51,
+};
+
+const OZEL_IS = 'User-Defined Exception';
+
+// Declarations of a DECLARE section: variables (name type [NOT NULL] [:= | DEFAULT expr]) and
+// exceptions (name EXCEPTION). Cursors, types, subprograms and pragmas are refused.
+function bildirimler(t) {
+  const liste = [];
+  for (const p of ustDuzeydeBol(t)) {
+    if (kelimeMi(p[0], 'CURSOR', 'TYPE', 'SUBTYPE', 'PROCEDURE', 'FUNCTION', 'PRAGMA')) throw oraHatasi(3001);
+    if (!(p[0].tur === 'kelime' || p[0].tur === 'tirnakli')) throw oraHatasi(3001);
+    const ad = adi(p[0]);
+    if (kelimeMi(p[1], 'EXCEPTION') && p.length === 2) { liste.push({ ad, istisna: true }); continue; }
+    const atama = p.findIndex((x) => opMu(x, ':=') || kelimeMi(x, 'DEFAULT'));
+    const tip = p.slice(1, atama < 0 ? p.length : atama);
+    if (tip.some((x) => opMu(x, '%') || kelimeMi(x, 'TABLE', 'RECORD', 'REF'))) throw oraHatasi(3001);
+    liste.push({ ad, ilk: atama < 0 ? null : p.slice(atama + 1) });
+  }
+  return liste;
+}
+
+// The block text with each declared name (and SQLCODE, SQLERRM) turned into a bind of the
+// block, so that the statements and expressions below read and assign them as binds.
+function adlariBagla(metin, adlar) {
+  const t = sozcukle(metin);
+  let sonuc = '';
+  t.forEach((x, i) => {
+    const onceki = anlamli(t.slice(0, i)).pop();
+    const sonraki = anlamli(t.slice(i + 1, i + 3))[0];
+    if (x.tur === 'kelime' && adlar.has(x.deger) && !opMu(onceki, '.') && !opMu(sonraki, '=>')) sonuc += `:${adlar.get(x.deger)}`;
+    else sonuc += x.v;
+  });
+  return sonuc;
+}
+
+// WHEN a [OR b] THEN statements … of an EXCEPTION section.
+function isleyicileriBol(t, istisnalar) {
+  const sonuc = [];
+  let i = 0;
+  while (i < t.length) {
+    if (!kelimeMi(t[i], 'WHEN')) throw oraHatasi(3001);
+    const then = t.findIndex((x, k) => k > i && kelimeMi(x, 'THEN'));
+    if (then < 0) throw oraHatasi(3001);
+    const adlar = t.slice(i + 1, then).filter((x) => !kelimeMi(x, 'OR')).map((x) => adi(x));
+    for (const ad of adlar) if (ad !== 'OTHERS' && ONTANIMLI[ad] === undefined && !istisnalar.has(ad)) throw oraHatasi(3001);
+    let son = then + 1;
+    while (son < t.length && !(kelimeMi(t[son], 'WHEN') && opMu(t[son - 1], ';'))) son++;
+    sonuc.push({ adlar, govde: ustDuzeydeBol(t.slice(then + 1, son)) });
+    i = son;
+  }
+  return sonuc;
+}
+
+// The error as a block raises it: its first line, then where in the block it was raised.
+function satirli(hata, metin, indeks) {
+  const [satir] = satirSutun(metin, indeks);
+  const [ilk, ...kalan] = hata.message.split('\n');
+  hata.message = [ilk, `ORA-06512: at line ${satir}`, ...kalan].join('\n');
+  return hata;
+}
+
+export async function blokYurut(o, metinIlk, bindler, sinyal) {
+  let metin = metinIlk;
+  let t = anlamli(sozcukle(metin));
   const cikislar = {};
+  const istisnalar = new Set();
   let govde;
+  let isleyiciler = [];
   if (kelimeMi(t[0], 'CALL')) {
     govde = [t.slice(1).filter((x) => !opMu(x, ';'))];
   } else {
     if (kelimeMi(t[0], 'DECLARE')) {
       const b = t.findIndex((x) => kelimeMi(x, 'BEGIN'));
-      if (b !== 1) throw oraHatasi(3001);
-      t.shift();
+      if (b < 0) throw oraHatasi(3001);
+      const liste = bildirimler(t.slice(1, b));
+      const adlar = new Map([['SQLCODE', 'SQLCODE$'], ['SQLERRM', 'SQLERRM$']]);
+      for (const d of liste) {
+        if (d.istisna) { istisnalar.add(d.ad); continue; }
+        adlar.set(d.ad, `V$${d.ad}`);
+        bindler.set(`V$${d.ad}`, { deger: null, cikis: false, giris: true, yerel: true });
+      }
+      // initial values, in order, each seeing the ones before it
+      const bildirimMetni = metin.slice(0, t[b].bas);
+      metin = adlariBagla(metin.slice(t[b].bas), adlar);
+      const ilkler = liste.filter((d) => d.ilk);
+      t = anlamli(sozcukle(metin));
+      for (const d of ilkler) {
+        const ifade = d.ilk.map((x) => x.v).join(' ');
+        const r = await yurut(o, `SELECT ${adlariBagla(ifade, adlar)} AS "DEGER$" FROM DUAL`, bindlerNesnesi(), { sinyal, ic: true });
+        bindler.get(`V$${d.ad}`).deger = r.satirlar[0]?.[0] ?? null;
+      }
+      void bildirimMetni;
+    } else {
+      metin = adlariBagla(metin, new Map([['SQLCODE', 'SQLCODE$'], ['SQLERRM', 'SQLERRM$']]));
+      t = anlamli(sozcukle(metin));
     }
     if (!kelimeMi(t[0], 'BEGIN')) throw oraHatasi(900);
     let son = t.length - 1;
     while (son > 0 && !kelimeMi(t[son], 'END')) son--;
     if (son <= 0) throw plsHatasi(metin, metin.length, 'PLS-00103: Encountered the symbol "end-of-file" when expecting one of the following:\n\n   begin case declare end exception exit for goto if loop mod\n   null pragma raise return select update while with');
-    const ic = t.slice(1, son);
-    if (ic.some((x) => kelimeMi(x, 'EXCEPTION', 'BEGIN', 'DECLARE'))) throw oraHatasi(3001);
+    let ic = t.slice(1, son);
+    if (ic.some((x) => kelimeMi(x, 'BEGIN', 'DECLARE'))) throw oraHatasi(3001);
+    const ist = ic.findIndex((x) => kelimeMi(x, 'EXCEPTION'));
+    if (ist >= 0) {
+      isleyiciler = isleyicileriBol(ic.slice(ist + 1), istisnalar);
+      ic = ic.slice(0, ist);
+    }
     govde = ustDuzeydeBol(ic);
   }
+  if (!bindler.has('SQLCODE$')) bindler.set('SQLCODE$', { deger: 0n, yerel: true });
+  if (!bindler.has('SQLERRM$')) bindler.set('SQLERRM$', { deger: 'ORA-0000: normal, successful completion', yerel: true });
 
   const ortam = {
     async deger(ifade) {
@@ -146,8 +248,29 @@ export async function blokYurut(o, metin, bindler, sinyal) {
     return n;
   }
 
-  for (const s of govde) {
+  async function calistir(liste, yakalanan) {
+  for (const s of liste) {
     const ilk = s[0];
+    if (kelimeMi(ilk, 'RAISE_APPLICATION_ERROR') || (kelimeMi(ilk, 'DBMS_STANDARD') && kelimeMi(s[2], 'RAISE_APPLICATION_ERROR'))) {
+      const ac = s.findIndex((x) => opMu(x, '('));
+      const args = argumanlar(s.slice(ac + 1, s.length - 1));
+      const no = Number(await ortam.deger(args[0]));
+      const mesaj = args[1] ? await ortam.deger(args[1]) : '';
+      if (!Number.isInteger(no) || no > -20000 || no < -20999) {
+        throw oraHatasi(21000, { metin: `error number argument to raise_application_error of ${no} is out of range` });
+      }
+      throw satirli(oraHatasi(-no, { metin: metne(o, mesaj) }), metin, ilk.bas);
+    }
+    if (kelimeMi(ilk, 'RAISE')) {
+      if (s.length === 1) {
+        if (!yakalanan) throw plsHatasi(metin, ilk.bas, 'PLS-00367: a RAISE statement with no exception name must be inside an exception handler');
+        throw yakalanan;
+      }
+      const ad = adi(s[1]);
+      if (istisnalar.has(ad)) throw satirli(Object.assign(oraHatasi(6510, { metin: 'PL/SQL: unhandled user-defined exception' }), { istisna: ad }), metin, ilk.bas);
+      if (ONTANIMLI[ad] !== undefined) throw satirli(oraHatasi(ONTANIMLI[ad]), metin, ilk.bas);
+      throw plsHatasi(metin, s[1].bas, `PLS-00201: identifier '${ad}' must be declared`);
+    }
     const metinParcasi = metin.slice(ilk.bas, s[s.length - 1].son);
     if (kelimeMi(ilk, 'IF', 'LOOP', 'FOR', 'WHILE', 'CASE', 'GOTO', 'RAISE', 'RETURN', 'EXIT', 'FORALL', 'PIPE')) throw oraHatasi(3001);
     if (kelimeMi(ilk, 'NULL') && s.length === 1) continue;
@@ -194,6 +317,7 @@ export async function blokYurut(o, metin, bindler, sinyal) {
     }
     if (ad.length === 0) throw plsHatasi(metin, ilk.bas, `PLS-00103: Encountered the symbol "${ilk.v}"`);
     let arg = [];
+    let adlar = [];
     if (opMu(s[i], '(')) {
       let d = 0;
       let k = i;
@@ -201,6 +325,7 @@ export async function blokYurut(o, metin, bindler, sinyal) {
         if (opMu(s[k], '(')) d++;
         if (opMu(s[k], ')') && --d === 0) break;
       }
+      adlar = argumanAdlari(s.slice(i + 1, k));
       arg = argumanlar(s.slice(i + 1, k));
       i = k + 1;
     }
@@ -220,6 +345,11 @@ export async function blokYurut(o, metin, bindler, sinyal) {
     }
     await islev(o, {
       deger: (n) => (arg[n] ? ortam.deger(arg[n]) : Promise.resolve(null)),
+      adli: (ad, n) => {
+        const adliArg = adlar.findIndex((x) => x === ad);
+        if (adliArg >= 0) return ortam.deger(arg[adliArg]);
+        return !adlar[n] && arg[n] ? ortam.deger(arg[n]) : Promise.resolve(null);
+      },
       yaz: (n, v) => {
         const a = arg[n];
         if (!a || a.length !== 1 || a[0].tur !== 'bind') throw plsHatasi(metin, ilk.bas, 'PLS-00363: expression cannot be used as an assignment target');
@@ -227,5 +357,19 @@ export async function blokYurut(o, metin, bindler, sinyal) {
       },
     }, sinyal);
   }
+  }
+
+  try {
+    await calistir(govde, null);
+  } catch (e) {
+    if (e.errorNum === undefined || e.code === 'NJS-500' || e.errorNum === 1013 || sinyal?.aborted) throw e;
+    const h = isleyiciler.find((x) => x.adlar.some((ad) => ad === 'OTHERS' || ad === e.istisna
+      || (ONTANIMLI[ad] !== undefined && ONTANIMLI[ad] === e.errorNum && !e.istisna)));
+    if (!h) throw e;
+    bindler.get('SQLCODE$').deger = BigInt(e.istisna ? 1 : e.errorNum === 1403 ? 100 : -e.errorNum);
+    bindler.get('SQLERRM$').deger = e.istisna ? OZEL_IS : e.message.split('\n')[0];
+    await calistir(h.govde, e);
+  }
+  for (const ad of Object.keys(cikislar)) if (bindler.get(ad)?.yerel) delete cikislar[ad];
   return { tur: 'plsql', cikislar };
 }

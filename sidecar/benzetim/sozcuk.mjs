@@ -1,3 +1,5 @@
+import { oraHatasi } from './hatalar.mjs';
+
 // Splits Oracle SQL and PL/SQL text into tokens. Every token keeps its place in the original text
 // (UTF-16 index) so that errors can point back at it.
 
@@ -106,4 +108,40 @@ export function adi(t) {
 // Byte offset of a UTF-16 index, as the server counts positions in the statement.
 export function baytOfseti(metin, indeks) {
   return Buffer.byteLength(metin.slice(0, indeks), 'utf8');
+}
+
+// The parenthesis depth of every token (a "(" counts at the depth outside it).
+export function derinlikler(t) {
+  const d = [];
+  let k = 0;
+  for (const x of t) {
+    if (opMu(x, ')')) k--;
+    d.push(k);
+    if (opMu(x, '(')) k++;
+  }
+  return d;
+}
+
+// The index of the ")" that closes the "(" at i.
+export function kapanisBul(t, i) {
+  let d = 0;
+  for (let k = i; k < t.length; k++) {
+    if (opMu(t[k], '(')) d++;
+    else if (opMu(t[k], ')') && --d === 0) return k;
+  }
+  throw oraHatasi(907);
+}
+
+// The parts of `t` between separators `ayirici` outside parentheses (none for no tokens).
+export function bolumle(t, ayirici) {
+  const parcalar = [];
+  let d = 0;
+  let bas = 0;
+  t.forEach((x, i) => {
+    if (opMu(x, '(')) d++;
+    if (opMu(x, ')')) d--;
+    if (opMu(x, ayirici) && d === 0) { parcalar.push(t.slice(bas, i)); bas = i + 1; }
+  });
+  if (t.length) parcalar.push(t.slice(bas));
+  return parcalar;
 }

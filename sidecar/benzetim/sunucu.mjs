@@ -14,6 +14,14 @@ import {
   tarihBicimle, tarihOku, tarihCoz, tarihMetni, simdiUtc, sayiMetni, sayiBicimle,
 } from './bicim.mjs';
 import { ariza, arizalar } from './arizalar.mjs';
+import { KILIT_TABLOSU, kilitleriBirak } from './kilit.mjs';
+import { saklanacakDeger } from './yurutucu.mjs';
+import { DIZI_TABLOSU, sonrakiDeger, simdikiDeger } from './dizi.mjs';
+import { oracleIslevleri } from './islevler.mjs';
+import { tabloKisitlari } from './kisitlar.mjs';
+import {
+  ondalikOku, topla, cikar, carp, bol, sqliteSayisi, ondalikMetni,
+} from './ondalik.mjs';
 
 const BURASI = path.dirname(fileURLToPath(import.meta.url));
 const TOHUM = path.join(BURASI, 'tohum');
@@ -48,6 +56,47 @@ CREATE TABLE "DATABASE$" (DBID NUMBER, NAME VARCHAR2(9), DB_UNIQUE_NAME VARCHAR2
   LOG_MODE VARCHAR2(12), OPEN_MODE VARCHAR2(20), DATABASE_ROLE VARCHAR2(16), PLATFORM_NAME VARCHAR2(101));
 `;
 
+// Tables added after the first instances were laid out: created on every open when missing.
+const SYS_EKLERI = `
+CREATE INDEX IF NOT EXISTS "SOURCE$_BIRIM" ON "SOURCE$" (OWNER, NAME, TYPE, LINE);
+CREATE TABLE IF NOT EXISTS "TABSTAT$" (OWNER VARCHAR2(128), TABLE_NAME VARCHAR2(128), NUM_ROWS NUMBER, BLOCKS NUMBER,
+  AVG_ROW_LEN NUMBER, SAMPLE_SIZE NUMBER, LAST_ANALYZED DATE, PRIMARY KEY (OWNER, TABLE_NAME));
+CREATE TABLE IF NOT EXISTS "SYN$" (OWNER VARCHAR2(128), SYNONYM_NAME VARCHAR2(128), TABLE_OWNER VARCHAR2(128),
+  TABLE_NAME VARCHAR2(128), DB_LINK VARCHAR2(128), PRIMARY KEY (OWNER, SYNONYM_NAME));
+CREATE TABLE IF NOT EXISTS "LONGOPS$" (SID NUMBER, "SERIAL#" NUMBER, OPNAME VARCHAR2(64), TARGET VARCHAR2(64),
+  TARGET_DESC VARCHAR2(32), SOFAR NUMBER, TOTALWORK NUMBER, UNITS VARCHAR2(32), START_TIME DATE, LAST_UPDATE_TIME DATE,
+  TIME_REMAINING NUMBER, ELAPSED_SECONDS NUMBER, MESSAGE VARCHAR2(512), USERNAME VARCHAR2(128), SQL_ID VARCHAR2(13));
+CREATE TABLE IF NOT EXISTS "PDB$" (CON_ID NUMBER, DBID NUMBER, CON_UID NUMBER, GUID RAW(16), NAME VARCHAR2(128),
+  OPEN_MODE VARCHAR2(10), RESTRICTED VARCHAR2(3), OPEN_TIME TIMESTAMP WITH TIME ZONE(3), CREATE_SCN NUMBER, TOTAL_SIZE NUMBER,
+  BLOCK_SIZE NUMBER, RECOVERY_STATUS VARCHAR2(8));
+CREATE TABLE IF NOT EXISTS "PARAMETER$" (NUM NUMBER PRIMARY KEY, NAME VARCHAR2(80), TYPE NUMBER, VALUE VARCHAR2(4000),
+  DEFAULT_VALUE VARCHAR2(255), ISDEFAULT VARCHAR2(9), ISSES_MODIFIABLE VARCHAR2(5), ISSYS_MODIFIABLE VARCHAR2(9),
+  DESCRIPTION VARCHAR2(255));
+`;
+
+// The instance parameters V$PARAMETER lists: number, name, type (1 boolean, 2 string,
+// 3 integer, 6 big integer), value, default, session-modifiable, system-modifiable, description.
+function parametreler(t) {
+  return [
+    [66, 'processes', 3, '300', '100', 'FALSE', 'FALSE', 'user processes'],
+    [71, 'sessions', 3, '472', null, 'FALSE', 'IMMEDIATE', 'user and system sessions'],
+    [242, 'db_block_size', 3, '8192', '8192', 'FALSE', 'FALSE', 'Size of database block in bytes'],
+    [361, 'compatible', 2, '19.0.0', '19.0.0', 'FALSE', 'FALSE', 'Database will be completely compatible with this software version'],
+    [436, 'open_cursors', 3, '300', '50', 'FALSE', 'IMMEDIATE', 'max # cursors per session'],
+    [648, 'nls_language', 2, 'AMERICAN', 'AMERICAN', 'TRUE', 'FALSE', 'NLS language name'],
+    [649, 'nls_territory', 2, 'AMERICA', 'AMERICA', 'TRUE', 'FALSE', 'NLS territory name'],
+    [656, 'nls_date_format', 2, null, null, 'TRUE', 'FALSE', 'NLS Oracle date format'],
+    [1000, 'optimizer_mode', 2, 'ALL_ROWS', 'ALL_ROWS', 'TRUE', 'IMMEDIATE', 'optimizer mode'],
+    [1058, 'cursor_sharing', 2, 'EXACT', 'EXACT', 'TRUE', 'IMMEDIATE', 'cursor sharing mode'],
+    [1200, 'db_name', 2, t.db, null, 'FALSE', 'FALSE', 'database name specified in CREATE DATABASE'],
+    [1201, 'instance_name', 2, t.ornekAdi, null, 'FALSE', 'FALSE', 'instance name supported by the instance'],
+    [1202, 'service_names', 2, t.servis, null, 'FALSE', 'IMMEDIATE', 'service names supported by the instance'],
+    [1300, 'undo_tablespace', 2, 'UNDOTBS1', null, 'FALSE', 'IMMEDIATE', 'use/switch undo tablespace'],
+    [1400, 'sga_target', 6, '1610612736', '0', 'FALSE', 'IMMEDIATE', 'Target size of SGA'],
+    [1401, 'pga_aggregate_target', 6, '536870912', '0', 'FALSE', 'IMMEDIATE', 'Target size for the aggregate PGA memory consumed by the instance'],
+  ];
+}
+
 function simdiMetni() {
   return tarihMetni(simdiUtc());
 }
@@ -68,6 +117,15 @@ function nesneleriKaydet(sys, sema, dosya) {
       tabloSahibi: tur === 'INDEX' ? sema : null, tabloAdi: tur === 'INDEX' ? s.tbl_name : null,
       benzersiz: tur === 'INDEX' ? (/^CREATE\s+UNIQUE/i.test(s.sql) ? 'UNIQUE' : 'NONUNIQUE') : null,
     });
+    if (tur === 'TABLE') kisitIndeksleriniKaydet(sys, sema, s.name, s.sql);
+  }
+}
+
+// A primary key or unique constraint comes with a unique index of the same name.
+export function kisitIndeksleriniKaydet(sys, sema, tablo, sql) {
+  for (const k of tabloKisitlari(sql, tablo)) {
+    if (k.tur !== 'P' && k.tur !== 'U') continue;
+    nesneEkle(sys, { sahip: sema, ad: k.ad, tur: 'INDEX', tabloSahibi: sema, tabloAdi: tablo, benzersiz: 'UNIQUE' });
   }
 }
 
@@ -96,6 +154,15 @@ class Ornek {
     this.hazirla();
     this.sys = new Database(path.join(this.dizin, 'SYS.db'), { timeout: 5000 });
     this.sys.pragma('journal_mode = WAL');
+    this.sys.exec(SYS_EKLERI);
+    this.sys.exec(KILIT_TABLOSU);
+    this.sys.exec(DIZI_TABLOSU);
+    if (!this.sys.prepare('SELECT 1 FROM "PARAMETER$"').get()) {
+      const ekle = this.sys.prepare('INSERT OR IGNORE INTO "PARAMETER$" VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?)');
+      for (const [no, ad, tur, deger, varsayilan, oturum, sistem, aciklama] of parametreler(tanim)) {
+        ekle.run(no, ad, tur, deger, varsayilan, deger === varsayilan ? 'TRUE' : 'FALSE', oturum, sistem, aciklama);
+      }
+    }
     this.canli = new Map();
   }
 
@@ -215,9 +282,13 @@ export function ornekBul(servis) {
 
 const SOZLUK_GENEL = ['DUAL', 'ALL_OBJECTS', 'USER_OBJECTS', 'ALL_SOURCE', 'USER_SOURCE', 'ALL_ERRORS',
   'USER_ERRORS', 'ALL_TAB_COLUMNS', 'USER_TAB_COLUMNS', 'ALL_TABLES', 'USER_TABLES', 'ALL_VIEWS',
-  'USER_VIEWS', 'ALL_INDEXES', 'USER_INDEXES', 'ALL_USERS'];
+  'USER_VIEWS', 'ALL_INDEXES', 'USER_INDEXES', 'ALL_USERS', 'ALL_SYNONYMS', 'USER_SYNONYMS', 'USER_SEGMENTS',
+  'ALL_SEQUENCES', 'USER_SEQUENCES', 'ALL_CONSTRAINTS', 'USER_CONSTRAINTS', 'ALL_CONS_COLUMNS', 'USER_CONS_COLUMNS',
+  'ALL_IND_COLUMNS', 'USER_IND_COLUMNS'];
 const SOZLUK_YETKILI = ['DBA_OBJECTS', 'DBA_SOURCE', 'DBA_ERRORS', 'DBA_TAB_COLUMNS', 'DBA_TABLES',
-  'DBA_VIEWS', 'DBA_INDEXES', 'DBA_USERS', 'V$SESSION', 'GV$SESSION', 'V$INSTANCE', 'V$DATABASE', 'V$VERSION'];
+  'DBA_VIEWS', 'DBA_INDEXES', 'DBA_USERS', 'V$SESSION', 'GV$SESSION', 'V$INSTANCE', 'V$DATABASE', 'V$VERSION',
+  'DBA_SYNONYMS', 'DBA_SEGMENTS', 'V$PARAMETER', 'V$PDBS', 'V$SESSION_LONGOPS', 'DBA_SEQUENCES', 'DBA_CONSTRAINTS',
+  'DBA_CONS_COLUMNS', 'DBA_IND_COLUMNS'];
 export const SOZLUK = new Set([...SOZLUK_GENEL, ...SOZLUK_YETKILI]);
 
 
@@ -236,6 +307,7 @@ export class SunucuOturumu {
     this.modul = program ?? null;
     this.eylem = null;
     this.cikti = { acik: false, satirlar: [], yarim: '' };
+    this.diziler = new Map(); // CURRVAL of each sequence this session has drawn from
     this.bitti = null; // the Oracle error number that ended the session on the server
     const sys = ornek.sys;
     const kullanilan = new Set(sys.prepare('SELECT SID FROM "SESSION$"').all().map((r) => Number(r.SID)));
@@ -271,6 +343,64 @@ export class SunucuOturumu {
     sozlukGorunumleri(db, semalar.filter((s) => s !== 'SYS'));
   }
 
+  simdi() {
+    return simdiMetni();
+  }
+
+  // The ROWID of a row of a table, from SQLite's rowid; null for what is no table here.
+  rowidOf(sema, tablo, satir) {
+    const no = this.ornek.sys.prepare(`SELECT OBJECT_ID FROM "NESNE$" WHERE OWNER = ? AND OBJECT_NAME = ? AND OBJECT_TYPE = 'TABLE'`).get(sema, tablo)?.OBJECT_ID;
+    return no === undefined || satir === undefined || satir === null ? null : rowidMetni(no, satir);
+  }
+
+  // Fills the constraint and index-column tables of the dictionary views from the declarations.
+  kisitlariYenile() {
+    const db = this.db;
+    db.exec('DELETE FROM temp."KISIT_T"; DELETE FROM temp."KISITKOL_T"; DELETE FROM temp."INDKOL_T";');
+    const kisitlar = [];
+    const indeksler = [];
+    const tipler = new Map();
+    for (const sema of this.semaListesi.filter((x) => x !== 'SYS')) {
+      for (const r of db.prepare(`SELECT type, name, tbl_name, sql FROM "${sema}".sqlite_master WHERE name NOT LIKE 'sqlite_%' AND sql IS NOT NULL`).all()) {
+        if (r.type === 'table') {
+          tipler.set(`${sema}.${r.name}`, new Map(db.prepare('SELECT name, type FROM pragma_table_info(?, ?)').all(r.name, sema).map((k) => [k.name, tipCoz(k.type)])));
+          for (const k of tabloKisitlari(r.sql, r.name)) kisitlar.push({ ...k, sema, tablo: r.name });
+        } else if (r.type === 'index') {
+          const kolonlar = db.prepare(`SELECT name FROM pragma_index_info(?, ?) ORDER BY seqno`).all(r.name, sema).map((k) => k.name);
+          indeksler.push({ sema, ad: r.name, tablo: r.tbl_name, kolonlar, azalan: [] });
+        }
+      }
+    }
+    const nesne = this.ornek.sys.prepare(`SELECT CREATED FROM "NESNE$" WHERE OWNER = ? AND OBJECT_NAME = ? AND OBJECT_TYPE = 'TABLE'`);
+    const ekleK = db.prepare('INSERT INTO temp."KISIT_T" VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)');
+    const ekleKK = db.prepare('INSERT INTO temp."KISITKOL_T" VALUES (?, ?, ?, ?, ?)');
+    for (const k of kisitlar) {
+      let rSahip = null;
+      let rAd = null;
+      if (k.tur === 'R') {
+        rSahip = k.rSema ?? k.sema;
+        const hedef = kisitlar.find((x) => x.sema === rSahip && x.tablo === k.rTablo && (k.rKolonlar
+          ? (x.tur === 'P' || x.tur === 'U') && x.kolonlar.join(',') === k.rKolonlar.join(',') : x.tur === 'P'));
+        rAd = hedef?.ad ?? null;
+      }
+      const indeksli = k.tur === 'P' || k.tur === 'U';
+      ekleK.run(k.sema, k.ad, k.tur, k.tablo, k.arama ?? null, rSahip, rAd, k.tur === 'R' ? k.silme : null,
+        k.uretilmis ? 'GENERATED NAME' : 'USER NAME', indeksli ? k.sema : null, indeksli ? k.ad : null,
+        nesne.get(k.sema, k.tablo)?.CREATED ?? null);
+      k.kolonlar.forEach((kol, n) => ekleKK.run(k.sema, k.ad, k.tablo, kol, k.tur === 'C' ? null : n + 1));
+      if (indeksli) indeksler.push({ sema: k.sema, ad: k.ad, tablo: k.tablo, kolonlar: k.kolonlar });
+    }
+    const ekleI = db.prepare('INSERT INTO temp."INDKOL_T" VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?)');
+    for (const x of indeksler) {
+      x.kolonlar.forEach((kol, n) => {
+        const t = tipler.get(`${x.sema}.${x.tablo}`)?.get(kol);
+        const karakter = t && /CHAR/.test(t.ad);
+        const bayt = karakter && t.karakter ? t.uzunluk * 4 : t?.uzunluk ?? null;
+        ekleI.run(x.sema, x.ad, x.sema, x.tablo, kol, n + 1, bayt, karakter ? t.uzunluk : 0, 'ASC');
+      });
+    }
+  }
+
   yetkiliMi(yetki) {
     return this.yetkiler.includes('DBA') || this.yetkiler.includes(yetki);
   }
@@ -295,6 +425,8 @@ export class SunucuOturumu {
       if (this.db.inTransaction) this.db.exec('ROLLBACK');
     } catch { /* the connection is going away anyway */ }
     try { this.db.close(); } catch { /* already closed */ }
+    this.kilitli = true;
+    kilitleriBirak(this);
     this.ornek.sys.prepare('DELETE FROM "SESSION$" WHERE SID = ? AND "SERIAL#" = ?').run(this.sid, this.serial);
     this.ornek.canli.delete(this.sid);
   }
@@ -330,8 +462,105 @@ function sayisal(x) {
   return typeof x === 'bigint' ? Number(x) : x;
 }
 
+// Dates as whole seconds since the epoch, for DATE arithmetic (a DATE has no time zone).
+function tarihSaniye(t) {
+  return Date.UTC(t.yil, t.ay - 1, t.gun, t.saat, t.dakika, t.saniye) / 1000;
+}
+
+function saniyedenTarih(sn) {
+  const d = new Date(sn * 1000);
+  return tarihMetni({
+    yil: d.getUTCFullYear(), ay: d.getUTCMonth() + 1, gun: d.getUTCDate(), saat: d.getUTCHours(), dakika: d.getUTCMinutes(), saniye: d.getUTCSeconds(), tzs: null,
+  });
+}
+
+function tarihDegeri(x) {
+  return typeof x === 'string' ? tarihCoz(x) : null;
+}
+
+// date + days: the fraction of a day is kept to the second, as a DATE holds it.
+function tariheGun(t, gun, isaret) {
+  if (t.tzs !== null) throw oraHatasi(3001);
+  const sn = carp(gun, { m: 86400n, s: 0 });
+  const yuvarlak = Number(ondalikMetni(sn).replace(/^(-?)\./, '$10.'));
+  return saniyedenTarih(tarihSaniye(t) + isaret * Math.round(yuvarlak));
+}
+
+function aritmetik(op) {
+  return (a, b) => {
+    if (a === null || b === null || a === undefined || b === undefined) return null;
+    const ta = tarihDegeri(a);
+    const tb = tarihDegeri(b);
+    if (ta || tb) {
+      if (op === '+' && ta && !tb) return tariheGun(ta, ondalikOku(b), 1);
+      if (op === '+' && tb && !ta) return tariheGun(tb, ondalikOku(a), 1);
+      if (op === '-' && ta && !tb) return tariheGun(ta, ondalikOku(b), -1);
+      if (op === '-' && ta && tb) {
+        // TIMESTAMP - TIMESTAMP is an INTERVAL, which the simulation has no type for
+        if (ta.kesir !== null || tb.kesir !== null || ta.tzs !== null || tb.tzs !== null) throw oraHatasi(3001);
+        return sqliteSayisi(bol({ m: BigInt(tarihSaniye(ta) - tarihSaniye(tb)), s: 0 }, { m: 86400n, s: 0 }));
+      }
+      throw oraHatasi(932, { args: ['NUMBER', 'DATE'] });
+    }
+    const x = ondalikOku(Buffer.isBuffer(a) ? a.toString() : a);
+    const y = ondalikOku(Buffer.isBuffer(b) ? b.toString() : b);
+    const r = op === '+' ? topla(x, y) : op === '-' ? cikar(x, y) : op === '*' ? carp(x, y) : bol(x, y);
+    return sqliteSayisi(r);
+  };
+}
+
+const ROWID_ABECESI = 'ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/';
+
+function taban64(n, hane) {
+  let s = '';
+  let x = BigInt(n);
+  for (let i = 0; i < hane; i++) { s = ROWID_ABECESI[Number(x % 64n)] + s; x /= 64n; }
+  return s;
+}
+
+// An extended ROWID (data object number, relative file, block, row in block), the rows of a
+// table numbered into blocks of 64 from SQLite's rowid.
+export function rowidMetni(nesneNo, satirNo) {
+  const n = BigInt(satirNo) - 1n;
+  return taban64(nesneNo, 6) + taban64(12, 3) + taban64(131n + n / 64n, 6) + taban64(n % 64n, 3);
+}
+
 function islevleriKaydet(db, o) {
   const f = (ad, fn, secenek = {}) => db.function(ad, { varargs: true, deterministic: false, ...secenek }, fn);
+  const nesneNolari = new Map();
+  f('ORA_ROWID', (sema, tablo, satir) => {
+    if (satir === null || satir === undefined) return null;
+    const anahtar = `${sema ?? o.sema}.${tablo}`;
+    let no = nesneNolari.get(anahtar);
+    if (no === undefined) {
+      no = o.ornek.sys.prepare(`SELECT OBJECT_ID FROM "NESNE$" WHERE OWNER = ? AND OBJECT_NAME = ? AND OBJECT_TYPE = 'TABLE'`).get(sema ?? o.sema, tablo)?.OBJECT_ID ?? null;
+      // a view or a dictionary view has no rows of its own here
+      if (no === null) throw oraHatasi(3001);
+      nesneNolari.set(anahtar, no);
+    }
+    return rowidMetni(no, satir);
+  });
+  const tamsayi = (v) => (v >= -(2n ** 63n) && v < 2n ** 63n ? v : v.toString());
+  f('ORA_NEXTVAL', (sahip, ad) => tamsayi(sonrakiDeger(o, sahip ?? o.sema, ad)));
+  f('ORA_CURRVAL', (sahip, ad) => tamsayi(simdikiDeger(o, sahip ?? o.sema, ad)));
+  f('ORA_SAKLA', (decl, sema, tablo, kolon, deger) => saklanacakDeger(o, decl, sema, tablo, kolon, deger));
+  f('ORA_TOPLA', aritmetik('+'), { deterministic: true });
+  f('ORA_CIKAR', aritmetik('-'), { deterministic: true });
+  f('ORA_CARP', aritmetik('*'), { deterministic: true });
+  f('ORA_BOL', aritmetik('/'), { deterministic: true });
+  // || skips NULLs; numbers and dates take their text form (dates by the session's format)
+  f('ORA_BIRLESTIR', (a, b) => {
+    const metin = (x) => {
+      if (x === null || x === undefined) return '';
+      if (typeof x === 'bigint' || typeof x === 'number') return sayiMetni(x);
+      if (Buffer.isBuffer(x)) return x.toString('hex').toUpperCase();
+      const t = tarihCoz(x);
+      if (t) return tarihBicimle(x, t.tzs !== null ? o.nls.zamanTz : t.kesir !== null ? o.nls.zaman : o.nls.tarih);
+      return String(x);
+    };
+    const s = metin(a) + metin(b);
+    return s === '' ? null : s;
+  });
   f('ORA_SYSDATE', () => simdiMetni());
   f('ORA_SYSTIMESTAMP', () => tarihMetni({ ...simdiUtc(), tzs: '+00', tzd: '00' }, 6));
   f('ORA_LOCALTIMESTAMP', () => tarihMetni(simdiUtc(), 6));
@@ -363,25 +592,6 @@ function islevleriKaydet(db, o) {
   f('TO_DATE', (x, bicim) => (x === null ? null : tarihOku(String(x), bicim ?? o.nls.tarih)));
   f('TO_TIMESTAMP', (x, bicim) => (x === null ? null : tarihOku(String(x), bicim ?? o.nls.zaman, { kesirli: true })));
   f('TO_NUMBER', (x) => sayiya(x));
-  f('TRUNC', (x, bicim) => {
-    if (x === null) return null;
-    if (metinMi(x) && tarihCoz(x)) {
-      const t = tarihCoz(x);
-      const b = (bicim ?? 'DD').toUpperCase();
-      if (b === 'MM' || b === 'MON' || b === 'MONTH') t.gun = 1;
-      if (b === 'YYYY' || b === 'YEAR') { t.gun = 1; t.ay = 1; }
-      return tarihMetni({ ...t, saat: 0, dakika: 0, saniye: 0, tzs: null });
-    }
-    const n = Number(sayiya(x));
-    const k = Number(bicim ?? 0);
-    const c = 10 ** k;
-    return Math.trunc(n * c) / c;
-  });
-  f('MOD', (a, b) => (a === null || b === null ? null : Number(b) === 0 ? sayisal(a) : Number(a) % Number(b)));
-  f('POWER', (a, b) => (a === null || b === null ? null : Number(a) ** Number(b)));
-  f('CEIL', (a) => (a === null ? null : Math.ceil(Number(a))));
-  f('FLOOR', (a) => (a === null ? null : Math.floor(Number(a))));
-  f('SIGN', (a) => (a === null ? null : Math.sign(Number(a))));
   f('BITAND', (a, b) => (a === null || b === null ? null : BigInt.asIntN(64, BigInt(a) & BigInt(b))));
   f('LPAD', (s, n, d = ' ') => (s === null ? null : String(s).padStart(Number(n), d).slice(0, Number(n))));
   f('RPAD', (s, n, d = ' ') => (s === null ? null : String(s).padEnd(Number(n), d).slice(0, Number(n))));
@@ -410,13 +620,18 @@ function islevleriKaydet(db, o) {
       default: return null;
     }
   });
-  const tip = (fn) => (d) => { const t = tipCoz(d); return t ? fn(t) : null; };
+  const tip = (fn) => (d) => {
+    const t = tipCoz(d);
+    const v = t ? fn(t) : null;
+    return typeof v === 'number' ? BigInt(v) : v;
+  };
   f('ORA_TIP_ADI', (d) => tipAdi(d));
   f('ORA_TIP_UZUNLUK', tip((t) => t.uzunluk ?? null));
   f('ORA_TIP_HASSASIYET', tip((t) => t.hassasiyet ?? null));
   f('ORA_TIP_OLCEK', tip((t) => (t.ad.startsWith('TIMESTAMP') ? t.kesir : t.olcek ?? null)));
   f('ORA_TIP_KARAKTER', tip((t) => (/CHAR/.test(t.ad) ? t.uzunluk : 0)));
   f('ORA_TIP_KULLANIM', tip((t) => (/CHAR/.test(t.ad) ? (t.karakter ? 'C' : 'B') : null)));
+  oracleIslevleri(db);
 }
 
 // Dictionary views of one session: temporary views over the SYS tables and the schemas'
@@ -448,11 +663,54 @@ function sozlukGorunumleri(db, semalar) {
     all: 'SELECT OWNER, NAME, TYPE, SEQUENCE, LINE, POSITION, TEXT, ATTRIBUTE, MESSAGE_NUMBER FROM SYS."ERROR$"',
     kullanici: 'NAME, TYPE, SEQUENCE, LINE, POSITION, TEXT, ATTRIBUTE, MESSAGE_NUMBER',
   });
+  // statistics are those DBMS_STATS gathered last; a table never analysed has none
   kullaniciGorunumu('TABLES', 'OWNER', {
-    all: `SELECT OWNER, OBJECT_NAME AS TABLE_NAME, 'USERS' AS TABLESPACE_NAME, 'VALID' AS STATUS, NULL AS NUM_ROWS,
-      'N' AS TEMPORARY, 'NO' AS PARTITIONED FROM SYS."NESNE$" WHERE OBJECT_TYPE = 'TABLE'`,
-    kullanici: 'TABLE_NAME, TABLESPACE_NAME, STATUS, NUM_ROWS, TEMPORARY, PARTITIONED',
+    all: `SELECT n.OWNER, n.OBJECT_NAME AS TABLE_NAME, 'USERS' AS TABLESPACE_NAME, NULL AS CLUSTER_NAME, NULL AS IOT_NAME,
+      'VALID' AS STATUS, 10 AS PCT_FREE, NULL AS PCT_USED, 1 AS INI_TRANS, 255 AS MAX_TRANS, 'YES' AS LOGGING,
+      s.NUM_ROWS, s.BLOCKS, 0 AS EMPTY_BLOCKS, 0 AS AVG_SPACE, 0 AS CHAIN_CNT, s.AVG_ROW_LEN, '         1' AS DEGREE,
+      '         1' AS INSTANCES, '    N' AS CACHE, 'ENABLED' AS TABLE_LOCK, s.SAMPLE_SIZE, s.LAST_ANALYZED, 'NO' AS PARTITIONED,
+      NULL AS IOT_TYPE, 'N' AS TEMPORARY, 'N' AS SECONDARY, 'NO' AS NESTED, 'DEFAULT' AS BUFFER_POOL,
+      'DISABLED' AS ROW_MOVEMENT, CASE WHEN s.LAST_ANALYZED IS NULL THEN 'NO' ELSE 'YES' END AS GLOBAL_STATS, 'NO' AS USER_STATS,
+      'YES' AS MONITORING, 'DISABLED' AS DEPENDENCIES, 'DISABLED' AS COMPRESSION, 'NO' AS DROPPED, 'NO' AS READ_ONLY
+      FROM SYS."NESNE$" n LEFT JOIN SYS."TABSTAT$" s ON s.OWNER = n.OWNER AND s.TABLE_NAME = n.OBJECT_NAME
+      WHERE n.OBJECT_TYPE = 'TABLE'`,
+    kullanici: `TABLE_NAME, TABLESPACE_NAME, CLUSTER_NAME, IOT_NAME, STATUS, PCT_FREE, PCT_USED, INI_TRANS, MAX_TRANS, LOGGING,
+      NUM_ROWS, BLOCKS, EMPTY_BLOCKS, AVG_SPACE, CHAIN_CNT, AVG_ROW_LEN, DEGREE, INSTANCES, CACHE, TABLE_LOCK, SAMPLE_SIZE,
+      LAST_ANALYZED, PARTITIONED, IOT_TYPE, TEMPORARY, SECONDARY, NESTED, BUFFER_POOL, ROW_MOVEMENT, GLOBAL_STATS, USER_STATS,
+      MONITORING, DEPENDENCIES, COMPRESSION, DROPPED, READ_ONLY`,
   });
+  g('ALL_SEQUENCES', `SELECT OWNER AS SEQUENCE_OWNER, SEQUENCE_NAME, MIN_VALUE, MAX_VALUE, INCREMENT_BY, CYCLE_FLAG,
+    ORDER_FLAG, CACHE_SIZE, LAST_NUMBER, 'N' AS SCALE_FLAG, 'N' AS EXTEND_FLAG, 'N' AS SHARDED_FLAG, 'N' AS SESSION_FLAG,
+    'N' AS KEEP_VALUE FROM SYS."SEQ$"`);
+  g('DBA_SEQUENCES', 'SELECT * FROM ALL_SEQUENCES');
+  g('USER_SEQUENCES', `SELECT SEQUENCE_NAME, MIN_VALUE, MAX_VALUE, INCREMENT_BY, CYCLE_FLAG, ORDER_FLAG, CACHE_SIZE,
+    LAST_NUMBER, SCALE_FLAG, EXTEND_FLAG, SHARDED_FLAG, SESSION_FLAG, KEEP_VALUE FROM ALL_SEQUENCES WHERE SEQUENCE_OWNER = ORA_USER()`);
+  kullaniciGorunumu('SYNONYMS', 'OWNER', {
+    all: 'SELECT OWNER, SYNONYM_NAME, TABLE_OWNER, TABLE_NAME, DB_LINK, 0 AS ORIGIN_CON_ID FROM SYS."SYN$"',
+    kullanici: 'SYNONYM_NAME, TABLE_OWNER, TABLE_NAME, DB_LINK, ORIGIN_CON_ID',
+  });
+  // one extent of eight blocks per table and index
+  const segment = `SELECT OWNER, OBJECT_NAME AS SEGMENT_NAME, NULL AS PARTITION_NAME, OBJECT_TYPE AS SEGMENT_TYPE,
+      'ASSM' AS SEGMENT_SUBTYPE, 'USERS' AS TABLESPACE_NAME, 12 AS HEADER_FILE, 130 AS HEADER_BLOCK, 65536 AS BYTES,
+      8 AS BLOCKS, 1 AS EXTENTS, 65536 AS INITIAL_EXTENT, 1048576 AS NEXT_EXTENT, 1 AS MIN_EXTENTS,
+      2147483645 AS MAX_EXTENTS, 2147483645 AS MAX_SIZE, NULL AS RETENTION, NULL AS MINRETENTION, NULL AS PCT_INCREASE,
+      NULL AS FREELISTS, NULL AS FREELIST_GROUPS, 12 AS RELATIVE_FNO, 'DEFAULT' AS BUFFER_POOL
+    FROM SYS."NESNE$" WHERE OBJECT_TYPE IN ('TABLE', 'INDEX')`;
+  g('DBA_SEGMENTS', segment);
+  g('USER_SEGMENTS', `SELECT SEGMENT_NAME, PARTITION_NAME, SEGMENT_TYPE, SEGMENT_SUBTYPE, TABLESPACE_NAME, BYTES, BLOCKS, EXTENTS,
+    INITIAL_EXTENT, NEXT_EXTENT, MIN_EXTENTS, MAX_EXTENTS, MAX_SIZE, RETENTION, MINRETENTION, PCT_INCREASE, FREELISTS,
+    FREELIST_GROUPS, BUFFER_POOL FROM (${segment}) WHERE OWNER = ORA_USER()`);
+  g('V$PARAMETER', `SELECT NUM, NAME, TYPE, VALUE, VALUE AS DISPLAY_VALUE, DEFAULT_VALUE, ISDEFAULT, ISSES_MODIFIABLE,
+    ISSYS_MODIFIABLE, 'FALSE' AS ISPDB_MODIFIABLE, 'FALSE' AS ISINSTANCE_MODIFIABLE, 'FALSE' AS ISMODIFIED,
+    'FALSE' AS ISADJUSTED, 'FALSE' AS ISDEPRECATED, 'FALSE' AS ISBASIC, DESCRIPTION, NULL AS UPDATE_COMMENT,
+    NULL AS HASH, 0 AS CON_ID FROM SYS."PARAMETER$"`);
+  // a non-container database: V$PDBS has no rows
+  g('V$PDBS', 'SELECT * FROM SYS."PDB$"');
+  g('V$SESSION_LONGOPS', `SELECT SID, "SERIAL#", OPNAME, TARGET, TARGET_DESC, SOFAR, TOTALWORK, UNITS, START_TIME,
+    LAST_UPDATE_TIME, LAST_UPDATE_TIME AS TIMESTAMP, TIME_REMAINING, ELAPSED_SECONDS, 0 AS CONTEXT, MESSAGE, USERNAME,
+    NULL AS SQL_ADDRESS, NULL AS SQL_HASH_VALUE, SQL_ID, NULL AS SQL_PLAN_HASH_VALUE, NULL AS SQL_EXEC_START,
+    NULL AS SQL_EXEC_ID, NULL AS SQL_PLAN_LINE_ID, NULL AS SQL_PLAN_OPERATION, NULL AS SQL_PLAN_OPTIONS, NULL AS QCSID,
+    0 AS CON_ID FROM SYS."LONGOPS$"`);
   kullaniciGorunumu('VIEWS', 'OWNER', {
     all: `SELECT OWNER, OBJECT_NAME AS VIEW_NAME, LENGTH(METIN) AS TEXT_LENGTH, METIN AS TEXT FROM SYS."NESNE$" WHERE OBJECT_TYPE = 'VIEW'`,
     kullanici: 'VIEW_NAME, TEXT_LENGTH, TEXT',
@@ -471,6 +729,33 @@ function sozlukGorunumleri(db, semalar) {
   kullaniciGorunumu('TAB_COLUMNS', 'OWNER', {
     all: kolonlar || "SELECT NULL AS OWNER WHERE 0",
     kullanici: 'TABLE_NAME, COLUMN_NAME, DATA_TYPE, DATA_LENGTH, DATA_PRECISION, DATA_SCALE, NULLABLE, COLUMN_ID, DATA_DEFAULT, CHAR_LENGTH, CHAR_USED',
+  });
+  // constraints and index columns, filled from the schemas' declarations before a query reads them
+  db.exec(`CREATE TEMP TABLE "KISIT_T" (OWNER VARCHAR2(128), CONSTRAINT_NAME VARCHAR2(128), CONSTRAINT_TYPE VARCHAR2(1),
+      TABLE_NAME VARCHAR2(128), SEARCH_CONDITION VARCHAR2(4000), R_OWNER VARCHAR2(128), R_CONSTRAINT_NAME VARCHAR2(128),
+      DELETE_RULE VARCHAR2(9), GENERATED VARCHAR2(14), INDEX_OWNER VARCHAR2(128), INDEX_NAME VARCHAR2(128), LAST_CHANGE DATE);
+    CREATE TEMP TABLE "KISITKOL_T" (OWNER VARCHAR2(128), CONSTRAINT_NAME VARCHAR2(128), TABLE_NAME VARCHAR2(128),
+      COLUMN_NAME VARCHAR2(4000), POSITION NUMBER);
+    CREATE TEMP TABLE "INDKOL_T" (INDEX_OWNER VARCHAR2(128), INDEX_NAME VARCHAR2(128), TABLE_OWNER VARCHAR2(128),
+      TABLE_NAME VARCHAR2(128), COLUMN_NAME VARCHAR2(4000), COLUMN_POSITION NUMBER, COLUMN_LENGTH NUMBER,
+      CHAR_LENGTH NUMBER, DESCEND VARCHAR2(4));`);
+  kullaniciGorunumu('CONSTRAINTS', 'OWNER', {
+    all: `SELECT OWNER, CONSTRAINT_NAME, CONSTRAINT_TYPE, TABLE_NAME, SEARCH_CONDITION, SEARCH_CONDITION AS SEARCH_CONDITION_VC,
+      R_OWNER, R_CONSTRAINT_NAME, DELETE_RULE, 'ENABLED' AS STATUS, 'NOT DEFERRABLE' AS "DEFERRABLE", 'IMMEDIATE' AS "DEFERRED",
+      'VALIDATED' AS VALIDATED, GENERATED, NULL AS BAD, NULL AS RELY, LAST_CHANGE, INDEX_OWNER, INDEX_NAME, NULL AS INVALID,
+      NULL AS VIEW_RELATED, 0 AS ORIGIN_CON_ID FROM temp."KISIT_T"`,
+    kullanici: `CONSTRAINT_NAME, CONSTRAINT_TYPE, TABLE_NAME, SEARCH_CONDITION, SEARCH_CONDITION_VC, R_OWNER, R_CONSTRAINT_NAME,
+      DELETE_RULE, STATUS, "DEFERRABLE", "DEFERRED", VALIDATED, GENERATED, BAD, RELY, LAST_CHANGE, INDEX_OWNER, INDEX_NAME, INVALID,
+      VIEW_RELATED, ORIGIN_CON_ID`,
+  });
+  kullaniciGorunumu('CONS_COLUMNS', 'OWNER', {
+    all: 'SELECT OWNER, CONSTRAINT_NAME, TABLE_NAME, COLUMN_NAME, POSITION FROM temp."KISITKOL_T"',
+    kullanici: 'CONSTRAINT_NAME, TABLE_NAME, COLUMN_NAME, POSITION',
+  });
+  kullaniciGorunumu('IND_COLUMNS', 'INDEX_OWNER', {
+    all: `SELECT INDEX_OWNER, INDEX_NAME, TABLE_OWNER, TABLE_NAME, COLUMN_NAME, COLUMN_POSITION, COLUMN_LENGTH, CHAR_LENGTH,
+      DESCEND FROM temp."INDKOL_T"`,
+    kullanici: 'INDEX_NAME, TABLE_NAME, COLUMN_NAME, COLUMN_POSITION, COLUMN_LENGTH, CHAR_LENGTH, DESCEND',
   });
   g('ALL_USERS', 'SELECT NAME AS USERNAME, "USER#" AS USER_ID, CREATED FROM SYS."USER$"');
   g('DBA_USERS', `SELECT NAME AS USERNAME, "USER#" AS USER_ID, ACCOUNT_STATUS, NULL AS LOCK_DATE, NULL AS EXPIRY_DATE,

@@ -44,12 +44,23 @@ const T = {
   DB_TYPE_CURSOR: new DbType(2021, 'DB_TYPE_CURSOR', 'CURSOR'),
   DB_TYPE_BOOLEAN: new DbType(2022, 'DB_TYPE_BOOLEAN', 'BOOLEAN'),
   DB_TYPE_ROWID: new DbType(2005, 'DB_TYPE_ROWID', 'ROWID'),
+  DB_TYPE_BFILE: new DbType(2020, 'DB_TYPE_BFILE', 'BFILE'),
+  DB_TYPE_BINARY_INTEGER: new DbType(2009, 'DB_TYPE_BINARY_INTEGER', 'BINARY_INTEGER'),
+  DB_TYPE_INTERVAL_DS: new DbType(2015, 'DB_TYPE_INTERVAL_DS', 'INTERVAL DAY TO SECOND'),
+  DB_TYPE_INTERVAL_YM: new DbType(2016, 'DB_TYPE_INTERVAL_YM', 'INTERVAL YEAR TO MONTH'),
+  DB_TYPE_JSON: new DbType(2027, 'DB_TYPE_JSON', 'JSON'),
+  DB_TYPE_LONG: new DbType(2024, 'DB_TYPE_LONG', 'LONG'),
+  DB_TYPE_LONG_NVARCHAR: new DbType(2031, 'DB_TYPE_LONG_NVARCHAR', 'LONG'),
+  DB_TYPE_LONG_RAW: new DbType(2025, 'DB_TYPE_LONG_RAW', 'LONG RAW'),
+  DB_TYPE_OBJECT: new DbType(2023, 'DB_TYPE_OBJECT', 'OBJECT'),
+  DB_TYPE_XMLTYPE: new DbType(2032, 'DB_TYPE_XMLTYPE', 'XMLTYPE'),
+  DB_TYPE_VECTOR: new DbType(2033, 'DB_TYPE_VECTOR', 'VECTOR'),
 };
 
 const STRING = T.DB_TYPE_VARCHAR;
 const NUMBER = T.DB_TYPE_NUMBER;
 const BUFFER = T.DB_TYPE_RAW;
-const DATE = T.DB_TYPE_TIMESTAMP_LTZ;
+const DATE = T.DB_TYPE_TIMESTAMP;
 const CURSOR = T.DB_TYPE_CURSOR;
 const CLOB = T.DB_TYPE_CLOB;
 const BLOB = T.DB_TYPE_BLOB;
@@ -191,7 +202,7 @@ class Connection {
   get action() { return null; }
   get warning() { return this._uyari; }
   get transactionInProgress() {
-    return !this._kapali && !this._kopuk && this._oturum.bitti === null && this._oturum.db.inTransaction;
+    return !this._kapali && !this._kopuk && this._oturum.bitti === null && (this._oturum.db.inTransaction || Boolean(this._oturum.kilitli));
   }
 
   _kopar(hata) {
@@ -274,7 +285,7 @@ class Connection {
         const sinir = secenek.maxRows > 0 ? secenek.maxRows : rows.length;
         return { metaData: meta, rows: rows.slice(0, sinir) };
       }
-      if (r.tur === 'dml') return { rowsAffected: r.etkilenen };
+      if (r.tur === 'dml') return r.sonRowid ? { lastRowid: r.sonRowid, rowsAffected: r.etkilenen } : { rowsAffected: r.etkilenen };
       if (r.tur === 'plsql') {
         const outBinds = {};
         for (const [ad, deger] of Object.entries(r.cikislar)) {

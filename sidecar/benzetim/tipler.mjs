@@ -14,6 +14,8 @@ export function tipCoz(decl) {
     ad = ad.replace(/ CHAR$/, '');
   }
   if (ad === 'TEXT') ad = 'VARCHAR2';
+  // a NUMBER kept as decimal text in SQLite (no affinity), for values past 64-bit integers
+  if (ad === 'NUMBER BLOB') ad = 'NUMBER';
   if (['NUM', 'NUMERIC', 'DECIMAL', 'INT', 'INTEGER', 'SMALLINT'].includes(ad)) {
     return { ad: 'NUMBER', hassasiyet: ad.startsWith('INT') || ad === 'SMALLINT' ? 38 : n1, olcek: ad.startsWith('INT') || ad === 'SMALLINT' ? 0 : n2, uzunluk: 22 };
   }

@@ -2,14 +2,20 @@
 // subset, session and system commands, and PL/SQL blocks (through plsql.mjs). Answers carry
 // Oracle's error codes and positions.
 
-import { sozcukle, anlamli, kelimeMi, opMu, adi } from './sozcuk.mjs';
+import {
+  sozcukle, anlamli, kelimeMi, opMu, adi, kapanisBul, derinlikler, bolumle,
+} from './sozcuk.mjs';
 import { cevir, adinYeri } from './ceviri.mjs';
 import { oraHatasi } from './hatalar.mjs';
 import { tipCoz } from './tipler.mjs';
 import { tarihCoz, tarihOku, tarihMetni } from './bicim.mjs';
-import { SOZLUK, nesneEkle } from './sunucu.mjs';
+import { SOZLUK, nesneEkle, kisitIndeksleriniKaydet } from './sunucu.mjs';
 import { blokYurut } from './plsql.mjs';
 import { arizalar } from './arizalar.mjs';
+import { kilitAl, kilitleriBirak, kilitYan, satirSorgusu } from './kilit.mjs';
+import { ondalikOku, yuvarla, sqliteSayisi } from './ondalik.mjs';
+import { diziSecenekleri, diziOlustur } from './dizi.mjs';
+import { tabloKisitlari } from './kisitlar.mjs';
 
 export function bekle(ms, sinyal) {
   return new Promise((coz, reddet) => {
@@ -98,6 +104,22 @@ function kisit(o, sema, tablo, kolon) {
   return `${sema}.SYS_C${String(h).padStart(7, '0')}`;
 }
 
+// The foreign key a failed statement broke: SQLite does not say which. For an insert or update
+// it is one of the table's own; for a delete one of those that point at the table. The first
+// declared one is named.
+function yabanciAnahtar(o, sema, ipucu) {
+  if (!ipucu.tablo) return 'FK';
+  try {
+    const tanim = (ad) => o.db.prepare(`SELECT sql FROM "${sema}".sqlite_master WHERE type = 'table' AND name = ?`).get(ad)?.sql ?? '';
+    if (!ipucu.silme) return tabloKisitlari(tanim(ipucu.tablo), ipucu.tablo).find((k) => k.tur === 'R')?.ad ?? 'FK';
+    for (const r of o.db.prepare(`SELECT name, sql FROM "${sema}".sqlite_master WHERE type = 'table'`).all()) {
+      const k = tabloKisitlari(r.sql, r.name).find((x) => x.tur === 'R' && x.rTablo === ipucu.tablo && (x.rSema ?? sema) === sema);
+      if (k) return k.ad;
+    }
+  } catch { /* the plain name below */ }
+  return 'FK';
+}
+
 export function sqliteHatasi(e, sql, o, ipucu = {}) {
   if (e?.errorNum !== undefined || typeof e?.code === 'string' && /^(ORA|NJS|DPI)-/.test(e.code)) return e;
   const m = String(e?.message ?? e);
@@ -105,6 +127,8 @@ export function sqliteHatasi(e, sql, o, ipucu = {}) {
   const yer = (ad) => adinYeri(sql, ad);
   const sema = ipucu.sema ?? o.sema;
   if ((r = /^no such table: (?:(\w+)\.)?(.+)$/.exec(m))) return oraHatasi(942, { offset: yer(r[2]) });
+  // the ROWID of a view: the simulation has no rows behind it to point at
+  if (/^no such column: .*\browid$/i.test(m)) return oraHatasi(3001);
   if ((r = /^no such column: "?([^"]+?)"?(?: - should.*)?$/.exec(m))) {
     const parca = r[1].split('.');
     const ad = parca.map((p) => `"${p}"`).join('.');
@@ -117,9 +141,19 @@ export function sqliteHatasi(e, sql, o, ipucu = {}) {
   if ((r = /^NOT NULL constraint failed: (\w+)\.(\w+)/.exec(m))) {
     return oraHatasi(ipucu.guncelleme ? 1407 : 1400, { args: [`"${sema}"."${r[1]}"."${r[2]}"`] });
   }
-  if ((r = /^CHECK constraint failed: (\w+)/.exec(m))) return oraHatasi(2290, { args: [`${sema}.${r[1].toUpperCase()}`] });
+  if ((r = /^CHECK constraint failed: ([\s\S]+)$/.exec(m))) {
+    // SQLite names the constraint, or repeats the condition of an unnamed one
+    let ad = r[1].trim().toUpperCase();
+    if (ipucu.tablo) {
+      let tanim = '';
+      try { tanim = o.db.prepare(`SELECT sql FROM "${sema}".sqlite_master WHERE type = 'table' AND name = ?`).get(ipucu.tablo)?.sql ?? ''; } catch { /* the name below */ }
+      const k = tabloKisitlari(tanim, ipucu.tablo).find((x) => x.tur === 'C' && !x.bosDegil && (x.ad === r[1].trim() || x.ad === ad || x.arama === r[1].trim()));
+      if (k) ad = k.ad;
+    }
+    return oraHatasi(2290, { args: [`${sema}.${ad}`] });
+  }
   if (/^FOREIGN KEY constraint failed/.test(m)) {
-    return oraHatasi(ipucu.silme ? 2292 : 2291, { args: [`${sema}.FK`] });
+    return oraHatasi(ipucu.silme ? 2292 : 2291, { args: [`${sema}.${yabanciAnahtar(o, sema, ipucu)}`] });
   }
   if ((r = /^(?:table|index|view|trigger) "?(\w+)"? already exists/.exec(m))) return oraHatasi(955, { offset: yer(r[1]) });
   if (/^no such index/.test(m)) return oraHatasi(1418);
@@ -152,7 +186,7 @@ function hazirla(o, sqlite, sql, ipucu) {
 function tabloKolonlari(o, sema, tablo) {
   try {
     return o.db.prepare(`SELECT name, type FROM pragma_table_info(?, ?) ORDER BY cid`).all(tablo, sema)
-      .map((r) => ({ ad: r.name, tip: tipCoz(r.type) }));
+      .map((r) => ({ ad: r.name, tip: tipCoz(r.type), decl: r.type }));
   } catch {
     return [];
   }
@@ -169,20 +203,17 @@ function degerDonustur(o, kol, deger, sema, tablo) {
     return tarihOku(deger, bicim, { kesirli: t.ad !== 'DATE' });
   }
   if (t.ad === 'NUMBER' || t.ad === 'FLOAT') {
-    let n = deger;
-    if (typeof deger === 'string') {
-      const s = deger.trim();
-      if (!/^[-+]?(\d+\.?\d*|\.\d+)(e[-+]?\d+)?$/i.test(s)) throw oraHatasi(1722);
-      n = /^[-+]?\d+$/.test(s) && !Number.isSafeInteger(Number(s)) ? BigInt(s) : Number(s);
+    if (Buffer.isBuffer(deger) || (typeof deger === 'string' && tarihCoz(deger))) throw oraHatasi(932, { args: ['NUMBER', 'DATE'] });
+    const d = ondalikOku(typeof deger === 'boolean' ? Number(deger) : deger);
+    if (t.ad === 'NUMBER' && t.hassasiyet !== null && t.hassasiyet !== undefined) {
+      // rounded to the scale, half away from zero; then at most precision − scale digits
+      // before the point (with a scale above the precision: that many zeros after it)
+      const r = yuvarla(d, t.olcek ?? 0);
+      const hane = (r.m < 0n ? -r.m : r.m).toString().length;
+      if (r.m !== 0n && hane - r.s - 1 >= t.hassasiyet - (t.olcek ?? 0)) throw oraHatasi(1438);
+      return sqliteSayisi(r);
     }
-    if (t.hassasiyet !== null && t.hassasiyet !== undefined && typeof n === 'number') {
-      const olcek = t.olcek ?? 0;
-      const yuvarlak = Number(n.toFixed(Math.max(0, Math.min(olcek, 20))));
-      const tamHane = Math.abs(Math.trunc(yuvarlak)).toString().length;
-      if (Math.trunc(yuvarlak) !== 0 && tamHane > t.hassasiyet - olcek) throw oraHatasi(1438);
-      return yuvarlak;
-    }
-    return n;
+    return sqliteSayisi(d);
   }
   if (/CHAR/.test(t.ad) && typeof deger === 'string' && t.uzunluk) {
     const boy = t.karakter ? [...deger].length : Buffer.byteLength(deger, 'utf8');
@@ -203,6 +234,8 @@ function hedefKolonlar(t, o) {
     return a;
   };
   const eslesme = new Map();
+  // value expressions (not binds) and the column each goes into
+  const ifadeler = [];
   if (kelimeMi(t[0], 'INSERT') && kelimeMi(t[1], 'INTO')) {
     i = 2;
     tablo = isim();
@@ -227,10 +260,9 @@ function hedefKolonlar(t, o) {
     }
     kaydet();
     function kaydet() {
-      if (oge.length === 1 && oge[0].tur === 'bind') {
-        const kol = kolonlar.find((k) => k.ad.toUpperCase() === String(adlar[n] ?? '').toUpperCase());
-        if (kol) eslesme.set(oge[0].deger, kol);
-      }
+      const kol = kolonlar.find((k) => k.ad.toUpperCase() === String(adlar[n] ?? '').toUpperCase());
+      if (kol && oge.length === 1 && oge[0].tur === 'bind') eslesme.set(oge[0].deger, kol);
+      else if (kol && oge.length && !(oge.length === 1 && kelimeMi(oge[0], 'DEFAULT', 'NULL'))) ifadeler.push({ bas: oge[0].bas, son: oge[oge.length - 1].son, kol });
       n++;
       oge = [];
     }
@@ -245,10 +277,49 @@ function hedefKolonlar(t, o) {
       }
       if (kelimeMi(t[k], 'WHERE')) break;
     }
+    // SET col = expression, at the top level of the SET list
+    if (kelimeMi(t[i], 'SET') || kelimeMi(t[i + 1], 'SET')) {
+      let k = kelimeMi(t[i], 'SET') ? i + 1 : i + 2;
+      while (k < t.length) {
+        const ad = t[k];
+        if (!(ad && (ad.tur === 'kelime' || ad.tur === 'tirnakli') && opMu(t[k + 1], '='))) break;
+        let d = 0;
+        let j = k + 2;
+        for (; j < t.length; j++) {
+          if (opMu(t[j], '(')) d++;
+          else if (opMu(t[j], ')')) d--;
+          else if (d === 0 && (opMu(t[j], ',') || kelimeMi(t[j], 'WHERE') || opMu(t[j], ';'))) break;
+        }
+        const oge = t.slice(k + 2, j);
+        const kol = kolonlar.find((x) => x.ad.toUpperCase() === adi(ad).toUpperCase());
+        if (kol && oge.length && !(oge.length === 1 && (oge[0].tur === 'bind' || kelimeMi(oge[0], 'DEFAULT', 'NULL')))) {
+          ifadeler.push({ bas: oge[0].bas, son: oge[oge.length - 1].son, kol });
+        }
+        if (!opMu(t[j], ',')) break;
+        k = j + 1;
+      }
+    }
   } else {
     return null;
   }
-  return { sema, tablo, eslesme };
+  return { sema, tablo, eslesme, ifadeler };
+}
+
+// The statement with every value expression passed through ORA_SAKLA, which stores it as the
+// column's type demands (NUMBER precision and scale, lengths, dates by the session's format).
+function saklamaIle(sql, hedef) {
+  if (!hedef?.ifadeler.length) return sql;
+  let s = sql;
+  const q = (x) => `'${String(x).replace(/'/g, "''")}'`;
+  for (const f of [...hedef.ifadeler].sort((a, b) => b.bas - a.bas)) {
+    s = `${s.slice(0, f.bas)}ORA_SAKLA(${q(f.kol.decl ?? '')}, ${q(hedef.sema)}, ${q(hedef.tablo)}, ${q(f.kol.ad)}, ${s.slice(f.bas, f.son)})${s.slice(f.son)}`;
+  }
+  return s;
+}
+
+// (runs inside the statement, so the column's declared type comes along with the value)
+export function saklanacakDeger(o, decl, sema, tablo, kolon, deger) {
+  return degerDonustur(o, { ad: kolon, tip: tipCoz(decl) }, deger, sema, tablo);
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -256,6 +327,10 @@ function hedefKolonlar(t, o) {
 
 function sutunTipi(decl, ipucu, satirlar, i) {
   if (decl) return decl;
+  if (ipucu === 'ARITMETIK') {
+    const v = satirlar.find((s) => s[i] !== null && s[i] !== undefined)?.[i];
+    return typeof v === 'string' && tarihCoz(v) ? 'DATE' : 'NUMBER';
+  }
   if (ipucu) return ipucu;
   for (const s of satirlar) {
     const v = s[i];
@@ -280,6 +355,7 @@ function yetkiDenetle(o, sql) {
 
 async function sorgu(o, sql, bindler, ic) {
   yetkiDenetle(o, sql);
+  if (/(CONSTRAINTS|CONS_COLUMNS|IND_COLUMNS)\b/i.test(sql)) o.kisitlariYenile();
   const c = cevir(sql, { sozluk: SOZLUK, yetki: (ad) => o.sozlukYetkisi(ad) });
   const stmt = hazirla(o, c.sqlite, sql);
   if (!stmt.reader) throw oraHatasi(900);
@@ -295,19 +371,33 @@ async function sorgu(o, sql, bindler, ic) {
     }
   }
   const sutunlar = stmt.columns();
-  const hizali = c.kolonlar && !c.kolonlar.includes(null) && c.kolonlar.length === sutunlar.length;
+  // select items line up with the result columns from the front up to the first star and from
+  // the back after the last one
+  const ipuclari = new Array(sutunlar.length).fill(null);
+  if (c.kolonlar) {
+    const ilkYildiz = c.kolonlar.indexOf(null);
+    const onde = ilkYildiz < 0 ? c.kolonlar.length : ilkYildiz;
+    for (let i = 0; i < onde && i < sutunlar.length; i++) ipuclari[i] = c.kolonlar[i].ipucu;
+    if (ilkYildiz >= 0) {
+      const arkada = c.kolonlar.length - 1 - c.kolonlar.lastIndexOf(null);
+      for (let k = 1; k <= arkada && sutunlar.length - k >= onde; k++) ipuclari[sutunlar.length - k] = c.kolonlar[c.kolonlar.length - k].ipucu;
+    }
+  }
   const kolonlar = sutunlar.map((s, i) => ({
     ad: s.name,
-    tip: sutunTipi(s.type, hizali ? c.kolonlar[i].ipucu : null, satirlar, i),
+    tip: sutunTipi(s.type, ipuclari[i], satirlar, i),
   }));
   return { tur: 'sorgu', kolonlar, satirlar };
 }
 
 async function dml(o, sql, bindler, sinyal, ic) {
   const t = anlamli(sozcukle(sql));
-  const c = cevir(sql, { sozluk: SOZLUK, yetki: (ad) => o.sozlukYetkisi(ad) });
   const hedef = hedefKolonlar(t, o);
-  const ipucu = { sema: hedef?.sema, guncelleme: kelimeMi(t[0], 'UPDATE'), silme: kelimeMi(t[0], 'DELETE') };
+  const c = cevir(saklamaIle(sql, hedef), { sozluk: SOZLUK, yetki: (ad) => o.sozlukYetkisi(ad) });
+  const silinen = kelimeMi(t[0], 'DELETE') ? nesneAdi(t, kelimeMi(t[1], 'FROM') ? 2 : 1, o) : null;
+  const ipucu = {
+    sema: hedef?.sema ?? silinen?.sema, tablo: hedef?.tablo ?? silinen?.ad, guncelleme: kelimeMi(t[0], 'UPDATE'), silme: Boolean(silinen),
+  };
   const stmt = hazirla(o, c.sqlite, sql, ipucu);
   const p = parametreler(c, bindler, { fazlaSerbest: ic });
   if (hedef) {
@@ -316,12 +406,26 @@ async function dml(o, sql, bindler, sinyal, ic) {
       if (kol) p[`B${i}`] = degerDonustur(o, kol, p[`B${i}`], hedef.sema, hedef.tablo);
     });
   }
+  // the rows an UPDATE or DELETE changes are locked first: a row another session holds is
+  // waited for, as Oracle waits
+  let kilitlenen = [];
+  const rs = kelimeMi(t[0], 'UPDATE', 'DELETE') ? satirSorgusu(sql) : null;
+  let liste = null;
+  if (rs) {
+    try { liste = await satirlari(o, rs, bindler); } catch { /* the statement itself reports the error */ }
+    if (liste) kilitlenen = await kilitAl(o, liste, {}, sinyal);
+  }
   for (;;) {
     const yeni = !o.db.inTransaction;
     if (yeni) o.db.exec('BEGIN');
     try {
       const r = stmt.run(p);
-      return { tur: 'dml', etkilenen: Number(r.changes) };
+      const etkilenen = Number(r.changes);
+      // the ROWID of the last row the statement changed, as the server reports it
+      let sonRowid = null;
+      if (etkilenen > 0 && kelimeMi(t[0], 'INSERT') && hedef) sonRowid = o.rowidOf(hedef.sema, hedef.tablo, r.lastInsertRowid);
+      else if (etkilenen > 0 && liste?.length) sonRowid = liste[liste.length - 1];
+      return { tur: 'dml', etkilenen, sonRowid };
     } catch (e) {
       if (mesgulMu(e)) {
         if (yeni && o.db.inTransaction) o.db.exec('ROLLBACK');
@@ -331,8 +435,155 @@ async function dml(o, sql, bindler, sinyal, ic) {
         continue;
       }
       if (yeni && o.db.inTransaction) o.db.exec('ROLLBACK');
+      // a failed statement keeps no locks of its own
+      kilitleriBirak(o, kilitlenen);
       throw sqliteHatasi(e, sql, o, ipucu);
     }
+  }
+}
+
+// MERGE INTO target USING source ON (condition) WHEN MATCHED THEN UPDATE … [DELETE WHERE …]
+// WHEN NOT MATCHED THEN INSERT …, run as Oracle defines it: the matched target rows are
+// locked and updated, source rows without a match inserted, and only updated rows deleted.
+async function birlestirme(o, sql, bindler, sinyal) {
+  const t = anlamli(sozcukle(sql));
+  while (opMu(t[t.length - 1], ';')) t.pop();
+  const d = derinlikler(t);
+  const metin = (a, b) => sql.slice(t[a].bas, b < t.length ? t[b].bas : t[t.length - 1].son).trim();
+  const kapa = (i) => kapanisBul(t, i);
+  const adMi = (x) => x && (x.tur === 'kelime' || x.tur === 'tirnakli');
+  const q = (x) => `"${x.replace(/"/g, '""')}"`;
+  if (!kelimeMi(t[1], 'INTO')) throw oraHatasi(925, { metin: 'missing INTO keyword' });
+  let i = 2;
+  const hedef = nesneAdi(t, i, o);
+  i = hedef.son;
+  let hedefTakma = hedef.ad;
+  if (adMi(t[i]) && !kelimeMi(t[i], 'USING')) { hedefTakma = adi(t[i]); i++; }
+  if (!kelimeMi(t[i], 'USING')) throw oraHatasi(969, { metin: 'missing ON keyword' });
+  i++;
+  let kaynak;
+  let kaynakTakma = null;
+  if (opMu(t[i], '(')) {
+    const son = kapa(i);
+    kaynak = `(${metin(i + 1, son)})`;
+    i = son + 1;
+  } else {
+    const n = nesneAdi(t, i, o);
+    kaynak = `${q(n.sema)}.${q(n.ad)}`;
+    kaynakTakma = n.ad;
+    i = n.son;
+  }
+  if (adMi(t[i]) && !kelimeMi(t[i], 'ON')) { kaynakTakma = adi(t[i]); i++; }
+  kaynakTakma ??= 'ORA$KAYNAK';
+  if (!kelimeMi(t[i], 'ON') || !opMu(t[i + 1], '(')) throw oraHatasi(969, { metin: 'missing ON keyword' });
+  const onSon = kapa(i + 1);
+  const kosul = metin(i + 2, onSon);
+  const kosulAdlari = new Set(t.slice(i + 2, onSon).filter(adMi).map(adi));
+  i = onSon + 1;
+  let guncelle = null;
+  let ekle = null;
+  const sonDeger = (j, ...kelimeler) => { while (j < t.length && !(d[j] === 0 && kelimeMi(t[j], ...kelimeler))) j++; return j; };
+  while (i < t.length) {
+    if (!kelimeMi(t[i], 'WHEN')) throw oraHatasi(905);
+    const eslesmeyen = kelimeMi(t[i + 1], 'NOT');
+    const j = i + (eslesmeyen ? 2 : 1);
+    if (!kelimeMi(t[j], 'MATCHED') || !kelimeMi(t[j + 1], 'THEN')) throw oraHatasi(905);
+    i = j + 2;
+    if (!eslesmeyen) {
+      if (!kelimeMi(t[i], 'UPDATE') || !kelimeMi(t[i + 1], 'SET')) throw oraHatasi(905);
+      const son = sonDeger(i + 2, 'WHERE', 'DELETE', 'WHEN');
+      const atamalar = [];
+      let bas = i + 2;
+      for (let m = bas; m <= son; m++) {
+        if (m === son || (d[m] === 0 && opMu(t[m], ','))) {
+          const esit = t.findIndex((x, n) => n >= bas && n < m && opMu(x, '='));
+          if (esit < 0) throw oraHatasi(927, { metin: 'missing equal sign' });
+          const kolon = adi(t[esit - 1]);
+          if (kosulAdlari.has(kolon)) throw oraHatasi(38104, { metin: `Columns referenced in the ON Clause cannot be updated: ${q(hedefTakma)}.${q(kolon)}` });
+          atamalar.push({ kolon, ifade: metin(esit + 1, m) });
+          bas = m + 1;
+        }
+      }
+      i = son;
+      let nerede = null;
+      let silme = null;
+      if (kelimeMi(t[i], 'WHERE')) { const s2 = sonDeger(i + 1, 'DELETE', 'WHEN'); nerede = metin(i + 1, s2); i = s2; }
+      if (kelimeMi(t[i], 'DELETE') && kelimeMi(t[i + 1], 'WHERE')) { const s2 = sonDeger(i + 2, 'WHEN'); silme = metin(i + 2, s2); i = s2; }
+      guncelle = { atamalar, nerede, silme };
+    } else {
+      if (!kelimeMi(t[i], 'INSERT')) throw oraHatasi(905);
+      i++;
+      let kolonlar = null;
+      if (opMu(t[i], '(')) { const son = kapa(i); kolonlar = t.slice(i + 1, son).filter(adMi).map(adi); i = son + 1; }
+      if (!kelimeMi(t[i], 'VALUES') || !opMu(t[i + 1], '(')) throw oraHatasi(926, { metin: 'missing VALUES keyword' });
+      const vSon = kapa(i + 1);
+      const degerler = [];
+      let bas = i + 2;
+      for (let m = bas; m <= vSon; m++) {
+        if (m === vSon || (d[m] === d[i + 1] + 1 && opMu(t[m], ','))) { degerler.push(metin(bas, m)); bas = m + 1; }
+      }
+      i = vSon + 1;
+      let nerede = null;
+      if (kelimeMi(t[i], 'WHERE')) { const s2 = sonDeger(i + 1, 'WHEN'); nerede = metin(i + 1, s2); i = s2; }
+      ekle = { kolonlar, degerler, nerede };
+    }
+  }
+  const hedefAd = `${q(hedef.sema)}.${q(hedef.ad)}`;
+  const kolonTipleri = new Map(tabloKolonlari(o, hedef.sema, hedef.ad).map((x) => [x.ad, x]));
+  if (kolonTipleri.size === 0) throw oraHatasi(942, { offset: t[2].bas });
+  const sakla = (kolon, ifade) => {
+    const kol = kolonTipleri.get(kolon);
+    if (!kol) throw oraHatasi(904, { args: [`${q(hedefTakma)}.${q(kolon)}`] });
+    const lit = (x) => `'${String(x).replace(/'/g, "''")}'`;
+    return `ORA_SAKLA(${lit(kol.decl)}, ${lit(hedef.sema)}, ${lit(hedef.ad)}, ${lit(kolon)}, ${ifade})`;
+  };
+  const calistir = (metinSql) => {
+    const c = cevir(metinSql, { sozluk: SOZLUK, yetki: (ad) => o.sozlukYetkisi(ad) });
+    const stmt = hazirla(o, c.sqlite, sql, { sema: hedef.sema, tablo: hedef.ad });
+    return Number(stmt.run(parametreler(c, bindler, { fazlaSerbest: true })).changes);
+  };
+  const yeni = !o.db.inTransaction;
+  if (yeni) o.db.exec('BEGIN');
+  // the statement is undone as a whole when any of its steps fails
+  o.db.exec('SAVEPOINT "ORA$MERGE"');
+  let kilitlenen = [];
+  let silmeAdimi = false;
+  try {
+    let etkilenen = 0;
+    let eslesen = [];
+    if (guncelle) {
+      const r = await sorgu(o, `SELECT ${q(hedefTakma)}.ROWID FROM ${hedefAd} ${q(hedefTakma)}, ${kaynak} ${q(kaynakTakma)} WHERE (${kosul})`, bindler, true);
+      eslesen = r.satirlar.map((x) => x[0]);
+      // a target row may be changed by one source row only
+      if (new Set(eslesen).size !== eslesen.length) throw oraHatasi(30926, { metin: 'unable to get a stable set of rows in the source tables' });
+      kilitlenen = await kilitAl(o, eslesen, {}, sinyal);
+      const set = guncelle.atamalar.map((a) => `${q(a.kolon)} = ${sakla(a.kolon, a.ifade)}`).join(', ');
+      etkilenen += calistir(`UPDATE ${hedefAd} AS ${q(hedefTakma)} SET ${set} FROM ${kaynak} AS ${q(kaynakTakma)} WHERE (${kosul})${guncelle.nerede ? ` AND (${guncelle.nerede})` : ''}`);
+    }
+    if (ekle) {
+      const kolonlar = ekle.kolonlar ?? [...kolonTipleri.keys()];
+      if (kolonlar.length !== ekle.degerler.length) throw oraHatasi(kolonlar.length > ekle.degerler.length ? 947 : 913);
+      const degerler = ekle.degerler.map((v, n) => sakla(kolonlar[n], v)).join(', ');
+      etkilenen += calistir(`INSERT INTO ${hedefAd} (${kolonlar.map(q).join(', ')}) SELECT ${degerler} FROM ${kaynak} ${q(kaynakTakma)}
+        WHERE NOT EXISTS (SELECT 1 FROM ${hedefAd} ${q(hedefTakma)} WHERE (${kosul}))${ekle.nerede ? ` AND (${ekle.nerede})` : ''}`);
+    }
+    if (guncelle?.silme && eslesen.length) {
+      // only rows this statement updated, judged by their new values
+      const liste = eslesen.map((r) => `'${r}'`).join(', ');
+      silmeAdimi = true;
+      calistir(`DELETE FROM ${hedefAd} WHERE ROWID IN (SELECT ${q(hedefTakma)}.ROWID FROM ${hedefAd} ${q(hedefTakma)}, ${kaynak} ${q(kaynakTakma)}
+        WHERE (${kosul}) AND ${q(hedefTakma)}.ROWID IN (${liste}) AND (${guncelle.silme}))`);
+    }
+    o.db.exec('RELEASE "ORA$MERGE"');
+    return { tur: 'dml', etkilenen };
+  } catch (e) {
+    if (o.db.inTransaction) {
+      o.db.exec('ROLLBACK TO "ORA$MERGE"');
+      o.db.exec('RELEASE "ORA$MERGE"');
+      if (yeni) o.db.exec('ROLLBACK');
+    }
+    kilitleriBirak(o, kilitlenen);
+    throw sqliteHatasi(e, sql, o, { sema: hedef.sema, tablo: hedef.ad, silme: silmeAdimi });
   }
 }
 
@@ -350,6 +601,23 @@ async function dogrudan(o, sqlite, sql, sinyal) {
 
 function ortukCommit(o) {
   if (o.db.inTransaction) o.db.exec('COMMIT');
+  kilitleriBirak(o);
+}
+
+// The ROWIDs of the rows a statement touches (through the session's own view of the data).
+async function satirlari(o, sorguMetni, bindler) {
+  const r = await sorgu(o, sorguMetni, bindler, true);
+  return r.satirlar.map((s) => s[0]).filter((x) => x !== null);
+}
+
+// SELECT ... FOR UPDATE: the rows are locked before any is returned.
+async function kilitliSorgu(o, sql, bindler, sinyal, ic) {
+  const yan = kilitYan(sql);
+  const rs = satirSorgusu(yan.govde);
+  // a join, a view or an inline view: which rows to lock is not followed here
+  if (!rs) throw oraHatasi(3001);
+  await kilitAl(o, await satirlari(o, rs, bindler), yan.kip, sinyal);
+  return sorgu(o, yan.govde, bindler, ic);
 }
 
 function nesneAdi(t, i, o) {
@@ -372,8 +640,14 @@ function kendiSemasiMi(o, sema) {
 // Column definitions of CREATE TABLE / ALTER TABLE ADD as SQLite accepts them.
 function kolonTanimlari(t, sema) {
   const cikti = [];
+  // inside CHECK ( … ) words keep their case: the dictionary shows the condition as written
+  let kontrol = 0;
   for (let i = 0; i < t.length; i++) {
     const x = t[i];
+    if (kontrol > 0 || (kelimeMi(t[i - 1], 'CHECK') && opMu(x, '('))) {
+      if (opMu(x, '(')) kontrol++;
+      if (opMu(x, ')')) kontrol--;
+    }
     if (kelimeMi(x, 'GENERATED') || kelimeMi(x, 'IDENTITY') || kelimeMi(x, 'VIRTUAL')) throw oraHatasi(3001);
     if (kelimeMi(x, 'DEFAULT') && kelimeMi(t[i + 1], 'SYSDATE', 'SYSTIMESTAMP', 'CURRENT_TIMESTAMP', 'CURRENT_DATE')) {
       cikti.push('DEFAULT CURRENT_TIMESTAMP');
@@ -401,20 +675,12 @@ function kolonTanimlari(t, sema) {
       continue;
     }
     if (x.tur === 'metin') cikti.push(`'${x.deger.replace(/'/g, "''")}'`);
-    else if (x.tur === 'kelime') cikti.push(x.deger.includes('#') ? `"${x.deger}"` : x.deger);
+    else if (x.tur === 'kelime') cikti.push(x.deger.includes('#') ? `"${x.deger}"` : kontrol > 0 ? x.v : x.deger);
     else cikti.push(x.v);
   }
   return cikti.join(' ');
 }
 
-function kapanis(t, acilis) {
-  let d = 0;
-  for (let i = acilis; i < t.length; i++) {
-    if (opMu(t[i], '(')) d++;
-    if (opMu(t[i], ')') && --d === 0) return i;
-  }
-  throw oraHatasi(907);
-}
 
 const KOD_TURLERI = ['PROCEDURE', 'FUNCTION', 'PACKAGE', 'TRIGGER', 'TYPE'];
 
@@ -444,11 +710,13 @@ async function olustur(o, sql, t, sinyal) {
       sqlite = `CREATE TABLE "${sema}"."${ad}" AS ${c.sqlite}`;
     } else {
       if (!opMu(t[son], '(')) throw oraHatasi(905);
-      const k = kapanis(t, son);
+      const k = kapanisBul(t, son);
       sqlite = `CREATE TABLE "${sema}"."${ad}" (${kolonTanimlari(t.slice(son + 1, k), sema)})`;
     }
     await dogrudan(o, sqlite, sql, sinyal);
     nesneEkle(o.ornek.sys, { sahip: sema, ad, tur: 'TABLE' });
+    const yeni = o.db.prepare(`SELECT sql FROM "${sema}".sqlite_master WHERE type = 'table' AND name = ?`).get(ad);
+    kisitIndeksleriniKaydet(o.ornek.sys, sema, ad, yeni?.sql);
     return { tur: 'ddl' };
   }
   if (tur === 'UNIQUE' || tur === 'BITMAP' || tur === 'INDEX') {
@@ -460,7 +728,7 @@ async function olustur(o, sql, t, sinyal) {
     const tablo = nesneAdi(t, son + 1, o);
     if (tablo.sema !== sema) throw oraHatasi(3001);
     const ac = tablo.son;
-    const k = kapanis(t, ac);
+    const k = kapanisBul(t, ac);
     const kolonlar = t.slice(ac + 1, k).map((x) => (x.tur === 'kelime' ? x.deger : x.v)).join(' ');
     const cevrimici = t.slice(k + 1).some((x) => kelimeMi(x, 'ONLINE'));
     ortukCommit(o);
@@ -524,6 +792,19 @@ async function olustur(o, sql, t, sinyal) {
     nesneEkle(sys, { sahip: sema, ad, tur: nesneTuru, durum: kural ? 'INVALID' : 'VALID' });
     return { tur: 'ddl', derlemeHatasi: Boolean(kural) };
   }
+  if (tur === 'SEQUENCE' && !yenile) {
+    const { sema, ad, son } = nesneAdi(t, i + 1, o);
+    semaVar(o, sema, t[i + 1].bas);
+    kendiSemasiMi(o, sema);
+    const secenek = diziSecenekleri(t, son);
+    ortukCommit(o);
+    const sys = o.ornek.sys;
+    if (sys.prepare('SELECT 1 FROM "NESNE$" WHERE OWNER = ? AND OBJECT_NAME = ?').get(sema, ad)
+      || o.db.prepare(`SELECT 1 FROM "${sema}".sqlite_master WHERE name = ?`).get(ad)) throw oraHatasi(955);
+    diziOlustur(sys, sema, ad, secenek);
+    nesneEkle(sys, { sahip: sema, ad, tur: 'SEQUENCE' });
+    return { tur: 'ddl' };
+  }
   if (tur === 'SEQUENCE' || tur === 'SYNONYM' || tur === 'USER' || tur === 'ROLE' || tur === 'GLOBAL' || tur === 'MATERIALIZED') {
     throw oraHatasi(3001);
   }
@@ -554,6 +835,12 @@ async function dusur(o, sql, t, sinyal) {
     sys.prepare('DELETE FROM "NESNE$" WHERE OBJECT_ID = ?').run(n.OBJECT_ID);
     return { tur: 'ddl' };
   }
+  if (tur === 'SEQUENCE') {
+    const r = sys.prepare('DELETE FROM "SEQ$" WHERE OWNER = ? AND SEQUENCE_NAME = ?').run(sema, ad);
+    if (r.changes === 0) throw oraHatasi(2289);
+    sys.prepare(`DELETE FROM "NESNE$" WHERE OWNER = ? AND OBJECT_NAME = ? AND OBJECT_TYPE = 'SEQUENCE'`).run(sema, ad);
+    return { tur: 'ddl' };
+  }
   if (KOD_TURLERI.includes(tur)) {
     const r = sys.prepare('DELETE FROM "NESNE$" WHERE OWNER = ? AND OBJECT_NAME = ? AND (OBJECT_TYPE = ? OR ? = \'PACKAGE\' AND OBJECT_TYPE = \'PACKAGE BODY\')').run(sema, ad, turAdi, turAdi);
     if (r.changes === 0) throw oraHatasi(4043, { args: [ad] });
@@ -573,17 +860,9 @@ async function degistirTablo(o, sql, t, sinyal) {
   if (islem === 'ADD') {
     if (kelimeMi(t[son + 1], 'CONSTRAINT', 'PRIMARY', 'UNIQUE', 'FOREIGN', 'CHECK')) throw oraHatasi(3001);
     let parca = t.slice(son + 1);
-    if (opMu(parca[0], '(')) parca = parca.slice(1, kapanis(parca, 0));
-    const tanimlar = [];
-    let d = 0;
-    let bas = 0;
-    parca.forEach((x, k) => {
-      if (opMu(x, '(')) d++;
-      if (opMu(x, ')')) d--;
-      if (opMu(x, ',') && d === 0) { tanimlar.push(parca.slice(bas, k)); bas = k + 1; }
-    });
-    tanimlar.push(parca.slice(bas));
-    for (const tn of tanimlar) await dogrudan(o, `ALTER TABLE ${q} ADD COLUMN ${kolonTanimlari(tn, sema)}`, sql, sinyal);
+    if (opMu(parca[0], '(')) parca = parca.slice(1, kapanisBul(parca, 0));
+    const tanimlar = bolumle(parca, ',');
+    for (const tn of tanimlar.length ? tanimlar : [[]]) await dogrudan(o, `ALTER TABLE ${q} ADD COLUMN ${kolonTanimlari(tn, sema)}`, sql, sinyal);
   } else if (islem === 'DROP' && kelimeMi(t[son + 1], 'COLUMN')) {
     await dogrudan(o, `ALTER TABLE ${q} DROP COLUMN "${adi(t[son + 2])}"`, sql, sinyal);
   } else if (islem === 'RENAME' && kelimeMi(t[son + 1], 'COLUMN')) {
@@ -599,6 +878,14 @@ async function degistirTablo(o, sql, t, sinyal) {
   nesneEkle(o.ornek.sys, { sahip: sema, ad, tur: 'TABLE' });
   return { tur: 'ddl' };
 }
+
+// Session settings that change answers, with the values the simulation answers by.
+const SABIT_NLS = {
+  NLS_LANGUAGE: ['AMERICAN'], NLS_DATE_LANGUAGE: ['AMERICAN'], NLS_TERRITORY: ['AMERICA'],
+  NLS_NUMERIC_CHARACTERS: ['.,'], NLS_SORT: ['BINARY'], NLS_COMP: ['BINARY'], NLS_CURRENCY: ['$'],
+  NLS_ISO_CURRENCY: ['AMERICA'], NLS_DUAL_CURRENCY: ['$'], NLS_CALENDAR: ['GREGORIAN'], NLS_LENGTH_SEMANTICS: ['BYTE'],
+  TIME_ZONE: ['+00:00', 'UTC', '00:00', 'DBTIMEZONE'],
+};
 
 function alterSession(o, t) {
   if (!kelimeMi(t[2], 'SET')) throw oraHatasi(3001);
@@ -619,7 +906,12 @@ function alterSession(o, t) {
       o.db.close();
       o.baglan();
     }
-    // other session parameters are accepted and have no effect on the simulation
+    else if (SABIT_NLS[ad] !== undefined) {
+      // the simulation answers in one language, territory and sort order only: another
+      // setting would change answers it cannot follow
+      if (!SABIT_NLS[ad].includes(String(deger).toUpperCase())) throw oraHatasi(3001);
+    }
+    // other session parameters (optimizer, tracing, …) change no answer the simulation gives
   }
   return { tur: 'ddl' };
 }
@@ -699,16 +991,19 @@ async function yurutIc(o, sql, binds, { sinyal, ic = false } = {}) {
   const bindAdlari = [];
   for (const x of t) if (x.tur === 'bind' && !bindAdlari.includes(x.deger)) bindAdlari.push(x.deger);
   const bindler = bindleriCoz(binds, bindAdlari);
+  if (k0 === 'SELECT' && t.some((x, i) => kelimeMi(x, 'FOR') && kelimeMi(t[i + 1], 'UPDATE'))) return kilitliSorgu(o, sql, bindler, sinyal, ic);
   if (k0 === 'SELECT' || k0 === 'WITH' || opMu(t[0], '(')) return sorgu(o, sql, bindler, ic);
-  if (k0 === 'INSERT' || k0 === 'UPDATE' || k0 === 'DELETE' || k0 === 'MERGE') return dml(o, sql, bindler, sinyal, ic);
+  if (k0 === 'MERGE') return birlestirme(o, sql, bindler, sinyal);
+  if (k0 === 'INSERT' || k0 === 'UPDATE' || k0 === 'DELETE') return dml(o, sql, bindler, sinyal, ic);
   if (k0 === 'BEGIN' || k0 === 'DECLARE' || k0 === 'CALL') return blokYurut(o, sql, bindler, sinyal);
   if (k0 === 'COMMIT') { ortukCommit(o); return { tur: 'islem' }; }
   if (k0 === 'ROLLBACK') {
     if (kelimeMi(t[1], 'TO') || kelimeMi(t[2], 'TO')) {
       const ad = adi(t[t.length - 1]);
       try { o.db.exec(`ROLLBACK TO "${ad}"`); } catch { throw oraHatasi(1086, { args: [ad] }); }
-    } else if (o.db.inTransaction) {
-      o.db.exec('ROLLBACK');
+    } else {
+      if (o.db.inTransaction) o.db.exec('ROLLBACK');
+      kilitleriBirak(o);
     }
     return { tur: 'islem' };
   }

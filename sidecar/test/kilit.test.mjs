@@ -1,0 +1,102 @@
+// Row locks between sessions of the simulated database, through the real sidecar script:
+// SELECT ... FOR UPDATE and the rows an UPDATE changes are held until the transaction ends.
+
+import { test, beforeEach, afterEach } from 'node:test';
+import assert from 'node:assert/strict';
+import { Sidecar } from './yardimci.mjs';
+
+let s;
+beforeEach(async () => {
+  s = new Sidecar();
+  await s.baglan('HR');
+  await s.baglan('HR::ws1');
+  await s.baglan('HR::izle');
+});
+afterEach(() => s.kapat());
+
+const KILITLE = 'SELECT employee_id FROM employees WHERE employee_id = 103 FOR UPDATE';
+const ilkSatir = (y) => y.hata.split('\n')[0];
+
+// Waits until the server shows a session waiting for a row lock (seen from a third session).
+async function bekleyenVar() {
+  for (;;) {
+    const r = await s.sorgu('HR::izle', "SELECT COUNT(*) AS n FROM v$session WHERE event = 'enq: TX - row lock contention'");
+    if (r.satirlar[0].N > 0) return;
+    await new Promise((coz) => setImmediate(coz));
+  }
+}
+
+test('a second session cannot take a locked row at once, but takes other rows', async () => {
+  await s.sorgu('HR', KILITLE);
+  const durumlar = [
+    { sql: 'SELECT employee_id FROM employees WHERE employee_id = 103 FOR UPDATE NOWAIT', hata: 'ORA-00054: resource busy and acquire with NOWAIT specified or timeout expired' },
+    { sql: 'SELECT e.employee_id FROM employees e WHERE e.department_id = 60 FOR UPDATE OF e.salary NOWAIT', hata: 'ORA-00054: resource busy and acquire with NOWAIT specified or timeout expired' },
+    { sql: 'SELECT employee_id FROM employees WHERE employee_id = 103 FOR UPDATE WAIT 0', hata: 'ORA-30006: resource busy; acquire with WAIT timeout expired' },
+    { sql: 'SELECT employee_id FROM employees WHERE employee_id = 104 FOR UPDATE NOWAIT', satirlar: [{ EMPLOYEE_ID: 104 }] },
+    { sql: 'SELECT employee_id FROM employees WHERE employee_id = 103', satirlar: [{ EMPLOYEE_ID: 103 }] },
+  ];
+  for (const d of durumlar) {
+    if (d.hata) assert.equal(ilkSatir(await s.hata('sorgula', { ad: 'HR::ws1', sql: d.sql, degiskenler: {}, maxSatir: 10 })), d.hata, d.sql);
+    else assert.deepEqual((await s.sorgu('HR::ws1', d.sql)).satirlar, d.satirlar, d.sql);
+  }
+  // the lock holder's session has a transaction in progress
+  assert.deepEqual((await s.basari('islemliOturumlar', { onek: 'HR' })).islemli.sort(), ['HR', 'HR::ws1']);
+  await s.basari('gerial', { ad: 'HR::ws1' });
+  assert.deepEqual((await s.basari('islemliOturumlar', { onek: 'HR' })).islemli, ['HR']);
+});
+
+test('a session waits for a locked row until the holder ends its transaction', async () => {
+  const bitirenler = [
+    { ad: 'commit', bitir: () => s.basari('tamamla', { ad: 'HR' }) },
+    { ad: 'rollback', bitir: () => s.basari('gerial', { ad: 'HR' }) },
+  ];
+  for (const b of bitirenler) {
+    await s.sorgu('HR', KILITLE);
+    const bekleyen = s.sorgu('HR::ws1', KILITLE);
+    await bekleyenVar();
+    await b.bitir();
+    assert.deepEqual((await bekleyen).satirlar, [{ EMPLOYEE_ID: 103 }], b.ad);
+    await s.basari('gerial', { ad: 'HR::ws1' });
+  }
+});
+
+test('an UPDATE waits for a row locked FOR UPDATE and then locks it itself', async () => {
+  await s.sorgu('HR', KILITLE);
+  const guncelleme = s.basari('sorgula', { ad: 'HR::ws1', sql: 'UPDATE employees SET salary = 9100 WHERE employee_id = 103', degiskenler: {}, maxSatir: 10 });
+  await bekleyenVar();
+  await s.basari('tamamla', { ad: 'HR' });
+  assert.equal((await guncelleme).etkilenen, 1);
+  // the updated row is now held by the updating session
+  const y = await s.hata('sorgula', { ad: 'HR', sql: `${KILITLE} NOWAIT`, degiskenler: {}, maxSatir: 10 });
+  assert.equal(ilkSatir(y), 'ORA-00054: resource busy and acquire with NOWAIT specified or timeout expired');
+  await s.basari('gerial', { ad: 'HR::ws1' });
+  assert.deepEqual((await s.sorgu('HR', `${KILITLE} NOWAIT`)).satirlar, [{ EMPLOYEE_ID: 103 }]);
+});
+
+test('closing a session releases its locks', async () => {
+  await s.sorgu('HR::ws1', KILITLE);
+  await s.basari('kapat', { ad: 'HR::ws1' });
+  assert.deepEqual((await s.sorgu('HR', `${KILITLE} NOWAIT`)).satirlar, [{ EMPLOYEE_ID: 103 }]);
+});
+
+test('two sessions waiting for each other: one gets ORA-00060 and the other goes on', async () => {
+  await s.sorgu('HR', 'SELECT 1 AS x FROM employees WHERE employee_id = 100 FOR UPDATE');
+  await s.sorgu('HR::ws1', 'SELECT 1 AS x FROM departments WHERE department_id = 10 FOR UPDATE');
+  const ilk = s.sorgu('HR', 'SELECT department_id FROM departments WHERE department_id = 10 FOR UPDATE');
+  await bekleyenVar();
+  const y = await s.hata('sorgula', { ad: 'HR::ws1', sql: 'SELECT employee_id FROM employees WHERE employee_id = 100 FOR UPDATE', degiskenler: {}, maxSatir: 10 });
+  assert.equal(ilkSatir(y), 'ORA-00060: deadlock detected while waiting for resource');
+  await s.basari('gerial', { ad: 'HR::ws1' });
+  assert.deepEqual((await ilk).satirlar, [{ DEPARTMENT_ID: 10 }]);
+});
+
+test('what the simulation cannot lock faithfully it refuses', async () => {
+  const durumlar = [
+    'SELECT e.employee_id FROM employees e, departments d WHERE e.department_id = d.department_id FOR UPDATE',
+    'SELECT employee_id FROM employees FOR UPDATE SKIP LOCKED',
+    'SELECT * FROM (SELECT employee_id FROM employees) FOR UPDATE',
+  ];
+  for (const sql of durumlar) {
+    assert.equal(ilkSatir(await s.hata('sorgula', { ad: 'HR', sql, degiskenler: {}, maxSatir: 10 })), 'ORA-03001: unimplemented feature', sql);
+  }
+});
