@@ -1,7 +1,10 @@
 #include "katalog/senkron.hpp"
 
 #include <atomic>
+#include <algorithm>
 #include <chrono>
+#include <future>
+#include <initializer_list>
 #include <mutex>
 #include <set>
 #include <thread>
@@ -47,6 +50,20 @@ std::int64_t uye_tamsayi(const Json& satir, const char* anahtar) {
   return it == satir.end() ? 0 : sidecar::json_tamsayi(*it);
 }
 
+// Binds the members to ?1, ?2, ... as text: a string as it is (without a copy of its own), null
+// or missing as '', anything else in its JSON form.
+Sonuc<void> metin_bagla(sqlite::Deyim& d, const Json& satir, std::initializer_list<const char*> anahtarlar) {
+  int i = 0;
+  for (const char* k : anahtarlar) {
+    ++i;
+    auto it = satir.find(k);
+    Sonuc<void> r = it != satir.end() && it->is_string() ? d.bagla_metin(i, it->get_ref<const std::string&>())
+                                                         : d.bagla_metin(i, uye_metin(satir, k));
+    if (!r) return r;
+  }
+  return {};
+}
+
 void olay(const cerceve::Uygulama& app, std::string_view ad, std::uint64_t alinan, std::int64_t toplam, bool bitti) {
   Json y{{"alinan", alinan}, {"toplam", toplam}, {"baglanti", ad}};
   if (bitti) y["bitti"] = true;
@@ -85,29 +102,37 @@ Sonuc<void> yaz_islemde(const cerceve::Uygulama& app, sqlite::Baglanti& db, std:
         "INSERT OR REPLACE INTO objects (owner, name, type, status, last_ddl_time, obj_id)\n"
         "                 VALUES (?1, ?2, ?3, ?4, ?5, ?6)");
     if (!ekle) return hata(std::move(ekle.error()));
+    // The next page is asked for as soon as this one's last id is known, so the sidecar reads it
+    // while this one is written; the queries and their order stay those of a plain loop.
+    auto iste = [&app, ad = std::string(ad)](std::int64_t son) {
+      return std::async(std::launch::async, [app, ad, son] {
+        return sorgula(app, Json{{"ad", ad}, {"sql", SAYFA_SQL}, {"degiskenler", {{"son", son}}},
+                                 {"maxSatir", SAYFA_BOYU}, {"tampon", 5000}});
+      });
+    };
+    auto gelecek = iste(0);
     std::int64_t son = 0;
     for (;;) {
-      auto sayfa = sorgula(app, Json{{"ad", ad}, {"sql", SAYFA_SQL}, {"degiskenler", {{"son", son}}},
-                                     {"maxSatir", SAYFA_BOYU}, {"tampon", 5000}});
+      auto sayfa = gelecek.get();
       if (!sayfa) return hata(std::move(sayfa.error()));
       const auto& satirlar = satirlar_of(*sayfa);
       if (satirlar.empty()) break;
-      const std::int64_t onceki = son;
+      std::int64_t sayfa_sonu = son;
+      for (const auto& s : satirlar)
+        if (s.is_object()) sayfa_sonu = std::max(sayfa_sonu, uye_tamsayi(s, "OBJECT_ID"));
+      // A page that moves the keyset no further would be asked for again for ever.
+      if (sayfa_sonu <= son) return hata(fmt::format("sync page after object id {} did not advance", son));
+      gelecek = iste(sayfa_sonu);
       for (const auto& s : satirlar) {
         if (!s.is_object()) continue;
-        const auto id = uye_tamsayi(s, "OBJECT_ID");
         ekle->sifirla();
-        if (auto b = ekle->hepsini_bagla(uye_metin(s, "OWNER"), uye_metin(s, "OBJECT_NAME"), uye_metin(s, "OBJECT_TYPE"),
-                                         uye_metin(s, "STATUS"), uye_metin(s, "LDT"), id);
-            !b)
-          return b;
+        if (auto b = metin_bagla(*ekle, s, {"OWNER", "OBJECT_NAME", "OBJECT_TYPE", "STATUS", "LDT"}); !b) return b;
+        if (auto b = ekle->bagla(6, uye_tamsayi(s, "OBJECT_ID")); !b) return b;
         if (auto a = ekle->adim(); !a) return hata(std::move(a.error()));
-        if (id > son) son = id;
       }
+      son = sayfa_sonu;
       sy.alinan += satirlar.size();
       olay(app, ad, sy.alinan, toplam, false);
-      // A page that moves the keyset no further would be asked for again for ever.
-      if (son <= onceki) return hata(fmt::format("sync page after object id {} did not advance", onceki));
     }
   }
   if (auto r = sqlite_calistir_parametreli(db, "DELETE FROM synonyms", {}); !r) return hata(std::move(r.error()));
@@ -119,10 +144,7 @@ Sonuc<void> yaz_islemde(const cerceve::Uygulama& app, sqlite::Baglanti& db, std:
   for (const auto& s : satirlar_of(*sin)) {
     if (!s.is_object()) continue;
     ekle->sifirla();
-    if (auto b = ekle->hepsini_bagla(uye_metin(s, "OWNER"), uye_metin(s, "SYNONYM_NAME"), uye_metin(s, "TABLE_OWNER"),
-                                     uye_metin(s, "TABLE_NAME"));
-        !b)
-      return b;
+    if (auto b = metin_bagla(*ekle, s, {"OWNER", "SYNONYM_NAME", "TABLE_OWNER", "TABLE_NAME"}); !b) return b;
     if (auto a = ekle->adim(); !a) return hata(std::move(a.error()));
   }
   // Rebuilt inside the transaction: a failed rebuild then takes the new rows back with it instead
