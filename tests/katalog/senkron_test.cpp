@@ -4,7 +4,10 @@
 
 #include <chrono>
 #include <cstdlib>
+#include <mutex>
 #include <semaphore>
+#include <set>
+#include <tuple>
 #include <filesystem>
 #include <string>
 
@@ -219,6 +222,68 @@ TEST_F(Senkron, ObjeTazeleAcikKatalogdaSatirlariDegistirir) {
   EXPECT_FALSE(h);
   obje_teslimi_ayarla(nullptr);
   EXPECT_FALSE(teslimler.try_acquire());
+}
+
+std::mutex paket_kilidi;
+std::multiset<std::string> paket_teslimleri;
+std::counting_semaphore<16> paket_teslimi{0};
+
+TEST_F(Senkron, PaketVeGovdesiIkiSatirIkiTeslim) {
+  baglan();
+  for (const char* ddl : {"CREATE OR REPLACE PACKAGE pk_tazele AS PROCEDURE p; END pk_tazele;",
+                          "CREATE OR REPLACE PACKAGE BODY pk_tazele AS PROCEDURE p IS BEGIN NULL; END p; END pk_tazele;"}) {
+    auto r = sidecar::sidecar_cagir(sc(), "sorgula", {{"ad", "DEV"}, {"sql", ddl}});
+    ASSERT_TRUE(r) << r.error();
+  }
+  {
+    auto db = katalog();
+    ASSERT_TRUE(db.calistir("INSERT INTO objects (id, owner, name, type) VALUES (5, 'HR', 'PK_TAZELE', 'PACKAGE BODY');"
+                            "INSERT INTO kaynaklar VALUES (5, 'eski govde');"
+                            "INSERT INTO ad_fts(ad_fts) VALUES('rebuild');"
+                            "INSERT INTO kaynak_fts(kaynak_fts) VALUES('rebuild');"));
+  }
+  ASSERT_TRUE(indeks_baglantisi(app(), app().durum<Indeks>(), "DEV"));
+  obje_teslimi_ayarla([](cerceve::Uygulama, std::string baglanti, std::string owner, std::string tip, std::string ad) {
+    {
+      std::lock_guard g(paket_kilidi);
+      paket_teslimleri.insert(baglanti + "|" + owner + "|" + tip + "|" + ad);
+    }
+    paket_teslimi.release();
+  });
+  auto n = indeks_obje_tazele_gorevi(app(), "DEV", "HR", "PK_TAZELE");
+  ASSERT_TRUE(n) << n.error();
+  EXPECT_EQ(*n, 2u);
+  for (int i = 0; i < 2; ++i) EXPECT_TRUE(paket_teslimi.try_acquire_for(std::chrono::seconds(10)));
+  obje_teslimi_ayarla(nullptr);
+  {
+    std::lock_guard g(paket_kilidi);
+    EXPECT_EQ(paket_teslimleri,
+              (std::multiset<std::string>{"DEV|HR|PACKAGE BODY|PK_TAZELE", "DEV|HR|PACKAGE|PK_TAZELE"}));
+  }
+  auto db = katalog();
+  EXPECT_EQ(sayi(db, "SELECT count(*) FROM objects WHERE owner = 'HR' AND name = 'PK_TAZELE' AND obj_id > 0"), 2);
+  EXPECT_EQ(sayi(db, "SELECT count(*) FROM kaynaklar"), 0);
+  EXPECT_TRUE(db.calistir("INSERT INTO kaynak_fts(kaynak_fts, rank) VALUES('integrity-check', 1)"));
+  bool goruldu = false;
+  for (auto& o : u_.ic->olaylar())
+    if (o.ad == "indeks-degisti") {
+      EXPECT_EQ(o.yuk, (json{{"ad", "PK_TAZELE"}, {"baglanti", "DEV"}, {"owner", "HR"}, {"var", true}}));
+      goruldu = true;
+    }
+  EXPECT_TRUE(goruldu);
+}
+
+TEST(ObjeSatirlari, BosVeEksikDegerlerBosMetin) {
+  const auto v = obje_satirlarini_oku(json::array(
+      {{{"OBJECT_ID", 7}, {"OBJECT_TYPE", "VIEW"}, {"STATUS", nullptr}},
+       {{"OBJECT_ID", "12"}, {"OBJECT_TYPE", "TABLE"}, {"STATUS", "VALID"}, {"LDT", "2026-01-02 03:04:05"}},
+       {{"OBJECT_ID", 1.5}}}));
+  ASSERT_EQ(v.size(), 3u);
+  EXPECT_EQ(std::tuple(v[0].tip, v[0].durum, v[0].ldt, v[0].obj_id), std::tuple("VIEW", "", "", 7));
+  EXPECT_EQ(std::tuple(v[1].tip, v[1].durum, v[1].ldt, v[1].obj_id),
+            std::tuple("TABLE", "VALID", "2026-01-02 03:04:05", 12));
+  EXPECT_EQ(v[2].obj_id, 0) << "a fraction is no object id";
+  EXPECT_TRUE(obje_satirlarini_oku(nullptr).empty());
 }
 
 TEST_F(Senkron, DbPingSayarVeDilindeYanitlar) {
