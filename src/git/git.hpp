@@ -7,6 +7,8 @@
 #include <mutex>
 #include <string>
 
+#include "cerceve/cerceve.hpp"
+
 namespace tessaravondel_lib::git {
 
 struct GitBekleyenKayit;  // defined by the git background module
@@ -23,5 +25,17 @@ std::shared_ptr<GitArkaPlanDurum> GitArkaPlanDurum_yeni();
 // Second shutdown step: empties the poll map and raises every thread's stop flag, without
 // waiting for the threads.
 void git_arkaplani_durdur(GitArkaPlanDurum& durum);
+
+}  // namespace tessaravondel_lib::git
+
+namespace tessaravondel_lib::git {
+
+// Brings the files of every git project of the connection that tracks the object up to date and
+// queues a git-degisiklik notification; runs on a detached thread its caller starts, and its
+// failures go to the diagnostics log ("git_arkaplan_hatasi") only. The object refresh hands
+// every row it reads to it through katalog::obje_teslimi_ayarla. Its body comes with the git
+// projects themselves: until one can exist, nothing is connected and nothing is handed over.
+void izlenen_obje_guncelle(cerceve::Uygulama app, std::string baglanti, std::string owner, std::string tip,
+                           std::string ad);
 
 }  // namespace tessaravondel_lib::git

@@ -1,13 +1,17 @@
 #include "katalog/katalog_komutlari.hpp"
 
+#include "ipc/komut.hpp"
 #include "katalog/indeks.hpp"
 #include "katalog/palet.hpp"
+#include "katalog/sentetik.hpp"
+#include "katalog/senkron.hpp"
 
 namespace tessaravondel_lib {
 
 namespace {
 
 using namespace ipc;
+using namespace ipc::yanit;
 
 constexpr ArgTanimi a_agac_ara[] = {{"baglanti", ArgTuru::SecimliMetin}, {"aranan", ArgTuru::Metin}};
 constexpr ArgTanimi a_agac_ara_toplam[] = {{"baglanti", ArgTuru::SecimliMetin}, {"aranan", ArgTuru::Metin}};
@@ -33,13 +37,34 @@ constexpr KomutTanimi SATIRLAR[] = {
     {"agac_objeler", Kip::Esz, a_agac_objeler, Enjekte::Uygulama, "list of `AgacObjesi`", d_st},
     {"agac_ownerlar", Kip::Esz, a_agac_ownerlar, Enjekte::Uygulama, "list of `OwnerSayisi`", d_st},
     {"agac_tipler", Kip::Esz, a_agac_tipler, Enjekte::Uygulama, "list of `TipSayisi`", d_st},
-    {"indeks_hazirla", Kip::Asenkron, a_indeks_hazirla, Enjekte::Uygulama, "text", d_st},
-    {"indeks_istatistik", Kip::Esz, a_indeks_istatistik, Enjekte::Uygulama, "text holding a JSON object"},
-    {"indeks_obje_tazele", Kip::Asenkron, a_indeks_obje_tazele, Enjekte::Uygulama, "unsigned integer"},
-    {"indeks_olustur", Kip::Asenkron, a_indeks_olustur, Enjekte::Uygulama, "text"},
+    {"db_ping", Kip::Asenkron, ARGSIZ, Enjekte::Uygulama, "text", DURUMSUZ, false,
+     [](KomutBaglami& b) { return dize(katalog::db_ping(b.app)); }},
+    {"indeks_hazirla", Kip::Asenkron, a_indeks_hazirla, Enjekte::Uygulama, "text", d_st, false,
+     [](KomutBaglami& b) {
+       const auto ad = b.arg.secimli_metin("baglanti");
+       return dize(katalog::indeks_hazirla(b.app, b.app.durum<Indeks>(), ad));
+     }},
+    {"indeks_istatistik", Kip::Esz, a_indeks_istatistik, Enjekte::Uygulama, "text holding a JSON object", DURUMSUZ,
+     false, [](KomutBaglami& b) { return dize(katalog::indeks_istatistik(b.app, b.arg.secimli_metin("baglanti"))); }},
+    {"indeks_obje_tazele", Kip::Asenkron, a_indeks_obje_tazele, Enjekte::Uygulama, "unsigned integer", d_st_pc, false,
+     [](KomutBaglami& b) -> Sonuc<std::string> {
+       const auto baglanti = b.arg.metin("baglanti");
+       const auto owner = b.arg.metin("owner");
+       auto n = katalog::indeks_obje_tazele_gorevi(b.app, baglanti, owner, b.arg.metin("ad"));
+       if (!n) return hata(std::move(n.error()));
+       return std::to_string(*n);
+     }},
+    {"indeks_olustur", Kip::Asenkron, a_indeks_olustur, Enjekte::Uygulama, "text", d_st_pc, false,
+     [](KomutBaglami& b) {
+       const auto seed = b.arg.u64("seed");
+       const auto obje = b.arg.u64("obje");
+       const auto kaynakli = b.arg.u64("kaynakliPaket");
+       return dize(katalog::indeks_olustur(b.app, b.app.durum<Indeks>(), b.app.durum<Palet>(), seed, obje, kaynakli));
+     }},
     {"kaynak_ara", Kip::Esz, a_kaynak_ara, Enjekte::Uygulama, "list of `KaynakEslesmesi`", d_st},
     {"palet_ara", Kip::Isleyicide, a_palet_ara, Enjekte::Uygulama, "list of `PaletSonucu`", d_st_pc},
-    {"senkron_baslat", Kip::Asenkron, a_senkron_baslat, Enjekte::Uygulama, "JSON value"},
+    {"senkron_baslat", Kip::Asenkron, a_senkron_baslat, Enjekte::Uygulama, "JSON value", d_st_pc, false,
+     [](KomutBaglami& b) { return deger(katalog::senkron_gorevi(b.app, b.arg.metin("ad"))); }},
     {"tanim_bul", Kip::Esz, a_tanim_bul, Enjekte::Hic, "list of object of `owner`, `tip`, `ad`", d_ix},
 };
 static_assert(sirali_ve_tekil(SATIRLAR), "rows must stay sorted by command name, without repeats");

@@ -74,7 +74,6 @@ constexpr KomutTanimi SATIRLAR[] = {
        auto tanim = b.arg.kayit<BaglantiTanim>("tanim");
        return deger(baglanti_komutlari::baglanti_test_et(b.app, std::move(tanim), b.arg.secimli_gizli("sifre")));
      }},
-    {"db_ping", Kip::Asenkron, ARGSIZ, Enjekte::Uygulama, "text"},
     {"nls_ayarla", Kip::Esz, a_nls_ayarla, Enjekte::Hic, "null", DURUMSUZ, false,
      [](KomutBaglami& b) -> Sonuc<std::string> {
        auto tarih = b.arg.metin("tarih");

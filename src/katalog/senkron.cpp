@@ -1,0 +1,287 @@
+#include "katalog/senkron.hpp"
+
+#include <atomic>
+#include <algorithm>
+#include <chrono>
+#include <future>
+#include <initializer_list>
+#include <mutex>
+#include <set>
+#include <thread>
+
+#include <fmt/format.h>
+
+#include "cekirdek/mesajlar.hpp"
+#include "kabuk/gunluk.hpp"
+#include "kabuk/veri_dizini.hpp"
+#include "oracle/oturum.hpp"
+#include "oracle/sidecar.hpp"
+#include "oracle/sidecar_cagrilari.hpp"
+
+namespace tessaravondel_lib::katalog {
+
+using Json = nlohmann::json;
+
+namespace {
+
+std::mutex suren_kilidi;
+std::set<std::string> suren_senkronlar;
+std::atomic<ObjeTeslimi> teslim_kancasi{nullptr};
+
+sidecar::SidecarDurum& sc(const cerceve::Uygulama& app) { return app.durum<sidecar::SidecarDurum>(); }
+
+Sonuc<Json> sorgula(const cerceve::Uygulama& app, Json p) {
+  return sidecar::sidecar_cagir(sc(app), "sorgula", std::move(p), sidecar::VARSAYILAN_SURE);
+}
+
+const Json& satirlar_of(const Json& yanit) {
+  static const Json bos = Json::array();
+  if (!yanit.is_object()) return bos;
+  auto it = yanit.find("satirlar");
+  return it != yanit.end() && it->is_array() ? *it : bos;
+}
+
+std::string uye_metin(const Json& satir, const char* anahtar) {
+  auto it = satir.find(anahtar);
+  return it == satir.end() ? std::string() : sidecar::json_metin(*it);
+}
+std::int64_t uye_tamsayi(const Json& satir, const char* anahtar) {
+  auto it = satir.find(anahtar);
+  return it == satir.end() ? 0 : sidecar::json_tamsayi(*it);
+}
+
+// Binds the members to ?1, ?2, ... as text: a string as it is (without a copy of its own), null
+// or missing as '', anything else in its JSON form.
+Sonuc<void> metin_bagla(sqlite::Deyim& d, const Json& satir, std::initializer_list<const char*> anahtarlar) {
+  int i = 0;
+  for (const char* k : anahtarlar) {
+    ++i;
+    auto it = satir.find(k);
+    Sonuc<void> r = it != satir.end() && it->is_string() ? d.bagla_metin(i, it->get_ref<const std::string&>())
+                                                         : d.bagla_metin(i, uye_metin(satir, k));
+    if (!r) return r;
+  }
+  return {};
+}
+
+void olay(const cerceve::Uygulama& app, std::string_view ad, std::uint64_t alinan, std::int64_t toplam, bool bitti) {
+  Json y{{"alinan", alinan}, {"toplam", toplam}, {"baglanti", ad}};
+  if (bitti) y["bitti"] = true;
+  (void)app.olay_yay("senkron", y);
+}
+
+Sonuc<std::int64_t> sayim(const cerceve::Uygulama& app, std::string_view ad) {
+  const Json p{{"ad", ad}, {"sql", SAYIM_SQL}, {"maxSatir", 1}};
+  auto r = sorgula(app, p);
+  if (!r && sidecar::baglanti_koptu_mu(r.error())) {
+    // The broken session is still held by the sidecar: let it go, then log on again.
+    (void)sidecar::kapat(sc(app), {.ad = std::string(ad), .kopuk = true});
+    auto h = oturum::oturum_hazirla(app, sc(app), ad, ad, true);
+    if (!h) return hata(std::move(h.error()));
+    r = sorgula(app, p);
+  }
+  if (!r) return hata(std::move(r.error()));
+  const auto& s = satirlar_of(*r);
+  if (s.empty() || !s[0].is_object()) return 0;
+  return uye_tamsayi(s[0], "N");
+}
+
+struct Sayac {
+  std::uint64_t alinan = 0;
+};
+
+// Everything between BEGIN and COMMIT; the caller rolls back on failure.
+Sonuc<void> yaz_islemde(const cerceve::Uygulama& app, sqlite::Baglanti& db, std::string_view ad, std::int64_t toplam,
+                        Sayac& sy) {
+  for (auto sql : {"DELETE FROM kaynaklar", "DELETE FROM objects"}) {
+    auto r = sqlite_calistir_parametreli(db, sql, {});
+    if (!r) return hata(std::move(r.error()));
+  }
+  {
+    auto ekle = db.hazirla(
+        "INSERT OR REPLACE INTO objects (owner, name, type, status, last_ddl_time, obj_id)\n"
+        "                 VALUES (?1, ?2, ?3, ?4, ?5, ?6)");
+    if (!ekle) return hata(std::move(ekle.error()));
+    // The next page is asked for as soon as this one's last id is known, so the sidecar reads it
+    // while this one is written; the queries and their order stay those of a plain loop.
+    auto iste = [&app, ad = std::string(ad)](std::int64_t son) {
+      return std::async(std::launch::async, [app, ad, son] {
+        return sorgula(app, Json{{"ad", ad}, {"sql", SAYFA_SQL}, {"degiskenler", {{"son", son}}},
+                                 {"maxSatir", SAYFA_BOYU}, {"tampon", 5000}});
+      });
+    };
+    auto gelecek = iste(0);
+    std::int64_t son = 0;
+    for (;;) {
+      auto sayfa = gelecek.get();
+      if (!sayfa) return hata(std::move(sayfa.error()));
+      const auto& satirlar = satirlar_of(*sayfa);
+      if (satirlar.empty()) break;
+      std::int64_t sayfa_sonu = son;
+      for (const auto& s : satirlar)
+        if (s.is_object()) sayfa_sonu = std::max(sayfa_sonu, uye_tamsayi(s, "OBJECT_ID"));
+      // A page that moves the keyset no further would be asked for again for ever.
+      if (sayfa_sonu <= son) return hata(fmt::format("sync page after object id {} did not advance", son));
+      gelecek = iste(sayfa_sonu);
+      for (const auto& s : satirlar) {
+        if (!s.is_object()) continue;
+        ekle->sifirla();
+        if (auto b = metin_bagla(*ekle, s, {"OWNER", "OBJECT_NAME", "OBJECT_TYPE", "STATUS", "LDT"}); !b) return b;
+        if (auto b = ekle->bagla(6, uye_tamsayi(s, "OBJECT_ID")); !b) return b;
+        if (auto a = ekle->adim(); !a) return hata(std::move(a.error()));
+      }
+      son = sayfa_sonu;
+      sy.alinan += satirlar.size();
+      olay(app, ad, sy.alinan, toplam, false);
+    }
+  }
+  if (auto r = sqlite_calistir_parametreli(db, "DELETE FROM synonyms", {}); !r) return hata(std::move(r.error()));
+  auto ekle = db.hazirla("INSERT INTO synonyms (owner, name, hedef_owner, hedef_ad) VALUES (?1, ?2, ?3, ?4)");
+  if (!ekle) return hata(std::move(ekle.error()));
+  if (sqlite3_bind_parameter_count(ekle->tutamac()) != 4) return hata(std::string("synonym insert needs 4 parameters"));
+  auto sin = sorgula(app, Json{{"ad", ad}, {"sql", SINONIM_SQL}, {"maxSatir", 300000}, {"tampon", 5000}});
+  if (!sin) return hata(std::move(sin.error()));
+  for (const auto& s : satirlar_of(*sin)) {
+    if (!s.is_object()) continue;
+    ekle->sifirla();
+    if (auto b = metin_bagla(*ekle, s, {"OWNER", "SYNONYM_NAME", "TABLE_OWNER", "TABLE_NAME"}); !b) return b;
+    if (auto a = ekle->adim(); !a) return hata(std::move(a.error()));
+  }
+  // Rebuilt inside the transaction: a failed rebuild then takes the new rows back with it instead
+  // of leaving the name index out of step with the objects.
+  return db.calistir(
+      "INSERT INTO ad_fts(ad_fts) VALUES('rebuild');\n"
+      "         INSERT INTO kaynak_fts(kaynak_fts) VALUES('rebuild');");
+}
+
+Sonuc<Json> indeks_tam_senkron(const cerceve::Uygulama& app, std::string_view ad,
+                               std::chrono::steady_clock::time_point bas) {
+  auto toplam = sayim(app, ad);
+  if (!toplam) return hata(std::move(toplam.error()));
+  const std::string anahtar = ad_kirp(ad);
+  auto yol = indeks_yolu(app, anahtar);
+  if (!yol) return hata(std::move(yol.error()));
+  auto db = indeks_ac(*yol);
+  if (!db) return hata(std::move(db.error()));
+  if (auto r = db->calistir("BEGIN DEFERRED"); !r) return hata(std::move(r.error()));
+  Sayac sy;
+  auto r = yaz_islemde(app, *db, ad, *toplam, sy);
+  if (r) r = db->calistir("COMMIT");
+  if (!r) {
+    if (db->islemde()) (void)db->calistir("ROLLBACK");
+    return hata(std::move(r.error()));
+  }
+  {
+    auto& ix = app.durum<Indeks>();
+    auto k = ix.kilit.al();
+    if (!k) return hata(std::move(k.error()));
+    auto taze = indeks_ac(*yol);
+    if (!taze) return hata(std::move(taze.error()));
+    ix.baglantilar[anahtar] = std::make_shared<IndeksBaglantisi>(IndeksBaglantisi{std::move(*taze)});
+  }
+  {
+    auto& pc = app.durum<Palet>();
+    auto k = pc.kilit.al();
+    if (!k) return hata(std::move(k.error()));
+    onbellek_girdisini_sil(pc.girdiler, anahtar);
+  }
+  const auto sure = std::chrono::steady_clock::now() - bas;
+  olcum_yaz(app, "senkron_tam", std::chrono::duration<double, std::milli>(sure).count(),
+            fmt::format("obje={} baglanti={}", sy.alinan, ad));
+  olay(app, ad, sy.alinan, *toplam, true);
+  return Json{{"obje", sy.alinan},
+              {"sureMs", std::chrono::duration_cast<std::chrono::milliseconds>(sure).count()}};
+}
+
+}  // namespace
+
+SenkronKilidi::~SenkronKilidi() {
+  if (!ad_) return;
+  std::lock_guard g(suren_kilidi);
+  suren_senkronlar.erase(*ad_);
+}
+
+std::optional<SenkronKilidi> senkron_kilidi_al(std::string_view ad) {
+  std::string k = ad_kirp(ad);
+  std::lock_guard g(suren_kilidi);
+  if (!suren_senkronlar.insert(k).second) return std::nullopt;
+  return SenkronKilidi(std::move(k));
+}
+
+Sonuc<Json> senkron_gorevi(const cerceve::Uygulama& app, std::string_view ad) {
+  const auto bas = std::chrono::steady_clock::now();
+  auto kilit = senkron_kilidi_al(ad);
+  if (!kilit) return hata(ceviri_bicimle("senkron.zaten-suruyor", {}));
+  auto r = indeks_tam_senkron(app, ad, bas);
+  if (!r) olay(app, ad, 0, 0, true);
+  return r;
+}
+
+std::vector<ObjeSatiri> obje_satirlarini_oku(const Json& satirlar) {
+  std::vector<ObjeSatiri> v;
+  if (!satirlar.is_array()) return v;
+  for (const auto& s : satirlar) {
+    if (!s.is_object()) continue;
+    v.push_back({uye_metin(s, "OBJECT_TYPE"), uye_metin(s, "STATUS"), uye_metin(s, "LDT"), uye_tamsayi(s, "OBJECT_ID")});
+  }
+  return v;
+}
+
+void obje_teslimi_ayarla(ObjeTeslimi teslim) noexcept { teslim_kancasi.store(teslim); }
+
+Sonuc<std::uint64_t> indeks_obje_tazele_gorevi(const cerceve::Uygulama& app, std::string_view baglanti,
+                                               std::string_view owner, std::string_view ad) {
+  auto y = sorgula(app, Json{{"ad", baglanti}, {"sql", TAZELE_SQL}, {"degiskenler", {{"o", owner}, {"n", ad}}},
+                             {"maxSatir", 50}});
+  if (!y) return hata(std::move(y.error()));
+  const auto satirlar = obje_satirlarini_oku(satirlar_of(*y));
+  if (auto teslim = teslim_kancasi.load()) {
+    for (const auto& s : satirlar) {
+      try {
+        std::thread(teslim, app, std::string(baglanti), std::string(owner), s.tip, std::string(ad)).detach();
+      } catch (const std::system_error&) {
+        // No thread: the git project catches up at its next poll.
+      }
+    }
+  }
+  const std::string anahtar = ad_kirp(baglanti);
+  {
+    auto& ix = app.durum<Indeks>();
+    auto k = ix.kilit.al();
+    if (!k) return hata(std::move(k.error()));
+    auto it = ix.baglantilar.find(anahtar);
+    if (it == ix.baglantilar.end()) return satirlar.size();
+    if (auto r = indeks_objeyi_degistir(it->second->db, owner, ad, satirlar); !r) return hata(std::move(r.error()));
+  }
+  if (auto k = app.durum<Palet>().kilit.al()) onbellek_girdisini_sil(app.durum<Palet>().girdiler, anahtar);
+  (void)app.olay_yay("indeks-degisti",
+                     Json{{"baglanti", baglanti}, {"owner", owner}, {"ad", ad}, {"var", !satirlar.empty()}});
+  return satirlar.size();
+}
+
+Sonuc<std::string> db_ping(const cerceve::Uygulama& app) {
+  const auto bas = std::chrono::steady_clock::now();
+  auto dizin = veri_dizini(app);
+  if (!dizin) return hata(std::move(dizin.error()));
+  std::error_code ec;
+  std::filesystem::create_directories(*dizin, ec);
+  if (ec) return hata(ec.message());
+  const auto yol = *dizin / "tessaravondel.db";
+  auto db = sqlite::Baglanti::ac(yol, INDEKS_ACMA_BAYRAKLARI, INDEKS_BEKLEME);
+  if (!db) return hata(std::move(db.error()));
+  if (auto r = db->calistir("PRAGMA foreign_keys=ON;"); !r) return hata(std::move(r.error()));
+  if (auto r = db->calistir("CREATE TABLE IF NOT EXISTS ping (ts TEXT NOT NULL);"
+                            "INSERT INTO ping (ts) VALUES (datetime('now'));");
+      !r)
+    return hata(std::move(r.error()));
+  auto d = db->hazirla("SELECT count(*) FROM ping");
+  if (!d) return hata(std::move(d.error()));
+  auto a = d->adim();
+  if (!a) return hata(std::move(a.error()));
+  const std::int64_t n = *a ? d->tamsayi(0) : 0;
+  olcum_yaz(app, "db_ping", std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - bas).count(),
+            fmt::format("kayit={}", n));
+  return ceviri_bicimle("cekirdek.sqlite-saglam", {std::to_string(n), yol.string()});
+}
+
+}  // namespace tessaravondel_lib::katalog
