@@ -170,8 +170,34 @@ function ondalikNormal(s) {
   return `${m[1] === '-' ? '-' : ''}${rakam}e${us}`;
 }
 
+// Whether a number text is plain decimal digits (an optional minus, one optional point, no
+// exponent) with at most 15 significant digits: every such decimal reads back exactly from the
+// nearest double, so it can go out as a number without comparing the two texts. The length
+// bound keeps the value far from the double's underflow.
+function kisaOndalikMi(t) {
+  const n = t.length;
+  if (n === 0 || n > 40) return false;
+  let i = t.charCodeAt(0) === 45 ? 1 : 0;
+  let rakam = 0;
+  let onemli = 0;
+  let nokta = false;
+  for (; i < n; i++) {
+    const c = t.charCodeAt(i);
+    if (c >= 48 && c <= 57) {
+      rakam++;
+      if (onemli > 0 || c !== 48) onemli++;
+    } else if (c === 46 && !nokta) {
+      nokta = true;
+    } else {
+      return false;
+    }
+  }
+  return rakam > 0 && onemli <= 15;
+}
+
 // A NUMBER goes out as a JSON number only when that number reads back as the same decimal.
 function sayiKarari(t) {
+  if (typeof t === 'string' && kisaOndalikMi(t)) return Number(t);
   const n = Number(t);
   if (!Number.isFinite(n)) return t;
   const a = ondalikNormal(t);
@@ -277,12 +303,40 @@ function getirmeTipi(m) {
   return undefined;
 }
 
+// One converter per column, chosen once per page: text columns hand their strings on as they
+// are, NUMBER columns (fetched as text) go straight to the number rule.
+function kolonCevirici(m) {
+  const t = m.dbType;
+  if (t === oracledb.DB_TYPE_NUMBER) return (v) => (typeof v === 'string' ? sayiKarari(v) : hucre(v, m));
+  if (t === oracledb.DB_TYPE_VARCHAR || t === oracledb.DB_TYPE_NVARCHAR || t === oracledb.DB_TYPE_CHAR
+    || t === oracledb.DB_TYPE_NCHAR || t === oracledb.DB_TYPE_CLOB || t === oracledb.DB_TYPE_NCLOB
+    || t === oracledb.DB_TYPE_ROWID) return (v) => (typeof v === 'string' ? v : hucre(v, m));
+  return (v) => hucre(v, m);
+}
+
+// The driver's row objects are the page's own: their cells are converted in place instead of
+// building a second object per row. Rows whose column names repeat keep the copy, so that no
+// cell is converted twice.
 function satirlariCevir(satirlar, meta) {
-  return satirlar.map((s) => {
-    const o = {};
-    for (const m of meta) o[m.name] = hucre(s[m.name], m);
-    return o;
-  });
+  if (satirlar.length === 0) return satirlar;
+  const adlar = meta.map((m) => m.name);
+  const ceviriciler = meta.map(kolonCevirici);
+  const k = adlar.length;
+  if (new Set(adlar).size !== k) {
+    return satirlar.map((s) => {
+      const o = {};
+      for (let j = 0; j < k; j++) o[adlar[j]] = ceviriciler[j](s[adlar[j]]);
+      return o;
+    });
+  }
+  for (let i = 0; i < satirlar.length; i++) {
+    const s = satirlar[i];
+    for (let j = 0; j < k; j++) {
+      const ad = adlar[j];
+      s[ad] = ceviriciler[j](s[ad]);
+    }
+  }
+  return satirlar;
 }
 
 // ---------------------------------------------------------------------------------------------

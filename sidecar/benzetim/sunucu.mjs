@@ -147,12 +147,30 @@ export function nesneEkle(sys, { sahip, ad, tur, durum = 'VALID', tabloSahibi = 
   return no;
 }
 
+// The dictionary's statements are a few fixed texts run on every driver call (the session's
+// status among them): each is prepared once per connection and kept. A statement still being
+// read is never handed out twice.
+function hazirlananlariSakla(db, sinir = 512) {
+  const asil = db.prepare.bind(db);
+  const hazir = new Map();
+  db.prepare = (metin) => {
+    let s = hazir.get(metin);
+    if (s === undefined || s.busy) {
+      s = asil(metin);
+      if (hazir.size >= sinir) hazir.delete(hazir.keys().next().value);
+      hazir.set(metin, s);
+    }
+    return s;
+  };
+}
+
 class Ornek {
   constructor(tanim) {
     this.tanim = tanim;
     this.dizin = path.join(kok(), tanim.servis);
     this.hazirla();
     this.sys = new Database(path.join(this.dizin, 'SYS.db'), { timeout: 5000 });
+    hazirlananlariSakla(this.sys);
     this.sys.pragma('journal_mode = WAL');
     this.sys.exec(SYS_EKLERI);
     this.sys.exec(KILIT_TABLOSU);

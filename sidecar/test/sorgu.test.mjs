@@ -77,6 +77,34 @@ test('dates, timestamps and numbers keep one form whatever the session formats',
   assert.match(raw, /"BUYUK":"9007199254740993"/);
 });
 
+test('integers go out as JSON numbers exactly up to where a double holds them, as text past it', async () => {
+  // [stored value, its cell in the reply line]
+  const durumlar = [
+    ['999999999999999', '999999999999999'],
+    ['-999999999999999', '-999999999999999'],
+    ['9007199254740992', '9007199254740992'],
+    ['-9007199254740993', '"-9007199254740993"'],
+    ['123456789012345678', '"123456789012345678"'],
+    ['10000000000000000000', '10000000000000000000'],
+    ['1000000000000000000', '1000000000000000000'],
+    ['9223372036854775807', '"9223372036854775807"'],
+    ['0', '0'],
+    ['-0', '0'],
+  ];
+  await s.sorgu('HR', 'CREATE TABLE tam_sayilar (sira NUMBER, n NUMBER)');
+  for (const [i, [deger]] of durumlar.entries()) await s.sorgu('HR', `INSERT INTO tam_sayilar VALUES (${i}, ${deger})`);
+  const r = await s.sorgu('HR', 'SELECT n FROM tam_sayilar ORDER BY sira');
+  const satir = s.satirlar.at(-1);
+  assert.equal(r.satirlar.length, durumlar.length);
+  for (const [deger, beklenen] of durumlar) assert.ok(satir.includes(`{"N":${beklenen}}`), `${deger} → ${beklenen} in ${satir}`);
+  await s.sorgu('HR', 'DROP TABLE tam_sayilar');
+});
+
+test('cells of a column named twice are each converted once', async () => {
+  const r = await s.sorgu('HR', "SELECT hire_date AS d, hire_date AS d, 12345678901234567 AS n, employee_id AS n FROM employees WHERE employee_id = 103");
+  assert.deepEqual(r.satirlar, [{ D: '2006-01-03 09:30:00', N: 103 }]);
+});
+
 test('binary values: small ones inline, large ones through the cache', async () => {
   const r = await s.sorgu('HR', 'SELECT olcum_id, veri, notlar FROM olcumler WHERE olcum_id IN (1, 2, 4) ORDER BY olcum_id');
   const [png, metin, buyuk] = r.satirlar.map((x) => x.VERI);
