@@ -319,6 +319,7 @@ constexpr MesajGirdisi TABLO[] = {
      "bu dosya türü açılamaz (.sql, .pks, .pkb, .pls, .prc, .txt)",
      "this file type cannot be opened (.sql, .pks, .pkb, .pls, .prc, .txt)"},
     {"dosya.filtre", "SQL dosyaları", "SQL files"},
+    {"dosya.nul-yol", "yolda NUL karakteri var", "the path contains a NUL character"},
     {"dosya.okunamadi", "okunamadı: {0}", "could not read: {0}"},
     {"dosya.tum-dosyalar", "Tüm dosyalar", "All files"},
     {"dosya.veri-filtre", "Veri dosyaları (CSV, Excel)", "Data files (CSV, Excel)"},
@@ -470,7 +471,7 @@ constexpr bool tablo_saglam() {
     return true;
 }
 
-static_assert(GIRDI_SAYISI == 225);
+static_assert(GIRDI_SAYISI == 226);
 static_assert(tablo_saglam(), "every key 7..29 bytes long and unique");
 static_assert(BOLGE[EN_UZUN_ANAHTAR + 1] == GIRDI_SAYISI);
 
