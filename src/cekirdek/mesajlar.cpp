@@ -319,6 +319,7 @@ constexpr MesajGirdisi TABLO[] = {
      "bu dosya türü açılamaz (.sql, .pks, .pkb, .pls, .prc, .txt)",
      "this file type cannot be opened (.sql, .pks, .pkb, .pls, .prc, .txt)"},
     {"dosya.filtre", "SQL dosyaları", "SQL files"},
+    {"dosya.nul-yol", "yolda NUL karakteri var", "the path contains a NUL character"},
     {"dosya.okunamadi", "okunamadı: {0}", "could not read: {0}"},
     {"dosya.tum-dosyalar", "Tüm dosyalar", "All files"},
     {"dosya.veri-filtre", "Veri dosyaları (CSV, Excel)", "Data files (CSV, Excel)"},
@@ -333,6 +334,7 @@ constexpr MesajGirdisi TABLO[] = {
     {"ws.kopma-geri-alindi",
      "Oturum koptu — commit edilmemiş değişiklikler KAYDEDİLMEDİ. Oracle onları eski oturum sunucuda kapanınca geri alır; o zamana dek satır kilitleri sürebilir (yeniden bağlanınca kapatılması denenir — sonucu Mesajlar'da). İfadeleri yeniden çalıştır. ({0})",
      "The session was lost — uncommitted changes were NOT saved. Oracle rolls them back when the old session ends on the server; until then its row locks may persist (on reconnect the app tries to close it — see Messages). Run the statements again. ({0})"},
+    {"ws.sidecar-oldu", "veritabanı yardımcı süreci sona erdi", "the database helper process ended"},
     {"ws.onaysiz-tehlikeli",
      "Bu ifade onay gerektiriyor; koşmadı.",
      "This statement needs confirmation and was not run."},
@@ -469,7 +471,7 @@ constexpr bool tablo_saglam() {
     return true;
 }
 
-static_assert(GIRDI_SAYISI == 224);
+static_assert(GIRDI_SAYISI == 226);
 static_assert(tablo_saglam(), "every key 7..29 bytes long and unique");
 static_assert(BOLGE[EN_UZUN_ANAHTAR + 1] == GIRDI_SAYISI);
 

@@ -448,6 +448,8 @@ Sonuc<Json> dosya_ac(const cerceve::Uygulama& app) {
 
 Sonuc<Json> dosya_kaydet(const cerceve::Uygulama& app, std::string_view icerik, const std::optional<std::string>& yol,
                          const std::optional<std::string>& onerilen_ad) {
+  // The system calls stop at a NUL: the file written would not be the one named.
+  if (yol && yol->find('\0') != std::string::npos) return hata(yazilamadi(ceviri_bicimle("dosya.nul-yol", {})));
   fs::path hedef;
   if (yol && !yol->empty() && kaydetme_izni_var_mi(app, *yol)) {
     hedef = *yol;

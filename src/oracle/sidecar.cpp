@@ -309,6 +309,9 @@ std::expected<Json, Hata> cagir(SidecarDurum& durum, std::string_view metod, Jso
     if (durum.cocuk && durum.cocuk->bitti_mi()) {
       stderr_yaz("[sidecar] ölmüş, yeniden başlatılıyor");
       durum.cocuk.reset();
+      // Its open transactions are gone with it.
+      durum.kayip_islemler.merge(durum.islemli);
+      durum.islemli.clear();
     }
     if (!durum.cocuk) {
       auto komut = durum.komut_ezme.empty() ? sidecar_komutu() : Sonuc<std::vector<std::string>>(durum.komut_ezme);
@@ -349,6 +352,28 @@ std::expected<Json, Hata> cagir(SidecarDurum& durum, std::string_view metod, Jso
   if (auto h = yanit.find("hata"); h != yanit.end() && h->is_string()) return std::unexpected(hata_oku(yanit));
   if (auto s = yanit.find("sonuc"); s != yanit.end()) return std::move(*s);
   return Json(nullptr);
+}
+
+void islem_durumu_yaz(SidecarDurum& durum, std::string_view ad, bool acik) {
+  std::lock_guard k(durum.kilit);
+  if (acik) durum.islemli.emplace(ad);
+  else if (auto i = durum.islemli.find(ad); i != durum.islemli.end()) durum.islemli.erase(i);
+}
+
+bool kayip_islemi_al(SidecarDurum& durum, std::string_view ad) {
+  std::lock_guard k(durum.kilit);
+  auto i = durum.kayip_islemler.find(ad);
+  if (i == durum.kayip_islemler.end()) return false;
+  durum.kayip_islemler.erase(i);
+  return true;
+}
+
+std::vector<std::string> kayip_islemler(SidecarDurum& durum, std::string_view onek) {
+  std::lock_guard k(durum.kilit);
+  std::vector<std::string> s;
+  for (const auto& ad : durum.kayip_islemler)
+    if (ad.starts_with(onek)) s.push_back(ad);
+  return s;
 }
 
 Sonuc<Json> sidecar_cagir(SidecarDurum& durum, std::string_view metod, Json params,

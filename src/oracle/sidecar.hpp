@@ -13,6 +13,7 @@
 #include <memory>
 #include <mutex>
 #include <optional>
+#include <set>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -55,7 +56,19 @@ struct SidecarDurum {
   // The command that starts the child; empty: node and the script beside the executable.
   // Tests put a child of their own here.
   std::vector<std::string> komut_ezme;
+  // Sessions of the running child last seen holding an open transaction, and those whose
+  // transaction died with an earlier child and whose loss no caller has been told of yet (a new
+  // child knows nothing of them, so only this side can say so). Guarded by kilit.
+  std::set<std::string, std::less<>> islemli;
+  std::set<std::string, std::less<>> kayip_islemler;
 };
+
+// Records whether a session of the running child holds an open transaction.
+void islem_durumu_yaz(SidecarDurum& durum, std::string_view ad, bool acik);
+// Whether the session's transaction died with an earlier child; telling it once clears it.
+bool kayip_islemi_al(SidecarDurum& durum, std::string_view ad);
+// The sessions whose names start with onek and whose transaction died with an earlier child.
+std::vector<std::string> kayip_islemler(SidecarDurum& durum, std::string_view onek);
 
 inline constexpr std::chrono::seconds VARSAYILAN_SURE{120};
 

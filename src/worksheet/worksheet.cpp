@@ -1,5 +1,6 @@
 #include "worksheet/worksheet.hpp"
 
+#include <algorithm>
 #include <cctype>
 #include <chrono>
 #include <limits>
@@ -58,6 +59,23 @@ std::optional<std::chrono::milliseconds> akis_suresi() {
   const auto t = gecis::sorgu_zaman_asimi_ms();
   if (t == 0) return std::nullopt;
   return std::chrono::milliseconds(t + 30'000);
+}
+
+// The loss of a transaction that died with an earlier sidecar child, told to the first caller
+// on that session: the new child has no such session, and a run or commit there must not look
+// as if the work were still pending or saved.
+Sonuc<void> kayip_islemi_bildir(sidecar::SidecarDurum& durum, std::string_view ad) {
+  if (!sidecar::kayip_islemi_al(durum, ad)) return {};
+  return hata(ceviri_bicimle("ws.kopma-geri-alindi", {ceviri_bicimle("ws.sidecar-oldu", {})}) + std::string(KOPMA_ISARETI));
+}
+
+// Whether the session holds an open transaction now, as the sidecar sees it.
+void islem_durumunu_guncelle(sidecar::SidecarDurum& durum, const std::string& ad) {
+  auto r = sidecar::sidecar_cagir(durum, "islemliOturumlar", {{"onek", ad}});
+  if (!r) return;
+  const auto& islemli = json_uye(*r, "islemli");
+  const bool acik = islemli.is_array() && std::ranges::find(islemli, Json(ad)) != islemli.end();
+  sidecar::islem_durumu_yaz(durum, ad, acik);
 }
 
 }  // namespace
@@ -126,7 +144,8 @@ Sonuc<Json> ws_calistir(const cerceve::Uygulama& app, const WsCalistirIstegi& is
   const std::int64_t ilk = ist.ilk.value_or(500);
   const std::int64_t tampon = ist.tampon.value_or(1000);
 
-  // 2. The worksheet's session.
+  // 2. The worksheet's session; a transaction that died with the sidecar is told first.
+  if (auto k = kayip_islemi_bildir(durum, ad); !k) return hata(k.error());
   if (auto o = ws_oturum_ac(app, durum, ist.baglanti, ad, true); !o) return hata(o.error());
 
   // 3-4. The statement, and one recovery from a lost connection.
@@ -135,6 +154,7 @@ Sonuc<Json> ws_calistir(const cerceve::Uygulama& app, const WsCalistirIstegi& is
     const std::string ilk_hata = sonuc.error();
     std::string eski_sid = "?";
     if (auto k = sidecar::kapat(durum, {.ad = ad, .kopuk = true}); k && k->sid) eski_sid = std::to_string(*k->sid);
+    sidecar::islem_durumu_yaz(durum, ad, false);
     auto yeniden = ws_oturum_ac(app, durum, ist.baglanti, ad, false);
     if (!yeniden) {
       sonuc = hata(ceviri_bicimle("ws.yeniden-baglanilamadi", {std::string_view(yeniden.error()), std::string_view(ilk_hata)}) +
@@ -162,6 +182,8 @@ Sonuc<Json> ws_calistir(const cerceve::Uygulama& app, const WsCalistirIstegi& is
     gecmis::gecmis_kaydet(app, ist.baglanti, ist.sql, 0, isaretten_once(sonuc.error()));
     return hata(sonuc.error());
   }
+
+  islem_durumunu_guncelle(durum, ad);
 
   // 6. There is no compile report yet: stored code is compiled without it.
   // 7. Duration, log and history.
@@ -192,9 +214,16 @@ namespace {
 Sonuc<void> islem_bitir(sidecar::SidecarDurum& durum, std::string_view metod, std::string_view baglanti,
                         std::int64_t ws) {
   const std::string ad = ws_oturum_adi(baglanti, ws);
+  if (auto k = kayip_islemi_bildir(durum, ad); !k) return k;
   auto r = sidecar::sidecar_cagir(durum, metod, {{"ad", ad}});
-  if (r) return {};
-  if (ws_baglanti_koptu_mu(r.error())) (void)sidecar::kapat(durum, {.ad = ad, .kopuk = true});
+  if (r) {
+    sidecar::islem_durumu_yaz(durum, ad, false);
+    return {};
+  }
+  if (ws_baglanti_koptu_mu(r.error())) {
+    (void)sidecar::kapat(durum, {.ad = ad, .kopuk = true});
+    sidecar::islem_durumu_yaz(durum, ad, false);
+  }
   return hata(ws_kopma_mesaji(r.error()));
 }
 
@@ -209,11 +238,21 @@ Sonuc<void> ws_rollback(sidecar::SidecarDurum& durum, std::string_view baglanti,
 }
 
 void ws_kapat(sidecar::SidecarDurum& durum, std::string_view baglanti, std::int64_t ws) {
-  (void)sidecar::kapat(durum, {.ad = ws_oturum_adi(baglanti, ws)});
+  const std::string ad = ws_oturum_adi(baglanti, ws);
+  (void)sidecar::kapat(durum, {.ad = ad});
+  sidecar::islem_durumu_yaz(durum, ad, false);
+  (void)sidecar::kayip_islemi_al(durum, ad);
 }
 
 Sonuc<Json> islemli_oturumlar(sidecar::SidecarDurum& durum, std::string_view onek) {
-  return sidecar::sidecar_cagir(durum, "islemliOturumlar", {{"onek", onek}});
+  auto r = sidecar::sidecar_cagir(durum, "islemliOturumlar", {{"onek", onek}});
+  if (!r || !r->is_object()) return r;
+  // Sessions whose transaction died with an earlier sidecar stay listed as lost until told.
+  auto& kopuk = (*r)["kopuk"];
+  if (!kopuk.is_array()) kopuk = Json::array();
+  for (auto& ad : sidecar::kayip_islemler(durum, onek))
+    if (std::ranges::find(kopuk, Json(ad)) == kopuk.end()) kopuk.push_back(std::move(ad));
+  return r;
 }
 
 }  // namespace tessaravondel_lib::worksheet

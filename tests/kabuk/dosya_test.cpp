@@ -321,6 +321,25 @@ TEST_F(Dosya, YazilamayanHedef) {
   EXPECT_NE(r.error().find("No such file or directory"), std::string::npos) << r.error();
 }
 
+TEST_F(Dosya, NulIcerenYolReddedilir) {
+  // Cut at the NUL, the call would write "ic.sql" in the data folder while naming another file.
+  DIL_TURKCE.store(false);
+  const fs::path veri = ev_.yeni_veri();
+  fs::create_directories(veri);
+  const fs::path izinli = d("izinli.sql");
+  dosya::kaydetme_izni_ver(izinli);
+  for (const std::string& yol : {(veri / "ic.sql").string() + b("\0") + d("disari.sql").string(),
+                                 izinli.string() + b("\0") + ".bak"}) {
+    SCOPED_TRACE(hex(yol));
+    const auto r = kaydet("x", yol);
+    ASSERT_FALSE(r);
+    EXPECT_EQ(r.error(), "could not write: the path contains a NUL character");
+  }
+  EXPECT_FALSE(fs::exists(veri / "ic.sql"));
+  EXPECT_FALSE(fs::exists(izinli));
+  EXPECT_TRUE(p().diyaloglar().empty()) << "nothing to confirm either";
+}
+
 TEST_F(Dosya, IzinsizYolDiyalogaGider) {
   // A page asking to overwrite a file the user never chose in this run gets a dialog instead.
   const fs::path baska = d("baska.sql");

@@ -5,7 +5,13 @@
 
 #include <algorithm>
 #include <fstream>
+#include <sstream>
 #include <thread>
+
+#include <poll.h>
+#include <signal.h>
+#include <sys/syscall.h>
+#include <unistd.h>
 
 #include "cekirdek/mesajlar.hpp"
 #include "cerceve/varliklar.hpp"
@@ -214,6 +220,84 @@ TEST_F(Worksheet, IptalVeIslemler) {
   EXPECT_FALSE(r.error().ends_with(w::KOPMA_ISARETI)) << r.error();
   w::ws_kapat(app().durum<sidecar::SidecarDurum>(), "DEV", 1);
   ASSERT_TRUE(calistir("select 1 from dual")) << "the next run opens a new session";
+}
+
+// Kills this process's sidecar child with SIGKILL and waits until it has ended (not reaped: the
+// client must find out by itself).
+void sidecari_oldur() {
+  pid_t cocuk = 0;
+  for (const auto& g : fs::directory_iterator("/proc")) {
+    const auto ad = g.path().filename().string();
+    if (ad.find_first_not_of("0123456789") != std::string::npos) continue;
+    std::ifstream stat(g.path() / "stat");
+    std::string satir;
+    std::getline(stat, satir);
+    const auto p = satir.rfind(')');
+    if (p == std::string::npos) continue;
+    std::istringstream kalan(satir.substr(p + 2));
+    char hal = 0;
+    pid_t ebeveyn = 0;
+    kalan >> hal >> ebeveyn;
+    if (ebeveyn != ::getpid()) continue;
+    std::ifstream komut(g.path() / "cmdline");
+    const std::string k((std::istreambuf_iterator<char>(komut)), {});
+    if (k.find("index.mjs") != std::string::npos) cocuk = std::stoi(ad);
+  }
+  ASSERT_NE(cocuk, 0) << "the sidecar child is running";
+  const int fd = static_cast<int>(::syscall(SYS_pidfd_open, cocuk, 0));
+  ASSERT_GE(fd, 0);
+  ASSERT_EQ(::kill(cocuk, SIGKILL), 0);
+  pollfd p{fd, POLLIN, 0};
+  ASSERT_EQ(::poll(&p, 1, -1), 1);
+  ::close(fd);
+}
+
+TEST_F(Worksheet, SidecarOlunceAcikIslemKayipOlarakBildirilir) {
+  enum class Ilk { Calistir, Commit, Rollback };
+  // A row each: the dead client's session keeps its row locks on the server.
+  struct Durum {
+    Ilk ilk;
+    int bolum;
+    const char* ad;
+  } durumlar[] = {{Ilk::Calistir, 10, "Administration"}, {Ilk::Commit, 20, "Marketing"}, {Ilk::Rollback, 50, "Shipping"}};
+  for (const auto& [ilk, bolum, ad] : durumlar) {
+    SCOPED_TRACE(bolum);
+    const std::string kosul = " where department_id = " + std::to_string(bolum);
+    baglan("DEV");
+    ASSERT_TRUE(calistir("update departments set department_name = 'KAYIP'" + kosul));
+    ASSERT_TRUE(calistir("select 1 from dual", "DEV", false, 2)) << "a second worksheet without a transaction";
+    sidecari_oldur();
+
+    auto liste = w::islemli_oturumlar(sc(), "DEV::");
+    ASSERT_TRUE(liste) << liste.error();
+    EXPECT_EQ((*liste)["kopuk"], json::array({"DEV::ws1"})) << *liste;
+    EXPECT_EQ((*liste)["islemli"], json::array()) << *liste;
+
+    Sonuc<void> ilk_cagri = {};
+    baglan("DEV");
+    switch (ilk) {
+      case Ilk::Calistir: {
+        auto r = calistir("select 1 from dual");
+        ilk_cagri = r ? Sonuc<void>{} : Sonuc<void>(hata(r.error()));
+        break;
+      }
+      case Ilk::Commit: ilk_cagri = w::ws_commit(sc(), "DEV", 1); break;
+      case Ilk::Rollback: ilk_cagri = w::ws_rollback(sc(), "DEV", 1); break;
+    }
+    ASSERT_FALSE(ilk_cagri) << "the lost transaction is not answered as success";
+    EXPECT_TRUE(ilk_cagri.error().starts_with("The session was lost — uncommitted changes were NOT saved.")) << ilk_cagri.error();
+    EXPECT_TRUE(ilk_cagri.error().ends_with(w::KOPMA_ISARETI));
+
+    auto sonra = w::islemli_oturumlar(sc(), "DEV::");
+    ASSERT_TRUE(sonra) << sonra.error();
+    EXPECT_EQ((*sonra)["kopuk"], json::array()) << "told once, no longer listed: " << *sonra;
+    ASSERT_TRUE(calistir("select 1 from dual", "DEV", false, 2)) << "the other worksheet was told nothing";
+    auto deger = calistir("select department_name from departments" + kosul);
+    ASSERT_TRUE(deger) << deger.error();
+    EXPECT_EQ((*deger)["satirlar"][0]["DEPARTMENT_NAME"], ad) << "nothing was committed";
+    w::ws_kapat(sc(), "DEV", 1);
+    w::ws_kapat(sc(), "DEV", 2);
+  }
 }
 
 TEST(WorksheetKomutlari, ArgumanlarOkunmadanHicbirSeyYapilmaz) {
