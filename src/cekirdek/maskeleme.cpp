@@ -59,6 +59,11 @@ constexpr MaskeKuraliTanimi RAPOR_KURALLARI[] = {
      "${1}***"},
 };
 
+// What the query history hides besides the value after IDENTIFIED BY (which it masks by its own
+// rule): the password of user/password@service, as the diagnostics log does, and the password of
+// a URL's credentials, as error reports do.
+constexpr MaskeKuraliTanimi GECMIS_KURALLARI[] = {OLCUM_KURALLARI[3], RAPOR_KURALLARI[2]};
+
 // Limits well above what the patterns need on any input (none of them backtracks more than a
 // few steps per character), there so that a mistake in a pattern ends in masked text rather
 // than a hung thread.
@@ -359,5 +364,10 @@ const MaskeListesi& rapor_maske_kurallari() {
 }
 
 std::string rapor_maskele(std::string_view metin) { return rapor_maske_kurallari().maskele(metin); }
+
+std::string gecmis_kimlik_maskele(std::string_view metin) {
+  static const MaskeListesi& liste = *new MaskeListesi(derle_ya_da_dur(GECMIS_KURALLARI, "gecmis_kimlik_kurallari"));
+  return liste.maskele(metin);
+}
 
 }  // namespace tessaravondel_lib

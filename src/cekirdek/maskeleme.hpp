@@ -79,4 +79,7 @@ const MaskeListesi& rapor_maske_kurallari();
 // matches comes back unchanged.
 std::string rapor_maskele(std::string_view metin);
 
+// For the query history: the password of user/password@service and of URL credentials.
+std::string gecmis_kimlik_maskele(std::string_view metin);
+
 }  // namespace tessaravondel_lib

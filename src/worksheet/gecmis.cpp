@@ -1,5 +1,7 @@
 #include "worksheet/gecmis.hpp"
 
+#include "cekirdek/maskeleme.hpp"
+
 #include <algorithm>
 #include <filesystem>
 #include <system_error>
@@ -184,9 +186,9 @@ void gecmis_ekle(const cerceve::Uygulama& app, std::string_view baglanti, std::s
   try {
     auto db = gecmis_ac(app);
     if (!db) return;
-    const std::string maskeli = gecmis_sifre_maskele(sql);
+    const std::string maskeli = gecmis_kimlik_maskele(gecmis_sifre_maskele(sql));
     std::optional<std::string> maskeli_hata;
-    if (hata_metni) maskeli_hata = gecmis_sifre_maskele(*hata_metni);
+    if (hata_metni) maskeli_hata = gecmis_kimlik_maskele(gecmis_sifre_maskele(*hata_metni));
 
     // Insert and trim together: a listing never sees the connection over its limit, and one
     // sync to disk serves both. A transaction that cannot start (locked past the wait) drops

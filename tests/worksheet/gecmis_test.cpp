@@ -272,6 +272,33 @@ TEST_F(Gecmis, SifreMaskelenir) {
   EXPECT_EQ(s->metin(0), "ALTER USER x IDENTIFIED BY '***' REPLACE '***'|ORA-28007: IDENTIFIED BY '***' cannot be reused");
 }
 
+// Credentials typed into a worksheet in connect or URL form never reach the file in clear, and
+// the IDENTIFIED BY form keeps its own output.
+TEST_F(Gecmis, BaglantiVeUrlParolalariMaskelenir) {
+  const struct {
+    const char* girdi;
+    const char* beklenen;
+  } durumlar[] = {
+      {"CONNECT scott/tiger@orcl", "CONNECT scott/***@orcl"},
+      {"-- hr/Gizli_1@//db:1521/svc\nSELECT 1 FROM dual", "-- hr/***@//db:1521/svc\nSELECT 1 FROM dual"},
+      {"SELECT httpuritype('https://ali:s3cr3t@ornek.com/a').getclob() FROM dual",
+       "SELECT httpuritype('https://***@ornek.com/a').getclob() FROM dual"},
+      {"ALTER USER x IDENTIFIED BY yeni", "ALTER USER x IDENTIFIED BY '***'"},
+      {"SELECT a/b FROM t", "SELECT a/b FROM t"},
+  };
+  for (const auto& d : durumlar) gecmis_ekle(app(), "DEV", d.girdi, 1, "basarili", std::nullopt);
+  gecmis_ekle(app(), "DEV", "SELECT 1", 1, "hata", "ORA-12154: u/p4ss@yok could not be resolved");
+  auto b = db();
+  auto s = b.hazirla("SELECT sql_metin, hata FROM gecmis ORDER BY id");
+  ASSERT_TRUE(s);
+  for (const auto& d : durumlar) {
+    ASSERT_TRUE(s->adim().value_or(false));
+    EXPECT_EQ(s->metin(0), d.beklenen) << d.girdi;
+  }
+  ASSERT_TRUE(s->adim().value_or(false));
+  EXPECT_EQ(s->metin(1), "ORA-12154: u/***@yok could not be resolved");
+}
+
 TEST_F(Gecmis, EskiTabloGocEder) {
   fs::create_directories(dizin());
   {
