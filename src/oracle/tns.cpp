@@ -1,5 +1,7 @@
 #include "oracle/tns.hpp"
 
+#include "cekirdek/utf8.hpp"
+
 #include <algorithm>
 #include <cstdlib>
 #include <fstream>
@@ -66,6 +68,10 @@ Sonuc<std::string> oku(const fs::path& p) {
   if (!f) return hata(p.string() + " okunamadı: " + std::error_code(errno, std::generic_category()).message());
   std::ostringstream s;
   s << f.rdbuf();
+  if (f.bad()) return hata(p.string() + " okunamadı: " + std::error_code(errno, std::generic_category()).message());
+  // Names and descriptors are ASCII in practice; bytes that are not UTF-8 would otherwise reach the
+  // list as replacement characters and an alias that cannot be typed.
+  if (!utf8_gecerli(s.view())) return hata(p.string() + " okunamadı: stream did not contain valid UTF-8");
   return s.str();
 }
 

@@ -84,6 +84,20 @@ TEST_F(TnsDosya, CozVeListele) {
   EXPECT_EQ(liste->dump().find("\"dosya\""), 1u) << "dosya first, then girdiler";
 }
 
+// A file that is not UTF-8 is a read error for listing and resolving alike, not a list of
+// names with replacement characters in them.
+TEST_F(TnsDosya, Utf8OlmayanDosyaOkunamaz) {
+  const fs::path dosya = ev_.kok() / "tnsnames.ora";
+  yaz(dosya, "GEC\xC3(ERSIZ=(DESCRIPTION=(ADDRESS=(HOST=h)(PORT=1)))\n");
+  const std::string beklenen = dosya.string() + " okunamadı: stream did not contain valid UTF-8";
+  const auto liste = tns::tns_takma_adlar(dosya.string());
+  ASSERT_FALSE(liste);
+  EXPECT_EQ(liste.error(), beklenen);
+  const auto coz = tns::tns_takma_ad_coz(dosya.string(), "x");
+  ASSERT_FALSE(coz);
+  EXPECT_EQ(coz.error(), beklenen);
+}
+
 TEST_F(TnsDosya, Arama) {
   const auto bulunamadi = tns::tns_dosyasi_bul((ev_.kok() / "bos").string() + "/");
   ASSERT_FALSE(bulunamadi);
