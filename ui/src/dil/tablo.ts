@@ -1,6 +1,11 @@
 // The UI's message table: every text the UI shows, in English and Turkish, by key.
 import { AYAR_METINLERI } from './ayarMetinleri';
 import { BAGLANTI_METINLERI } from './baglantiMetinleri';
+import { IZGARA_METINLERI } from './izgaraMetinleri';
+import { CALISTIRMA_METINLERI } from './calistirmaMetinleri';
+import { WORKSHEET_METINLERI } from './worksheetMetinleri';
+import { GECMIS_METINLERI } from './gecmisMetinleri';
+import { KATALOG_METINLERI } from './katalogMetinleri';
 import { ORA_METINLERI } from './oraMetinleri';
 import type { MesajCifti } from './tipler';
 
@@ -235,4 +240,9 @@ export const MESAJ_TABLOSU: Readonly<Record<string, MesajCifti>> = Object.freeze
   ...ORA_METINLERI,
   ...AYAR_METINLERI,
   ...BAGLANTI_METINLERI,
+  ...IZGARA_METINLERI,
+  ...CALISTIRMA_METINLERI,
+  ...WORKSHEET_METINLERI,
+  ...GECMIS_METINLERI,
+  ...KATALOG_METINLERI,
 });
