@@ -8,6 +8,7 @@ import {
 } from './sozcuk.mjs';
 import { oraHatasi } from './hatalar.mjs';
 import { diziCagrilari } from './dizi.mjs';
+import { ondalikOku, sqliteSayisi } from './ondalik.mjs';
 
 const OZEL_KELIMELER = {
   SYSDATE: 'ORA_SYSDATE()',
@@ -190,7 +191,16 @@ function cikti(x) {
     if (x.v === '^=') return '!=';
     return x.v;
   }
+  if (x.tur === 'sayi') return sayiLiterali(x.v);
   return x.v;
+}
+
+// SQLite reads a numeric literal as a double; one a double does not hold exactly goes in as
+// its decimal text, which the NUMBER functions read whole.
+function sayiLiterali(v) {
+  if (v.replace(/\D/g, '').length <= 15 && !/e/i.test(v)) return v;
+  const d = sqliteSayisi(ondalikOku(v));
+  return typeof d === 'string' ? `'${d}'` : v;
 }
 
 function birlestir(t) {
@@ -293,6 +303,7 @@ export function cevir(sql, baglam = {}) {
         const ust = ifadeT.filter((x, k) => ud[k] === 0 && ikiliMi(ifadeT, k));
         if (ust.some((x) => x.v === '||')) ipucu = 'VARCHAR2';
         else if (ust.length) ipucu = 'ARITMETIK';
+        else if (opMu(ifadeT[0], '-', '+')) ipucu = 'NUMBER';
         else for (const [re, tip] of TIP_IPUCU) if (re.test(ifade)) { ipucu = tip; break; }
       }
       kolonlar.push({ ad: bilgi.ad, ipucu });
@@ -302,6 +313,7 @@ export function cevir(sql, baglam = {}) {
   rowidler(t);
   diziCagrilari(t);
   islemler(t);
+  tekliEksiler(t);
   return { sqlite: birlestir(t), bindler, kolonlar };
 }
 
@@ -492,6 +504,16 @@ export function islemler(t) {
       k = son;
     }
     t.splice(bas, k - bas, ...agac(parcalar, oplar));
+  }
+}
+
+// A unary minus left after the binary operators: SQLite would negate in binary floating
+// point, so it becomes a decimal subtraction from zero (innermost first).
+function tekliEksiler(t) {
+  for (let i = t.length - 1; i >= 0; i--) {
+    if (!opMu(t[i], '-') || operandSonuMu(t[i - 1])) continue;
+    const son = ileriBirim(t, i + 1);
+    t.splice(i, son - i, { tur: 'kelime', deger: 'ORA_CIKAR', v: 'ORA_CIKAR', cikti: 'ORA_CIKAR' }, ACIK(), { tur: 'sayi', v: '0' }, VIRGUL(), ...t.slice(i + 1, son), KAPALI());
   }
 }
 

@@ -61,7 +61,11 @@ export async function kilitAl(o, satirlar, kip, sinyal) {
     for (;;) {
       const r = dene();
       if (!r.cakisan) {
-        if (r.yeni.length) o.kilitli = true;
+        if (r.yeni.length) {
+          o.kilitli = true;
+          // in the order taken, so that a rollback to a savepoint frees those taken after it
+          (o.alinanKilitler ??= []).push(...r.yeni);
+        }
         return r.yeni;
       }
       if (kip.nowait) throw oraHatasi(54);
@@ -86,9 +90,32 @@ export function kilitleriBirak(o, satirlar = null) {
     for (const r of satirlar) sil.run(r, o.sid, o.serial);
     return;
   }
+  o.alinanKilitler = [];
+  o.kayitNoktalari = new Map();
   if (!o.kilitli) return;
   sys.prepare('DELETE FROM "KILIT$" WHERE SID = ? AND "SERIAL#" = ?').run(o.sid, o.serial);
   o.kilitli = false;
+}
+
+// SAVEPOINT name: marks how many locks the transaction holds (a name used again moves).
+export function kayitNoktasi(o, ad) {
+  (o.kayitNoktalari ??= new Map()).delete(ad);
+  o.kayitNoktalari.set(ad, (o.alinanKilitler ??= []).length);
+}
+
+// ROLLBACK TO name: the row locks taken since the savepoint are released, and the savepoints
+// set after it are gone.
+export function kayitNoktasinaDon(o, ad) {
+  const noktalar = o.kayitNoktalari ?? new Map();
+  const n = noktalar.get(ad);
+  if (n === undefined) return;
+  let sonra = false;
+  for (const k of [...noktalar.keys()]) {
+    if (sonra) noktalar.delete(k);
+    if (k === ad) sonra = true;
+  }
+  const birakilan = (o.alinanKilitler ?? []).splice(n);
+  if (birakilan.length) kilitleriBirak(o, birakilan);
 }
 
 

@@ -86,7 +86,10 @@ export function oracleHassasiyeti(d) {
   const tamUzunluk = hane - d.s;
   const dolgu = ((tamUzunluk % 2) + 2) % 2;
   const fazla = hane - (HANE - dolgu);
-  return fazla > 0 ? olcekle(d, d.s - fazla) : sadelestir(d);
+  if (fazla <= 0) return sadelestir(d);
+  // digits dropped left of the point leave zeros in their place
+  if (d.s - fazla < 0) return yuvarla(d, d.s - fazla);
+  return olcekle(d, d.s - fazla);
 }
 
 // Rounds to `s` decimal places (negative s rounds left of the point), as NUMBER(p,s) stores.
@@ -113,6 +116,15 @@ export function ondalikMetni(d) {
     r = `${tam}.${r.slice(r.length - d.s)}`;
   }
   return (neg ? '-' : '') + r;
+}
+
+// The value a NUMBER column can hold in SQLite: one that survives as an integer or a double.
+// A column of NUMERIC affinity turns any other numeric text into a double of fifteen
+// digits, so such a value is refused rather than stored rounded.
+export function saklanabilirSayi(ham) {
+  const v = sqliteSayisi(ham);
+  if (typeof v === 'string') throw oraHatasi(3001);
+  return v;
 }
 
 // The value handed back to SQLite: an integer, a double when it reads back exactly, otherwise

@@ -12,8 +12,8 @@ import { tarihCoz, tarihOku, tarihMetni } from './bicim.mjs';
 import { SOZLUK, nesneEkle, kisitIndeksleriniKaydet } from './sunucu.mjs';
 import { blokYurut } from './plsql.mjs';
 import { arizalar } from './arizalar.mjs';
-import { kilitAl, kilitleriBirak, kilitYan, satirSorgusu } from './kilit.mjs';
-import { ondalikOku, yuvarla, sqliteSayisi } from './ondalik.mjs';
+import { kilitAl, kilitleriBirak, kilitYan, satirSorgusu, kayitNoktasi, kayitNoktasinaDon } from './kilit.mjs';
+import { ondalikOku, yuvarla, saklanabilirSayi } from './ondalik.mjs';
 import { diziSecenekleri, diziOlustur } from './dizi.mjs';
 import { tabloKisitlari } from './kisitlar.mjs';
 import { esAnlamliOlustur, esAnlamliDusur, esAnlamlilariCoz } from './esanlamli.mjs';
@@ -218,9 +218,9 @@ function degerDonustur(o, kol, deger, sema, tablo) {
       const r = yuvarla(d, t.olcek ?? 0);
       const hane = (r.m < 0n ? -r.m : r.m).toString().length;
       if (r.m !== 0n && hane - r.s - 1 >= t.hassasiyet - (t.olcek ?? 0)) throw oraHatasi(1438);
-      return sqliteSayisi(r);
+      return saklanabilirSayi(r);
     }
-    return sqliteSayisi(d);
+    return saklanabilirSayi(d);
   }
   if (/CHAR/.test(t.ad) && typeof deger === 'string' && t.uzunluk) {
     const boy = t.karakter ? [...deger].length : Buffer.byteLength(deger, 'utf8');
@@ -399,6 +399,10 @@ async function sorgu(o, sql, bindler, ic) {
 
 async function dml(o, sql, bindler, sinyal, ic) {
   const t = anlamli(sozcukle(sql));
+  if (kelimeMi(t[0], 'INSERT') && kelimeMi(t[1], 'INTO')) {
+    const r = await ekleSecerek(o, sql, t, bindler, sinyal, ic);
+    if (r) return r;
+  }
   const hedef = hedefKolonlar(t, o);
   const c = cevir(saklamaIle(sql, hedef), { sozluk: SOZLUK, yetki: (ad) => o.sozlukYetkisi(ad) });
   const silinen = kelimeMi(t[0], 'DELETE') ? nesneAdi(t, kelimeMi(t[1], 'FROM') ? 2 : 1, o) : null;
@@ -444,6 +448,59 @@ async function dml(o, sql, bindler, sinyal, ic) {
       if (yeni && o.db.inTransaction) o.db.exec('ROLLBACK');
       // a failed statement keeps no locks of its own
       kilitleriBirak(o, kilitlenen);
+      throw sqliteHatasi(e, sql, o, ipucu);
+    }
+  }
+}
+
+// INSERT INTO table [(columns)] query: the query's rows are read first (as of the statement's
+// start), then each is stored as its column's type demands, as INSERT ... VALUES stores
+// (NUMBER precision and scale, lengths, dates); a failing row undoes the whole statement.
+// Null when the statement is not of this form.
+async function ekleSecerek(o, sql, t, bindler, sinyal, ic) {
+  const { sema, ad, son } = nesneAdi(t, 2, o);
+  let i = son;
+  let adlar = null;
+  if (opMu(t[i], '(') && !kelimeMi(t[i + 1], 'SELECT', 'WITH')) {
+    const k = kapanisBul(t, i);
+    adlar = t.slice(i + 1, k).filter((x) => !opMu(x, ',')).map(adi);
+    i = k + 1;
+  }
+  if (kelimeMi(t[i], 'VALUES')) return null;
+  // a target alias, or anything else before the query: not followed here
+  if (!(kelimeMi(t[i], 'SELECT', 'WITH') || (opMu(t[i], '(') && kelimeMi(t[i + 1], 'SELECT', 'WITH')))) throw oraHatasi(3001);
+  const kolonlar = tabloKolonlari(o, sema, ad);
+  if (!kolonlar.length) throw oraHatasi(942, { offset: t[2].bas });
+  const hedefler = (adlar ?? kolonlar.map((k) => k.ad)).map((a, n) => {
+    const kol = kolonlar.find((k) => k.ad === a);
+    if (!kol) throw oraHatasi(904, { args: [`"${a}"`], offset: t[son + 1 + 2 * n]?.bas });
+    return kol;
+  });
+  const q = (x) => `"${x.replace(/"/g, '""')}"`;
+  const ipucu = { sema, tablo: ad };
+  const ekle = hazirla(o, `INSERT INTO ${q(sema)}.${q(ad)} (${hedefler.map((k) => q(k.ad)).join(', ')}) VALUES (${hedefler.map(() => '?').join(', ')})`, sql, ipucu);
+  for (;;) {
+    const r = await sorgu(o, sql.slice(t[i].bas), bindler, ic);
+    if (r.kolonlar.length !== hedefler.length) throw oraHatasi(r.kolonlar.length > hedefler.length ? 913 : 947);
+    const yeni = !o.db.inTransaction;
+    if (yeni) o.db.exec('BEGIN');
+    o.db.exec('SAVEPOINT "ORA$EKLE"');
+    try {
+      for (const satir of r.satirlar) ekle.run(satir.map((v, k) => degerDonustur(o, hedefler[k], v, sema, ad)));
+      o.db.exec('RELEASE "ORA$EKLE"');
+      return { tur: 'dml', etkilenen: r.satirlar.length };
+    } catch (e) {
+      if (o.db.inTransaction) {
+        o.db.exec('ROLLBACK TO "ORA$EKLE"');
+        o.db.exec('RELEASE "ORA$EKLE"');
+        if (yeni) o.db.exec('ROLLBACK');
+      }
+      if (mesgulMu(e) && yeni) {
+        o.durumYaz('ACTIVE', 'enq: TX - row lock contention');
+        await bekle(10, sinyal);
+        continue;
+      }
+      if (mesgulMu(e) && e.code === 'SQLITE_BUSY_SNAPSHOT') throw oraHatasi(8177);
       throw sqliteHatasi(e, sql, o, ipucu);
     }
   }
@@ -1018,6 +1075,7 @@ async function yurutIc(o, ilkSql, binds, { sinyal, ic = false } = {}) {
     if (kelimeMi(t[1], 'TO') || kelimeMi(t[2], 'TO')) {
       const ad = adi(t[t.length - 1]);
       try { o.db.exec(`ROLLBACK TO "${ad}"`); } catch { throw oraHatasi(1086, { args: [ad] }); }
+      kayitNoktasinaDon(o, ad);
     } else {
       if (o.db.inTransaction) o.db.exec('ROLLBACK');
       kilitleriBirak(o);
@@ -1027,6 +1085,7 @@ async function yurutIc(o, ilkSql, binds, { sinyal, ic = false } = {}) {
   if (k0 === 'SAVEPOINT') {
     if (!o.db.inTransaction) o.db.exec('BEGIN');
     o.db.exec(`SAVEPOINT "${adi(t[1])}"`);
+    kayitNoktasi(o, adi(t[1]));
     return { tur: 'islem' };
   }
   if (k0 === 'ALTER') {

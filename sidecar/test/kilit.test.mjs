@@ -100,3 +100,30 @@ test('what the simulation cannot lock faithfully it refuses', async () => {
     assert.equal(ilkSatir(await s.hata('sorgula', { ad: 'HR', sql, degiskenler: {}, maxSatir: 10 })), 'ORA-03001: unimplemented feature', sql);
   }
 });
+
+test('a rollback to a savepoint releases the row locks taken after it, and only those', async () => {
+  const kilit = (id) => `SELECT employee_id FROM employees WHERE employee_id = ${id} FOR UPDATE`;
+  const dene = async (id) => {
+    const y = await s.cagir('sorgula', { ad: 'HR::ws1', sql: `${kilit(id)} NOWAIT`, degiskenler: {}, maxSatir: 10 });
+    if (typeof y.hata === 'string') return ilkSatir(y);
+    await s.basari('gerial', { ad: 'HR::ws1' });
+    return 'free';
+  };
+  const adimlar = [
+    kilit(103), 'SAVEPOINT a', kilit(104), 'UPDATE employees SET salary = salary WHERE employee_id = 120',
+    'SAVEPOINT b', kilit(201), 'ROLLBACK TO SAVEPOINT a',
+  ];
+  for (const sql of adimlar) await s.basari('sorgula', { ad: 'HR', sql, degiskenler: {}, maxSatir: 10 });
+  const mesgul = 'ORA-00054: resource busy and acquire with NOWAIT specified or timeout expired';
+  const beklenen = { 103: mesgul, 104: 'free', 120: 'free', 201: 'free' };
+  for (const [id, durum] of Object.entries(beklenen)) assert.equal(await dene(id), durum, `row ${id}`);
+  // savepoint b came after a and is gone with it; a itself stays
+  const y = await s.hata('sorgula', { ad: 'HR', sql: 'ROLLBACK TO SAVEPOINT b', degiskenler: {}, maxSatir: 10 });
+  assert.equal(ilkSatir(y), "ORA-01086: savepoint 'B' never established in this session or is invalid");
+  await s.basari('sorgula', { ad: 'HR', sql: kilit(104), degiskenler: {}, maxSatir: 10 });
+  await s.basari('sorgula', { ad: 'HR', sql: 'ROLLBACK TO SAVEPOINT a', degiskenler: {}, maxSatir: 10 });
+  assert.equal(await dene(104), 'free');
+  assert.equal(await dene(103), mesgul);
+  // the transaction is still open, holding what it took before the savepoint
+  assert.deepEqual((await s.basari('islemliOturumlar', { onek: 'HR' })).islemli, ['HR']);
+});
