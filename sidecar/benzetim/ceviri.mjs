@@ -4,7 +4,7 @@
 // What it cannot express faithfully it refuses with ORA-03001 rather than answer differently.
 
 import {
-  sozcukle, anlamli, kelimeMi, opMu, adi, derinlikler, kapanisBul,
+  sozcukle, anlamli, kelimeMi, opMu, adi, derinlikler, kapanisBul, bolumle,
 } from './sozcuk.mjs';
 import { oraHatasi } from './hatalar.mjs';
 import { diziCagrilari } from './dizi.mjs';
@@ -300,7 +300,14 @@ export function cevir(sql, baglam = {}) {
         // the operator at the top of the expression decides: date ± days is a DATE, date − date
         // and every other arithmetic a NUMBER, || a VARCHAR2
         const ud = derinlikler(ifadeT);
-        const ust = ifadeT.filter((x, k) => ud[k] === 0 && ikiliMi(ifadeT, k));
+        // the operators inside CASE ... END belong to its conditions and branches
+        let icinde = 0;
+        const caseDerinligi = ifadeT.map((x) => {
+          if (kelimeMi(x, 'CASE')) icinde++;
+          else if (kelimeMi(x, 'END') && icinde > 0) return icinde--;
+          return icinde;
+        });
+        const ust = ifadeT.filter((x, k) => ud[k] === 0 && caseDerinligi[k] === 0 && ikiliMi(ifadeT, k));
         if (ust.some((x) => x.v === '||')) ipucu = 'VARCHAR2';
         else if (ust.length) ipucu = 'ARITMETIK';
         else if (opMu(ifadeT[0], '-', '+')) ipucu = 'NUMBER';
@@ -314,6 +321,7 @@ export function cevir(sql, baglam = {}) {
   diziCagrilari(t);
   islemler(t);
   tekliEksiler(t);
+  sayiKarsilastirmalari(t);
   return { sqlite: birlestir(t), bindler, kolonlar };
 }
 
@@ -514,6 +522,98 @@ function tekliEksiler(t) {
     if (!opMu(t[i], '-') || operandSonuMu(t[i - 1])) continue;
     const son = ileriBirim(t, i + 1);
     t.splice(i, son - i, { tur: 'kelime', deger: 'ORA_CIKAR', v: 'ORA_CIKAR', cikti: 'ORA_CIKAR' }, ACIK(), { tur: 'sayi', v: '0' }, VIRGUL(), ...t.slice(i + 1, son), KAPALI());
+  }
+}
+
+// Functions and operators whose NUMBER result may be a decimal that a double does not hold,
+// which reaches SQLite as text: a comparison with such an operand is made in decimal.
+const ONDALIK_KAYNAKLARI = new Set([
+  'ORA_TOPLA', 'ORA_CIKAR', 'ORA_CARP', 'ORA_BOL', 'TO_NUMBER', 'SUM', 'AVG', 'ROUND', 'TRUNC', 'ABS',
+  'MOD', 'REMAINDER', 'CEIL', 'FLOOR', 'POWER', 'MONTHS_BETWEEN',
+]);
+
+function ondalikKaynagi(parca) {
+  return parca.some((x, k) => (x.tur === 'kelime' && ONDALIK_KAYNAKLARI.has(x.cikti ?? x.deger) && opMu(parca[k + 1], '('))
+    || (x.tur === 'sayi' && sayiLiterali(x.v) !== x.v));
+}
+
+const KARSILASTIRMA = ['=', '<>', '!=', '^=', '<', '>', '<=', '>='];
+
+const karsilastirmaCagrisi = (sol, sag, op) => [
+  { tur: 'kelime', deger: 'ORA_KARSILASTIR', v: 'ORA_KARSILASTIR', cikti: 'ORA_KARSILASTIR' }, ACIK(), ...sol, VIRGUL(), ...sag, KAPALI(),
+  { tur: 'op', v: op }, { tur: 'sayi', v: '0' },
+];
+
+// x [NOT] BETWEEN a AND b and x [NOT] IN (a, b, …) with such an operand, as the comparisons
+// they stand for.
+function aralikVeListeler(t) {
+  for (let i = t.length - 1; i > 0; i--) {
+    if (!kelimeMi(t[i], 'BETWEEN', 'IN')) continue;
+    const degil = kelimeMi(t[i - 1], 'NOT');
+    const solSon = degil ? i - 1 : i;
+    let bas;
+    try { bas = geriBirim(t, solSon - 1); } catch { continue; }
+    const sol = t.slice(bas, solSon);
+    let parcalar;
+    let son;
+    if (kelimeMi(t[i], 'BETWEEN')) {
+      try {
+        const a = ileriBirim(t, i + 1);
+        if (!kelimeMi(t[a], 'AND')) continue;
+        son = ileriBirim(t, a + 1);
+        parcalar = [t.slice(i + 1, a), t.slice(a + 1, son)];
+      } catch { continue; }
+      if (!ondalikKaynagi(sol) && !parcalar.some(ondalikKaynagi)) continue;
+      const kosul = [ACIK(), ...karsilastirmaCagrisi(sol, parcalar[0], '>='), { tur: 'kelime', deger: 'AND', v: 'AND' }, ...karsilastirmaCagrisi(sol, parcalar[1], '<='), KAPALI()];
+      t.splice(bas, son - bas, ...(degil ? [{ tur: 'kelime', deger: 'NOT', v: 'NOT' }] : []), ...kosul);
+    } else {
+      if (!opMu(t[i + 1], '(')) continue;
+      son = kapanisBul(t, i + 1) + 1;
+      const ic = t.slice(i + 2, son - 1);
+      if (!ondalikKaynagi(sol) && !ondalikKaynagi(ic)) continue;
+      const altSorgu = kelimeMi(ic[0], 'SELECT', 'WITH');
+      parcalar = altSorgu ? [] : bolumle(ic, ',');
+      // a list of a subquery's rows is not followed here
+      if (altSorgu || !parcalar.length || opMu(sol[0], '(')) throw hata03001();
+      const kosul = [ACIK()];
+      parcalar.forEach((p, n) => {
+        if (n > 0) kosul.push({ tur: 'kelime', deger: 'OR', v: 'OR' });
+        kosul.push(...karsilastirmaCagrisi(sol, p, '='));
+      });
+      kosul.push(KAPALI());
+      t.splice(bas, son - bas, ...(degil ? [{ tur: 'kelime', deger: 'NOT', v: 'NOT' }] : []), ...kosul);
+    }
+    i = bas;
+  }
+}
+
+function sayiKarsilastirmalari(t) {
+  aralikVeListeler(t);
+  if (!t.some((x) => opMu(x, ...KARSILASTIRMA))) return;
+  // the assignments of an UPDATE's SET list are no comparisons
+  const d = derinlikler(t);
+  const set = t.findIndex((x, k) => d[k] === 0 && kelimeMi(x, 'SET'));
+  const setSonu = set < 0 ? -1 : t.findIndex((x, k) => k > set && d[k] === 0 && kelimeMi(x, 'WHERE', 'FROM'));
+  const atamaMi = (i) => set >= 0 && i > set && (setSonu < 0 || i < setSonu) && derinlikler(t)[i] === 0;
+  for (let i = t.length - 1; i > 0; i--) {
+    if (!opMu(t[i], ...KARSILASTIRMA) || atamaMi(i)) continue;
+    if (kelimeMi(t[i + 1], 'ANY', 'SOME', 'ALL')) {
+      if (ondalikKaynagi(t.slice(geriBirim(t, i - 1), i))) throw hata03001();
+      continue;
+    }
+    let bas;
+    let son;
+    try {
+      bas = geriBirim(t, i - 1);
+      son = ileriBirim(t, i + 1);
+    } catch {
+      continue;
+    }
+    const sol = t.slice(bas, i);
+    const sag = t.slice(i + 1, son);
+    if (!ondalikKaynagi(sol) && !ondalikKaynagi(sag)) continue;
+    t.splice(bas, son - bas, ...karsilastirmaCagrisi(sol, sag, opMu(t[i], '^=') ? '!=' : t[i].v));
+    i = bas;
   }
 }
 

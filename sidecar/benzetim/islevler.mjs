@@ -275,6 +275,24 @@ function metinIslevleri(f) {
   f('LEAST', uc(false));
 }
 
+// The comparison of a NUMBER expression with another operand, for the comparisons whose
+// operand may be a decimal a double does not hold (SQLite orders any text above any number):
+// -1, 0 or 1, NULL with a NULL. Two dates compare by their canonical texts; a number and a
+// text compare as numbers, as Oracle converts the text (ORA-01722 when it is none).
+function karsilastir(a, b) {
+  if (bos(a) || bos(b)) return null;
+  const ta = typeof a === 'string' ? tarihCoz(a) : null;
+  const tb = typeof b === 'string' ? tarihCoz(b) : null;
+  if (ta || tb) {
+    // a date against a number, or dates of different kinds or time zones, is not followed here
+    if (!ta || !tb || ta.tzs !== null || tb.tzs !== null || a.length !== b.length) throw oraHatasi(3001);
+    return a < b ? -1n : a > b ? 1n : 0n;
+  }
+  if (Buffer.isBuffer(a) || Buffer.isBuffer(b)) throw oraHatasi(3001);
+  const fark = cikar(sayi(a), sayi(b)).m;
+  return fark < 0n ? -1n : fark > 0n ? 1n : 0n;
+}
+
 // SUM and AVG in decimal; as window functions too.
 function toplamlar(db) {
   const ortak = {
@@ -310,4 +328,5 @@ export function oracleIslevleri(db) {
   tarihIslevleri(f);
   metinIslevleri(f);
   toplamlar(db);
+  db.function('ORA_KARSILASTIR', { deterministic: true }, karsilastir);
 }
