@@ -4,6 +4,7 @@
 // ZONE with " +HH:MM" after it.
 
 import { oraHatasi } from './hatalar.mjs';
+import { ondalikOku, yuvarla, ondalikMetni } from './ondalik.mjs';
 
 const AYLAR = ['JANUARY', 'FEBRUARY', 'MARCH', 'APRIL', 'MAY', 'JUNE', 'JULY', 'AUGUST', 'SEPTEMBER', 'OCTOBER', 'NOVEMBER', 'DECEMBER'];
 const GUNLER = ['SUNDAY', 'MONDAY', 'TUESDAY', 'WEDNESDAY', 'THURSDAY', 'FRIDAY', 'SATURDAY'];
@@ -279,7 +280,8 @@ export function sayiOku(metin, bicim) {
 }
 
 export function sayiBicimle(deger, bicim) {
-  const n = Number(deger);
+  // in decimal: a double would round a NUMBER of more than fifteen digits
+  const d = ondalikOku(deger);
   let b = bicim.toUpperCase();
   const fm = b.startsWith('FM');
   if (fm) b = b.slice(2);
@@ -287,8 +289,11 @@ export function sayiBicimle(deger, bicim) {
   b = b.replace(/D/g, '.').replace(/G/g, ',');
   const [tamB, kesB = ''] = b.replace('$', '').split('.');
   const kesHane = kesB.length;
-  const yuvarlak = Math.abs(n).toFixed(kesHane);
-  const [tam, kes = ''] = yuvarlak.split('.');
+  const yuvarlak = yuvarla({ m: d.m < 0n ? -d.m : d.m, s: d.s }, kesHane);
+  const [tam0, kes0 = ''] = ondalikMetni(yuvarlak).split('.');
+  const tam = tam0 === '' ? '0' : tam0;
+  const kes = kes0.padEnd(kesHane, '0');
+  const negatif = d.m < 0n;
   const tamRakam = tamB.replace(/,/g, '').length;
   if (tam.length > tamRakam && !(tam === '0' && tamRakam >= 0)) return '#'.repeat(b.length + 1);
   const sifirdan = tamB.indexOf('0');
@@ -304,7 +309,7 @@ export function sayiBicimle(deger, bicim) {
   }
   while (r >= 0) sonuc = tamMetin[r--] + sonuc;
   sonuc = sonuc.replace(/^,/, '');
-  let metin = (n < 0 ? '-' : '') + (b.includes('$') ? '$' : '') + sonuc + (kesHane ? '.' + kes : b.endsWith('.') ? '.' : '');
+  let metin = (negatif ? '-' : '') + (b.includes('$') ? '$' : '') + sonuc + (kesHane ? '.' + kes : b.endsWith('.') ? '.' : '');
   if (!fm) metin = metin.padStart(b.length + 1);
   return metin;
 }

@@ -590,12 +590,14 @@ function islevleriKaydet(db, o) {
     if (x === null) return null;
     if (metinMi(x)) {
       const t = tarihCoz(x);
+      // a text with a number format model is converted to a NUMBER first
+      if (!t && bicim) return sayiBicimle(x, bicim);
       if (!t) return x;
       const b = bicim ?? (t.tzs !== null ? o.nls.zamanTz : t.kesir !== null ? o.nls.zaman : o.nls.tarih);
       return tarihBicimle(x, b);
     }
     if (Buffer.isBuffer(x)) return x.toString('hex').toUpperCase();
-    return bicim ? sayiBicimle(sayisal(x), bicim) : sayiMetni(x);
+    return bicim ? sayiBicimle(x, bicim) : sayiMetni(x);
   });
   f('TO_DATE', (x, bicim) => (x === null ? null : tarihOku(String(x), bicim ?? o.nls.tarih)));
   f('TO_TIMESTAMP', (x, bicim) => (x === null ? null : tarihOku(String(x), bicim ?? o.nls.zaman, { kesirli: true })));
