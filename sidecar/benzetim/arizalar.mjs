@@ -16,6 +16,9 @@
 //            session user or database name.
 //   derleme  {nesne: "OWNER.NAME", hatalar: [{satir, sutun, metin}]}  creating that stored unit
 //            leaves it INVALID with these errors.
+//   hata     {oturum?, sql, hata, kez?}  a matching statement fails with the error text `hata`
+//            (all its lines, e.g. the ORA-06512 frames of stored code) without being run; the
+//            link and the transaction stay as they were.
 // `oturum` is matched against the client identifier, `sql` is a regular expression (case
 // insensitive) on the statement; `kez` is how many times the rule fires (default 1; 0 = always).
 

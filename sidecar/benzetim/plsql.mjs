@@ -167,11 +167,20 @@ function isleyicileriBol(t, istisnalar) {
 }
 
 // The error as a block raises it: its first line, then where in the block it was raised.
-function satirli(hata, metin, indeks) {
-  const [satir] = satirSutun(metin, indeks);
+function satirli(hata, metin, indeks, satirFarki = 0) {
+  const [satir0] = satirSutun(metin, indeks);
+  const satir = satir0 + satirFarki;
   const [ilk, ...kalan] = hata.message.split('\n');
   hata.message = [ilk, `ORA-06512: at line ${satir}`, ...kalan].join('\n');
   return hata;
+}
+
+// An error of a statement of the block that leaves it: Oracle names the block's line under it.
+// Compile errors, breaks, lost links and the simulation's own refusals stay as they are.
+function satirIsaretli(e, metin, indeks, satirFarki) {
+  if (e?.errorNum === undefined || [6550, 1013, 3001].includes(e.errorNum) || e.code === 'NJS-500') return e;
+  if (/\nORA-06512: /.test(e.message)) return e;
+  return satirli(e, metin, indeks, satirFarki);
 }
 
 export async function blokYurut(o, metinIlk, bindler, sinyal) {
@@ -181,6 +190,9 @@ export async function blokYurut(o, metinIlk, bindler, sinyal) {
   const istisnalar = new Set();
   let govde;
   let isleyiciler = [];
+  // lines before BEGIN, which the statements below no longer see: the line numbers of errors
+  // count them
+  let satirFarki = 0;
   if (kelimeMi(t[0], 'CALL')) {
     govde = [t.slice(1).filter((x) => !opMu(x, ';'))];
   } else {
@@ -196,6 +208,7 @@ export async function blokYurut(o, metinIlk, bindler, sinyal) {
       }
       // initial values, in order, each seeing the ones before it
       const bildirimMetni = metin.slice(0, t[b].bas);
+      satirFarki = (bildirimMetni.match(/\n/g) ?? []).length;
       metin = adlariBagla(metin.slice(t[b].bas), adlar);
       const ilkler = liste.filter((d) => d.ilk);
       t = anlamli(sozcukle(metin));
@@ -204,7 +217,6 @@ export async function blokYurut(o, metinIlk, bindler, sinyal) {
         const r = await yurut(o, `SELECT ${adlariBagla(ifade, adlar)} AS "DEGER$" FROM DUAL`, bindlerNesnesi(), { sinyal, ic: true });
         bindler.get(`V$${d.ad}`).deger = r.satirlar[0]?.[0] ?? null;
       }
-      void bildirimMetni;
     } else {
       metin = adlariBagla(metin, new Map([['SQLCODE', 'SQLCODE$'], ['SQLERRM', 'SQLERRM$']]));
       t = anlamli(sozcukle(metin));
@@ -251,111 +263,117 @@ export async function blokYurut(o, metinIlk, bindler, sinyal) {
   async function calistir(liste, yakalanan) {
   for (const s of liste) {
     const ilk = s[0];
-    if (kelimeMi(ilk, 'RAISE_APPLICATION_ERROR') || (kelimeMi(ilk, 'DBMS_STANDARD') && kelimeMi(s[2], 'RAISE_APPLICATION_ERROR'))) {
-      const ac = s.findIndex((x) => opMu(x, '('));
-      const args = argumanlar(s.slice(ac + 1, s.length - 1));
-      const no = Number(await ortam.deger(args[0]));
-      const mesaj = args[1] ? await ortam.deger(args[1]) : '';
-      if (!Number.isInteger(no) || no > -20000 || no < -20999) {
-        throw oraHatasi(21000, { metin: `error number argument to raise_application_error of ${no} is out of range` });
+    try {
+      if (kelimeMi(ilk, 'RAISE_APPLICATION_ERROR') || (kelimeMi(ilk, 'DBMS_STANDARD') && kelimeMi(s[2], 'RAISE_APPLICATION_ERROR'))) {
+        const ac = s.findIndex((x) => opMu(x, '('));
+        const args = argumanlar(s.slice(ac + 1, s.length - 1));
+        const no = Number(await ortam.deger(args[0]));
+        const mesaj = args[1] ? await ortam.deger(args[1]) : '';
+        if (!Number.isInteger(no) || no > -20000 || no < -20999) {
+          throw oraHatasi(21000, { metin: `error number argument to raise_application_error of ${no} is out of range` });
+        }
+        throw satirli(oraHatasi(-no, { metin: metne(o, mesaj) }), metin, ilk.bas, satirFarki);
       }
-      throw satirli(oraHatasi(-no, { metin: metne(o, mesaj) }), metin, ilk.bas);
-    }
-    if (kelimeMi(ilk, 'RAISE')) {
-      if (s.length === 1) {
-        if (!yakalanan) throw plsHatasi(metin, ilk.bas, 'PLS-00367: a RAISE statement with no exception name must be inside an exception handler');
-        throw yakalanan;
+      if (kelimeMi(ilk, 'RAISE')) {
+        if (s.length === 1) {
+          if (!yakalanan) throw plsHatasi(metin, ilk.bas, 'PLS-00367: a RAISE statement with no exception name must be inside an exception handler');
+          // raised again, the error is placed at the RAISE (where it first came from is lost)
+          yakalanan.message = yakalanan.message.replace(/\nORA-06512: at line \d+/, '');
+          throw satirli(yakalanan, metin, ilk.bas, satirFarki);
+        }
+        const ad = adi(s[1]);
+        if (istisnalar.has(ad)) throw satirli(Object.assign(oraHatasi(6510, { metin: 'PL/SQL: unhandled user-defined exception' }), { istisna: ad }), metin, ilk.bas, satirFarki);
+        if (ONTANIMLI[ad] !== undefined) throw satirli(oraHatasi(ONTANIMLI[ad]), metin, ilk.bas, satirFarki);
+        throw plsHatasi(metin, s[1].bas, `PLS-00201: identifier '${ad}' must be declared`);
       }
-      const ad = adi(s[1]);
-      if (istisnalar.has(ad)) throw satirli(Object.assign(oraHatasi(6510, { metin: 'PL/SQL: unhandled user-defined exception' }), { istisna: ad }), metin, ilk.bas);
-      if (ONTANIMLI[ad] !== undefined) throw satirli(oraHatasi(ONTANIMLI[ad]), metin, ilk.bas);
-      throw plsHatasi(metin, s[1].bas, `PLS-00201: identifier '${ad}' must be declared`);
-    }
-    const metinParcasi = metin.slice(ilk.bas, s[s.length - 1].son);
-    if (kelimeMi(ilk, 'IF', 'LOOP', 'FOR', 'WHILE', 'CASE', 'GOTO', 'RAISE', 'RETURN', 'EXIT', 'FORALL', 'PIPE')) throw oraHatasi(3001);
-    if (kelimeMi(ilk, 'NULL') && s.length === 1) continue;
-    if (kelimeMi(ilk, 'COMMIT', 'ROLLBACK', 'SAVEPOINT', 'INSERT', 'UPDATE', 'DELETE', 'MERGE')) {
-      await yurut(o, metinParcasi, bindlerNesnesi(), { sinyal, ic: true });
-      continue;
-    }
-    if (kelimeMi(ilk, 'SELECT')) {
-      const into = s.findIndex((x) => kelimeMi(x, 'INTO'));
-      const from = s.findIndex((x) => kelimeMi(x, 'FROM'));
-      if (into < 0 || from < into) throw plsHatasi(metin, ilk.bas, 'PLS-00428: an INTO clause is expected in this SELECT statement');
-      const hedefler = s.slice(into + 1, from).filter((x) => !opMu(x, ','));
-      if (hedefler.some((x) => x.tur !== 'bind')) throw oraHatasi(3001);
-      const sql = metin.slice(ilk.bas, s[into].bas) + metin.slice(s[from].bas, s[s.length - 1].son);
-      const r = await yurut(o, sql, bindlerNesnesi(), { sinyal, ic: true });
-      if (r.satirlar.length === 0) throw oraHatasi(1403);
-      if (r.satirlar.length > 1) throw oraHatasi(1422);
-      hedefler.forEach((h, i) => ortam.yaz(h.deger, r.satirlar[0][i] ?? null));
-      continue;
-    }
-    if (kelimeMi(ilk, 'OPEN') && s[1]?.tur === 'bind' && kelimeMi(s[2], 'FOR')) {
-      const sql = metin.slice(s[3].bas, s[s.length - 1].son);
-      const r = await yurut(o, sql, bindlerNesnesi(), { sinyal, ic: true });
-      ortam.yaz(s[1].deger, { imlec: r });
-      continue;
-    }
-    if (kelimeMi(ilk, 'EXECUTE') && kelimeMi(s[1], 'IMMEDIATE')) {
-      if (s.some((x) => kelimeMi(x, 'USING', 'INTO'))) throw oraHatasi(3001);
-      const sql = await ortam.deger(s.slice(2));
-      await yurut(o, String(sql ?? ''), {}, { sinyal, ic: true });
-      continue;
-    }
-    if (ilk.tur === 'bind' && opMu(s[1], ':=')) {
-      ortam.yaz(ilk.deger, await ortam.deger(s.slice(2)));
-      continue;
-    }
-    // a procedure call: [SYS.]PACKAGE.PROCEDURE[(arguments)]
-    let i = 0;
-    const ad = [];
-    while (i < s.length && (s[i].tur === 'kelime' || s[i].tur === 'tirnakli')) {
-      ad.push(adi(s[i]));
-      i++;
-      if (opMu(s[i], '.')) i++; else break;
-    }
-    if (ad.length === 0) throw plsHatasi(metin, ilk.bas, `PLS-00103: Encountered the symbol "${ilk.v}"`);
-    let arg = [];
-    let adlar = [];
-    if (opMu(s[i], '(')) {
-      let d = 0;
-      let k = i;
-      for (; k < s.length; k++) {
-        if (opMu(s[k], '(')) d++;
-        if (opMu(s[k], ')') && --d === 0) break;
+      const metinParcasi = metin.slice(ilk.bas, s[s.length - 1].son);
+      if (kelimeMi(ilk, 'IF', 'LOOP', 'FOR', 'WHILE', 'CASE', 'GOTO', 'RAISE', 'RETURN', 'EXIT', 'FORALL', 'PIPE')) throw oraHatasi(3001);
+      if (kelimeMi(ilk, 'NULL') && s.length === 1) continue;
+      if (kelimeMi(ilk, 'COMMIT', 'ROLLBACK', 'SAVEPOINT', 'INSERT', 'UPDATE', 'DELETE', 'MERGE')) {
+        await yurut(o, metinParcasi, bindlerNesnesi(), { sinyal, ic: true });
+        continue;
       }
-      adlar = argumanAdlari(s.slice(i + 1, k));
-      arg = argumanlar(s.slice(i + 1, k));
-      i = k + 1;
+      if (kelimeMi(ilk, 'SELECT')) {
+        const into = s.findIndex((x) => kelimeMi(x, 'INTO'));
+        const from = s.findIndex((x) => kelimeMi(x, 'FROM'));
+        if (into < 0 || from < into) throw plsHatasi(metin, ilk.bas, 'PLS-00428: an INTO clause is expected in this SELECT statement');
+        const hedefler = s.slice(into + 1, from).filter((x) => !opMu(x, ','));
+        if (hedefler.some((x) => x.tur !== 'bind')) throw oraHatasi(3001);
+        const sql = metin.slice(ilk.bas, s[into].bas) + metin.slice(s[from].bas, s[s.length - 1].son);
+        const r = await yurut(o, sql, bindlerNesnesi(), { sinyal, ic: true });
+        if (r.satirlar.length === 0) throw oraHatasi(1403);
+        if (r.satirlar.length > 1) throw oraHatasi(1422);
+        hedefler.forEach((h, i) => ortam.yaz(h.deger, r.satirlar[0][i] ?? null));
+        continue;
+      }
+      if (kelimeMi(ilk, 'OPEN') && s[1]?.tur === 'bind' && kelimeMi(s[2], 'FOR')) {
+        const sql = metin.slice(s[3].bas, s[s.length - 1].son);
+        const r = await yurut(o, sql, bindlerNesnesi(), { sinyal, ic: true });
+        ortam.yaz(s[1].deger, { imlec: r });
+        continue;
+      }
+      if (kelimeMi(ilk, 'EXECUTE') && kelimeMi(s[1], 'IMMEDIATE')) {
+        if (s.some((x) => kelimeMi(x, 'USING', 'INTO'))) throw oraHatasi(3001);
+        const sql = await ortam.deger(s.slice(2));
+        await yurut(o, String(sql ?? ''), {}, { sinyal, ic: true });
+        continue;
+      }
+      if (ilk.tur === 'bind' && opMu(s[1], ':=')) {
+        ortam.yaz(ilk.deger, await ortam.deger(s.slice(2)));
+        continue;
+      }
+      // a procedure call: [SYS.]PACKAGE.PROCEDURE[(arguments)]
+      let i = 0;
+      const ad = [];
+      while (i < s.length && (s[i].tur === 'kelime' || s[i].tur === 'tirnakli')) {
+        ad.push(adi(s[i]));
+        i++;
+        if (opMu(s[i], '.')) i++; else break;
+      }
+      if (ad.length === 0) throw plsHatasi(metin, ilk.bas, `PLS-00103: Encountered the symbol "${ilk.v}"`);
+      let arg = [];
+      let adlar = [];
+      if (opMu(s[i], '(')) {
+        let d = 0;
+        let k = i;
+        for (; k < s.length; k++) {
+          if (opMu(s[k], '(')) d++;
+          if (opMu(s[k], ')') && --d === 0) break;
+        }
+        adlar = argumanAdlari(s.slice(i + 1, k));
+        arg = argumanlar(s.slice(i + 1, k));
+        i = k + 1;
+      }
+      if (i < s.length) throw oraHatasi(3001);
+      if (ad[0] === 'SYS' && ad.length > 2) ad.shift();
+      const islev = ad.length === 2 ? PAKETLER[ad[0]]?.[ad[1]] : undefined;
+      if (!islev) {
+        const sahip = ad.length > 1 ? ad[0] : o.sema;
+        const nesne = ad.length > 1 ? ad[1] : ad[0];
+        const kayitli = o.ornek.sys.prepare('SELECT 1 FROM "NESNE$" WHERE OWNER = ? AND OBJECT_NAME = ?').get(sahip, nesne)
+          ?? o.ornek.sys.prepare('SELECT 1 FROM "NESNE$" WHERE OBJECT_NAME = ?').get(ad[0]);
+        if (kayitli) throw oraHatasi(3001);
+        const bilesen = ad.length > 1 && PAKETLER[ad[0]] ? ad[1] : ad[0];
+        throw plsHatasi(metin, ilk.bas, ad.length > 1 && PAKETLER[ad[0]]
+          ? `PLS-00302: component '${bilesen}' must be declared`
+          : `PLS-00201: identifier '${ad.join('.')}' must be declared`);
+      }
+      await islev(o, {
+        deger: (n) => (arg[n] ? ortam.deger(arg[n]) : Promise.resolve(null)),
+        adli: (ad, n) => {
+          const adliArg = adlar.findIndex((x) => x === ad);
+          if (adliArg >= 0) return ortam.deger(arg[adliArg]);
+          return !adlar[n] && arg[n] ? ortam.deger(arg[n]) : Promise.resolve(null);
+        },
+        yaz: (n, v) => {
+          const a = arg[n];
+          if (!a || a.length !== 1 || a[0].tur !== 'bind') throw plsHatasi(metin, ilk.bas, 'PLS-00363: expression cannot be used as an assignment target');
+          ortam.yaz(a[0].deger, v);
+        },
+      }, sinyal);
+    } catch (e) {
+      throw satirIsaretli(e, metin, ilk.bas, satirFarki);
     }
-    if (i < s.length) throw oraHatasi(3001);
-    if (ad[0] === 'SYS' && ad.length > 2) ad.shift();
-    const islev = ad.length === 2 ? PAKETLER[ad[0]]?.[ad[1]] : undefined;
-    if (!islev) {
-      const sahip = ad.length > 1 ? ad[0] : o.sema;
-      const nesne = ad.length > 1 ? ad[1] : ad[0];
-      const kayitli = o.ornek.sys.prepare('SELECT 1 FROM "NESNE$" WHERE OWNER = ? AND OBJECT_NAME = ?').get(sahip, nesne)
-        ?? o.ornek.sys.prepare('SELECT 1 FROM "NESNE$" WHERE OBJECT_NAME = ?').get(ad[0]);
-      if (kayitli) throw oraHatasi(3001);
-      const bilesen = ad.length > 1 && PAKETLER[ad[0]] ? ad[1] : ad[0];
-      throw plsHatasi(metin, ilk.bas, ad.length > 1 && PAKETLER[ad[0]]
-        ? `PLS-00302: component '${bilesen}' must be declared`
-        : `PLS-00201: identifier '${ad.join('.')}' must be declared`);
-    }
-    await islev(o, {
-      deger: (n) => (arg[n] ? ortam.deger(arg[n]) : Promise.resolve(null)),
-      adli: (ad, n) => {
-        const adliArg = adlar.findIndex((x) => x === ad);
-        if (adliArg >= 0) return ortam.deger(arg[adliArg]);
-        return !adlar[n] && arg[n] ? ortam.deger(arg[n]) : Promise.resolve(null);
-      },
-      yaz: (n, v) => {
-        const a = arg[n];
-        if (!a || a.length !== 1 || a[0].tur !== 'bind') throw plsHatasi(metin, ilk.bas, 'PLS-00363: expression cannot be used as an assignment target');
-        ortam.yaz(a[0].deger, v);
-      },
-    }, sinyal);
   }
   }
 

@@ -260,6 +260,8 @@ class Connection {
         this._kopar(h);
         throw h;
       }
+      const betik = sql !== undefined ? ariza('hata', durum) : null;
+      if (betik) throw metindenHata(betik.hata ?? 'ORA-00600: internal error code, arguments: []');
       const sonuc = await is(sinyal);
       if (sinyal.aborted) throw sinyal.reason;
       return sonuc;

@@ -984,6 +984,10 @@ function alterSession(o, t) {
       if (!SABIT_NLS[ad].includes(String(deger).toUpperCase())) throw oraHatasi(3001);
     }
     // other session parameters (optimizer, tracing, …) change no answer the simulation gives
+    if (['NLS_DATE_FORMAT', 'NLS_LANGUAGE', 'NLS_TERRITORY', 'OPTIMIZER_MODE', 'CURSOR_SHARING'].includes(ad)) {
+      // what V$PARAMETER shows for the session from now on
+      (o.oturumParametreleri ??= new Map()).set(ad.toLowerCase(), ad === 'NLS_DATE_FORMAT' ? deger : String(deger).toUpperCase());
+    }
   }
   return { tur: 'ddl' };
 }

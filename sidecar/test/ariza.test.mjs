@@ -126,3 +126,31 @@ test('stored code that does not compile warns, and the dictionary shows why', as
   const kaynak = await s.sorgu('HR', "SELECT line, text FROM all_source WHERE owner = 'HR' AND name = 'SAGLAM' ORDER BY line");
   assert.deepEqual(kaynak.satirlar.map((r) => r.TEXT), ['PROCEDURE saglam AS\n', 'BEGIN\n', '  NULL;\n', 'END;']);
 });
+
+test('a scripted error fails a matching statement with its whole text, as often as the rule says', async () => {
+  await s.baglan('HR::ws1');
+  const metin = 'ORA-20001: stock too low\nORA-06512: at "HR.P", line 3\nORA-06512: at line 1';
+  s.arizalar([
+    { id: 'h1', tur: 'hata', sql: '^begin\\s+p', hata: metin, kez: 2 },
+    { id: 'h2', tur: 'hata', oturum: 'HR::ws1', sql: 'x from dual', hata: 'ORA-00942: table or view does not exist' },
+  ]);
+  await s.sorgu('HR', 'UPDATE employees SET salary = 1 WHERE employee_id = 100');
+  const adimlar = [
+    { ad: 'HR', sql: 'BEGIN p; END;', hata: metin },
+    { ad: 'HR', sql: 'select 1 AS x from dual', satirlar: [{ X: 1 }] },
+    { ad: 'HR::ws1', sql: 'select 1 AS x from dual', hata: 'ORA-00942: table or view does not exist' },
+    { ad: 'HR::ws1', sql: 'select 1 AS x from dual', satirlar: [{ X: 1 }] },
+    { ad: 'HR', sql: 'begin  p(1); end;', hata: metin },
+    // the rule has fired twice: the block now runs and fails as the database answers it
+    { ad: 'HR', sql: 'BEGIN p; END;', hata: /^ORA-(06550|03001)/ },
+  ];
+  for (const a of adimlar) {
+    const y = await s.cagir('sorgula', { ad: a.ad, sql: a.sql, degiskenler: {}, maxSatir: 10 });
+    if (a.satirlar) assert.deepEqual(y.sonuc?.satirlar, a.satirlar, `${a.ad}: ${a.sql}`);
+    else if (a.hata instanceof RegExp) assert.match(y.hata, a.hata, `${a.ad}: ${a.sql}`);
+    else assert.equal(y.hata.replace(/\nHelp: .*$/, ''), a.hata, `${a.ad}: ${a.sql}`);
+  }
+  // the session's transaction went on through the failures
+  assert.deepEqual((await s.basari('islemliOturumlar', { onek: 'HR' })).islemli, ['HR']);
+  assert.equal((await s.sorgu('HR', 'SELECT salary FROM employees WHERE employee_id = 100')).satirlar[0].SALARY, 1);
+});

@@ -1,0 +1,37 @@
+// The error an anonymous block lets out carries the line it was raised at, as the worksheet
+// shows it: the error, then "ORA-06512: at line N" counted from the block's first line.
+
+import { test, before, after } from 'node:test';
+import assert from 'node:assert/strict';
+import { Sidecar } from './yardimci.mjs';
+
+let s;
+before(async () => {
+  s = new Sidecar();
+  await s.baglan('HR');
+});
+after(() => s.kapat());
+
+const YARDIM = /\nHelp: .*$/;
+
+test('an error leaving a block names its line', async () => {
+  const durumlar = [
+    { sql: "BEGIN RAISE_APPLICATION_ERROR(-20001, 'stock too low'); END;", hata: 'ORA-20001: stock too low\nORA-06512: at line 1' },
+    { sql: "BEGIN\n  NULL;\n  RAISE_APPLICATION_ERROR(-20001, 'x');\nEND;", hata: 'ORA-20001: x\nORA-06512: at line 3' },
+    // lines of the declarations count
+    { sql: 'DECLARE\n  v NUMBER;\nBEGIN\n  v := 1;\n  SELECT 1 / 0 INTO v FROM dual;\nEND;', hata: 'ORA-01476: divisor is equal to zero\nORA-06512: at line 5' },
+    { sql: 'DECLARE\n  s NUMBER;\nBEGIN\n  SELECT salary INTO s FROM employees WHERE employee_id = 1;\nEND;', hata: 'ORA-01403: no data found\nORA-06512: at line 4' },
+    { sql: "BEGIN\n  INSERT INTO sayilar VALUES (3);\nEND;", hata: 'ORA-00001: unique constraint (HR.SAYILAR_PK) violated\nORA-06512: at line 2' },
+    // raised again from a handler: the line of the RAISE
+    { sql: "BEGIN\n  RAISE_APPLICATION_ERROR(-20005, 'first');\nEXCEPTION\n  WHEN OTHERS THEN\n    RAISE;\nEND;", hata: 'ORA-20005: first\nORA-06512: at line 5' },
+    // a handler's own error names the handler's line
+    { sql: "DECLARE\n  s NUMBER;\nBEGIN\n  SELECT salary INTO s FROM employees WHERE employee_id = 1;\nEXCEPTION\n  WHEN NO_DATA_FOUND THEN\n    RAISE_APPLICATION_ERROR(-20002, 'none: ' || SQLERRM);\nEND;", hata: 'ORA-20002: none: ORA-01403: no data found\nORA-06512: at line 7' },
+    // what the simulation refuses is no error of the block
+    { sql: 'BEGIN\n  IF 1 = 1 THEN NULL; END IF;\nEND;', hata: 'ORA-03001: unimplemented feature' },
+  ];
+  for (const d of durumlar) {
+    const y = await s.hata('sorgula', { ad: 'HR', sql: d.sql, degiskenler: {}, maxSatir: 10 });
+    assert.equal(y.hata.replace(YARDIM, ''), d.hata, d.sql);
+    await s.basari('gerial', { ad: 'HR' });
+  }
+});
