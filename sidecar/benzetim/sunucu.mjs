@@ -182,6 +182,12 @@ class Ornek {
       }
     }
     this.canli = new Map();
+    // what V$SESSION shows of this process's sessions stays in SESSION$ after it
+    process.once('exit', () => {
+      try {
+        for (const o of this.canli.values()) o.durumuKaydet();
+      } catch { /* the file may be gone with a test's folder */ }
+    });
   }
 
   hazirla() {
@@ -428,11 +434,23 @@ export class SunucuOturumu {
     return this.yetkiliMi('SELECT ANY DICTIONARY');
   }
 
+  // The session's state as V$SESSION shows it, changed on every call: kept in memory (a write
+  // of the SYS file per call cost more than the call), read by V$SESSION through
+  // ORA_OTURUM_ALANI, and written to SESSION$ when the process ends.
   durumYaz(durum, olay) {
     if (this.bitti !== null) return;
+    this.gorunen = {
+      STATUS: durum, EVENT: olay, SON_CAGRI_MS: Date.now(), MODULE: this.modul, ACTION: this.eylem,
+      CLIENT_IDENTIFIER: this.istemciKimligi, SCHEMANAME: this.sema,
+    };
+  }
+
+  durumuKaydet() {
+    const g = this.gorunen;
+    if (!g || this.bitti !== null) return;
     this.ornek.sys.prepare(`UPDATE "SESSION$" SET STATUS = ?, EVENT = ?, SON_CAGRI_MS = ?, MODULE = ?, ACTION = ?,
       CLIENT_IDENTIFIER = ?, SCHEMANAME = ? WHERE SID = ? AND "SERIAL#" = ?`)
-      .run(durum, olay, Date.now(), this.modul, this.eylem, this.istemciKimligi, this.sema, this.sid, this.serial);
+      .run(g.STATUS, g.EVENT, g.SON_CAGRI_MS, g.MODULE, g.ACTION, g.CLIENT_IDENTIFIER, g.SCHEMANAME, this.sid, this.serial);
   }
 
   // The server ends this session (kill, or logoff): its transaction is rolled back.
@@ -569,6 +587,13 @@ function islevleriKaydet(db, o) {
     const s = metin(a) + metin(b);
     return s === '' ? null : s;
   });
+  // a session of this process answers from memory; one of another process from SESSION$
+  f('ORA_OTURUM_ALANI', (sid, serial, alan, tablodaki) => {
+    const x = o.ornek.canli.get(Number(sid));
+    if (!x || BigInt(x.serial) !== BigInt(serial) || !x.gorunen) return tablodaki;
+    const v = x.gorunen[alan];
+    return typeof v === 'number' ? BigInt(v) : v;
+  });
   f('ORA_OTURUM_PARAMETRESI', (ad, deger) => o.oturumParametreleri?.get(String(ad).toLowerCase()) ?? deger);
   f('ORA_SYSDATE', () => simdiMetni());
   f('ORA_SYSTIMESTAMP', () => tarihMetni({ ...simdiUtc(), tzs: '+00', tzd: '00' }, 6));
@@ -655,9 +680,12 @@ function islevleriKaydet(db, o) {
 function sozlukGorunumleri(db, semalar) {
   const g = (ad, sql) => db.exec(`CREATE TEMP VIEW "${ad}" AS ${sql}`);
   g('DUAL', "SELECT 'X' AS DUMMY");
-  const oturum = `SELECT SID, "SERIAL#", USERNAME, STATUS, SCHEMANAME, OSUSER, MACHINE, PROGRAM, 'USER' AS TYPE, MODULE, ACTION,
-    CLIENT_IDENTIFIER, CLIENT_INFO, LOGON_TIME, CAST((ORA_SIMDI_MS() - SON_CAGRI_MS) / 1000 AS INTEGER) AS LAST_CALL_ET,
-    EVENT, SERVICE_NAME FROM SYS."SESSION$"`;
+  const alan = (k) => `ORA_OTURUM_ALANI(SID, "SERIAL#", '${k}', ${k})`;
+  const oturum = `SELECT SID, "SERIAL#", USERNAME, ${alan('STATUS')} AS STATUS, ${alan('SCHEMANAME')} AS SCHEMANAME, OSUSER, MACHINE,
+    PROGRAM, 'USER' AS TYPE, ${alan('MODULE')} AS MODULE, ${alan('ACTION')} AS ACTION,
+    ${alan('CLIENT_IDENTIFIER')} AS CLIENT_IDENTIFIER, CLIENT_INFO, LOGON_TIME,
+    CAST((ORA_SIMDI_MS() - ${alan('SON_CAGRI_MS')}) / 1000 AS INTEGER) AS LAST_CALL_ET, ${alan('EVENT')} AS EVENT,
+    SERVICE_NAME FROM SYS."SESSION$"`;
   g('V$SESSION', oturum);
   g('GV$SESSION', `SELECT 1 AS INST_ID, * FROM (${oturum})`);
   g('V$INSTANCE', 'SELECT * FROM SYS."INSTANCE$"');
