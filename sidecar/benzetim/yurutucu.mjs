@@ -188,6 +188,40 @@ function hazirla(o, sqlite, sql, ipucu) {
 }
 
 // ---------------------------------------------------------------------------------------------
+// The session's statement cache: a statement's translation and its prepared SQLite statement,
+// by its text, at most ONBELLEK_SINIRI of them. Whatever can change what a text means (DDL,
+// synonyms, grants: any statement but queries, DML, transaction control and blocks, which
+// reach DDL only through statements of their own) starts a new generation, which empties
+// every session's cache; so does a change to the SYS file made by another process.
+
+const ONBELLEK_SINIRI = 256;
+
+function onbellek(o) {
+  const nesil = `${o.ornek.nesil ?? 0}:${o.ornek.sys.prepare('PRAGMA data_version').pluck().get()}`;
+  const ob = o.onbellek;
+  if (!ob || ob.db !== o.db || ob.nesil !== nesil) {
+    o.onbellek = { db: o.db, nesil, m: new Map() };
+    return o.onbellek.m;
+  }
+  return ob.m;
+}
+
+function onbellegeKoy(m, anahtar, deger) {
+  if (m.size >= ONBELLEK_SINIRI) m.delete(m.keys().next().value);
+  m.set(anahtar, deger);
+  return deger;
+}
+
+// A cached statement that is still being read is not handed out twice.
+function bosta(o, h, sql, ipucu) {
+  return h.stmt.busy ? hazirla(o, h.c.sqlite, sql, ipucu) : h.stmt;
+}
+
+export function yeniNesil(o) {
+  o.ornek.nesil = (o.ornek.nesil ?? 0) + 1;
+}
+
+// ---------------------------------------------------------------------------------------------
 // values checked and converted as Oracle does when they are stored into a column
 
 function tabloKolonlari(o, sema, tablo) {
@@ -361,11 +395,18 @@ function yetkiDenetle(o, sql) {
 }
 
 async function sorgu(o, sql, bindler, ic) {
-  yetkiDenetle(o, sql);
-  if (/(CONSTRAINTS|CONS_COLUMNS|IND_COLUMNS)\b/i.test(sql)) o.kisitlariYenile();
-  const c = cevir(sql, { sozluk: SOZLUK, yetki: (ad) => o.sozlukYetkisi(ad) });
-  const stmt = hazirla(o, c.sqlite, sql);
-  if (!stmt.reader) throw oraHatasi(900);
+  const m = onbellek(o);
+  let h = m.get(`S${sql}`);
+  if (!h) {
+    yetkiDenetle(o, sql);
+    const c = cevir(sql, { sozluk: SOZLUK, yetki: (ad) => o.sozlukYetkisi(ad) });
+    const st = hazirla(o, c.sqlite, sql);
+    if (!st.reader) throw oraHatasi(900);
+    h = onbellegeKoy(m, `S${sql}`, { c, stmt: st, kisitlar: /(CONSTRAINTS|CONS_COLUMNS|IND_COLUMNS)\b/i.test(sql) });
+  }
+  if (h.kisitlar) o.kisitlariYenile();
+  const { c } = h;
+  const stmt = bosta(o, h, sql);
   const p = parametreler(c, bindler, { fazlaSerbest: ic });
   let satirlar;
   for (;;) {
@@ -403,13 +444,21 @@ async function dml(o, sql, bindler, sinyal, ic) {
     const r = await ekleSecerek(o, sql, t, bindler, sinyal, ic);
     if (r) return r;
   }
-  const hedef = hedefKolonlar(t, o);
-  const c = cevir(saklamaIle(sql, hedef), { sozluk: SOZLUK, yetki: (ad) => o.sozlukYetkisi(ad) });
-  const silinen = kelimeMi(t[0], 'DELETE') ? nesneAdi(t, kelimeMi(t[1], 'FROM') ? 2 : 1, o) : null;
-  const ipucu = {
-    sema: hedef?.sema ?? silinen?.sema, tablo: hedef?.tablo ?? silinen?.ad, guncelleme: kelimeMi(t[0], 'UPDATE'), silme: Boolean(silinen),
-  };
-  const stmt = hazirla(o, c.sqlite, sql, ipucu);
+  const m = onbellek(o);
+  let h = m.get(`D${sql}`);
+  if (!h) {
+    const hedef = hedefKolonlar(t, o);
+    const c = cevir(saklamaIle(sql, hedef), { sozluk: SOZLUK, yetki: (ad) => o.sozlukYetkisi(ad) });
+    const silinen = kelimeMi(t[0], 'DELETE') ? nesneAdi(t, kelimeMi(t[1], 'FROM') ? 2 : 1, o) : null;
+    const ipucu = {
+      sema: hedef?.sema ?? silinen?.sema, tablo: hedef?.tablo ?? silinen?.ad, guncelleme: kelimeMi(t[0], 'UPDATE'), silme: Boolean(silinen),
+    };
+    const st = hazirla(o, c.sqlite, sql, ipucu);
+    const rs = kelimeMi(t[0], 'UPDATE', 'DELETE') ? satirSorgusu(sql) : null;
+    h = onbellegeKoy(m, `D${sql}`, { hedef, c, ipucu, stmt: st, rs });
+  }
+  const { hedef, c, ipucu, rs } = h;
+  const stmt = bosta(o, h, sql, ipucu);
   const p = parametreler(c, bindler, { fazlaSerbest: ic });
   if (hedef) {
     c.bindler.forEach((ad, i) => {
@@ -420,7 +469,6 @@ async function dml(o, sql, bindler, sinyal, ic) {
   // the rows an UPDATE or DELETE changes are locked first: a row another session holds is
   // waited for, as Oracle waits
   let kilitlenen = [];
-  const rs = kelimeMi(t[0], 'UPDATE', 'DELETE') ? satirSorgusu(sql) : null;
   let liste = null;
   if (rs) {
     try { liste = await satirlari(o, rs, bindler); } catch { /* the statement itself reports the error */ }
@@ -1058,9 +1106,48 @@ export async function yurut(o, sql, binds, secenek = {}) {
   }
 }
 
-async function yurutIc(o, ilkSql, binds, { sinyal, ic = false } = {}) {
+// Queries and DML by their text: the text with synonyms resolved, its first word, the bind
+// names in order and whether it locks.
+function onIslem(o, ilkSql) {
+  const m = onbellek(o);
+  const h = m.get(`O${ilkSql}`);
+  if (h) return h;
   const ilk = anlamli(sozcukle(ilkSql))[0];
-  const sql = kelimeMi(ilk, 'SELECT', 'WITH', 'INSERT', 'UPDATE', 'DELETE', 'MERGE') || opMu(ilk, '(') ? esAnlamlilariCoz(o, ilkSql) : ilkSql;
+  if (!(kelimeMi(ilk, 'SELECT', 'WITH', 'INSERT', 'UPDATE', 'DELETE', 'MERGE') || opMu(ilk, '('))) return null;
+  const sql = esAnlamlilariCoz(o, ilkSql);
+  const t = anlamli(sozcukle(sql));
+  while (t.length && opMu(t[t.length - 1], ';') && !kelimeMi(t[t.length - 2], 'END')) t.pop();
+  const bindAdlari = [];
+  for (const x of t) if (x.tur === 'bind' && !bindAdlari.includes(x.deger)) bindAdlari.push(x.deger);
+  const kilitli = kelimeMi(t[0], 'SELECT') && t.some((x, i) => kelimeMi(x, 'FOR') && kelimeMi(t[i + 1], 'UPDATE'));
+  return onbellegeKoy(m, `O${ilkSql}`, { sql, k0: opMu(t[0], '(') ? '(' : t[0].deger, bindAdlari, kilitli });
+}
+
+const NESIL_DISI = new Set(['SELECT', 'WITH', 'INSERT', 'UPDATE', 'DELETE', 'MERGE', 'COMMIT', 'ROLLBACK', 'SAVEPOINT', 'BEGIN', 'DECLARE', 'CALL']);
+
+async function yurutIc(o, ilkSql, binds, secenek = {}) {
+  const on = onIslem(o, ilkSql);
+  if (on) {
+    const { sinyal, ic = false } = secenek;
+    const { sql, k0 } = on;
+    const bindler = bindleriCoz(binds, on.bindAdlari);
+    if (on.kilitli) return kilitliSorgu(o, sql, bindler, sinyal, ic);
+    if (k0 === 'SELECT' || k0 === 'WITH' || k0 === '(') return sorgu(o, sql, bindler, ic);
+    if (k0 === 'MERGE') return birlestirme(o, sql, bindler, sinyal);
+    return dml(o, sql, bindler, sinyal, ic);
+  }
+  const k0 = anlamli(sozcukle(ilkSql))[0]?.deger;
+  if (NESIL_DISI.has(k0)) return digerleri(o, ilkSql, binds, secenek);
+  // what this statement changes may change what other texts mean, while it runs and after
+  yeniNesil(o);
+  try {
+    return await digerleri(o, ilkSql, binds, secenek);
+  } finally {
+    yeniNesil(o);
+  }
+}
+
+async function digerleri(o, sql, binds, { sinyal } = {}) {
   const t = anlamli(sozcukle(sql));
   while (t.length && opMu(t[t.length - 1], ';') && !kelimeMi(t[t.length - 2], 'END')) t.pop();
   if (t.length === 0) throw oraHatasi(900);
@@ -1069,10 +1156,6 @@ async function yurutIc(o, ilkSql, binds, { sinyal, ic = false } = {}) {
   const bindAdlari = [];
   for (const x of t) if (x.tur === 'bind' && !bindAdlari.includes(x.deger)) bindAdlari.push(x.deger);
   const bindler = bindleriCoz(binds, bindAdlari);
-  if (k0 === 'SELECT' && t.some((x, i) => kelimeMi(x, 'FOR') && kelimeMi(t[i + 1], 'UPDATE'))) return kilitliSorgu(o, sql, bindler, sinyal, ic);
-  if (k0 === 'SELECT' || k0 === 'WITH' || opMu(t[0], '(')) return sorgu(o, sql, bindler, ic);
-  if (k0 === 'MERGE') return birlestirme(o, sql, bindler, sinyal);
-  if (k0 === 'INSERT' || k0 === 'UPDATE' || k0 === 'DELETE') return dml(o, sql, bindler, sinyal, ic);
   if (k0 === 'BEGIN' || k0 === 'DECLARE' || k0 === 'CALL') return blokYurut(o, sql, bindler, sinyal);
   if (k0 === 'COMMIT') { ortukCommit(o); return { tur: 'islem' }; }
   if (k0 === 'ROLLBACK') {
