@@ -13,13 +13,13 @@ beforeEach(async () => {
 afterEach(() => s.kapat());
 
 // Runs the steps in order on session HR; a step with `satirlar` or `hata` checks the answer.
-async function adimlar(liste) {
+async function adimlar(liste, durum) {
   for (const a of liste) {
     const sql = typeof a === 'string' ? a : a.sql;
     const y = await s.cagir('sorgula', { ad: a.ad ?? 'HR', sql, degiskenler: a.degiskenler ?? {}, maxSatir: 100 });
-    if (a.hata) assert.equal(y.hata?.split('\n')[0], a.hata, sql);
-    else assert.equal(y.hata, undefined, sql);
-    if (a.satirlar) assert.deepEqual(y.sonuc.satirlar, a.satirlar, sql);
+    if (a.hata) assert.equal(y.hata?.split('\n')[0], a.hata, `${durum}: ${sql}`);
+    else assert.equal(y.hata, undefined, `${durum}: ${sql}`);
+    if (a.satirlar) assert.deepEqual(y.sonuc.satirlar, a.satirlar, `${durum}: ${sql}`);
   }
 }
 
@@ -49,6 +49,6 @@ test('a text means what the schema says now, after DDL changed it', async () => 
     ],
   };
   for (const [ad, liste] of Object.entries(durumlar)) {
-    await test(ad, () => adimlar(liste));
+    await adimlar(liste, ad);
   }
 });
