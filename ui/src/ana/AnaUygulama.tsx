@@ -1,6 +1,6 @@
 // The main window: top bar, the code editor, the status bar, notification cards and the update
 // dialogs, and the window's answers to menu actions, shortcuts and back-end events.
-import { lazy, Suspense, useCallback, useEffect, useRef, useState } from 'react';
+import { useCallback, useEffect, useRef, useState } from 'react';
 import { ekPencereAc } from '../api/komutlar';
 import { istekleriYanitla } from '../api/pencereArasi';
 import { useOlay } from '../api/useOlay';
@@ -11,7 +11,6 @@ import { zoomAdimi, zoomKaydet, zoomOku, zoomSinirla, zoomUygula, type ZoomYonu 
 import { sayfaOlayiDinle, sayfaOlayiYay } from '../cerceve/sayfaOlayi';
 import { cikis } from '../cerceve/surec';
 import { cevir } from '../dil/cevir';
-import { editorDiliniHazirla } from '../dil/editorDili';
 import { BildirimKartlari } from '../durum/BildirimKartlari';
 import { DurumCubugu } from '../durum/DurumCubugu';
 import { senkronGuncelle, type SenkronOlayi, type SenkronSayaci } from '../durum/durumBilgisi';
@@ -21,6 +20,7 @@ import { mesajEkle } from '../durum/mesajlar';
 import { imlecDeposu, izlemeDurumunuYenile } from '../durum/notlar';
 import { aktifEditorKontrolu, aktifYerImi } from '../editor/aktifEditor';
 import { editorKisayollariniBagla } from '../editor/kisayolBaglantisi';
+import { EditorYeri } from '../editor/EditorYeri';
 import { hataMetni } from '../hata/hataMetni';
 import { anaPencereKisayollariniKur } from '../kisayol/eylemler';
 import { eylemTetikle, katmanAcikMi, kisayolGoster, kisayolTetikle, kombinasyon, tusDinleyicisiniKur } from '../kisayol/kayit';
@@ -36,11 +36,6 @@ import { hataBildirAc } from '../ortak/hataBildir';
 import { Ikon } from '../ortak/Ikon';
 import { JS_HATA_OLAYI } from '../ortak/jsHatalari';
 import type { TemaDurumu } from '../tema/mod';
-
-const KodEditoru = lazy(async () => {
-  await editorDiliniHazirla();
-  return import('../editor/KodEditoru');
-});
 
 // The main view's editor stands for the first worksheet until worksheets have their own view.
 const ANA_EDITOR_YER_IMI_ANAHTARI = 'ws:1';
@@ -247,9 +242,7 @@ export function AnaUygulama({ tema, guncelleyici }: AnaUygulamaOzellikleri) {
       <div className="ana-govde">
         <SolPanel />
         <main className="ana-gorunum">
-          <Suspense fallback={<div className="calisma-sayfasi yukleniyor">{cevir('ortak.yukleniyor')}</div>}>
-            <KodEditoru tema={tema.koyu ? 'koyu' : 'acik'} aktif yerImiAnahtari={ANA_EDITOR_YER_IMI_ANAHTARI} onImlec={imlecBildir} />
-          </Suspense>
+          <EditorYeri tema={tema.koyu ? 'koyu' : 'acik'} aktif yerImiAnahtari={ANA_EDITOR_YER_IMI_ANAHTARI} onImlec={imlecBildir} />
         </main>
       </div>
       <DurumCubugu
