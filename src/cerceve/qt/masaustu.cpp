@@ -182,6 +182,16 @@ Sonuc<int> masaustu_calistir(KurucuIcerigi icerik, Baglam baglam, CalismaOlayiIs
     QWebEngineUrlScheme::registerScheme(sema);
   }
   QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
+  {
+    // Every window shows a page of the program's one origin: one renderer process serves them
+    // all, so a further window costs its page, not a process of its own.
+    QByteArray bayraklar = qgetenv("QTWEBENGINE_CHROMIUM_FLAGS");
+    if (!bayraklar.contains("--process-per-site")) {
+      if (!bayraklar.isEmpty()) bayraklar += ' ';
+      bayraklar += "--process-per-site";
+      qputenv("QTWEBENGINE_CHROMIUM_FLAGS", bayraklar);
+    }
+  }
   QApplication qapp(g_argc, g_argv);
   QApplication::setApplicationName(qs(baglam.yapilandirma.program_adi));
   QApplication::setApplicationVersion(qs(baglam.yapilandirma.surum));
