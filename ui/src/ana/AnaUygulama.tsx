@@ -8,13 +8,12 @@ import { arkaUcAyarlariniIzle } from '../ayarlar/arkaUc';
 import { sayiYaz } from '../dil/bicim';
 import { dilDegistirVeYenidenYukle } from '../ayarlar/yenidenYukleme';
 import { zoomAdimi, zoomKaydet, zoomOku, zoomSinirla, zoomUygula, type ZoomYonu } from '../ayarlar/zoom';
-import { sayfaOlayiDinle, sayfaOlayiYay } from '../cerceve/sayfaOlayi';
+import { sayfaOlayiDinle } from '../cerceve/sayfaOlayi';
 import { cikis } from '../cerceve/surec';
 import { cevir } from '../dil/cevir';
 import { editorDiliniHazirla } from '../dil/editorDili';
 import { BildirimKartlari } from '../durum/BildirimKartlari';
 import { DurumCubugu } from '../durum/DurumCubugu';
-import { senkronGuncelle, type SenkronOlayi, type SenkronSayaci } from '../durum/durumBilgisi';
 import { guncellemeDenetle, type Guncelleme, type Guncelleyici } from '../durum/guncelleme';
 import { GuncelDiyalogu, GuncellemeDiyalogu } from '../durum/GuncellemeDiyaloglari';
 import { mesajEkle } from '../durum/mesajlar';
@@ -32,6 +31,7 @@ import { OnayDiyalogu } from '../baglanti/OnayDiyalogu';
 import { ProdSerit } from '../baglanti/ProdSerit';
 import { SolPanel } from '../baglanti/SolPanel';
 import { useBaglantiBaslangici, useBaglantiDurumu } from '../baglanti/useBaglantilar';
+import { useKatalogSenkronu } from '../katalog/useKatalogSenkronu';
 import { hataBildirAc } from '../ortak/hataBildir';
 import { Ikon } from '../ortak/Ikon';
 import { JS_HATA_OLAYI } from '../ortak/jsHatalari';
@@ -85,7 +85,6 @@ export interface AnaUygulamaOzellikleri {
 
 export function AnaUygulama({ tema, guncelleyici }: AnaUygulamaOzellikleri) {
   const [guncelleme, guncellemeAyarla] = useState<GuncellemeGorunumu>(null);
-  const [senkron, senkronAyarla] = useState<SenkronSayaci | null>(null);
   const temaRef = useRef(tema);
   temaRef.current = tema;
 
@@ -116,7 +115,7 @@ export function AnaUygulama({ tema, guncelleyici }: AnaUygulamaOzellikleri) {
       switch (kimlik) {
         case 'ayarlar':
         case 'kisayollar':
-          ekPencereAc('ayarlar', { kategori: kimlik === 'kisayollar' ? 'kisayollar' : null, aktifBaglanti: null }).catch((e: unknown) =>
+          ekPencereAc('ayarlar', { kategori: kimlik === 'kisayollar' ? 'kisayollar' : null, aktifBaglanti: baglantiYoneticisi().al().aktif }).catch((e: unknown) =>
             mesajEkle(hataMetni(e), 'hata'),
           );
           return;
@@ -204,11 +203,6 @@ export function AnaUygulama({ tema, guncelleyici }: AnaUygulamaOzellikleri) {
       'bilgi',
     );
   });
-  useOlay<SenkronOlayi>('senkron', (yuk) => {
-    senkronAyarla((onceki) => senkronGuncelle(onceki, yuk ?? {}));
-    sayfaOlayiYay('tsvdl-senkron', yuk);
-  });
-  useOlay<unknown>('indeks-degisti', (yuk) => sayfaOlayiYay('tsvdl-indeks-degisti', yuk));
   useOlay<null>('cikis-istegi', () => void cikis(0).catch(() => undefined));
   useOlay<unknown>('ek-mesaj', (yuk) => typeof yuk === 'string' && mesajEkle(yuk));
   useOlay<null>('ay-yeniden-yukle', () => void dilDegistirVeYenidenYukle());
@@ -216,6 +210,7 @@ export function AnaUygulama({ tema, guncelleyici }: AnaUygulamaOzellikleri) {
 
   useBaglantiBaslangici(mesajEkle);
   const baglanti = useBaglantiDurumu();
+  const { ilerleme: senkron } = useKatalogSenkronu(baglanti.aktif, baglanti.acik);
   const gosterilen = baglanti.aktif;
   const gosterilenTanim = baglanti.tanimlar.find((t) => t.ad === gosterilen);
 

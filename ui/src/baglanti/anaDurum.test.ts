@@ -27,6 +27,8 @@ interface Sahne {
   mesajlar: string[];
   pencereler: unknown[];
   yayilan: (readonly string[])[];
+  aktifler: (string | null)[];
+  senkronlanan: string[];
   /** What the next questions are answered with; undefined answers null (cancel). */
   yanitlar: (string | null)[];
   islemli: number | null;
@@ -43,6 +45,8 @@ function sahne(liste: BaglantiTanim[]): Sahne {
     mesajlar: [],
     pencereler: [],
     yayilan: [],
+    aktifler: [],
+    senkronlanan: [],
     yanitlar: [],
     islemli: 0,
     hatalar: {},
@@ -63,13 +67,14 @@ function sahne(liste: BaglantiTanim[]): Sahne {
     sekmeSay: () => 0,
     pencereAc: async (istek) => void s.pencereler.push(istek),
     acikYay: (acik) => void s.yayilan.push(acik),
+    aktifYay: (aktif) => void s.aktifler.push(aktif),
     sor: async <T extends string>(soru: OnaySorusu<T>) => {
       s.sorular.push(soru);
       return (s.yanitlar.shift() ?? null) as T | null;
     },
     mesaj: (m) => void s.mesajlar.push(m),
     olcum: () => undefined,
-    senkron: () => undefined,
+    senkron: (ad) => void s.senkronlanan.push(ad),
     simdi: () => 0,
     depo: localStorage,
   };
@@ -123,6 +128,7 @@ describe('which connects ask', () => {
     expect(aktifBaglantiGetir()).toBe('P');
     expect(aktifKullaniciAdiGetir()).toBe('U');
     expect(localStorage.getItem('son-baglanti')).toBe('P');
+    expect(s.aktifler).toEqual(['P', 'A', 'P']);
   });
 
   it('reconnect never asks the PROD question and always opens', async () => {
@@ -148,6 +154,7 @@ describe('which connects ask', () => {
     expect(s.mesajlar.filter((m) => m.startsWith('D2: could not connect — ORA-12541')).length).toBe(1);
     expect(y.al().acik).toEqual(['D1']);
     expect(y.al().hatalar.D2).toMatch(/^ORA-12541: no listener/);
+    expect(s.senkronlanan).toEqual(['D1']);
   });
 });
 
@@ -187,6 +194,7 @@ describe('disconnect and the open-transaction question', () => {
     expect(y.al().acik).toEqual(kapandi ? ['B'] : ['B', 'A']);
     expect(y.al().aktif).toBe(kapandi ? 'B' : 'A');
     expect(s.yayilan.at(-1)).toEqual(y.al().acik);
+    expect(s.aktifler.at(-1)).toBe(y.al().aktif);
   });
 
   it('a reconnect that is not confirmed leaves the connection as it was', async () => {
