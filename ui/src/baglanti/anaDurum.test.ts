@@ -197,6 +197,26 @@ describe('disconnect and the open-transaction question', () => {
     expect(s.aktifler.at(-1)).toBe(y.al().aktif);
   });
 
+  it('a disconnect asked for while a reconnect is opening closes it once that open is done', async () => {
+    const { s, y } = await hazir([t('A')]);
+    await y.baglan('A');
+    let birak: () => void = () => undefined;
+    const acIlk = s.ortam.ac;
+    s.ortam.ac = async (ad, yeni) => {
+      await new Promise<void>((coz) => (birak = coz));
+      return acIlk(ad, yeni);
+    };
+    const yenileme = y.yenile('A');
+    await vi.waitFor(() => expect(y.al().baglaniyor.has('A')).toBe(true));
+    const kesme = y.kes('A');
+    birak();
+    expect(await yenileme).toBeNull();
+    expect(await kesme).toBe(true);
+    expect(s.acilan.map(([a]) => a)).toEqual(['A', 'A']);
+    expect(s.kapanan).toEqual(['A', 'A']);
+    expect(y.al().acik).toEqual([]);
+  });
+
   it('a reconnect that is not confirmed leaves the connection as it was', async () => {
     const { s, y } = await hazir([t('A')]);
     await y.baglan('A');
@@ -263,6 +283,20 @@ describe('start-up', () => {
     await yukleme;
     y.devret();
     expect(JSON.parse(sessionStorage.getItem(YENIDEN_YUKLEME_ANAHTARI)!).baglantilar).toEqual({ acik: ['A', 'B'], aktif: 'B' });
+  });
+
+  it('brings back PROD and group connections without asking again, in the order they were opened', async () => {
+    grupOnayiAyarla('Ekip', true);
+    sessionStorage.setItem(YENIDEN_YUKLEME_ANAHTARI, JSON.stringify({ baglantilar: { acik: ['P', 'G', 'D'], aktif: 'G' } }));
+    const { s, y } = await hazir([t('D'), t('G', 'test', 'Ekip'), t('P', 'prod')]);
+    expect(s.sorular).toEqual([]);
+    expect(s.acilan.map(([a]) => a)).toEqual(['P', 'G', 'D']);
+    expect(y.al().acik).toEqual(['P', 'G', 'D']);
+    expect(y.al().aktif).toBe('G');
+    // After start-up a PROD connect asks as before.
+    await y.kapat('P');
+    await y.baglan('P');
+    expect(s.sorular.length).toBe(1);
   });
 
   it('a reload before start-up has read the hand-over leaves it in place', async () => {

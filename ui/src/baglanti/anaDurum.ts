@@ -254,8 +254,25 @@ export function baglantiYoneticisiOlustur(ortam: BaglantiOrtami = gercekOrtam())
     return yanit === 'evet';
   }
 
+  // Disconnect and reconnect of one connection run one after the other: a disconnect asked for
+  // while a reconnect is still opening would otherwise be undone when that open completes.
+  const sira = new Map<string, Promise<unknown>>();
+  function sirayla<T>(ad: string, is: () => Promise<T>): Promise<T> {
+    const bu = (sira.get(ad) ?? Promise.resolve()).then(is, is);
+    const son = bu.catch(() => undefined);
+    sira.set(ad, son);
+    void son.then(() => {
+      if (sira.get(ad) === son) sira.delete(ad);
+    });
+    return bu;
+  }
+
   /** Disconnects after the checks; true when it was closed. */
-  async function kes(ad: string): Promise<boolean> {
+  function kes(ad: string): Promise<boolean> {
+    return sirayla(ad, () => kesSirada(ad));
+  }
+
+  async function kesSirada(ad: string): Promise<boolean> {
     const islem = await islemSorusu(ad, false);
     if (islem === false) return false;
     if (islem === 'sorulmadi') {
@@ -273,10 +290,12 @@ export function baglantiYoneticisiOlustur(ortam: BaglantiOrtami = gercekOrtam())
     return true;
   }
 
-  async function yenile(ad: string): Promise<string | null> {
-    if ((await islemSorusu(ad, true)) === false) return cevir('baglanma.vazgecildi');
-    await kapat(ad);
-    return baglan(ad, null, true);
+  function yenile(ad: string): Promise<string | null> {
+    return sirayla(ad, async () => {
+      if ((await islemSorusu(ad, true)) === false) return cevir('baglanma.vazgecildi');
+      await kapat(ad);
+      return baglan(ad, null, true);
+    });
   }
 
   /** A new definition list: connections whose definition is gone are closed after the usual checks. */
@@ -331,7 +350,9 @@ export function baglantiYoneticisiOlustur(ortam: BaglantiOrtami = gercekOrtam())
     try {
       for (const ad of devir.acik) {
         if (!tanim(ad)) continue;
-        const hata = await baglan(ad);
+        // These were open and confirmed before the reload: they come back as a reconnect does,
+        // without the PROD or group question (one unanswered question would hold back the rest).
+        const hata = await baglan(ad, null, true);
         if (hata !== null) ortam.mesaj(cevir('mesaj.grup-baglanamadi', ad, hata), 'hata');
       }
       if (devir.aktif && al().acik.includes(devir.aktif)) aktifYap(devir.aktif);
