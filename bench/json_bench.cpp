@@ -1,6 +1,7 @@
 // The system's JSON reader and writer against nlohmann's parse and dump on the same text: a list
 // of connection definitions with long texts, about 10 MB, as a data-folder file or a large reply
-// would be. Prints each of ours as a ratio to its nlohmann counterpart at the end.
+// would be; the readers also against simdjson's DOM parser (its parser kept between reads, as it
+// is meant to be used). Prints each of ours as a ratio to its counterpart at the end.
 #include <benchmark/benchmark.h>
 
 #include <cstdio>
@@ -8,6 +9,8 @@
 #include <random>
 #include <string>
 #include <vector>
+
+#include <simdjson.h>
 
 #include "cekirdek/json.hpp"
 #include "oracle/baglanti_tanim.hpp"
@@ -76,6 +79,16 @@ void DegerOkuSistem(benchmark::State& s) {
   }
   s.SetBytesProcessed(static_cast<int64_t>(s.iterations() * metin().size()));
 }
+void OkuSimdjsonDom(benchmark::State& s) {
+  const simdjson::padded_string m(metin());
+  simdjson::dom::parser p;
+  for (auto _ : s) {
+    simdjson::dom::element e;
+    if (p.parse(m).get(e) != simdjson::SUCCESS) s.SkipWithError("simdjson");
+    benchmark::DoNotOptimize(e);
+  }
+  s.SetBytesProcessed(static_cast<int64_t>(s.iterations() * metin().size()));
+}
 void YazSistem(benchmark::State& s) {
   for (auto _ : s) {
     auto m = baglanti_tanimlari_yaz(liste());
@@ -110,6 +123,7 @@ void GuzelYazNlohmann(benchmark::State& s) {
 BENCHMARK(OkuSistem)->Unit(benchmark::kMillisecond);
 BENCHMARK(OkuNlohmann)->Unit(benchmark::kMillisecond);
 BENCHMARK(DegerOkuSistem)->Unit(benchmark::kMillisecond);
+BENCHMARK(OkuSimdjsonDom)->Unit(benchmark::kMillisecond);
 BENCHMARK(YazSistem)->Unit(benchmark::kMillisecond);
 BENCHMARK(YazNlohmann)->Unit(benchmark::kMillisecond);
 BENCHMARK(GuzelYazSistem)->Unit(benchmark::kMillisecond);
@@ -127,12 +141,14 @@ class OranRaporcusu : public benchmark::ConsoleReporter {
     std::printf("\ntext: %.1f MB, %zu definitions\n", static_cast<double>(metin().size()) / 1e6, liste().size());
     const std::pair<const char*, const char*> ciftler[] = {{"OkuSistem", "OkuNlohmann"},
                                                            {"DegerOkuSistem", "OkuNlohmann"},
+                                                           {"OkuSistem", "OkuSimdjsonDom"},
+                                                           {"DegerOkuSistem", "OkuSimdjsonDom"},
                                                            {"YazSistem", "YazNlohmann"},
                                                            {"GuzelYazSistem", "GuzelYazNlohmann"}};
     for (const auto& [biz, o] : ciftler) {
       const auto a = sure_.find(biz), b = sure_.find(o);
       if (a == sure_.end() || b == sure_.end()) continue;
-      std::printf("%-16s / %-16s = %.2f (ours takes %.0f%% of nlohmann's time)\n", biz, o, a->second / b->second,
+      std::printf("%-16s / %-16s = %.2f (ours takes %.0f%% of its time)\n", biz, o, a->second / b->second,
                   100.0 * a->second / b->second);
     }
   }

@@ -23,6 +23,16 @@ inline bool sekizli_temiz(std::uint64_t v) {
   const std::uint64_t ters = (b - BIRLER) & ~b & YUKSEK;
   return ((v & YUKSEK) | kucuk | tirnak | ters) == 0;
 }
+// The same test without the non-ASCII bytes: does a block of eight hold a '"', a '\' or a
+// control byte? A byte at or above 0x80 never sets a flag here.
+inline bool sekizli_ozel(std::uint64_t v) {
+  const std::uint64_t kucuk = (v - BIRLER * 0x20) & ~v & YUKSEK;
+  const std::uint64_t t = v ^ (BIRLER * '"');
+  const std::uint64_t tirnak = (t - BIRLER) & ~t & YUKSEK;
+  const std::uint64_t b = v ^ (BIRLER * '\\');
+  const std::uint64_t ters = (b - BIRLER) & ~b & YUKSEK;
+  return (kucuk | tirnak | ters) != 0;
+}
 inline std::uint64_t sekiz_bayt(const char* p) {
   std::uint64_t v;
   std::memcpy(&v, p, 8);
@@ -687,10 +697,56 @@ bool JsonOkuyucu::kacis(std::string* hedef) {
   return true;
 }
 
+// One well-formed UTF-8 sequence at p (whose lead byte is at or above 0x80) ending before son:
+// its length, or 0 for anything else, which the byte-wise path then reports.
+inline int utf8_dizisi(const unsigned char* p, const unsigned char* son) {
+  const unsigned char b = p[0];
+  const auto devam = [](unsigned char d) { return (d & 0xC0) == 0x80; };
+  if (b >= 0xC2 && b <= 0xDF) return son - p >= 2 && devam(p[1]) ? 2 : 0;
+  if (b >= 0xE0 && b <= 0xEF) {
+    if (son - p < 3 || !devam(p[1]) || !devam(p[2])) return 0;
+    if (b == 0xE0 && p[1] < 0xA0) return 0;  // overlong
+    if (b == 0xED && p[1] > 0x9F) return 0;  // a surrogate
+    return 3;
+  }
+  if (b >= 0xF0 && b <= 0xF4) {
+    if (son - p < 4 || !devam(p[1]) || !devam(p[2]) || !devam(p[3])) return 0;
+    if (b == 0xF0 && p[1] < 0x90) return 0;  // overlong
+    if (b == 0xF4 && p[1] > 0x8F) return 0;  // above U+10FFFF
+    return 4;
+  }
+  return 0;
+}
+
 bool JsonOkuyucu::dize_ic(std::string* hedef) {
   const char* parca = p_;
   for (;;) {
-    while (son_ - p_ >= 8 && sekizli_temiz(sekiz_bayt(p_))) p_ += 8;
+    // Eight bytes at a time while there is no quote, backslash or control byte among them; a
+    // block with non-ASCII bytes has its sequences checked here, each whole (one may reach past
+    // the block: its continuation bytes are never special). The first irregular sequence is
+    // left to the byte-wise path below, which reports it.
+    while (son_ - p_ >= 8) {
+      const std::uint64_t v = sekiz_bayt(p_);
+      if (sekizli_ozel(v)) break;
+      if ((v & YUKSEK) == 0) {
+        p_ += 8;
+        continue;
+      }
+      const auto* u = reinterpret_cast<const unsigned char*>(p_);
+      const auto* blok_sonu = u + 8;
+      const auto* son = reinterpret_cast<const unsigned char*>(son_);
+      while (u < blok_sonu) {
+        if (*u < 0x80) {
+          ++u;
+          continue;
+        }
+        const int n = utf8_dizisi(u, son);
+        if (n == 0) break;
+        u += n;
+      }
+      p_ = reinterpret_cast<const char*>(u);
+      if (u < blok_sonu) break;
+    }
     while (p_ != son_ && !DIZE_DURAK[static_cast<unsigned char>(*p_)]) ++p_;
     if (p_ == son_) return eof_hatasi("EOF while parsing a string");
     const auto b = static_cast<unsigned char>(*p_);

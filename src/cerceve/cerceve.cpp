@@ -1,6 +1,7 @@
 #include "cerceve/cerceve.hpp"
 
 #include "cekirdek/json.hpp"
+#include "cerceve/deneme.hpp"
 
 #include <atomic>
 #include <cstdio>
@@ -95,6 +96,22 @@ void komut_cagir(const KomutIsleyici& isleyici, const Uygulama& app, std::string
     cagri.yanit.hata(e.what());
   } catch (...) {
     cagri.yanit.hata("komut beklenmeyen bir hatayla sonlandı");
+  }
+}
+
+std::optional<DenemeBekletmesi> deneme_bekletmesi(const char* ortam_degiskeni) {
+  const char* d = std::getenv(ortam_degiskeni);
+  if (!d) return std::nullopt;
+  const std::string_view v(d);
+  const auto i = v.find(':');
+  if (i == std::string_view::npos || i == 0 || i + 1 == v.size()) return std::nullopt;
+  return DenemeBekletmesi{std::string(v.substr(0, i)), std::string(v.substr(i + 1))};
+}
+
+void deneme_fifosunu_bekle(const std::string& fifo) {
+  if (std::FILE* f = std::fopen(fifo.c_str(), "rb")) {
+    (void)std::fgetc(f);
+    std::fclose(f);
   }
 }
 

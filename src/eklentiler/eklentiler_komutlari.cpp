@@ -23,10 +23,10 @@ constexpr ArgTanimi a_magaza_kur[] = {{"id", ArgTuru::Metin}};
 constexpr DurumGereksinimi d_durum[] = {durum_gerekir<eklentiler::EklentilerDurum>("durum")};
 
 constexpr KomutTanimi SATIRLAR[] = {
-    {"eklenti_baslat", Kip::Esz, a_eklenti_baslat, Enjekte::Uygulama, "null", d_durum, true},
-    {"eklenti_cagri", Kip::Esz, a_eklenti_cagri, Enjekte::Uygulama, "integer (request number)", d_durum, true},
+    {"eklenti_baslat", Kip::Esz, a_eklenti_baslat, Enjekte::Uygulama, "null", d_durum, Yer::Havuzda},
+    {"eklenti_cagri", Kip::Esz, a_eklenti_cagri, Enjekte::Uygulama, "integer (request number)", d_durum, Yer::Havuzda},
     {"eklenti_durdur", Kip::Esz, a_eklenti_durdur, Enjekte::Hic, "null", d_durum},
-    {"eklenti_geribildirim_gonder", Kip::Isleyicide, a_eklenti_geribildirim_gonder, Enjekte::Uygulama, "null", DURUMSUZ, true},
+    {"eklenti_geribildirim_gonder", Kip::Isleyicide, a_eklenti_geribildirim_gonder, Enjekte::Uygulama, "null", DURUMSUZ, Yer::Havuzda},
     {"eklenti_kaldir", Kip::Esz, a_eklenti_kaldir, Enjekte::Uygulama, "null", d_durum},
     {"eklenti_listele", Kip::Esz, ARGSIZ, Enjekte::Uygulama, "list of `EklentiManifest` objects, each with the added members `calisiyor`, `model_hazir`, `model_indiriliyor`, `model_duraklatilmis`", d_durum},
     {"eklenti_model_durumu", Kip::Asenkron, a_eklenti_model_durumu, Enjekte::Uygulama, "JSON value"},

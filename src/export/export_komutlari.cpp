@@ -45,7 +45,7 @@ constexpr KomutTanimi SATIRLAR[] = {
     {"export_klasor_ac", Kip::Esz, a_export_klasor_ac, Enjekte::Hic, "null"},
     {"export_kosu_sil", Kip::Asenkron, a_export_kosu_sil, Enjekte::Uygulama, "null"},
     {"export_kosular", Kip::Asenkron, a_export_kosular, Enjekte::Hic, "list of `KosuKaydi`"},
-    {"export_pencere_ac", Kip::Esz, a_export_pencere_ac, Enjekte::Uygulama, "null"},
+    {"export_pencere_ac", Kip::Esz, a_export_pencere_ac, Enjekte::Uygulama, "null", DURUMSUZ, Yer::Arayuzde},
     {"export_pencere_baslangic", Kip::Esz, ARGSIZ, Enjekte::Uygulama, "`ExportPencereIstek` or null"},
     {"export_profil_kaydet", Kip::Esz, a_export_profil_kaydet, Enjekte::Uygulama, "list of `Profil`"},
     {"export_profil_sil", Kip::Esz, a_export_profil_sil, Enjekte::Uygulama, "list of `Profil`"},

@@ -51,7 +51,7 @@ constexpr DurumGereksinimi d_st[] = {durum_gerekir<Indeks>("st")};
 constexpr KomutTanimi SATIRLAR[] = {
     {"git_anahtar_sec", Kip::Asenkron, ARGSIZ, Enjekte::Uygulama, "text or null"},
     // The credential store may wait on a locked keyring's prompt: on the pool, contract unchanged.
-    {"git_auth_sifre_kaydet", Kip::Esz, a_git_auth_sifre_kaydet, Enjekte::Hic, "null", DURUMSUZ, true},
+    {"git_auth_sifre_kaydet", Kip::Esz, a_git_auth_sifre_kaydet, Enjekte::Hic, "null", DURUMSUZ, Yer::Havuzda},
     {"git_baglanti_testi", Kip::Asenkron, a_git_baglanti_testi, Enjekte::Uygulama, "null"},
     {"git_commit", Kip::Asenkron, a_git_commit, Enjekte::Uygulama, "text"},
     {"git_dal_bilgisi", Kip::Asenkron, a_git_dal_bilgisi, Enjekte::Uygulama, "`GitDalBilgisi`"},

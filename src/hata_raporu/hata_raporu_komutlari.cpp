@@ -19,17 +19,17 @@ constexpr ArgTanimi a_log_oku[] = {{"satirSayisi", ArgTuru::SecimliUsize}};
 constexpr ArgTanimi a_olcum_kaydet[] = {{"olay", ArgTuru::Metin}, {"sureMs", ArgTuru::F64}, {"detay", ArgTuru::Metin}};
 
 constexpr KomutTanimi SATIRLAR[] = {
-    {"ekran_goruntusu", Kip::Asenkron, ARGSIZ, Enjekte::WebGorunum, "text", DURUMSUZ, false,
+    {"ekran_goruntusu", Kip::Asenkron, ARGSIZ, Enjekte::WebGorunum, "text", DURUMSUZ, Yer::Havuzda,
      [](KomutBaglami& b) { return dize(ekran_goruntusu(b.app, b.pencere_etiketi)); }},
     {"hata_raporu_gonder", Kip::Asenkron, a_hata_raporu_gonder, Enjekte::Uygulama, "`GonderimSonucu`"},
     {"hata_raporu_kaydet", Kip::Asenkron, a_hata_raporu_kaydet, Enjekte::Uygulama, "text or null"},
     {"hata_raporu_topla", Kip::Asenkron, a_hata_raporu_topla, Enjekte::Uygulama, "list of `Parca`"},
-    {"log_oku", Kip::Esz, a_log_oku, Enjekte::Uygulama, "object of `yol`, `satirlar`", DURUMSUZ, false,
+    {"log_oku", Kip::Esz, a_log_oku, Enjekte::Uygulama, "object of `yol`, `satirlar`", DURUMSUZ, Yer::Sirada,
      [](KomutBaglami& b) {
        const auto n = b.arg.secimli_u64("satirSayisi");
        return deger(log_oku(b.app, n ? std::optional<std::size_t>(static_cast<std::size_t>(*n)) : std::nullopt));
      }},
-    {"olcum_kaydet", Kip::Esz, a_olcum_kaydet, Enjekte::Uygulama, "null", DURUMSUZ, false,
+    {"olcum_kaydet", Kip::Esz, a_olcum_kaydet, Enjekte::Uygulama, "null", DURUMSUZ, Yer::Sirada,
      [](KomutBaglami& b) {
        const auto olay = b.arg.metin("olay");
        const double sure = b.arg.f64("sureMs");

@@ -7,6 +7,7 @@
 #include <system_error>
 
 #include "cekirdek/json.hpp"
+#include "cerceve/deneme.hpp"
 #include "ipc/argumanlar.hpp"
 
 namespace tessaravondel_lib::ipc {
@@ -135,6 +136,34 @@ void asenkron_baslat(const KomutTanimi& t, KomutGovdesi govde, Cagri& cagri) {
   }
 }
 
+// The end-to-end tests' hold on one command (TSVDL_DENEME_KOMUT_BEKLET).
+void deneme_bekle(std::string_view komut) {
+  static const auto b = cerceve::deneme_bekletmesi("TSVDL_DENEME_KOMUT_BEKLET");
+  if (b && b->ad == komut) cerceve::deneme_fifosunu_bekle(b->fifo);
+}
+
+// A synchronous call: its place in the one serial order is taken now, on the thread that
+// delivered it; the arguments are read and the body run when its turn comes.
+void sirali_baslat(const KomutTanimi& t, Cagri& cagri) {
+  auto yanit = std::make_shared<Yanitlayici>(std::move(cagri.yanit));
+  auto app = cagri.uygulama;
+  auto is = [&t, yanit, yuk = std::move(cagri.yuk), etiket = std::move(cagri.pencere_etiketi), app]() mutable {
+    try {
+      Cagri okunan{std::string(t.ad), std::move(yuk), etiket, app, Yanitlayici(nullptr)};
+      auto arg = argumanlari_oku(t, okunan);
+      if (!arg) return yanit->hata(arg.error());
+      deneme_bekle(t.ad);
+      KomutBaglami b{app, std::move(etiket), std::move(*arg)};
+      govdeyi_calistir(t.govde, b, *yanit);
+    } catch (const std::exception& e) {
+      yanit->hata(e.what());
+    } catch (...) {
+      yanit->hata("komut beklenmeyen bir hatayla sonlandı");
+    }
+  };
+  app.sirali_is(std::move(is), t.yer == Yer::Arayuzde);
+}
+
 }  // namespace
 
 ArgDegeri& Argumanlar::bul(std::string_view anahtar) {
@@ -158,17 +187,8 @@ Sonuc<Argumanlar> argumanlari_oku(const KomutTanimi& tanim, const Cagri& cagri) 
 bool komut_isle(Cagri& cagri, const KomutKumesi& komutlar) {
   const KomutTanimi* t = komutlar.bul(cagri.komut);
   if (!t || !t->govde) return false;
-  if (t->kip == Kip::Asenkron || t->havuzda) {
-    asenkron_baslat(*t, t->govde, cagri);
-    return true;
-  }
-  auto arg = argumanlari_oku(*t, cagri);
-  if (!arg) {
-    cagri.yanit.hata(arg.error());
-    return true;
-  }
-  KomutBaglami b{cagri.uygulama, cagri.pencere_etiketi, std::move(*arg)};
-  govdeyi_calistir(t->govde, b, cagri.yanit);
+  if (t->kip == Kip::Asenkron || t->yer == Yer::Havuzda) asenkron_baslat(*t, t->govde, cagri);
+  else sirali_baslat(*t, cagri);
   return true;
 }
 

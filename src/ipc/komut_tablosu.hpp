@@ -17,9 +17,20 @@
 namespace tessaravondel_lib::ipc {
 
 enum class Kip : std::uint8_t {
-  Esz,         // on the thread that delivers the call (the GUI thread), answered before it returns
+  Esz,         // synchronous: one at a time in call order, where the row's Yer says
   Asenkron,    // as a task on the worker pool
   Isleyicide,  // read and answered inside the handler itself, like a synchronous one
+};
+
+// Where a command the UI treats as synchronous runs. Every such call keeps its place: answers
+// come in the order the calls came, whichever thread ran the body.
+enum class Yer : std::uint8_t {
+  Sirada,    // on the one serial worker: the body touches no window, menu or dialog
+  Arayuzde,  // on the GUI thread: the body opens, closes or changes windows, menus or dialogs
+  // On the worker pool, outside the order: the body waits for a child process, the network or
+  // the keyring, and a slow answer must not hold up the calls behind it. Asynchronous
+  // commands always run there.
+  Havuzda,
 };
 
 enum class ArgTuru : std::uint8_t {
@@ -142,10 +153,8 @@ struct KomutTanimi {
   Enjekte enjekte;
   std::string_view sonuc;  // the JSON form of a successful answer, as documentation
   std::span<const DurumGereksinimi> durumlar = DURUMSUZ;
-  // A command the UI treats as synchronous whose body waits for a child process or an HTTP
-  // answer: it keeps its contract (arguments, answer, texts) but runs on the worker pool, so a
-  // slow answer never freezes every window.
-  bool havuzda = false;
+  // Where a synchronous body runs; it keeps its contract (arguments, answer, texts) wherever.
+  Yer yer = Yer::Sirada;
   // None for a command whose area has no body for it yet: it is answered as unknown.
   KomutGovdesi govde = nullptr;
 };

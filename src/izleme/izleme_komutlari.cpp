@@ -31,7 +31,7 @@ constexpr KomutTanimi SATIRLAR[] = {
     {"izleme_durdur", Kip::Asenkron, a_izleme_durdur, Enjekte::Uygulama, "object of `baglanti`, `kaydediyor`"},
     {"izleme_durum", Kip::Esz, a_izleme_durum, Enjekte::Uygulama, "object of `aktifler`, `kaydediyor`, `depo` (object of `ornek`, `satir`, `ilk`, `son`, `boyutBayt`), `lisans`, `butceMs`", d_iz},
     // The permission flag for the diagnostics views: stored and answered back, nothing else.
-    {"izleme_lisans", Kip::Esz, a_izleme_lisans, Enjekte::Hic, "bool", d_iz, false,
+    {"izleme_lisans", Kip::Esz, a_izleme_lisans, Enjekte::Hic, "bool", d_iz, Yer::Sirada,
      [](KomutBaglami& b) -> Sonuc<std::string> {
        const bool acik = b.arg.mantiksal("acik");
        b.app.durum<izleme::IzlemeDurum>().tani_paketi_izinli.store(acik);

@@ -27,63 +27,63 @@ constexpr ArgTanimi a_ws_pencere_ac[] = {{"wsId", ArgTuru::I64}, {"baslik", ArgT
 constexpr DurumGereksinimi d_durum[] = {durum_gerekir<dosya::BekleyenDosyalar>("durum")};
 
 constexpr KomutTanimi SATIRLAR[] = {
-    {"ana_pencereyi_one_getir", Kip::Esz, ARGSIZ, Enjekte::Uygulama, "null", DURUMSUZ, false,
+    {"ana_pencereyi_one_getir", Kip::Esz, ARGSIZ, Enjekte::Uygulama, "null", DURUMSUZ, Yer::Arayuzde,
      [](KomutBaglami& b) { return bos(ek_pencere::ana_pencereyi_one_getir(b.app)); }},
-    {"baglanti_ice_aktar_dosyasi_ac", Kip::Asenkron, ARGSIZ, Enjekte::Uygulama, "object of `yol`, `ad`, `icerik` or null", DURUMSUZ, false,
+    {"baglanti_ice_aktar_dosyasi_ac", Kip::Asenkron, ARGSIZ, Enjekte::Uygulama, "object of `yol`, `ad`, `icerik` or null", DURUMSUZ, Yer::Havuzda,
      [](KomutBaglami& b) { return deger(dosya::baglanti_ice_aktar_dosyasi_ac(b.app)); }},
-    {"bekleyen_dosyalari_al", Kip::Esz, ARGSIZ, Enjekte::Hic, "list of objects, each of `yol`, `ad`, `icerik` or of `yol`, `ad`, `hata`", d_durum, false,
+    {"bekleyen_dosyalari_al", Kip::Esz, ARGSIZ, Enjekte::Hic, "list of objects, each of `yol`, `ad`, `icerik` or of `yol`, `ad`, `hata`", d_durum, Yer::Sirada,
      [](KomutBaglami& b) {
        return deger_json_metni(dosya::bekleyen_dosyalari_al(b.app.durum<dosya::BekleyenDosyalar>()));
      }},
-    {"dil_ayarla", Kip::Esz, a_dil_ayarla, Enjekte::Uygulama, "null", DURUMSUZ, false,
+    {"dil_ayarla", Kip::Esz, a_dil_ayarla, Enjekte::Uygulama, "null", DURUMSUZ, Yer::Arayuzde,
      [](KomutBaglami& b) { return bos(dil_ayarla(b.app, b.arg.metin("dil"))); }},
-    {"dosya_ac", Kip::Asenkron, ARGSIZ, Enjekte::Uygulama, "object of `yol`, `ad`, `icerik` or null", DURUMSUZ, false,
+    {"dosya_ac", Kip::Asenkron, ARGSIZ, Enjekte::Uygulama, "object of `yol`, `ad`, `icerik` or null", DURUMSUZ, Yer::Havuzda,
      [](KomutBaglami& b) { return deger(dosya::dosya_ac(b.app)); }},
-    {"dosya_kaydet", Kip::Asenkron, a_dosya_kaydet, Enjekte::Uygulama, "object of `yol`, `ad` or null", DURUMSUZ, false,
+    {"dosya_kaydet", Kip::Asenkron, a_dosya_kaydet, Enjekte::Uygulama, "object of `yol`, `ad` or null", DURUMSUZ, Yer::Havuzda,
      [](KomutBaglami& b) {
        const auto icerik = b.arg.metin("icerik");
        const auto yol = b.arg.secimli_metin("yol");
        const auto ad = b.arg.secimli_metin("onerilenAd");
        return deger(dosya::dosya_kaydet(b.app, icerik, yol, ad));
      }},
-    {"dosya_kaydet_ikili", Kip::Asenkron, a_dosya_kaydet_ikili, Enjekte::Uygulama, "object of `yol`, `ad` or null", DURUMSUZ, false,
+    {"dosya_kaydet_ikili", Kip::Asenkron, a_dosya_kaydet_ikili, Enjekte::Uygulama, "object of `yol`, `ad` or null", DURUMSUZ, Yer::Havuzda,
      [](KomutBaglami& b) {
        const auto icerik = b.arg.metin("icerikB64");
        const auto ad = b.arg.metin("onerilenAd");
        return deger(dosya::dosya_kaydet_ikili(b.app, icerik, ad));
      }},
-    {"dosya_yolu_sor", Kip::Asenkron, a_dosya_yolu_sor, Enjekte::Uygulama, "text or null", DURUMSUZ, false,
+    {"dosya_yolu_sor", Kip::Asenkron, a_dosya_yolu_sor, Enjekte::Uygulama, "text or null", DURUMSUZ, Yer::Havuzda,
      [](KomutBaglami& b) { return deger(dosya::dosya_yolu_sor(b.app, b.arg.metin("onerilenAd"))); }},
-    {"ek_pencere_ac", Kip::Esz, a_ek_pencere_ac, Enjekte::Uygulama, "null", DURUMSUZ, false,
+    {"ek_pencere_ac", Kip::Esz, a_ek_pencere_ac, Enjekte::Uygulama, "null", DURUMSUZ, Yer::Arayuzde,
      [](KomutBaglami& b) {
        const auto etiket = b.arg.metin("etiket");
        return bos(ek_pencere::ek_pencere_ac(b.app, etiket, b.arg.json("istek")));
      }},
-    {"ek_pencere_baslangic", Kip::Esz, ARGSIZ, Enjekte::Uygulama | Enjekte::Pencere, "JSON value (the stored request) or null", DURUMSUZ, false,
+    {"ek_pencere_baslangic", Kip::Esz, ARGSIZ, Enjekte::Uygulama | Enjekte::Pencere, "JSON value (the stored request) or null", DURUMSUZ, Yer::Sirada,
      [](KomutBaglami& b) { return deger(ek_pencere::ek_pencere_baslangic(b.app, b.pencere_etiketi)); }},
-    {"menu_madde_etkin", Kip::Esz, a_menu_madde_etkin, Enjekte::Uygulama, "null", DURUMSUZ, false,
+    {"menu_madde_etkin", Kip::Esz, a_menu_madde_etkin, Enjekte::Uygulama, "null", DURUMSUZ, Yer::Arayuzde,
      [](KomutBaglami& b) {
        const auto id = b.arg.metin("id");
        return bos(menu::menu_madde_etkin(b.app, id, b.arg.mantiksal("etkin")));
      }},
-    {"native_kisayollari_guncelle", Kip::Isleyicide, a_native_kisayollari_guncelle, Enjekte::Uygulama, "null", DURUMSUZ, false,
+    {"native_kisayollari_guncelle", Kip::Isleyicide, a_native_kisayollari_guncelle, Enjekte::Uygulama, "null", DURUMSUZ, Yer::Arayuzde,
      [](KomutBaglami& b) { return bos(menu::native_kisayollari_guncelle(b.app, b.arg.metin_haritasi("harita"))); }},
-    {"panel_menu_isaretle", Kip::Esz, a_panel_menu_isaretle, Enjekte::Uygulama, "null", DURUMSUZ, false,
+    {"panel_menu_isaretle", Kip::Esz, a_panel_menu_isaretle, Enjekte::Uygulama, "null", DURUMSUZ, Yer::Arayuzde,
      [](KomutBaglami& b) {
        const auto id = b.arg.metin("id");
        return bos(menu::panel_menu_isaretle(b.app, id, b.arg.mantiksal("acik")));
      }},
-    {"rapor_ice_aktar_dosyasi_ac", Kip::Asenkron, ARGSIZ, Enjekte::Uygulama, "object of `yol`, `ad`, `icerik` or null", DURUMSUZ, false,
+    {"rapor_ice_aktar_dosyasi_ac", Kip::Asenkron, ARGSIZ, Enjekte::Uygulama, "object of `yol`, `ad`, `icerik` or null", DURUMSUZ, Yer::Havuzda,
      [](KomutBaglami& b) { return deger(dosya::rapor_ice_aktar_dosyasi_ac(b.app)); }},
-    {"veri_dosyasi_ac", Kip::Asenkron, ARGSIZ, Enjekte::Uygulama, "object of `yol`, `ad`, `icerikB64` or null", DURUMSUZ, false,
+    {"veri_dosyasi_ac", Kip::Asenkron, ARGSIZ, Enjekte::Uygulama, "object of `yol`, `ad`, `icerikB64` or null", DURUMSUZ, Yer::Havuzda,
      [](KomutBaglami& b) { return deger(dosya::veri_dosyasi_ac(b.app)); }},
-    {"ws_pencere_ac", Kip::Esz, a_ws_pencere_ac, Enjekte::Uygulama, "null", DURUMSUZ, false,
+    {"ws_pencere_ac", Kip::Esz, a_ws_pencere_ac, Enjekte::Uygulama, "null", DURUMSUZ, Yer::Arayuzde,
      [](KomutBaglami& b) {
        const auto ws = b.arg.i64("wsId");
        const auto baslik = b.arg.metin("baslik");
        return bos(ek_pencere::ws_pencere_ac(b.app, ws, baslik, b.arg.json("istek")));
      }},
-    {"ws_pencereleri_kapat", Kip::Esz, ARGSIZ, Enjekte::Uygulama, "null", DURUMSUZ, false,
+    {"ws_pencereleri_kapat", Kip::Esz, ARGSIZ, Enjekte::Uygulama, "null", DURUMSUZ, Yer::Arayuzde,
      [](KomutBaglami& b) { return bos(ek_pencere::ws_pencereleri_kapat(b.app)); }},
 };
 static_assert(sirali_ve_tekil(SATIRLAR), "rows must stay sorted by command name, without repeats");

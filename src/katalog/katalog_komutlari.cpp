@@ -37,16 +37,16 @@ constexpr KomutTanimi SATIRLAR[] = {
     {"agac_objeler", Kip::Esz, a_agac_objeler, Enjekte::Uygulama, "list of `AgacObjesi`", d_st},
     {"agac_ownerlar", Kip::Esz, a_agac_ownerlar, Enjekte::Uygulama, "list of `OwnerSayisi`", d_st},
     {"agac_tipler", Kip::Esz, a_agac_tipler, Enjekte::Uygulama, "list of `TipSayisi`", d_st},
-    {"db_ping", Kip::Asenkron, ARGSIZ, Enjekte::Uygulama, "text", DURUMSUZ, false,
+    {"db_ping", Kip::Asenkron, ARGSIZ, Enjekte::Uygulama, "text", DURUMSUZ, Yer::Havuzda,
      [](KomutBaglami& b) { return dize(katalog::db_ping(b.app)); }},
-    {"indeks_hazirla", Kip::Asenkron, a_indeks_hazirla, Enjekte::Uygulama, "text", d_st, false,
+    {"indeks_hazirla", Kip::Asenkron, a_indeks_hazirla, Enjekte::Uygulama, "text", d_st, Yer::Havuzda,
      [](KomutBaglami& b) {
        const auto ad = b.arg.secimli_metin("baglanti");
        return dize(katalog::indeks_hazirla(b.app, b.app.durum<Indeks>(), ad));
      }},
     {"indeks_istatistik", Kip::Esz, a_indeks_istatistik, Enjekte::Uygulama, "text holding a JSON object", DURUMSUZ,
-     false, [](KomutBaglami& b) { return dize(katalog::indeks_istatistik(b.app, b.arg.secimli_metin("baglanti"))); }},
-    {"indeks_obje_tazele", Kip::Asenkron, a_indeks_obje_tazele, Enjekte::Uygulama, "unsigned integer", d_st_pc, false,
+     Yer::Sirada, [](KomutBaglami& b) { return dize(katalog::indeks_istatistik(b.app, b.arg.secimli_metin("baglanti"))); }},
+    {"indeks_obje_tazele", Kip::Asenkron, a_indeks_obje_tazele, Enjekte::Uygulama, "unsigned integer", d_st_pc, Yer::Havuzda,
      [](KomutBaglami& b) -> Sonuc<std::string> {
        const auto baglanti = b.arg.metin("baglanti");
        const auto owner = b.arg.metin("owner");
@@ -54,7 +54,7 @@ constexpr KomutTanimi SATIRLAR[] = {
        if (!n) return hata(std::move(n.error()));
        return std::to_string(*n);
      }},
-    {"indeks_olustur", Kip::Asenkron, a_indeks_olustur, Enjekte::Uygulama, "text", d_st_pc, false,
+    {"indeks_olustur", Kip::Asenkron, a_indeks_olustur, Enjekte::Uygulama, "text", d_st_pc, Yer::Havuzda,
      [](KomutBaglami& b) {
        const auto seed = b.arg.u64("seed");
        const auto obje = b.arg.u64("obje");
@@ -63,7 +63,7 @@ constexpr KomutTanimi SATIRLAR[] = {
      }},
     {"kaynak_ara", Kip::Esz, a_kaynak_ara, Enjekte::Uygulama, "list of `KaynakEslesmesi`", d_st},
     {"palet_ara", Kip::Isleyicide, a_palet_ara, Enjekte::Uygulama, "list of `PaletSonucu`", d_st_pc},
-    {"senkron_baslat", Kip::Asenkron, a_senkron_baslat, Enjekte::Uygulama, "JSON value", d_st_pc, false,
+    {"senkron_baslat", Kip::Asenkron, a_senkron_baslat, Enjekte::Uygulama, "JSON value", d_st_pc, Yer::Havuzda,
      [](KomutBaglami& b) { return deger(katalog::senkron_gorevi(b.app, b.arg.metin("ad"))); }},
     {"tanim_bul", Kip::Esz, a_tanim_bul, Enjekte::Hic, "list of object of `owner`, `tip`, `ad`", d_ix},
 };

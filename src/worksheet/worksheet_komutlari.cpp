@@ -34,42 +34,42 @@ constexpr ArgTanimi a_ws_kapat[] = {{"baglanti", ArgTuru::Metin}, {"ws", ArgTuru
 constexpr ArgTanimi a_ws_rollback[] = {{"baglanti", ArgTuru::Metin}, {"ws", ArgTuru::I64}};
 
 constexpr KomutTanimi SATIRLAR[] = {
-    {"gecmis_listesi", Kip::Esz, a_gecmis_listesi, Enjekte::Uygulama, "list of `GecmisKaydi`", DURUMSUZ, false,
+    {"gecmis_listesi", Kip::Esz, a_gecmis_listesi, Enjekte::Uygulama, "list of `GecmisKaydi`", DURUMSUZ, Yer::Sirada,
      [](KomutBaglami& b) {
        const auto baglanti = b.arg.metin("baglanti");
        const auto aranan = b.arg.secimli_metin("aranan");
        return gecmis::gecmis_listesi_metni(b.app, baglanti,
                                            aranan ? std::optional<std::string_view>(*aranan) : std::nullopt);
      }},
-    {"gecmis_temizle", Kip::Esz, a_gecmis_temizle, Enjekte::Uygulama, "null", DURUMSUZ, false,
+    {"gecmis_temizle", Kip::Esz, a_gecmis_temizle, Enjekte::Uygulama, "null", DURUMSUZ, Yer::Sirada,
      [](KomutBaglami& b) { return bos(gecmis::gecmis_temizle(b.app, b.arg.metin("baglanti"))); }},
-    {"islemli_oturumlar", Kip::Asenkron, a_islemli_oturumlar, Enjekte::Uygulama, "JSON value", DURUMSUZ, false,
+    {"islemli_oturumlar", Kip::Asenkron, a_islemli_oturumlar, Enjekte::Uygulama, "JSON value", DURUMSUZ, Yer::Havuzda,
      [](KomutBaglami& b) { return deger(worksheet::islemli_oturumlar(sidecar_durumu(b), b.arg.metin("onek"))); }},
-    {"uzun_is_baslat", Kip::Asenkron, a_uzun_is_baslat, Enjekte::Uygulama, "signed integer", DURUMSUZ, false,
+    {"uzun_is_baslat", Kip::Asenkron, a_uzun_is_baslat, Enjekte::Uygulama, "signed integer", DURUMSUZ, Yer::Havuzda,
      [](KomutBaglami& b) -> Sonuc<std::string> {
        const auto baglanti = b.arg.metin("baglanti");
        auto id = uzun_is::uzun_is_baslat(b.app, baglanti, b.arg.metin("sql"));
        if (!id) return hata(std::move(id.error()));
        return std::to_string(*id);
      }},
-    {"uzun_is_denetle", Kip::Asenkron, a_uzun_is_denetle, Enjekte::Uygulama, "text", DURUMSUZ, false,
+    {"uzun_is_denetle", Kip::Asenkron, a_uzun_is_denetle, Enjekte::Uygulama, "text", DURUMSUZ, Yer::Havuzda,
      [](KomutBaglami& b) { return dize(uzun_is::uzun_is_denetle(b.app, b.arg.i64("id"))); }},
-    {"uzun_is_iptal", Kip::Asenkron, a_uzun_is_iptal, Enjekte::Uygulama, "null", DURUMSUZ, false,
+    {"uzun_is_iptal", Kip::Asenkron, a_uzun_is_iptal, Enjekte::Uygulama, "null", DURUMSUZ, Yer::Havuzda,
      [](KomutBaglami& b) { return bos(uzun_is::uzun_is_iptal(b.app, b.arg.i64("id"))); }},
-    {"uzun_is_sil", Kip::Asenkron, a_uzun_is_sil, Enjekte::Uygulama, "null", DURUMSUZ, false,
+    {"uzun_is_sil", Kip::Asenkron, a_uzun_is_sil, Enjekte::Uygulama, "null", DURUMSUZ, Yer::Havuzda,
      [](KomutBaglami& b) { return bos(uzun_is::uzun_is_sil(b.app, b.arg.i64("id"))); }},
-    {"uzun_is_sonuc", Kip::Asenkron, a_uzun_is_sonuc, Enjekte::Uygulama, "JSON value or null", DURUMSUZ, false,
+    {"uzun_is_sonuc", Kip::Asenkron, a_uzun_is_sonuc, Enjekte::Uygulama, "JSON value or null", DURUMSUZ, Yer::Havuzda,
      [](KomutBaglami& b) { return deger_json_metni(uzun_is::uzun_is_sonuc(b.app, b.arg.i64("id"))); }},
-    {"uzun_isler", Kip::Asenkron, ARGSIZ, Enjekte::Uygulama, "list of `UzunIsKaydi`", DURUMSUZ, false,
+    {"uzun_isler", Kip::Asenkron, ARGSIZ, Enjekte::Uygulama, "list of `UzunIsKaydi`", DURUMSUZ, Yer::Havuzda,
      [](KomutBaglami& b) -> Sonuc<std::string> { return json_metni(uzun_is::uzun_isler(b.app)); }},
-    {"veri_ice_aktar", Kip::Asenkron, a_veri_ice_aktar, Enjekte::Uygulama, "JSON value", DURUMSUZ, false,
+    {"veri_ice_aktar", Kip::Asenkron, a_veri_ice_aktar, Enjekte::Uygulama, "JSON value", DURUMSUZ, Yer::Havuzda,
      [](KomutBaglami& b) {
        const auto baglanti = b.arg.metin("baglanti");
        const auto sql = b.arg.metin("sql");
        return deger(veri::veri_ice_aktar(b.app, baglanti, sql, b.arg.json("satirlar")));
      }},
     {"ws_calisma_plani", Kip::Asenkron, a_ws_calisma_plani, Enjekte::Uygulama, "text"},
-    {"ws_calistir", Kip::Asenkron, a_ws_calistir, Enjekte::Uygulama, "JSON value", DURUMSUZ, false,
+    {"ws_calistir", Kip::Asenkron, a_ws_calistir, Enjekte::Uygulama, "JSON value", DURUMSUZ, Yer::Havuzda,
      [](KomutBaglami& b) {
        worksheet::WsCalistirIstegi ist;
        ist.baglanti = b.arg.metin("baglanti");
@@ -81,22 +81,22 @@ constexpr KomutTanimi SATIRLAR[] = {
        ist.onayli = b.arg.secimli_mantiksal("onayli").value_or(false);
        return deger(worksheet::ws_calistir(b.app, ist));
      }},
-    {"ws_commit", Kip::Asenkron, a_ws_commit, Enjekte::Uygulama, "null", DURUMSUZ, false,
+    {"ws_commit", Kip::Asenkron, a_ws_commit, Enjekte::Uygulama, "null", DURUMSUZ, Yer::Havuzda,
      [](KomutBaglami& b) { return bos(worksheet::ws_commit(sidecar_durumu(b), b.arg.metin("baglanti"), b.arg.i64("ws"))); }},
-    {"ws_devam", Kip::Asenkron, a_ws_devam, Enjekte::Uygulama, "JSON value", DURUMSUZ, false,
+    {"ws_devam", Kip::Asenkron, a_ws_devam, Enjekte::Uygulama, "JSON value", DURUMSUZ, Yer::Havuzda,
      [](KomutBaglami& b) {
        const auto baglanti = b.arg.metin("baglanti");
        const auto ws = b.arg.i64("ws");
        return deger(worksheet::ws_devam(sidecar_durumu(b), baglanti, ws, b.arg.i64("adet")));
      }},
-    {"ws_iptal", Kip::Asenkron, a_ws_iptal, Enjekte::Uygulama, "JSON value", DURUMSUZ, false,
+    {"ws_iptal", Kip::Asenkron, a_ws_iptal, Enjekte::Uygulama, "JSON value", DURUMSUZ, Yer::Havuzda,
      [](KomutBaglami& b) { return deger(worksheet::ws_iptal(b.app, b.arg.metin("baglanti"), b.arg.i64("ws"))); }},
-    {"ws_kapat", Kip::Asenkron, a_ws_kapat, Enjekte::Uygulama, "null", DURUMSUZ, false,
+    {"ws_kapat", Kip::Asenkron, a_ws_kapat, Enjekte::Uygulama, "null", DURUMSUZ, Yer::Havuzda,
      [](KomutBaglami& b) -> Sonuc<std::string> {
        worksheet::ws_kapat(sidecar_durumu(b), b.arg.metin("baglanti"), b.arg.i64("ws"));
        return std::string(NULL_METNI);
      }},
-    {"ws_rollback", Kip::Asenkron, a_ws_rollback, Enjekte::Uygulama, "null", DURUMSUZ, false,
+    {"ws_rollback", Kip::Asenkron, a_ws_rollback, Enjekte::Uygulama, "null", DURUMSUZ, Yer::Havuzda,
      [](KomutBaglami& b) { return bos(worksheet::ws_rollback(sidecar_durumu(b), b.arg.metin("baglanti"), b.arg.i64("ws"))); }},
 };
 static_assert(sirali_ve_tekil(SATIRLAR), "rows must stay sorted by command name, without repeats");

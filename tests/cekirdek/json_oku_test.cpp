@@ -146,6 +146,58 @@ TEST(JsonOku, DizelerCozulur) {
   EXPECT_EQ(json_deger_oku("\"" + uzun + "\"")->get<std::string>(), uzun);
 }
 
+// Non-ASCII text is checked a block of eight bytes at a time: a sequence may start anywhere in
+// a block and reach past it, and an irregular one is reported where the byte-wise check would,
+// wherever it stands. Each case is read after prefixes of every length up to three blocks,
+// made of ASCII and two-byte letters so both kinds of block come before it.
+TEST(JsonOku, Utf8BloklarindaKonumlar) {
+  const std::string harfler[] = {"a", "\xC4\xB1", "\xC5\x9F", "Z", "\xC3\xBC"};  // a ı ş Z ü
+  const auto onek = [&](std::size_t bayt) {
+    std::string s;
+    for (std::size_t i = 0; s.size() < bayt; ++i) {
+      const std::string& h = harfler[i % 5];
+      s += s.size() + h.size() <= bayt ? h : "b";
+    }
+    return s;
+  };
+  const std::vector<std::string> gecerliler = {
+      "\xC2\xA9", "\xE2\x82\xAC", "\xF0\x9F\x98\x80", "\xF4\x8F\xBF\xBF", "\xE0\xA0\x80", "\xED\x9F\xBF",
+      "\xC3\xA7\xC4\x9F\xC4\xB1\xC3\xB6\xC5\x9F\xC3\xBC\xC3\x87\xC4\x9E\xC4\xB0\xC3\x96\xC5\x9E\xC3\x9C",
+  };
+  struct Gecersiz {
+    std::string dizi;
+    std::size_t kolon;  // the column with the sequence right after the opening quote
+  };
+  const std::vector<Gecersiz> gecersizler = {
+      {"\xC3\x28", 3},         {"\xED\xA0\x80", 3},     {"\xC0\xAF", 2},      {"\xF4\x90\x80\x80", 3},
+      {"\xFF", 2},             {"\xE0\x9F\xBF", 3},     {"\xF0\x8F\xBF\xBF", 3}, {"\xE2\x82", 4},
+      {"\x80", 2},             {"\xF0\x9F\x98\x28", 5},
+  };
+  for (std::size_t n = 0; n <= 24; ++n) {
+    const std::string on = onek(n);
+    for (const auto& g : gecerliler) {
+      for (const std::string& arka : {std::string(), std::string("tail after it"), std::string("\\\"q")}) {
+        const std::string metin = on + g + arka;
+        auto j = json_deger_oku("\"" + metin + "\"");
+        ASSERT_TRUE(j) << n << ": " << j.error();
+        const std::string beklenen = arka == "\\\"q" ? on + g + "\"q" : metin;
+        EXPECT_EQ(j->get<std::string>(), beklenen) << "prefix " << n;
+      }
+    }
+    for (const auto& g : gecersizler) {
+      const std::string metin = "\"" + on + g.dizi + "zzzzzzzzzzzz\"";
+      EXPECT_EQ(hatasi(metin), "invalid unicode code point at line 1 column " + std::to_string(g.kolon + n))
+          << "prefix " << n << ", sequence of " << g.dizi.size();
+    }
+    // A quote, a backslash or a control byte in a block that also holds non-ASCII bytes.
+    EXPECT_EQ(hatasi("\"" + on + "\xC3\xBC\x01zzzzzzzzz\""),
+              "control character (\\u0000-\\u001F) found while parsing a string at line 1 column " + std::to_string(n + 3));
+    auto kisa = json_deger_oku("[\"" + on + "\xC3\xBC\",\"x\"]");
+    ASSERT_TRUE(kisa) << kisa.error();
+    EXPECT_EQ((*kisa)[0].get<std::string>(), on + "\xC3\xBC");
+  }
+}
+
 TEST(JsonOku, NesneAdSirasiVeTekrar) {
   auto j = json_deger_oku(R"({"b":1,"a":{"x":1,"x":[true]},"b":"son"})");
   ASSERT_TRUE(j);

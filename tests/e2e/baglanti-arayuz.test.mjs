@@ -322,10 +322,7 @@ test('disconnecting while a worksheet session holds a transaction asks first', a
   await p.bekle('kapandı', async () => !(await acikMi(a)));
 });
 
-// Skipped: after the language reload the restored page lists no open connection on this machine
-// (the hand-over is written, but the reconnect does not happen); until that is found, the test
-// would only fail. The hand-over itself is covered by the unit tests of anaDurum.
-test('a language reload brings the open connections back', { skip: 'the reconnect after a language reload is not restored yet' }, async () => {
+test('a language reload brings the open connections back', async () => {
   for (const a of [ad('Yeni'), ad('Dev')]) {
     await p.sayfa.click(`.sp-satir[data-baglanti="${a}"]`, { clickCount: 2 });
     await p.bekle(`${a} bağlı`, () => acikMi(a));

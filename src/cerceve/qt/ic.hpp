@@ -14,6 +14,7 @@
 
 #include <atomic>
 #include <chrono>
+#include <condition_variable>
 #include <future>
 #include <map>
 #include <memory>
@@ -269,6 +270,9 @@ class QtPlatform final : public Platform, public OlayRolu, public SurecRolu {
 
   // --- process
   void engelleyen_is(std::function<void()> f) override;
+  void sirali_is(std::function<void()> f, bool arayuzde) override;
+  // The loop has ended: a serial job waiting for the GUI thread stops waiting.
+  void sira_durdur();
   Sonuc<std::filesystem::path> uygulama_veri_dizini() const override;
   Sonuc<std::filesystem::path> uygulama_log_dizini() const override;
   Sonuc<void> ac(std::string_view adres_veya_yol) override;
@@ -310,6 +314,11 @@ class QtPlatform final : public Platform, public OlayRolu, public SurecRolu {
   QtMenu menu_{*this};
   QtDiyaloglar diyaloglar_{*this};
   IsHavuzu havuz_;
+  // Declared after the pool and before nothing that a serial job uses: it goes first.
+  std::mutex sira_kilidi_;
+  std::condition_variable sira_kosulu_;
+  bool sira_durdu_ = false;
+  IsHavuzu sira_{1};
   int cikis_kodu_ = 0;
 };
 

@@ -89,6 +89,32 @@ void QtPlatform::olay_bildir(CalismaOlayi& olay) {
 
 void QtPlatform::engelleyen_is(std::function<void()> f) { havuz_.gonder(std::move(f)); }
 
+void QtPlatform::sirali_is(std::function<void()> f, bool arayuzde) {
+  if (!arayuzde) return sira_.gonder(std::move(f));
+  sira_.gonder([this, f = std::move(f)]() mutable {
+    // The worker holds its place in the order until the GUI thread has run the job, or until
+    // the loop has ended and never will.
+    auto bitti = std::make_shared<bool>(false);
+    QMetaObject::invokeMethod(
+        qApp,
+        [this, f = std::move(f), bitti] {
+          f();
+          std::lock_guard k(sira_kilidi_);
+          *bitti = true;
+          sira_kosulu_.notify_all();
+        },
+        Qt::QueuedConnection);
+    std::unique_lock k(sira_kilidi_);
+    sira_kosulu_.wait(k, [&] { return *bitti || sira_durdu_; });
+  });
+}
+
+void QtPlatform::sira_durdur() {
+  std::lock_guard k(sira_kilidi_);
+  sira_durdu_ = true;
+  sira_kosulu_.notify_all();
+}
+
 Sonuc<std::filesystem::path> QtPlatform::uygulama_veri_dizini() const {
   return xdg_veri_dizini(baglam_.yapilandirma.tanimlayici);
 }
@@ -156,6 +182,16 @@ Sonuc<int> masaustu_calistir(KurucuIcerigi icerik, Baglam baglam, CalismaOlayiIs
     QWebEngineUrlScheme::registerScheme(sema);
   }
   QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
+  {
+    // Every window shows a page of the program's one origin: one renderer process serves them
+    // all, so a further window costs its page, not a process of its own.
+    QByteArray bayraklar = qgetenv("QTWEBENGINE_CHROMIUM_FLAGS");
+    if (!bayraklar.contains("--process-per-site")) {
+      if (!bayraklar.isEmpty()) bayraklar += ' ';
+      bayraklar += "--process-per-site";
+      qputenv("QTWEBENGINE_CHROMIUM_FLAGS", bayraklar);
+    }
+  }
   QApplication qapp(g_argc, g_argv);
   QApplication::setApplicationName(qs(baglam.yapilandirma.program_adi));
   QApplication::setApplicationVersion(qs(baglam.yapilandirma.surum));
@@ -250,6 +286,7 @@ Sonuc<int> masaustu_calistir(KurucuIcerigi icerik, Baglam baglam, CalismaOlayiIs
 
   const int kod = qapp.exec();
   platform->guncelleme_durdur = true;
+  platform->sira_durdur();
   if (!kurulum_sonucu) panik("Failed to setup app: " + kurulum_sonucu.error());
   {
     CalismaOlayi son = Cikis{};

@@ -1,7 +1,11 @@
+#include <QApplication>
 #include <QBuffer>
 #include <QUrl>
 #include <QWebEngineUrlRequestJob>
 
+#include <thread>
+
+#include "cerceve/deneme.hpp"
 #include "cerceve/qt/ic.hpp"
 
 namespace tessaravondel_lib::cerceve::qt {
@@ -47,6 +51,15 @@ bool DisariAcan::acceptNavigationRequest(const QUrl& adres, NavigationType, bool
 VarlikSemasi::VarlikSemasi(QtPlatform* platform, QObject* ebeveyn)
     : QWebEngineUrlSchemeHandler(ebeveyn), platform_(platform) {}
 
+namespace {
+void varligi_ver(QWebEngineUrlRequestJob* is, QByteArray veri, const QByteArray& mime) {
+  auto* tampon = new QBuffer(is);
+  tampon->setData(std::move(veri));
+  tampon->open(QIODevice::ReadOnly);
+  is->reply(mime, tampon);
+}
+}  // namespace
+
 void VarlikSemasi::requestStarted(QWebEngineUrlRequestJob* is) {
   const QUrl adres = is->requestUrl();
   const VarlikTablosu* tablo = platform_->baglam().varliklar;
@@ -66,10 +79,21 @@ void VarlikSemasi::requestStarted(QWebEngineUrlRequestJob* is) {
     is->fail(QWebEngineUrlRequestJob::RequestFailed);
     return;
   }
-  auto* tampon = new QBuffer(is);
-  tampon->setData(QByteArray(ham->data(), static_cast<qsizetype>(ham->size())));
-  tampon->open(QIODevice::ReadOnly);
-  is->reply(QByteArray(v->mime.data(), static_cast<qsizetype>(v->mime.size())), tampon);
+  QByteArray veri(ham->data(), static_cast<qsizetype>(ham->size()));
+  QByteArray mime(v->mime.data(), static_cast<qsizetype>(v->mime.size()));
+  // The end-to-end tests may hold back the assets whose path holds a given text.
+  static const auto bekletme = deneme_bekletmesi("TSVDL_DENEME_VARLIK_BEKLET");
+  if (bekletme && yol.find(bekletme->ad) != std::string::npos) {
+    std::thread([is = QPointer<QWebEngineUrlRequestJob>(is), veri = std::move(veri), mime = std::move(mime),
+                 fifo = bekletme->fifo]() mutable {
+      deneme_fifosunu_bekle(fifo);
+      QMetaObject::invokeMethod(
+          qApp, [is, veri = std::move(veri), mime = std::move(mime)] { if (is) varligi_ver(is, veri, mime); },
+          Qt::QueuedConnection);
+    }).detach();
+    return;
+  }
+  varligi_ver(is, std::move(veri), mime);
 }
 
 }  // namespace tessaravondel_lib::cerceve::qt

@@ -1,6 +1,6 @@
 // The main window: top bar, the code editor, the status bar, notification cards and the update
 // dialogs, and the window's answers to menu actions, shortcuts and back-end events.
-import { lazy, Suspense, useCallback, useEffect, useRef, useState } from 'react';
+import { useCallback, useEffect, useRef, useState } from 'react';
 import { ekPencereAc } from '../api/komutlar';
 import { istekleriYanitla } from '../api/pencereArasi';
 import { useOlay } from '../api/useOlay';
@@ -8,19 +8,18 @@ import { arkaUcAyarlariniIzle } from '../ayarlar/arkaUc';
 import { sayiYaz } from '../dil/bicim';
 import { dilDegistirVeYenidenYukle } from '../ayarlar/yenidenYukleme';
 import { zoomAdimi, zoomKaydet, zoomOku, zoomSinirla, zoomUygula, type ZoomYonu } from '../ayarlar/zoom';
-import { sayfaOlayiDinle, sayfaOlayiYay } from '../cerceve/sayfaOlayi';
+import { sayfaOlayiDinle } from '../cerceve/sayfaOlayi';
 import { cikis } from '../cerceve/surec';
 import { cevir } from '../dil/cevir';
-import { editorDiliniHazirla } from '../dil/editorDili';
 import { BildirimKartlari } from '../durum/BildirimKartlari';
 import { DurumCubugu } from '../durum/DurumCubugu';
-import { senkronGuncelle, type SenkronOlayi, type SenkronSayaci } from '../durum/durumBilgisi';
 import { guncellemeDenetle, type Guncelleme, type Guncelleyici } from '../durum/guncelleme';
 import { GuncelDiyalogu, GuncellemeDiyalogu } from '../durum/GuncellemeDiyaloglari';
 import { mesajEkle } from '../durum/mesajlar';
 import { imlecDeposu, izlemeDurumunuYenile } from '../durum/notlar';
 import { aktifEditorKontrolu, aktifYerImi } from '../editor/aktifEditor';
 import { editorKisayollariniBagla } from '../editor/kisayolBaglantisi';
+import { EditorYeri } from '../editor/EditorYeri';
 import { hataMetni } from '../hata/hataMetni';
 import { anaPencereKisayollariniKur } from '../kisayol/eylemler';
 import { eylemTetikle, katmanAcikMi, kisayolGoster, kisayolTetikle, kombinasyon, tusDinleyicisiniKur } from '../kisayol/kayit';
@@ -32,15 +31,11 @@ import { OnayDiyalogu } from '../baglanti/OnayDiyalogu';
 import { ProdSerit } from '../baglanti/ProdSerit';
 import { SolPanel } from '../baglanti/SolPanel';
 import { useBaglantiBaslangici, useBaglantiDurumu } from '../baglanti/useBaglantilar';
+import { useKatalogSenkronu } from '../katalog/useKatalogSenkronu';
 import { hataBildirAc } from '../ortak/hataBildir';
 import { Ikon } from '../ortak/Ikon';
 import { JS_HATA_OLAYI } from '../ortak/jsHatalari';
 import type { TemaDurumu } from '../tema/mod';
-
-const KodEditoru = lazy(async () => {
-  await editorDiliniHazirla();
-  return import('../editor/KodEditoru');
-});
 
 // The main view's editor stands for the first worksheet until worksheets have their own view.
 const ANA_EDITOR_YER_IMI_ANAHTARI = 'ws:1';
@@ -85,7 +80,6 @@ export interface AnaUygulamaOzellikleri {
 
 export function AnaUygulama({ tema, guncelleyici }: AnaUygulamaOzellikleri) {
   const [guncelleme, guncellemeAyarla] = useState<GuncellemeGorunumu>(null);
-  const [senkron, senkronAyarla] = useState<SenkronSayaci | null>(null);
   const temaRef = useRef(tema);
   temaRef.current = tema;
 
@@ -116,7 +110,7 @@ export function AnaUygulama({ tema, guncelleyici }: AnaUygulamaOzellikleri) {
       switch (kimlik) {
         case 'ayarlar':
         case 'kisayollar':
-          ekPencereAc('ayarlar', { kategori: kimlik === 'kisayollar' ? 'kisayollar' : null, aktifBaglanti: null }).catch((e: unknown) =>
+          ekPencereAc('ayarlar', { kategori: kimlik === 'kisayollar' ? 'kisayollar' : null, aktifBaglanti: baglantiYoneticisi().al().aktif }).catch((e: unknown) =>
             mesajEkle(hataMetni(e), 'hata'),
           );
           return;
@@ -204,11 +198,6 @@ export function AnaUygulama({ tema, guncelleyici }: AnaUygulamaOzellikleri) {
       'bilgi',
     );
   });
-  useOlay<SenkronOlayi>('senkron', (yuk) => {
-    senkronAyarla((onceki) => senkronGuncelle(onceki, yuk ?? {}));
-    sayfaOlayiYay('tsvdl-senkron', yuk);
-  });
-  useOlay<unknown>('indeks-degisti', (yuk) => sayfaOlayiYay('tsvdl-indeks-degisti', yuk));
   useOlay<null>('cikis-istegi', () => void cikis(0).catch(() => undefined));
   useOlay<unknown>('ek-mesaj', (yuk) => typeof yuk === 'string' && mesajEkle(yuk));
   useOlay<null>('ay-yeniden-yukle', () => void dilDegistirVeYenidenYukle());
@@ -216,6 +205,7 @@ export function AnaUygulama({ tema, guncelleyici }: AnaUygulamaOzellikleri) {
 
   useBaglantiBaslangici(mesajEkle);
   const baglanti = useBaglantiDurumu();
+  const { ilerleme: senkron } = useKatalogSenkronu(baglanti.aktif, baglanti.acik);
   const gosterilen = baglanti.aktif;
   const gosterilenTanim = baglanti.tanimlar.find((t) => t.ad === gosterilen);
 
@@ -247,9 +237,7 @@ export function AnaUygulama({ tema, guncelleyici }: AnaUygulamaOzellikleri) {
       <div className="ana-govde">
         <SolPanel />
         <main className="ana-gorunum">
-          <Suspense fallback={<div className="calisma-sayfasi yukleniyor">{cevir('ortak.yukleniyor')}</div>}>
-            <KodEditoru tema={tema.koyu ? 'koyu' : 'acik'} aktif yerImiAnahtari={ANA_EDITOR_YER_IMI_ANAHTARI} onImlec={imlecBildir} />
-          </Suspense>
+          <EditorYeri tema={tema.koyu ? 'koyu' : 'acik'} aktif yerImiAnahtari={ANA_EDITOR_YER_IMI_ANAHTARI} onImlec={imlecBildir} />
         </main>
       </div>
       <DurumCubugu

@@ -106,6 +106,18 @@ export function ayarlariDepodanYukle(): void {
   bildir();
 }
 
+/**
+ * Takes the record another window has just saved, as that window sent it. Each window's page
+ * sees local storage through its own copy, which the browser brings up to date on its own time:
+ * read at once on the other window's word, it can still hold the record before the change.
+ */
+export function ayarlariBaskaPenceredenAl(kayit: unknown): void {
+  if (!duzNesneMi(kayit)) return;
+  guncel = gecerliKayit({ ...VARSAYILAN, ...kayit });
+  uygula();
+  bildir();
+}
+
 /** Calls `dinleyici` with every new record; returns the function that removes it. */
 export function ayarDinle(dinleyici: Dinleyici): () => void {
   const kayit: Dinleyici = (a) => dinleyici(a);

@@ -33,20 +33,47 @@ describe('settings bridge', () => {
     window.dispatchEvent(new Event('tsvdl-tema-modu'));
     await bekleyenleriIlerlet();
     const [ayar, zoom, tema] = gidenler();
-    expect(ayar).toEqual({ tur: 'ayarlar', kaynak: expect.any(String) });
+    expect(ayar).toEqual({ tur: 'ayarlar', kayit: depo.ayarlar(), kaynak: expect.any(String) });
+    expect((ayar.kayit as { vurguRengi: string }).vurguRengi).toBe('mor');
     expect(zoom).toEqual({ tur: 'olay', ad: 'tsvdl-zoom', detay: 130, kaynak: ayar.kaynak });
     expect(tema).toEqual({ tur: 'olay', ad: 'tsvdl-tema-modu', detay: null, kaynak: ayar.kaynak });
   });
 
-  it('takes another window\'s change from storage exactly once and does not send it back', async () => {
+  it('takes another window\'s record from its message, also while storage here still shows the old one', async () => {
     const dinleyici = vi.fn();
     depo.ayarDinle(dinleyici);
-    localStorage.setItem('ayarlar', JSON.stringify({ editorGirinti: 6 }));
-    baskaPenceredenGelsin({ tur: 'ayarlar', kaynak: 'baska' });
+    localStorage.setItem('ayarlar', JSON.stringify({ vurguRengi: 'amber', editorGirinti: 2 }));
+    const gonderen = { ...depo.ayarlar(), vurguRengi: 'mor', editorGirinti: 6 };
+    baskaPenceredenGelsin({ tur: 'ayarlar', kayit: gonderen, kaynak: 'baska' });
     await bekleyenleriIlerlet();
     expect(dinleyici).toHaveBeenCalledTimes(1);
-    expect(depo.ayarlar().editorGirinti).toBe(6);
+    expect(depo.ayarlar()).toMatchObject({ vurguRengi: 'mor', editorGirinti: 6 });
+    expect(document.documentElement.getAttribute('data-vurgu')).toBe('mor');
     expect(gidenler()).toEqual([]);
+  });
+
+  it.each([
+    { ad: 'no record', kayit: undefined },
+    { ad: 'a list', kayit: [1, 2] },
+    { ad: 'a text', kayit: 'mor' },
+  ])('a settings message with $ad changes nothing', async ({ kayit }) => {
+    depo.ayarlariGuncelle({ vurguRengi: 'yesil' });
+    await bekleyenleriIlerlet();
+    const dinleyici = vi.fn();
+    depo.ayarDinle(dinleyici);
+    baskaPenceredenGelsin({ tur: 'ayarlar', kayit, kaynak: 'baska' });
+    await bekleyenleriIlerlet();
+    expect(dinleyici).not.toHaveBeenCalled();
+    expect(depo.ayarlar().vurguRengi).toBe('yesil');
+  });
+
+  it.each([
+    { gelen: 99, olan: 8 },
+    { gelen: 'x', olan: 3 },
+  ])('a sent indent of $gelen is taken as $olan', async ({ gelen, olan }) => {
+    baskaPenceredenGelsin({ tur: 'ayarlar', kayit: { ...depo.ayarlar(), editorGirinti: gelen }, kaynak: 'baska' });
+    await bekleyenleriIlerlet();
+    expect(depo.ayarlar().editorGirinti).toBe(olan);
   });
 
   it('re-raises another window\'s event here without echoing it', async () => {
@@ -63,8 +90,7 @@ describe('settings bridge', () => {
     depo.ayarlariGuncelle({ vurguRengi: 'yesil' });
     await bekleyenleriIlerlet();
     const [kendi] = gidenler();
-    localStorage.setItem('ayarlar', JSON.stringify({ vurguRengi: 'mor' }));
-    baskaPenceredenGelsin(kendi);
+    baskaPenceredenGelsin({ ...kendi, kayit: { ...depo.ayarlar(), vurguRengi: 'mor' } });
     await bekleyenleriIlerlet();
     expect(depo.ayarlar().vurguRengi).toBe('yesil');
   });

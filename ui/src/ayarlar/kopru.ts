@@ -1,16 +1,18 @@
-// Carries settings changes and the theme and zoom events between the windows. A window that
-// learns of a change re-reads local storage (the last writer wins) and re-raises the event
-// locally; while it does so it sends nothing, so a change never bounces back.
+// Carries settings changes and the theme and zoom events between the windows. A change travels
+// with the whole record its window saved (the last writer wins): the receiving page's view of
+// local storage may not show that write yet. The receiver takes the record and re-raises the
+// event locally; while it does so it sends nothing, so a change never bounces back.
 import { cekirdekAl, dinle } from '../api/olay';
 import { sayfaOlayiDinle, sayfaOlayiYay, type SayfaOlayiAdi } from '../cerceve/sayfaOlayi';
-import { ayarDinle, ayarlariDepodanYukle } from './depo';
+import { ayarDinle, ayarlariBaskaPenceredenAl } from './depo';
+import type { ArayuzAyarlari } from './varsayilan';
 
 export const AYAR_KOPRUSU_OLAYI = 'tsvdl-ayar-koprusu';
 /** Window events that every window of the program should see. */
 export const KOPRULU_OLAYLAR = ['tsvdl-tema-modu', 'tsvdl-zoom', 'tsvdl-zoom-degisti'] as const;
 
 type KopruMesaji =
-  | { tur: 'ayarlar'; kaynak: string }
+  | { tur: 'ayarlar'; kayit: ArayuzAyarlari; kaynak: string }
   | { tur: 'olay'; ad: string; detay: unknown; kaynak: string };
 
 function mesajMi(deger: unknown): deger is KopruMesaji {
@@ -29,7 +31,7 @@ export function ayarKoprusunuKur(): () => void {
       .catch(() => undefined);
   };
 
-  const ayarBirak = ayarDinle(() => gonder({ tur: 'ayarlar', kaynak: kimlik }));
+  const ayarBirak = ayarDinle((kayit) => gonder({ tur: 'ayarlar', kayit, kaynak: kimlik }));
   const olayDinleyicileri = KOPRULU_OLAYLAR.map((ad) =>
     sayfaOlayiDinle(ad, (detay) => gonder({ tur: 'olay', ad, detay: detay ?? null, kaynak: kimlik })),
   );
@@ -38,7 +40,7 @@ export function ayarKoprusunuKur(): () => void {
     if (!mesajMi(mesaj) || mesaj.kaynak === kimlik) return;
     gelenIsleniyor = true;
     try {
-      if (mesaj.tur === 'ayarlar') ayarlariDepodanYukle();
+      if (mesaj.tur === 'ayarlar') ayarlariBaskaPenceredenAl(mesaj.kayit);
       else if (typeof mesaj.ad === 'string') {
         // Raised under the sender's name: the sending window has the same page, hence the same events.
         sayfaOlayiYay(mesaj.ad as SayfaOlayiAdi, (mesaj.detay ?? undefined) as never);

@@ -6,6 +6,7 @@ import { cevir } from '../dil/cevir';
 import { BOYUTLAR, useKayitliBoyut } from '../ortak/boyut';
 import { Ayirici } from '../ortak/Ayirici';
 import { useEscKapat } from '../ortak/escYigini';
+import { metadataSenkronla } from '../katalog/senkron';
 import { baglantiYoneticisi } from './anaDurum';
 import { grupKapaliAyarla, grupOnayIster, grupOnayiAyarla, grupRengi, grupRengiAyarla, kapaliGruplar, RENK_SAYISI, secilenRenk } from './gruplar';
 import { grupla } from './liste';
@@ -156,6 +157,19 @@ function Satir({ t, d, menuAc }: { t: BaglantiTanim; d: ReturnType<typeof useBag
       <span className="sp-satir-adi">{t.ad}</span>
       {prodMu(t) && <span className="ortam-rozeti ortam-prod">{cevir('ortam.prod')}</span>}
       {hata && <span className="sp-hata" role="img" aria-label={hata}>!</span>}
+      {bagli && (
+        <button
+          type="button"
+          className="dugme kucuk sp-senkron"
+          data-eylem="metadata-yenile"
+          title={cevir('solpanel.menu-metadata-yenile')}
+          aria-label={cevir('solpanel.menu-metadata-yenile')}
+          onClick={() => void metadataSenkronla(t.ad)}
+          onDoubleClick={(e) => e.stopPropagation()}
+        >
+          ⟳
+        </button>
+      )}
     </div>
   );
 }
@@ -216,6 +230,7 @@ function SatirMenusu({ ad, x, y, acik, kapat }: { ad: string; x: number; y: numb
       {madde('baglan', 'solpanel.baglan', () => void yon.baglan(ad))}
       {madde('kes', 'solpanel.kes', () => void yon.kes(ad), acik)}
       {madde('yenile', 'solpanel.yeniden-baglan', () => void yon.yenile(ad), acik)}
+      {madde('metadata-yenile', 'solpanel.menu-metadata-yenile', () => void metadataSenkronla(ad), acik)}
       {madde('duzenle', 'solpanel.duzenle', () => yon.yonet(ad))}
       {madde('cogalt', 'solpanel.cogalt', () => yon.yonet(ad, 'cogalt'))}
       {madde('sil', 'solpanel.sil', () => void yon.sil(ad))}

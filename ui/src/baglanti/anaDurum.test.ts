@@ -27,6 +27,8 @@ interface Sahne {
   mesajlar: string[];
   pencereler: unknown[];
   yayilan: (readonly string[])[];
+  aktifler: (string | null)[];
+  senkronlanan: string[];
   /** What the next questions are answered with; undefined answers null (cancel). */
   yanitlar: (string | null)[];
   islemli: number | null;
@@ -43,6 +45,8 @@ function sahne(liste: BaglantiTanim[]): Sahne {
     mesajlar: [],
     pencereler: [],
     yayilan: [],
+    aktifler: [],
+    senkronlanan: [],
     yanitlar: [],
     islemli: 0,
     hatalar: {},
@@ -63,13 +67,14 @@ function sahne(liste: BaglantiTanim[]): Sahne {
     sekmeSay: () => 0,
     pencereAc: async (istek) => void s.pencereler.push(istek),
     acikYay: (acik) => void s.yayilan.push(acik),
+    aktifYay: (aktif) => void s.aktifler.push(aktif),
     sor: async <T extends string>(soru: OnaySorusu<T>) => {
       s.sorular.push(soru);
       return (s.yanitlar.shift() ?? null) as T | null;
     },
     mesaj: (m) => void s.mesajlar.push(m),
     olcum: () => undefined,
-    senkron: () => undefined,
+    senkron: (ad) => void s.senkronlanan.push(ad),
     simdi: () => 0,
     depo: localStorage,
   };
@@ -123,6 +128,7 @@ describe('which connects ask', () => {
     expect(aktifBaglantiGetir()).toBe('P');
     expect(aktifKullaniciAdiGetir()).toBe('U');
     expect(localStorage.getItem('son-baglanti')).toBe('P');
+    expect(s.aktifler).toEqual(['P', 'A', 'P']);
   });
 
   it('reconnect never asks the PROD question and always opens', async () => {
@@ -148,6 +154,7 @@ describe('which connects ask', () => {
     expect(s.mesajlar.filter((m) => m.startsWith('D2: could not connect — ORA-12541')).length).toBe(1);
     expect(y.al().acik).toEqual(['D1']);
     expect(y.al().hatalar.D2).toMatch(/^ORA-12541: no listener/);
+    expect(s.senkronlanan).toEqual(['D1']);
   });
 });
 
@@ -187,6 +194,27 @@ describe('disconnect and the open-transaction question', () => {
     expect(y.al().acik).toEqual(kapandi ? ['B'] : ['B', 'A']);
     expect(y.al().aktif).toBe(kapandi ? 'B' : 'A');
     expect(s.yayilan.at(-1)).toEqual(y.al().acik);
+    expect(s.aktifler.at(-1)).toBe(y.al().aktif);
+  });
+
+  it('a disconnect asked for while a reconnect is opening closes it once that open is done', async () => {
+    const { s, y } = await hazir([t('A')]);
+    await y.baglan('A');
+    let birak: () => void = () => undefined;
+    const acIlk = s.ortam.ac;
+    s.ortam.ac = async (ad, yeni) => {
+      await new Promise<void>((coz) => (birak = coz));
+      return acIlk(ad, yeni);
+    };
+    const yenileme = y.yenile('A');
+    await vi.waitFor(() => expect(y.al().baglaniyor.has('A')).toBe(true));
+    const kesme = y.kes('A');
+    birak();
+    expect(await yenileme).toBeNull();
+    expect(await kesme).toBe(true);
+    expect(s.acilan.map(([a]) => a)).toEqual(['A', 'A']);
+    expect(s.kapanan).toEqual(['A', 'A']);
+    expect(y.al().acik).toEqual([]);
   });
 
   it('a reconnect that is not confirmed leaves the connection as it was', async () => {
@@ -255,6 +283,20 @@ describe('start-up', () => {
     await yukleme;
     y.devret();
     expect(JSON.parse(sessionStorage.getItem(YENIDEN_YUKLEME_ANAHTARI)!).baglantilar).toEqual({ acik: ['A', 'B'], aktif: 'B' });
+  });
+
+  it('brings back PROD and group connections without asking again, in the order they were opened', async () => {
+    grupOnayiAyarla('Ekip', true);
+    sessionStorage.setItem(YENIDEN_YUKLEME_ANAHTARI, JSON.stringify({ baglantilar: { acik: ['P', 'G', 'D'], aktif: 'G' } }));
+    const { s, y } = await hazir([t('D'), t('G', 'test', 'Ekip'), t('P', 'prod')]);
+    expect(s.sorular).toEqual([]);
+    expect(s.acilan.map(([a]) => a)).toEqual(['P', 'G', 'D']);
+    expect(y.al().acik).toEqual(['P', 'G', 'D']);
+    expect(y.al().aktif).toBe('G');
+    // After start-up a PROD connect asks as before.
+    await y.kapat('P');
+    await y.baglan('P');
+    expect(s.sorular.length).toBe(1);
   });
 
   it('a reload before start-up has read the hand-over leaves it in place', async () => {

@@ -4,13 +4,13 @@
 // definitions changing under open connections). The controls only call these operations.
 import { aktifBaglantiAyarla, aktifKullaniciAyarla } from '../api/aktif';
 import { komutCagir } from '../api/komut';
-import { olcumKaydet, oracleRpc, senkronBaslat } from '../api/komutlar';
+import { olcumKaydet, oracleRpc } from '../api/komutlar';
 import { cekirdekAl } from '../api/olay';
-import { ayarlar } from '../ayarlar/depo';
 import { yenidenYuklemedenAl, yenidenYuklemeyeSakla } from '../ayarlar/yenidenYukleme';
 import { cevir } from '../dil/cevir';
 import { mesajEkle } from '../durum/mesajlar';
 import { hataMetni } from '../hata/hataMetni';
+import { senkronYoneticisi } from '../katalog/senkron';
 import { depoOlustur } from '../ortak/depo';
 import { grupOnayIster, grupAdi } from './gruplar';
 import { onaySor, type OnaySorusu } from './onay';
@@ -70,6 +70,8 @@ export interface BaglantiOrtami {
   sekmeSay(ad: string): number;
   pencereAc(istek: BaglantiPencereIstegi): Promise<unknown>;
   acikYay(acik: readonly string[]): void;
+  /** Tells the other windows (the settings window's "Sync now") which connection is active. */
+  aktifYay(aktif: string | null): void;
   sor<T extends string>(soru: OnaySorusu<T>): Promise<T | null>;
   mesaj(metin: string, seviye?: 'bilgi' | 'uyari' | 'hata'): void;
   olcum(sureMs: number, ad: string): void;
@@ -106,13 +108,11 @@ function gercekOrtam(): BaglantiOrtami {
     sekmeSay: () => 0,
     pencereAc: baglantiPencereAc,
     acikYay: (acik) => void cekirdekAl().then((c) => c.emit('by-acik', acik)).catch(() => undefined),
+    aktifYay: (aktif) => void cekirdekAl().then((c) => c.emit('ay-aktif', aktif)).catch(() => undefined),
     sor: onaySor,
     mesaj: mesajEkle,
     olcum: (ms, ad) => void olcumKaydet('baglanti_ac_ui', ms, ad).catch(() => undefined),
-    senkron: (ad) => {
-      if (ayarlar().otomatikSenkron) void senkronBaslat(ad).catch(() => undefined);
-      else mesajEkle(cevir('mesaj.senkron-kapali'));
-    },
+    senkron: (ad) => senkronYoneticisi().baglandi(ad),
     simdi: () => performance.now(),
     depo: globalThis.localStorage ?? null,
   };
@@ -130,6 +130,7 @@ export function baglantiYoneticisiOlustur(ortam: BaglantiOrtami = gercekOrtam())
     if (yeni.acik !== once.acik) ortam.acikYay(yeni.acik);
     if (yeni.aktif !== once.aktif || yeni.kimlikler !== once.kimlikler) {
       aktifBaglantiAyarla(yeni.aktif);
+      if (yeni.aktif !== once.aktif) ortam.aktifYay(yeni.aktif);
       aktifKullaniciAyarla(yeni.aktif ? (yeni.kimlikler[yeni.aktif]?.kul ?? null) : null);
     }
   };
@@ -253,8 +254,25 @@ export function baglantiYoneticisiOlustur(ortam: BaglantiOrtami = gercekOrtam())
     return yanit === 'evet';
   }
 
+  // Disconnect and reconnect of one connection run one after the other: a disconnect asked for
+  // while a reconnect is still opening would otherwise be undone when that open completes.
+  const sira = new Map<string, Promise<unknown>>();
+  function sirayla<T>(ad: string, is: () => Promise<T>): Promise<T> {
+    const bu = (sira.get(ad) ?? Promise.resolve()).then(is, is);
+    const son = bu.catch(() => undefined);
+    sira.set(ad, son);
+    void son.then(() => {
+      if (sira.get(ad) === son) sira.delete(ad);
+    });
+    return bu;
+  }
+
   /** Disconnects after the checks; true when it was closed. */
-  async function kes(ad: string): Promise<boolean> {
+  function kes(ad: string): Promise<boolean> {
+    return sirayla(ad, () => kesSirada(ad));
+  }
+
+  async function kesSirada(ad: string): Promise<boolean> {
     const islem = await islemSorusu(ad, false);
     if (islem === false) return false;
     if (islem === 'sorulmadi') {
@@ -272,10 +290,12 @@ export function baglantiYoneticisiOlustur(ortam: BaglantiOrtami = gercekOrtam())
     return true;
   }
 
-  async function yenile(ad: string): Promise<string | null> {
-    if ((await islemSorusu(ad, true)) === false) return cevir('baglanma.vazgecildi');
-    await kapat(ad);
-    return baglan(ad, null, true);
+  function yenile(ad: string): Promise<string | null> {
+    return sirayla(ad, async () => {
+      if ((await islemSorusu(ad, true)) === false) return cevir('baglanma.vazgecildi');
+      await kapat(ad);
+      return baglan(ad, null, true);
+    });
   }
 
   /** A new definition list: connections whose definition is gone are closed after the usual checks. */
@@ -330,7 +350,9 @@ export function baglantiYoneticisiOlustur(ortam: BaglantiOrtami = gercekOrtam())
     try {
       for (const ad of devir.acik) {
         if (!tanim(ad)) continue;
-        const hata = await baglan(ad);
+        // These were open and confirmed before the reload: they come back as a reconnect does,
+        // without the PROD or group question (one unanswered question would hold back the rest).
+        const hata = await baglan(ad, null, true);
         if (hata !== null) ortam.mesaj(cevir('mesaj.grup-baglanamadi', ad, hata), 'hata');
       }
       if (devir.aktif && al().acik.includes(devir.aktif)) aktifYap(devir.aktif);

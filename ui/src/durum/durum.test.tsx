@@ -155,7 +155,7 @@ describe('status bar', () => {
   });
 });
 
-describe('connection label and sync counter', () => {
+describe('connection label', () => {
   it.each([
     [{ baglaniyor: 'PROD', sekmeBaglantisi: null, bagli: false, aktifBaglanti: 'DEV' }, 'connecting to PROD…', 'baglaniyor'],
     [{ baglaniyor: null, sekmeBaglantisi: 'TEST', bagli: false, aktifBaglanti: 'DEV' }, 'this tab is not connected', 'kapali'],
@@ -165,18 +165,6 @@ describe('connection label and sync counter', () => {
   ])('%j', async (girdi, metin, nokta) => {
     const { baglantiEtiketi } = await import('./durumBilgisi');
     expect(baglantiEtiketi(girdi)).toEqual({ metin, nokta });
-  });
-
-  it('replaces, clears and keeps the counter as the records come', async () => {
-    const { senkronGuncelle, senkronAcikKalsin } = await import('./durumBilgisi');
-    let s = senkronGuncelle(null, { baglanti: 'DEV', alinan: 10, toplam: 100 });
-    expect(s).toEqual({ baglanti: 'DEV', alinan: 10, toplam: 100 });
-    expect(senkronGuncelle(s, { baglanti: 'PROD', bitti: true })).toBe(s);
-    expect(senkronGuncelle(s, { baglanti: 'DEV', bitti: true })).toBeNull();
-    expect(senkronAcikKalsin(s, ['DEV'])).toBe(s);
-    expect(senkronAcikKalsin(s, ['PROD'])).toBeNull();
-    s = senkronGuncelle(null, { alinan: 1, toplam: 2 });
-    expect([senkronAcikKalsin(s, []), senkronAcikKalsin(s, ['DEV'])]).toEqual([null, s]);
   });
 });
 

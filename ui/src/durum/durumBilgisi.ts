@@ -28,31 +28,12 @@ export interface SenkronSayaci {
   toplam: number;
 }
 
-export interface SenkronOlayi {
-  baglanti?: string | null;
-  alinan?: number;
-  toplam?: number;
-  bitti?: boolean;
-}
-
-// The main window re-raises these back-end events in its page, for the views that follow them.
+// The main window re-raises these back-end events in its page, for the views that follow them:
+// the sync progress after each `senkron` event (null once none is known to run), and the
+// payload of `indeks-degisti` unchanged.
 declare module '../cerceve/sayfaOlayi' {
   interface SayfaOlaylari {
-    'tsvdl-senkron': SenkronOlayi | null;
+    'tsvdl-senkron': SenkronSayaci | null;
     'tsvdl-indeks-degisti': unknown;
   }
-}
-
-/** A progress record replaces the counter; a finished one clears it unless it shows another connection. */
-export function senkronGuncelle(onceki: SenkronSayaci | null, olay: SenkronOlayi): SenkronSayaci | null {
-  const baglanti = olay.baglanti ?? null;
-  if (olay.bitti) return onceki && onceki.baglanti !== baglanti ? onceki : null;
-  return { baglanti, alinan: Number(olay.alinan ?? 0), toplam: Number(olay.toplam ?? 0) };
-}
-
-/** The counter goes when its connection is no longer open (or when nothing is open and it names none). */
-export function senkronAcikKalsin(sayac: SenkronSayaci | null, acikBaglantilar: readonly string[]): SenkronSayaci | null {
-  if (!sayac) return null;
-  if (sayac.baglanti === null) return acikBaglantilar.length === 0 ? null : sayac;
-  return acikBaglantilar.includes(sayac.baglanti) ? sayac : null;
 }

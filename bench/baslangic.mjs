@@ -1,0 +1,213 @@
+// By hand: start-up and memory of the program against the floor of its stack (bench/taban, a
+// minimal Qt WebEngine window loading one small page from an embedded scheme).
+//
+//   TSVDL_PROGRAM=build/tessaravondel TSVDL_TABAN=build/bench/taban node bench/baslangic.mjs [runs]
+//
+// For each, alternately and with a home of its own that a first, unmeasured start has warmed
+// (the program's terms accepted there): the time from the process start to "editor ready" (the
+// page's own mark: the code editor made, for the floor its page parsed), then RSS and PSS summed
+// over the process and all its children from /proc/<pid>/smaps_rollup, once after start and once
+// after one more window (the program's settings window; the floor's second window). Medians,
+// and the program's figures as ratios to the floor's measured in the same run. Extra flags for
+// Chromium (process model options) come from TSVDL_BENCH_BAYRAKLAR.
+import { spawn } from 'node:child_process';
+import fs from 'node:fs';
+import os from 'node:os';
+import path from 'node:path';
+import { createRequire } from 'node:module';
+import { pathToFileURL } from 'node:url';
+
+const gerek = createRequire(new URL('../tests/e2e/package.json', import.meta.url));
+const { default: puppeteer } = await import(pathToFileURL(gerek.resolve('puppeteer-core')).href);
+
+const PROGRAM = path.resolve(process.env.TSVDL_PROGRAM ?? 'build/tessaravondel');
+const TABAN = path.resolve(process.env.TSVDL_TABAN ?? 'build/bench/taban');
+const KOSU = Number(process.argv[2] ?? 5);
+const EK_BAYRAKLAR = process.env.TSVDL_BENCH_BAYRAKLAR ?? '';
+const HAZIR = 'tsvdl-editor-hazir';
+
+const bekle = (ms) => new Promise((r) => setTimeout(r, ms));
+async function kosulBekle(kosul, sureMs = 60000) {
+  const son = Date.now() + sureMs;
+  for (;;) {
+    try {
+      const v = await kosul();
+      if (v) return v;
+    } catch {}
+    if (Date.now() > son) throw new Error('zaman aşımı');
+    await bekle(10);
+  }
+}
+
+function ortam(ev, port) {
+  const env = { ...process.env };
+  delete env.XDG_DATA_HOME;
+  delete env.XDG_STATE_HOME;
+  return Object.assign(env, {
+    HOME: ev,
+    QT_QPA_PLATFORM: 'offscreen',
+    QTWEBENGINE_DISABLE_SANDBOX: '1',
+    QTWEBENGINE_CHROMIUM_FLAGS: `--disable-gpu --disable-background-networking --disable-component-update --no-first-run ${EK_BAYRAKLAR}`.trim(),
+    QTWEBENGINE_REMOTE_DEBUGGING: `127.0.0.1:${port}`,
+  });
+}
+
+let sonrakiPort = 19300 + (process.pid % 500) * 2;
+
+// The process tree of a pid: it and every descendant, from /proc.
+function agac(kok) {
+  const cocuklar = new Map();
+  for (const ad of fs.readdirSync('/proc')) {
+    if (!/^\d+$/.test(ad)) continue;
+    try {
+      const stat = fs.readFileSync(`/proc/${ad}/stat`, 'utf8');
+      const ppid = Number(stat.slice(stat.lastIndexOf(')') + 2).split(' ')[1]);
+      if (!cocuklar.has(ppid)) cocuklar.set(ppid, []);
+      cocuklar.get(ppid).push(Number(ad));
+    } catch {}
+  }
+  const hepsi = [];
+  const yigin = [kok];
+  while (yigin.length) {
+    const p = yigin.pop();
+    hepsi.push(p);
+    yigin.push(...(cocuklar.get(p) ?? []));
+  }
+  return hepsi;
+}
+
+function bellek(kok) {
+  let rss = 0;
+  let pss = 0;
+  let surec = 0;
+  for (const pid of agac(kok)) {
+    try {
+      const m = fs.readFileSync(`/proc/${pid}/smaps_rollup`, 'utf8');
+      rss += Number(/^Rss:\s+(\d+)/m.exec(m)[1]);
+      pss += Number(/^Pss:\s+(\d+)/m.exec(m)[1]);
+      surec++;
+    } catch {}
+  }
+  return { rss: rss / 1024, pss: pss / 1024, surec };
+}
+
+async function baslat(tur, ev) {
+  const port = sonrakiPort++;
+  const t0 = Date.now();
+  const surec = spawn(tur === 'taban' ? TABAN : PROGRAM, [], {
+    env: ortam(ev, port),
+    cwd: ev,
+    stdio: ['pipe', 'ignore', 'ignore'],
+  });
+  const bitti = new Promise((r) => surec.on('exit', r));
+  await kosulBekle(async () => (await fetch(`http://127.0.0.1:${port}/json/version`)).ok);
+  const tarayici = await puppeteer.connect({ browserURL: `http://127.0.0.1:${port}`, defaultViewport: null });
+  const sayfa = await kosulBekle(async () => {
+    for (const s of await tarayici.pages()) if (s.url().startsWith('tsvdl://app/')) return s;
+    return null;
+  });
+  const kapat = async () => {
+    try {
+      await tarayici.disconnect();
+    } catch {}
+    surec.kill('SIGTERM');
+    if (await Promise.race([bitti.then(() => true), bekle(10000).then(() => false)])) return;
+    surec.kill('SIGKILL');
+    await bitti;
+  };
+  return { surec, tarayici, sayfa, t0, kapat };
+}
+
+const hazirZamani = (sayfa) =>
+  kosulBekle(() =>
+    sayfa.evaluate((ad) => {
+      const e = performance.getEntriesByName(ad)[0];
+      return e ? performance.timeOrigin + e.startTime : null;
+    }, HAZIR),
+  );
+
+async function kosullariKabulEt(sayfa) {
+  await kosulBekle(() => sayfa.evaluate(() => !!document.querySelector('.kosullar-diyalogu')));
+  await sayfa.click('.kosullar-onay input');
+  await sayfa.click('.kosullar-altlik .birincil');
+}
+
+async function ikinciPencere(tur, b) {
+  const oncekiler = (await b.tarayici.pages()).length;
+  if (tur === 'taban') {
+    b.surec.stdin.write('\n');
+  } else {
+    await b.sayfa.evaluate(async () => {
+      const k = await window.__tsvdlKopru;
+      k.invoke(990001, 'ek_pencere_ac', JSON.stringify({ etiket: 'ayarlar', istek: { kategori: null, aktifBaglanti: null } }));
+    });
+  }
+  const yeni = await kosulBekle(async () => {
+    const s = await b.tarayici.pages();
+    return s.length > oncekiler ? s[s.length - 1] : null;
+  });
+  await kosulBekle(() => yeni.evaluate(() => document.readyState === 'complete'));
+}
+
+async function olc(tur, ev) {
+  const b = await baslat(tur, ev);
+  try {
+    const hazir = await hazirZamani(b.sayfa);
+    await bekle(1500);
+    const ilk = bellek(b.surec.pid);
+    await ikinciPencere(tur, b);
+    await bekle(1500);
+    const ikinci = bellek(b.surec.pid);
+    return { sure: hazir - b.t0, ilk, ikinci };
+  } finally {
+    await b.kapat();
+  }
+}
+
+const medyan = (v) => {
+  const s = [...v].sort((a, b) => a - b);
+  return s.length % 2 ? s[(s.length - 1) / 2] : (s[s.length / 2 - 1] + s[s.length / 2]) / 2;
+};
+
+const evler = {};
+const klasor = fs.mkdtempSync(path.join(os.tmpdir(), 'tsvdl-bench-baslangic-'));
+try {
+  for (const tur of ['taban', 'program']) {
+    evler[tur] = path.join(klasor, tur);
+    fs.mkdirSync(evler[tur]);
+    const b = await baslat(tur, evler[tur]);
+    if (tur === 'program') await kosullariKabulEt(b.sayfa);
+    await hazirZamani(b.sayfa);
+    await bekle(1000);
+    await b.kapat();
+  }
+  const sonuc = { taban: [], program: [] };
+  for (let i = 0; i < KOSU; i++) for (const tur of ['taban', 'program']) sonuc[tur].push(await olc(tur, evler[tur]));
+  const ozet = {};
+  for (const tur of ['taban', 'program']) {
+    const r = sonuc[tur];
+    ozet[tur] = {
+      sureMs: medyan(r.map((x) => x.sure)),
+      rssMb: medyan(r.map((x) => x.ilk.rss)),
+      pssMb: medyan(r.map((x) => x.ilk.pss)),
+      surec: medyan(r.map((x) => x.ilk.surec)),
+      ikinciRssMb: medyan(r.map((x) => x.ikinci.rss)),
+      ikinciPssMb: medyan(r.map((x) => x.ikinci.pss)),
+      ikinciSurec: medyan(r.map((x) => x.ikinci.surec)),
+    };
+    const o = ozet[tur];
+    console.log(
+      `${tur.padEnd(8)} ready ${o.sureMs.toFixed(0)} ms | after start RSS ${o.rssMb.toFixed(1)} MB PSS ${o.pssMb.toFixed(1)} MB (${o.surec} processes)` +
+        ` | with a second window RSS ${o.ikinciRssMb.toFixed(1)} MB PSS ${o.ikinciPssMb.toFixed(1)} MB (${o.ikinciSurec} processes)` +
+        ` | the window's own PSS ${(o.ikinciPssMb - o.pssMb).toFixed(1)} MB`,
+    );
+  }
+  const t = ozet.taban;
+  const p = ozet.program;
+  console.log(
+    `program / floor: ready ${(p.sureMs / t.sureMs).toFixed(2)}x, PSS after start ${(p.pssMb / t.pssMb).toFixed(2)}x, ` +
+      `RSS after start ${(p.rssMb / t.rssMb).toFixed(2)}x, PSS with the second window ${(p.ikinciPssMb / t.ikinciPssMb).toFixed(2)}x`,
+  );
+} finally {
+  fs.rmSync(klasor, { recursive: true, force: true });
+}
