@@ -17,10 +17,16 @@ namespace fs = std::filesystem;
 
 constexpr int SATIR = 200'000;
 
+// The simulated database's folder, removed when the run ends.
+const fs::path& veri_dizini() {
+  static const fs::path dizin = fs::temp_directory_path() / ("tsvdl-bench-" + std::to_string(::getpid()));
+  return dizin;
+}
+
 sidecar::SidecarDurum& durum() {
   static sidecar::SidecarDurum* d = [] {
     auto* d = new sidecar::SidecarDurum;
-    const fs::path dizin = fs::temp_directory_path() / ("tsvdl-bench-" + std::to_string(::getpid()));
+    const fs::path& dizin = veri_dizini();
     ::setenv("NODE_OPTIONS", "--conditions=benzetim", 1);
     ::setenv("TSVDL_BENZETIM_DIZIN", dizin.c_str(), 1);
     d->komut_ezme = {"node", fs::canonical(fs::path(TSVDL_KAYNAK) / "sidecar/index.mjs").string()};
@@ -86,4 +92,12 @@ BENCHMARK(AkisliSorgu)->UseRealTime()->Unit(benchmark::kMillisecond)->Iterations
 
 }  // namespace
 
-BENCHMARK_MAIN();
+int main(int argc, char** argv) {
+  benchmark::Initialize(&argc, argv);
+  if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
+  benchmark::RunSpecifiedBenchmarks();
+  benchmark::Shutdown();
+  std::error_code ec;
+  fs::remove_all(veri_dizini(), ec);
+  return 0;
+}

@@ -8,6 +8,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <map>
+#include <memory>
 #include <mutex>
 
 #include "destek/basliksiz.hpp"
@@ -87,9 +88,11 @@ struct Ortam {
   ~Ortam() { sidecar::sidecar_kapat(u.uygulama.durum<sidecar::SidecarDurum>()); }
 };
 
+// Made at the first benchmark's start, ended after the run: its home goes with it.
+std::unique_ptr<Ortam> g_ortam;
 Ortam& ortam() {
-  static Ortam* o = new Ortam;
-  return *o;
+  if (!g_ortam) g_ortam = std::make_unique<Ortam>();
+  return *g_ortam;
 }
 
 void WorksheetSayfalama(benchmark::State& s) {
@@ -131,4 +134,11 @@ BENCHMARK(WorksheetSayfalama)->Unit(benchmark::kMillisecond)->UseRealTime()->Ite
 
 }  // namespace
 
-BENCHMARK_MAIN();
+int main(int argc, char** argv) {
+  benchmark::Initialize(&argc, argv);
+  if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
+  benchmark::RunSpecifiedBenchmarks();
+  benchmark::Shutdown();
+  g_ortam.reset();
+  return 0;
+}
