@@ -112,7 +112,8 @@ export function ayarlariDepodanYukle(): void {
  * read at once on the other window's word, it can still hold the record before the change.
  */
 export function ayarlariBaskaPenceredenAl(kayit: unknown): void {
-  if (!duzNesneMi(kayit)) return;
+  // A sender that gave no record only wrote local storage: read that.
+  if (!duzNesneMi(kayit)) return ayarlariDepodanYukle();
   guncel = gecerliKayit({ ...VARSAYILAN, ...kayit });
   uygula();
   bildir();

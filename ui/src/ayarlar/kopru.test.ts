@@ -56,15 +56,16 @@ describe('settings bridge', () => {
     { ad: 'no record', kayit: undefined },
     { ad: 'a list', kayit: [1, 2] },
     { ad: 'a text', kayit: 'mor' },
-  ])('a settings message with $ad changes nothing', async ({ kayit }) => {
+  ])('a settings message with $ad takes the record from storage instead', async ({ kayit }) => {
     depo.ayarlariGuncelle({ vurguRengi: 'yesil' });
     await bekleyenleriIlerlet();
     const dinleyici = vi.fn();
     depo.ayarDinle(dinleyici);
+    localStorage.setItem('ayarlar', JSON.stringify({ vurguRengi: 'mor' }));
     baskaPenceredenGelsin({ tur: 'ayarlar', kayit, kaynak: 'baska' });
     await bekleyenleriIlerlet();
-    expect(dinleyici).not.toHaveBeenCalled();
-    expect(depo.ayarlar().vurguRengi).toBe('yesil');
+    expect(dinleyici).toHaveBeenCalledTimes(1);
+    expect(depo.ayarlar().vurguRengi).toBe('mor');
   });
 
   it.each([
