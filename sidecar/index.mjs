@@ -7,6 +7,7 @@
 
 import readline from 'node:readline';
 import { randomBytes } from 'node:crypto';
+import { readFileSync } from 'node:fs';
 import oracledb from '#surucu';
 
 // ---------------------------------------------------------------------------------------------
@@ -69,9 +70,8 @@ function ilkSatir(metin) {
   return (i < 0 ? s : s.slice(0, i)).replace(/\r$/, '');
 }
 
-// Codes that mean the connection under a session is gone.
-const KOPMA_KODLARI = ['NJS-500', 'NJS-501', 'NJS-503', 'NJS-521', 'NJS-003', 'DPI-1080', 'DPI-1010',
-  'ORA-03113', 'ORA-03114', 'ORA-03135', 'ORA-02396', 'ORA-00028', 'ORA-01012', 'ORA-12537', 'ORA-12570'];
+// Codes that mean the connection under a session is gone; the back end builds in the same file.
+const KOPMA_KODLARI = JSON.parse(readFileSync(new URL('./kopma_kodlari.json', import.meta.url), 'utf8'));
 
 function kopmaMi(e) {
   const m = String(e?.message ?? '');

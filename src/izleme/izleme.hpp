@@ -8,6 +8,8 @@
 #include <string>
 #include <string_view>
 
+#include "cekirdek/hata.hpp"
+
 namespace tessaravondel_lib::izleme {
 
 struct IzlemeGirdisi {
@@ -25,8 +27,9 @@ struct IzlemeDurum {
 // without waiting for the sampler threads.
 void izlemeleri_durdur(IzlemeDurum& durum);
 
-// Whether an error text shows a lost database connection: one of the session-loss codes, or the
-// sidecar's own "not connected" text.
+// Whether a failure shows a lost database connection: a lost link, or the sidecar holding no
+// session of that name; by the failure's kind and codes, or by an error text alone.
+bool baglanti_kopuk_mu(const Hata& h);
 bool baglanti_kopuk_mu(std::string_view metin);
 
 }  // namespace tessaravondel_lib::izleme

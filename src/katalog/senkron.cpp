@@ -30,15 +30,8 @@ std::atomic<ObjeTeslimi> teslim_kancasi{nullptr};
 
 sidecar::SidecarDurum& sc(const cerceve::Uygulama& app) { return app.durum<sidecar::SidecarDurum>(); }
 
-Sonuc<Json> sorgula(const cerceve::Uygulama& app, Json p) {
-  return sidecar::sidecar_cagir(sc(app), "sorgula", std::move(p), sidecar::VARSAYILAN_SURE);
-}
-
-const Json& satirlar_of(const Json& yanit) {
-  static const Json bos = Json::array();
-  if (!yanit.is_object()) return bos;
-  auto it = yanit.find("satirlar");
-  return it != yanit.end() && it->is_array() ? *it : bos;
+sidecar::Cagri<sidecar::SorguYaniti> sorgula(const cerceve::Uygulama& app, const sidecar::SorgulaIstegi& istek) {
+  return sidecar::sorgula(sc(app), istek, sidecar::VARSAYILAN_SURE);
 }
 
 std::string uye_metin(const Json& satir, const char* anahtar) {
@@ -71,7 +64,7 @@ void olay(const cerceve::Uygulama& app, std::string_view ad, std::uint64_t alina
 }
 
 Sonuc<std::int64_t> sayim(const cerceve::Uygulama& app, std::string_view ad) {
-  const Json p{{"ad", ad}, {"sql", SAYIM_SQL}, {"maxSatir", 1}};
+  const sidecar::SorgulaIstegi p{.ad = std::string(ad), .sql = std::string(SAYIM_SQL), .max_satir = 1};
   auto r = sorgula(app, p);
   if (!r && sidecar::baglanti_koptu_mu(r.error())) {
     // The broken session is still held by the sidecar: let it go, then log on again.
@@ -80,8 +73,8 @@ Sonuc<std::int64_t> sayim(const cerceve::Uygulama& app, std::string_view ad) {
     if (!h) return hata(std::move(h.error()));
     r = sorgula(app, p);
   }
-  if (!r) return hata(std::move(r.error()));
-  const auto& s = satirlar_of(*r);
+  if (!r) return hata(r.error().ui_metni());
+  const auto& s = r->satirlar();
   if (s.empty() || !s[0].is_object()) return 0;
   return uye_tamsayi(s[0], "N");
 }
@@ -106,16 +99,16 @@ Sonuc<void> yaz_islemde(const cerceve::Uygulama& app, sqlite::Baglanti& db, std:
     // while this one is written; the queries and their order stay those of a plain loop.
     auto iste = [&app, ad = std::string(ad)](std::int64_t son) {
       return std::async(std::launch::async, [app, ad, son] {
-        return sorgula(app, Json{{"ad", ad}, {"sql", SAYFA_SQL}, {"degiskenler", {{"son", son}}},
-                                 {"maxSatir", SAYFA_BOYU}, {"tampon", 5000}});
+        return sorgula(app, {.ad = ad, .sql = std::string(SAYFA_SQL), .degiskenler = Json{{"son", son}},
+                             .max_satir = SAYFA_BOYU, .tampon = 5000});
       });
     };
     auto gelecek = iste(0);
     std::int64_t son = 0;
     for (;;) {
       auto sayfa = gelecek.get();
-      if (!sayfa) return hata(std::move(sayfa.error()));
-      const auto& satirlar = satirlar_of(*sayfa);
+      if (!sayfa) return hata(sayfa.error().ui_metni());
+      const auto& satirlar = sayfa->satirlar();
       if (satirlar.empty()) break;
       std::int64_t sayfa_sonu = son;
       for (const auto& s : satirlar)
@@ -139,9 +132,10 @@ Sonuc<void> yaz_islemde(const cerceve::Uygulama& app, sqlite::Baglanti& db, std:
   auto ekle = db.hazirla("INSERT INTO synonyms (owner, name, hedef_owner, hedef_ad) VALUES (?1, ?2, ?3, ?4)");
   if (!ekle) return hata(std::move(ekle.error()));
   if (sqlite3_bind_parameter_count(ekle->tutamac()) != 4) return hata(std::string("synonym insert needs 4 parameters"));
-  auto sin = sorgula(app, Json{{"ad", ad}, {"sql", SINONIM_SQL}, {"maxSatir", 300000}, {"tampon", 5000}});
-  if (!sin) return hata(std::move(sin.error()));
-  for (const auto& s : satirlar_of(*sin)) {
+  auto sin = sorgula(app, {.ad = std::string(ad), .sql = std::string(SINONIM_SQL), .max_satir = 300000,
+                           .tampon = 5000});
+  if (!sin) return hata(sin.error().ui_metni());
+  for (const auto& s : sin->satirlar()) {
     if (!s.is_object()) continue;
     ekle->sifirla();
     if (auto b = metin_bagla(*ekle, s, {"OWNER", "SYNONYM_NAME", "TABLE_OWNER", "TABLE_NAME"}); !b) return b;
@@ -231,10 +225,10 @@ void obje_teslimi_ayarla(ObjeTeslimi teslim) noexcept { teslim_kancasi.store(tes
 
 Sonuc<std::uint64_t> indeks_obje_tazele_gorevi(const cerceve::Uygulama& app, std::string_view baglanti,
                                                std::string_view owner, std::string_view ad) {
-  auto y = sorgula(app, Json{{"ad", baglanti}, {"sql", TAZELE_SQL}, {"degiskenler", {{"o", owner}, {"n", ad}}},
-                             {"maxSatir", 50}});
-  if (!y) return hata(std::move(y.error()));
-  const auto satirlar = obje_satirlarini_oku(satirlar_of(*y));
+  auto y = sorgula(app, {.ad = std::string(baglanti), .sql = std::string(TAZELE_SQL),
+                         .degiskenler = Json{{"o", owner}, {"n", ad}}, .max_satir = 50});
+  if (!y) return hata(y.error().ui_metni());
+  const auto satirlar = obje_satirlarini_oku(y->satirlar());
   if (auto teslim = teslim_kancasi.load()) {
     for (const auto& s : satirlar) {
       try {

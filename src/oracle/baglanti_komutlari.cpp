@@ -72,12 +72,9 @@ Sonuc<void> baglanti_sifre_degistir(const cerceve::Uygulama& app, std::string_vi
   if (!tanim) return hata(tanim.error());
   auto dize = baglantilar::baglanti_dizesi_kur(*tanim);
   if (!dize) return hata(dize.error());
-  auto r = sidecar::sidecar_cagir(sidecar_durumu(app), "sifreDegistir",
-                                  {{"kullanici", tanim->kullanici},
-                                   {"sifre", eski.ac()},
-                                   {"yeniSifre", yeni.ac()},
-                                   {"baglantiDizesi", *dize}});
-  if (!r) return hata(r.error());
+  auto r = sidecar::sifre_degistir(sidecar_durumu(app),
+                                   {.kullanici = tanim->kullanici, .baglanti_dizesi = std::move(*dize)}, eski, yeni);
+  if (!r) return hata(r.error().ui_metni());
   if (auto w = baglantilar::sifre_yaz(app, ad, yeni); !w) return hata(w.error());
   auto& kayit = app.durum<oturum::OturumKimlikKaydi>();
   if (auto k = oturum::oturum_kimligi_al(kayit, ad)) {

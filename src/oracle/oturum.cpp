@@ -91,19 +91,29 @@ Sonuc<BaglanSonucu> baglan_gonder(sidecar::SidecarDurum& durum, const BaglantiTa
   (void)sidecar::kapat(durum, {.ad = std::string(oturum_adi)});
   auto dize = baglantilar::baglanti_dizesi_kur(tanim);
   if (!dize) return hata(dize.error());
-  nlohmann::json p = nlohmann::json::object();
-  p["ad"] = oturum_adi;
-  p["kullanici"] = tanim.kullanici;
-  p["sifre"] = sifre.ac();
-  p["baglantiDizesi"] = *dize;
-  p["rol"] = tanim.rol.empty() ? std::string("normal") : tanim.rol;
-  if (yeni_sifre) p["yeniSifre"] = yeni_sifre->ac();
-  auto yanit = sidecar::sidecar_cagir(durum, "baglan", std::move(p));
-  if (!yanit) return hata(yanit.error());
-  BaglanSonucu s{std::move(*yanit), std::nullopt};
+  const sidecar::BaglanIstegi istek{.ad = std::string(oturum_adi), .kullanici = tanim.kullanici,
+                                    .baglanti_dizesi = std::move(*dize),
+                                    .rol = tanim.rol.empty() ? std::string("normal") : tanim.rol};
+  auto yanit = sidecar::baglan(durum, istek, sifre, yeni_sifre);
+  if (!yanit) return hata(yanit.error().ui_metni());
+  BaglanSonucu s{std::move(yanit->sonuc), std::nullopt};
   const auto& eski = json_uye(s.yanit, "eskiOturum");
   if (eski.is_object()) s.eski = yetim_oturum_oku(eski);
   return s;
+}
+
+AcilisSirasi::AcilisSirasi(sidecar::SidecarDurum& durum, std::string_view oturum_adi) {
+  {
+    std::lock_guard k(durum.acilis_kilidi);
+    std::erase_if(durum.acilislar, [](const auto& g) { return g.second.expired(); });
+    auto it = durum.acilislar.find(oturum_adi);
+    if (it != durum.acilislar.end()) kilit_ = it->second.lock();
+    if (!kilit_) {
+      kilit_ = std::make_shared<std::mutex>();
+      durum.acilislar.insert_or_assign(std::string(oturum_adi), kilit_);
+    }
+  }
+  tutulan_ = std::unique_lock(*kilit_);
 }
 
 Sonuc<nlohmann::json> oturum_hazirla(const cerceve::Uygulama& app, sidecar::SidecarDurum& durum,
@@ -137,19 +147,12 @@ Sonuc<nlohmann::json> oturum_hazirla(const cerceve::Uygulama& app, sidecar::Side
   return std::move(b->yanit);
 }
 
-bool durumda_oturum_var_mi(const nlohmann::json& durum_yaniti, std::string_view oturum_adi) {
-  const auto& acik = json_uye(durum_yaniti, "baglantilar");
-  if (!acik.is_array()) return false;
-  for (const auto& a : acik)
-    if (a.is_string() && a.get_ref<const std::string&>() == oturum_adi) return true;
-  return false;
-}
-
 Sonuc<void> oturum_acik_tut(const cerceve::Uygulama& app, sidecar::SidecarDurum& durum, std::string_view baglanti,
                             std::string_view oturum_adi, bool bildir) {
-  auto d = sidecar::sidecar_cagir(durum, "durum", nlohmann::json::object());
-  if (!d) return hata(d.error());
-  if (durumda_oturum_var_mi(*d, oturum_adi)) return {};
+  AcilisSirasi sira(durum, oturum_adi);
+  auto d = sidecar::durum_sor(durum);
+  if (!d) return hata(d.error().ui_metni());
+  if (d->var_mi(oturum_adi)) return {};
   auto r = oturum_hazirla(app, durum, baglanti, oturum_adi, bildir);
   if (!r) return hata(r.error());
   return {};
@@ -158,8 +161,10 @@ Sonuc<void> oturum_acik_tut(const cerceve::Uygulama& app, sidecar::SidecarDurum&
 Sonuc<nlohmann::json> sidecar_cagir_yeniden_dene(const cerceve::Uygulama& app, sidecar::SidecarDurum& durum,
                                                  std::string_view baglanti, std::string_view metod,
                                                  nlohmann::json params) {
-  auto ilk = sidecar::sidecar_cagir(durum, metod, params);
-  if (ilk || !sidecar::baglanti_koptu_mu(ilk.error()) || !app.durum<OturumKimlikKaydi>().al(baglanti)) return ilk;
+  auto ilk = sidecar::cagir(durum, metod, params);
+  if (ilk) return std::move(*ilk);
+  if (!sidecar::baglanti_koptu_mu(ilk.error()) || !app.durum<OturumKimlikKaydi>().al(baglanti))
+    return hata(ilk.error().ui_metni());
   (void)oturum_hazirla(app, durum, baglanti, baglanti, true);
   return sidecar::sidecar_cagir(durum, metod, std::move(params));
 }

@@ -6,6 +6,7 @@
 // asking the credential store and are checked to land on the same database and user.
 #include <cstdint>
 #include <map>
+#include <memory>
 #include <mutex>
 #include <optional>
 #include <string>
@@ -84,13 +85,24 @@ struct BaglanSonucu {
 Sonuc<BaglanSonucu> baglan_gonder(sidecar::SidecarDurum& durum, const BaglantiTanim& tanim, const Gizli& sifre,
                                   std::string_view oturum_adi, const Gizli* yeni_sifre);
 
+// Holds the opening of one session name: two callers that both find a session missing would
+// otherwise both connect it, and the second connect closes the session the first one is opening
+// (or is refused as already connected). Held from the look-up until the session is prepared.
+class AcilisSirasi {
+ public:
+  AcilisSirasi(sidecar::SidecarDurum& durum, std::string_view oturum_adi);
+  AcilisSirasi(const AcilisSirasi&) = delete;
+  AcilisSirasi& operator=(const AcilisSirasi&) = delete;
+
+ private:
+  std::shared_ptr<std::mutex> kilit_;  // declared first: released after the lock below
+  std::unique_lock<std::mutex> tutulan_;
+};
+
 // Makes sure the named session of the connection is open on the same database and user as the
 // main session; reopens it when the sidecar no longer has it.
 Sonuc<nlohmann::json> oturum_hazirla(const cerceve::Uygulama& app, sidecar::SidecarDurum& durum,
                                      std::string_view baglanti, std::string_view oturum_adi, bool bildir);
-
-// Whether a "durum" reply lists the session among those the sidecar holds.
-bool durumda_oturum_var_mi(const nlohmann::json& durum_yaniti, std::string_view oturum_adi);
 
 // "durum" first: only a session the sidecar does not hold is prepared.
 Sonuc<void> oturum_acik_tut(const cerceve::Uygulama& app, sidecar::SidecarDurum& durum, std::string_view baglanti,

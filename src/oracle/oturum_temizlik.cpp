@@ -10,6 +10,7 @@
 #include "cekirdek/mesajlar.hpp"
 #include "kabuk/gunluk.hpp"
 #include "oracle/oturum.hpp"
+#include "oracle/sidecar_cagrilari.hpp"
 
 namespace tessaravondel_lib::oturum {
 
@@ -34,18 +35,16 @@ std::string karar_ver(sidecar::SidecarDurum& durum, std::string_view oturum_adi,
   const std::uint64_t sid = *e.sid;
   if (!e.serial) return kapatilamadi(sid, metin("oturum.eski-neden-seri"));
 
-  auto r = sidecar::sidecar_cagir(durum, "sorgula",
-                                  {{"ad", oturum_adi},
-                                   {"sql", ESKI_OTURUM_SORGUSU},
-                                   {"degiskenler", {{"sid", sid}}},
-                                   {"maxSatir", 5}});
+  auto r = sidecar::sorgula(durum, {.ad = std::string(oturum_adi),
+                                    .sql = std::string(ESKI_OTURUM_SORGUSU),
+                                    .degiskenler = nlohmann::json{{"sid", sid}},
+                                    .max_satir = 5});
   if (!r) {
-    const std::string k = kisa_hata(r.error());
+    const std::string k = kisa_hata(r.error().ui_metni());
     return kapatilamadi(sid, ceviri_bicimle("oturum.eski-neden-vsession", {std::string_view(k)}));
   }
-  nlohmann::json satir = nlohmann::json::object();
-  if (r->is_object())
-    if (auto it = r->find("satirlar"); it != r->end() && it->is_array() && !it->empty()) satir = (*it)[0];
+  const auto& satirlar = r->satirlar();
+  const nlohmann::json satir = satirlar.empty() ? nlohmann::json::object() : satirlar[0];
 
   const auto benim_sid = sidecar::json_pozitif_tamsayi(json_uye(satir, "BENIM_SID"));
   const auto benim_inst = sidecar::json_metin_secimli(json_uye(satir, "BENIM_INST"));
@@ -65,9 +64,9 @@ std::string karar_ver(sidecar::SidecarDurum& durum, std::string_view oturum_adi,
   if (s_durum && killed_mi(*s_durum)) return sid_ile("oturum.eski-yok", sid);
 
   const std::string oldur = fmt::format("ALTER SYSTEM KILL SESSION '{},{}' IMMEDIATE", sid, *e.serial);
-  auto k = sidecar::sidecar_cagir(durum, "sorgula", {{"ad", oturum_adi}, {"sql", oldur}, {"maxSatir", 1}});
+  auto k = sidecar::sorgula(durum, {.ad = std::string(oturum_adi), .sql = oldur, .max_satir = 1});
   if (k) return sid_ile("oturum.eski-sonlandirildi", sid);
-  const std::string& h = k.error();
+  const std::string h = k.error().ui_metni();
   if (h.find("ORA-00031") != std::string::npos) return sid_ile("oturum.eski-sonlandirildi", sid);
   if (h.find("ORA-00030") != std::string::npos) return sid_ile("oturum.eski-yok", sid);
   if (h.find("ORA-01031") != std::string::npos) return kapatilamadi(sid, metin("oturum.eski-neden-yetki"));

@@ -419,17 +419,26 @@ bool baglanti_yok_metni_mi(std::string_view metin) {
   return false;
 }
 
-bool kopma_kodu_var_mi(std::string_view metin) {
-  for (auto kod : OTURUM_KOPMA_KODLARI)
-    if (metin.find(kod) != std::string_view::npos) return true;
-  return false;
+bool baglanti_koptu(const Hata& h, std::span<const std::string_view> sayilmayan) {
+  bool yalniz_sayilmayan = false;
+  for (std::string_view kod : KOPMA_KODLARI) {
+    if (h.metin.find(kod) == std::string::npos) continue;
+    if (std::ranges::find(sayilmayan, kod) == sayilmayan.end()) return true;
+    yalniz_sayilmayan = true;
+  }
+  return h.tur == HataTuru::Kopma && !yalniz_sayilmayan;
+}
+
+bool baglanti_koptu_mu(const Hata& h) {
+  if (h.tur == HataTuru::BaglantiYok || baglanti_yok_metni_mi(h.metin)) return true;
+  // A session the server logged off or an administrator killed is not reopened and its call
+  // repeated behind the user's back: that would undo what was done to it on purpose.
+  static constexpr std::string_view KASITLI[] = {"ORA-01012", "ORA-00028"};
+  return baglanti_koptu(h, KASITLI);
 }
 
 bool baglanti_koptu_mu(std::string_view metin) {
-  if (baglanti_yok_metni_mi(metin)) return true;
-  for (std::string_view kod : {"NJS-500", "NJS-003", "DPI-1080", "ORA-03113", "ORA-03114", "ORA-03135", "ORA-02396"})
-    if (metin.find(kod) != std::string_view::npos) return true;
-  return false;
+  return baglanti_koptu_mu(Hata{.tur = HataTuru::Diger, .metin = std::string(metin), .ofset = {}});
 }
 
 bool zaman_asimi_mi(std::string_view metin) {

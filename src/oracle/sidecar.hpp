@@ -14,6 +14,7 @@
 #include <mutex>
 #include <optional>
 #include <set>
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -22,6 +23,7 @@
 
 #include "cekirdek/hata.hpp"
 #include "cekirdek/sonuc.hpp"
+#include "oracle/kopma_kodlari.hpp"
 
 namespace tessaravondel_lib::sidecar {
 
@@ -61,6 +63,11 @@ struct SidecarDurum {
   // child knows nothing of them, so only this side can say so). Guarded by kilit.
   std::set<std::string, std::less<>> islemli;
   std::set<std::string, std::less<>> kayip_islemler;
+  // One lock per session name while that session is being looked up and opened (oturum.hpp's
+  // AcilisSirasi): the first caller opens it, the others wait and then find it open. Entries
+  // nobody holds any more are dropped. Guarded by acilis_kilidi.
+  std::mutex acilis_kilidi;
+  std::map<std::string, std::weak_ptr<std::mutex>, std::less<>> acilislar;
 };
 
 // Records whether a session of the running child holds an open transaction.
@@ -99,15 +106,17 @@ Sonuc<std::vector<std::string>> sidecar_komutu();
 Hata hata_oku(const Json& yanit);
 std::string hata_metni(const Json& yanit);
 
-// The driver and Oracle codes that mean the session under a call is gone (worksheets, monitoring,
-// long jobs); plain case-sensitive substrings, tested in this order.
-inline constexpr std::string_view OTURUM_KOPMA_KODLARI[] = {"NJS-500",   "NJS-501",   "NJS-003",   "ORA-03113",
-                                                            "ORA-03114", "ORA-03135", "ORA-01012", "ORA-12537",
-                                                            "ORA-12570", "DPI-1080",  "ORA-00028"};
-bool kopma_kodu_var_mi(std::string_view metin);
+// Whether a failure means the link under the session is lost: the text holds one of
+// KOPMA_KODLARI (case-sensitive substrings), or the sidecar named the kind "kopma", which it does
+// by the same list. A caller that must treat some of these codes otherwise names them in
+// sayilmayan: a failure whose only codes are those is not a lost link.
+bool baglanti_koptu(const Hata& h, std::span<const std::string_view> sayilmayan = {});
 
 // Tests of error texts shared by the database features.
 bool baglanti_yok_metni_mi(std::string_view metin);
+// Whether a failed call on a connection's main session is worth reopening it and repeating the
+// call once: a lost link, or the sidecar holding no session of that name (after it restarted).
+bool baglanti_koptu_mu(const Hata& h);
 bool baglanti_koptu_mu(std::string_view metin);
 bool zaman_asimi_mi(std::string_view metin);
 

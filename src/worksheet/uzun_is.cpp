@@ -173,15 +173,12 @@ void uzun_is_kosucu(const IsBaglami& b) {
     gonderilmedi = !is || is->kayit.durum == IPTAL;
   }
 
-  Sonuc<json> yanit = hata(std::string());
-  if (!gonderilmedi) {
-    json p = json::object();
-    p["ad"] = b.oturum;
-    p["sql"] = b.sql;
-    p["degiskenler"] = json::object();
-    p["maxSatir"] = b.sorgu ? SORGU_SATIR_SINIRI : 1;
-    yanit = sidecar::sidecar_cagir(yan, "sorgula", std::move(p), std::nullopt);
-  }
+  sidecar::Cagri<sidecar::SorguYaniti> yanit = std::unexpected(Hata{});
+  if (!gonderilmedi)
+    yanit = sidecar::sorgula(yan,
+                             {.ad = b.oturum, .sql = b.sql, .degiskenler = json::object(),
+                              .max_satir = b.sorgu ? SORGU_SATIR_SINIRI : 1},
+                             std::nullopt);
   const auto gecen = std::chrono::duration_cast<std::chrono::nanoseconds>(std::chrono::steady_clock::now() - bas);
   const auto sn = std::chrono::duration_cast<std::chrono::seconds>(gecen);
   const auto gecen_ms = static_cast<std::uint64_t>(sn.count()) * 1000 +
@@ -212,9 +209,9 @@ void uzun_is_kosucu(const IsBaglami& b) {
   // DML left uncommitted would be rolled back when the job's session is closed below.
   bool commit_edildi = false;
   if (!gonderilmedi && yanit && !iptal && !b.sorgu) {
-    auto c = sidecar::sidecar_cagir(yan, "tamamla", {{"ad", b.oturum}});
+    auto c = sidecar::tamamla(yan, {.ad = b.oturum});
     if (c) commit_edildi = true;
-    else yanit = hata(std::move(c.error()));
+    else yanit = std::unexpected(std::move(c.error()));
   }
 
   if (!gonderilmedi) {
@@ -224,13 +221,13 @@ void uzun_is_kosucu(const IsBaglami& b) {
       r.sure_ms = std::max(r.sure_ms, gecen_ms);
       r.uyari = uyari;
       if (yanit) {
-        auto e = yanit->find("etkilenen");
-        r.satir = e == yanit->end() ? std::nullopt : isaretli_tamsayi(*e);
+        const json& sonuc = yanit->sonuc;
+        auto e = sonuc.find("etkilenen");
+        r.satir = e == sonuc.end() ? std::nullopt : isaretli_tamsayi(*e);
         if (!iptal) {
           if (b.sorgu) {
-            auto s = yanit->find("satirlar");
-            r.satir = s != yanit->end() && s->is_array() ? static_cast<std::int64_t>(s->size()) : 0;
-            is->sonuc = std::make_shared<const json>(sonuc_nesnesi(*yanit));
+            r.satir = static_cast<std::int64_t>(yanit->satirlar().size());
+            is->sonuc = std::make_shared<const json>(sonuc_nesnesi(sonuc));
             r.sonuc_var = true;
           }
           r.commit_edildi = commit_edildi;
@@ -246,7 +243,7 @@ void uzun_is_kosucu(const IsBaglami& b) {
       } else {
         const bool kopuk = izleme::baglanti_kopuk_mu(yanit.error());
         if (!iptal && kopuk) cikti.mesajlar.push_back(ceviri_bicimle("is.kopuk-mesaj", {etiket}));
-        r.hata = yanit.error();
+        r.hata = yanit.error().ui_metni();
         if (!iptal) r.durum = kopuk ? std::string(KOPUK) : std::string(HATA);
       }
     }
@@ -388,28 +385,21 @@ std::optional<std::string> online_indeks_izi(const cerceve::Uygulama& app, sidec
                                              std::string_view sql) {
   const auto ad = online_indeks_adi(sql);
   if (!ad) return std::nullopt;
-  json p = json::object();
-  p["ad"] = oturum_adi;
-  p["owner"] = ad->owner ? json(*ad->owner) : json();
-  p["indeks"] = ad->indeks;
-  auto y = sidecar::sidecar_cagir(durum, "onlineIndeksIzi", p);
+  const sidecar::OnlineIndeksIziIstegi istek{.ad = std::string(oturum_adi), .owner = ad->owner, .indeks = ad->indeks};
+  auto y = sidecar::online_indeks_izi(durum, istek);
   if (!y) {
     oturumu_kapat(durum, oturum_adi);
     if (!oturum::oturum_hazirla(app, durum, baglanti, oturum_adi, true)) return std::nullopt;
-    y = sidecar::sidecar_cagir(durum, "onlineIndeksIzi", std::move(p));
+    y = sidecar::online_indeks_izi(durum, istek);
     if (!y) return std::nullopt;
   }
-  if (!y->is_object()) return std::nullopt;
-  const auto var = y->find("var");
-  if (var == y->end() || !var->is_boolean() || !var->get<bool>()) return std::nullopt;
+  if (!y->var) return std::nullopt;
   std::string gorunen;
-  const auto owner = y->find("owner");
-  if (owner != y->end() && owner->is_string()) gorunen = owner->get<std::string>() + "." + ad->indeks;
+  if (y->owner) gorunen = *y->owner + "." + ad->indeks;
   else if (ad->owner) gorunen = *ad->owner + "." + ad->indeks;
   else gorunen = ad->indeks;
-  const auto bayrak = y->find("onlineBayrak");
-  if (bayrak == y->end() || !bayrak->is_boolean()) return ceviri_bicimle("is.online-iz-olasi", {gorunen});
-  if (bayrak->get<bool>()) return ceviri_bicimle("is.online-iz-kesin", {gorunen});
+  if (!y->online_bayrak) return ceviri_bicimle("is.online-iz-olasi", {gorunen});
+  if (*y->online_bayrak) return ceviri_bicimle("is.online-iz-kesin", {gorunen});
   return std::nullopt;
 }
 
@@ -494,7 +484,7 @@ Sonuc<void> uzun_is_iptal(const cerceve::Uygulama& app, std::int64_t id) {
     is->iptal_suruyor = true;
     oturum_adi = is_oturumu_adi(is->kayit.baglanti, is->kayit.id);
   }
-  auto r = sidecar::sidecar_cagir(sc(app), "iptal", {{"ad", oturum_adi}});
+  auto r = sidecar::iptal(sc(app), {.ad = oturum_adi});
   {
     std::lock_guard k(durum.kilit);
     if (auto is = bul(durum, kimlik_no(id))) {
@@ -508,7 +498,7 @@ Sonuc<void> uzun_is_iptal(const cerceve::Uygulama& app, std::int64_t id) {
     }
   }
   durum.iptal_yanitlandi.notify_all();
-  if (!r) return hata(std::move(r.error()));
+  if (!r) return hata(r.error().ui_metni());
   return {};
 }
 
@@ -540,18 +530,16 @@ Sonuc<std::string> uzun_is_denetle(const cerceve::Uygulama& app, std::int64_t id
   const std::string denetim = denetim_oturumu_adi(baglanti);
   if (auto a = worksheet::ws_oturum_ac(app, yan, baglanti, denetim, true); !a) return hata(std::move(a.error()));
 
-  json p = json::object();
-  p["ad"] = denetim;
-  p["sql"] = SUNUCU_DURUM_SORGUSU;
-  p["degiskenler"] = json{{"ci", is_oturumu_adi(baglanti, no)}};
-  p["maxSatir"] = 5;
-  auto y = sidecar::sidecar_cagir(yan, "sorgula", std::move(p));
+  auto y = sidecar::sorgula(yan, {.ad = denetim,
+                                  .sql = std::string(SUNUCU_DURUM_SORGUSU),
+                                  .degiskenler = json{{"ci", is_oturumu_adi(baglanti, no)}},
+                                  .max_satir = 5});
   std::string cumle;
   if (!y) {
-    cumle = ceviri_bicimle("is.sunucu-okunamadi", {ilk_satir(y.error())});
+    cumle = ceviri_bicimle("is.sunucu-okunamadi", {ilk_satir(y.error().ui_metni())});
   } else {
-    const json* satirlar = y->is_object() && y->contains("satirlar") ? &(*y)["satirlar"] : nullptr;
-    if (!satirlar || !satirlar->is_array() || satirlar->empty() || !(*satirlar)[0].is_object()) {
+    const json* satirlar = &y->satirlar();
+    if (satirlar->empty() || !(*satirlar)[0].is_object()) {
       cumle = std::string(ceviri("is.sunucu-yok", DIL_TURKCE.load()));
     } else {
       const auto& s = (*satirlar)[0];

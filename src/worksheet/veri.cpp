@@ -6,6 +6,7 @@
 #include "cekirdek/metin.hpp"
 #include "kabuk/gunluk.hpp"
 #include "oracle/sidecar.hpp"
+#include "oracle/sidecar_cagrilari.hpp"
 #include "worksheet/worksheet.hpp"
 
 namespace tessaravondel_lib::veri {
@@ -125,16 +126,12 @@ Sonuc<nlohmann::json> veri_ice_aktar(const cerceve::Uygulama& app, std::string_v
   const std::string oturum_adi = std::string(baglanti) + "::import";
   if (auto a = worksheet::ws_oturum_ac(app, yan, baglanti, oturum_adi, true); !a) return hata(std::move(a.error()));
 
-  nlohmann::json p = nlohmann::json::object();
-  p["ad"] = oturum_adi;
-  p["sql"] = sql;
-  p["satirlar"] = satirlar;
-  auto y = sidecar::sidecar_cagir(yan, "topluEkle", std::move(p));
-  if (!y) return hata(std::move(y.error()));
+  auto y = sidecar::toplu_ekle(yan, {.ad = oturum_adi, .sql = std::string(sql), .satirlar = satirlar});
+  if (!y) return hata(y.error().ui_metni());
   const double ms = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - bas).count();
   const std::size_t adet = satirlar.is_array() ? satirlar.size() : 0;
   olcum_yaz(app, "veri_ice_aktar", ms, oturum_adi + " satir=" + std::to_string(adet));
-  return std::move(*y);
+  return std::move(y->sonuc);
 }
 
 }  // namespace tessaravondel_lib::veri

@@ -71,11 +71,27 @@ Sonuc<void> kayip_islemi_bildir(sidecar::SidecarDurum& durum, std::string_view a
 
 // Whether the session holds an open transaction now, as the sidecar sees it.
 void islem_durumunu_guncelle(sidecar::SidecarDurum& durum, const std::string& ad) {
-  auto r = sidecar::sidecar_cagir(durum, "islemliOturumlar", {{"onek", ad}});
+  auto r = sidecar::islemli_oturumlar(durum, {.onek = ad});
   if (!r) return;
-  const auto& islemli = json_uye(*r, "islemli");
+  const auto& islemli = json_uye(r->sonuc, "islemli");
   const bool acik = islemli.is_array() && std::ranges::find(islemli, Json(ad)) != islemli.end();
   sidecar::islem_durumu_yaz(durum, ad, acik);
+}
+
+sidecar::Cagri<sidecar::SorguYaniti> akisli_sorgu(sidecar::SidecarDurum& durum, std::string_view oturum_adi,
+                                                 std::string_view sql, const Json& degiskenler, std::int64_t ilk,
+                                                 std::int64_t tampon) {
+  return sidecar::sorgula_akisli(durum,
+                                 {.ad = std::string(oturum_adi), .sql = std::string(sql), .degiskenler = degiskenler,
+                                  .ilk = ilk, .tampon = tampon},
+                                 akis_suresi());
+}
+
+// The lost-session message around the first line of a lost link's error text.
+std::string kopma_mesaji(std::string_view metin) {
+  auto satir = metin.substr(0, metin.find('\n'));
+  if (satir.size() < metin.size() && satir.ends_with('\r')) satir.remove_suffix(1);
+  return ceviri_bicimle("ws.kopma-geri-alindi", {satir}) + std::string(KOPMA_ISARETI);
 }
 
 }  // namespace
@@ -94,22 +110,25 @@ std::string ws_oturum_adi(std::string_view baglanti, std::int64_t ws) {
 
 Sonuc<Json> ws_akisli_sorgu(sidecar::SidecarDurum& durum, std::string_view oturum_adi, std::string_view sql,
                             const Json& degiskenler, std::int64_t ilk, std::int64_t tampon) {
-  Json p = Json::object();
-  p["ad"] = oturum_adi;
-  p["sql"] = sql;
-  p["degiskenler"] = degiskenler;
-  p["ilk"] = ilk;
-  p["tampon"] = tampon;
-  return sidecar::sidecar_cagir(durum, "sorgulaAkisli", std::move(p), akis_suresi());
+  auto r = akisli_sorgu(durum, oturum_adi, sql, degiskenler, ilk, tampon);
+  if (!r) return hata(r.error().ui_metni());
+  return std::move(r->sonuc);
 }
 
-bool ws_baglanti_koptu_mu(std::string_view metin) { return sidecar::kopma_kodu_var_mi(metin); }
+bool ws_baglanti_koptu_mu(const Hata& h) {
+  // The idle-time limit of the user's profile ends the session by the DBA's rule: the worksheet
+  // shows the server's own error rather than the lost-session notice.
+  static constexpr std::string_view BOSTA_SURESI[] = {"ORA-02396"};
+  return sidecar::baglanti_koptu(h, BOSTA_SURESI);
+}
+
+bool ws_baglanti_koptu_mu(std::string_view metin) {
+  return ws_baglanti_koptu_mu(Hata{.tur = HataTuru::Diger, .metin = std::string(metin), .ofset = {}});
+}
 
 std::string ws_kopma_mesaji(std::string_view metin) {
   if (!ws_baglanti_koptu_mu(metin)) return std::string(metin);
-  auto satir = metin.substr(0, metin.find('\n'));
-  if (satir.size() < metin.size() && satir.ends_with('\r')) satir.remove_suffix(1);
-  return ceviri_bicimle("ws.kopma-geri-alindi", {satir}) + std::string(KOPMA_ISARETI);
+  return kopma_mesaji(metin);
 }
 
 Sonuc<std::optional<std::string>> ws_oturum_ac(const cerceve::Uygulama& app, sidecar::SidecarDurum& durum,
@@ -119,15 +138,18 @@ Sonuc<std::optional<std::string>> ws_oturum_ac(const cerceve::Uygulama& app, sid
     (void)sidecar::kapat(durum, {.ad = std::string(oturum_adi)});
     return hata(ceviri_bicimle("ws.baglanti-kapali", {baglanti}));
   }
-  auto d = sidecar::sidecar_cagir(durum, "durum", Json::object());
-  if (!d) return hata(d.error());
-  if (oturum::durumda_oturum_var_mi(*d, oturum_adi)) return std::optional<std::string>{};
+  // The look-up and the opening are one step per session name: a second first run waits here and
+  // then finds the session the first one opened.
+  oturum::AcilisSirasi sira(durum, oturum_adi);
+  auto d = sidecar::durum_sor(durum);
+  if (!d) return hata(d.error().ui_metni());
+  if (d->var_mi(oturum_adi)) return std::optional<std::string>{};
   const auto bas = Saat::now();
   auto r = oturum::oturum_hazirla(app, durum, baglanti, oturum_adi, bildir);
   if (!r) return hata(r.error());
-  (void)sidecar::sidecar_cagir(durum, "ciktiAc", {{"ad", oturum_adi}});
-  const auto [tarih, zaman] = nls_bicimleri();
-  (void)sidecar::sidecar_cagir(durum, "nlsAyarla", {{"ad", oturum_adi}, {"tarih", tarih}, {"zaman", zaman}});
+  (void)sidecar::cikti_ac(durum, {.ad = std::string(oturum_adi)});
+  auto [tarih, zaman] = nls_bicimleri();
+  (void)sidecar::nls_ayarla(durum, {.ad = std::string(oturum_adi), .tarih = std::move(tarih), .zaman = std::move(zaman)});
   olcum_yaz(app, "ws_oturum_ac", gecen_ms(bas), oturum_adi);
   const auto& eski = json_uye(*r, "eskiOturum");
   if (eski.is_string()) return std::optional<std::string>(eski.get<std::string>());
@@ -149,8 +171,10 @@ Sonuc<Json> ws_calistir(const cerceve::Uygulama& app, const WsCalistirIstegi& is
   if (auto o = ws_oturum_ac(app, durum, ist.baglanti, ad, true); !o) return hata(o.error());
 
   // 3-4. The statement, and one recovery from a lost connection.
-  auto sonuc = ws_akisli_sorgu(durum, ad, ist.sql, ist.degiskenler, ilk, tampon);
-  if (!sonuc && ws_baglanti_koptu_mu(sonuc.error())) {
+  auto akis = akisli_sorgu(durum, ad, ist.sql, ist.degiskenler, ilk, tampon);
+  const bool koptu = !akis && ws_baglanti_koptu_mu(akis.error());
+  Sonuc<Json> sonuc = akis ? Sonuc<Json>(std::move(akis->sonuc)) : hata(akis.error().ui_metni());
+  if (koptu) {
     const std::string ilk_hata = sonuc.error();
     std::string eski_sid = "?";
     if (auto k = sidecar::kapat(durum, {.ad = ad, .kopuk = true}); k && k->sid) eski_sid = std::to_string(*k->sid);
@@ -197,44 +221,50 @@ Sonuc<Json> ws_calistir(const cerceve::Uygulama& app, const WsCalistirIstegi& is
 }
 
 Sonuc<Json> ws_devam(sidecar::SidecarDurum& durum, std::string_view baglanti, std::int64_t ws, std::int64_t adet) {
-  return sidecar::sidecar_cagir(durum, "devamOku", {{"ad", ws_oturum_adi(baglanti, ws)}, {"adet", adet}});
+  auto r = sidecar::devam_oku(durum, {.ad = ws_oturum_adi(baglanti, ws), .adet = adet});
+  if (!r) return hata(r.error().ui_metni());
+  return std::move(r->sonuc);
 }
 
 Sonuc<Json> ws_iptal(const cerceve::Uygulama& app, std::string_view baglanti, std::int64_t ws) {
   const std::string ad = ws_oturum_adi(baglanti, ws);
   const auto bas = Saat::now();
-  auto r = sidecar::sidecar_cagir(sc(app), "iptal", {{"ad", ad}});
-  if (!r) return r;
-  olcum_yaz(app, "ws_iptal", gecen_ms(bas), ad + " " + json_uye(*r, "durum").dump());
-  return r;
+  auto r = sidecar::iptal(sc(app), {.ad = ad});
+  if (!r) return hata(r.error().ui_metni());
+  olcum_yaz(app, "ws_iptal", gecen_ms(bas), ad + " " + json_uye(r->sonuc, "durum").dump());
+  return std::move(r->sonuc);
 }
 
 namespace {
 
-Sonuc<void> islem_bitir(sidecar::SidecarDurum& durum, std::string_view metod, std::string_view baglanti,
+using IslemBitiren = sidecar::Cagri<void> (*)(sidecar::SidecarDurum&, const sidecar::OturumIstegi&);
+
+Sonuc<void> islem_bitir(sidecar::SidecarDurum& durum, IslemBitiren bitir, std::string_view baglanti,
                         std::int64_t ws) {
   const std::string ad = ws_oturum_adi(baglanti, ws);
   if (auto k = kayip_islemi_bildir(durum, ad); !k) return k;
-  auto r = sidecar::sidecar_cagir(durum, metod, {{"ad", ad}});
+  auto r = bitir(durum, {.ad = ad});
   if (r) {
     sidecar::islem_durumu_yaz(durum, ad, false);
     return {};
   }
-  if (ws_baglanti_koptu_mu(r.error())) {
+  const bool koptu = ws_baglanti_koptu_mu(r.error());
+  if (koptu) {
     (void)sidecar::kapat(durum, {.ad = ad, .kopuk = true});
     sidecar::islem_durumu_yaz(durum, ad, false);
   }
-  return hata(ws_kopma_mesaji(r.error()));
+  const std::string metin = r.error().ui_metni();
+  return hata(koptu ? kopma_mesaji(metin) : metin);
 }
 
 }  // namespace
 
 Sonuc<void> ws_commit(sidecar::SidecarDurum& durum, std::string_view baglanti, std::int64_t ws) {
-  return islem_bitir(durum, "tamamla", baglanti, ws);
+  return islem_bitir(durum, sidecar::tamamla, baglanti, ws);
 }
 
 Sonuc<void> ws_rollback(sidecar::SidecarDurum& durum, std::string_view baglanti, std::int64_t ws) {
-  return islem_bitir(durum, "gerial", baglanti, ws);
+  return islem_bitir(durum, sidecar::gerial, baglanti, ws);
 }
 
 void ws_kapat(sidecar::SidecarDurum& durum, std::string_view baglanti, std::int64_t ws) {
@@ -245,14 +275,15 @@ void ws_kapat(sidecar::SidecarDurum& durum, std::string_view baglanti, std::int6
 }
 
 Sonuc<Json> islemli_oturumlar(sidecar::SidecarDurum& durum, std::string_view onek) {
-  auto r = sidecar::sidecar_cagir(durum, "islemliOturumlar", {{"onek", onek}});
-  if (!r || !r->is_object()) return r;
+  auto r = sidecar::islemli_oturumlar(durum, {.onek = std::string(onek)});
+  if (!r) return hata(r.error().ui_metni());
+  if (!r->sonuc.is_object()) return std::move(r->sonuc);
   // Sessions whose transaction died with an earlier sidecar stay listed as lost until told.
-  auto& kopuk = (*r)["kopuk"];
+  auto& kopuk = r->sonuc["kopuk"];
   if (!kopuk.is_array()) kopuk = Json::array();
   for (auto& ad : sidecar::kayip_islemler(durum, onek))
     if (std::ranges::find(kopuk, Json(ad)) == kopuk.end()) kopuk.push_back(std::move(ad));
-  return r;
+  return std::move(r->sonuc);
 }
 
 }  // namespace tessaravondel_lib::worksheet

@@ -45,6 +45,8 @@ Sonuc<nlohmann::json> ws_akisli_sorgu(sidecar::SidecarDurum& durum, std::string_
 Sonuc<std::optional<std::string>> ws_oturum_ac(const cerceve::Uygulama& app, sidecar::SidecarDurum& durum,
                                                std::string_view baglanti, std::string_view oturum_adi, bool bildir);
 
+// A lost link, as worksheets count it: by the failure's kind and codes, or by its text alone.
+bool ws_baglanti_koptu_mu(const Hata& h);
 bool ws_baglanti_koptu_mu(std::string_view metin);
 std::string ws_kopma_mesaji(std::string_view metin);
 

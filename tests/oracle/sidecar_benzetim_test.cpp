@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <fstream>
+#include <iterator>
 #include <thread>
 
 #include "destek/gecici_ev.hpp"
@@ -71,6 +72,33 @@ TEST_F(SidecarBenzetim, BaglanSorgulaAkisVeDevam) {
   ASSERT_TRUE(d) << d.error();
   EXPECT_TRUE((*d)["bitti"]);
   EXPECT_GT((*d)["satirlar"].size(), 0u);
+}
+
+TEST_F(SidecarBenzetim, KopmaKodlariIkiTaraftaTekListe) {
+  // The built-in list is the file the sidecar reads (a stale one means the build was not
+  // configured again after the file changed).
+  std::ifstream f(fs::path(TSVDL_TEST_KAYNAK) / "../sidecar/kopma_kodlari.json");
+  const auto dosya = Json::parse(f).get<std::vector<std::string>>();
+  const std::vector<std::string> gomulu(std::begin(sidecar::KOPMA_KODLARI), std::end(sidecar::KOPMA_KODLARI));
+  EXPECT_EQ(dosya, gomulu);
+
+  // Each code, as the link breaking under a call, comes back as a lost link by the sidecar's
+  // kind and by the back end's predicate alike.
+  for (const auto& kod : dosya) {
+    SCOPED_TRACE(kod);
+    baglan("K");
+    ariza_yaz(Json::array({{{"id", kod}, {"tur", "kopma"}, {"sql", "deneme"}, {"hata", kod + ": link test"}}}));
+    auto r = sidecar::cagir(durum_, "sorgula", {{"ad", "K"}, {"sql", "select 1 as deneme from dual"}});
+    ASSERT_FALSE(r);
+    EXPECT_EQ(r.error().tur, HataTuru::Kopma) << r.error().metin;
+    EXPECT_TRUE(sidecar::baglanti_koptu(r.error())) << r.error().metin;
+    ASSERT_TRUE(cagir("kapat", {{"ad", "K"}, {"kopuk", true}}));
+  }
+  baglan("K");
+  auto yok = sidecar::cagir(durum_, "sorgula", {{"ad", "K"}, {"sql", "select * from yok_boyle"}});
+  ASSERT_FALSE(yok);
+  EXPECT_EQ(yok.error().tur, HataTuru::Diger) << yok.error().metin;
+  EXPECT_FALSE(sidecar::baglanti_koptu(yok.error())) << yok.error().metin;
 }
 
 TEST_F(SidecarBenzetim, IptalBaskaIsParcacigindan) {

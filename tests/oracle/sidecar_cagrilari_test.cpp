@@ -23,6 +23,33 @@ TEST(SidecarCagrilari, IstekBicimleri) {
        {{"ad", "HR"}, {"haric", Json::array({"is", "export"})}}},
       {json_degere(sidecar::KapatAileIstegi{.ad = "HR", .haric = {}}), {{"ad", "HR"}, {"haric", Json::array()}}},
       {json_degere(sidecar::CiktiOkuIstegi{.ad = "HR::ws2"}), {{"ad", "HR::ws2"}}},
+      // Passwords are no members of the record: they are added only as the request is sent.
+      {json_degere(sidecar::BaglanIstegi{.ad = "HR", .kullanici = "hr", .baglanti_dizesi = "h:1521/S", .rol = "normal"}),
+       {{"ad", "HR"}, {"kullanici", "hr"}, {"baglantiDizesi", "h:1521/S"}, {"rol", "normal"}}},
+      {json_degere(sidecar::SifreDegistirIstegi{.kullanici = "hr", .baglanti_dizesi = "h:1521/S"}),
+       {{"kullanici", "hr"}, {"baglantiDizesi", "h:1521/S"}}},
+      // Members the caller did not give are not sent.
+      {json_degere(sidecar::SorgulaIstegi{.ad = "HR", .sql = "select 1 from dual", .max_satir = 1}),
+       {{"ad", "HR"}, {"sql", "select 1 from dual"}, {"maxSatir", 1}}},
+      {json_degere(sidecar::SorgulaIstegi{.ad = "HR", .sql = "s", .degiskenler = Json{{"sid", 7u}}, .max_satir = 5,
+                                          .tampon = 5000}),
+       {{"ad", "HR"}, {"sql", "s"}, {"degiskenler", {{"sid", 7u}}}, {"maxSatir", 5}, {"tampon", 5000}}},
+      {json_degere(sidecar::SorgulaIstegi{.ad = "HR", .sql = "s", .degiskenler = Json::object()}),
+       {{"ad", "HR"}, {"sql", "s"}, {"degiskenler", Json::object()}}},
+      {json_degere(sidecar::SorgulaAkisliIstegi{.ad = "HR::ws1", .sql = "s", .degiskenler = Json::object(), .ilk = 500,
+                                                .tampon = 1000}),
+       {{"ad", "HR::ws1"}, {"sql", "s"}, {"degiskenler", Json::object()}, {"ilk", 500}, {"tampon", 1000}}},
+      {json_degere(sidecar::DevamOkuIstegi{.ad = "HR::ws1", .adet = 500}), {{"ad", "HR::ws1"}, {"adet", 500}}},
+      {json_degere(sidecar::NlsAyarlaIstegi{.ad = "HR::ws1", .tarih = "YYYY-MM-DD", .zaman = "HH24"}),
+       {{"ad", "HR::ws1"}, {"tarih", "YYYY-MM-DD"}, {"zaman", "HH24"}}},
+      // An index named without its owner sends the owner as null.
+      {json_degere(sidecar::OnlineIndeksIziIstegi{.ad = "HR::is1", .owner = std::nullopt, .indeks = "IX"}),
+       {{"ad", "HR::is1"}, {"owner", nullptr}, {"indeks", "IX"}}},
+      {json_degere(sidecar::OnlineIndeksIziIstegi{.ad = "HR::is1", .owner = "HR", .indeks = "IX"}),
+       {{"ad", "HR::is1"}, {"owner", "HR"}, {"indeks", "IX"}}},
+      {json_degere(sidecar::IslemliOturumlarIstegi{.onek = "HR::"}), {{"onek", "HR::"}}},
+      {json_degere(sidecar::TopluEkleIstegi{.ad = "HR::import", .sql = "insert", .satirlar = Json::array({{1, "a"}})}),
+       {{"ad", "HR::import"}, {"sql", "insert"}, {"satirlar", Json::array({{1, "a"}})}}},
   };
   for (const auto& d : durumlar) EXPECT_EQ(d.istek, d.beklenen) << d.beklenen.dump();
 }

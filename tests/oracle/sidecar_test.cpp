@@ -187,6 +187,35 @@ TEST(SidecarMetinleri, HataTestleri) {
   }
 }
 
+TEST(SidecarMetinleri, TekKopmaYuklemi) {
+  using enum HataTuru;
+  struct Durum {
+    HataTuru tur;
+    std::string metin;
+    std::vector<std::string_view> sayilmayan;
+    bool koptu;
+  };
+  const std::vector<Durum> durumlar{
+      {Diger, "ORA-03113: end-of-file on communication channel", {}, true},
+      {Diger, "x NJS-503: connection to host could not be established", {}, true},
+      {Diger, "ora-03113: lower case is no code", {}, false},
+      {Diger, "ORA-00942: table or view does not exist", {}, false},
+      {Kopma, "the driver named it by its code, not in the text", {}, true},
+      {BaglantiYok, "not connected: DEV", {}, false},
+      {Diger, "ORA-02396: exceeded maximum idle time", {"ORA-02396"}, false},
+      {Kopma, "ORA-02396: exceeded maximum idle time", {"ORA-02396"}, false},
+      {Kopma, "ORA-02396: exceeded maximum idle time\nORA-03113: end-of-file", {"ORA-02396"}, true},
+      {Diger, "ORA-02396: exceeded maximum idle time", {}, true},
+  };
+  for (const auto& d : durumlar)
+    EXPECT_EQ(sidecar::baglanti_koptu({.tur = d.tur, .metin = d.metin, .ofset = {}}, d.sayilmayan), d.koptu) << d.metin;
+
+  // The main session's retry: a session ended on purpose is not reopened behind the user's back.
+  for (std::string_view m : {"ORA-01012: not logged on", "ORA-00028: your session has been killed"})
+    EXPECT_FALSE(sidecar::baglanti_koptu_mu(m)) << m;
+  EXPECT_TRUE(sidecar::baglanti_koptu_mu("ORA-00028: your session has been killed\nNJS-500: broken"));
+}
+
 TEST(SidecarMetinleri, SatirOkuyuculari) {
   using sidecar::json_tamsayi;
   for (const auto& [d, b] : std::vector<std::pair<Json, std::int64_t>>{

@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <fstream>
+#include <latch>
 #include <sstream>
 #include <thread>
 
@@ -169,6 +170,33 @@ TEST_F(Worksheet, KopanBagdaSorguTekrarlanirDegisiklikTekrarlanmaz) {
   ASSERT_FALSE(iki);
   EXPECT_NE(iki.error().find("ORA-03113"), std::string::npos) << "the second loss is returned as it is";
   EXPECT_FALSE(iki.error().ends_with(w::MESAJ_ISARETI));
+}
+
+TEST_F(Worksheet, EszamanliIlkCalistirmalarOturumuBirKezAcar) {
+  // Several first runs of each new worksheet at once: none may close the session another one is
+  // opening, and each worksheet's session is opened exactly once.
+  baglan("DEV");
+  constexpr int SAYFA = 4, CAGRI = 6;
+  std::vector<std::optional<Sonuc<json>>> sonuclar(SAYFA * CAGRI);
+  std::latch basla(SAYFA * CAGRI);
+  {
+    std::vector<std::jthread> iplikler;
+    for (int i = 0; i < SAYFA * CAGRI; ++i)
+      iplikler.emplace_back([&, i] {
+        basla.arrive_and_wait();
+        sonuclar[i] = calistir("select count(*) as n from employees", "DEV", false, 20 + i % SAYFA);
+      });
+  }
+  for (const auto& s : sonuclar) {
+    ASSERT_TRUE(s.has_value());
+    ASSERT_TRUE(*s) << s->error();
+    EXPECT_GT((**s)["satirlar"][0]["N"].get<std::int64_t>(), 0);
+  }
+  const auto acilislar = log_satirlari("| ws_oturum_ac |");
+  for (int ws = 20; ws < 20 + SAYFA; ++ws) {
+    const std::string ad = "| DEV::ws" + std::to_string(ws);
+    EXPECT_EQ(std::ranges::count_if(acilislar, [&](const std::string& l) { return l.ends_with(ad); }), 1) << ad;
+  }
 }
 
 TEST_F(Worksheet, IptalVeIslemler) {
