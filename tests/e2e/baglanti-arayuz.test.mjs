@@ -93,8 +93,11 @@ const onayYanitla = (deger) => p.sayfa.click(`.onay-diyalogu [data-deger="${dege
 async function kapat(a) {
   if (!(await acikMi(a))) return;
   await satirMenusu(a, 'kes');
-  if (await onayVar()) await onayYanitla('evet');
-  await p.bekle(`${a} kapandı`, async () => !(await acikMi(a)));
+  // A question may come (late, when the transaction state could not be read in time): answer it.
+  await p.bekle(`${a} kapandı`, async () => {
+    if (await onayVar()) await onayYanitla('evet');
+    return !(await acikMi(a));
+  });
 }
 
 // ---------------------------------------------------------------- the window
