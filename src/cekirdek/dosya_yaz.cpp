@@ -1,11 +1,14 @@
 #include "cekirdek/dosya_yaz.hpp"
 
 #include <fcntl.h>
+#include <signal.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <atomic>
 #include <cerrno>
 #include <cstring>
+#include <optional>
 #include <string>
 
 #include <fmt/format.h>
@@ -40,7 +43,58 @@ Sonuc<void> dosya_yaz_atomik(const std::filesystem::path& yol, std::string_view 
     return hata_ver("yazılamadı");
   }
   if (::rename(gecici.c_str(), yol.c_str()) != 0) return hata_ver("yerine konamadı");
+  return dizini_esle(yol.parent_path());
+}
+
+Sonuc<void> dizini_esle(const std::filesystem::path& dizin) {
+  const std::filesystem::path d = dizin.empty() ? std::filesystem::path(".") : dizin;
+  const int fd = ::open(d.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (fd < 0) return hata(fmt::format("{}: {}", d.string(), std::strerror(errno)));
+  const bool ok = ::fsync(fd) == 0;
+  const int e = errno;
+  ::close(fd);
+  if (!ok) return hata(fmt::format("{}: {}", d.string(), std::strerror(e)));
   return {};
+}
+
+namespace {
+
+// The writer's process id in ".{name}.{pid}.{n}.tmp", or none when the name is not of that form.
+std::optional<pid_t> gecici_sahibi(std::string_view ad) {
+  if (!ad.starts_with('.') || !ad.ends_with(".tmp")) return std::nullopt;
+  ad.remove_suffix(4);
+  const auto son = ad.rfind('.');
+  if (son == std::string_view::npos || son == 0) return std::nullopt;
+  const auto sayi_mi = [](std::string_view s) {
+    return !s.empty() && s.size() <= 19 && std::all_of(s.begin(), s.end(), [](char c) { return c >= '0' && c <= '9'; });
+  };
+  if (!sayi_mi(ad.substr(son + 1))) return std::nullopt;
+  ad = ad.substr(0, son);
+  const auto pid_yeri = ad.rfind('.');
+  if (pid_yeri == std::string_view::npos || pid_yeri == 0) return std::nullopt;
+  const std::string_view pid = ad.substr(pid_yeri + 1);
+  if (!sayi_mi(pid) || pid.size() > 9) return std::nullopt;
+  return static_cast<pid_t>(std::stol(std::string(pid)));
+}
+
+}  // namespace
+
+std::vector<std::filesystem::path> eski_gecicileri_sil(const std::filesystem::path& dizin) {
+  std::vector<std::filesystem::path> silinen;
+  std::error_code ec;
+  std::filesystem::directory_iterator it(dizin, ec);
+  if (ec) return silinen;
+  for (const std::filesystem::directory_iterator son; it != son; it.increment(ec)) {
+    if (ec) break;
+    const auto sahip = gecici_sahibi(it->path().filename().native());
+    if (!sahip || *sahip <= 0) continue;
+    if (*sahip == ::getpid() || ::kill(*sahip, 0) == 0 || errno != ESRCH) continue;
+    std::error_code e;
+    if (!it->is_regular_file(e) || e) continue;
+    if (::unlink(it->path().c_str()) == 0) silinen.push_back(it->path());
+  }
+  if (!silinen.empty()) (void)dizini_esle(dizin);
+  return silinen;
 }
 
 }  // namespace tessaravondel_lib

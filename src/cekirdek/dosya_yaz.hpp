@@ -3,11 +3,22 @@
 // place when complete, so a crash or a full disk never leaves half a file behind.
 #include <filesystem>
 #include <string_view>
+#include <vector>
 
 #include "cekirdek/sonuc.hpp"
 
 namespace tessaravondel_lib {
 
+// The file is synced before the rename and the folder after it, so that once this returns the
+// new content survives a crash or a power cut.
 Sonuc<void> dosya_yaz_atomik(const std::filesystem::path& yol, std::string_view icerik);
+
+// Syncs a folder's entries (a rename or an unlink in it) to the disk.
+Sonuc<void> dizini_esle(const std::filesystem::path& dizin);
+
+// Removes the temporary files dosya_yaz_atomik left in the folder when a process was killed in
+// the middle of a write: ".{name}.{pid}.{n}.tmp" of a process that no longer runs. A running
+// process's (this one's included) are left alone. The names removed.
+std::vector<std::filesystem::path> eski_gecicileri_sil(const std::filesystem::path& dizin);
 
 }  // namespace tessaravondel_lib

@@ -1,6 +1,8 @@
 #include "cekirdek/kimlik_deposu.hpp"
 
+#include <algorithm>
 #include <mutex>
+#include <vector>
 
 #include <libsecret/secret.h>
 
@@ -33,6 +35,27 @@ std::string hata_metni(const GError* h) {
   return "system credential store (Secret Service) did not answer: " + m;
 }
 
+bool zaman_asimi(const GError* h) {
+  return h && (g_error_matches(h, G_IO_ERROR, G_IO_ERROR_TIMED_OUT) ||
+               g_error_matches(h, G_DBUS_ERROR, G_DBUS_ERROR_TIMEOUT) ||
+               g_error_matches(h, G_DBUS_ERROR, G_DBUS_ERROR_TIMED_OUT) ||
+               g_error_matches(h, G_DBUS_ERROR, G_DBUS_ERROR_NO_REPLY));
+}
+
+// libsecret keeps one connection to the Secret Service for the process, bound to the daemon that
+// answered first: once that daemon is gone every later call fails, even after a new daemon has
+// taken the bus name. After a failure the connection is dropped, and the call made once more on a
+// new one, unless the daemon did not answer in time (asking again would only wait as long again).
+// `cagri` returns false with the error set when it failed.
+template <class F>
+bool yeniden_baglanarak(HataSahibi& hata, F&& cagri) {
+  if (cagri(&hata.h)) return true;
+  secret_service_disconnect();
+  if (zaman_asimi(hata.h)) return false;
+  g_clear_error(&hata.h);
+  return cagri(&hata.h);
+}
+
 class GizliServisDeposu final : public KimlikDeposu {
  public:
   explicit GizliServisDeposu(std::string servis) : servis_(std::move(servis)) {}
@@ -41,9 +64,13 @@ class GizliServisDeposu final : public KimlikDeposu {
     const std::string a(hesap);
     HataSahibi hata;
     std::lock_guard kilit(kilit_);
-    gchar* sir = secret_password_lookup_sync(sema(), nullptr, &hata.h, "service", servis_.c_str(), "account",
-                                             a.c_str(), nullptr);
-    if (hata.h) return tessaravondel_lib::hata(hata_metni(hata.h));
+    gchar* sir = nullptr;
+    const bool ok = yeniden_baglanarak(hata, [&](GError** h) {
+      sir = secret_password_lookup_sync(sema(), nullptr, h, "service", servis_.c_str(), "account", a.c_str(),
+                                        nullptr);
+      return *h == nullptr;
+    });
+    if (!ok) return tessaravondel_lib::hata(hata_metni(hata.h));
     if (!sir) return std::optional<std::string>{};
     std::optional<std::string> s(sir);
     secret_password_free(sir);
@@ -56,9 +83,11 @@ class GizliServisDeposu final : public KimlikDeposu {
     const std::string etiket = servis_ + " — " + a;
     HataSahibi hata;
     std::lock_guard kilit(kilit_);
-    const gboolean ok = secret_password_store_sync(sema(), SECRET_COLLECTION_DEFAULT, etiket.c_str(), s.ac().data(),
-                                                   nullptr, &hata.h, "service", servis_.c_str(), "account",
-                                                   a.c_str(), nullptr);
+    const bool ok = yeniden_baglanarak(hata, [&](GError** h) {
+      return secret_password_store_sync(sema(), SECRET_COLLECTION_DEFAULT, etiket.c_str(), s.ac().data(), nullptr, h,
+                                        "service", servis_.c_str(), "account", a.c_str(), nullptr) &&
+             *h == nullptr;
+    });
     if (!ok) return tessaravondel_lib::hata(hata_metni(hata.h));
     return {};
   }
@@ -68,10 +97,35 @@ class GizliServisDeposu final : public KimlikDeposu {
     HataSahibi hata;
     std::lock_guard kilit(kilit_);
     // FALSE without an error only says that nothing matched.
-    (void)secret_password_clear_sync(sema(), nullptr, &hata.h, "service", servis_.c_str(), "account", a.c_str(),
-                                     nullptr);
-    if (hata.h) return tessaravondel_lib::hata(hata_metni(hata.h));
+    if (!yeniden_baglanarak(hata, [&](GError** h) {
+          (void)secret_password_clear_sync(sema(), nullptr, h, "service", servis_.c_str(), "account", a.c_str(),
+                                           nullptr);
+          return *h == nullptr;
+        }))
+      return tessaravondel_lib::hata(hata_metni(hata.h));
     return {};
+  }
+
+  Sonuc<std::vector<std::string>> hesaplar() {
+    HataSahibi hata;
+    std::lock_guard kilit(kilit_);
+    GList* bulunan = nullptr;
+    if (!yeniden_baglanarak(hata, [&](GError** h) {
+          bulunan = secret_password_search_sync(sema(), SECRET_SEARCH_ALL, nullptr, h, "service", servis_.c_str(),
+                                                nullptr);
+          return *h == nullptr;
+        }))
+      return tessaravondel_lib::hata(hata_metni(hata.h));
+    std::vector<std::string> c;
+    for (GList* l = bulunan; l; l = l->next) {
+      auto* oge = static_cast<SecretRetrievable*>(l->data);
+      GHashTable* nitelikler = secret_retrievable_get_attributes(oge);
+      if (const auto* hesap = static_cast<const char*>(g_hash_table_lookup(nitelikler, "account"))) c.emplace_back(hesap);
+      g_hash_table_unref(nitelikler);
+    }
+    g_list_free_full(bulunan, g_object_unref);
+    std::sort(c.begin(), c.end());
+    return c;
   }
 
  private:
@@ -85,6 +139,10 @@ class GizliServisDeposu final : public KimlikDeposu {
 
 std::shared_ptr<KimlikDeposu> gizli_servis_deposu(std::string servis) {
   return std::make_shared<GizliServisDeposu>(std::move(servis));
+}
+
+Sonuc<std::vector<std::string>> gizli_servis_hesaplari(std::string servis) {
+  return GizliServisDeposu(std::move(servis)).hesaplar();
 }
 
 }  // namespace tessaravondel_lib

@@ -7,6 +7,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "cekirdek/sonuc.hpp"
 
@@ -27,5 +28,9 @@ class KimlikDeposu {
 // The Secret Service through libsecret, entries under `servis` (the application identifier in
 // the program; tests use a name of their own so that parallel runs never share entries).
 std::shared_ptr<KimlikDeposu> gizli_servis_deposu(std::string servis);
+
+// The accounts that have an entry under `servis`, sorted: what a check for entries no connection
+// names needs.
+Sonuc<std::vector<std::string>> gizli_servis_hesaplari(std::string servis);
 
 }  // namespace tessaravondel_lib

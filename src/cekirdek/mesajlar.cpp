@@ -198,6 +198,11 @@ constexpr MesajGirdisi TABLO[] = {
      "BLOB artık bellekte tutulmuyor — kaydetmek için sorguyu yeniden çalıştır",
      "the BLOB is no longer held in memory — run the query again to save it"},
     {"sidecar.bozuk-json", "bozuk JSON", "malformed JSON"},
+    {"surucu.dizin-uzun",
+     "Instant Client klasörü çok uzun ({0} bayt): sistem bir yolu en çok {1} bayt kabul eder",
+     "the Instant Client folder is too long ({0} bytes): the system accepts a path of at most {1} bytes"},
+    {"surucu.dizin-nul", "Instant Client klasörü NUL karakteri içeremez",
+     "the Instant Client folder cannot contain a NUL character"},
     {"sidecar.saglik-koptu",
      "NJS-500: bağlantı sağlık kontrolünden geçemedi (ağ kopmuş olabilir) — istemci bağlantıyı bıraktı; sunucudaki oturum ağ dönene kadar açık kalabilir",
      "NJS-500: the connection failed the health check (the network may be down) — the client released it; the session on the server may stay open until the network returns"},
@@ -471,7 +476,7 @@ constexpr bool tablo_saglam() {
     return true;
 }
 
-static_assert(GIRDI_SAYISI == 226);
+static_assert(GIRDI_SAYISI == 228);
 static_assert(tablo_saglam(), "every key 7..29 bytes long and unique");
 static_assert(BOLGE[EN_UZUN_ANAHTAR + 1] == GIRDI_SAYISI);
 

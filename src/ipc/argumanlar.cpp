@@ -27,9 +27,37 @@ Sonuc<Json> kopya(const Json& j) { return j; }
 
 }  // namespace
 
+namespace {
+
+// The reader's text quotes the value it found, which a page can make megabytes long. Past a few
+// hundred bytes the middle goes: the first ALINTI bytes (the bridge's rule for a quoted input,
+// cut before a character that would not fit, "…" where it was cut) and the reader's last words,
+// which say what was expected.
+constexpr std::size_t ALINTI = 200;
+constexpr std::size_t IC_SONU = 100;
+
+bool devam_bayti(char c) { return (static_cast<unsigned char>(c) & 0xC0) == 0x80; }
+
+std::string alinti(std::string_view m) {
+  if (m.size() <= ALINTI) return std::string(m);
+  std::size_t n = ALINTI;
+  while (n > 0 && devam_bayti(m[n])) --n;
+  return std::string(m.substr(0, n)) + "…";
+}
+
+std::string kisa_ic(std::string_view ic) {
+  if (ic.size() <= ALINTI + IC_SONU) return std::string(ic);
+  std::size_t bas = ic.size() - IC_SONU;
+  while (bas < ic.size() && devam_bayti(ic[bas])) ++bas;
+  return alinti(ic) + std::string(ic.substr(bas));
+}
+
+}  // namespace
+
 std::string komut_arg_hatasi(std::string_view komut, std::string_view anahtar, std::string_view ic) {
   std::string c = "invalid args `";
-  c.append(anahtar).append("` for command `").append(komut).append("`: ").append(ic);
+  c.append(alinti(anahtar)).append("` for command `").append(alinti(komut)).append("`: ");
+  c.append(kisa_ic(ic));
   return c;
 }
 

@@ -417,13 +417,15 @@ void kaydetme_izni_ver(const fs::path& yol) {
 bool kaydetme_izni_var_mi(const cerceve::Uygulama& app, const fs::path& yol) {
   const auto n = normal_yol(yol);
   if (!n) return false;
+  const auto veri = veri_dizini(app);
+  const auto v = veri ? normal_yol(*veri) : std::nullopt;
+  // The program's own files (and everything inside its own folders) are never written on a page's
+  // word alone, not even after a dialog chose them once: only a new dialog can.
+  if (v && altinda_mi(*n, *v) && programin_dosyasi_mi(n->lexically_relative(*v).begin()->native())) return false;
   {
     std::lock_guard k(izin_kilit);
     if (izinli_yollar.contains(*n)) return true;
   }
-  const auto veri = veri_dizini(app);
-  if (!veri) return false;
-  const auto v = normal_yol(*veri);
   return v && altinda_mi(*n, *v);
 }
 

@@ -90,8 +90,9 @@ Sonuc<std::string> dosya_baytlari_oku(const std::filesystem::path& yol);
 
 // ---------------------------------------------------------------------------------------------
 // Where `dosya_kaydet` may write without asking: files the user chose or opened through a
-// dialog, or handed over as pending files, in this run, and anything under the data folder. A
-// page cannot make it overwrite any other file of the user's.
+// dialog, or handed over as pending files, in this run, and anything under the data folder that
+// is not one of the program's own files (programin_dosyasi_mi). A page cannot make it overwrite
+// any other file of the user's, nor the program's connections, history or catalogues.
 
 void kaydetme_izni_ver(const std::filesystem::path& yol);
 bool kaydetme_izni_var_mi(const cerceve::Uygulama& app, const std::filesystem::path& yol);

@@ -59,7 +59,39 @@ std::string tasindi_notu(const fs::path& yeni) {
          "Yeni sürümden memnunsanız bu klasörü silebilirsiniz.\r\n";
 }
 
+// The program's own names in the data folder ("baglantilar.bekleyen.json" is the note of a
+// password step in progress, see oracle/baglantilar.cpp).
+constexpr std::string_view KENDI_DOSYALARI[] = {
+    "baglantilar.json", "baglantilar.bekleyen.json", "git_projeler.json", "export-profilleri.json", "menu-dili.txt", "TASINDI.txt",
+    "veri-klasoru-tasima.log", "eklentiler", "magaza-indirmeler",
+};
+// SQLite databases, each with the files SQLite keeps beside it.
+constexpr std::string_view KENDI_VERITABANLARI[] = {"gecmis.db", "tessaravondel.db", "telemetri.db", "indeks.db"};
+constexpr std::string_view SQLITE_EKLERI[] = {"", "-wal", "-shm", "-journal"};
+
+bool veritabani_adi_mi(std::string_view ad) {
+  for (const auto ek : SQLITE_EKLERI) {
+    if (!ad.ends_with(ek)) continue;
+    const std::string_view govde = ad.substr(0, ad.size() - ek.size());
+    for (const auto v : KENDI_VERITABANLARI)
+      if (govde == v) return true;
+    // A connection's catalogue: "indeks-{name}.db".
+    if (govde.size() > std::string_view("indeks-.db").size() - 1 && govde.starts_with("indeks-") &&
+        govde.ends_with(".db"))
+      return true;
+  }
+  return false;
+}
+
 }  // namespace
+
+bool programin_dosyasi_mi(std::string_view ad) {
+  for (const auto k : KENDI_DOSYALARI)
+    if (ad == k) return true;
+  if (veritabani_adi_mi(ad)) return true;
+  // ".{name}.{pid}.{n}.tmp" of dosya_yaz_atomik, the folder being moved in.
+  return ad.starts_with('.') && ad.ends_with(".tmp");
+}
 
 std::optional<fs::path> VERI_DIZINI() { return veri_hucresi().oku(); }
 bool VERI_DIZINI_ayarla(fs::path yol) { return veri_hucresi().ayarla(std::move(yol)); }
@@ -106,7 +138,10 @@ void veri_dizini_hazirla(const cerceve::Uygulama& app) {
     return;
   }
   const fs::path yeni = yeni_veri_dizini(*eski, app.yapilandirma().tanimlayici);
-  VERI_DIZINI_ayarla(veri_klasoru_tasi(*eski, yeni, platform_dosya_kopyala));
+  const fs::path dizin = veri_klasoru_tasi(*eski, yeni, platform_dosya_kopyala);
+  VERI_DIZINI_ayarla(dizin);
+  // A process killed in the middle of an atomic write leaves its temporary file behind.
+  for (const auto& g : eski_gecicileri_sil(dizin)) stderr_satir("yarım kalan geçici dosya silindi: " + g.string());
 }
 
 Sonuc<void> dizin_kopyala(const fs::path& kaynak, const fs::path& hedef, const DosyaKopyala& kopyala) {

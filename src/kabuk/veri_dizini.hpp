@@ -5,6 +5,7 @@
 #include <functional>
 #include <optional>
 #include <string>
+#include <string_view>
 
 #include "cekirdek/sonuc.hpp"
 #include "cerceve/cerceve.hpp"
@@ -26,6 +27,11 @@ std::filesystem::path veri_klasoru_tasi(const std::filesystem::path& eski, const
                                         const DosyaKopyala& kopyala);
 Sonuc<void> dizin_kopyala(const std::filesystem::path& kaynak, const std::filesystem::path& hedef,
                           const DosyaKopyala& kopyala);
+
+// Is `ad`, a name directly in the data folder, one of the files or folders the program keeps
+// there (its settings, databases with their journal files, plug-in and download folders, notes
+// of a move, and the temporary files of its own atomic writes)? A page never writes over these.
+bool programin_dosyasi_mi(std::string_view ad);
 
 // The set-once cell of the data folder (the log folder's is the log's own, cekirdek/olcum.hpp).
 std::optional<std::filesystem::path> VERI_DIZINI();

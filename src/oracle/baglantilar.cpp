@@ -5,10 +5,13 @@
 #include <cstring>
 #include <system_error>
 
+#include <unistd.h>
+
 #include <fmt/format.h>
 
 #include "cekirdek/derleme_ayarlari.hpp"
 #include "cekirdek/dosya_yaz.hpp"
+#include "cekirdek/json.hpp"
 #include "cekirdek/mesajlar.hpp"
 #include "cekirdek/metin.hpp"
 #include "cekirdek/utf8.hpp"
@@ -110,16 +113,6 @@ std::optional<std::string> tanim_hatasi(const BaglantiTanim& t) {
   return ad_hatasi(t.ad);
 }
 
-// Puts the file back as it was before a change whose password step failed.
-void geri_yaz(const DosyaYazici& yaz, const fs::path& yol, const std::optional<std::string>& onceki) {
-  if (onceki) {
-    (void)yaz(yol, *onceki);
-  } else {
-    std::error_code ec;
-    fs::remove(yol, ec);
-  }
-}
-
 oturum::OturumKimlikKaydi& kimlik_kaydi(const cerceve::Uygulama& app) { return app.durum<oturum::OturumKimlikKaydi>(); }
 
 }  // namespace
@@ -180,6 +173,141 @@ Sonuc<std::optional<BaglantiTanim>> baglanti_tanimi_al(const cerceve::Uygulama& 
   return std::optional<BaglantiTanim>{};
 }
 
+namespace {
+
+// A change that touches passwords as well as the file cannot be one atomic step: the keyring and
+// the file are two stores. Before the first of its password steps, the change writes this note
+// (atomically, synced): the file text it is about to write, the entries it will move and the ones
+// it will remove. A new password first goes to a staging entry under a name no connection can
+// have ("::" is refused in names), so nothing the user had is lost before the file is written.
+// The file write decides: when the file holds the note's text, the change happened and its
+// password steps are finished (again, each is safe to repeat); otherwise it did not, and the
+// staging entries are removed. Whoever finds the note, a crash ago or now, does this.
+constexpr std::string_view BEKLEYEN_ADI = "baglantilar.bekleyen.json";
+constexpr std::string_view ARA_ONEKI = "::bekleyen::";
+
+struct Bekleyen {
+  std::string dosya;
+  std::vector<std::pair<std::string, std::string>> tasi;  // entry → entry, the source removed after
+  std::vector<std::string> sil;
+};
+
+fs::path bekleyen_yolu(const fs::path& baglantilar) { return baglantilar.parent_path() / BEKLEYEN_ADI; }
+
+Sonuc<void> bekleyen_yaz(const fs::path& yol, const Bekleyen& b) {
+  Json tasi = Json::array();
+  for (const auto& [k, h] : b.tasi) tasi.push_back(Json::array({k, h}));
+  const Json j = {{"dosya", b.dosya}, {"tasi", std::move(tasi)}, {"sil", b.sil}};
+  return dosya_yaz_atomik(yol, j.dump());
+}
+
+// The note, or none when there is none (or it is not one of ours: it is written whole or not at
+// all, so an unreadable one was never written by a change).
+std::optional<Bekleyen> bekleyen_oku(const fs::path& yol) {
+  auto m = dosya::dosya_baytlari_oku(yol);
+  if (!m) return std::nullopt;
+  auto j = json_deger_oku(*m);
+  if (!j || !j->is_object()) return std::nullopt;
+  Bekleyen b;
+  try {
+    b.dosya = j->at("dosya").get<std::string>();
+    for (const auto& t : j->at("tasi")) b.tasi.emplace_back(t.at(0).get<std::string>(), t.at(1).get<std::string>());
+    for (const auto& a : j->at("sil")) b.sil.push_back(a.get<std::string>());
+  } catch (const Json::exception&) {
+    return std::nullopt;
+  }
+  return b;
+}
+
+Sonuc<void> bekleyen_sil(const fs::path& yol) {
+  if (::unlink(yol.c_str()) != 0 && errno != ENOENT)
+    return hata(fmt::format("{}: {}", yol.string(), std::strerror(errno)));
+  return dizini_esle(yol.parent_path());
+}
+
+// The password steps of a change that happened; each is safe to repeat after a crash midway.
+Sonuc<void> ileri_tamamla(KimlikDeposu& d, const Bekleyen& b) {
+  for (const auto& [kaynak, hedef] : b.tasi) {
+    auto sir = d.oku(kaynak);
+    if (!sir) return hata(sir.error());
+    if (!*sir) continue;  // moved already (or nothing to move)
+    if (auto r = d.yaz(hedef, **sir); !r) return r;
+    if (auto r = d.sil(kaynak); !r) return r;
+  }
+  for (const auto& a : b.sil)
+    if (auto r = d.sil(a); !r) return r;
+  return {};
+}
+
+// A change that did not happen: only its staging entries exist to be removed.
+Sonuc<void> geri_al(KimlikDeposu& d, const Bekleyen& b) {
+  for (const auto& [kaynak, hedef] : b.tasi)
+    if (kaynak.starts_with(ARA_ONEKI))
+      if (auto r = d.sil(kaynak); !r) return r;
+  return {};
+}
+
+// With the change lock held.
+Sonuc<void> bekleyeni_coz(const cerceve::Uygulama& app, const fs::path& baglantilar) {
+  const fs::path yol = bekleyen_yolu(baglantilar);
+  std::error_code ec;
+  if (!fs::exists(fs::symlink_status(yol, ec))) return {};
+  const auto b = bekleyen_oku(yol);
+  if (b) {
+    auto metin = dosya_metni(baglantilar);
+    if (!metin) return hata(metin.error());
+    auto& d = *app.durum<BaglantilarDurum>().kimlik(app);
+    auto r = *metin == b->dosya ? ileri_tamamla(d, *b) : geri_al(d, *b);
+    if (!r) return hata(ceviri_bicimle("baglanti.keychain-yazilamadi", {std::string_view(r.error())}));
+  }
+  return bekleyen_sil(yol);
+}
+
+// The change: the note, the staging entry, the file, then the rest of the password steps. A
+// failure leaves everything as it was; a crash leaves the note, and the next change or password
+// read finishes or undoes the steps by it.
+Sonuc<void> degisikligi_yap(const cerceve::Uygulama& app, const fs::path& yol, const DosyaYazici& yaz,
+                            const std::optional<std::string>& onceki, Bekleyen b,
+                            const std::optional<std::pair<std::string, const Gizli*>>& ara) {
+  auto& d = *app.durum<BaglantilarDurum>().kimlik(app);
+  const fs::path not_yolu = bekleyen_yolu(yol);
+  const bool notlu = ara || !b.tasi.empty() || !b.sil.empty();
+  if (notlu)
+    if (auto r = bekleyen_yaz(not_yolu, b); !r) return r;
+  if (ara) {
+    if (auto r = d.yaz(ara->first, ara->second->ac()); !r) {
+      (void)d.sil(ara->first);
+      (void)bekleyen_sil(not_yolu);
+      return hata(ceviri_bicimle("baglanti.keychain-yazilamadi", {std::string_view(r.error())}));
+    }
+  }
+  if (auto r = yaz(yol, b.dosya); !r) {
+    if (ara) (void)d.sil(ara->first);
+    if (notlu) (void)bekleyen_sil(not_yolu);
+    return r;
+  }
+  if (!notlu) return {};
+  if (auto r = ileri_tamamla(d, b); !r) {
+    // The keyring failed midway: the file goes back, and the note's rule for a change that did
+    // not happen removes the staging entry. Should that fail too, the note stays for the next try.
+    bool geri = onceki ? static_cast<bool>(yaz(yol, *onceki)) : (::unlink(yol.c_str()) == 0 || errno == ENOENT);
+    if (geri && geri_al(d, b)) (void)bekleyen_sil(not_yolu);
+    return hata(ceviri_bicimle("baglanti.keychain-yazilamadi", {std::string_view(r.error())}));
+  }
+  return bekleyen_sil(not_yolu);
+}
+
+}  // namespace
+
+Sonuc<void> bekleyen_adimi_tamamla(const cerceve::Uygulama& app) {
+  auto yol = baglantilar_yolu(app);
+  if (!yol) return hata(yol.error());
+  std::error_code ec;
+  if (!fs::exists(fs::symlink_status(bekleyen_yolu(*yol), ec))) return {};
+  std::lock_guard kilit(app.durum<BaglantilarDurum>().degisiklik_kilidi());
+  return bekleyeni_coz(app, *yol);
+}
+
 Sonuc<std::vector<BaglantiTanim>> baglanti_kaydet(const cerceve::Uygulama& app, BaglantiTanim tanim,
                                                   std::optional<Gizli> sifre,
                                                   std::optional<std::string> eski_ad, bool yeni) {
@@ -189,10 +317,11 @@ Sonuc<std::vector<BaglantiTanim>> baglanti_kaydet(const cerceve::Uygulama& app, 
 
   auto& durum = app.durum<BaglantilarDurum>();
   std::lock_guard kilit(durum.degisiklik_kilidi());
+  if (auto y = baglantilar_yolu(app); !y) return hata(y.error());
+  else if (auto r = bekleyeni_coz(app, *y); !r) return hata(r.error());
   auto okunan = dosyayi_oku(app);
   if (!okunan) return hata(okunan.error());
   const auto& yol = okunan->yol;
-  const auto& onceki = okunan->metin;
   auto& liste = okunan->liste;
 
   const std::string& aranan = yeniden_adlandirma ? *eski_ad : tanim.ad;
@@ -208,27 +337,22 @@ Sonuc<std::vector<BaglantiTanim>> baglanti_kaydet(const cerceve::Uygulama& app, 
   else
     liste.push_back(tanim);
 
-  // The file first: when it cannot be written, the passwords are still as they were. A password
-  // step that fails afterwards puts the old file back.
-  const auto yaz = durum.yazici();
-  if (auto r = yaz(yol, baglanti_tanimlari_guzel_yaz(liste)); !r) return hata(r.error());
-
+  Bekleyen b{.dosya = baglanti_tanimlari_guzel_yaz(liste), .tasi = {}, .sil = {}};
+  std::optional<std::pair<std::string, const Gizli*>> ara;
   const bool yeni_sifre = sifre && !sifre->bos();
   if (yeni_sifre) {
-    if (auto r = sifre_yaz(app, tanim.ad, *sifre); !r) {
-      geri_yaz(yaz, yol, onceki);
-      return hata(r.error());
-    }
-    if (yeniden_adlandirma) sifre_sil(app, *eski_ad);
+    ara.emplace(std::string(ARA_ONEKI) + tanim.ad, &*sifre);
+    b.tasi.emplace_back(ara->first, tanim.ad);
+    if (yeniden_adlandirma) b.sil.push_back(*eski_ad);
   } else if (yeniden_adlandirma) {
-    if (auto eski = sifre_oku(app, *eski_ad)) {
-      if (auto r = sifre_yaz(app, tanim.ad, *eski); !r) {
-        geri_yaz(yaz, yol, onceki);
-        return hata(r.error());
-      }
-      sifre_sil(app, *eski_ad);
-    }
+    // The keyring is asked before anything changes: when it does not answer, the rename fails
+    // whole instead of leaving the connection without its password.
+    auto eski = durum.kimlik(app)->oku(*eski_ad);
+    if (!eski) return hata(ceviri_bicimle("baglanti.keychain-yazilamadi", {std::string_view(eski.error())}));
+    if (*eski) b.tasi.emplace_back(*eski_ad, tanim.ad);
   }
+  if (auto r = degisikligi_yap(app, yol, durum.yazici(), okunan->metin, std::move(b), ara); !r)
+    return hata(r.error());
   if (yeniden_adlandirma) oturum::oturum_kimligi_sil(kimlik_kaydi(app), *eski_ad);
   return std::move(liste);
 }
@@ -236,17 +360,26 @@ Sonuc<std::vector<BaglantiTanim>> baglanti_kaydet(const cerceve::Uygulama& app, 
 Sonuc<std::vector<BaglantiTanim>> baglanti_sil(const cerceve::Uygulama& app, std::string_view ad) {
   auto& durum = app.durum<BaglantilarDurum>();
   std::lock_guard kilit(durum.degisiklik_kilidi());
+  if (auto y = baglantilar_yolu(app); !y) return hata(y.error());
+  else if (auto r = bekleyeni_coz(app, *y); !r) return hata(r.error());
   auto okunan = dosyayi_oku(app);
   if (!okunan) return hata(okunan.error());
   auto& liste = okunan->liste;
   std::erase_if(liste, [&](const BaglantiTanim& t) { return t.ad == ad; });
-  if (auto r = durum.yazici()(okunan->yol, baglanti_tanimlari_guzel_yaz(liste)); !r) return hata(r.error());
-  sifre_sil(app, ad);
+  // Asked first, so that with the keyring down the delete fails whole (the definition stays with
+  // its password) instead of leaving an entry no definition names.
+  if (auto s = durum.kimlik(app)->oku(ad); !s)
+    return hata(ceviri_bicimle("baglanti.keychain-yazilamadi", {std::string_view(s.error())}));
+  Bekleyen b{.dosya = baglanti_tanimlari_guzel_yaz(liste), .tasi = {}, .sil = {std::string(ad)}};
+  if (auto r = degisikligi_yap(app, okunan->yol, durum.yazici(), okunan->metin, std::move(b), std::nullopt); !r)
+    return hata(r.error());
   oturum::oturum_kimligi_sil(kimlik_kaydi(app), ad);
   return std::move(liste);
 }
 
 Sonuc<Gizli> sifre_oku(const cerceve::Uygulama& app, std::string_view ad) {
+  // A change a crash interrupted is finished first: its password may be the one asked for.
+  (void)bekleyen_adimi_tamamla(app);
   auto s = app.durum<BaglantilarDurum>().kimlik(app)->oku(ad);
   if (!s) return hata(s.error());
   if (!*s) return hata(ceviri_bicimle("baglanti.keychain-yok", {ad}));

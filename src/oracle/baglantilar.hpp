@@ -56,6 +56,11 @@ Sonuc<std::vector<BaglantiTanim>> baglanti_kaydet(const cerceve::Uygulama& app, 
                                                   std::optional<std::string> eski_ad, bool yeni = false);
 Sonuc<std::vector<BaglantiTanim>> baglanti_sil(const cerceve::Uygulama& app, std::string_view ad);
 
+// Finishes or undoes the password steps of a change that a crash interrupted (the note
+// "baglantilar.bekleyen.json" beside the file); nothing when there is none. Every change and every
+// password read does this first; the start of the program may call it early.
+Sonuc<void> bekleyen_adimi_tamamla(const cerceve::Uygulama& app);
+
 Sonuc<Gizli> sifre_oku(const cerceve::Uygulama& app, std::string_view ad);
 Sonuc<void> sifre_yaz(const cerceve::Uygulama& app, std::string_view ad, const Gizli& sifre);
 void sifre_sil(const cerceve::Uygulama& app, std::string_view ad);

@@ -89,7 +89,7 @@ constexpr KomutTanimi SATIRLAR[] = {
     {"surucu_ayarla", Kip::Esz, a_surucu_ayarla, Enjekte::Hic, "null", DURUMSUZ, Yer::Sirada,
      [](KomutBaglami& b) -> Sonuc<std::string> {
        const auto modu = b.arg.metin("modu");
-       surucu_ayarla(modu, b.arg.metin("dizin"));
+       if (auto r = surucu_ayarla(modu, b.arg.metin("dizin")); !r) return hata(std::move(r.error()));
        return std::string(NULL_METNI);
      }},
     {"tns_takma_adlar", Kip::Asenkron, a_tns_takma_adlar, Enjekte::Hic, "object of `dosya`, `girdiler`", DURUMSUZ, Yer::Havuzda,

@@ -1,6 +1,10 @@
 #include "oracle/surucu.hpp"
 
+#include <climits>
 #include <mutex>
+#include <string>
+
+#include "cekirdek/mesajlar.hpp"
 
 namespace tessaravondel_lib {
 
@@ -27,10 +31,16 @@ Kilitli<std::string>& zaman_bicimi() {
 
 }  // namespace
 
-void surucu_ayarla(std::string_view modu, std::string dizin) {
+Sonuc<void> surucu_ayarla(std::string_view modu, std::string dizin) {
+  if (dizin.find('\0') != std::string::npos) return hata(ceviri_bicimle("surucu.dizin-nul", {}));
+  // PATH_MAX counts the closing NUL; it is far below the limit of one environment string.
+  constexpr std::size_t EN_UZUN = PATH_MAX - 1;
+  if (dizin.size() > EN_UZUN)
+    return hata(ceviri_bicimle("surucu.dizin-uzun", {std::to_string(dizin.size()), std::to_string(EN_UZUN)}));
   auto& s = surucu();
   std::lock_guard k(s.kilit);
   s.deger = SurucuAyari{modu == "thick" ? "thick" : "thin", std::move(dizin)};
+  return {};
 }
 
 std::optional<SurucuAyari> surucu_ayari() {

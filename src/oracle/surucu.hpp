@@ -6,6 +6,8 @@
 #include <string>
 #include <utility>
 
+#include "cekirdek/sonuc.hpp"
+
 namespace tessaravondel_lib {
 
 struct SurucuAyari {
@@ -13,7 +15,10 @@ struct SurucuAyari {
   std::string dizin;  // the Instant Client folder, possibly empty
 };
 
-void surucu_ayarla(std::string_view modu, std::string dizin);
+// The folder reaches the sidecar in its environment and from there the loader's system calls: a
+// folder with a NUL, or longer than a path can be, would name another folder or stop the sidecar
+// from starting at all ("Argument list too long"); it is refused and the setting kept as it was.
+Sonuc<void> surucu_ayarla(std::string_view modu, std::string dizin);
 std::optional<SurucuAyari> surucu_ayari();  // none until the first surucu_ayarla
 
 inline constexpr std::string_view VARSAYILAN_TARIH_BICIMI = "YYYY-MM-DD HH24:MI:SS";

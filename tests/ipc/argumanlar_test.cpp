@@ -165,4 +165,37 @@ TEST(KomutArg, KayitVeKayitListesi) {
             "invalid args `parcalar` for command `hata_raporu_kaydet`: invalid value: integer `-1`, expected u64");
 }
 
+TEST(KomutArg, UzunGirdiKisaAlintilanir) {
+  // A page can send megabytes where a name is expected; the rejection quotes the start of it and
+  // keeps the reader's closing words, never the whole input.
+  const std::string buyuk(8 << 20, 'x');
+  const std::string cok_baytli = "ğ" + std::string(300, 'y');  // a two-byte character at the cut
+  struct Durum {
+    Okuyucu okuyucu;
+    std::string yuk;
+    std::string son;  // how the text must end
+  };
+  const std::vector<Durum> durumlar = {
+      {oku<komut_arg_zorunlu_bool>(), Json{{"a", buyuk}}.dump(), "\", expected a boolean"},
+      {oku<komut_arg_usize>(), Json{{"a", buyuk}}.dump(), "\", expected usize"},
+      {oku<komut_arg_kayit<Parca>>(), Json{{"a", {{"kimlik", 5}, {"boyut", buyuk}}}}.dump(), "\", expected u64"},
+      {oku<komut_arg_metin_listesi>(), Json{{"a", buyuk}}.dump(), "\", expected a sequence"},
+      {oku<komut_arg_kayit_listesi<Parca>>(), Json{{"a", Json::array({buyuk})}}.dump(), ", expected struct Parca"},
+      {oku<komut_arg_zorunlu_bool>(), Json{{"a", cok_baytli}}.dump(), "\", expected a boolean"},
+  };
+  for (const auto& d : durumlar) {
+    const std::string t = d.okuyucu("komut", "a", yuk(d.yuk));
+    SCOPED_TRACE(t.substr(0, 120));
+    EXPECT_TRUE(t.starts_with("invalid args `a` for command `komut`: invalid ")) << "the reader's words come first";
+    EXPECT_TRUE(t.ends_with(d.son)) << "and its last words stay: " << t.substr(t.size() - std::min<std::size_t>(t.size(), 80));
+    EXPECT_LT(t.size(), 600u);
+    EXPECT_NE(t.find("…"), std::string::npos) << "the cut is shown";
+    EXPECT_TRUE(json_deger_oku(Json(t).dump())) << "still valid UTF-8";
+  }
+  // Short inputs are quoted whole, as before.
+  EXPECT_EQ(oku<komut_arg_zorunlu_bool>()("k", "a", yuk(Json{{"a", std::string(150, 'z')}}.dump())),
+            "invalid args `a` for command `k`: invalid type: string \"" + std::string(150, 'z') +
+                "\", expected a boolean");
+}
+
 }  // namespace

@@ -374,6 +374,78 @@ TEST_F(Dosya, IzinsizYolDiyalogaGider) {
   EXPECT_EQ(p().diyaloglar().size(), once + 3);
 }
 
+TEST_F(Dosya, ProgramDosyalarinaDiyalogsuzYazilmaz) {
+  // The data folder holds the program's own files: a page naming one of them gets the dialog, and
+  // the file stays as it was when the user cancels. Other names there are still saved directly.
+  const fs::path veri = ev_.yeni_veri();
+  struct Durum {
+    std::string ad;
+    bool korunur;
+  };
+  const Durum durumlar[] = {
+      {"baglantilar.json", true},
+      {"baglantilar.bekleyen.json", true},
+      {"gecmis.db", true},
+      {"gecmis.db-wal", true},
+      {"gecmis.db-shm", true},
+      {"gecmis.db-journal", true},
+      {"tessaravondel.db", true},
+      {"telemetri.db", true},
+      {"indeks.db", true},
+      {"indeks-HR.db", true},
+      {"indeks-HR.db-wal", true},
+      {"git_projeler.json", true},
+      {"export-profilleri.json", true},
+      {"menu-dili.txt", true},
+      {"TASINDI.txt", true},
+      {"eklentiler/eklenti/manifest.json", true},
+      {"magaza-indirmeler/paket.zip", true},
+      {".baglantilar.json.123.0.tmp", true},
+      {"alt/../baglantilar.json", true},
+      {"not.sql", false},
+      {"baglantilar.json.sql", false},
+      {"gecmis.db.yedek", false},
+      {"indeks-.sql", false},
+      {"alt/baglantilar.json", false},
+  };
+  for (const auto& dd : durumlar) {
+    SCOPED_TRACE(dd.ad);
+    const fs::path yol = veri / dd.ad;
+    fs::create_directories(yol.lexically_normal().parent_path());
+    fs::create_directories(veri / "alt");
+    yaz(yol.lexically_normal(), "program");
+    const auto once = p().diyaloglar().size();
+    const auto r = kaydet("sayfa", yol.string());
+    ASSERT_TRUE(r) << r.error();
+    if (dd.korunur) {
+      EXPECT_EQ(*r, json(nullptr)) << "the dialog was cancelled";
+      EXPECT_EQ(p().diyaloglar().size(), once + 1);
+      EXPECT_EQ(oku(yol.lexically_normal()), "program");
+    } else {
+      EXPECT_EQ(p().diyaloglar().size(), once);
+      EXPECT_EQ(oku(yol.lexically_normal()), "sayfa");
+    }
+  }
+
+  // A dialog's choice once does not open the file to later writes without one; the dialog's own
+  // write goes through, because the user confirmed it.
+  const fs::path baglantilar = veri / "baglantilar.json";
+  p().diyalog_yaniti_ekle(baglantilar);
+  ASSERT_TRUE(kaydet("onaylandi", baglantilar.string()));
+  EXPECT_EQ(oku(baglantilar), "onaylandi");
+  dosya::kaydetme_izni_ver(baglantilar);
+  EXPECT_EQ(kaydet("sonra", baglantilar.string()), Sonuc<json>(json(nullptr)));
+  EXPECT_EQ(oku(baglantilar), "onaylandi");
+
+  // Nor through a link that points at one of them from elsewhere.
+  const fs::path bag = d("kisayol.json");
+  fs::create_directories(bag.parent_path());
+  fs::create_symlink(veri / "gecmis.db", bag);
+  dosya::kaydetme_izni_ver(bag);
+  EXPECT_EQ(kaydet("x", bag.string()), Sonuc<json>(json(nullptr)));
+  EXPECT_EQ(oku(veri / "gecmis.db"), "program");
+}
+
 TEST_F(Dosya, BaglantiHedefiVeIzinlerKorunur) {
   const fs::path gercek = d("gercek.sql");
   const fs::path bag = d("bag.sql");
