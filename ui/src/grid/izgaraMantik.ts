@@ -114,11 +114,23 @@ function siraliDizinler(satirlar: readonly Satir[], sira: number[], s: Siralama,
     }
     metin[i] = hucreMetni(d);
   }
+  // Texts are ranked once over their distinct values, so the sort itself compares integers;
+  // texts the collator holds equal share a rank.
+  const ayri = new Map<string, number>();
+  for (const i of sira) if (!bos[i] && !ayri.has(metin[i])) ayri.set(metin[i], 0);
+  const sirali = [...ayri.keys()].sort(harman.compare);
+  let derece = 0;
+  for (let j = 0; j < sirali.length; j++) {
+    if (j > 0 && harman.compare(sirali[j - 1], sirali[j]) !== 0) derece += 1;
+    ayri.set(sirali[j], derece);
+  }
+  const rutbe = new Uint32Array(n);
+  for (const i of sira) if (!bos[i]) rutbe[i] = ayri.get(metin[i])!;
   const yon = s.artan ? 1 : -1;
   const karsilastir = (a: number, b: number): number => {
     if (bos[a] || bos[b]) return bos[a] === bos[b] ? 0 : bos[a] ? 1 : -1;
     if (sayiMi[a] && sayiMi[b]) return sayi[a] - sayi[b];
-    return harman.compare(metin[a], metin[b]);
+    return rutbe[a] - rutbe[b];
   };
   // Descending is the reversed comparison; ties keep their loaded order either way.
   return sira.slice().sort((a, b) => yon * karsilastir(a, b));
@@ -227,11 +239,11 @@ function aralik(ilk: number, son: number): number[] {
 /** The text a copy format writes; empty when the format needs a selection and there is none. */
 export function kopyaMetni(bicim: KopyaBicimi, g: KopyaGirdisi): string {
   const tumKolonlar = aralik(0, g.kolonlar.length - 1);
-  const tumSatirlar = aralik(0, g.sira.length - 1);
+  const tumSatirlar = () => aralik(0, g.sira.length - 1);
   const basliklar = (kolonlar: number[]) => kolonlar.map((k) => alanYaz(g.kolonlar[k]));
   const tsv = (satirlar: string[][]) => satirlar.map((s) => s.join('\t')).join('\n');
-  if (bicim === 'hepsi-baslikli') return tsv([basliklar(tumKolonlar), ...tablo(g, tumSatirlar, tumKolonlar)]);
-  if (bicim === 'hepsi-duz') return duzMetin(basliklar(tumKolonlar), tablo(g, tumSatirlar, tumKolonlar));
+  if (bicim === 'hepsi-baslikli') return tsv([basliklar(tumKolonlar), ...tablo(g, tumSatirlar(), tumKolonlar)]);
+  if (bicim === 'hepsi-duz') return duzMetin(basliklar(tumKolonlar), tablo(g, tumSatirlar(), tumKolonlar));
   if (!g.secim) return '';
   const d = dikdortgen(g.secim);
   if (bicim === 'satir') return tsv(tablo(g, [g.secim.uc.satir], tumKolonlar));
