@@ -58,8 +58,10 @@ describe('the quit question', () => {
   });
 });
 
-function ortam(o: Partial<CikisOrtami> = {}): CikisOrtami & { cik: ReturnType<typeof vi.fn>; isiBitir: ReturnType<typeof vi.fn> } {
-  return {
+function ortam(o: Partial<CikisOrtami> = {}) {
+  const cik = vi.fn<() => void>();
+  const isiBitir = vi.fn<(id: number) => Promise<unknown>>(() => Promise.resolve(null));
+  const sonuc: CikisOrtami = {
     kosan: () => 0,
     islemli: () => Promise.resolve(0),
     dosyalar: () => [],
@@ -67,9 +69,10 @@ function ortam(o: Partial<CikisOrtami> = {}): CikisOrtami & { cik: ReturnType<ty
     isler: () => Promise.resolve([]),
     sor: () => Promise.resolve(null),
     ...o,
-    cik: vi.fn(),
-    isiBitir: vi.fn(() => Promise.resolve(null)),
+    cik,
+    isiBitir,
   };
+  return Object.assign(sonuc, { cik, isiBitir });
 }
 
 describe('the quit flow', () => {
