@@ -13,6 +13,7 @@ import { mesajEkle } from '../durum/mesajlar';
 import type { KodEditoruKontrolu, KodEditoruOzellikleri } from '../editor/KodEditoru';
 import { hataAcikla, hataMetni } from '../hata/hataMetni';
 import { Ayirici } from '../ortak/Ayirici';
+import { MODAL_PERDE_SINIFI } from '../ortak/Diyalog';
 import { HataBildirDugmesi } from '../ortak/HataBildirDugmesi';
 import { useDepo } from '../ortak/depo';
 import { useKayitliBoyut, BOYUTLAR } from '../ortak/boyut';
@@ -276,13 +277,15 @@ export function Worksheet({ no, baslik, tema, baglantilar, Editor, aktif = true,
   // Escape cancels a run of the active worksheet.
   useEffect(() => {
     if (!aktif || !durum.kosuyor) return;
+    // Before the editor sees the key (it would only close its own widgets); a dialog open over
+    // the page keeps Escape for itself.
     const dinle = (e: KeyboardEvent) => {
-      if (e.key !== 'Escape' || e.defaultPrevented) return;
+      if (e.key !== 'Escape' || document.querySelector(`.${MODAL_PERDE_SINIFI}`)) return;
       e.preventDefault();
       void kosucu.iptal();
     };
-    window.addEventListener('keydown', dinle);
-    return () => window.removeEventListener('keydown', dinle);
+    window.addEventListener('keydown', dinle, true);
+    return () => window.removeEventListener('keydown', dinle, true);
   }, [aktif, durum.kosuyor, kosucu]);
 
   const degisim = useCallback((metin: string, imlec: number, secim: { bas: number; son: number } | null) => {
@@ -303,7 +306,7 @@ export function Worksheet({ no, baslik, tema, baglantilar, Editor, aktif = true,
   const saniye = sayiYaz(durum.gecenMs / 1000, { minimumFractionDigits: 1, maximumFractionDigits: 1 });
 
   return (
-    <div className="worksheet" data-ws={no}>
+    <div className="worksheet" data-ws={no} data-kosu={durum.nesil} data-kosuyor={durum.kosuyor}>
       <div className="ws-arac-cubugu" role="toolbar">
         <BaglantiSecimi baglantilar={baglantilar} secili={acikBaglanti} sec={(ad) => {
           baglantiAyarla(ad);

@@ -64,6 +64,8 @@ export interface WsDurumu {
   kopmaBildirimi: string | null;
   islemHatasi: string | null;
   ciktiGizli: boolean;
+  /** Run generation: grows at the start of every run. */
+  nesil: number;
 }
 
 export const BOS_WS_DURUMU: WsDurumu = {
@@ -78,6 +80,7 @@ export const BOS_WS_DURUMU: WsDurumu = {
   kopmaBildirimi: null,
   islemHatasi: null,
   ciktiGizli: false,
+  nesil: 0,
 };
 
 export interface EditorAnlik {
@@ -159,7 +162,6 @@ export function kosuIfadeleri(editor: EditorAnlik, mod: 'statement' | 'script'):
 
 export class WorksheetKosucu {
   readonly depo: Depo<WsDurumu> = depoOlustur<WsDurumu>(BOS_WS_DURUMU);
-  private nesil = 0;
   private iptalBayragi = false;
   private sonBindler: Record<string, unknown> = {};
   /** Results whose next rows are being fetched: the grid asks again on every scroll. */
@@ -229,11 +231,10 @@ export class WorksheetKosucu {
     const { no } = this.bilgi();
     const baslangic = this.ortam.simdi();
     this.sonEtkinlik = baslangic;
-    this.nesil++;
     this.iptalBayragi = false;
     this.sonBindler = bind;
     const planlar = this.durum.sonuclar.filter((s) => s.tur === 'plan');
-    this.guncelle({ kosuyor: true, iptalEdiliyor: false, gecenMs: 0, sonuclar: planlar, secili: planlar.length, isaretler: [] });
+    this.guncelle({ nesil: this.durum.nesil + 1, kosuyor: true, iptalEdiliyor: false, gecenMs: 0, sonuclar: planlar, secili: planlar.length, isaretler: [] });
     const durdur = this.ortam.aralik(() => this.guncelle({ gecenMs: this.ortam.simdi() - baslangic }), 100);
     const isaretler: EditorIsareti[] = [];
     let derlemeHatali = 0;
@@ -420,18 +421,18 @@ export class WorksheetKosucu {
     const b = this.bilgi();
     const girdi = this.durum.sonuclar[sira];
     if (!b.baglanti || girdi?.tur !== 'basari' || girdi.bitti || this.getiriliyor.has(girdi)) return;
-    const nesil = this.nesil;
+    const nesil = this.durum.nesil;
     this.getiriliyor.add(girdi);
     try {
       const cevap = await this.ortam.devam(b.baglanti, b.no, DEVAM_ADET);
-      if (nesil !== this.nesil) return;
+      if (nesil !== this.durum.nesil) return;
       const sonuclar = [...this.durum.sonuclar];
       const simdiki = sonuclar[sira];
       if (simdiki !== girdi) return;
       sonuclar[sira] = { ...girdi, satirlar: [...girdi.satirlar, ...(cevap.satirlar ?? [])], bitti: cevap.bitti !== false };
       this.guncelle({ sonuclar });
     } catch (e) {
-      if (nesil === this.nesil) this.ortam.mesaj(this.ortam.hataMetni(e), 'hata');
+      if (nesil === this.durum.nesil) this.ortam.mesaj(this.ortam.hataMetni(e), 'hata');
     } finally {
       this.getiriliyor.delete(girdi);
     }
