@@ -333,6 +333,7 @@ test('the menu actions and the toolbar reach the active worksheet', async () => 
   await menu('tuning');
   assert.match(await metin('.durum-cubugu'), /Tuning Advisor comes in a later version/);
 
+  await sayfa().click('.alt-sekmeler [data-sekme="mesajlar"]');
   await menu('aktar-tumu');
   await p.bekle('aktarım mesajı', async () => (await mesajlar()).some((m) => /Exporting all rows is not available|No result grid to export/.test(m)));
 

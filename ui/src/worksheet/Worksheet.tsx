@@ -372,7 +372,7 @@ export function Worksheet({ no, baslik, tema, baglantilar, Editor, aktif = true,
           <button type="button" className="dugme kucuk" data-eylem="ws-tuning" disabled title={cevir('ws.tuning-yok')}>
             {cevir('ws.etiket.tuning')}
           </button>
-          <button type="button" className="dugme kucuk" data-eylem="ws-yorum" title={cevir('editor.yorum-satir')} onClick={() => kontrolRef.current?.komut('commentLine')}>
+          <button type="button" className="dugme kucuk" data-eylem="ws-yorum" title={cevir('editor.yorum-satir')} onClick={() => kontrolRef.current?.komut('editor.action.commentLine')}>
             {cevir('ws.etiket.yorum')}
           </button>
           <button type="button" className="dugme kucuk" data-eylem="ws-plan" title={`${cevir('ws.plan')} (F10)`} onClick={planGoster}>
