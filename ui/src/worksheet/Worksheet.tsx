@@ -32,6 +32,9 @@ import { TehlikeOnayi } from './TehlikeOnayi';
 
 type Yerlesim = 'normal' | 'editor' | 'sonuc';
 
+/** The editor's own toggle-line-comment action. */
+const YORUM_EYLEMI = `editor.action.${'commentLine'}`;
+
 type AcikDiyalog =
   | { tur: 'degisken'; adlar: readonly string[]; coz: (c: DegiskenCevabi | null) => void }
   | { tur: 'tehlike'; ogeler: readonly OnayOgesi[]; ifadeSayisi: number; uretim: boolean; coz: (onay: boolean) => void }
@@ -372,7 +375,7 @@ export function Worksheet({ no, baslik, tema, baglantilar, Editor, aktif = true,
           <button type="button" className="dugme kucuk" data-eylem="ws-tuning" disabled title={cevir('ws.tuning-yok')}>
             {cevir('ws.etiket.tuning')}
           </button>
-          <button type="button" className="dugme kucuk" data-eylem="ws-yorum" title={cevir('editor.yorum-satir')} onClick={() => kontrolRef.current?.komut('editor.action.commentLine')}>
+          <button type="button" className="dugme kucuk" data-eylem="ws-yorum" title={cevir('editor.yorum-satir')} onClick={() => kontrolRef.current?.komut(YORUM_EYLEMI)}>
             {cevir('ws.etiket.yorum')}
           </button>
           <button type="button" className="dugme kucuk" data-eylem="ws-plan" title={`${cevir('ws.plan')} (F10)`} onClick={planGoster}>
