@@ -100,21 +100,22 @@ test('the update dialog takes the keyboard from the editor behind it and gives i
 
 test('the run and go-to keys pressed in the editor reach the shortcut registry', async () => {
   const not = () => p.sayfa.evaluate(() => document.querySelector('.durum-notu')?.textContent ?? '');
-  const notuBekle = async (tus) => {
+  const notuBekle = async (tus, beklenen = EYLEM_YOK) => {
     // The same note again would not show as a change: let the previous one go first.
     await p.bekle('önceki not gitti', async () => (await not()) === '');
     await tus();
-    await p.bekle(`durum notu`, async () => (await not()) === EYLEM_YOK);
+    await p.bekle(`durum notu`, async () => (await not()) === beklenen);
   };
   await p.sayfa.click('.monaco-editor .view-lines');
   assert.equal((await odak(p.sayfa, '.monaco-editor')).icinde, true);
-  // Each of them runs the main window's action, which this version answers with its note.
-  await notuBekle(() => p.sayfa.keyboard.press('F8'));
+  // Each of them runs the main window's action: the worksheet, not connected, asks for a
+  // connection; going to a line is answered with this version's note.
+  await notuBekle(() => p.sayfa.keyboard.press('F8'), 'Choose a connection to run the statement');
   await notuBekle(async () => {
     await p.sayfa.keyboard.down('Shift');
     await p.sayfa.keyboard.press('F10');
     await p.sayfa.keyboard.up('Shift');
-  });
+  }, 'Choose a connection to show the plan');
   await notuBekle(async () => {
     await p.sayfa.keyboard.down('Control');
     await p.sayfa.keyboard.press('KeyG');
@@ -134,7 +135,7 @@ test('the run and go-to keys pressed in the editor reach the shortcut registry',
   await p.sayfa.keyboard.press('Space');
   await p.sayfa.keyboard.up('Control');
   await p.bekle('öneri listesi', oneri);
-  await notuBekle(() => p.sayfa.keyboard.press('F8'));
+  await notuBekle(() => p.sayfa.keyboard.press('F8'), 'Choose a connection to run the statement');
   assert.equal(await oneri(), false, 'the suggestion list closed');
   assert.equal((await editorMetni(p.sayfa)).replace(/\u00a0/g, ' '), 'selection sel');
   // Back to an empty editor for what follows.

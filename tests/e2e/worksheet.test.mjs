@@ -1,0 +1,376 @@
+// End to end: the worksheet in the main window against the simulated database — running a
+// statement and a script, rows in the grid and more of them on scrolling, error positions, the
+// variables and confirmation dialogs, transactions, cancel, DBMS_OUTPUT, SQL*Plus commands, a
+// lost link, the toolbar's buttons, the menu's actions and keys, and quitting.
+import { test, before, after } from 'node:test';
+import assert from 'node:assert/strict';
+import fs from 'node:fs';
+import os from 'node:os';
+import path from 'node:path';
+import { CIKTI, kosullariKabulEt, programiBaslat } from './destek.mjs';
+
+let p;
+let arizaDosyasi;
+const ON = `WS${process.pid}`;
+const HR = `${ON}-HR`;
+const PROD = `${ON}-PROD`;
+
+function arizalar(kurallar) {
+  // Written whole, then renamed: the sidecar never reads half a file.
+  fs.writeFileSync(`${arizaDosyasi}.yeni`, JSON.stringify({ kurallar }));
+  fs.renameSync(`${arizaDosyasi}.yeni`, arizaDosyasi);
+}
+
+const sayfa = () => p.sayfa;
+const metin = (secici) => sayfa().evaluate((s) => document.querySelector(s)?.textContent ?? null, secici);
+const hepsi = (secici) => sayfa().evaluate((s) => [...document.querySelectorAll(s)].map((e) => e.textContent), secici);
+const sekmeler = () => hepsi('.ws-sekme-etiket');
+const tikla = (eylem) => sayfa().click(`[data-eylem="${eylem}"]`);
+const etkinMi = (eylem) => sayfa().evaluate((e) => !document.querySelector(`[data-eylem="${e}"]`)?.disabled, eylem);
+const kosuyorMu = () => sayfa().evaluate(() => document.querySelector('.worksheet')?.dataset.kosuyor === 'true');
+const mesajlar = () => hepsi('.alt-mesaj .alt-metin');
+const rozet = () => metin('.ws-rozet.islem-acik');
+
+async function menu(kimlik) {
+  await sayfa().evaluate(async (k) => {
+    const kopru = await window.__tsvdlKopru;
+    await new Promise((coz) => kopru.olayYay('menu-secim', JSON.stringify(k), 'main', coz));
+  }, kimlik);
+}
+
+/** Puts a text in the worksheet's editor with the cursor at `imlec` (its end by default). */
+async function yaz(icerik, imlec) {
+  await sayfa().evaluate(
+    (icerik, imlec) => {
+      const e = window.__aktifEditor;
+      const m = e.getModel();
+      m.setValue(icerik);
+      e.setPosition(imlec === null ? m.getFullModelRange().getEndPosition() : m.getPositionAt(imlec));
+      e.focus();
+    },
+    icerik,
+    imlec ?? null,
+  );
+  await p.bekle('editörde odak', () => sayfa().evaluate(() => !!document.activeElement?.closest('.monaco-editor')));
+}
+
+/** The runs the worksheet started, and whether one is in progress. */
+const kosuSayisi = () => sayfa().evaluate(() => Number(document.querySelector('.worksheet')?.dataset.kosu ?? 0));
+const kosuBitti = (once) => async () => (await kosuSayisi()) > once && !(await kosuyorMu());
+
+/** Runs with a key and waits for that run to end. */
+async function kos(icerik, tus = 'F9') {
+  await yaz(icerik);
+  const once = await kosuSayisi();
+  await sayfa().keyboard.press(tus);
+  try {
+    await p.bekle(`${tus} bitti`, kosuBitti(once), 30000);
+  } catch (e) {
+    const durum = await sayfa().evaluate(() => `${document.querySelector('.worksheet')?.textContent}\n--- ${document.querySelector('.diyalog')?.textContent ?? ''}`);
+    throw new Error(`${e.message}\n${durum}`);
+  }
+}
+
+const izgaraSatiri = () => metin('.izgara-satir-sayisi');
+const hucre = (satir, kolon) => metin(`.sonuc-izgarasi [role="gridcell"][data-satir="${satir}"][data-kolon="${kolon}"]`);
+const diyalog = () => metin('.diyalog');
+
+before(async () => {
+  const ev = fs.mkdtempSync(path.join(os.tmpdir(), 'tsvdl-e2e-ev-'));
+  arizaDosyasi = path.join(ev, 'arizalar.json');
+  arizalar([]);
+  p = await programiBaslat({
+    ev,
+    ortamEk: { NODE_OPTIONS: '--conditions=benzetim', TSVDL_BENZETIM_DIZIN: path.join(ev, 'db'), TSVDL_BENZETIM_ARIZA: arizaDosyasi },
+  });
+  await kosullariKabulEt(p.sayfa);
+  fs.mkdirSync(CIKTI, { recursive: true });
+  for (const [ad, tip] of [
+    [HR, 'dev'],
+    [PROD, 'prod'],
+  ]) {
+    const r = await p.cagir('baglanti_kaydet', {
+      tanim: { ad, host: 'localhost', port: 1521, servis: 'TSVDL', kullanici: 'hr', tip },
+      sifre: 'hr',
+      eskiAd: null,
+      yeni: true,
+    });
+    assert.equal(r.basarili, true, JSON.stringify(r.govde));
+  }
+  await sayfa().evaluate(async () => {
+    const k = await window.__tsvdlKopru;
+    await new Promise((coz) => k.olayYay('by-liste', '[]', '', coz));
+  });
+  await p.bekle('bağlantı satırı', () => sayfa().evaluate((a) => !!document.querySelector(`.sp-satir[data-baglanti="${a}"]`), HR));
+  await p.bekle('editör', () => sayfa().evaluate(() => !!window.__aktifEditor));
+  // The keyboard profile whose run keys are F9 (statement), F5 (script) and F10 (plan).
+  await ayarla({ kisayolProfili: 'tessaravondel' });
+});
+
+// Settings as the settings window changes them: the stored record, then the bridge's notice.
+async function ayarla(kismi) {
+  await sayfa().evaluate((kismi) => {
+    const a = JSON.parse(localStorage.getItem('ayarlar') ?? '{}');
+    localStorage.setItem('ayarlar', JSON.stringify({ ...a, ...kismi }));
+  }, kismi);
+  await p.slot('olayYay', 'tsvdl-ayar-koprusu', JSON.stringify({ tur: 'ayarlar', kaynak: 'e2e' }), 'main');
+}
+
+after(async () => {
+  await p?.kapat();
+});
+
+test('without a connection F9 gives the no-connection tab; connecting attaches the worksheet', async () => {
+  // Nothing runs without a connection: the tab appears, no run starts.
+  await yaz('select 1 x from dual');
+  await sayfa().keyboard.press('F9');
+  await p.bekle('bağlantısız sekme', async () => (await sekmeler()).length > 0);
+  assert.deepEqual(await sekmeler(), ['⚠ no connection']);
+  assert.equal(await kosuSayisi(), 0);
+  assert.match(await metin('.ws-sonuc-govde'), /choose a connection to run the statement/);
+  await sayfa().click(`.sp-satir[data-baglanti="${HR}"]`, { clickCount: 2 });
+  await p.bekle('worksheet bağlandı', () => sayfa().evaluate(() => document.querySelector('[data-eylem="ws-baglanti"]')?.value), 30000);
+  assert.equal(await sayfa().evaluate(() => document.querySelector('[data-eylem="ws-baglanti"]').value), HR);
+});
+
+test('F9 runs the query under the cursor into the grid; scrolling fetches more rows', async () => {
+  await ayarla({ ilkSayfaSatir: 100 });
+  // The cursor on the blank line after the statement still runs it.
+  await yaz('select n from sayilar order by n;\n\nselect 2 from dual;', 'select n from sayilar order by n;\n'.length);
+  await sayfa().keyboard.press('F9');
+  await p.bekle('ızgara', async () => /100/.test((await izgaraSatiri()) ?? ''));
+  assert.deepEqual(await sekmeler(), ['select n from sayilar order by n']);
+  await sayfa().screenshot({ path: path.join(CIKTI, 'worksheet-izgara.png') });
+  for (let i = 0; i < 30 && !/2,500/.test((await izgaraSatiri()) ?? ''); i++) {
+    await sayfa().evaluate(() => {
+      const g = document.querySelector('.izgara-govde');
+      g.scrollTop = g.scrollHeight;
+      g.dispatchEvent(new Event('scroll'));
+    });
+    await p.bekle('daha fazla satır', async () => !/^100\b/.test((await izgaraSatiri()) ?? ''), 10000).catch(() => undefined);
+  }
+  assert.match(await izgaraSatiri(), /2,500/);
+});
+
+test('F5 runs a script whose second statement fails: three tabs, the error at its line and column', async () => {
+  await kos('select 1 x from dual;\nselect *\n  from nowhere;\nselect 3 x from dual;', 'F5');
+  assert.deepEqual(await sekmeler(), ['1 · select 1 x from dual', '2 · select * from nowhere', '3 · select 3 x from dual']);
+  await sayfa().click('.ws-sekme:nth-child(2) .ws-sekme-etiket');
+  await p.bekle('hata paneli', async () => /ORA-00942/.test((await metin('.ws-hata-paneli')) ?? ''));
+  const git = await metin('[data-eylem="ws-hata-satir"]');
+  assert.match(git, /Go to line 3/);
+  await sayfa().screenshot({ path: path.join(CIKTI, 'worksheet-hata.png') });
+  await tikla('ws-hata-satir');
+  const konum = await sayfa().evaluate(() => window.__aktifEditor.getPosition());
+  assert.equal(konum.lineNumber, 3);
+  assert.ok(konum.column >= 3, `column ${konum.column}`);
+  // Closing the selected tab selects the one before it.
+  await sayfa().click('.ws-sekme.secili .ws-sekme-kapat');
+  assert.deepEqual(await sekmeler(), ['1 · select 1 x from dual', '3 · select 3 x from dual']);
+  assert.equal(await metin('.ws-sekme.secili .ws-sekme-etiket'), '1 · select 1 x from dual');
+});
+
+test('the variables dialog asks the binds, runs with them and offers the value next time', async () => {
+  await yaz('select :deger as v from dual');
+  await sayfa().keyboard.press('F9');
+  await p.bekle('değişkenler diyaloğu', () => sayfa().evaluate(() => !!document.querySelector('.degiskenler-diyalogu')));
+  await sayfa().type('.degiskenler-diyalogu .degisken-degeri', 'kırk iki');
+  await sayfa().keyboard.press('Enter');
+  await p.bekle('bind sonucu', async () => (await hucre(0, 0)) === 'kırk iki');
+  await yaz('select :deger as v from dual');
+  await sayfa().keyboard.press('F9');
+  await p.bekle('diyalog yine', () => sayfa().evaluate(() => !!document.querySelector('.degiskenler-diyalogu .son-deger')));
+  assert.equal(await metin('.degiskenler-diyalogu .son-deger'), 'kırk iki');
+  await sayfa().click('.degiskenler-diyalogu [data-eylem="vazgec"]');
+  assert.equal(await diyalog(), null);
+});
+
+test('DELETE without WHERE: cancel sends nothing; confirm opens the transaction; rollback restores', async () => {
+  await yaz('delete from olcumler');
+  await sayfa().keyboard.press('F9');
+  await p.bekle('tehlike diyaloğu', () => sayfa().evaluate(() => !!document.querySelector('.tehlike-onayi')));
+  assert.match(await diyalog(), /DELETE\/UPDATE without WHERE/);
+  await sayfa().screenshot({ path: path.join(CIKTI, 'worksheet-tehlikeli.png') });
+  await sayfa().click('.tehlike-onayi [data-eylem="vazgec"]');
+  const gecmis = await p.cagir('gecmis_listesi', { baglanti: HR, aranan: 'olcumler' });
+  assert.deepEqual(gecmis.govde, [], 'nothing was sent');
+
+  await sayfa().keyboard.press('F9');
+  await p.bekle('tehlike diyaloğu yine', () => sayfa().evaluate(() => !!document.querySelector('.tehlike-onayi')));
+  await sayfa().click('.tehlike-onayi [data-eylem="calistir"]');
+  await p.bekle('rozet', async () => (await rozet()) === 'Transaction open · 4 rows');
+  assert.equal(await etkinMi('ws-commit'), true);
+  await tikla('ws-rollback');
+  await p.bekle('rozet gitti', async () => (await rozet()) === null);
+  await kos('select count(*) as adet from olcumler');
+  await p.bekle('sayım', async () => (await hucre(0, 0)) === '4');
+});
+
+test('insert 3 and update 2 leave 5 rows waiting; the commit is seen from another session', async () => {
+  await kos('insert into sayilar select n + 5000 from sayilar where n <= 3;\nupdate employees set salary = salary + 1 where department_id = 60;', 'F5');
+  await p.bekle('rozet 5', async () => (await rozet()) === 'Transaction open · 5 rows');
+  const once = await p.cagir('ws_calistir', { baglanti: HR, ws: 9, sql: 'select count(*) as adet from sayilar where n > 5000', degiskenler: {}, onayli: false });
+  assert.equal(Number(once.govde.satirlar[0].ADET), 0, 'not yet visible elsewhere');
+  await menu('commit');
+  await p.bekle('commit', async () => (await rozet()) === null);
+  const sonra = await p.cagir('ws_calistir', { baglanti: HR, ws: 9, sql: 'select count(*) as adet from sayilar where n > 5000', degiskenler: {}, onayli: false });
+  assert.equal(Number(sonra.govde.satirlar[0].ADET), 3);
+  assert.ok((await mesajlar()).includes('Worksheet 1: COMMIT'));
+});
+
+test('cancelling a slow statement ends it with ORA-01013 and stops the script', async () => {
+  arizalar([{ tur: 'gecikme', sql: 'n = 77', ms: 60000, kez: 0 }]);
+  await yaz('select n from sayilar where n = 77;\nselect 2 x from dual;');
+  await sayfa().keyboard.press('F5');
+  await p.bekle('çalışıyor', kosuyorMu);
+  assert.equal(await etkinMi('ws-iptal'), true);
+  assert.equal(await etkinMi('ws-calistir'), false);
+  await sayfa().keyboard.press('Escape');
+  await p.bekle('iptal edildi', async () => !(await kosuyorMu()), 30000);
+  arizalar([]);
+  assert.deepEqual(await sekmeler(), ['1 · select n from sayilar where n = 77']);
+  assert.match(await metin('.ws-hata-paneli'), /ORA-01013/);
+});
+
+test('EXEC writes DBMS_OUTPUT to Output; after SET SERVEROUTPUT OFF it is no longer shown', async () => {
+  await sayfa().click('.alt-sekmeler [data-sekme="cikti"]');
+  await kos("exec dbms_output.put_line('12:00:01 ilk')\nexec dbms_output.put_line('12:00:04 ikinci')", 'F5');
+  await p.bekle('çıktı', async () => (await hepsi('.alt-cikti .alt-metin')).length === 2);
+  assert.deepEqual(await hepsi('.alt-cikti .alt-metin'), ['12:00:01 ilk', '12:00:04 ikinci']);
+  assert.match(await metin('.alt-cikti-ozet'), /2 lines, 2 with a timestamp · span 3.00 s · longest gap 3.00 s/);
+  assert.equal(await metin('.alt-cikti li.en-uzun .alt-fark'), '+3.00 s');
+  await sayfa().screenshot({ path: path.join(CIKTI, 'worksheet-cikti.png') });
+  await kos("set serveroutput off\nexec dbms_output.put_line('gizli')", 'F5');
+  assert.equal((await hepsi('.alt-cikti .alt-metin')).length, 2);
+  await yaz('set serveroutput on\nprompt Bitti');
+  await sayfa().keyboard.press('F5');
+  await p.bekle('prompt', async () => (await hepsi('.alt-cikti .alt-metin')).at(-1) === 'Bitti');
+  await tikla('cikti-temizle');
+  assert.match(await metin('.alt-icerik'), /No output/);
+});
+
+test('DESC and SHOW USER answer as query results', async () => {
+  await kos('desc departments');
+  await p.bekle('desc', async () => /DEPARTMENT_NAME/.test((await metin('.sonuc-izgarasi')) ?? ''));
+  const izgara = await metin('.sonuc-izgarasi');
+  assert.match(izgara, /NUMBER\(4\)/);
+  assert.match(izgara, /VARCHAR2\(30\)/);
+  await kos('show user');
+  await p.bekle('show user', async () => (await hucre(0, 0)) === 'HR');
+});
+
+test('a lost link on an UPDATE while a transaction is open shows the lost-session notice', async () => {
+  // A locking query opens the transaction; the server keeps the lost session's locks until it
+  // is killed, and a row lock leaves the rest of the tests free to write.
+  await kos('select employee_id from employees where employee_id = 101 for update');
+  await p.bekle('işlem açık', async () => (await rozet()) !== null);
+  arizalar([{ tur: 'kopma', sql: '^update', an: 'cagri' }]);
+  await kos('update sayilar set n = n where n = 1');
+  await p.bekle('kopma bildirimi', async () => /Session lost/.test((await metin('.ws-kopma')) ?? ''));
+  arizalar([]);
+  assert.equal(await rozet(), null);
+  assert.equal(await metin('.ws-rozet.geri-alindi'), 'ROLLED BACK');
+  await tikla('ws-kopma-anladim');
+  assert.equal(await metin('.ws-kopma'), null);
+});
+
+test('an INSERT on a PROD connection asks first', async () => {
+  await sayfa().click(`.sp-satir[data-baglanti="${PROD}"]`, { clickCount: 2 });
+  await p.bekle('PROD onayı', async () => /PRODUCTION/.test((await metin('.onay-diyalogu')) ?? ''));
+  await sayfa().click('.onay-diyalogu [data-deger="baglan"]');
+  await p.bekle('PROD açık', () => sayfa().evaluate((a) => [...document.querySelectorAll('[data-eylem="ws-baglanti"] option')].some((o) => o.value === a), PROD));
+  await sayfa().select('[data-eylem="ws-baglanti"]', PROD);
+  await yaz('insert into sayilar values (9100)');
+  await sayfa().keyboard.press('F9');
+  await p.bekle('PROD DML onayı', async () => /Confirm change on PRODUCTION/.test((await diyalog()) ?? ''));
+  await sayfa().click('.tehlike-onayi [data-eylem="vazgec"]');
+  await sayfa().select('[data-eylem="ws-baglanti"]', HR);
+});
+
+test('the menu actions and the toolbar reach the active worksheet', async () => {
+  await yaz('select 1 x from dual;\nselect 2 y from dual;');
+  for (const [ne, yap, sekme] of [
+    ['menu script', () => menu('calistir-script'), 2],
+    ['Script button', () => tikla('ws-script'), 2],
+    ['Run button', () => tikla('ws-calistir'), 1],
+  ]) {
+    const once = await kosuSayisi();
+    await yap();
+    await p.bekle(ne, kosuBitti(once));
+    assert.equal((await sekmeler()).length, sekme, ne);
+  }
+
+  await menu('plan');
+  await p.bekle('plan sekmesi', async () => (await sekmeler()).some((s) => s.startsWith('plan · ')));
+  assert.match(await metin('.ws-sonuc-govde'), /not available in this version/);
+  await tikla('ws-plan');
+  assert.equal((await sekmeler()).filter((s) => s.startsWith('plan · ')).length, 2);
+
+  // Maximise cycles editor, results, normal.
+  await menu('editor-buyut');
+  assert.equal(await sayfa().evaluate(() => !!document.querySelector('.ws-sonuc')), false);
+  await tikla('ws-buyut');
+  assert.equal(await sayfa().evaluate(() => !!document.querySelector('.ws-editor')), false);
+  await tikla('ws-buyut');
+  assert.deepEqual(await sayfa().evaluate(() => [!!document.querySelector('.ws-editor'), !!document.querySelector('.ws-sonuc')]), [true, true]);
+
+  // Commit and rollback without a transaction are disabled; Debug and Tuning say why.
+  assert.deepEqual([await etkinMi('ws-commit'), await etkinMi('ws-rollback'), await etkinMi('ws-debug'), await etkinMi('ws-tuning')], [false, false, false, false]);
+  assert.match(await sayfa().evaluate(() => document.querySelector('[data-eylem="ws-debug"]').title), /later version/);
+
+  await menu('gecmis');
+  await p.bekle('geçmiş penceresi', () => sayfa().evaluate(() => !!document.querySelector('.gecmis-penceresi .gecmis-satiri')));
+  await yaz('select 0 from dual');
+  await menu('gecmis');
+  await p.bekle('geçmiş penceresi yine', () => sayfa().evaluate(() => !!document.querySelector('.gecmis-penceresi .gecmis-satiri')));
+  await sayfa().click('.gecmis-penceresi .gecmis-satiri', { clickCount: 2 });
+  await p.bekle('eklendi', async () => (await sayfa().evaluate(() => window.__aktifEditor.getModel().getValue())).startsWith('select 0 from dual;\n\n'));
+
+  await tikla('ws-yorum');
+  assert.match(await sayfa().evaluate(() => window.__aktifEditor.getModel().getValue()), /^--/m);
+
+  await menu('debug');
+  await menu('tuning');
+  assert.match(await metin('.durum-cubugu'), /Tuning Advisor comes in a later version/);
+
+  await sayfa().click('.alt-sekmeler [data-sekme="mesajlar"]');
+  await menu('aktar-tumu');
+  await p.bekle('aktarım mesajı', async () => (await mesajlar()).some((m) => /Exporting all rows is not available|No result grid to export/.test(m)));
+
+  // The bottom panel: hidden and shown again by its action, its content closed by its button.
+  await menu('alt-panel');
+  assert.equal(await sayfa().evaluate(() => !!document.querySelector('.alt-panel')), false);
+  await menu('alt-panel');
+  await sayfa().click('.alt-sekmeler [data-sekme="mesajlar"]');
+  await tikla('alt-kapat');
+  assert.equal(await sayfa().evaluate(() => !!document.querySelector('.alt-icerik')), false);
+  await sayfa().click('.alt-sekmeler [data-sekme="mesajlar"]');
+  await sayfa().click('[data-suzgec="yalniz-hata"]');
+  const seviyeler = await sayfa().evaluate(() => [...document.querySelectorAll('.alt-mesaj')].map((m) => m.dataset.seviye));
+  assert.ok(seviyeler.length > 0 && seviyeler.every((s) => s !== 'bilgi'), JSON.stringify(seviyeler));
+  await sayfa().click('[data-suzgec="yalniz-hata"]');
+});
+
+test('both themes', async () => {
+  await kos('select n, n * 2 as iki from sayilar where n <= 20 order by n');
+  await sayfa().screenshot({ path: path.join(CIKTI, 'worksheet-acik.png') });
+  await tikla('tema');
+  await p.bekle('koyu tema', () => sayfa().evaluate(() => document.documentElement.getAttribute('data-tema') === 'koyu'));
+  await sayfa().screenshot({ path: path.join(CIKTI, 'worksheet-koyu.png') });
+  await tikla('tema');
+});
+
+test('quitting with an open transaction asks, then exits with code 0', async () => {
+  await kos('insert into sayilar values (9200)');
+  await p.bekle('işlem açık', async () => (await rozet()) !== null);
+  await menu('cik');
+  await p.bekle('çıkış sorusu', async () => /Uncommitted transaction/.test((await metin('.onay-diyalogu')) ?? ''));
+  assert.match(await metin('.onay-diyalogu'), /1 sessions hold uncommitted changes/);
+  await sayfa().click('.onay-diyalogu [data-deger="vazgec"]');
+  assert.equal(p.surec.exitCode, null, 'cancel stays');
+  await menu('cik');
+  await p.bekle('çıkış sorusu yine', async () => !!(await metin('.onay-diyalogu')));
+  await sayfa().click('.onay-diyalogu [data-deger="cik"]').catch(() => undefined);
+  const { kod } = await p.cikis;
+  assert.equal(kod, 0);
+});
