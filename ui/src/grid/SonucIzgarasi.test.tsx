@@ -169,6 +169,13 @@ describe('selection, keys and copy', () => {
     expect(kap.querySelectorAll('[role="gridcell"][aria-selected="true"]')).toHaveLength(4);
     fare(kap.querySelector('[role="rowheader"][data-satir="1"]')!, 'mousedown');
     expect([...kap.querySelectorAll('[role="gridcell"][aria-selected="true"]')].map((h) => h.getAttribute('data-satir'))).toEqual(['1', '1']);
+    // The page-wide select-all arrives as an event on the grid.
+    act(() => {
+      govde().dispatchEvent(new CustomEvent('tsvdl-grid-tumunu-sec', { bubbles: true }));
+    });
+    expect(kap.querySelectorAll('[role="gridcell"][aria-selected="true"]')).toHaveLength(4);
+    fare(kap.querySelector('[role="rowheader"][data-satir="1"]')!, 'mousedown');
+    expect([...kap.querySelectorAll('[role="gridcell"][aria-selected="true"]')].map((h) => h.getAttribute('data-satir'))).toEqual(['1', '1']);
   });
 });
 

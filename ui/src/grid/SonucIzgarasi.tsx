@@ -6,6 +6,8 @@ import { useAyarlar } from '../ayarlar/useAyarlar';
 import { dilYereli, etkinDil } from '../ayarlar/etkinDil';
 import { cevir } from '../dil/cevir';
 import { sayiYaz } from '../dil/bicim';
+import { sayfaOlayiDinle } from '../cerceve/sayfaOlayi';
+import { GRID_TUMUNU_SEC_OLAYI } from '../kisayol/kayit';
 import { useEscKapat } from '../ortak/escYigini';
 import { HucreGosterici, KayitGorunumu } from './HucreGosterici';
 import { DUZENLEME_TAKMA_ADI, gosterimMetni, ikiliMi, ikiliOzet, sayiDegeri, type GosterimAyarlari, type Satir } from './hucre';
@@ -358,19 +360,29 @@ function Izgara({
     if (sira.length > 0) setKayit(Math.min(Math.max(0, satir), sira.length - 1));
   };
 
+  const hepsiniSec = useCallback(() => {
+    if (sira.length && kolonListesi.length)
+      setSecim({ capa: { satir: 0, kolon: 0 }, uc: { satir: sira.length - 1, kolon: kolonListesi.length - 1 } });
+  }, [sira.length, kolonListesi.length]);
+  // The page-wide select-all reaches the grid the pointer or the focus was last in.
+  useEffect(() => {
+    const el = govde.current;
+    return el ? sayfaOlayiDinle(GRID_TUMUNU_SEC_OLAYI, hepsiniSec, el) : undefined;
+  }, [hepsiniSec]);
+
   const tusBasildi = (e: React.KeyboardEvent<HTMLDivElement>) => {
     if ((e.target as HTMLElement).closest('input, textarea, select')) return;
     const ctrl = e.ctrlKey || e.metaKey;
     const k = e.key.toLowerCase();
     if (ctrl && k === 'a') {
       e.preventDefault();
-      if (sira.length && kolonListesi.length)
-        setSecim({ capa: { satir: 0, kolon: 0 }, uc: { satir: sira.length - 1, kolon: kolonListesi.length - 1 } });
+      e.stopPropagation();
+      hepsiniSec();
       return;
     }
     if (ctrl && k === 'c') {
       e.preventDefault();
-      kopyala('secim');
+      if (secim) kopyala('secim');
       return;
     }
     if (ctrl && k === 'f') {
@@ -657,6 +669,7 @@ function Izgara({
       <div
         ref={govde}
         className="izgara-govde"
+        data-sonuc-grid=""
         role="grid"
         tabIndex={0}
         aria-rowcount={sira.length + 1}
