@@ -81,33 +81,6 @@ export const islemliOturumlar = (onek: string) => islemDurumu(onek).then((d) => 
 
 // ---- worksheet
 
-/** Rows of the first page and rows per round trip; the caller reads them from the settings at every call. */
-export interface WsSayfa {
-  ilk: number;
-  tampon: number;
-}
-
-/** One statement of a worksheet: `maxSatir` 5000 always, not confirmed unless said. */
-export function wsCalistir(
-  baglanti: string,
-  ws: number,
-  sql: string,
-  degiskenler: Record<string, unknown>,
-  sayfa: WsSayfa,
-  onayli = false,
-) {
-  return komut<'ws_calistir', WsSonucu>('ws_calistir', {
-    baglanti,
-    ws,
-    sql,
-    degiskenler,
-    maxSatir: 5000,
-    ilk: sayfa.ilk,
-    tampon: sayfa.tampon,
-    onayli,
-  });
-}
-
 export const wsDevam = (baglanti: string, ws: number, adet: number) =>
   komut<'ws_devam', { satirlar?: Record<string, unknown>[]; bitti?: boolean }>('ws_devam', { baglanti, ws, adet });
 export const wsIptal = (baglanti: string, ws: number) => komut<'ws_iptal', unknown>('ws_iptal', { baglanti, ws });

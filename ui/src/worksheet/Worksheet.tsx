@@ -21,9 +21,25 @@ import { pencereHazirlayicisi } from './hazirlayici';
 import { WorksheetKosucu, type EditorAnlik, type SonucGirdisi, type WsBilgisi } from './kosucu';
 import { guvenliYardimAdresi } from './kosuMantigi';
 import { gercekKosuOrtami } from './ortam';
-import { SonucTablosu } from './SonucTablosu';
+import { SonucIzgarasi, type IzgaraDisKontrol } from '../grid';
+import { BindPenceresi } from './DegiskenlerDiyalogu';
+import { GecmisPenceresi, gecmistenEkle } from './GecmisPenceresi';
+import type { DegiskenCevabi } from './hazirlik';
+import type { OnayOgesi } from './siniflandirma';
+import { sonucDuzenlenebilirligi } from './siniflandirma';
+import { TehlikeOnayi } from './TehlikeOnayi';
 
 type Yerlesim = 'normal' | 'editor' | 'sonuc';
+
+type AcikDiyalog =
+  | { tur: 'degisken'; adlar: readonly string[]; coz: (c: DegiskenCevabi | null) => void }
+  | { tur: 'tehlike'; ogeler: readonly OnayOgesi[]; ifadeSayisi: number; uretim: boolean; coz: (onay: boolean) => void }
+  | { tur: 'gecmis'; baglanti: string };
+
+/** The table a plain query reads (SELECT … FROM name), as the export's file name. */
+function sorguTablosu(sql: string): string | null {
+  return /^\s*select\b[\s\S]*?\bfrom\s+("[^"]+"|[A-Za-z_][\w$#]*(?:\s*\.\s*(?:"[^"]+"|[A-Za-z_][\w$#]*))?)/i.exec(sql)?.[1]?.replace(/\s+/g, '') ?? null;
+}
 
 export interface WorksheetOzellikleri {
   no: number;
@@ -68,7 +84,20 @@ export function Worksheet({ no, baslik, tema, baglantilar, Editor, aktif = true,
     oneri,
   };
 
-  const kosucu = useMemo(() => new WorksheetKosucu(gercekKosuOrtami(), pencereHazirlayicisi(), () => bilgiRef.current), []);
+  const [diyalog, diyalogAyarla] = useState<AcikDiyalog | null>(null);
+  const izgaraRef = useRef<IzgaraDisKontrol | null>(null);
+  const kosucu = useMemo(
+    () =>
+      new WorksheetKosucu(
+        gercekKosuOrtami(),
+        pencereHazirlayicisi({
+          degiskenler: (adlar) => new Promise((coz) => diyalogAyarla({ tur: 'degisken', adlar, coz })),
+          tehlike: (ogeler, ifadeSayisi, uretim) => new Promise((coz) => diyalogAyarla({ tur: 'tehlike', ogeler, ifadeSayisi, uretim, coz })),
+        }),
+        () => bilgiRef.current,
+      ),
+    [],
+  );
   const durum = useDepo(kosucu.depo);
 
   // Following the window's connections: a worksheet without one takes the active connection
@@ -208,8 +237,16 @@ export function Worksheet({ no, baslik, tema, baglantilar, Editor, aktif = true,
     bul: () => kontrolRef.current?.bul(false),
     degistir: () => kontrolRef.current?.bul(true),
     bicimlendir: () => kontrolRef.current?.bicimlendir(),
-    gecmis: () => mesajEkle(cevir(acikBaglanti ? 'ws.gecmis-yok' : 'ws.gecmis-baglanti'), acikBaglanti ? 'durum' : 'uyari'),
-    aktar: () => mesajEkle(cevir(sonucVar ? 'ws.aktar-tumu-yok' : 'ws.aktar-sonuc-yok'), 'uyari'),
+    gecmis: () => {
+      if (acikBaglanti) diyalogAyarla({ tur: 'gecmis', baglanti: acikBaglanti });
+      else mesajEkle(cevir('ws.gecmis-baglanti'), 'uyari');
+    },
+    aktar: (tur) => {
+      const k = sonucVar ? izgaraRef.current : null;
+      if (!k) mesajEkle(cevir('ws.aktar-sonuc-yok'), 'uyari');
+      else if (tur === 'tumu') mesajEkle(cevir('ws.aktar-tumu-yok'), 'uyari');
+      else k[tur]();
+    },
     satiraGit: (satir) => kontrolRef.current?.satiraGit(satir),
   };
   useEffect(() => {
@@ -398,9 +435,44 @@ export function Worksheet({ no, baslik, tema, baglantilar, Editor, aktif = true,
             ))}
           </div>
           <div className="ws-sonuc-govde">
-            {secili && <SonucGorunumu girdi={secili} sira={durum.secili} kosucu={kosucu} satiraGit={(s, k) => kontrolRef.current?.araligiSec(...konumdanAralik(editorAnlik().metin, s, k))} />}
+            {secili && <SonucGorunumu girdi={secili} sira={durum.secili} kosucu={kosucu} izgaraKontrol={(k) => (izgaraRef.current = k)} satiraGit={(s, k) => kontrolRef.current?.araligiSec(...konumdanAralik(editorAnlik().metin, s, k))} />}
           </div>
         </div>
+      )}
+      {diyalog?.tur === 'degisken' && (
+        <BindPenceresi
+          adlar={diyalog.adlar}
+          sonuc={(c) => {
+            diyalogAyarla(null);
+            diyalog.coz(c);
+          }}
+        />
+      )}
+      {diyalog?.tur === 'tehlike' && acikBaglanti && (
+        <TehlikeOnayi
+          ogeler={diyalog.ogeler}
+          ifadeSayisi={diyalog.ifadeSayisi}
+          uretim={diyalog.uretim}
+          baglanti={acikBaglanti}
+          sonuc={(onay) => {
+            diyalogAyarla(null);
+            diyalog.coz(onay);
+          }}
+        />
+      )}
+      {diyalog?.tur === 'gecmis' && (
+        <GecmisPenceresi
+          baglanti={diyalog.baglanti}
+          kapat={() => diyalogAyarla(null)}
+          sec={(sql) => {
+            diyalogAyarla(null);
+            const e = gecmistenEkle(editorAnlik().metin, sql);
+            kontrolRef.current?.icerikDegistir(e.metin);
+            kontrolRef.current?.araligiSec(e.secimBas, e.secimSon);
+            anlikRef.current = { metin: e.metin, imlec: e.secimSon, secim: { bas: e.secimBas, son: e.secimSon } };
+            kirliAyarla(true);
+          }}
+        />
       )}
     </div>
   );
@@ -465,11 +537,13 @@ function SonucGorunumu({
   girdi,
   sira,
   kosucu,
+  izgaraKontrol,
   satiraGit,
 }: {
   girdi: SonucGirdisi;
   sira: number;
   kosucu: WorksheetKosucu;
+  izgaraKontrol: (k: IzgaraDisKontrol | null) => void;
   satiraGit: (satir: number, kolon: number) => void;
 }) {
   if (girdi.tur === 'plan') return <div className="ws-bilgi">{cevir('ws.plan-surumde-yok')}</div>;
@@ -491,18 +565,22 @@ function SonucGorunumu({
   }
   if (girdi.geriAlindi) return <div className="ws-bilgi uyari">{cevir('ws.geri-alindi-sonuc', s.etkilenen ?? 0)}</div>;
   const kolonlar = s.kolonlar ?? [];
+  const duzen = sonucDuzenlenebilirligi(girdi.sql);
   if (s.sonucVarMi && girdi.satirlar.length === 0 && kolonlar.length > 0 && girdi.bitti) {
     return <div className="ws-bilgi">{cevir('ws.satir-yok', cevir('ws.tamamlandi'))}</div>;
   }
   if (kolonlar.length > 0) {
     return (
-      <SonucTablosu
+      <SonucIzgarasi
         kolonlar={kolonlar}
         tipler={s.tipler}
         satirlar={girdi.satirlar}
         sureMs={s.sureMs}
         bittiMi={girdi.bitti}
-        onDahaGetir={girdi.bitti ? undefined : () => void kosucu.dahaGetir(sira)}
+        onDahaGetir={girdi.bitti ? undefined : () => kosucu.dahaGetir(sira)}
+        insertTablo={duzen?.tablo || null}
+        aktarimAdi={duzen?.tablo || sorguTablosu(girdi.sql)}
+        disKontrol={izgaraKontrol}
         onMesaj={mesajEkle}
       />
     );

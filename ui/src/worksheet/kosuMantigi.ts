@@ -92,40 +92,6 @@ export function sorguMu(sql: string): boolean {
   return /^(select|with)\b/i.test(sql.trimStart());
 }
 
-export interface DdlHedefi {
-  owner: string;
-  ad: string;
-}
-
-const CREATE_SOZCUKLERI = String.raw`(?:or\s+replace\s+)?(?:(?:editionable|noneditionable)\s+)?(?:(?:unique|bitmap|global\s+temporary|private\s+temporary|public|force|no\s+force)\s+)*`;
-const NESNE_TURLERI = String.raw`(?:table|view|materialized\s+view|sequence|synonym|index|type\s+body|type|procedure|function|package\s+body|package|trigger|database\s+link|java\s+source|library)`;
-const AD = String.raw`(?:"(?:[^"]|"")+"|[A-Za-z0-9_$#]+)`;
-const DDL_DESENI = new RegExp(
-  String.raw`^\s*(create\s+${CREATE_SOZCUKLERI}|alter\s+|drop\s+)${NESNE_TURLERI}\s+(?:if\s+(?:not\s+)?exists\s+)?(${AD})(?:\s*\.\s*(${AD}))?`,
-  'i',
-);
-const RENAME_DESENI = new RegExp(String.raw`^\s*rename\s+(${AD})\s+to\s+(${AD})`, 'i');
-
-function adCoz(ad: string): string {
-  return ad.startsWith('"') ? ad.slice(1, -1).replace(/""/g, '"') : ad.toUpperCase();
-}
-
-function yorumlariSil(sql: string): string {
-  return sql.replace(/\/\*[\s\S]*?(?:\*\/|$)/g, ' ').replace(/--[^\n]*/g, ' ');
-}
-
-/** The catalogue entries a DDL statement creates, changes or drops. */
-export function ddlHedefleri(sql: string, varsayilanOwner: string): DdlHedefi[] {
-  const metin = yorumlariSil(sql);
-  const r = RENAME_DESENI.exec(metin);
-  if (r) return [r[1], r[2]].map((a) => ({ owner: varsayilanOwner, ad: adCoz(a) }));
-  const m = DDL_DESENI.exec(metin);
-  if (!m) return [];
-  if (m[3] !== undefined) return [{ owner: adCoz(m[2]), ad: adCoz(m[3]) }];
-  const kamu = /^create\s/i.test(m[1]) && /\bpublic\b/i.test(m[1]);
-  return [{ owner: kamu ? 'PUBLIC' : varsayilanOwner, ad: adCoz(m[2]) }];
-}
-
 /** End of a password starting at i: a quoted one through its closing quote, else up to a blank, ")", "," or ";". */
 function degerSonu(s: string, i: number): number {
   if (s[i] === "'" || s[i] === '"') {

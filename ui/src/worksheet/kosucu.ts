@@ -4,6 +4,8 @@
 // Everything outside (commands, dialogs, messages, clock) comes in through `KosuOrtami`, so the
 // same code runs in the window and in the tests.
 import type { WsSonucu } from '../api/komutlar';
+import type { YerelKomut } from './hazirlik';
+import { ddlHedefleri } from './hazirlik';
 import { cevir } from '../dil/cevir';
 import { depoOlustur, type Depo } from '../ortak/depo';
 import type { Ifade } from '../editor/ifadeBolucu';
@@ -11,7 +13,6 @@ import { ifadeleriBol, imlectekiIfade } from '../editor/ifadeBolucu';
 import type { EditorIsareti } from '../editor/KodEditoru';
 import {
   cagriCerceveleri,
-  ddlHedefleri,
   dmlMi,
   hataAyir,
   hataKonumu,
@@ -85,12 +86,6 @@ export interface EditorAnlik {
   secim: { bas: number; son: number } | null;
 }
 
-/** A SQL*Plus command the worksheet answers itself. */
-export type YerelKomut =
-  | { tur: 'prompt'; metin: string }
-  | { tur: 'serverout'; acik: boolean }
-  | { tur: 'set-desteklenmiyor'; komut: string }
-  | { tur: 'bind-desteklenmiyor'; komut: string };
 
 export interface DegiskenDegerleri {
   bind: Record<string, unknown>;
@@ -218,10 +213,7 @@ export class WorksheetKosucu {
     const degerler = await this.hazirlayici.degiskenleriSor(ifadeler.map((i) => i.sql));
     if (degerler === null) return;
     const sonMetinler = ifadeler.map((i) => this.hazirlayici.sonMetin(i.sql, degerler.ikame));
-    const onay = await this.hazirlayici.onayla(
-      sonMetinler.filter((s) => this.hazirlayici.yerelKomut(s) === null),
-      b.prod,
-    );
+    const onay = await this.hazirlayici.onayla(sonMetinler, b.prod);
     if (onay === 'vazgecildi') return;
     await this.dongu(b.baglanti, ifadeler, sonMetinler, degerler.bind, onay === 'onaylandi', editor.metin);
   }

@@ -1,11 +1,12 @@
 // The run logic's outside world in the real window: the back end's commands, the window's
 // messages and Output list, the settings, the clock.
-import { indeksObjeTazele, wsCalistir, wsCommit, wsDevam, wsIptal, wsRollback, olcumKaydet } from '../api/komutlar';
+import { indeksObjeTazele, wsCommit, wsDevam, wsIptal, wsRollback, olcumKaydet, type WsSonucu } from '../api/komutlar';
 import { komut } from '../api/komutlar';
 import { ayarlar } from '../ayarlar/depo';
 import { mesajEkle } from '../durum/mesajlar';
 import { hataMetni } from '../hata/hataMetni';
 import { ciktiEkle } from './cikti';
+import { wsCalistir, type Degiskenler } from './hazirlik';
 import type { IslemCevabi, KosuOrtami } from './kosucu';
 import { SON_ACILANLAR_ANAHTARI, sonAcilanlaraEkle, sonAcilanlariOku } from './kosuMantigi';
 
@@ -38,10 +39,7 @@ export function islemDurumuKesin(onek: string, sureMs = ISLEM_SORUSU_MS): Promis
 
 export function gercekKosuOrtami(): KosuOrtami {
   return {
-    calistir: (baglanti, no, sql, degiskenler, onayli) => {
-      const a = ayarlar();
-      return wsCalistir(baglanti, no, sql, degiskenler, { ilk: a.ilkSayfaSatir, tampon: a.fetchTampon }, onayli);
-    },
+    calistir: (baglanti, no, sql, degiskenler, onayli) => wsCalistir<WsSonucu>(baglanti, no, sql, degiskenler as Degiskenler, onayli),
     devam: (baglanti, no, adet) => wsDevam(baglanti, no, adet),
     iptal: wsIptal,
     commit: wsCommit,
