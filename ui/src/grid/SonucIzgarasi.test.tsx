@@ -305,6 +305,15 @@ describe('viewer, record view and export menu', () => {
 describe('saving a value', () => {
   const dugme = (metin: string) => [...document.querySelectorAll<HTMLButtonElement>('.hucre-gosterici button')].find((b) => b.textContent === metin)!;
   const son = (komut: string) => kopru.komutlar.filter((k) => k.komut === komut).at(-1);
+  // The call reaches the bridge after a few promise steps; let them run.
+  // The command path loads the bridge module on its first call; have it loaded beforehand.
+  beforeEach(async () => {
+    await import('../cerceve/cekirdek');
+  });
+  const gonderilen = async (komut: string) => {
+    for (let i = 0; i < 50 && !son(komut); i++) await act(async () => {});
+    return son(komut)!;
+  };
 
   it('reads a truncated value whole through its token, then saves it under the column and sniffed type', async () => {
     const kesik = { __ikili: true, hex: '89504E47', boyut: 40000, kesildi: true, token: 't-1' };
@@ -312,16 +321,19 @@ describe('saving a value', () => {
     fare(hucre(0, 0)!, 'dblclick');
     expect(document.querySelector('.hucre-uyari')!.textContent).toBe('Only the first 32.0 KB of 39.1 KB are shown.');
     await act(async () => dugme('Save as file…').click());
-    expect(son('oracle_rpc')!.arguman).toEqual({ metod: 'ikiliTamOku', params: { token: 't-1' } });
-    await act(async () => kopru.basarili(son('oracle_rpc')!.no, { taban64: 'QUJD' }));
-    expect(son('dosya_kaydet_ikili')!.arguman).toEqual({ icerikB64: 'QUJD', onerilenAd: 'RESIM.png' });
+    const oku = await gonderilen('oracle_rpc');
+    expect(oku.arguman).toEqual({ metod: 'ikiliTamOku', params: { token: 't-1' } });
+    await act(async () => kopru.basarili(oku.no, { taban64: 'QUJD' }));
+    expect((await gonderilen('dosya_kaydet_ikili')).arguman).toEqual({ icerikB64: 'QUJD', onerilenAd: 'RESIM.png' });
   });
 
   it('shows a failed read for 4 s', async () => {
     await ciz({ kolonlar: ['B'], satirlar: [{ B: { __ikili: true, hex: '00', boyut: 50000, kesildi: true, token: 'gitti' } }] });
     fare(hucre(0, 0)!, 'dblclick');
     await act(async () => dugme('Save as file…').click());
-    await act(async () => kopru.basarisiz(son('oracle_rpc')!.no, 'the BLOB is no longer held in memory'));
+    const oku = await gonderilen('oracle_rpc');
+    await act(async () => kopru.basarisiz(oku.no, 'the BLOB is no longer held in memory'));
+    for (let i = 0; i < 50 && !document.querySelector('.hucre-gosterici [role="alert"]'); i++) await act(async () => {});
     expect(document.querySelector('.hucre-gosterici [role="alert"]')!.textContent).toBe('Could not save: the BLOB is no longer held in memory');
     expect(kopru.komutlar.some((k) => k.komut === 'dosya_kaydet_ikili')).toBe(false);
     act(() => vi.advanceTimersByTime(3999));
@@ -335,11 +347,11 @@ describe('saving a value', () => {
     fare(hucre(0, 0)!, 'dblclick');
     await act(async () => dugme('Save as file…').click());
     expect(kopru.komutlar.some((k) => k.komut === 'oracle_rpc')).toBe(false);
-    expect(son('dosya_kaydet_ikili')!.arguman).toEqual({ icerikB64: 'aGk=', onerilenAd: 'Veri.txt' });
+    expect((await gonderilen('dosya_kaydet_ikili')).arguman).toEqual({ icerikB64: 'aGk=', onerilenAd: 'Veri.txt' });
     act(() => window.dispatchEvent(new KeyboardEvent('keydown', { key: 'Escape' })));
     fare(hucre(0, 1)!, 'dblclick');
     await act(async () => dugme('Save as file…').click());
-    expect(son('dosya_kaydet')!.arguman).toEqual({ icerik: 'metin', yol: null, onerilenAd: 'notlar.txt' });
+    expect((await gonderilen('dosya_kaydet')).arguman).toEqual({ icerik: 'metin', yol: null, onerilenAd: 'notlar.txt' });
   });
 });
 

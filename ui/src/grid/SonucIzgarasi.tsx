@@ -319,15 +319,22 @@ function Izgara({
     },
     [arama, gorunureGetir],
   );
+  // A new search text or mode goes to its first match; rows arriving later only recount.
+  const sonArama = useRef('');
   useEffect(() => {
+    const anahtar = `${regex ? 'r' : 'd'}${aramaMetni}`;
+    if (sonArama.current === anahtar) {
+      setGuncelEslesme((i) => Math.min(i, Math.max(0, arama.eslesmeler.length - 1)));
+      return;
+    }
+    sonArama.current = anahtar;
     setGuncelEslesme(0);
     const e = arama.eslesmeler[0];
     if (e) {
       setSecim({ capa: e, uc: e });
       gorunureGetir(e);
     }
-    // Only a new match list moves the selection, not a re-layout.
-  }, [arama]);
+  }, [arama, aramaMetni, regex, gorunureGetir]);
 
   const aramayiAc = () => {
     setAramaAcik(true);
@@ -592,7 +599,7 @@ function Izgara({
           </span>
         )}
         <span className="izgara-bosluk" />
-        {sureMs !== undefined && <span className="izgara-sure">{sureMetni(sureMs, cevir('ortak.sn'))}</span>}
+        {sureMs !== undefined && <span className="izgara-sure">{sureMetni(sureMs)}</span>}
         {aramaAcik && (
           <span className="izgara-arama">
             <input

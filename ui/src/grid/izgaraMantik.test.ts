@@ -292,6 +292,6 @@ describe('virtual rows and paging', () => {
     [1000, '1.0 sn'],
     [12345, '12.3 sn'],
   ])('duration %d is %j', (ms, beklenen) => {
-    expect(sureMetni(ms, 'sn')).toBe(beklenen);
+    expect(sureMetni(ms)).toBe(beklenen);
   });
 });

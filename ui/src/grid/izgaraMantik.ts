@@ -347,8 +347,8 @@ export function secimOzeti(g: KopyaGirdisi): Ozet | null {
 }
 
 /** A run duration: under a second in ms, else seconds with one decimal. */
-export function sureMetni(ms: number, sn: string): string {
-  return ms < 1000 ? `${Math.round(ms)} ms` : `${(ms / 1000).toFixed(1)} ${sn}`;
+export function sureMetni(ms: number): string {
+  return ms < 1000 ? `${Math.round(ms)} ms` : `${(ms / 1000).toFixed(1)} sn`;
 }
 
 /** Rows built for a scroll position: 8 above the viewport, 16 in all beyond it. */
