@@ -62,7 +62,7 @@ try {
     degiskenler: {},
   });
   if (!olustur.basarili) throw new Error(JSON.stringify(olustur.govde));
-  const ekle = `INSERT INTO IZGARA_BENCH VALUES (${kolonlar.map((_, i) => `:${i + 1}`).join(', ')})`;
+  const ekle = `INSERT INTO "HR"."IZGARA_BENCH" (${kolonlar.map((k) => `"${k}"`).join(', ')}) VALUES (${kolonlar.map((_, i) => `:${i + 1}`).join(', ')})`;
   for (let bas = 0; bas < SATIR; bas += PARCA) {
     const satirlar = Array.from({ length: Math.min(PARCA, SATIR - bas) }, (_, j) => satirUret(bas + j));
     const r = await p.cagir('veri_ice_aktar', { baglanti: AD, sql: ekle, satirlar });

@@ -50,13 +50,13 @@ before(async () => {
   assert.equal(olustur.basarili, true, JSON.stringify(olustur.govde));
   const doldur = await p.cagir('veri_ice_aktar', {
     baglanti: AD,
-    sql: 'INSERT INTO IZGARA_DENEME (N, AD, GRUP) VALUES (:1, :2, :3)',
+    sql: 'INSERT INTO "HR"."IZGARA_DENEME" ("N", "AD", "GRUP") VALUES (:1, :2, :3)',
     satirlar: Array.from({ length: SATIR }, (_, i) => satirDegeri(i + 1)),
   });
   assert.equal(doldur.basarili, true, JSON.stringify(doldur.govde));
   const uzun = await p.cagir('veri_ice_aktar', {
     baglanti: AD,
-    sql: 'INSERT INTO OLCUMLER (OLCUM_ID, ETIKET, NOTLAR) VALUES (:1, :2, :3)',
+    sql: 'INSERT INTO "HR"."OLCUMLER" ("OLCUM_ID", "ETIKET", "NOTLAR") VALUES (:1, :2, :3)',
     satirlar: [[9, 'uzun not', UZUN_NOT]],
   });
   assert.equal(uzun.basarili, true, JSON.stringify(uzun.govde));
@@ -216,6 +216,12 @@ test('the search box counts, steps with Enter and Shift+Enter, and Escape clears
 });
 
 test('the mouse and the keys select cells; every copy format reaches the real clipboard', async () => {
+  // The search left the view far down: Ctrl+Home brings the first cell back.
+  await p.sayfa.focus(g('[role="grid"]'));
+  await p.sayfa.keyboard.down('Control');
+  await p.sayfa.keyboard.press('Home');
+  await p.sayfa.keyboard.up('Control');
+  await p.bekle('başa döndü', async () => (await secili()).join() === '0,0');
   await p.sayfa.click(hucre(1, 0));
   await p.sayfa.keyboard.down('Shift');
   await p.sayfa.click(hucre(2, 1));
