@@ -186,6 +186,7 @@ test('the search box counts, steps with Enter and Shift+Enter, and Escape clears
   await p.sayfa.keyboard.press('f');
   await p.sayfa.keyboard.up('Control');
   await p.bekle('arama kutusu odakta', () => p.sayfa.evaluate(() => document.activeElement?.closest('.izgara-arama') !== null));
+  assert.equal(await p.sayfa.evaluate(() => !!document.querySelector('.monaco-editor .find-widget.visible')), false, "the editor's find stays closed");
   await p.sayfa.keyboard.type('ad 000');
   const sayac = () => p.sayfa.$eval(g('.izgara-arama-sayac'), (s) => s.textContent);
   await p.bekle('7 eşleşme', async () => (await sayac()) === '1 / 7');

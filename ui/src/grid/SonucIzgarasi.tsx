@@ -387,19 +387,23 @@ function Izgara({
       hepsiniSec();
       return;
     }
+    // Keys the grid handles stop here: the page's shortcuts (the editor's find, say) never see them.
     if (ctrl && k === 'c') {
       e.preventDefault();
+      e.stopPropagation();
       if (secim) kopyala('secim');
       return;
     }
     if (ctrl && k === 'f') {
       e.preventDefault();
+      e.stopPropagation();
       aramayiAc();
       return;
     }
     const yeni = tusIleGez({ key: e.key, shift: e.shiftKey, ctrl }, secim, sira.length, kolonListesi.length, bakisYuksekligi);
     if (!yeni) return;
     e.preventDefault();
+    e.stopPropagation();
     setSecim(yeni);
     gorunureGetir(yeni.uc);
   };
