@@ -130,21 +130,17 @@ test('scrolling to the end fetches the next page, and the header sorts the loade
     const el = document.querySelector(s);
     el.scrollTop = el.scrollHeight;
   }, g('[role="grid"]'));
-  await p.bekle('ikinci sayfa', async () => !/^500 rows/.test((await satirSayisi()) ?? ''));
-  // The remaining pages follow as the end comes into view again.
-  for (let i = 0; i < 5 && !/^1,200 rows$/.test((await satirSayisi()) ?? ''); i++) {
-    await p.sayfa.evaluate((s) => {
-      const el = document.querySelector(s);
-      el.scrollTop = el.scrollHeight;
-    }, g('[role="grid"]'));
-    await p.bekle('sonraki sayfa', async () => !/^1,000 rows .*more/.test((await satirSayisi()) ?? ''), 5000).catch(() => undefined);
-  }
-  await p.bekle('tüm satırlar', async () => (await satirSayisi()) === '1,200 rows');
+  await p.bekle('ikinci sayfa', async () => (await satirSayisi()) === '1,000 rows (more available)');
   await p.sayfa.evaluate((s) => (document.querySelector(s).scrollTop = 0), g('[role="grid"]'));
 
+  // A sort while rows remain covers the loaded rows only and offers to fetch the rest.
   const baslik = g('[role="columnheader"][data-kolon="0"]');
   await p.sayfa.click(baslik);
-  await p.bekle('azalan değil, artan', async () => (await p.sayfa.$eval(baslik, (b) => b.getAttribute('aria-sort'))) === 'ascending');
+  await p.bekle('artan', async () => (await p.sayfa.$eval(baslik, (b) => b.getAttribute('aria-sort'))) === 'ascending');
+  assert.equal(await p.sayfa.$eval(g('.izgara-kismi span'), (e) => e.textContent), 'Sorted over the 1,000 loaded rows only.');
+  await p.sayfa.click(g('.izgara-kismi button'));
+  await p.bekle('tüm satırlar', async () => (await satirSayisi()) === '1,200 rows');
+  assert.equal(await p.sayfa.$(g('.izgara-kismi')), null, 'the banner is gone once every row is in');
   assert.deepEqual(await kolonDegerleri(0, 3), ['1', '2', '3']);
   await p.sayfa.click(baslik);
   await p.bekle('azalan', async () => (await kolonDegerleri(0, 1))[0] === '1200');
@@ -155,6 +151,7 @@ test('scrolling to the end fetches the next page, and the header sorts the loade
   await p.bekle('GRUP azalan', async () => (await kolonDegerleri(2, 1))[0] === '(null)');
   await p.sayfa.click(g('[role="columnheader"][data-kolon="2"]'));
   await p.bekle('sırasız', async () => (await kolonDegerleri(0, 1))[0] === '1');
+  assert.equal(await p.sayfa.$eval(g('[role="columnheader"][data-kolon="2"]'), (b) => b.getAttribute('aria-sort')), 'none');
 
   for (const tema of ['acik', 'koyu']) {
     await temaYap(tema);
@@ -201,6 +198,12 @@ test('the search box counts, steps with Enter and Shift+Enter, and Escape clears
   await p.sayfa.keyboard.up('Shift');
   await p.bekle('başa sardı', async () => (await sayac()) === '7 / 7');
   assert.equal(await p.sayfa.$$eval(g('.eslesme'), (e) => e.length), 7);
+  await p.sayfa.click(g('.izgara-arama button[title^="Next match"]'));
+  await p.bekle('düğmeyle sonraki', async () => (await sayac()) === '1 / 7');
+  await p.sayfa.click(g('.izgara-arama button[title^="Previous match"]'));
+  await p.bekle('düğmeyle önceki', async () => (await sayac()) === '7 / 7');
+  assert.deepEqual(await secili(), ['8,1']);
+  await p.sayfa.focus(g('.izgara-arama input'));
 
   await p.sayfa.click(g('.izgara-regex'));
   await p.sayfa.click(g('.izgara-arama input'), { clickCount: 3 });
@@ -256,6 +259,11 @@ test('the mouse and the keys select cells; every copy format reaches the real cl
   await p.sayfa.keyboard.press('End');
   assert.deepEqual(await secili(), ['1,2']);
   await p.sayfa.keyboard.press('Tab');
+  assert.deepEqual(await secili(), ['2,0']);
+  const sayfa = await p.sayfa.$eval(g('[role="grid"]'), (e) => Math.max(1, Math.floor((e.clientHeight - 24) / 24) - 1));
+  await p.sayfa.keyboard.press('PageDown');
+  assert.deepEqual(await secili(), [`${2 + sayfa},0`]);
+  await p.sayfa.keyboard.press('PageUp');
   assert.deepEqual(await secili(), ['2,0']);
   await p.sayfa.keyboard.down('Control');
   await p.sayfa.keyboard.press('End');
@@ -359,7 +367,16 @@ test('the cell viewer shows a BLOB image and a long CLOB; the record view steps 
   assert.equal(await p.sayfa.$('.hucre-gosterici img'), null);
   await p.sayfa.evaluate(() => [...document.querySelectorAll('.hucre-gosterici button')].find((b) => b.textContent === 'Hex').click());
   await p.bekle('hex', () => p.sayfa.evaluate(() => document.querySelector('.hucre-gosterici pre')?.textContent === '48 65 6C 6C 6F'));
+  await p.sayfa.evaluate(() => [...document.querySelectorAll('.hucre-gosterici button')].find((b) => b.textContent === 'Text').click());
+  await p.bekle('yine metin', () => p.sayfa.evaluate(() => document.querySelector('.hucre-gosterici pre')?.textContent === 'Hello'));
   await p.sayfa.keyboard.press('Escape');
+  // The cell menu opens the same viewer.
+  await p.sayfa.click(hucre(await satirBul(2), 1), { button: 'right' });
+  await menuOgesi('Show cell…');
+  await p.bekle('menüden görüntüleyici', () => p.sayfa.evaluate(() => document.querySelector('.hucre-gosterici h2')?.textContent === 'ETIKET'));
+  assert.equal(await p.sayfa.$eval('.hucre-gosterici pre', (e) => e.textContent), 'eksi');
+  await p.sayfa.keyboard.press('Escape');
+  await p.bekle('kapandı', () => p.sayfa.evaluate(() => !document.querySelector('.hucre-gosterici')));
 
   // A truncated value warns that only the first 32 KB are shown.
   await p.sayfa.click(hucre(await satirBul(4), 2), { clickCount: 2 });
@@ -380,6 +397,10 @@ test('the cell viewer shows a BLOB image and a long CLOB; the record view steps 
   await p.sayfa.keyboard.press('End');
   await p.sayfa.keyboard.up('Control');
   await p.bekle('sona kaydı', () => p.sayfa.$eval('.hucre-gosterici pre', (e) => e.scrollTop > 0));
+  await p.sayfa.keyboard.down('Control');
+  await p.sayfa.keyboard.press('Home');
+  await p.sayfa.keyboard.up('Control');
+  await p.bekle('başa kaydı', () => p.sayfa.$eval('.hucre-gosterici pre', (e) => e.scrollTop === 0));
   await panoyaBos();
   await p.sayfa.evaluate(() => [...document.querySelectorAll('.hucre-gosterici button')].find((b) => b.textContent === 'Copy').click());
   await panoBekle('bütün metin', UZUN_NOT);
@@ -396,6 +417,15 @@ test('the cell viewer shows a BLOB image and a long CLOB; the record view steps 
   await p.sayfa.evaluate(() => [...document.querySelectorAll('.kayit-gorunumu footer button')].find((b) => b.textContent.includes('Next')).click());
   await p.bekle('sonraki kayıt', async () => (await baslik()) !== ilk);
   await p.sayfa.screenshot({ path: path.join(CIKTI, 'worksheet-grid-kayit-acik.png') });
+  await p.sayfa.evaluate(() => [...document.querySelectorAll('.kayit-gorunumu footer button')].find((b) => b.textContent.includes('Previous')).click());
+  await p.bekle('önceki kayıt', async () => (await baslik()) === ilk);
+  await p.sayfa.keyboard.press('Escape');
+  await p.bekle('kayıt kapandı', () => p.sayfa.evaluate(() => !document.querySelector('.kayit-gorunumu')));
+  // The Record button opens the row of the selection.
+  await p.sayfa.click(hucre(await satirBul(9), 0));
+  await p.sayfa.click(g('[data-eylem="kayit"]'));
+  await p.bekle('düğmeyle kayıt', () => p.sayfa.evaluate(() => !!document.querySelector('.kayit-gorunumu')));
+  assert.equal(await p.sayfa.$eval('.kayit-satiri[data-kolon="ETIKET"] pre', (e) => e.textContent), 'uzun not');
   await p.sayfa.keyboard.press('Escape');
   await p.bekle('kayıt kapandı', () => p.sayfa.evaluate(() => !document.querySelector('.kayit-gorunumu')));
 
@@ -408,6 +438,11 @@ test('the cell viewer shows a BLOB image and a long CLOB; the record view steps 
     ['INSERT script (.sql)…', true],
     ['JSON (.json)', true],
   ]);
+  await p.sayfa.keyboard.press('Escape');
+  await p.bekle('menü kapandı', () => p.sayfa.evaluate(() => !document.querySelector('.izgara-menu')));
+  await p.sayfa.click(hucre(0, 0), { button: 'right' });
+  await menuOgesi('Export');
+  await p.bekle('hücre menüsünden dışa aktarma', () => p.sayfa.evaluate(() => document.querySelector('.izgara-menu')?.dataset.menu === 'aktar'));
   await p.sayfa.keyboard.press('Escape');
   await p.bekle('menü kapandı', () => p.sayfa.evaluate(() => !document.querySelector('.izgara-menu')));
 });
