@@ -113,9 +113,37 @@ describe('main window', () => {
     expect(kartlar()).toEqual(beklenenKartlar);
   });
 
-  it('quits on an exit request, since nothing of this version holds unsaved work', async () => {
+  const cikisSlotlari = () => kopru.slotlar.filter((s) => s.slot === 'cikis');
+  const yanitla = async (komut: string, govde: unknown) =>
+    act(async () => {
+      kopru.basarili(kopru.noBul(komut), govde);
+      await bekleyenleriIlerlet();
+    });
+
+  it.each([
+    ['quits at once when no session holds a transaction and no job runs', { islemli: [], kopuk: [] }, [], null],
+    ['asks first when a session holds a transaction', { islemli: ['X::ws1'], kopuk: [] }, [], 'Uncommitted transaction'],
+    ['asks first when a background job runs', { islemli: [], kopuk: [] }, [{ id: 3, durum: 'kosuyor' }], 'Statements are running'],
+  ])('on an exit request %s', async (_ad, islemli, isler, baslik) => {
     await ac();
     await olayGelsin('cikis-istegi', null);
-    expect(kopru.slotlar.filter((s) => s.slot === 'cikis')).toEqual([{ slot: 'cikis', argumanlar: [0] }]);
+    await yanitla('islemli_oturumlar', islemli);
+    await yanitla('uzun_isler', isler);
+    expect(kap.querySelector('.onay-diyalogu h2')?.textContent ?? null).toBe(baslik);
+    expect(cikisSlotlari()).toEqual(baslik === null ? [{ slot: 'cikis', argumanlar: [0] }] : []);
+  });
+
+  it('quits after the question is confirmed, ending the running jobs first', async () => {
+    await ac();
+    await olayGelsin('cikis-istegi', null);
+    await yanitla('islemli_oturumlar', { islemli: [], kopuk: [] });
+    await yanitla('uzun_isler', [{ id: 3, durum: 'kosuyor' }, { id: 4, durum: 'bitti' }]);
+    await act(async () => {
+      kap.querySelector<HTMLButtonElement>('.onay-diyalogu [data-deger="cik"]')!.click();
+      await bekleyenleriIlerlet();
+    });
+    expect(komutlar('uzun_is_iptal')).toEqual([{ id: 3 }]);
+    await yanitla('uzun_is_iptal', null);
+    expect(cikisSlotlari()).toEqual([{ slot: 'cikis', argumanlar: [0] }]);
   });
 });

@@ -1,7 +1,7 @@
 // The main window: top bar, the code editor, the status bar, notification cards and the update
 // dialogs, and the window's answers to menu actions, shortcuts and back-end events.
-import { lazy, Suspense, useCallback, useEffect, useRef, useState } from 'react';
-import { ekPencereAc } from '../api/komutlar';
+import { lazy, useCallback, useEffect, useRef, useState } from 'react';
+import { ekPencereAc, uzunIsIptal, uzunIsler } from '../api/komutlar';
 import { istekleriYanitla } from '../api/pencereArasi';
 import { useOlay } from '../api/useOlay';
 import { arkaUcAyarlariniIzle } from '../ayarlar/arkaUc';
@@ -36,14 +36,21 @@ import { hataBildirAc } from '../ortak/hataBildir';
 import { Ikon } from '../ortak/Ikon';
 import { JS_HATA_OLAYI } from '../ortak/jsHatalari';
 import type { TemaDurumu } from '../tema/mod';
+import { onaySor } from '../baglanti/onay';
+import { aktifWorksheet, type AktarmaTuru, type AktifWorksheet } from '../worksheet/aktifWorksheet';
+import { AltPanel } from '../worksheet/AltPanel';
+import { cikisAkisi, kosanIsler } from '../worksheet/cikis';
+import { islemDurumuKesin } from '../worksheet/ortam';
+import { useMenuMaddeleri, useWsBaglami } from '../worksheet/useMenuMaddeleri';
+import { Worksheet } from '../worksheet/Worksheet';
 
 const KodEditoru = lazy(async () => {
   await editorDiliniHazirla();
   return import('../editor/KodEditoru');
 });
 
-// The main view's editor stands for the first worksheet until worksheets have their own view.
-const ANA_EDITOR_YER_IMI_ANAHTARI = 'ws:1';
+// The main view holds one worksheet, number 1, until worksheets have tabs.
+const WS_NO = 1;
 const imlecBildir = (satir: number, kolon: number) => imlecDeposu.ayarla([satir, kolon]);
 
 /** Runs an editor action of the menu on the active editor; false when there is none. */
@@ -72,6 +79,24 @@ function editorEylemi(kimlik: string): boolean {
   }
 }
 
+/** Menu actions that act on the active worksheet, by their id. */
+const WS_EYLEMLERI: Readonly<Record<string, (ws: AktifWorksheet) => void>> = {
+  'calistir-statement': (ws) => ws.statementKos(),
+  'calistir-script': (ws) => ws.scriptKos(),
+  plan: (ws) => ws.planGoster(),
+  debug: (ws) => ws.debug(),
+  tuning: (ws) => ws.tuning(),
+  iptal: (ws) => ws.iptal(),
+  commit: (ws) => ws.commit(),
+  rollback: (ws) => ws.rollback(),
+  kaydet: (ws) => void ws.kaydet(),
+  'dosya-ac': (ws) => ws.ac(),
+  gecmis: (ws) => ws.gecmis(),
+  ...Object.fromEntries(
+    (['csv', 'xlsx', 'json', 'insert', 'tumu'] as AktarmaTuru[]).map((t) => [`aktar-${t}`, (ws: AktifWorksheet) => ws.aktar(t)]),
+  ),
+};
+
 type GuncellemeGorunumu = { tur: 'teklif'; guncelleme: Guncelleme } | { tur: 'guncel' } | null;
 
 function ilkSatir(metin: string): string {
@@ -86,6 +111,30 @@ export interface AnaUygulamaOzellikleri {
 export function AnaUygulama({ tema, guncelleyici }: AnaUygulamaOzellikleri) {
   const [guncelleme, guncellemeAyarla] = useState<GuncellemeGorunumu>(null);
   const [senkron, senkronAyarla] = useState<SenkronSayaci | null>(null);
+  const [altPanel, altPanelAyarla] = useState(true);
+  const kosuyorRef = useRef(false);
+  const kirliRef = useRef(false);
+  const yolRef = useRef<string | null>(null);
+  const baslikRef = useRef<string>(cevir('ws.baslik', WS_NO));
+  const kaydetRef = useRef<(() => Promise<string | null>) | null>(null);
+  const cikiliyor = useRef(false);
+
+  const cik = useCallback(() => {
+    if (cikiliyor.current) return;
+    cikiliyor.current = true;
+    void cikisAkisi({
+      kosan: () => (kosuyorRef.current ? 1 : 0),
+      islemli: async () => (await islemDurumuKesin(''))?.islemli.length ?? null,
+      dosyalar: () => (kirliRef.current && yolRef.current ? [baslikRef.current] : []),
+      hepsiniKaydet: async () => (kaydetRef.current ? (await kaydetRef.current()) !== null : true),
+      isler: () => uzunIsler().then(kosanIsler, () => null),
+      isiBitir: (id) => uzunIsIptal(id),
+      sor: onaySor,
+      cik: () => void cikis(0).catch(() => undefined),
+    }).finally(() => {
+      cikiliyor.current = false;
+    });
+  }, []);
   const temaRef = useRef(tema);
   temaRef.current = tema;
 
@@ -113,7 +162,23 @@ export function AnaUygulama({ tema, guncelleyici }: AnaUygulamaOzellikleri) {
 
   const menuEylemi = useCallback(
     (kimlik: string) => {
+      const wsEylemi = WS_EYLEMLERI[kimlik];
+      if (wsEylemi) {
+        const ws = aktifWorksheet();
+        if (ws) wsEylemi(ws);
+        else mesajEkle(cevir('ws.once-worksheet'), 'uyari');
+        return;
+      }
       switch (kimlik) {
+        case 'editor-buyut': {
+          const ws = aktifWorksheet();
+          if (ws) ws.buyutmeDondur();
+          else mesajEkle(cevir('buyut.worksheet-yok'), 'uyari');
+          return;
+        }
+        case 'alt-panel':
+          altPanelAyarla((g) => !g);
+          return;
         case 'ayarlar':
         case 'kisayollar':
           ekPencereAc('ayarlar', { kategori: kimlik === 'kisayollar' ? 'kisayollar' : null, aktifBaglanti: null }).catch((e: unknown) =>
@@ -147,14 +212,13 @@ export function AnaUygulama({ tema, guncelleyici }: AnaUygulamaOzellikleri) {
           if (!editorEylemi(kimlik)) mesajEkle(cevir('uygulama.eylem-yok'), 'durum');
           return;
         case 'cik':
-          // Nothing of this version can hold unsaved work, so quitting needs no questions.
-          void cikis(0).catch(() => undefined);
+          cik();
           return;
         default:
           mesajEkle(cevir('uygulama.eylem-yok'), 'durum');
       }
     },
-    [guncellemeKontrol],
+    [guncellemeKontrol, cik],
   );
 
   useEffect(() => {
@@ -209,7 +273,7 @@ export function AnaUygulama({ tema, guncelleyici }: AnaUygulamaOzellikleri) {
     sayfaOlayiYay('tsvdl-senkron', yuk);
   });
   useOlay<unknown>('indeks-degisti', (yuk) => sayfaOlayiYay('tsvdl-indeks-degisti', yuk));
-  useOlay<null>('cikis-istegi', () => void cikis(0).catch(() => undefined));
+  useOlay<null>('cikis-istegi', () => cik());
   useOlay<unknown>('ek-mesaj', (yuk) => typeof yuk === 'string' && mesajEkle(yuk));
   useOlay<null>('ay-yeniden-yukle', () => void dilDegistirVeYenidenYukle());
   useOlay<{ baglam?: string | null }>('hata-bildir-iste', (yuk) => void hataBildirAc(yuk?.baglam ?? null));
@@ -218,6 +282,17 @@ export function AnaUygulama({ tema, guncelleyici }: AnaUygulamaOzellikleri) {
   const baglanti = useBaglantiDurumu();
   const gosterilen = baglanti.aktif;
   const gosterilenTanim = baglanti.tanimlar.find((t) => t.ad === gosterilen);
+  const wsBaglami = useWsBaglami();
+  useMenuMaddeleri(wsBaglami, gosterilen !== null && baglanti.acik.includes(gosterilen));
+
+  const kosuyorBildir = useCallback((k: boolean) => void (kosuyorRef.current = k), []);
+  const kirliBildir = useCallback((k: boolean) => void (kirliRef.current = k), []);
+  const baslikBildir = useCallback((b: string, yol: string | null) => {
+    baslikRef.current = b;
+    yolRef.current = yol;
+  }, []);
+  const kaydetKaydet = useCallback((k: () => Promise<string | null>) => void (kaydetRef.current = k), []);
+  const altPaneliGoster = useCallback(() => altPanelAyarla(true), []);
 
   const temaMetni = cevir('ustbar.tema-ipucu');
   const ayarlarKaydi = useAyarlar();
@@ -247,9 +322,18 @@ export function AnaUygulama({ tema, guncelleyici }: AnaUygulamaOzellikleri) {
       <div className="ana-govde">
         <SolPanel />
         <main className="ana-gorunum">
-          <Suspense fallback={<div className="calisma-sayfasi yukleniyor">{cevir('ortak.yukleniyor')}</div>}>
-            <KodEditoru tema={tema.koyu ? 'koyu' : 'acik'} aktif yerImiAnahtari={ANA_EDITOR_YER_IMI_ANAHTARI} onImlec={imlecBildir} />
-          </Suspense>
+          <Worksheet
+            no={WS_NO}
+            tema={tema.koyu ? 'koyu' : 'acik'}
+            baglantilar={baglanti}
+            Editor={KodEditoru}
+            onImlec={imlecBildir}
+            onKosuyor={kosuyorBildir}
+            onKirli={kirliBildir}
+            onBaslik={baslikBildir}
+            kaydetKaydet={kaydetKaydet}
+          />
+          <AltPanel gorunur={altPanel} goster={altPaneliGoster} />
         </main>
       </div>
       <DurumCubugu

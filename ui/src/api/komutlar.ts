@@ -78,3 +78,46 @@ export function islemDurumu(onek: string): Promise<IslemDurumu> {
 }
 
 export const islemliOturumlar = (onek: string) => islemDurumu(onek).then((d) => d.islemli);
+
+// ---- worksheet
+
+export const wsDevam = (baglanti: string, ws: number, adet: number) =>
+  komut<'ws_devam', { satirlar?: Record<string, unknown>[]; bitti?: boolean }>('ws_devam', { baglanti, ws, adet });
+export const wsIptal = (baglanti: string, ws: number) => komut<'ws_iptal', unknown>('ws_iptal', { baglanti, ws });
+export const wsCommit = (baglanti: string, ws: number) => komut<'ws_commit', null>('ws_commit', { baglanti, ws });
+export const wsRollback = (baglanti: string, ws: number) => komut<'ws_rollback', null>('ws_rollback', { baglanti, ws });
+export const wsKapat = (baglanti: string, ws: number) => komut<'ws_kapat', null>('ws_kapat', { baglanti, ws });
+export const menuMaddeEtkin = (id: string, etkin: boolean) => komut<'menu_madde_etkin', null>('menu_madde_etkin', { id, etkin });
+export const indeksObjeTazele = (baglanti: string, owner: string, ad: string) =>
+  komut<'indeks_obje_tazele', number>('indeks_obje_tazele', { baglanti, owner, ad });
+
+/** The file the user picked (null when cancelled). */
+export const dosyaAc = () => komut<'dosya_ac', { yol: string; ad?: string; icerik: string } | null>('dosya_ac');
+/** Saves to `yol`, or asks where when it is null; the path written, or null when cancelled. */
+export const dosyaKaydet = (icerik: string, yol: string | null = null, onerilenAd: string | null = null) =>
+  komut<'dosya_kaydet', string | { yol: string } | null>('dosya_kaydet', { icerik, yol, onerilenAd });
+export const uzunIsler = () => komut<'uzun_isler', unknown>('uzun_isler');
+export const uzunIsIptal = (id: number) => komut<'uzun_is_iptal', unknown>('uzun_is_iptal', { id });
+
+/** The members of a `ws_calistir` result the worksheet reads. */
+export interface WsSonucu {
+  kolonlar?: string[];
+  tipler?: string[];
+  satirlar?: Record<string, unknown>[];
+  bitti?: boolean;
+  sonucVarMi?: boolean;
+  etkilenen?: number | null;
+  sureMs?: number;
+  cikti?: string[] | null;
+  derleme?: {
+    hataVar?: boolean;
+    kip?: string;
+    tip?: string | null;
+    owner?: string | null;
+    ad?: string | null;
+    hatalar?: { LINE?: number; POSITION?: number; TEXT?: string; ATTRIBUTE?: string }[] | null;
+  };
+  yenidenBaglandi?: boolean;
+  eskiOturum?: string;
+  eskiSid?: string;
+}

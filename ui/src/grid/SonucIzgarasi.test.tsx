@@ -1,0 +1,313 @@
+// @vitest-environment jsdom
+import { act } from 'react';
+import { createRoot, type Root } from 'react-dom/client';
+import { afterEach, beforeEach, describe, expect, it, vi } from 'vitest';
+import { sahteKopruOlustur } from '../test/sahteKopru';
+import type { SonucIzgarasiOzellikleri } from './SonucIzgarasi';
+
+declare global {
+  // eslint-disable-next-line no-var
+  var IS_REACT_ACT_ENVIRONMENT: boolean | undefined;
+}
+
+let kok: Root;
+let kap: HTMLDivElement;
+let pano: string[];
+
+beforeEach(async () => {
+  vi.resetModules();
+  vi.useFakeTimers();
+  globalThis.IS_REACT_ACT_ENVIRONMENT = true;
+  localStorage.clear();
+  localStorage.setItem('ayarlar', JSON.stringify({ dil: 'en' }));
+  (await import('../cerceve/kopru')).kopruAyarla(sahteKopruOlustur('main'));
+  pano = [];
+  Object.defineProperty(navigator, 'clipboard', {
+    configurable: true,
+    value: { writeText: (m: string) => (pano.push(m), Promise.resolve()) },
+  });
+  kap = document.createElement('div');
+  document.body.appendChild(kap);
+  kok = createRoot(kap);
+});
+
+afterEach(() => {
+  act(() => kok.unmount());
+  kap.remove();
+  vi.useRealTimers();
+});
+
+async function ciz(o: Partial<SonucIzgarasiOzellikleri> & Pick<SonucIzgarasiOzellikleri, 'kolonlar' | 'satirlar'>) {
+  const { SonucIzgarasi } = await import('./SonucIzgarasi');
+  const yenile = (yeni: Partial<SonucIzgarasiOzellikleri>) => act(() => kok.render(<SonucIzgarasi {...o} {...yeni} />));
+  yenile({});
+  return yenile;
+}
+
+const hucre = (s: number, k: number) => kap.querySelector<HTMLElement>(`[role="gridcell"][data-satir="${s}"][data-kolon="${k}"]`);
+const kolonMetni = (k: number) => [...kap.querySelectorAll(`[role="gridcell"][data-kolon="${k}"]`)].map((h) => h.textContent);
+const baslik = (k: number) => kap.querySelector<HTMLElement>(`[role="columnheader"][data-kolon="${k}"]`)!;
+const govde = () => kap.querySelector<HTMLElement>('[role="grid"]')!;
+const tus = (key: string, o: KeyboardEventInit = {}) =>
+  act(() => {
+    govde().dispatchEvent(new KeyboardEvent('keydown', { key, bubbles: true, ...o }));
+  });
+const fare = (el: Element, tur: string, o: MouseEventInit = {}) =>
+  act(() => {
+    el.dispatchEvent(new MouseEvent(tur, { bubbles: true, button: 0, buttons: 1, ...o }));
+  });
+
+describe('cells', () => {
+  it('renders values as text, never as markup, with NULL, BLOB and number forms', async () => {
+    await ciz({
+      kolonlar: ['N', 'T', 'B'],
+      tipler: ['NUMBER', 'VARCHAR2', 'BLOB'],
+      satirlar: [
+        { N: '1.5', T: '<img src=x onerror="window.__xss=1">', B: { __ikili: true, hex: '6869', boyut: 2, kesildi: false, metin: 'hi' } },
+        { N: null, T: 'a\nb', B: { __ikili: true, hex: '89504E47', boyut: 4, kesildi: false } },
+      ],
+    });
+    expect(hucre(0, 1)!.textContent).toBe('<img src=x onerror="window.__xss=1">');
+    expect(kap.querySelector('.izgara-govde img')).toBeNull();
+    expect(hucre(0, 0)!.classList.contains('sayi')).toBe(true);
+    expect(hucre(1, 0)!.textContent).toBe('(null)');
+    expect(hucre(1, 1)!.textContent).toBe('a⏎ b');
+    expect(hucre(0, 2)!.textContent).toBe('BLOBhi');
+    expect(hucre(1, 2)!.textContent).toBe('4 B · image/png · 89 50 4E 47');
+    expect(govde().getAttribute('aria-rowcount')).toBe('3');
+    expect(govde().getAttribute('aria-colcount')).toBe('4');
+  });
+
+  it('never shows the edit alias', async () => {
+    await ciz({ kolonlar: ['TSVDL$ROWID', 'A'], satirlar: [{ 'TSVDL$ROWID': 'AAA', A: 'x' }] });
+    expect([...kap.querySelectorAll('[role="columnheader"] .izgara-baslik-ad')].map((e) => e.textContent)).toEqual(['A']);
+  });
+});
+
+describe('sort and filter', () => {
+  it('cycles the sort on header clicks and marks the header', async () => {
+    await ciz({ kolonlar: ['A'], tipler: ['NUMBER'], satirlar: [{ A: '10' }, { A: '9' }, { A: null }] });
+    const sonra = () => [kolonMetni(0), baslik(0).getAttribute('aria-sort')];
+    act(() => baslik(0).click());
+    expect(sonra()).toEqual([['9', '10', '(null)'], 'ascending']);
+    act(() => baslik(0).click());
+    expect(sonra()).toEqual([['(null)', '10', '9'], 'descending']);
+    act(() => baslik(0).click());
+    expect(sonra()).toEqual([['10', '9', '(null)'], 'none']);
+  });
+
+  it('a width drag of 3 px does not sort, one of 1 px does; the widths are stored under the hash', async () => {
+    await ciz({ kolonlar: ['A', 'B'], satirlar: [{ A: 'b', B: 1 }, { A: 'a', B: 2 }] });
+    const surukle = (fark: number) => {
+      const tutamak = baslik(0).querySelector('.izgara-tutamak')!;
+      act(() => {
+        tutamak.dispatchEvent(new MouseEvent('pointerdown', { bubbles: true, clientX: 100 }));
+        window.dispatchEvent(new MouseEvent('pointermove', { clientX: 100 + fark }));
+        window.dispatchEvent(new MouseEvent('pointerup', { clientX: 100 + fark }));
+      });
+      act(() => baslik(0).click());
+    };
+    surukle(3);
+    expect(baslik(0).getAttribute('aria-sort')).toBe('none');
+    expect(JSON.parse(localStorage.getItem('grid-gen:3hn3a')!)).toEqual({ A: 163 });
+    surukle(1);
+    expect(baslik(0).getAttribute('aria-sort')).toBe('ascending');
+    expect(baslik(0).style.width).toBe('164px');
+  });
+
+  it('filters by every non-blank column filter and counts them on the toggle', async () => {
+    await ciz({ kolonlar: ['A', 'B'], satirlar: [{ A: 'ab', B: 'x' }, { A: 'AC', B: 'y' }, { A: 'b', B: 'x' }] });
+    act(() => kap.querySelector<HTMLButtonElement>('[data-eylem="filtre"]')!.click());
+    const yaz = (k: number, metin: string) => {
+      const girdi = kap.querySelector<HTMLInputElement>(`.izgara-filtre-satiri input[data-kolon="${k}"]`)!;
+      act(() => {
+        const ayarla = Object.getOwnPropertyDescriptor(HTMLInputElement.prototype, 'value')!.set!;
+        ayarla.call(girdi, metin);
+        girdi.dispatchEvent(new Event('input', { bubbles: true }));
+      });
+    };
+    yaz(0, 'a');
+    expect(kolonMetni(0)).toEqual(['ab', 'AC']);
+    yaz(1, 'x');
+    expect(kolonMetni(0)).toEqual(['ab']);
+    expect(kap.querySelector('[data-eylem="filtre"] .izgara-rozet')!.textContent).toBe('2');
+    yaz(1, '  ');
+    expect(kolonMetni(0)).toEqual(['ab', 'AC']);
+  });
+});
+
+describe('selection, keys and copy', () => {
+  const satirlar = [
+    { A: '1', B: 'x\ty' },
+    { A: '2', B: 'z' },
+  ];
+
+  it('selects with the mouse, extends with Shift and the keys, copies with Ctrl+C', async () => {
+    await ciz({ kolonlar: ['A', 'B'], satirlar });
+    fare(hucre(0, 0)!, 'mousedown');
+    fare(hucre(1, 0)!, 'mousedown', { shiftKey: true });
+    tus('ArrowRight', { shiftKey: true });
+    expect(hucre(1, 1)!.getAttribute('aria-selected')).toBe('true');
+    expect(kap.querySelector('.izgara-ozet')!.textContent).toBe('Sum 3 · Average 1.5 · Count 2');
+    tus('c', { ctrlKey: true });
+    await act(async () => {});
+    expect(pano).toEqual(['1\t"x\ty"\n2\tz']);
+    tus('Tab');
+    expect(kap.querySelectorAll('[aria-selected="true"]')).toHaveLength(1);
+  });
+
+  it('drags a rectangle with the button held', async () => {
+    await ciz({ kolonlar: ['A', 'B'], satirlar });
+    fare(hucre(0, 0)!, 'mousedown');
+    fare(hucre(1, 1)!, 'mouseover');
+    expect(kap.querySelectorAll('[role="gridcell"][aria-selected="true"]')).toHaveLength(4);
+  });
+
+  it('selects everything with Ctrl+A and a whole row from its number', async () => {
+    await ciz({ kolonlar: ['A', 'B'], satirlar });
+    tus('a', { ctrlKey: true });
+    expect(kap.querySelectorAll('[role="gridcell"][aria-selected="true"]')).toHaveLength(4);
+    fare(kap.querySelector('[role="rowheader"][data-satir="1"]')!, 'mousedown');
+    expect([...kap.querySelectorAll('[role="gridcell"][aria-selected="true"]')].map((h) => h.getAttribute('data-satir'))).toEqual(['1', '1']);
+  });
+});
+
+describe('search', () => {
+  it('waits for a pause, counts matches and steps with Enter, wrapping round', async () => {
+    await ciz({ kolonlar: ['A'], satirlar: [{ A: 'foo' }, { A: 'bar' }, { A: 'food' }] });
+    tus('f', { ctrlKey: true });
+    const girdi = kap.querySelector<HTMLInputElement>('.izgara-arama input')!;
+    act(() => {
+      Object.getOwnPropertyDescriptor(HTMLInputElement.prototype, 'value')!.set!.call(girdi, 'FOO');
+      girdi.dispatchEvent(new Event('input', { bubbles: true }));
+    });
+    act(() => vi.advanceTimersByTime(149));
+    expect(kap.querySelector('.izgara-arama-sayac')!.textContent).toBe('');
+    act(() => vi.advanceTimersByTime(1));
+    expect(kap.querySelector('.izgara-arama-sayac')!.textContent).toBe('1 / 2');
+    const enter = (shiftKey = false) => act(() => girdi.dispatchEvent(new KeyboardEvent('keydown', { key: 'Enter', shiftKey, bubbles: true })));
+    enter();
+    expect(kap.querySelector('.izgara-arama-sayac')!.textContent).toBe('2 / 2');
+    expect(hucre(2, 0)!.getAttribute('aria-selected')).toBe('true');
+    enter();
+    expect(kap.querySelector('.izgara-arama-sayac')!.textContent).toBe('1 / 2');
+    enter(true);
+    expect(kap.querySelector('.izgara-arama-sayac')!.textContent).toBe('2 / 2');
+    act(() => girdi.dispatchEvent(new KeyboardEvent('keydown', { key: 'Escape', bubbles: true })));
+    expect(kap.querySelector('.izgara-arama')).toBeNull();
+    expect(kap.querySelectorAll('.eslesme')).toHaveLength(0);
+  });
+});
+
+describe('paging', () => {
+  it('asks for more rows near the end, one fetch at a time, not after the last page', async () => {
+    let coz: () => void = () => {};
+    const onDahaGetir = vi.fn(() => new Promise<void>((r) => (coz = r)));
+    const satirlar = Array.from({ length: 30 }, (_, i) => ({ A: i }));
+    const yenile = await ciz({ kolonlar: ['A'], satirlar, bittiMi: false, onDahaGetir });
+    await act(async () => {});
+    expect(onDahaGetir).toHaveBeenCalledTimes(1);
+    act(() => govde().dispatchEvent(new Event('scroll')));
+    expect(onDahaGetir).toHaveBeenCalledTimes(1);
+    await act(async () => coz());
+    yenile({ satirlar: [...satirlar, { A: 30 }] });
+    await act(async () => {});
+    expect(onDahaGetir).toHaveBeenCalledTimes(2);
+    await act(async () => coz());
+    yenile({ satirlar: [...satirlar, { A: 30 }, { A: 31 }], bittiMi: true });
+    await act(async () => {});
+    expect(onDahaGetir).toHaveBeenCalledTimes(2);
+    expect(kap.querySelector('.izgara-satir-sayisi')!.textContent).toBe('32 rows');
+  });
+
+  it('offers to fetch all rows while a sort covers only the loaded ones', async () => {
+    const onDahaGetir = vi.fn(() => Promise.resolve());
+    const satirlar = Array.from({ length: 100 }, (_, i) => ({ A: i }));
+    await ciz({ kolonlar: ['A'], satirlar, bittiMi: false, onDahaGetir });
+    act(() => baslik(0).click());
+    expect(kap.querySelector('.izgara-kismi')!.textContent).toContain('Sorted over the 100 loaded rows only.');
+    act(() => kap.querySelector<HTMLButtonElement>('.izgara-kismi button')!.click());
+    await act(async () => vi.runAllTimersAsync());
+    // The host never says it is done: the loop stops at its bound.
+    expect(onDahaGetir).toHaveBeenCalledTimes(200);
+  });
+});
+
+describe('viewer, record view and export menu', () => {
+  const png = { __ikili: true, hex: '89504E470D0A1A0A', boyut: 8, kesildi: false, taban64: 'iVBORw0KGgo=' };
+  const bmpDegil = { __ikili: true, hex: '3C7376673E', boyut: 5, kesildi: false, taban64: 'PHN2Zz4=' };
+
+  it('shows an image only for a sniffed type, other binary as a hex dump', async () => {
+    await ciz({ kolonlar: ['P', 'S'], satirlar: [{ P: png, S: bmpDegil }] });
+    fare(hucre(0, 0)!, 'dblclick');
+    expect(document.querySelector<HTMLImageElement>('.hucre-gosterici img')!.src).toBe('data:image/png;base64,iVBORw0KGgo=');
+    act(() => window.dispatchEvent(new KeyboardEvent('keydown', { key: 'Escape' })));
+    expect(document.querySelector('.hucre-gosterici')).toBeNull();
+    fare(hucre(0, 1)!, 'dblclick');
+    expect(document.querySelector('.hucre-gosterici img')).toBeNull();
+    expect(document.querySelector('.hucre-gosterici pre')!.textContent).toBe('3C 73 76 67 3E');
+  });
+
+  it('uses the large layout for long text and counts its characters and lines', async () => {
+    await ciz({ kolonlar: ['C'], satirlar: [{ C: 'x'.repeat(301) }, { C: 'kısa' }] });
+    fare(hucre(0, 0)!, 'dblclick');
+    expect(document.querySelector('.hucre-metin-govde.buyuk .hucre-boyut')!.textContent).toBe('301 characters · 1 lines');
+    act(() => window.dispatchEvent(new KeyboardEvent('keydown', { key: 'Escape' })));
+    fare(hucre(1, 0)!, 'dblclick');
+    expect(document.querySelector('.hucre-metin-govde.buyuk')).toBeNull();
+  });
+
+  it('lists every column of a row, hidden ones included, and steps between rows', async () => {
+    await ciz({ kolonlar: ['TSVDL$ROWID', 'A', 'B'], satirlar: [{ 'TSVDL$ROWID': 'r1', A: 'a1', B: null }, { 'TSVDL$ROWID': 'r2', A: 'a2', B: 'b2' }] });
+    fare(kap.querySelector('[role="rowheader"][data-satir="0"]')!, 'dblclick');
+    const kayit = () => [...document.querySelectorAll('.kayit-satiri')].map((s) => `${s.querySelector('dt')!.textContent}=${s.querySelector('pre, .hucre-null')!.textContent}`);
+    expect(document.querySelector('.kayit-gorunumu h2')!.textContent).toBe('Record 1 of 2');
+    expect(kayit()).toEqual(['A=a1', 'B=(null)']);
+    act(() => [...document.querySelectorAll<HTMLButtonElement>('.kayit-gorunumu footer button')][1].click());
+    expect(kayit()).toEqual(['A=a2', 'B=b2']);
+  });
+
+  it('shows the exports that are not built yet disabled with their reason, and hands triggers to the host', async () => {
+    const disKontrol = vi.fn();
+    const onMesaj = vi.fn();
+    const onTumunuAktar = vi.fn();
+    await ciz({ kolonlar: ['A'], satirlar: [{ A: 1 }], disKontrol, onMesaj, onTumunuAktar });
+    act(() => kap.querySelector<HTMLButtonElement>('[data-eylem="aktar"]')!.click());
+    const ogeler = [...kap.querySelectorAll<HTMLButtonElement>('.izgara-menu button')].map((b) => [b.textContent, b.disabled, b.title]);
+    const neden = 'This command is not available in this version.';
+    expect(ogeler).toEqual([
+      ['CSV (.csv)', true, neden],
+      ['Excel (.xlsx)', true, neden],
+      ['INSERT script (.sql)…', true, neden],
+      ['JSON (.json)', true, neden],
+      ['Export all (.xlsx, streamed)…', false, ''],
+    ]);
+    const kontrol = disKontrol.mock.calls[0][0];
+    kontrol.csv();
+    expect(onMesaj).toHaveBeenCalledWith(neden, 'uyari');
+    kontrol.tumu();
+    expect(onTumunuAktar).toHaveBeenCalledTimes(1);
+    act(() => kok.unmount());
+    expect(disKontrol).toHaveBeenLastCalledWith(null);
+    kok = createRoot(kap);
+  });
+});
+
+describe('column menu', () => {
+  it('hides, shows again and freezes columns', async () => {
+    await ciz({ kolonlar: ['A', 'B', 'C'], satirlar: [{ A: 1, B: 2, C: 3 }] });
+    const menuOgesi = (k: number, metin: string) => {
+      act(() => baslik(k).dispatchEvent(new MouseEvent('contextmenu', { bubbles: true })));
+      act(() => [...kap.querySelectorAll<HTMLButtonElement>('.izgara-menu button')].find((b) => b.textContent === metin)!.click());
+    };
+    menuOgesi(1, 'Hide column');
+    expect(kolonMetni(1)).toEqual(['3']);
+    act(() => kap.querySelector<HTMLButtonElement>('[data-eylem="kolon-goster"]')!.click());
+    expect(kolonMetni(1)).toEqual(['2']);
+    menuOgesi(1, 'Freeze up to here');
+    expect([0, 1, 2].map((k) => hucre(0, k)!.style.position)).toEqual(['sticky', 'sticky', '']);
+    expect(hucre(0, 1)!.style.left).toBe('216px');
+    menuOgesi(1, 'Unfreeze columns');
+    expect(hucre(0, 0)!.style.position).toBe('');
+  });
+});

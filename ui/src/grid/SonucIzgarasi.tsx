@@ -1,0 +1,806 @@
+// The result grid: a virtualised table of the loaded rows with its own sort, filters, search,
+// selection, copy, column layout, cell viewer and record view. Only the rows in view plus a
+// margin are built, so a result of any length scrolls at the same cost.
+import { useCallback, useEffect, useLayoutEffect, useMemo, useRef, useState, type CSSProperties, type ReactNode } from 'react';
+import { useAyarlar } from '../ayarlar/useAyarlar';
+import { dilYereli, etkinDil } from '../ayarlar/etkinDil';
+import { cevir } from '../dil/cevir';
+import { sayiYaz } from '../dil/bicim';
+import { useEscKapat } from '../ortak/escYigini';
+import { HucreGosterici, KayitGorunumu } from './HucreGosterici';
+import { DUZENLEME_TAKMA_ADI, gosterimMetni, ikiliMi, ikiliOzet, sayiDegeri, type GosterimAyarlari, type Satir } from './hucre';
+import {
+  ARAMA_BEKLEME_MS,
+  EN_COK_GETIRME,
+  KucukHarfOnbellegi,
+  SATIR_NO_GENISLIGI,
+  SATIR_YUKSEKLIGI,
+  VARSAYILAN_GENISLIK,
+  ara,
+  dikdortgen,
+  genislikAnahtari,
+  genislikSinirla,
+  gorunenKolonlar,
+  gorunenSatirlar,
+  gorunurAralik,
+  kopyaMetni,
+  secimOzeti,
+  sonaYakinMi,
+  sonrakiSiralama,
+  sureMetni,
+  tusIleGez,
+  type Hucreyer,
+  type KopyaBicimi,
+  type Secim,
+  type Siralama,
+} from './izgaraMantik';
+import './izgara.css';
+
+/** The export triggers the grid hands its host (the native menu's export items call them). */
+export interface IzgaraDisKontrol {
+  csv: () => void;
+  xlsx: () => void;
+  json: () => void;
+  insert: () => void;
+  tumu: () => void;
+}
+
+/** Edit mode's lock, given by a host whose result has an editability record. */
+export interface IzgaraKilidi {
+  acik: boolean;
+  duzenlenebilir: boolean;
+  onAc: () => void;
+  onKapat: () => void;
+}
+
+/** Pending edits of edit mode: row key → column → new text (empty text is NULL). */
+export interface IzgaraDuzenlemesi {
+  degisenler: Readonly<Record<string, Readonly<Record<string, string>>>>;
+  onDegis: (anahtar: string, kolon: string, metin: string) => void;
+  onUygula: () => void;
+  onVazgec: () => void;
+  onSatirSil: (anahtarlar: string[]) => void;
+  onSatirEkle?: (satirlar?: Record<string, string>[]) => string[];
+}
+
+export interface SonucIzgarasiOzellikleri {
+  kolonlar: readonly string[];
+  tipler?: readonly string[];
+  satirlar: readonly Satir[];
+  sureMs?: number;
+  bittiMi?: boolean;
+  onDahaGetir?: () => unknown;
+  insertTablo?: string | null;
+  aktarimAdi?: string | null;
+  onTumunuAktar?: () => void;
+  disKontrol?: (kontrol: IzgaraDisKontrol | null) => void;
+  onMesaj?: (metin: string, seviye?: 'bilgi' | 'uyari' | 'hata') => void;
+  kilit?: IzgaraKilidi;
+  duzenleme?: IzgaraDuzenlemesi;
+}
+
+/** A new column set is a new layout: everything but the stored widths starts over. */
+export function SonucIzgarasi(o: SonucIzgarasiOzellikleri) {
+  const anahtar = genislikAnahtari(o.kolonlar);
+  return <Izgara key={anahtar} {...o} genislikDeposu={anahtar} />;
+}
+
+function genislikleriOku(anahtar: string): Record<string, number> {
+  try {
+    const ham = localStorage.getItem(anahtar);
+    const d: unknown = ham ? JSON.parse(ham) : null;
+    if (typeof d !== 'object' || d === null) return {};
+    return Object.fromEntries(Object.entries(d).filter((e): e is [string, number] => typeof e[1] === 'number' && Number.isFinite(e[1])));
+  } catch {
+    return {};
+  }
+}
+
+function genislikleriYaz(anahtar: string, g: Record<string, number> | null): void {
+  try {
+    if (g === null) localStorage.removeItem(anahtar);
+    else localStorage.setItem(anahtar, JSON.stringify(g));
+  } catch {
+    // A full or unavailable storage only loses the layout.
+  }
+}
+
+function panoyaYaz(metin: string): void {
+  void globalThis.navigator?.clipboard?.writeText(metin).catch(() => undefined);
+}
+
+type Menu =
+  | { tur: 'hucre'; x: number; y: number }
+  | { tur: 'baslik'; x: number; y: number; kolon: number }
+  | { tur: 'aktar'; x: number; y: number };
+
+type KatmanAdi = 'menu' | 'hucre' | 'kayit';
+
+function Menu({ menu, kapat, children }: { menu: Menu; kapat: () => void; children: ReactNode }) {
+  const kutu = useRef<HTMLDivElement>(null);
+  useEscKapat(true, kapat);
+  useEffect(() => {
+    const disari = (e: MouseEvent) => {
+      if (!kutu.current?.contains(e.target as Node)) kapat();
+    };
+    window.addEventListener('mousedown', disari, true);
+    kutu.current?.querySelector<HTMLButtonElement>('button:not(:disabled)')?.focus();
+    return () => window.removeEventListener('mousedown', disari, true);
+  }, [kapat]);
+  return (
+    <div ref={kutu} className="izgara-menu" role="menu" style={{ left: menu.x, top: menu.y }} data-menu={menu.tur}>
+      {children}
+    </div>
+  );
+}
+
+function MenuOgesi({ metin, eylem, devreDisi, ipucu }: { metin: string; eylem: () => void; devreDisi?: boolean; ipucu?: string }) {
+  return (
+    <button type="button" role="menuitem" disabled={devreDisi} title={ipucu} onClick={eylem}>
+      {metin}
+    </button>
+  );
+}
+
+interface IcOzellikler extends SonucIzgarasiOzellikleri {
+  genislikDeposu: string;
+}
+
+function Izgara({
+  kolonlar,
+  tipler,
+  satirlar,
+  sureMs,
+  bittiMi = true,
+  onDahaGetir,
+  onTumunuAktar,
+  disKontrol,
+  onMesaj,
+  genislikDeposu,
+}: IcOzellikler) {
+  const ayar = useAyarlar();
+  const yerel = dilYereli();
+  const gosterim: GosterimAyarlari = {
+    sayiBicimi: ayar.sayiBicimi,
+    turkce: etkinDil() === 'tr',
+    tarihFormati: ayar.tarihFormati,
+    zamanDamgasiFormati: ayar.zamanDamgasiFormati,
+  };
+
+  const [siralama, setSiralama] = useState<Siralama | null>(null);
+  const [filtreler, setFiltreler] = useState<Record<string, string>>({});
+  const [filtreAcik, setFiltreAcik] = useState(false);
+  const [gizli, setGizli] = useState<ReadonlySet<string>>(new Set());
+  const [donuk, setDonuk] = useState(0);
+  const [genislik, setGenislik] = useState<Record<string, number>>(() => genislikleriOku(genislikDeposu));
+  const [secim, setSecim] = useState<Secim | null>(null);
+  const [aramaAcik, setAramaAcik] = useState(false);
+  const [aramaGirdisi, setAramaGirdisi] = useState('');
+  const [aramaMetni, setAramaMetni] = useState('');
+  const [regex, setRegex] = useState(false);
+  const [guncelEslesme, setGuncelEslesme] = useState(0);
+  const [hucreAcik, setHucreAcik] = useState<{ satir: number; kolon: string } | null>(null);
+  const [kayit, setKayit] = useState<number | null>(null);
+  const [menu, setMenu] = useState<Menu | null>(null);
+  const [scrollTop, setScrollTop] = useState(0);
+  const [yukseklik, setYukseklik] = useState(300);
+  const [tumunuGetiriyor, setTumunuGetiriyor] = useState(false);
+
+  const govde = useRef<HTMLDivElement>(null);
+  const aramaKutusu = useRef<HTMLInputElement>(null);
+  const getiriliyor = useRef(false);
+  const surukleme = useRef<{ kolon: string; x: number; baslangic: number; oynadi: boolean } | null>(null);
+  const sonSurukleme = useRef(0);
+  const fareBasili = useRef(false);
+  const onbellek = useMemo(() => new KucukHarfOnbellegi(yerel), [yerel]);
+
+  const kolonListesi = useMemo(() => gorunenKolonlar(kolonlar, gizli), [kolonlar, gizli]);
+  const tipHaritasi = useMemo(() => new Map(kolonlar.map((k, i) => [k, tipler?.[i]])), [kolonlar, tipler]);
+  const sira = useMemo(
+    () => gorunenSatirlar({ satirlar, filtreler, siralama, yerel, onbellek }),
+    [satirlar, filtreler, siralama, yerel, onbellek],
+  );
+  const arama = useMemo(
+    () => ara({ satirlar, sira, kolonlar: kolonListesi, metin: aramaMetni, regex, yerel, onbellek }),
+    [satirlar, sira, kolonListesi, aramaMetni, regex, yerel, onbellek],
+  );
+  const eslesmeKumesi = useMemo(() => new Set(arama.eslesmeler.map((e) => e.satir * 65536 + e.kolon)), [arama]);
+  const genislikOf = useCallback((k: string) => genislik[k] ?? VARSAYILAN_GENISLIK, [genislik]);
+  const solKonumlar = useMemo(() => {
+    const sol: number[] = [];
+    let x = SATIR_NO_GENISLIGI;
+    for (const k of kolonListesi) {
+      sol.push(x);
+      x += genislikOf(k);
+    }
+    return { sol, toplam: x };
+  }, [kolonListesi, genislikOf]);
+
+  const kalanVar = !bittiMi && onDahaGetir !== undefined;
+  const filtreSayisi = Object.values(filtreler).filter((f) => f.trim() !== '').length;
+  const baslikYuksekligi = SATIR_YUKSEKLIGI * (filtreAcik ? 2 : 1);
+  const bakisYuksekligi = Math.max(SATIR_YUKSEKLIGI, yukseklik - baslikYuksekligi);
+
+  // Changing the sort or the filters drops the selection and the record view.
+  const siraDegisti = () => {
+    setSecim(null);
+    setKayit(null);
+  };
+
+  useLayoutEffect(() => {
+    const el = govde.current;
+    if (!el) return;
+    const olc = () => {
+      if (el.clientHeight > 0) setYukseklik(el.clientHeight);
+    };
+    olc();
+    if (typeof ResizeObserver === 'undefined') return;
+    const g = new ResizeObserver(olc);
+    g.observe(el);
+    return () => g.disconnect();
+  }, []);
+
+  // One fetch at a time, asked for whenever the view comes within 40 rows of the end.
+  useEffect(() => {
+    getiriliyor.current = false;
+  }, [satirlar]);
+  useEffect(() => {
+    if (!kalanVar || getiriliyor.current || tumunuGetiriyor) return;
+    if (!sonaYakinMi(scrollTop, bakisYuksekligi, sira.length)) return;
+    getiriliyor.current = true;
+    void Promise.resolve()
+      .then(() => onDahaGetir?.())
+      .catch(() => undefined)
+      .finally(() => {
+        getiriliyor.current = false;
+      });
+  }, [scrollTop, bakisYuksekligi, sira.length, kalanVar, onDahaGetir, tumunuGetiriyor]);
+
+  const bittiRef = useRef(bittiMi);
+  bittiRef.current = bittiMi;
+  const tumunuGetir = async () => {
+    if (!onDahaGetir) return;
+    setTumunuGetiriyor(true);
+    try {
+      for (let i = 0; i < EN_COK_GETIRME && !bittiRef.current; i++) {
+        await onDahaGetir();
+        // Yield to the page between pages so the new rows render and bittiMi is seen.
+        await new Promise<void>((coz) => setTimeout(coz, 0));
+      }
+    } catch {
+      // A failing page fetch is the host's to report.
+    } finally {
+      setTumunuGetiriyor(false);
+    }
+  };
+
+  const gorunureGetir = useCallback(
+    (h: Hucreyer) => {
+      const el = govde.current;
+      if (!el) return;
+      const ust = h.satir * SATIR_YUKSEKLIGI;
+      const gorunenUst = el.scrollTop;
+      if (ust < gorunenUst || ust > gorunenUst + bakisYuksekligi - 3 * SATIR_YUKSEKLIGI) {
+        el.scrollTop = Math.max(0, ust - bakisYuksekligi / 2 + SATIR_YUKSEKLIGI / 2);
+      }
+      if (h.kolon >= donuk) {
+        const sol = solKonumlar.sol[h.kolon];
+        const gen = genislikOf(kolonListesi[h.kolon]);
+        const donukSag = donuk > 0 ? solKonumlar.sol[donuk - 1] + genislikOf(kolonListesi[donuk - 1]) : SATIR_NO_GENISLIGI;
+        if (sol - el.scrollLeft < donukSag) el.scrollLeft = sol - donukSag;
+        else if (sol + gen - el.scrollLeft > el.clientWidth) el.scrollLeft = sol + gen - el.clientWidth;
+      }
+    },
+    [bakisYuksekligi, donuk, solKonumlar, genislikOf, kolonListesi],
+  );
+
+  const kopyala = useCallback(
+    (bicim: KopyaBicimi) => {
+      panoyaYaz(kopyaMetni(bicim, { satirlar, sira, kolonlar: kolonListesi, secim }));
+      setMenu(null);
+    },
+    [satirlar, sira, kolonListesi, secim],
+  );
+
+  // Search waits for a pause in typing; the current match is selected and brought into view.
+  useEffect(() => {
+    const z = setTimeout(() => setAramaMetni(aramaGirdisi), ARAMA_BEKLEME_MS);
+    return () => clearTimeout(z);
+  }, [aramaGirdisi]);
+  const eslesmeyeGit = useCallback(
+    (i: number) => {
+      const e = arama.eslesmeler[i];
+      if (!e) return;
+      setGuncelEslesme(i);
+      setSecim({ capa: e, uc: e });
+      gorunureGetir(e);
+    },
+    [arama, gorunureGetir],
+  );
+  useEffect(() => {
+    setGuncelEslesme(0);
+    const e = arama.eslesmeler[0];
+    if (e) {
+      setSecim({ capa: e, uc: e });
+      gorunureGetir(e);
+    }
+    // Only a new match list moves the selection, not a re-layout.
+  }, [arama]);
+
+  const aramayiAc = () => {
+    setAramaAcik(true);
+    requestAnimationFrame(() => aramaKutusu.current?.focus());
+  };
+  const aramayiKapat = () => {
+    setAramaAcik(false);
+    setAramaGirdisi('');
+    setAramaMetni('');
+    govde.current?.focus();
+  };
+
+  const aktarimYok = cevir('uygulama.eylem-yok');
+  const yok = useCallback(() => onMesaj?.(aktarimYok, 'uyari'), [onMesaj, aktarimYok]);
+  const tumuRef = useRef(onTumunuAktar);
+  tumuRef.current = onTumunuAktar;
+  useEffect(() => {
+    if (!disKontrol) return;
+    const tumu = () => (tumuRef.current ? tumuRef.current() : yok());
+    disKontrol({ csv: yok, xlsx: yok, json: yok, insert: yok, tumu });
+    return () => disKontrol(null);
+  }, [disKontrol, yok]);
+
+  const hucreAc = (satir: number, kolon: number) => {
+    setMenu(null);
+    setHucreAcik({ satir: sira[satir], kolon: kolonListesi[kolon] });
+  };
+  const kayitAc = (satir: number) => {
+    setMenu(null);
+    if (sira.length > 0) setKayit(Math.min(Math.max(0, satir), sira.length - 1));
+  };
+
+  const tusBasildi = (e: React.KeyboardEvent<HTMLDivElement>) => {
+    if ((e.target as HTMLElement).closest('input, textarea, select')) return;
+    const ctrl = e.ctrlKey || e.metaKey;
+    const k = e.key.toLowerCase();
+    if (ctrl && k === 'a') {
+      e.preventDefault();
+      if (sira.length && kolonListesi.length)
+        setSecim({ capa: { satir: 0, kolon: 0 }, uc: { satir: sira.length - 1, kolon: kolonListesi.length - 1 } });
+      return;
+    }
+    if (ctrl && k === 'c') {
+      e.preventDefault();
+      kopyala('secim');
+      return;
+    }
+    if (ctrl && k === 'f') {
+      e.preventDefault();
+      aramayiAc();
+      return;
+    }
+    const yeni = tusIleGez({ key: e.key, shift: e.shiftKey, ctrl }, secim, sira.length, kolonListesi.length, bakisYuksekligi);
+    if (!yeni) return;
+    e.preventDefault();
+    setSecim(yeni);
+    gorunureGetir(yeni.uc);
+  };
+
+  // Column widths: drag the handle at a header's right edge; the map is stored on release.
+  const surukleBasla = (e: React.PointerEvent, kolon: string) => {
+    e.stopPropagation();
+    surukleme.current = { kolon, x: e.clientX, baslangic: genislikOf(kolon), oynadi: false };
+    const hareket = (m: PointerEvent) => {
+      const s = surukleme.current;
+      if (!s) return;
+      const fark = m.clientX - s.x;
+      if (Math.abs(fark) > 2) s.oynadi = true;
+      setGenislik((g) => ({ ...g, [s.kolon]: genislikSinirla(s.baslangic + fark) }));
+    };
+    const birak = (m: PointerEvent) => {
+      window.removeEventListener('pointermove', hareket);
+      window.removeEventListener('pointerup', birak);
+      const s = surukleme.current;
+      surukleme.current = null;
+      if (!s) return;
+      if (s.oynadi) sonSurukleme.current = m.timeStamp || 1;
+      setGenislik((g) => {
+        const yeni = { ...g, [s.kolon]: genislikSinirla(s.baslangic + (m.clientX - s.x)) };
+        genislikleriYaz(genislikDeposu, yeni);
+        return yeni;
+      });
+    };
+    window.addEventListener('pointermove', hareket);
+    window.addEventListener('pointerup', birak);
+  };
+
+  const baslikTiklandi = (kolon: string) => {
+    // The click that ends a real drag of the width handle is not a sort.
+    if (sonSurukleme.current !== 0) {
+      sonSurukleme.current = 0;
+      return;
+    }
+    setSiralama((s) => sonrakiSiralama(s, kolon));
+    siraDegisti();
+  };
+
+  const kolonGizle = (k: number) => {
+    const ad = kolonListesi[k];
+    setGizli((g) => new Set([...g, ad]));
+    // Frozen columns stay fewer than the columns that were shown.
+    const kalan = kolonListesi.length - 1;
+    setDonuk((d) => Math.min(k < d ? d - 1 : d, Math.max(0, kalan - 1)));
+    setSecim(null);
+    setMenu(null);
+  };
+
+  const katmanKapat = (ad: KatmanAdi) => {
+    if (ad === 'menu') setMenu(null);
+    if (ad === 'hucre') setHucreAcik(null);
+    if (ad === 'kayit') setKayit(null);
+  };
+  const menuKapat = useCallback(() => katmanKapat('menu'), []);
+
+  const { ilk, son } = gorunurAralik(scrollTop, bakisYuksekligi, sira.length);
+  const d = secim ? dikdortgen(secim) : null;
+  const ozet = useMemo(() => secimOzeti({ satirlar, sira, kolonlar: kolonListesi, secim }), [satirlar, sira, kolonListesi, secim]);
+  const guncel = arama.eslesmeler[guncelEslesme];
+
+  const donukStil = (k: number): CSSProperties | undefined =>
+    k < donuk ? { position: 'sticky', left: solKonumlar.sol[k], zIndex: 2 } : undefined;
+
+  const satirlarDom: ReactNode[] = [];
+  for (let s = ilk; s < son; s++) {
+    const satir = satirlar[sira[s]];
+    const bolge = (satir as { __tzBolge?: Set<string> }).__tzBolge;
+    const satirSecili = d !== null && s >= d.ilkSatir && s <= d.sonSatir;
+    satirlarDom.push(
+      <div
+        key={sira[s]}
+        role="row"
+        aria-rowindex={s + 2}
+        className={s % 2 === 1 ? 'izgara-satir tek' : 'izgara-satir'}
+        style={{ top: s * SATIR_YUKSEKLIGI, width: solKonumlar.toplam }}
+      >
+        <div
+          role="rowheader"
+          className={satirSecili ? 'izgara-satir-no secili' : 'izgara-satir-no'}
+          title={cevir('grid.satir-kayit-ipucu')}
+          data-satir={s}
+          onMouseDown={(e) => {
+            if (e.button !== 0) return;
+            setSecim({ capa: { satir: s, kolon: 0 }, uc: { satir: s, kolon: kolonListesi.length - 1 } });
+          }}
+          onDoubleClick={() => kayitAc(s)}
+        >
+          {s + 1}
+        </div>
+        {kolonListesi.map((kolon, k) => {
+          const deger = satir[kolon];
+          const secili = d !== null && satirSecili && k >= d.ilkKolon && k <= d.sonKolon;
+          let icerik: ReactNode;
+          let ipucu: string;
+          let sinif = 'izgara-hucre';
+          if (deger === null || deger === undefined) {
+            ipucu = ayar.bosDegerGoster ? cevir('grid.null') : '';
+            icerik = ayar.bosDegerGoster ? <span className="hucre-null">{ipucu}</span> : null;
+          } else if (ikiliMi(deger)) {
+            ipucu = ikiliOzet(deger);
+            icerik =
+              typeof deger.metin === 'string' ? (
+                <>
+                  <span className="hucre-rozet">BLOB</span>
+                  {ipucu}
+                </>
+              ) : (
+                ipucu
+              );
+          } else {
+            ipucu = gosterimMetni(deger, tipHaritasi.get(kolon), gosterim);
+            icerik = ipucu;
+            if (sayiDegeri(deger) !== null) sinif += ' sayi';
+          }
+          if (bolge?.has(kolon)) ipucu += `\n${cevir('grid.tstz-bolge-ipucu')}`;
+          if (secili) sinif += ' secili';
+          if (eslesmeKumesi.has(s * 65536 + k)) sinif += guncel && guncel.satir === s && guncel.kolon === k ? ' eslesme guncel' : ' eslesme';
+          if (k < donuk) sinif += ' donuk';
+          return (
+            <div
+              key={kolon}
+              role="gridcell"
+              aria-colindex={k + 2}
+              aria-selected={secili}
+              className={sinif}
+              style={{ width: genislikOf(kolon), ...donukStil(k) }}
+              title={ipucu}
+              data-satir={s}
+              data-kolon={k}
+              onMouseDown={(e) => {
+                if (e.button === 2) return;
+                if (e.button !== 0) return;
+                fareBasili.current = true;
+                const h = { satir: s, kolon: k };
+                setSecim((onceki) => (e.shiftKey && onceki ? { capa: onceki.capa, uc: h } : { capa: h, uc: h }));
+              }}
+              onMouseEnter={(e) => {
+                if (!fareBasili.current || (e.buttons & 1) === 0) return;
+                setSecim((onceki) => (onceki ? { capa: onceki.capa, uc: { satir: s, kolon: k } } : onceki));
+              }}
+              onDoubleClick={(e) => {
+                if (e.shiftKey || e.ctrlKey || e.metaKey) return;
+                hucreAc(s, k);
+              }}
+              onContextMenu={(e) => {
+                e.preventDefault();
+                const icinde = d !== null && s >= d.ilkSatir && s <= d.sonSatir && k >= d.ilkKolon && k <= d.sonKolon;
+                if (!icinde) setSecim({ capa: { satir: s, kolon: k }, uc: { satir: s, kolon: k } });
+                setMenu({ tur: 'hucre', x: e.clientX, y: e.clientY });
+              }}
+            >
+              {icerik}
+            </div>
+          );
+        })}
+      </div>,
+    );
+  }
+
+  useEffect(() => {
+    const birak = () => {
+      fareBasili.current = false;
+    };
+    window.addEventListener('mouseup', birak);
+    return () => window.removeEventListener('mouseup', birak);
+  }, []);
+
+  const secimSatiri = secim?.uc.satir ?? 0;
+  const kismi = kalanVar && (siralama !== null || filtreSayisi > 0);
+  const kismiAnahtar = siralama !== null && filtreSayisi > 0 ? 'grid.kismi-ikisi' : siralama ? 'grid.kismi-siralama' : 'grid.kismi-filtre';
+  const sayac =
+    aramaMetni === ''
+      ? ''
+      : arama.eslesmeler.length === 0
+        ? cevir('grid.ara-yok')
+        : `${sayiYaz(guncelEslesme + 1)} / ${sayiYaz(arama.eslesmeler.length)}${arama.tasti ? '+' : ''}`;
+
+  return (
+    <div className="sonuc-izgarasi">
+      <div className="izgara-durum">
+        <span className="izgara-satir-sayisi">
+          {cevir('grid.satir', sayiYaz(sira.length))}
+          {kalanVar ? ` ${cevir('grid.devam')}` : ''}
+        </span>
+        {ozet && (
+          <span className="izgara-ozet">
+            {cevir(
+              'grid.ozet',
+              ozet.toplam.toLocaleString(yerel, { maximumFractionDigits: 2 }),
+              ozet.ortalama.toLocaleString(yerel, { maximumFractionDigits: 2 }),
+              sayiYaz(ozet.adet),
+            )}
+          </span>
+        )}
+        <span className="izgara-bosluk" />
+        {sureMs !== undefined && <span className="izgara-sure">{sureMetni(sureMs, cevir('ortak.sn'))}</span>}
+        {aramaAcik && (
+          <span className="izgara-arama">
+            <input
+              ref={aramaKutusu}
+              type="search"
+              placeholder={cevir('grid.ara-yer')}
+              value={aramaGirdisi}
+              onChange={(e) => setAramaGirdisi(e.target.value)}
+              onKeyDown={(e) => {
+                if (e.key === 'Escape') {
+                  e.preventDefault();
+                  e.stopPropagation();
+                  aramayiKapat();
+                } else if (e.key === 'Enter' && arama.eslesmeler.length > 0) {
+                  e.preventDefault();
+                  const n = arama.eslesmeler.length;
+                  eslesmeyeGit((guncelEslesme + (e.shiftKey ? n - 1 : 1)) % n);
+                }
+              }}
+            />
+            <button type="button" className={regex ? 'izgara-regex acik' : 'izgara-regex'} aria-pressed={regex} title={cevir('grid.ara-regex-ipucu')} onClick={() => setRegex((r) => !r)}>
+              .*
+            </button>
+            <span className="izgara-arama-sayac" aria-live="polite">{sayac}</span>
+            <button type="button" title={cevir('grid.ara-onceki')} disabled={arama.eslesmeler.length === 0} onClick={() => eslesmeyeGit((guncelEslesme + arama.eslesmeler.length - 1) % arama.eslesmeler.length)}>
+              ↑
+            </button>
+            <button type="button" title={cevir('grid.ara-sonraki')} disabled={arama.eslesmeler.length === 0} onClick={() => eslesmeyeGit((guncelEslesme + 1) % arama.eslesmeler.length)}>
+              ↓
+            </button>
+          </span>
+        )}
+        <button type="button" data-eylem="ara" title={cevir('grid.ara-ipucu')} onClick={() => (aramaAcik ? aramayiKapat() : aramayiAc())}>
+          {cevir('grid.ara')}
+        </button>
+        <button type="button" data-eylem="kayit" title={cevir('grid.kayit-ipucu')} disabled={sira.length === 0} onClick={() => kayitAc(secimSatiri)}>
+          {cevir('grid.kayit')}
+        </button>
+        <button
+          type="button"
+          data-eylem="filtre"
+          aria-pressed={filtreAcik}
+          title={cevir(filtreAcik ? 'grid.filtre-gizle' : 'grid.filtre-goster')}
+          onClick={() => setFiltreAcik((f) => !f)}
+        >
+          {cevir('grid.filtre')}
+          {filtreSayisi > 0 && <span className="izgara-rozet">{filtreSayisi}</span>}
+        </button>
+        {gizli.size > 0 && (
+          <button type="button" data-eylem="kolon-goster" onClick={() => setGizli(new Set())}>
+            {cevir('grid.kolon-goster', gizli.size)}
+          </button>
+        )}
+        <button
+          type="button"
+          data-eylem="aktar"
+          title={cevir('grid.aktar-ipucu')}
+          onClick={(e) => {
+            const r = e.currentTarget.getBoundingClientRect();
+            setMenu({ tur: 'aktar', x: r.left, y: r.bottom });
+          }}
+        >
+          {cevir('grid.aktar')}
+        </button>
+      </div>
+      {kismi && (
+        <div className="izgara-kismi" role="status">
+          <span>{cevir(kismiAnahtar, sayiYaz(satirlar.length))}</span>
+          <button type="button" disabled={tumunuGetiriyor} onClick={() => void tumunuGetir()}>
+            {cevir(tumunuGetiriyor ? 'grid.tumu-getiriliyor' : 'grid.tumunu-getir')}
+          </button>
+        </div>
+      )}
+      <div
+        ref={govde}
+        className="izgara-govde"
+        role="grid"
+        tabIndex={0}
+        aria-rowcount={sira.length + 1}
+        aria-colcount={kolonListesi.length + 1}
+        onKeyDown={tusBasildi}
+        onScroll={(e) => setScrollTop(e.currentTarget.scrollTop)}
+      >
+        <div className="izgara-baslik" role="row" aria-rowindex={1} style={{ width: solKonumlar.toplam }}>
+          <div className="izgara-satir-no izgara-kose" role="columnheader" />
+          {kolonListesi.map((kolon, k) => (
+            <div
+              key={kolon}
+              role="columnheader"
+              aria-colindex={k + 2}
+              aria-sort={siralama?.kolon === kolon ? (siralama.artan ? 'ascending' : 'descending') : 'none'}
+              className={k < donuk ? 'izgara-baslik-hucre donuk' : 'izgara-baslik-hucre'}
+              style={{ width: genislikOf(kolon), ...donukStil(k) }}
+              title={tipHaritasi.get(kolon) ? `${kolon} · ${tipHaritasi.get(kolon)}` : kolon}
+              data-kolon={k}
+              onClick={() => baslikTiklandi(kolon)}
+              onContextMenu={(e) => {
+                e.preventDefault();
+                setMenu({ tur: 'baslik', x: e.clientX, y: e.clientY, kolon: k });
+              }}
+            >
+              <span className="izgara-baslik-ad">{kolon}</span>
+              {siralama?.kolon === kolon && <span className="izgara-sira-isareti">{siralama.artan ? '▲' : '▼'}</span>}
+              <span className="izgara-tutamak" onPointerDown={(e) => surukleBasla(e, kolon)} />
+            </div>
+          ))}
+        </div>
+        {filtreAcik && (
+          <div className="izgara-filtre-satiri" style={{ width: solKonumlar.toplam }}>
+            <div className="izgara-satir-no izgara-kose" />
+            {kolonListesi.map((kolon, k) => (
+              <div key={kolon} className="izgara-filtre-hucre" style={{ width: genislikOf(kolon), ...donukStil(k) }}>
+                <input
+                  type="text"
+                  title={cevir('grid.filtre-kolon', kolon)}
+                  aria-label={cevir('grid.filtre-kolon', kolon)}
+                  data-kolon={k}
+                  value={filtreler[kolon] ?? ''}
+                  onChange={(e) => {
+                    const deger = e.target.value;
+                    setFiltreler((f) => ({ ...f, [kolon]: deger }));
+                    siraDegisti();
+                  }}
+                />
+              </div>
+            ))}
+          </div>
+        )}
+        <div className="izgara-icerik" style={{ height: sira.length * SATIR_YUKSEKLIGI, width: solKonumlar.toplam }}>
+          {satirlarDom}
+        </div>
+      </div>
+      {menu?.tur === 'hucre' && (
+        <Menu menu={menu} kapat={menuKapat}>
+          <MenuOgesi metin={cevir('grid.kopyala-secim')} eylem={() => kopyala('secim')} />
+          <MenuOgesi metin={cevir('grid.kopyala-secim-baslikli')} eylem={() => kopyala('secim-baslikli')} />
+          <MenuOgesi metin={cevir('grid.kopyala-satir')} eylem={() => kopyala('satir')} />
+          <MenuOgesi metin={cevir('grid.kopyala-hepsi')} eylem={() => kopyala('hepsi-baslikli')} />
+          <MenuOgesi metin={cevir('grid.kopyala-duz')} eylem={() => kopyala('hepsi-duz')} />
+          <hr />
+          <MenuOgesi metin={cevir('grid.menu-hucre-goster')} eylem={() => secim && hucreAc(secim.uc.satir, secim.uc.kolon)} />
+          <MenuOgesi metin={cevir('grid.menu-aktar')} eylem={() => setMenu({ tur: 'aktar', x: menu.x, y: menu.y })} />
+        </Menu>
+      )}
+      {menu?.tur === 'baslik' && (
+        <Menu menu={menu} kapat={menuKapat}>
+          <MenuOgesi
+            metin={cevir('grid.kolon-sec')}
+            eylem={() => {
+              if (sira.length) setSecim({ capa: { satir: 0, kolon: menu.kolon }, uc: { satir: sira.length - 1, kolon: menu.kolon } });
+              setMenu(null);
+            }}
+          />
+          <MenuOgesi metin={cevir('grid.kolon-gizle')} devreDisi={kolonListesi.length <= 1} eylem={() => kolonGizle(menu.kolon)} />
+          {gizli.size > 0 && (
+            <MenuOgesi
+              metin={cevir('grid.kolon-goster', gizli.size)}
+              eylem={() => {
+                setGizli(new Set());
+                setMenu(null);
+              }}
+            />
+          )}
+          {menu.kolon === donuk - 1 ? (
+            <MenuOgesi
+              metin={cevir('grid.dondur-kaldir')}
+              eylem={() => {
+                setDonuk(0);
+                setMenu(null);
+              }}
+            />
+          ) : (
+            <MenuOgesi
+              metin={cevir('grid.dondur')}
+              eylem={() => {
+                setDonuk(menu.kolon + 1);
+                setMenu(null);
+              }}
+            />
+          )}
+          <MenuOgesi
+            metin={cevir('grid.genislik-sifirla')}
+            eylem={() => {
+              setGenislik({});
+              genislikleriYaz(genislikDeposu, null);
+              setMenu(null);
+            }}
+          />
+        </Menu>
+      )}
+      {menu?.tur === 'aktar' && (
+        <Menu menu={menu} kapat={menuKapat}>
+          <MenuOgesi metin={cevir('grid.aktar-csv')} devreDisi ipucu={aktarimYok} eylem={yok} />
+          <MenuOgesi metin={cevir('grid.aktar-xlsx')} devreDisi ipucu={aktarimYok} eylem={yok} />
+          <MenuOgesi metin={cevir('grid.aktar-insert')} devreDisi ipucu={aktarimYok} eylem={yok} />
+          <MenuOgesi metin={cevir('grid.aktar-json')} devreDisi ipucu={aktarimYok} eylem={yok} />
+          {onTumunuAktar && (
+            <MenuOgesi
+              metin={cevir('grid.aktar-tumu')}
+              eylem={() => {
+                setMenu(null);
+                onTumunuAktar();
+              }}
+            />
+          )}
+        </Menu>
+      )}
+      {hucreAcik && (
+        <HucreGosterici kolon={hucreAcik.kolon} deger={satirlar[hucreAcik.satir]?.[hucreAcik.kolon] ?? null} kapat={() => katmanKapat('hucre')} />
+      )}
+      {kayit !== null && sira[kayit] !== undefined && (
+        <KayitGorunumu
+          kolonlar={kolonlar.filter((k) => k !== DUZENLEME_TAKMA_ADI)}
+          satir={satirlar[sira[kayit]]}
+          konum={kayit}
+          adet={sira.length}
+          git={setKayit}
+          kapat={() => katmanKapat('kayit')}
+        />
+      )}
+    </div>
+  );
+}

@@ -1,0 +1,3 @@
+// The result grid and the cell forms it reads.
+export { SonucIzgarasi, type SonucIzgarasiOzellikleri, type IzgaraDisKontrol, type IzgaraKilidi, type IzgaraDuzenlemesi } from './SonucIzgarasi';
+export { DUZENLEME_TAKMA_ADI, ikiliMi, hucreMetni, type IkiliDeger, type Satir } from './hucre';

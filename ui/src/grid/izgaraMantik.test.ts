@@ -1,0 +1,297 @@
+import { describe, expect, it } from 'vitest';
+import type { IkiliDeger, Satir } from './hucre';
+import {
+  EN_COK_ESLESME,
+  KucukHarfOnbellegi,
+  alanYaz,
+  ara,
+  genislikAnahtari,
+  genislikSinirla,
+  gorunenKolonlar,
+  gorunenSatirlar,
+  gorunurAralik,
+  kopyaMetni,
+  secimOzeti,
+  sonaYakinMi,
+  sonrakiSiralama,
+  sureMetni,
+  tusIleGez,
+  type Secim,
+} from './izgaraMantik';
+
+const tekKolon = (degerler: unknown[]): Satir[] => degerler.map((v) => ({ A: v }));
+const siraliDegerler = (satirlar: Satir[], artan: boolean, yerel = 'en-US') =>
+  gorunenSatirlar({ satirlar, filtreler: {}, siralama: { kolon: 'A', artan }, yerel }).map((i) => satirlar[i].A);
+
+describe('sort', () => {
+  it.each([
+    [['10', '9', null], true, ['9', '10', null]],
+    [['10', '9', null], false, [null, '10', '9']],
+    [['abc', '10'], true, ['10', 'abc']],
+    [[3, '2.5', ' ', '-1'], true, [' ', '-1', '2.5', 3]],
+    [[null, 'b', null, 'a'], true, ['a', 'b', null, null]],
+    [['b', 'a', 'C'], true, ['a', 'b', 'C']],
+  ])('%j ascending=%s gives %j', (degerler, artan, beklenen) => {
+    expect(siraliDegerler(tekKolon(degerler), artan)).toEqual(beklenen);
+  });
+
+  it('compares texts with the UI locale', () => {
+    expect(siraliDegerler(tekKolon(['z', 'ı', 'i', 'h']), true, 'tr-TR')).toEqual(['h', 'ı', 'i', 'z']);
+  });
+
+  it('keeps equal rows in their loaded order, in both directions', () => {
+    const satirlar = [1, 2, 3, 4].map((n) => ({ A: n % 2, B: n }));
+    const yukari = gorunenSatirlar({ satirlar, filtreler: {}, siralama: { kolon: 'A', artan: true }, yerel: 'en-US' });
+    const asagi = gorunenSatirlar({ satirlar, filtreler: {}, siralama: { kolon: 'A', artan: false }, yerel: 'en-US' });
+    expect(yukari.map((i) => satirlar[i].B)).toEqual([2, 4, 1, 3]);
+    expect(asagi.map((i) => satirlar[i].B)).toEqual([1, 3, 2, 4]);
+  });
+
+  it.each([
+    [null, 'A', { kolon: 'A', artan: true }],
+    [{ kolon: 'A', artan: true }, 'A', { kolon: 'A', artan: false }],
+    [{ kolon: 'A', artan: false }, 'A', null],
+    [{ kolon: 'A', artan: false }, 'B', { kolon: 'B', artan: true }],
+  ])('a header click after %j on %s sorts %j', (simdiki, kolon, beklenen) => {
+    expect(sonrakiSiralama(simdiki, kolon)).toEqual(beklenen);
+  });
+});
+
+describe('filter', () => {
+  const satirlar: Satir[] = [
+    { A: 'Ankara', B: '10' },
+    { A: 'İzmir', B: null },
+    { A: 'istanbul', B: '20' },
+    { A: null, B: '30' },
+  ];
+  it.each([
+    [{ A: '  ' }, 'en-US', [0, 1, 2, 3]],
+    [{ A: 'an' }, 'en-US', [0, 2]],
+    [{ A: 'an', B: '2' }, 'en-US', [2]],
+    [{ A: 'İZ' }, 'tr-TR', [1]],
+    [{ A: 'iz' }, 'tr-TR', [1]],
+    [{ A: 'IST' }, 'tr-TR', []],
+    [{ B: '0' }, 'en-US', [0, 2, 3]],
+    [{ A: 'x' }, 'en-US', []],
+  ])('%j in %s keeps rows %j', (filtreler, yerel, beklenen) => {
+    expect(gorunenSatirlar({ satirlar, filtreler, siralama: null, yerel })).toEqual(beklenen);
+  });
+
+  it('sees rows appended after the texts were cached', () => {
+    const ob = new KucukHarfOnbellegi('en-US');
+    const ilk = [{ A: 'a' }, { A: 'b' }];
+    expect(gorunenSatirlar({ satirlar: ilk, filtreler: { A: 'b' }, siralama: null, yerel: 'en-US', onbellek: ob })).toEqual([1]);
+    const uzun = [...ilk, { A: 'bb' }];
+    expect(gorunenSatirlar({ satirlar: uzun, filtreler: { A: 'b' }, siralama: null, yerel: 'en-US', onbellek: ob })).toEqual([1, 2]);
+    const yeni = [{ A: 'b' }];
+    expect(gorunenSatirlar({ satirlar: yeni, filtreler: { A: 'b' }, siralama: null, yerel: 'en-US', onbellek: ob })).toEqual([0]);
+  });
+
+  it('filters and then sorts', () => {
+    const r = gorunenSatirlar({ satirlar, filtreler: { B: '0' }, siralama: { kolon: 'B', artan: false }, yerel: 'en-US' });
+    expect(r.map((i) => satirlar[i].B)).toEqual(['30', '20', '10']);
+  });
+});
+
+describe('displayed columns', () => {
+  it('leaves out the edit alias and the hidden columns, in result order', () => {
+    expect(gorunenKolonlar(['A', 'TSVDL$ROWID', 'B', 'C'], new Set(['B']))).toEqual(['A', 'C']);
+  });
+});
+
+describe('search', () => {
+  const satirlar: Satir[] = [
+    { A: 'Alpha', B: null, C: 'beta' },
+    { A: 'gamma', B: 'ALPHA', C: 'x' },
+  ];
+  const kolonlar = ['A', 'B', 'C'];
+  it.each([
+    ['alp', false, [[0, 0], [1, 1]]],
+    ['A', false, [[0, 0], [0, 2], [1, 0], [1, 1]]],
+    ['^a', true, [[0, 0], [1, 1]]],
+    ['a$', true, [[0, 0], [0, 2], [1, 0], [1, 1]]],
+    ['(', true, []],
+    ['(', false, []],
+    ['', false, []],
+    ['null', false, []],
+  ] as const)('%j (regex %s) finds %j', (metin, regex, beklenen) => {
+    const r = ara({ satirlar, sira: [0, 1], kolonlar, metin, regex, yerel: 'en-US' });
+    expect(r.eslesmeler.map((e) => [e.satir, e.kolon])).toEqual(beklenen);
+    expect(r.tasti).toBe(false);
+  });
+
+  it('walks displayed rows and columns only', () => {
+    const r = ara({ satirlar, sira: [1, 0], kolonlar: ['C', 'A'], metin: 'a', regex: false, yerel: 'en-US' });
+    expect(r.eslesmeler.map((e) => [e.satir, e.kolon])).toEqual([[0, 1], [1, 0], [1, 1]]);
+  });
+
+  it('stops at the cap and says so', () => {
+    const cok = Array.from({ length: EN_COK_ESLESME + 1 }, () => ({ A: 'x' }));
+    const r = ara({ satirlar: cok, sira: cok.map((_, i) => i), kolonlar: ['A'], metin: 'x', regex: false, yerel: 'en-US' });
+    expect(r.eslesmeler).toHaveLength(EN_COK_ESLESME);
+    expect(r.tasti).toBe(true);
+    const tam = cok.slice(1);
+    const r2 = ara({ satirlar: tam, sira: tam.map((_, i) => i), kolonlar: ['A'], metin: 'x', regex: false, yerel: 'en-US' });
+    expect(r2.eslesmeler).toHaveLength(EN_COK_ESLESME);
+    expect(r2.tasti).toBe(false);
+  });
+});
+
+describe('copy formats', () => {
+  const png: IkiliDeger = { __ikili: true, hex: '89504E47', boyut: 4, kesildi: false };
+  const satirlar: Satir[] = [
+    { ID: 1, AD: 'a\tb', NOT: null },
+    { ID: 22, AD: '"q" x', NOT: 'satır\nsonu' },
+    { ID: 3, AD: 'say "hi"', NOT: png },
+  ];
+  const g = (secim: Secim | null) => ({ satirlar, sira: [0, 1, 2], kolonlar: ['ID', 'AD', 'NOT'], secim });
+  const kutu: Secim = { capa: { satir: 1, kolon: 1 }, uc: { satir: 0, kolon: 0 } };
+  it.each([
+    ['satir', kutu, '1\t"a\tb"\t'],
+    ['secim', kutu, '1\t"a\tb"\n22\t"""q"" x"'],
+    ['secim-baslikli', kutu, 'ID\tAD\n1\t"a\tb"\n22\t"""q"" x"'],
+    ['hepsi-baslikli', null, 'ID\tAD\tNOT\n1\t"a\tb"\t\n22\t"""q"" x"\t"satır\nsonu"\n3\tsay "hi"\t4 B · image/png · 89 50 4E 47'],
+    ['secim', null, ''],
+    ['satir', null, ''],
+  ] as const)('%s of %j', (bicim, secim, beklenen) => {
+    expect(kopyaMetni(bicim, g(secim))).toBe(beklenen);
+  });
+
+  it('pads the plain-text form to the widest value of each column', () => {
+    const duz = kopyaMetni('hepsi-duz', { satirlar: [{ ID: 1, AD: 'uzun ad' }, { ID: 100, AD: null }], sira: [0, 1], kolonlar: ['ID', 'AD'], secim: null });
+    expect(duz).toBe(['ID   AD', '---  -------', '1    uzun ad', '100'].join('\n'));
+  });
+
+  it.each([
+    ['plain', 'plain'],
+    ['a\tb', '"a\tb"'],
+    ['a\rb', '"a\rb"'],
+    ['a\nb', '"a\nb"'],
+    ['"x"', '"""x"""'],
+    ['x "y"', 'x "y"'],
+    ['', ''],
+  ])('field %j is written %j', (metin, beklenen) => {
+    expect(alanYaz(metin)).toBe(beklenen);
+  });
+
+  it('a quoted field reads back whole by the spreadsheet rule', () => {
+    const oku = (alan: string) => (alan.startsWith('"') ? alan.slice(1, -1).replaceAll('""', '"') : alan);
+    for (const metin of ['a\tb', 'x\r\ny', '"q', 'plain']) expect(oku(alanYaz(metin))).toBe(metin);
+  });
+});
+
+describe('width key', () => {
+  it.each([
+    [[], 'grid-gen:45h'],
+    [['A'], 'grid-gen:3t2c'],
+    [['AB'], 'grid-gen:3hn3a'],
+    [['ID', 'AD', 'NOT'], 'grid-gen:1i6gbo8'],
+    [['ÇĞ'], 'grid-gen:3hjng'],
+  ])('%j hashes to %s', (kolonlar, beklenen) => {
+    expect(genislikAnahtari(kolonlar)).toBe(beklenen);
+  });
+
+  it('joins the names without a separator and leaves out the edit alias', () => {
+    expect(genislikAnahtari(['A', 'B'])).toBe(genislikAnahtari(['AB']));
+    expect(genislikAnahtari(['A', 'TSVDL$ROWID', 'B'])).toBe(genislikAnahtari(['A', 'B']));
+    expect(genislikAnahtari(['A', 'B'])).not.toBe(genislikAnahtari(['B', 'A']));
+  });
+
+  it('stays an unsigned 32-bit number over long names', () => {
+    const h = parseInt(genislikAnahtari(['KOLON_'.repeat(200)]).slice('grid-gen:'.length), 36);
+    expect(h).toBeGreaterThanOrEqual(0);
+    expect(h).toBeLessThan(2 ** 32);
+  });
+
+  it.each([
+    [10, 60],
+    [60, 60],
+    [161.4, 161],
+    [900, 900],
+    [2000, 900],
+  ])('a dragged width %d is kept as %d', (px, beklenen) => {
+    expect(genislikSinirla(px)).toBe(beklenen);
+  });
+});
+
+describe('keyboard navigation', () => {
+  const h = (satir: number, kolon: number) => ({ satir, kolon });
+  const s = (capa: [number, number], uc: [number, number] = capa): Secim => ({ capa: h(...capa), uc: h(...uc) });
+  // 100 rows, 5 columns, a 240 px viewport: a page is 9 rows.
+  it.each([
+    ['ArrowDown', false, false, null, undefined],
+    ['ArrowDown', false, false, s([3, 2]), s([4, 2])],
+    ['ArrowUp', false, false, s([0, 2]), s([0, 2])],
+    ['ArrowRight', true, false, s([3, 2]), s([3, 2], [3, 3])],
+    ['ArrowLeft', false, false, s([3, 2], [5, 4]), s([5, 3])],
+    ['ArrowDown', false, true, s([3, 2]), s([99, 2])],
+    ['ArrowLeft', true, true, s([3, 2]), s([3, 2], [3, 0])],
+    ['PageDown', false, false, s([3, 2]), s([12, 2])],
+    ['PageDown', false, false, s([95, 2]), s([99, 2])],
+    ['PageUp', true, false, s([20, 1]), s([20, 1], [11, 1])],
+    ['PageDown', true, false, null, s([9, 0])],
+    ['Home', false, false, s([3, 2]), s([3, 0])],
+    ['End', false, false, s([3, 2]), s([3, 4])],
+    ['End', false, true, s([3, 2]), s([99, 4])],
+    ['Home', true, true, s([3, 2]), s([3, 2], [0, 0])],
+    ['Tab', false, false, null, s([0, 0])],
+    ['Tab', false, false, s([3, 4]), s([4, 0])],
+    ['Tab', true, false, s([4, 0]), s([3, 4])],
+    ['Tab', false, false, s([99, 4]), s([99, 4])],
+    ['Tab', true, false, s([0, 0]), s([0, 0])],
+    ['Enter', false, false, s([0, 0]), undefined],
+  ] as const)('%s (shift %s, ctrl %s) from %j goes to %j', (key, shift, ctrl, secim, beklenen) => {
+    expect(tusIleGez({ key, shift, ctrl }, secim, 100, 5, 240)).toEqual(beklenen);
+  });
+
+  it('moves at least one row a page in a tiny viewport', () => {
+    expect(tusIleGez({ key: 'PageDown', shift: false, ctrl: false }, s([0, 0]), 10, 1, 24)).toEqual(s([1, 0]));
+  });
+
+  it('does nothing over an empty grid', () => {
+    expect(tusIleGez({ key: 'Tab', shift: false, ctrl: false }, null, 0, 3, 240)).toBeUndefined();
+  });
+});
+
+describe('selection summary', () => {
+  const satirlar: Satir[] = [{ A: '1.005', B: 'x' }, { A: 2, B: null }, { A: '', B: '3' }];
+  const g = (secim: Secim) => ({ satirlar, sira: [0, 1, 2], kolonlar: ['A', 'B'], secim });
+  it('counts and sums the numeric cells of a rectangle', () => {
+    expect(secimOzeti(g({ capa: { satir: 0, kolon: 0 }, uc: { satir: 2, kolon: 1 } }))).toEqual({ adet: 3, toplam: 6.005, ortalama: 6.005 / 3 });
+  });
+  it.each([
+    [{ capa: { satir: 0, kolon: 0 }, uc: { satir: 0, kolon: 0 } }],
+    [{ capa: { satir: 0, kolon: 1 }, uc: { satir: 1, kolon: 1 } }],
+  ])('has none for one cell or no numbers: %j', (secim) => {
+    expect(secimOzeti(g(secim))).toBeNull();
+  });
+});
+
+describe('virtual rows and paging', () => {
+  it.each([
+    [0, 300, 1000, 0, 29],
+    [2400, 300, 1000, 92, 121],
+    [0, 300, 10, 0, 10],
+    [23990 - 300, 300, 1000, 979, 1000],
+  ])('scrollTop %d, height %d over %d rows builds %d..%d', (ust, yuk, adet, ilk, son) => {
+    expect(gorunurAralik(ust, yuk, adet)).toEqual({ ilk, son });
+  });
+
+  it.each([
+    [0, 300, 52, true],
+    [0, 300, 53, false],
+    [(1000 - 40) * 24 - 300, 300, 1000, true],
+    [(1000 - 40) * 24 - 301, 300, 1000, false],
+  ])('scrollTop %d height %d over %d rows is near the end: %s', (ust, yuk, adet, beklenen) => {
+    expect(sonaYakinMi(ust, yuk, adet)).toBe(beklenen);
+  });
+
+  it.each([
+    [0, '0 ms'],
+    [999.4, '999 ms'],
+    [1000, '1.0 sn'],
+    [12345, '12.3 sn'],
+  ])('duration %d is %j', (ms, beklenen) => {
+    expect(sureMetni(ms, 'sn')).toBe(beklenen);
+  });
+});
