@@ -1,0 +1,323 @@
+import { describe, expect, it, vi } from 'vitest';
+import type { WsSonucu } from '../api/komutlar';
+import { pencereHazirlayicisi, type DiyalogAcici } from './hazirlayici';
+import { kosuIfadeleri, WorksheetKosucu, type IslemCevabi, type KosuOrtami, type WsBilgisi } from './kosucu';
+
+interface Cagri {
+  sql: string;
+  degiskenler: Record<string, unknown>;
+  onayli: boolean;
+}
+
+/** A back end answering by statement text; `islem` is what the transaction check answers. */
+function kur({
+  cevap = () => ({ kolonlar: [], etkilenen: null }),
+  islem = () => ({ islemli: [], kopuk: [] }),
+  bilgi = {},
+  acici = {},
+  otomatikCommit = false,
+  commit = () => Promise.resolve(null),
+}: {
+  cevap?: (sql: string) => WsSonucu | Promise<WsSonucu>;
+  islem?: () => IslemCevabi | null | Promise<IslemCevabi | null>;
+  bilgi?: Partial<WsBilgisi>;
+  acici?: Partial<DiyalogAcici>;
+  otomatikCommit?: boolean;
+  commit?: () => Promise<unknown>;
+} = {}) {
+  const cagrilar: Cagri[] = [];
+  const mesajlar: [string, string | undefined][] = [];
+  const cikti: string[] = [];
+  const devam = vi.fn((): Promise<{ satirlar?: Record<string, unknown>[]; bitti?: boolean }> => Promise.resolve({ satirlar: [], bitti: true }));
+  const iptal = vi.fn(() => Promise.resolve(null));
+  const ortam: KosuOrtami = {
+    calistir: async (_b, _n, sql, degiskenler, onayli) => {
+      cagrilar.push({ sql, degiskenler, onayli });
+      return cevap(sql);
+    },
+    devam,
+    iptal,
+    commit: vi.fn(commit),
+    rollback: vi.fn(() => Promise.resolve(null)),
+    islemDurumu: async () => islem(),
+    indeksTazele: vi.fn(() => Promise.resolve(1)),
+    sonAcilanEkle: vi.fn(),
+    mesaj: (m, s) => void mesajlar.push([m, s]),
+    cikti: (s) => void cikti.push(...s),
+    olcum: vi.fn(),
+    otomatikCommit: () => otomatikCommit,
+    hataMetni: (e) => (typeof e === 'string' ? e : String(e)),
+    simdi: () => 0,
+    aralik: () => () => undefined,
+  };
+  const hazirlayici = pencereHazirlayicisi({
+    degiskenler: () => Promise.resolve({ degerler: {}, tipler: {} }),
+    tehlike: () => Promise.resolve(true),
+    ...acici,
+  });
+  const b: WsBilgisi = { no: 1, baslik: 'Worksheet 1', baglanti: 'HR', prod: false, varsayilanOwner: 'HR', oneri: null, ...bilgi };
+  const k = new WorksheetKosucu(ortam, hazirlayici, () => b);
+  return { k, cagrilar, mesajlar, cikti, ortam, devam, iptal };
+}
+
+const editor = (metin: string, imlec = metin.length, secim: { bas: number; son: number } | null = null) => ({ metin, imlec, secim });
+const hataMi = (e: unknown) => Promise.reject(e);
+
+describe('which statements a run takes', () => {
+  const metin = 'select 1 from dual;\n\nselect 2 from dual;\nselect 3 from dual;';
+  it.each([
+    ['F9 on the blank line after a statement runs that statement', editor(metin, 20), 'statement', ['select 1 from dual']],
+    ['F9 inside the second statement', editor(metin, 25), 'statement', ['select 2 from dual']],
+    ['F5 runs all', editor(metin, 0), 'script', ['select 1 from dual', 'select 2 from dual', 'select 3 from dual']],
+    ['F9 with a selection of three statements runs all three', editor(metin, 0, { bas: 0, son: metin.length }), 'statement', ['select 1 from dual', 'select 2 from dual', 'select 3 from dual']],
+    ['an empty text gives nothing', editor('  \n'), 'script', []],
+  ] as const)('%s', (_ad, e, mod, beklenen) => {
+    expect(kosuIfadeleri(e, mod).map((i) => i.sql)).toEqual(beklenen);
+  });
+
+  it('statements of a selection keep their offsets in the whole text', () => {
+    expect(kosuIfadeleri(editor(metin, 0, { bas: 21, son: metin.length }), 'statement').map((i) => [i.bas, metin.slice(i.bas, i.bas + 8)])).toEqual([
+      [21, 'select 2'],
+      [41, 'select 3'],
+    ]);
+  });
+});
+
+describe('a script run', () => {
+  it('goes on after a failure: three tabs, the middle one an error marked at its line and column', async () => {
+    const t = kur({ cevap: (sql) => (sql.includes('nowhere') ? hataMi('ORA-00942: table or view does not exist\u001f14') : { kolonlar: ['X'], satirlar: [{ X: 1 }], sonucVarMi: true }) });
+    const metin = 'select 1 x from dual;\nselect *\n  from nowhere;\nselect 3 x from dual;';
+    await t.k.kos('script', editor(metin));
+    const { sonuclar, isaretler } = t.k.durum;
+    expect(sonuclar.map((s) => [s.tur, s.etiket])).toEqual([
+      ['basari', '1 · select 1 x from dual'],
+      ['hata', '2 · select * from nowhere'],
+      ['basari', '3 · select 3 x from dual'],
+    ]);
+    expect(isaretler).toEqual([{ satir: 3, kolon: 6, mesaj: 'ORA-00942: table or view does not exist' }]);
+    expect(t.k.durum.kosuyor).toBe(false);
+  });
+
+  it('refuses a second run while one is in progress and changes nothing', async () => {
+    let bitir: (s: WsSonucu) => void = () => undefined;
+    const t = kur({ cevap: () => new Promise((c) => (bitir = c)) });
+    const ilk = t.k.kos('statement', editor('select 1 from dual'));
+    await vi.waitFor(() => expect(t.cagrilar).toHaveLength(1));
+    await t.k.kos('statement', editor('select 2 from dual'));
+    expect(t.mesajlar.at(-1)?.[0]).toBe('Worksheet 1 is still running — stop it (Esc) or wait for it to finish');
+    expect(t.cagrilar).toHaveLength(1);
+    bitir({ kolonlar: [] });
+    await ilk;
+  });
+
+  it('cancel stops before the next statement; the statement in flight ends with the database error', async () => {
+    let reddet: (e: unknown) => void = () => undefined;
+    const t = kur({ cevap: (sql) => (sql.startsWith('begin') ? new Promise((_c, r) => (reddet = r)) : { kolonlar: [] }) });
+    const kosu = t.k.kos('script', editor('begin dbms_session.sleep(30); end;\n/\nselect 2 from dual;'));
+    await vi.waitFor(() => expect(t.cagrilar).toHaveLength(1));
+    await t.k.iptal();
+    await t.k.iptal();
+    expect([t.iptal.mock.calls.length, t.k.durum.iptalEdiliyor]).toEqual([1, true]);
+    reddet('ORA-01013: user requested cancel of current operation');
+    await kosu;
+    expect(t.cagrilar.map((c) => c.sql)).toEqual(['begin dbms_session.sleep(30); end;']);
+    expect(t.k.durum.sonuclar.map((s) => s.tur)).toEqual(['hata']);
+  });
+
+  it('an error text ending in the message marker is a result tab and a message', async () => {
+    const t = kur({ cevap: () => hataMi('Error: The connection dropped and was re-established.\u001fMESAJ') });
+    await t.k.kos('statement', editor('update t set a = 1 where id = 2'));
+    expect(t.k.durum.sonuclar.map((s) => s.tur)).toEqual(['hata']);
+    expect(t.mesajlar).toContainEqual(['The connection dropped and was re-established.', 'hata']);
+  });
+
+  it('without a connection shows the no-connection tab naming the suggestion', async () => {
+    const t = kur({ bilgi: { baglanti: null, oneri: 'HR' } });
+    await t.k.kos('script', editor('select 1 from dual'));
+    expect(t.k.durum.sonuclar).toEqual([{ tur: 'baglantisiz', etiket: '⚠ no connection', hata: 'Not connected — connect HR to run the script.' }]);
+    expect(t.cagrilar).toEqual([]);
+  });
+});
+
+describe('variables and confirmation', () => {
+  it('asks the variables first and confirms the substituted text: a value that makes a DROP is seen', async () => {
+    const gorulen: string[][] = [];
+    const t = kur({
+      acici: {
+        degiskenler: () => Promise.resolve({ degerler: { '&ne': 'drop table emp', ':id': '7' }, tipler: { ':id': 'sayi' } }),
+        tehlike: (ogeler) => {
+          gorulen.push(ogeler.map((o) => o.sql));
+          return Promise.resolve(true);
+        },
+      },
+    });
+    await t.k.kos('script', editor('&ne;\nselect * from emp where id = :id;'));
+    expect(gorulen).toEqual([['drop table emp']]);
+    expect(t.cagrilar).toEqual([
+      { sql: 'drop table emp', degiskenler: {}, onayli: true },
+      { sql: 'select * from emp where id = :id', degiskenler: { id: { deger: '7', tip: 'sayi' } }, onayli: true },
+    ]);
+  });
+
+  it.each([
+    ['cancelling the variables dialog', { degiskenler: () => Promise.resolve(null) }, 'delete from t where a = :a'],
+    ['cancelling the confirmation', { tehlike: () => Promise.resolve(false) }, 'delete from t'],
+  ])('%s sends nothing', async (_ad, acici, sql) => {
+    const t = kur({ acici });
+    await t.k.kos('statement', editor(sql));
+    expect([t.cagrilar, t.k.durum.sonuclar]).toEqual([[], []]);
+  });
+
+  it('a statement nothing dangerous is in goes without a question, unconfirmed', async () => {
+    const tehlike = vi.fn(() => Promise.resolve(true));
+    const t = kur({ acici: { tehlike } });
+    await t.k.kos('statement', editor('insert into t values (1)'));
+    expect([tehlike.mock.calls.length, t.cagrilar[0].onayli]).toEqual([0, false]);
+  });
+
+  it('on a production connection an INSERT asks', async () => {
+    const tehlike = vi.fn(() => Promise.resolve(true));
+    const t = kur({ acici: { tehlike }, bilgi: { prod: true } });
+    await t.k.kos('statement', editor('insert into t values (1)'));
+    expect([tehlike.mock.calls.length, t.cagrilar[0].onayli]).toEqual([1, true]);
+  });
+});
+
+describe('local commands and output', () => {
+  it('PROMPT writes a line; SET SERVEROUTPUT OFF hides DBMS_OUTPUT until ON', async () => {
+    const t = kur({ cevap: () => ({ kolonlar: [], cikti: ['from db'] }) });
+    await t.k.kos('script', editor('prompt Start;\nexec dbms_output.put_line(1);\nset serveroutput off\nexec dbms_output.put_line(2);\nset serveroutput on\nexec null;'));
+    // A SQL*Plus line command ends with its line: the ";" is part of the prompt's text.
+    expect(t.cikti).toEqual(['Start;', 'from db', 'from db']);
+    expect(t.cagrilar.map((c) => c.sql)).toEqual(['BEGIN\n  dbms_output.put_line(1);\nEND;', 'BEGIN\n  dbms_output.put_line(2);\nEND;', 'BEGIN\n  null;\nEND;']);
+  });
+});
+
+describe('the transaction', () => {
+  const dml = (sql: string): WsSonucu => ({ kolonlar: [], etkilenen: /^insert/i.test(sql) ? 3 : /^update/i.test(sql) ? 2 : null });
+  const acik: IslemCevabi = { islemli: ['HR::ws1'], kopuk: [] };
+
+  it('insert 3 then update 2 leaves 5 rows waiting; commit clears it', async () => {
+    const t = kur({ cevap: dml, islem: () => acik });
+    await t.k.kos('script', editor('insert into t select 1 from dual;\nupdate t set a = 1 where b = 2;'));
+    expect([t.k.durum.islemAcik, t.k.durum.bekleyenSatir]).toEqual([true, 5]);
+    await t.k.commit();
+    expect([t.k.durum.islemAcik, t.k.durum.bekleyenSatir, t.mesajlar.at(-1)]).toEqual([false, 0, ['Worksheet 1: COMMIT', 'bilgi']]);
+  });
+
+  it.each([
+    ['a late or failed check keeps the flag as it was', null, true],
+    ['a check that lists the session keeps it open', acik, true],
+    ['a check naming only worksheet 12 does not count for worksheet 1', { islemli: ['HR::ws12'], kopuk: [] }, false],
+  ])('%s', async (_ad, cevap, beklenen) => {
+    const t = kur({ cevap: dml, islem: () => cevap });
+    await t.k.kos('statement', editor('insert into t select 1 from dual'));
+    expect(t.k.durum.islemAcik).toBe(beklenen);
+  });
+
+  it('a SELECT … FOR UPDATE opens the transaction although it changes nothing', async () => {
+    const t = kur({ cevap: () => ({ kolonlar: ['A'], satirlar: [] }), islem: () => null });
+    await t.k.kos('statement', editor('select * from t for update'));
+    expect([t.k.durum.islemAcik, t.k.durum.bekleyenSatir]).toEqual([true, 0]);
+  });
+
+  it('with auto-commit a DML run ends committed, with the message', async () => {
+    const t = kur({ cevap: dml, islem: () => acik, otomatikCommit: true });
+    await t.k.kos('statement', editor('insert into t select 1 from dual'));
+    expect([t.k.durum.islemAcik, t.mesajlar.at(-1)]).toEqual([false, ['Worksheet 1: auto-commit (Settings › Behaviour)', 'bilgi']]);
+  });
+
+  it('a session found lost after a run with a transaction is the lost-session notice, its DML marked rolled back', async () => {
+    let cevap: IslemCevabi = acik;
+    const t = kur({ cevap: dml, islem: () => cevap });
+    await t.k.kos('statement', editor('insert into t select 1 from dual'));
+    cevap = { islemli: [], kopuk: ['HR::ws1'] };
+    await t.k.kos('statement', editor('select 1 from dual'));
+    expect(t.k.durum.kopmaBildirimi).toMatch(/^The session was lost/);
+    expect(t.k.durum.islemAcik).toBe(false);
+  });
+
+  it('a reconnect while a transaction was open is a lost session: notice and rolled-back marks', async () => {
+    const t = kur({
+      cevap: (sql) => (sql.startsWith('insert') ? dml(sql) : { kolonlar: ['X'], satirlar: [], yenidenBaglandi: true, eskiSid: '42' }),
+      islem: () => null,
+    });
+    await t.k.kos('statement', editor('insert into t select 1 from dual'));
+    expect(t.k.durum.islemAcik).toBe(true);
+    await t.k.kos('script', editor('insert into t select 1 from dual;\nselect 1 x from dual;'));
+    const [ins] = t.k.durum.sonuclar;
+    expect(ins.tur === 'basari' && ins.geriAlindi).toBe(true);
+    expect(t.k.durum.kopmaBildirimi).toContain('the open transaction was lost');
+    expect(t.k.durum.kopmaBildirimi).toContain('SID 42');
+  });
+
+  it('a lost-connection text while a transaction is open is the lost-session notice', async () => {
+    const t = kur({
+      cevap: (sql) => (sql.startsWith('update') ? hataMi('The connection dropped and was re-established.\u001fMESAJ') : dml(sql)),
+      islem: () => null,
+    });
+    await t.k.kos('statement', editor('insert into t select 1 from dual'));
+    await t.k.kos('statement', editor('update t set a = 1 where id = 1'));
+    expect([t.k.durum.kopmaBildirimi, t.k.durum.islemAcik]).toEqual(['The connection dropped and was re-established.', false]);
+  });
+
+  it.each([
+    ['a lost session on commit is the lost-session notice', 'The session was lost\u001fKOPMA', null, true],
+    ['another commit failure becomes the toolbar error and re-reads the flag', 'ORA-02091: transaction rolled back', 'Commit failed: ORA-02091: transaction rolled back', false],
+  ])('%s', async (_ad, hata, islemHatasi, kopma) => {
+    const t = kur({ cevap: dml, islem: () => ({ islemli: [], kopuk: [] }), commit: () => Promise.reject(hata) });
+    t.k.depo.ayarla({ ...t.k.durum, islemAcik: true, bekleyenSatir: 3 });
+    await t.k.commit();
+    expect([t.k.durum.islemHatasi, t.k.durum.kopmaBildirimi !== null, t.k.durum.islemAcik]).toEqual([islemHatasi, kopma, false]);
+  });
+});
+
+describe('fetching more rows', () => {
+  it('appends the next rows and takes their end flag; asking again while a fetch runs sends nothing', async () => {
+    const t = kur({ cevap: () => ({ kolonlar: ['N'], satirlar: [{ N: 1 }], bitti: false, sonucVarMi: true }) });
+    await t.k.kos('statement', editor('select n from t'));
+    let bitir: (v: { satirlar: { N: number }[]; bitti: boolean }) => void = () => undefined;
+    t.devam.mockImplementationOnce(() => new Promise((c) => (bitir = c)));
+    const getir = t.k.dahaGetir(0);
+    void t.k.dahaGetir(0);
+    bitir({ satirlar: [{ N: 2 }], bitti: true });
+    await getir;
+    const s = t.k.durum.sonuclar[0];
+    expect([t.devam.mock.calls, s.tur === 'basari' && s.satirlar, s.tur === 'basari' && s.bitti]).toEqual([[['HR', 1, 500]], [{ N: 1 }, { N: 2 }], true]);
+  });
+
+  it('rows that arrive after a new run began are dropped', async () => {
+    const t = kur({ cevap: () => ({ kolonlar: ['N'], satirlar: [{ N: 1 }], bitti: false, sonucVarMi: true }) });
+    await t.k.kos('statement', editor('select n from t'));
+    let bitir: (v: { satirlar: { N: number }[]; bitti: boolean }) => void = () => undefined;
+    t.devam.mockImplementationOnce(() => new Promise((c) => (bitir = c)));
+    const getir = t.k.dahaGetir(0);
+    await t.k.kos('statement', editor('select n from t'));
+    bitir({ satirlar: [{ N: 99 }], bitti: true });
+    await getir;
+    const s = t.k.durum.sonuclar[0];
+    expect(s.tur === 'basari' && s.satirlar).toEqual([{ N: 1 }]);
+  });
+});
+
+describe('result tabs', () => {
+  it.each([
+    ['closing the selected tab selects the one before it', 2, 2, 1, ['a', 'b', 'd']],
+    ['closing a tab before the selected one keeps the selection on the same tab', 2, 0, 1, ['b', 'c', 'd']],
+    ['closing the first tab while it is selected selects the new first', 0, 0, 0, ['b', 'c', 'd']],
+    ['closing a tab after the selected one keeps the selection', 1, 3, 1, ['a', 'b', 'c']],
+  ])('%s', (_ad, secili, kapat, yeniSecili, kalan) => {
+    const t = kur();
+    t.k.depo.ayarla({ ...t.k.durum, secili, sonuclar: ['a', 'b', 'c', 'd'].map((etiket) => ({ tur: 'plan' as const, etiket, plan: '', bas: 0, son: 0 })) });
+    t.k.sekmeKapat(kapat);
+    expect([t.k.durum.secili, t.k.durum.sonuclar.map((s) => s.etiket)]).toEqual([yeniSecili, kalan]);
+  });
+
+  it('a run keeps the plan tabs and replaces the rest', async () => {
+    const t = kur({ bilgi: {} });
+    t.k.planGoster(editor('select 1 from dual'));
+    await t.k.kos('statement', editor('select 1 from dual'));
+    await t.k.kos('statement', editor('select 1 from dual'));
+    expect(t.k.durum.sonuclar.map((s) => s.tur)).toEqual(['plan', 'basari']);
+  });
+});
