@@ -2,7 +2,7 @@
 import { act } from 'react';
 import { createRoot, type Root } from 'react-dom/client';
 import { afterEach, beforeEach, describe, expect, it, vi } from 'vitest';
-import { sahteKopruOlustur } from '../test/sahteKopru';
+import { sahteKopruOlustur, type SahteKopru } from '../test/sahteKopru';
 import type { SonucIzgarasiOzellikleri } from './SonucIzgarasi';
 
 declare global {
@@ -13,6 +13,7 @@ declare global {
 let kok: Root;
 let kap: HTMLDivElement;
 let pano: string[];
+let kopru: SahteKopru;
 
 beforeEach(async () => {
   vi.resetModules();
@@ -20,7 +21,8 @@ beforeEach(async () => {
   globalThis.IS_REACT_ACT_ENVIRONMENT = true;
   localStorage.clear();
   localStorage.setItem('ayarlar', JSON.stringify({ dil: 'en' }));
-  (await import('../cerceve/kopru')).kopruAyarla(sahteKopruOlustur('main'));
+  kopru = sahteKopruOlustur('main');
+  (await import('../cerceve/kopru')).kopruAyarla(kopru);
   pano = [];
   Object.defineProperty(navigator, 'clipboard', {
     configurable: true,
@@ -169,6 +171,13 @@ describe('selection, keys and copy', () => {
     expect(kap.querySelectorAll('[role="gridcell"][aria-selected="true"]')).toHaveLength(4);
     fare(kap.querySelector('[role="rowheader"][data-satir="1"]')!, 'mousedown');
     expect([...kap.querySelectorAll('[role="gridcell"][aria-selected="true"]')].map((h) => h.getAttribute('data-satir'))).toEqual(['1', '1']);
+    // The page-wide select-all arrives as an event on the grid.
+    act(() => {
+      govde().dispatchEvent(new CustomEvent('tsvdl-grid-tumunu-sec', { bubbles: true }));
+    });
+    expect(kap.querySelectorAll('[role="gridcell"][aria-selected="true"]')).toHaveLength(4);
+    fare(kap.querySelector('[role="rowheader"][data-satir="1"]')!, 'mousedown');
+    expect([...kap.querySelectorAll('[role="gridcell"][aria-selected="true"]')].map((h) => h.getAttribute('data-satir'))).toEqual(['1', '1']);
   });
 });
 
@@ -290,6 +299,59 @@ describe('viewer, record view and export menu', () => {
     act(() => kok.unmount());
     expect(disKontrol).toHaveBeenLastCalledWith(null);
     kok = createRoot(kap);
+  });
+});
+
+describe('saving a value', () => {
+  const dugme = (metin: string) => [...document.querySelectorAll<HTMLButtonElement>('.hucre-gosterici button')].find((b) => b.textContent === metin)!;
+  const son = (komut: string) => kopru.komutlar.filter((k) => k.komut === komut).at(-1);
+  // The call reaches the bridge after a few promise steps; let them run.
+  // The command path loads the bridge module on its first call; have it loaded beforehand.
+  beforeEach(async () => {
+    await import('../cerceve/cekirdek');
+  });
+  const gonderilen = async (komut: string) => {
+    for (let i = 0; i < 50 && !son(komut); i++) await act(async () => {});
+    return son(komut)!;
+  };
+
+  it('reads a truncated value whole through its token, then saves it under the column and sniffed type', async () => {
+    const kesik = { __ikili: true, hex: '89504E47', boyut: 40000, kesildi: true, token: 't-1' };
+    await ciz({ kolonlar: ['RESIM'], satirlar: [{ RESIM: kesik }] });
+    fare(hucre(0, 0)!, 'dblclick');
+    expect(document.querySelector('.hucre-uyari')!.textContent).toBe('Only the first 32.0 KB of 39.1 KB are shown.');
+    await act(async () => dugme('Save as file…').click());
+    const oku = await gonderilen('oracle_rpc');
+    expect(oku.arguman).toEqual({ metod: 'ikiliTamOku', params: { token: 't-1' } });
+    await act(async () => kopru.basarili(oku.no, { taban64: 'QUJD' }));
+    expect((await gonderilen('dosya_kaydet_ikili')).arguman).toEqual({ icerikB64: 'QUJD', onerilenAd: 'RESIM.png' });
+  });
+
+  it('shows a failed read for 4 s', async () => {
+    await ciz({ kolonlar: ['B'], satirlar: [{ B: { __ikili: true, hex: '00', boyut: 50000, kesildi: true, token: 'gitti' } }] });
+    fare(hucre(0, 0)!, 'dblclick');
+    await act(async () => dugme('Save as file…').click());
+    const oku = await gonderilen('oracle_rpc');
+    await act(async () => kopru.basarisiz(oku.no, 'the BLOB is no longer held in memory'));
+    for (let i = 0; i < 50 && !document.querySelector('.hucre-gosterici [role="alert"]'); i++) await act(async () => {});
+    expect(document.querySelector('.hucre-gosterici [role="alert"]')!.textContent).toBe('Could not save: the BLOB is no longer held in memory');
+    expect(kopru.komutlar.some((k) => k.komut === 'dosya_kaydet_ikili')).toBe(false);
+    act(() => vi.advanceTimersByTime(3999));
+    expect(document.querySelector('.hucre-gosterici [role="alert"]')).not.toBeNull();
+    act(() => vi.advanceTimersByTime(1));
+    expect(document.querySelector('.hucre-gosterici [role="alert"]')).toBeNull();
+  });
+
+  it('saves a whole delivered value without asking for it, and text under the lower-case column name', async () => {
+    await ciz({ kolonlar: ['Veri', 'NOTLAR'], satirlar: [{ Veri: { __ikili: true, hex: '6869', boyut: 2, kesildi: false, metin: 'hi', taban64: 'aGk=' }, NOTLAR: 'metin' }] });
+    fare(hucre(0, 0)!, 'dblclick');
+    await act(async () => dugme('Save as file…').click());
+    expect(kopru.komutlar.some((k) => k.komut === 'oracle_rpc')).toBe(false);
+    expect((await gonderilen('dosya_kaydet_ikili')).arguman).toEqual({ icerikB64: 'aGk=', onerilenAd: 'Veri.txt' });
+    act(() => window.dispatchEvent(new KeyboardEvent('keydown', { key: 'Escape' })));
+    fare(hucre(0, 1)!, 'dblclick');
+    await act(async () => dugme('Save as file…').click());
+    expect((await gonderilen('dosya_kaydet')).arguman).toEqual({ icerik: 'metin', yol: null, onerilenAd: 'notlar.txt' });
   });
 });
 

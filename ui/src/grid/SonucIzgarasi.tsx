@@ -6,6 +6,8 @@ import { useAyarlar } from '../ayarlar/useAyarlar';
 import { dilYereli, etkinDil } from '../ayarlar/etkinDil';
 import { cevir } from '../dil/cevir';
 import { sayiYaz } from '../dil/bicim';
+import { sayfaOlayiDinle } from '../cerceve/sayfaOlayi';
+import { GRID_TUMUNU_SEC_OLAYI } from '../kisayol/kayit';
 import { useEscKapat } from '../ortak/escYigini';
 import { HucreGosterici, KayitGorunumu } from './HucreGosterici';
 import { DUZENLEME_TAKMA_ADI, gosterimMetni, ikiliMi, ikiliOzet, sayiDegeri, type GosterimAyarlari, type Satir } from './hucre';
@@ -317,15 +319,22 @@ function Izgara({
     },
     [arama, gorunureGetir],
   );
+  // A new search text or mode goes to its first match; rows arriving later only recount.
+  const sonArama = useRef('');
   useEffect(() => {
+    const anahtar = `${regex ? 'r' : 'd'}${aramaMetni}`;
+    if (sonArama.current === anahtar) {
+      setGuncelEslesme((i) => Math.min(i, Math.max(0, arama.eslesmeler.length - 1)));
+      return;
+    }
+    sonArama.current = anahtar;
     setGuncelEslesme(0);
     const e = arama.eslesmeler[0];
     if (e) {
       setSecim({ capa: e, uc: e });
       gorunureGetir(e);
     }
-    // Only a new match list moves the selection, not a re-layout.
-  }, [arama]);
+  }, [arama, aramaMetni, regex, gorunureGetir]);
 
   const aramayiAc = () => {
     setAramaAcik(true);
@@ -358,29 +367,43 @@ function Izgara({
     if (sira.length > 0) setKayit(Math.min(Math.max(0, satir), sira.length - 1));
   };
 
+  const hepsiniSec = useCallback(() => {
+    if (sira.length && kolonListesi.length)
+      setSecim({ capa: { satir: 0, kolon: 0 }, uc: { satir: sira.length - 1, kolon: kolonListesi.length - 1 } });
+  }, [sira.length, kolonListesi.length]);
+  // The page-wide select-all reaches the grid the pointer or the focus was last in.
+  useEffect(() => {
+    const el = govde.current;
+    return el ? sayfaOlayiDinle(GRID_TUMUNU_SEC_OLAYI, hepsiniSec, el) : undefined;
+  }, [hepsiniSec]);
+
   const tusBasildi = (e: React.KeyboardEvent<HTMLDivElement>) => {
     if ((e.target as HTMLElement).closest('input, textarea, select')) return;
     const ctrl = e.ctrlKey || e.metaKey;
     const k = e.key.toLowerCase();
     if (ctrl && k === 'a') {
       e.preventDefault();
-      if (sira.length && kolonListesi.length)
-        setSecim({ capa: { satir: 0, kolon: 0 }, uc: { satir: sira.length - 1, kolon: kolonListesi.length - 1 } });
+      e.stopPropagation();
+      hepsiniSec();
       return;
     }
+    // Keys the grid handles stop here: the page's shortcuts (the editor's find, say) never see them.
     if (ctrl && k === 'c') {
       e.preventDefault();
-      kopyala('secim');
+      e.stopPropagation();
+      if (secim) kopyala('secim');
       return;
     }
     if (ctrl && k === 'f') {
       e.preventDefault();
+      e.stopPropagation();
       aramayiAc();
       return;
     }
     const yeni = tusIleGez({ key: e.key, shift: e.shiftKey, ctrl }, secim, sira.length, kolonListesi.length, bakisYuksekligi);
     if (!yeni) return;
     e.preventDefault();
+    e.stopPropagation();
     setSecim(yeni);
     gorunureGetir(yeni.uc);
   };
@@ -580,7 +603,7 @@ function Izgara({
           </span>
         )}
         <span className="izgara-bosluk" />
-        {sureMs !== undefined && <span className="izgara-sure">{sureMetni(sureMs, cevir('ortak.sn'))}</span>}
+        {sureMs !== undefined && <span className="izgara-sure">{sureMetni(sureMs)}</span>}
         {aramaAcik && (
           <span className="izgara-arama">
             <input
@@ -657,6 +680,7 @@ function Izgara({
       <div
         ref={govde}
         className="izgara-govde"
+        data-sonuc-grid=""
         role="grid"
         tabIndex={0}
         aria-rowcount={sira.length + 1}

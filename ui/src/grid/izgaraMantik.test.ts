@@ -3,6 +3,7 @@ import type { IkiliDeger, Satir } from './hucre';
 import {
   EN_COK_ESLESME,
   KucukHarfOnbellegi,
+  kucukHarfci,
   alanYaz,
   ara,
   genislikAnahtari,
@@ -90,6 +91,14 @@ describe('filter', () => {
   it('filters and then sorts', () => {
     const r = gorunenSatirlar({ satirlar, filtreler: { B: '0' }, siralama: { kolon: 'B', artan: false }, yerel: 'en-US' });
     expect(r.map((i) => satirlar[i].B)).toEqual(['30', '20', '10']);
+  });
+});
+
+describe('lower-casing', () => {
+  const metinler = ['ISTANBUL', 'İzmir', 'ıi', 'I\u0307', 'ÇĞÖŞÜ', 'plain', 'MiXeD 42', 'ΣΑΣ', 'ß', ''];
+  it.each(['tr-TR', 'en-US'])('gives what the %s rules give', (yerel) => {
+    const kucult = kucukHarfci(yerel);
+    for (const m of metinler) expect(kucult(m)).toBe(m.toLocaleLowerCase(yerel));
   });
 });
 
@@ -292,6 +301,6 @@ describe('virtual rows and paging', () => {
     [1000, '1.0 sn'],
     [12345, '12.3 sn'],
   ])('duration %d is %j', (ms, beklenen) => {
-    expect(sureMetni(ms, 'sn')).toBe(beklenen);
+    expect(sureMetni(ms)).toBe(beklenen);
   });
 });

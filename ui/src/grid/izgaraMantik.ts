@@ -35,13 +35,33 @@ export function gorunenKolonlar(kolonlar: readonly string[], gizli: ReadonlySet<
 }
 
 /**
+ * Lower-casing in a locale. Turkish and Azeri differ from the plain rules only for the two
+ * capital I's, so a text without them takes the much faster plain road; Lithuanian always takes
+ * its own; every other locale lower-cases as the plain rules do.
+ */
+export function kucukHarfci(yerel: string): (metin: string) => string {
+  if (/^(tr|az)\b/i.test(yerel)) return (m) => (/[I\u0130]/.test(m) ? m.toLocaleLowerCase(yerel) : m.toLowerCase());
+  if (/^lt\b/i.test(yerel)) return (m) => m.toLocaleLowerCase(yerel);
+  return (m) => m.toLowerCase();
+}
+
+/**
  * Lower-cased cell texts of one column, computed once per row list: a filter keystroke over a
  * large result then compares texts only.
  */
 export class KucukHarfOnbellegi {
   private satirlar: readonly Satir[] | null = null;
   private readonly kolonlar = new Map<string, string[]>();
-  constructor(private readonly yerel: string) {}
+  readonly kucult: (metin: string) => string;
+  constructor(yerel: string) {
+    this.kucult = kucukHarfci(yerel);
+  }
+
+  /** The column's texts when they are already all computed for these rows. */
+  hazirKolon(satirlar: readonly Satir[], kolon: string): string[] | undefined {
+    const liste = this.satirlar === satirlar ? this.kolonlar.get(kolon) : undefined;
+    return liste && liste.length === satirlar.length ? liste : undefined;
+  }
 
   kolon(satirlar: readonly Satir[], kolon: string): string[] {
     if (this.satirlar !== satirlar) {
@@ -54,7 +74,7 @@ export class KucukHarfOnbellegi {
       liste = [];
       this.kolonlar.set(kolon, liste);
     }
-    for (let i = liste.length; i < satirlar.length; i++) liste.push(hucreMetni(satirlar[i][kolon]).toLocaleLowerCase(this.yerel));
+    for (let i = liste.length; i < satirlar.length; i++) liste.push(this.kucult(hucreMetni(satirlar[i][kolon])));
     return liste;
   }
 }
@@ -83,7 +103,7 @@ export function gorunenSatirlar({ satirlar, filtreler, siralama, yerel, onbellek
   const ob = onbellek ?? new KucukHarfOnbellegi(yerel);
   const etkin = Object.entries(filtreler)
     .filter(([, f]) => f.trim() !== '')
-    .map(([k, f]) => ({ metinler: ob.kolon(satirlar, k), aranan: f.toLocaleLowerCase(yerel) }));
+    .map(([k, f]) => ({ metinler: ob.kolon(satirlar, k), aranan: ob.kucult(f) }));
   let sira: number[] = [];
   for (let i = 0; i < satirlar.length; i++) {
     if (etkin.every((f) => f.metinler[i].includes(f.aranan))) sira.push(i);
@@ -174,12 +194,16 @@ export function ara({ satirlar, sira, kolonlar, metin, regex, yerel, onbellek }:
       return d !== null && d !== undefined && ifade.test(hucreMetni(d));
     };
   } else {
+    // Texts a filter has already lower-cased are reused; the others are lower-cased as the scan
+    // reaches them, so a search that hits the cap early reads only the rows up to there.
     const ob = onbellek ?? new KucukHarfOnbellegi(yerel);
-    const aranan = metin.toLocaleLowerCase(yerel);
-    const sutunlar = kolonlar.map((k) => ob.kolon(satirlar, k));
+    const aranan = ob.kucult(metin);
+    const sutunlar = kolonlar.map((k) => ob.hazirKolon(satirlar, k));
     uyar = (s, k) => {
       const d = satirlar[sira[s]][kolonlar[k]];
-      return d !== null && d !== undefined && sutunlar[k][sira[s]].includes(aranan);
+      if (d === null || d === undefined) return false;
+      const hazir = sutunlar[k];
+      return (hazir ? hazir[sira[s]] : ob.kucult(hucreMetni(d))).includes(aranan);
     };
   }
   for (let s = 0; s < sira.length; s++) {
@@ -347,8 +371,8 @@ export function secimOzeti(g: KopyaGirdisi): Ozet | null {
 }
 
 /** A run duration: under a second in ms, else seconds with one decimal. */
-export function sureMetni(ms: number, sn: string): string {
-  return ms < 1000 ? `${Math.round(ms)} ms` : `${(ms / 1000).toFixed(1)} ${sn}`;
+export function sureMetni(ms: number): string {
+  return ms < 1000 ? `${Math.round(ms)} ms` : `${(ms / 1000).toFixed(1)} sn`;
 }
 
 /** Rows built for a scroll position: 8 above the viewport, 16 in all beyond it. */

@@ -1,0 +1,173 @@
+// By hand: the result grid in the real program's window over 200,000 rows × 10 columns loaded
+// from the simulated database.
+//
+//   TSVDL_PROGRAM=build/tessaravondel node bench/izgara_kaydirma.mjs [rows]
+//
+// Figures, in milliseconds, measured in the page:
+//   - frames while scrolling top to bottom, 30 rows a frame: median, 95th and 99th percentile,
+//     maximum of the time between animation frames;
+//   - a sort by a header click, up to the next frame;
+//   - one filter keystroke, up to the next frame;
+//   - a search to the 5,000-match cap: from the input to the counter showing the matches, less
+//     the 150 ms the search box waits after the last keystroke.
+// Nothing is asserted.
+import fs from 'node:fs';
+import os from 'node:os';
+import path from 'node:path';
+
+if (process.env.TSVDL_PROGRAM) process.env.TSVDL_PROGRAM = path.resolve(process.env.TSVDL_PROGRAM);
+const { kosullariKabulEt, programiBaslat } = await import('../tests/e2e/destek.mjs');
+
+const SATIR = Number(process.argv[2] ?? 200000);
+const PARCA = 10000;
+const AD = `BENCH-${process.pid}`;
+const KELIMELER = ['alpha', 'beta', 'gamma', 'delta', 'epsilon', 'zeta', 'eta', 'theta'];
+
+function satirUret(i) {
+  return [i, `${KELIMELER[i % 8]} ${i % 997}`, (i * 7919) % 100000, `g${i % 13}`, `2024-03-${String(1 + (i % 28)).padStart(2, '0')}`, i % 11 === 0 ? null : `not ${i}`, i % 3, `x${(i * 31) % 1000}`, (i % 1000) / 10, `son ${i % 50}`];
+}
+
+function ozet(ad, ornekler) {
+  const s = [...ornekler].sort((a, b) => a - b);
+  const yuzde = (p) => s[Math.min(s.length - 1, Math.floor((p / 100) * s.length))];
+  const yaz = (x) => x.toFixed(1);
+  console.log(`${ad}: n=${s.length} median=${yaz(yuzde(50))} p95=${yaz(yuzde(95))} p99=${yaz(yuzde(99))} max=${yaz(s[s.length - 1])} ms`);
+}
+
+const ev = fs.mkdtempSync(path.join(os.tmpdir(), 'tsvdl-bench-ev-'));
+const p = await programiBaslat({ ev, ortamEk: { NODE_OPTIONS: '--conditions=benzetim', TSVDL_BENZETIM_DIZIN: path.join(ev, 'db') } });
+try {
+  await kosullariKabulEt(p.sayfa);
+  const kayit = await p.cagir('baglanti_kaydet', {
+    tanim: { ad: AD, host: 'localhost', port: 1521, servis: 'TSVDL', kullanici: 'hr', tip: 'dev' },
+    sifre: 'hr',
+    eskiAd: null,
+    yeni: true,
+  });
+  if (!kayit.basarili) throw new Error(JSON.stringify(kayit.govde));
+  await p.sayfa.evaluate(async () => {
+    const k = await window.__tsvdlKopru;
+    await new Promise((coz) => k.olayYay('by-liste', '[]', '', coz));
+  });
+  await p.bekle('bağlantı satırı', () => p.sayfa.evaluate((a) => !!document.querySelector(`.sp-satir[data-baglanti="${a}"]`), AD));
+  await p.sayfa.click(`.sp-satir[data-baglanti="${AD}"]`, { clickCount: 2 });
+  await p.bekle('worksheet bağlı', () => p.sayfa.evaluate((a) => document.querySelector('[data-eylem="ws-baglanti"]')?.value === a, AD));
+
+  const kolonlar = Array.from({ length: 10 }, (_, i) => `K${i}`);
+  const tipler = ['NUMBER', 'VARCHAR2(40)', 'NUMBER', 'VARCHAR2(10)', 'VARCHAR2(20)', 'VARCHAR2(40)', 'NUMBER', 'VARCHAR2(10)', 'NUMBER', 'VARCHAR2(20)'];
+  const olustur = await p.cagir('ws_calistir', {
+    baglanti: AD,
+    ws: 90,
+    sql: `CREATE TABLE IZGARA_BENCH (${kolonlar.map((k, i) => `${k} ${tipler[i]}`).join(', ')})`,
+    degiskenler: {},
+  });
+  if (!olustur.basarili) throw new Error(JSON.stringify(olustur.govde));
+  const ekle = `INSERT INTO "HR"."IZGARA_BENCH" (${kolonlar.map((k) => `"${k}"`).join(', ')}) VALUES (${kolonlar.map((_, i) => `:${i + 1}`).join(', ')})`;
+  for (let bas = 0; bas < SATIR; bas += PARCA) {
+    const satirlar = Array.from({ length: Math.min(PARCA, SATIR - bas) }, (_, j) => satirUret(bas + j));
+    const r = await p.cagir('veri_ice_aktar', { baglanti: AD, sql: ekle, satirlar });
+    if (!r.basarili) throw new Error(JSON.stringify(r.govde));
+  }
+
+  await p.bekle('editör', () => p.sayfa.evaluate(() => !!window.__aktifEditor));
+  await p.sayfa.evaluate(() => window.__aktifEditor.getModel().setValue('SELECT * FROM IZGARA_BENCH'));
+  await p.sayfa.click('[data-eylem="ws-calistir"]');
+  const satirSayisi = () => p.sayfa.evaluate(() => document.querySelector('.sonuc-izgarasi .izgara-satir-sayisi')?.textContent ?? '');
+  await p.bekle('ilk sayfa', async () => /rows/.test(await satirSayisi()));
+  // Every row in: a sort offers to fetch the rest, 200 pages a click.
+  await p.sayfa.click('.sonuc-izgarasi [role="columnheader"][data-kolon="0"]');
+  const yukleBas = Date.now();
+  while (/more/.test(await satirSayisi())) {
+    await p.sayfa.evaluate(() => document.querySelector('.sonuc-izgarasi .izgara-kismi button:not(:disabled)')?.click());
+    await p.bekle('sayfalar', async () => !(await p.sayfa.evaluate(() => !!document.querySelector('.sonuc-izgarasi .izgara-kismi button:disabled'))), 600000);
+  }
+  console.log(`loaded: ${await satirSayisi()} in ${((Date.now() - yukleBas) / 1000).toFixed(1)} s`);
+  await p.sayfa.click('.sonuc-izgarasi [role="columnheader"][data-kolon="0"]');
+  await p.sayfa.click('.sonuc-izgarasi [role="columnheader"][data-kolon="0"]');
+
+  const kareler = await p.sayfa.evaluate(
+    () =>
+      new Promise((coz) => {
+        const el = document.querySelector('.sonuc-izgarasi [role="grid"]');
+        el.scrollTop = 0;
+        const araliklar = [];
+        let onceki = 0;
+        const adim = (t) => {
+          if (onceki) araliklar.push(t - onceki);
+          onceki = t;
+          if (el.scrollTop + el.clientHeight >= el.scrollHeight - 1) return coz(araliklar);
+          el.scrollTop += 30 * 24;
+          requestAnimationFrame(adim);
+        };
+        requestAnimationFrame(adim);
+      }),
+  );
+  ozet('scroll frames', kareler);
+
+  const sonrakiKare = (eylem) =>
+    p.sayfa.evaluate(
+      (eylem) =>
+        new Promise((coz) => {
+          const t0 = performance.now();
+          new Function(eylem)();
+          requestAnimationFrame(() => coz(performance.now() - t0));
+        }),
+      eylem,
+    );
+  const siralar = [];
+  for (let i = 0; i < 6; i++) siralar.push(await sonrakiKare(`document.querySelector('.sonuc-izgarasi [role="columnheader"][data-kolon="${1 + (i % 2) * 2}"]').click()`));
+  ozet('sort (header click to frame)', siralar);
+
+  await p.sayfa.click('.sonuc-izgarasi [data-eylem="filtre"]');
+  const filtreler = [];
+  let yazilan = '';
+  for (const harf of 'eta 1') {
+    yazilan += harf;
+    filtreler.push(
+      await sonrakiKare(`
+        const g = document.querySelector('.sonuc-izgarasi .izgara-filtre-satiri input[data-kolon="1"]');
+        Object.getOwnPropertyDescriptor(HTMLInputElement.prototype, 'value').set.call(g, ${JSON.stringify(yazilan)});
+        g.dispatchEvent(new Event('input', { bubbles: true }));`),
+    );
+  }
+  ozet('filter keystroke (input to frame)', filtreler);
+  await sonrakiKare(`
+    const g = document.querySelector('.sonuc-izgarasi .izgara-filtre-satiri input[data-kolon="1"]');
+    Object.getOwnPropertyDescriptor(HTMLInputElement.prototype, 'value').set.call(g, '');
+    g.dispatchEvent(new Event('input', { bubbles: true }));`);
+
+  await p.sayfa.click('.sonuc-izgarasi [data-eylem="ara"]');
+  const aramalar = [];
+  const sayacMetni = () => p.sayfa.evaluate(() => document.querySelector('.sonuc-izgarasi .izgara-arama-sayac').textContent);
+  for (const metin of ['alpha', 'theta', 'g1', 'not 1']) {
+    // From an empty box each time, so that every search changes the counter.
+    await p.sayfa.evaluate(() => {
+      const g = document.querySelector('.sonuc-izgarasi .izgara-arama input');
+      Object.getOwnPropertyDescriptor(HTMLInputElement.prototype, 'value').set.call(g, '');
+      g.dispatchEvent(new Event('input', { bubbles: true }));
+    });
+    await p.bekle('boş sayaç', async () => (await sayacMetni()) === '');
+    aramalar.push(
+      await p.sayfa.evaluate(
+        (metin) =>
+          new Promise((coz) => {
+            const g = document.querySelector('.sonuc-izgarasi .izgara-arama input');
+            const sayac = document.querySelector('.sonuc-izgarasi .izgara-arama-sayac');
+            const t0 = performance.now();
+            const izle = new MutationObserver(() => {
+              if (!/\+$/.test(sayac.textContent)) return;
+              izle.disconnect();
+              coz(performance.now() - t0 - 150);
+            });
+            izle.observe(sayac, { childList: true, characterData: true, subtree: true });
+            Object.getOwnPropertyDescriptor(HTMLInputElement.prototype, 'value').set.call(g, metin);
+            g.dispatchEvent(new Event('input', { bubbles: true }));
+          }),
+        metin,
+      ),
+    );
+  }
+  ozet('search to the cap (input to counter, less the 150 ms wait)', aramalar);
+} finally {
+  await p.kapat();
+}
