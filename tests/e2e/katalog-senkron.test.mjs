@@ -171,6 +171,24 @@ test('"Sync now" in the settings window syncs the active connection', async () =
   assert.equal(goruldu[1], toplamObje);
 });
 
+test('a link lost on a page ends the sync with its error; the next resync logs on again and finishes', async () => {
+  const hatalar = async () => (await durum()).kartlar.filter((k) => k.startsWith('Sync error: ')).length;
+  const onceki = await hatalar();
+  arizalar(YAVAS_SAYFALAR, { id: 'sayfada-kopma', tur: 'kopma', sql: SAYFA_SQL });
+  await p.sayfa.click(`.sp-satir[data-baglanti="${AD}"] [data-eylem="metadata-yenile"]`);
+  await p.bekle('senkron hatası', async () => (await hatalar()) === onceki + 1);
+  const kart = (await durum()).kartlar.filter((k) => k.startsWith('Sync error: ')).at(-1);
+  assert.match(kart, /ORA-03113/);
+  await p.sayfa.screenshot({ path: path.join(CIKTI, 'senkron-hata.png') });
+  // The catalogue kept what the last full sync wrote.
+  assert.equal(JSON.parse((await p.cagir('indeks_istatistik', { baglanti: AD })).govde).obje, toplamObje);
+
+  arizalar(YAVAS_SAYFALAR);
+  const { goruldu } = await senkronuIzle(() => p.sayfa.click(`.sp-satir[data-baglanti="${AD}"] [data-eylem="metadata-yenile"]`));
+  assert.equal(goruldu[1], toplamObje);
+  assert.match((await durum()).not ?? '', /^Sync finished/);
+});
+
 test('with automatic sync off, connecting says so and syncs nothing', async () => {
   await satirMenusu('kes');
   await p.bekle('kapandı', async () => !(await durum()).bagli);
