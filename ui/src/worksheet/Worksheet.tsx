@@ -309,7 +309,7 @@ export function Worksheet({ no, baslik, tema, baglantilar, Editor, aktif = true,
   const saniye = sayiYaz(durum.gecenMs / 1000, { minimumFractionDigits: 1, maximumFractionDigits: 1 });
 
   return (
-    <div className="worksheet" data-ws={no} data-kosu={durum.nesil} data-kosuyor={durum.kosuyor}>
+    <div className="worksheet" data-ws={no} data-kosu={durum.nesil} data-kosuyor={durum.kosuyor} data-kirli={kirli}>
       <div className="ws-arac-cubugu" role="toolbar">
         <BaglantiSecimi baglantilar={baglantilar} secili={acikBaglanti} sec={(ad) => {
           baglantiAyarla(ad);
