@@ -23,6 +23,7 @@
 #include "cekirdek/olcum.hpp"
 #include "kabuk/veri_dizini.hpp"
 #include "oracle/surucu.hpp"
+#include "oracle/yanit_satiri.hpp"
 
 extern char** environ;
 
@@ -42,23 +43,16 @@ void stderr_yaz(std::string_view s) {
   std::fflush(stderr);
 }
 
-// Reads a pipe line by line (LF, with a CR before it dropped) until it ends.
+// Reads a pipe line by line until it ends.
 template <class F>
 void satirlari_oku(int fd, F&& satir_geldi) {
-  std::string birikim;
+  SatirBolucu bolucu;
   char tampon[8192];
   for (;;) {
     const ssize_t n = ::read(fd, tampon, sizeof tampon);
     if (n < 0 && errno == EINTR) continue;
     if (n <= 0) break;
-    birikim.append(tampon, static_cast<std::size_t>(n));
-    std::size_t bas = 0;
-    for (std::size_t nl; (nl = birikim.find('\n', bas)) != std::string::npos; bas = nl + 1) {
-      std::string_view satir(birikim.data() + bas, nl - bas);
-      if (!satir.empty() && satir.back() == '\r') satir.remove_suffix(1);
-      satir_geldi(satir);
-    }
-    birikim.erase(0, bas);
+    bolucu.ekle(std::string_view(tampon, static_cast<std::size_t>(n)), satir_geldi);
   }
   ::close(fd);
 }
@@ -120,13 +114,10 @@ class SurecCocugu final : public SidecarCocugu {
 
 void cikti_okuyucu(int fd, std::shared_ptr<BekleyenTablo> tablo, std::shared_ptr<std::atomic<bool>> bitti, pid_t pid) {
   satirlari_oku(fd, [&](std::string_view satir) {
-    // A line that is not valid UTF-8 or not JSON is dropped; the stream goes on.
-    if (!utf8_gecerli(satir)) return;
-    Json yanit = Json::parse(satir, nullptr, false);
-    if (yanit.is_discarded() || !yanit.is_object()) return;
-    const auto it = yanit.find("id");
-    if (it == yanit.end() || !it->is_number_unsigned()) return;
-    const auto id = it->get<std::uint64_t>();
+    // A line that is not a reply is dropped; the stream goes on.
+    auto okunan = yanit_satiri_oku(satir);
+    if (!okunan) return;
+    const auto id = okunan->id;
     std::shared_ptr<std::promise<Json>> bekleyen;
     {
       std::lock_guard k(tablo->kilit);
@@ -135,7 +126,7 @@ void cikti_okuyucu(int fd, std::shared_ptr<BekleyenTablo> tablo, std::shared_ptr
       bekleyen = std::move(g->second);
       tablo->girdiler.erase(g);
     }
-    bekleyen->set_value(std::move(yanit));
+    bekleyen->set_value(std::move(okunan->yanit));
   });
   // The output is gone: everybody still waiting is released now, and the child, which can no
   // longer answer, is ended so that the next call starts a fresh one.
