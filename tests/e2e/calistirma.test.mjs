@@ -8,7 +8,7 @@ import assert from 'node:assert/strict';
 import fs from 'node:fs';
 import os from 'node:os';
 import path from 'node:path';
-import { CIKTI, kosullariKabulEt, programiBaslat } from './destek.mjs';
+import { CIKTI, baglantilariEkle, kosullariKabulEt, programiBaslat } from './destek.mjs';
 
 let p;
 const ON = `E2EC${process.pid}`;
@@ -90,20 +90,10 @@ before(async () => {
   });
   await kosullariKabulEt(p.sayfa);
   fs.mkdirSync(CIKTI, { recursive: true });
-  for (const [ad, tip] of [[DEV, 'dev'], [PROD, 'prod']]) {
-    const kayit = await p.cagir('baglanti_kaydet', {
-      tanim: { ad, host: 'localhost', port: 1521, servis: 'TSVDL', kullanici: 'system', tip },
-      sifre: 'manager',
-      eskiAd: null,
-      yeni: true,
-    });
-    assert.equal(kayit.basarili, true, JSON.stringify(kayit.govde));
-  }
-  await p.sayfa.evaluate(async () => {
-    const k = await window.__tsvdlKopru;
-    await new Promise((coz) => k.olayYay('by-liste', '[]', '', coz));
-  });
-  await p.bekle('bağlantı satırları', () => var_(`.sp-satir[data-baglanti="${PROD}"]`));
+  await baglantilariEkle(p, [
+    { ad: DEV, kullanici: 'system', tip: 'dev', sifre: 'manager' },
+    { ad: PROD, kullanici: 'system', tip: 'prod', sifre: 'manager' },
+  ]);
   await baglan(DEV, false);
   await p.bekle('editör', () => p.sayfa.evaluate(() => !!window.__aktifEditor && !!document.querySelector('.ws-editor .monaco-editor')));
   await worksheetBaglantisi(DEV);

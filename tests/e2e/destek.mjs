@@ -132,6 +132,31 @@ export const kaydedilenOlaylar = (sayfa) => sayfa.evaluate(() => window.__e2eOla
 
 // Accepts the terms of use in a main window that shows them, through the gate's own controls,
 // and waits for the main view behind it.
+/**
+ * Saves connection definitions (host, port and service default to the simulated database's) and
+ * tells the main window its list changed, as the connections window would; waits for their rows
+ * in the left panel.
+ */
+export async function baglantilariEkle(p, tanimlar) {
+  for (const { sifre, ...tanim } of tanimlar) {
+    const kayit = await p.cagir('baglanti_kaydet', {
+      tanim: { host: 'localhost', port: 1521, servis: 'TSVDL', ...tanim },
+      sifre,
+      eskiAd: null,
+      yeni: true,
+    });
+    if (!kayit.basarili) throw new Error(`baglanti_kaydet ${tanim.ad}: ${JSON.stringify(kayit.govde)}`);
+  }
+  await p.sayfa.evaluate(async () => {
+    const k = await window.__tsvdlKopru;
+    await new Promise((coz) => k.olayYay('by-liste', '[]', '', coz));
+  });
+  const adlar = tanimlar.map((t) => t.ad);
+  await p.bekle('bağlantı satırları', () =>
+    p.sayfa.evaluate((a) => a.every((x) => !!document.querySelector(`.sp-satir[data-baglanti="${x}"]`)), adlar),
+  );
+}
+
 export async function kosullariKabulEt(sayfa, sureMs = 30000) {
   await bekle('kullanım koşulları', () => sayfa.evaluate(() => !!document.querySelector('.kosullar-diyalogu')), sureMs);
   await sayfa.click('.kosullar-onay input');

@@ -7,7 +7,7 @@ import assert from 'node:assert/strict';
 import fs from 'node:fs';
 import os from 'node:os';
 import path from 'node:path';
-import { CIKTI, kosullariKabulEt, programiBaslat } from './destek.mjs';
+import { CIKTI, baglantilariEkle, kosullariKabulEt, programiBaslat } from './destek.mjs';
 
 let p;
 const AD = `IZGARA-${process.pid}`;
@@ -26,18 +26,7 @@ before(async () => {
   // The asynchronous clipboard answers only a focused document.
   assert.equal(await p.slot('pencereIslem', 'odakla', ''), '');
 
-  const kayit = await p.cagir('baglanti_kaydet', {
-    tanim: { ad: AD, host: 'localhost', port: 1521, servis: 'TSVDL', kullanici: 'hr', tip: 'dev' },
-    sifre: 'hr',
-    eskiAd: null,
-    yeni: true,
-  });
-  assert.equal(kayit.basarili, true, JSON.stringify(kayit.govde));
-  await p.sayfa.evaluate(async () => {
-    const k = await window.__tsvdlKopru;
-    await new Promise((coz) => k.olayYay('by-liste', '[]', '', coz));
-  });
-  await p.bekle('bağlantı satırı', () => p.sayfa.evaluate((a) => !!document.querySelector(`.sp-satir[data-baglanti="${a}"]`), AD));
+  await baglantilariEkle(p, [{ ad: AD, kullanici: 'hr', tip: 'dev', sifre: 'hr' }]);
   await p.sayfa.click(`.sp-satir[data-baglanti="${AD}"]`, { clickCount: 2 });
   await p.bekle('worksheet bağlı', () => p.sayfa.evaluate((a) => document.querySelector('[data-eylem="ws-baglanti"]')?.value === a, AD));
 

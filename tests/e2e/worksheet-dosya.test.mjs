@@ -6,7 +6,7 @@ import assert from 'node:assert/strict';
 import fs from 'node:fs';
 import os from 'node:os';
 import path from 'node:path';
-import { kosullariKabulEt, programiBaslat } from './destek.mjs';
+import { baglantilariEkle, kosullariKabulEt, programiBaslat } from './destek.mjs';
 
 let p;
 let ev;
@@ -138,18 +138,7 @@ test('a save into a folder that is gone shows the error, reports nothing saved a
 });
 
 test('the menu item Run statement runs the statement under the cursor', async () => {
-  const r = await p.cagir('baglanti_kaydet', {
-    tanim: { ad: HR, host: 'localhost', port: 1521, servis: 'TSVDL', kullanici: 'hr', tip: 'dev' },
-    sifre: 'hr',
-    eskiAd: null,
-    yeni: true,
-  });
-  assert.equal(r.basarili, true, JSON.stringify(r.govde));
-  await sayfa().evaluate(async () => {
-    const k = await window.__tsvdlKopru;
-    await new Promise((coz) => k.olayYay('by-liste', '[]', '', coz));
-  });
-  await p.bekle('bağlantı satırı', () => sayfa().evaluate((a) => !!document.querySelector(`.sp-satir[data-baglanti="${a}"]`), HR));
+  await baglantilariEkle(p, [{ ad: HR, kullanici: 'hr', tip: 'dev', sifre: 'hr' }]);
   await sayfa().click(`.sp-satir[data-baglanti="${HR}"]`, { clickCount: 2 });
   await p.bekle('worksheet bağlandı', () => sayfa().evaluate(() => document.querySelector('[data-eylem="ws-baglanti"]')?.value), 30000);
   await sayfa().evaluate(() => {

@@ -7,7 +7,7 @@ import assert from 'node:assert/strict';
 import fs from 'node:fs';
 import os from 'node:os';
 import path from 'node:path';
-import { CIKTI, kosullariKabulEt, programiBaslat } from './destek.mjs';
+import { CIKTI, baglantilariEkle, kosullariKabulEt, programiBaslat } from './destek.mjs';
 
 let p;
 let arizaDosyasi;
@@ -85,23 +85,10 @@ before(async () => {
   });
   await kosullariKabulEt(p.sayfa);
   fs.mkdirSync(CIKTI, { recursive: true });
-  for (const [ad, tip] of [
-    [HR, 'dev'],
-    [PROD, 'prod'],
-  ]) {
-    const r = await p.cagir('baglanti_kaydet', {
-      tanim: { ad, host: 'localhost', port: 1521, servis: 'TSVDL', kullanici: 'hr', tip },
-      sifre: 'hr',
-      eskiAd: null,
-      yeni: true,
-    });
-    assert.equal(r.basarili, true, JSON.stringify(r.govde));
-  }
-  await sayfa().evaluate(async () => {
-    const k = await window.__tsvdlKopru;
-    await new Promise((coz) => k.olayYay('by-liste', '[]', '', coz));
-  });
-  await p.bekle('bağlantı satırı', () => sayfa().evaluate((a) => !!document.querySelector(`.sp-satir[data-baglanti="${a}"]`), HR));
+  await baglantilariEkle(p, [
+    { ad: HR, kullanici: 'hr', tip: 'dev', sifre: 'hr' },
+    { ad: PROD, kullanici: 'hr', tip: 'prod', sifre: 'hr' },
+  ]);
   await p.bekle('editör', () => sayfa().evaluate(() => !!window.__aktifEditor));
   // The keyboard profile whose run keys are F9 (statement), F5 (script) and F10 (plan).
   await ayarla({ kisayolProfili: 'tessaravondel' });
