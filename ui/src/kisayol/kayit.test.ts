@@ -99,6 +99,14 @@ describe('the same action from the menu and a key', () => {
     eylemTetikle(ikinci, 'kaydet', yap, 1000 + araMs);
     expect(yap).toHaveBeenCalledTimes(beklenen);
   });
+
+  it('drops only the echo of a key: a click right after it runs', () => {
+    const yap = vi.fn();
+    eylemTetikle('klavye', 'ac', yap, 5000);
+    eylemTetikle('menu', 'ac', yap, 5010);
+    eylemTetikle('menu', 'ac', yap, 5100);
+    expect(yap).toHaveBeenCalledTimes(2);
+  });
 });
 
 describe('key listener', () => {

@@ -69,11 +69,15 @@ const sonCalisan = new Map<string, { kaynak: EylemKaynagi; zaman: number }>();
 
 /**
  * Runs an action unless it just ran from the other source: a native menu accelerator and the
- * page's key listener both see the same key press.
+ * page's key listener both see the same key press. One press has exactly one echo, so only the
+ * first one is dropped; a real click right after it still runs.
  */
 export function eylemTetikle(kaynak: EylemKaynagi, eylem: string, isleyici: () => void, simdi: number = Date.now()): boolean {
   const son = sonCalisan.get(eylem);
-  if (son && son.kaynak !== kaynak && simdi - son.zaman < ESZAMAN_MS) return false;
+  if (son && son.kaynak !== kaynak && simdi - son.zaman < ESZAMAN_MS) {
+    sonCalisan.delete(eylem);
+    return false;
+  }
   sonCalisan.set(eylem, { kaynak, zaman: simdi });
   isleyici();
   return true;
