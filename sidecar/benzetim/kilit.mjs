@@ -5,6 +5,7 @@
 
 import { sozcukle, anlamli, kelimeMi, opMu, derinlikler } from './sozcuk.mjs';
 import { oraHatasi } from './hatalar.mjs';
+import { katmaniKapat } from './katman.mjs';
 
 export const KILIT_TABLOSU = `CREATE TABLE IF NOT EXISTS "KILIT$" (SATIR VARCHAR2(18) PRIMARY KEY, SID NUMBER, "SERIAL#" NUMBER);`;
 
@@ -75,6 +76,8 @@ export async function kilitAl(o, satirlar, kip, sinyal) {
         throw oraHatasi(60);
       }
       bekleyenler.set(anahtar, r.cakisan);
+      // a waiting session holds no file: the holder must be able to write and commit
+      katmaniKapat(o);
       o.durumYaz('ACTIVE', 'enq: TX - row lock contention');
       await bekle(YOKLAMA_MS, sinyal);
     }

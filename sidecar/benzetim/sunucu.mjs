@@ -15,6 +15,7 @@ import {
 } from './bicim.mjs';
 import { ariza, arizalar } from './arizalar.mjs';
 import { KILIT_TABLOSU, kilitleriBirak } from './kilit.mjs';
+import { SATIRNO_TABLOSU, satirNo, katmaniAt } from './katman.mjs';
 import { saklanacakDeger } from './yurutucu.mjs';
 import { DIZI_TABLOSU, sonrakiDeger, simdikiDeger } from './dizi.mjs';
 import { oracleIslevleri } from './islevler.mjs';
@@ -174,6 +175,7 @@ class Ornek {
     this.sys.pragma('journal_mode = WAL');
     this.sys.exec(SYS_EKLERI);
     this.sys.exec(KILIT_TABLOSU);
+    this.sys.exec(SATIRNO_TABLOSU);
     this.sys.exec(DIZI_TABLOSU);
     if (!this.sys.prepare('SELECT 1 FROM "PARAMETER$"').get()) {
       const ekle = this.sys.prepare('INSERT OR IGNORE INTO "PARAMETER$" VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?)');
@@ -458,7 +460,7 @@ export class SunucuOturumu {
     if (this.bitti !== null) return;
     this.bitti = num;
     try {
-      if (this.db.inTransaction) this.db.exec('ROLLBACK');
+      katmaniAt(this);
     } catch { /* the connection is going away anyway */ }
     try { this.db.close(); } catch { /* already closed */ }
     this.kilitli = true;
@@ -569,6 +571,8 @@ function islevleriKaydet(db, o) {
   const tamsayi = (v) => (v >= -(2n ** 63n) && v < 2n ** 63n ? v : v.toString());
   f('ORA_NEXTVAL', (sahip, ad) => tamsayi(sonrakiDeger(o, sahip ?? o.sema, ad)));
   f('ORA_CURRVAL', (sahip, ad) => tamsayi(simdikiDeger(o, sahip ?? o.sema, ad)));
+  f('ORA_SATIR_NO', (sema, tablo, secilen) => satirNo(o, sema, tablo, secilen));
+  f('ORA_SATIR_NO_SON', () => o.sonNumaralama?.yeni ?? null);
   f('ORA_SAKLA', (decl, sema, tablo, kolon, deger) => saklanacakDeger(o, decl, sema, tablo, kolon, deger));
   f('ORA_TOPLA', aritmetik('+'), { deterministic: true });
   f('ORA_CIKAR', aritmetik('-'), { deterministic: true });

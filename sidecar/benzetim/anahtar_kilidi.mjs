@@ -1,0 +1,105 @@
+// One writing statement of a session: run inside the session's transaction, undone as a whole
+// when it fails, and holding the unique keys of the rows it wrote. Another session that has
+// written the same key without committing makes this one wait, as Oracle waits on the index
+// entry: when that transaction ends the statement runs again, and meets the committed row
+// (ORA-00001) or, after a rollback, nothing.
+
+import { kilitAl, kilitleriBirak } from './kilit.mjs';
+import { mesgulMu, katmanAc, katmaniKapat, hazir } from './katman.mjs';
+
+const GUNLUK = 'temp."KATMAN$GUNLUK"';
+
+function bekle(ms, sinyal) {
+  return new Promise((coz, reddet) => {
+    if (sinyal?.aborted) { reddet(sinyal.reason); return; }
+    const zaman = setTimeout(() => { sinyal?.removeEventListener('abort', iptal); coz(); }, ms);
+    const iptal = () => { clearTimeout(zaman); reddet(sinyal.reason); };
+    sinyal?.addEventListener('abort', iptal, { once: true });
+  });
+}
+
+const q = (x) => `"${String(x).replace(/"/g, '""')}"`;
+
+// The unique indexes of a table (those of its primary key and unique constraints included),
+// each with its columns; kept per connection until the next DDL.
+function benzersizler(o, sema, tablo) {
+  const nesil = o.ornek.nesil ?? 0;
+  if (o.benzersizNesil !== nesil || o.benzersizDb !== o.db) {
+    o.benzersizler = new Map();
+    o.benzersizNesil = nesil;
+    o.benzersizDb = o.db;
+  }
+  const anahtar = `${sema}.${tablo}`;
+  let liste = o.benzersizler.get(anahtar);
+  if (!liste) {
+    liste = o.db.prepare('SELECT name FROM pragma_index_list(?, ?) WHERE "unique"').all(tablo, sema).map((i) => ({
+      ad: i.name,
+      kolonlar: o.db.prepare('SELECT name FROM pragma_index_info(?, ?) ORDER BY seqno').all(i.name, sema).map((r) => r.name),
+    })).filter((i) => i.kolonlar.length && i.kolonlar.every((k) => k !== null));
+    o.benzersizler.set(anahtar, liste);
+  }
+  return liste;
+}
+
+function metin(v) {
+  if (typeof v === 'bigint') return v.toString();
+  if (Buffer.isBuffer(v)) return `x${v.toString('hex')}`;
+  return typeof v === 'number' ? String(v) : `'${v}`;
+}
+
+// The key texts of the rows written since log entry `bas` (a key with a NULL in it is unique
+// to nobody).
+function yeniAnahtarlar(o, bas) {
+  const anahtarlar = new Set();
+  const satirlar = hazir(o, `SELECT DISTINCT SEMA, TABLO, SATIR FROM ${GUNLUK} WHERE rowid > ? AND ISLEM IN ('I', 'U')`).raw(true).all(bas);
+  for (const [sema, tablo, satir] of satirlar) {
+    for (const i of benzersizler(o, sema, tablo)) {
+      const d = hazir(o, `SELECT ${i.kolonlar.map(q).join(', ')} FROM ${q(sema)}.${q(tablo)} WHERE rowid = ?`).raw(true).get(satir);
+      if (!d || d.some((v) => v === null)) continue;
+      anahtarlar.add(`${sema}.${i.ad}:${d.map(metin).join('\u0001')}`);
+    }
+  }
+  return [...anahtarlar];
+}
+
+export async function yazarak(o, sinyal, is) {
+  for (;;) {
+    await katmanAc(o, sinyal);
+    const bas = hazir(o, `SELECT coalesce(max(rowid), 0) FROM ${GUNLUK}`).pluck().get();
+    o.db.exec('SAVEPOINT "ORA$YAZ"');
+    const geriAl = () => {
+      if (!o.db.inTransaction) return;
+      o.db.exec('ROLLBACK TO "ORA$YAZ"');
+      o.db.exec('RELEASE "ORA$YAZ"');
+    };
+    let r;
+    try {
+      r = is();
+    } catch (e) {
+      geriAl();
+      if (!mesgulMu(e)) throw e;
+      // another session's call holds the file for a moment
+      katmaniKapat(o);
+      o.durumYaz('ACTIVE', 'enq: TX - contention');
+      await bekle(2, sinyal);
+      continue;
+    }
+    const anahtarlar = yeniAnahtarlar(o, bas);
+    if (anahtarlar.length) {
+      try {
+        await kilitAl(o, anahtarlar, { nowait: true }, sinyal);
+      } catch (e) {
+        geriAl();
+        if (e.errorNum !== 54) throw e;
+        katmaniKapat(o);
+        // the wait ends with the other transaction; the keys are taken again by the next run
+        const alinan = await kilitAl(o, anahtarlar, {}, sinyal);
+        kilitleriBirak(o, alinan);
+        o.alinanKilitler = (o.alinanKilitler ?? []).filter((x) => !alinan.includes(x));
+        continue;
+      }
+    }
+    o.db.exec('RELEASE "ORA$YAZ"');
+    return r;
+  }
+}
