@@ -232,7 +232,8 @@ export function cevir(sql, baglam = {}) {
     const x = t[i];
     if (x.tur === 'bind') {
       if (!bindNo.has(x.deger)) { bindNo.set(x.deger, bindler.length); bindler.push(x.deger); }
-      t[i] = { ...x, tur: 'ham', v: `:B${bindNo.get(x.deger)}` };
+      // a bind is a VARCHAR2: compared with a CHAR column, without blank padding
+      t[i] = { ...x, tur: 'ham', v: `(:B${bindNo.get(x.deger)} COLLATE BINARY)` };
     } else if (x.tur === 'kelime') {
       if (kelimeMi(x, 'PRIOR') || (kelimeMi(x, 'CONNECT') && kelimeMi(t[i + 1], 'BY'))) throw hata03001();
       if (kelimeMi(x, 'RETURNING')) throw hata03001();

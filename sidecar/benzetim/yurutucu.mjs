@@ -259,6 +259,8 @@ function degerDonustur(o, kol, deger, sema, tablo) {
   if (/CHAR/.test(t.ad) && typeof deger === 'string' && t.uzunluk) {
     const boy = t.karakter ? [...deger].length : Buffer.byteLength(deger, 'utf8');
     if (boy > t.uzunluk) throw oraHatasi(12899, { args: [`"${sema}"."${tablo}"."${kol.ad}"`, boy, t.uzunluk] });
+    // a CHAR value is stored blank-padded to the column's length
+    if (t.ad === 'CHAR' || t.ad === 'NCHAR') return deger + ' '.repeat(t.uzunluk - boy);
   }
   return deger;
 }
@@ -739,9 +741,23 @@ function kolonTanimlari(t, sema) {
       if (opMu(x, ')')) kontrol--;
     }
     if (kelimeMi(x, 'GENERATED') || kelimeMi(x, 'IDENTITY') || kelimeMi(x, 'VIRTUAL')) throw oraHatasi(3001);
-    // CHAR columns hold blank-padded values that compare padded with literals and unpadded
-    // with binds; SQLite cannot tell the two apart in a comparison
-    if (kontrol === 0 && kelimeMi(x, 'CHAR', 'NCHAR', 'CHARACTER') && !opMu(t[i - 1], '(')) throw oraHatasi(3001);
+    // CHAR(n): the values are stored blank-padded to n; the column compares with RTRIM, which
+    // is Oracle's blank-padded comparison against another CHAR and a text literal (binds are
+    // VARCHAR2 and compare without padding: the translation marks them BINARY)
+    if (kontrol === 0 && kelimeMi(x, 'CHAR', 'NCHAR', 'CHARACTER') && !opMu(t[i - 1], '(')) {
+      let n = '1';
+      let birim = '';
+      if (opMu(t[i + 1], '(')) {
+        if (t[i + 2]?.tur !== 'sayi') throw oraHatasi(3001);
+        n = t[i + 2].v;
+        if (kelimeMi(t[i + 3], 'CHAR', 'BYTE') && opMu(t[i + 4], ')')) { if (t[i + 3].deger === 'CHAR') birim = ' CHAR'; i += 4; }
+        else if (opMu(t[i + 3], ')')) i += 3;
+        else throw oraHatasi(3001);
+      }
+      if (Number(n) < 1 || Number(n) > 2000) throw oraHatasi(910);
+      cikti.push(`${x.deger === 'NCHAR' ? 'NCHAR' : 'CHAR'}${birim}(${n}) COLLATE RTRIM`);
+      continue;
+    }
     if (kelimeMi(x, 'DEFAULT') && kelimeMi(t[i + 1], 'SYSDATE', 'SYSTIMESTAMP', 'CURRENT_TIMESTAMP', 'CURRENT_DATE')) {
       cikti.push('DEFAULT CURRENT_TIMESTAMP');
       i++;
