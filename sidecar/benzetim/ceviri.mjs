@@ -323,6 +323,7 @@ export function cevir(sql, baglam = {}) {
   islemler(t);
   tekliEksiler(t);
   sayiKarsilastirmalari(t);
+  sayiSiralari(t, kolonlar);
   return { sqlite: birlestir(t), bindler, kolonlar };
 }
 
@@ -620,6 +621,56 @@ function sayiKarsilastirmalari(t) {
 
 // A query that begins with "(": each parenthesised member of a compound query becomes a query
 // of its own, which SQLite accepts.
+// ORDER BY keys and MIN/MAX arguments that may be decimals held as text are ordered as numbers
+// (sira.mjs); a key naming a select item by position or alias follows that item's type.
+const SIRA_SONU = ['FETCH', 'OFFSET', 'LIMIT', 'FOR', 'UNION', 'INTERSECT', 'MINUS', 'EXCEPT'];
+
+function sayiSiralari(t, kolonlar) {
+  const sayisalOge = (parca, d0) => {
+    if (!kolonlar || d0 !== 0 || parca.length !== 1) return false;
+    const x = parca[0];
+    const k = x.tur === 'sayi' ? kolonlar[Number(x.v) - 1]
+      : (x.tur === 'kelime' || x.tur === 'tirnakli') ? kolonlar.find((c) => c?.ad === adi(x)) : null;
+    return k && (k.ipucu === 'ARITMETIK' || k.ipucu === 'NUMBER') ? k : null;
+  };
+  for (let i = t.length - 1; i >= 0; i--) {
+    const x = t[i];
+    if (x.tur === 'kelime' && (x.deger === 'MIN' || x.deger === 'MAX') && !x.cikti && opMu(t[i + 1], '(') && !opMu(t[i - 1], '.')) {
+      const son = ileriBirim(t, i);
+      if (kelimeMi(t[son], 'OVER') || kelimeMi(t[i + 2], 'DISTINCT')) continue;
+      if (ondalikKaynagi(t.slice(i + 2, son - 1))) {
+        const ad = x.deger === 'MIN' ? 'ORA_SAYI_MIN' : 'ORA_SAYI_MAX';
+        t[i] = { ...x, v: ad, cikti: ad };
+      }
+    }
+  }
+  const d = derinlikler(t);
+  for (let i = t.length - 2; i >= 0; i--) {
+    if (!(kelimeMi(t[i], 'ORDER') && kelimeMi(t[i + 1], 'BY'))) continue;
+    const dr = d[i];
+    // the keys of a compound query must name its result columns as they are
+    if (t.some((x, k) => d[k] === dr && kelimeMi(x, 'UNION', 'INTERSECT', 'MINUS', 'EXCEPT'))) continue;
+    let son = i + 2;
+    while (son < t.length && d[son] >= dr && !(d[son] === dr && (opMu(t[son], ')') || kelimeMi(t[son], ...SIRA_SONU)))) son++;
+    // the keys, from the last so that the positions before stay valid
+    const anahtarlar = [];
+    let bas = i + 2;
+    for (let k = i + 2; k <= son; k++) {
+      if (k === son || (d[k] === dr && opMu(t[k], ','))) { anahtarlar.push([bas, k]); bas = k + 1; }
+    }
+    for (const [a, b] of anahtarlar.reverse()) {
+      let e = b;
+      while (e > a && (kelimeMi(t[e - 1], 'ASC', 'DESC', 'FIRST', 'LAST', 'NULLS'))) e--;
+      let parca = t.slice(a, e);
+      const oge = sayisalOge(parca, dr);
+      // a position names the select item by its alias inside the call
+      if (oge) parca = [{ tur: 'ham', v: `"${oge.ad.replace(/"/g, '""')}"` }];
+      else if (!parca.length || !ondalikKaynagi(parca)) continue;
+      t.splice(a, e - a, { tur: 'kelime', deger: 'ORA_SAYI_SIRA', v: 'ORA_SAYI_SIRA', cikti: 'ORA_SAYI_SIRA' }, ACIK(), ...parca, KAPALI());
+    }
+  }
+}
+
 function parantezliBaslangic(t) {
   const d = derinlikler(t);
   const sonuc = [];

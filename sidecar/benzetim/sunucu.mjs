@@ -19,6 +19,7 @@ import { SATIRNO_TABLOSU, satirNo, katmaniAt } from './katman.mjs';
 import { saklanacakDeger } from './yurutucu.mjs';
 import { DIZI_TABLOSU, sonrakiDeger, simdikiDeger } from './dizi.mjs';
 import { oracleIslevleri } from './islevler.mjs';
+import { siraIslevleri } from './sira.mjs';
 import { tabloKisitlari } from './kisitlar.mjs';
 import {
   ondalikOku, topla, cikar, carp, bol, sqliteSayisi, ondalikMetni,
@@ -677,6 +678,7 @@ function islevleriKaydet(db, o) {
   f('ORA_TIP_KARAKTER', tip((t) => (/CHAR/.test(t.ad) ? t.uzunluk : 0)));
   f('ORA_TIP_KULLANIM', tip((t) => (/CHAR/.test(t.ad) ? (t.karakter ? 'C' : 'B') : null)));
   oracleIslevleri(db);
+  siraIslevleri(db);
 }
 
 // Dictionary views of one session: temporary views over the SYS tables and the schemas'
