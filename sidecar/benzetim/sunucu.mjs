@@ -269,7 +269,7 @@ class Ornek {
       uyari = oraHatasi(28002, { args: [k.GRACE_DAYS ?? 7] });
     }
     const oturum = new SunucuOturumu(this, {
-      kullanici: ad, yetkiler: yetki === 'SYSDBA' ? [...yetkiler, 'DBA'] : yetkiler, program,
+      kullanici: ad, yetkiler, program, sysdba: yetki === 'SYSDBA',
       sema: yetki === 'SYSDBA' ? 'SYS' : ad,
     });
     return { oturum, uyari };
@@ -320,10 +320,11 @@ export const SOZLUK = new Set([...SOZLUK_GENEL, ...SOZLUK_YETKILI]);
 
 
 export class SunucuOturumu {
-  constructor(ornek, { kullanici, yetkiler, program, sema }) {
+  constructor(ornek, { kullanici, yetkiler, program, sema, sysdba = false }) {
     this.ornek = ornek;
     this.kullanici = kullanici;
-    this.yetkiler = yetkiler;
+    this.sysdba = sysdba;
+    this.yetkiOkuma = { anahtar: null, liste: sysdba ? [...yetkiler, 'DBA'] : yetkiler };
     this.sema = sema;
     this.nls = {
       tarih: 'DD-MON-RR',
@@ -428,8 +429,23 @@ export class SunucuOturumu {
     }
   }
 
+  // The user's system privileges as granted now: a GRANT or REVOKE made by another session
+  // counts from this session's next statement on (read again when the SYS file changed).
+  get yetkiler() {
+    const sys = this.ornek.sys;
+    const anahtar = `${this.ornek.nesil ?? 0}:${sys.prepare('PRAGMA data_version').pluck().get()}`;
+    if (this.yetkiOkuma.anahtar !== anahtar) {
+      const k = this.ornek.kullanici(this.kullanici);
+      const liste = (k?.YETKILER ?? '').split(',').filter(Boolean);
+      // a SYSDBA logon has the DBA role however the account's grants change
+      this.yetkiOkuma = { anahtar, liste: this.sysdba ? [...liste, 'DBA'] : liste };
+    }
+    return this.yetkiOkuma.liste;
+  }
+
   yetkiliMi(yetki) {
-    return this.yetkiler.includes('DBA') || this.yetkiler.includes(yetki);
+    const y = this.yetkiler;
+    return y.includes('DBA') || y.includes(yetki);
   }
 
   sozlukYetkisi(ad) {
