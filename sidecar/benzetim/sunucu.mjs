@@ -166,6 +166,19 @@ function hazirlananlariSakla(db, sinir = 512) {
   };
 }
 
+// SYS's own objects that users meet: the table DUAL and its public synonym (the table itself is
+// answered by each session's DUAL view).
+function sysNesneleri(sys) {
+  const var_ = (sahip, ad, tur) => sys.prepare('SELECT 1 FROM "NESNE$" WHERE OWNER = ? AND OBJECT_NAME = ? AND OBJECT_TYPE = ?').get(sahip, ad, tur);
+  try {
+    sys.transaction(() => {
+      if (!var_('SYS', 'DUAL', 'TABLE')) nesneEkle(sys, { sahip: 'SYS', ad: 'DUAL', tur: 'TABLE' });
+      if (!var_('PUBLIC', 'DUAL', 'SYNONYM')) nesneEkle(sys, { sahip: 'PUBLIC', ad: 'DUAL', tur: 'SYNONYM' });
+      sys.prepare(`INSERT OR IGNORE INTO "SYN$" VALUES ('PUBLIC', 'DUAL', 'SYS', 'DUAL', NULL)`).run();
+    }).immediate();
+  } catch { /* another process opening the instance made them */ }
+}
+
 class Ornek {
   constructor(tanim) {
     this.tanim = tanim;
@@ -184,6 +197,7 @@ class Ornek {
         ekle.run(no, ad, tur, deger, varsayilan, deger === varsayilan ? 'TRUE' : 'FALSE', oturum, sistem, aciklama);
       }
     }
+    sysNesneleri(this.sys);
     this.canli = new Map();
     // what V$SESSION shows of this process's sessions stays in SESSION$ after it
     process.once('exit', () => {
@@ -794,7 +808,8 @@ function sozlukGorunumleri(db, semalar) {
       ORA_TIP_OLCEK(p.type) AS DATA_SCALE, CASE WHEN p."notnull" THEN 'N' ELSE 'Y' END AS NULLABLE, p.cid + 1 AS COLUMN_ID,
       p.dflt_value AS DATA_DEFAULT, ORA_TIP_KARAKTER(p.type) AS CHAR_LENGTH, ORA_TIP_KULLANIM(p.type) AS CHAR_USED
     FROM "${s}".sqlite_master m, pragma_table_info(m.name, '${s}') p
-    WHERE m.type IN ('table', 'view') AND m.name NOT LIKE 'sqlite%'`).join(' UNION ALL ');
+    WHERE m.type IN ('table', 'view') AND m.name NOT LIKE 'sqlite%'`)
+    .concat(`SELECT 'SYS', 'DUAL', 'DUMMY', 'VARCHAR2', 1, NULL, NULL, 'Y', 1, NULL, 1, 'B'`).join(' UNION ALL ');
   kullaniciGorunumu('TAB_COLUMNS', 'OWNER', {
     all: kolonlar || "SELECT NULL AS OWNER WHERE 0",
     kullanici: 'TABLE_NAME, COLUMN_NAME, DATA_TYPE, DATA_LENGTH, DATA_PRECISION, DATA_SCALE, NULLABLE, COLUMN_ID, DATA_DEFAULT, CHAR_LENGTH, CHAR_USED',
