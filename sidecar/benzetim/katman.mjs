@@ -97,13 +97,18 @@ function tetikleyicileriKur(o) {
   }
   // a table dropped here takes its triggers along, so what exists is looked up each time
   const var_ = new Set(db.prepare("SELECT name FROM temp.sqlite_master WHERE type = 'trigger'").pluck().all());
-  for (const sema of o.semaListesi) {
+  // the session's own plan table is written in its transaction too
+  for (const sema of [...o.semaListesi, 'temp']) {
     if (sema === 'SYS') continue;
-    for (const r of db.prepare(`SELECT name, sql FROM ${q(sema)}.sqlite_master WHERE type = 'table' AND name NOT LIKE 'sqlite%'`).all()) {
+    const tablolar = sema === 'temp'
+      ? db.prepare("SELECT name, sql FROM temp.sqlite_master WHERE type = 'table' AND name = 'PLAN_TABLE'").all()
+      : db.prepare(`SELECT name, sql FROM ${q(sema)}.sqlite_master WHERE type = 'table' AND name NOT LIKE 'sqlite%'`).all();
+    for (const r of tablolar) {
       if (var_.has(`KATMAN$${sema}$${r.name}$D`) || /WITHOUT\s+ROWID/i.test(r.sql)) continue;
       const pk = db.prepare('SELECT type FROM pragma_table_info(?, ?) WHERE pk > 0').all(r.name, sema);
       // an INTEGER PRIMARY KEY is the rowid itself: its rows are numbered by their key
-      const takma = pk.length === 1 && String(pk[0].type).toUpperCase() === 'INTEGER';
+      // (no other session writes a temporary table)
+      const takma = sema === 'temp' || (pk.length === 1 && String(pk[0].type).toUpperCase() === 'INTEGER');
       const ad = (tur) => q(`KATMAN$${sema}$${r.name}$${tur}`);
       const hedef = `${q(sema)}.${q(r.name)}`;
       const kayit = (islem, satir) => `INSERT INTO ${GUNLUK} VALUES (${lit(sema)}, ${lit(r.name)}, '${islem}', ${satir})`;

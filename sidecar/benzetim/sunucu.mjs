@@ -20,6 +20,7 @@ import { saklanacakDeger } from './yurutucu.mjs';
 import { DIZI_TABLOSU, sonrakiDeger, simdikiDeger } from './dizi.mjs';
 import { oracleIslevleri } from './islevler.mjs';
 import { siraIslevleri } from './sira.mjs';
+import { planTablosuKur } from './plan.mjs';
 import { tabloKisitlari } from './kisitlar.mjs';
 import {
   ondalikOku, topla, cikar, carp, bol, sqliteSayisi, ondalikMetni,
@@ -383,6 +384,7 @@ export class SunucuOturumu {
     this.semaListesi = semalar;
     islevleriKaydet(db, this);
     sozlukGorunumleri(db, semalar.filter((s) => s !== 'SYS'));
+    planTablosuKur(db);
   }
 
   simdi() {

@@ -21,6 +21,7 @@ import {
   mesgulMu, katmanVar, katmanAc, katmaniKapat, katmaniYaz, katmaniAt, katmanNoktasi, katmanNoktasinaDon,
 } from './katman.mjs';
 import { yazarak } from './anahtar_kilidi.mjs';
+import { aciklaPlan } from './plan.mjs';
 
 export function bekle(ms, sinyal) {
   return new Promise((coz, reddet) => {
@@ -1116,7 +1117,7 @@ function onIslem(o, ilkSql) {
   return onbellegeKoy(m, `O${ilkSql}`, { sql, k0: opMu(t[0], '(') ? '(' : t[0].deger, bindAdlari, kilitli });
 }
 
-const NESIL_DISI = new Set(['SELECT', 'WITH', 'INSERT', 'UPDATE', 'DELETE', 'MERGE', 'COMMIT', 'ROLLBACK', 'SAVEPOINT', 'BEGIN', 'DECLARE', 'CALL']);
+const NESIL_DISI = new Set(['SELECT', 'WITH', 'INSERT', 'UPDATE', 'DELETE', 'MERGE', 'COMMIT', 'ROLLBACK', 'SAVEPOINT', 'BEGIN', 'DECLARE', 'CALL', 'EXPLAIN']);
 
 async function yurutIc(o, ilkSql, binds, secenek = {}) {
   const on = onIslem(o, ilkSql);
@@ -1212,7 +1213,8 @@ async function digerleri(o, sql, binds, { sinyal } = {}) {
   }
   if (k0 === 'COMMENT') { await ortukCommit(o); return { tur: 'ddl' }; }
   if (k0 === 'GRANT' || k0 === 'REVOKE') { await ortukCommit(o); return yetkiVer(o, t); }
-  if (['EXPLAIN', 'LOCK', 'SET', 'AUDIT', 'NOAUDIT', 'ANALYZE', 'FLASHBACK', 'PURGE', 'RENAME', 'ASSOCIATE'].includes(k0)) throw oraHatasi(3001);
+  if (k0 === 'EXPLAIN') return aciklaPlan(o, sql, t, { sorgu, yazarak, sinyal });
+  if (['LOCK', 'SET', 'AUDIT', 'NOAUDIT', 'ANALYZE', 'FLASHBACK', 'PURGE', 'RENAME', 'ASSOCIATE'].includes(k0)) throw oraHatasi(3001);
   throw oraHatasi(900, { offset: 0 });
 }
 
