@@ -42,6 +42,14 @@ export function mesgulMu(e) {
 const q = (x) => `"${String(x).replace(/"/g, '""')}"`;
 const lit = (x) => `'${String(x).replace(/'/g, "''")}'`;
 
+// DDL on a table another session has changed without committing: Oracle cannot take the
+// table's lock at once and fails with ORA-00054.
+export function baskaKatmandaysa(o, sema, tablo) {
+  for (const x of o.ornek.canli.values()) {
+    if (x !== o && x.katman?.get(`${sema}.${tablo}`)?.satirlar.size) throw oraHatasi(54);
+  }
+}
+
 // A statement of the session's connection, prepared once per connection (never one still being
 // read).
 export function hazir(o, metin) {

@@ -18,7 +18,7 @@ import { diziSecenekleri, diziOlustur } from './dizi.mjs';
 import { tabloKisitlari, sistemAdi } from './kisitlar.mjs';
 import { esAnlamliOlustur, esAnlamliDusur, esAnlamlilariCoz } from './esanlamli.mjs';
 import {
-  mesgulMu, katmanVar, katmanAc, katmaniKapat, katmaniYaz, katmaniAt, katmanNoktasi, katmanNoktasinaDon,
+  mesgulMu, katmanVar, katmanAc, katmaniYaz, katmaniAt, katmanNoktasi, katmanNoktasinaDon, baskaKatmandaysa,
 } from './katman.mjs';
 import { yazarak } from './anahtar_kilidi.mjs';
 import { aciklaPlan } from './plan.mjs';
@@ -933,6 +933,7 @@ async function dusur(o, sql, t, sinyal) {
   if ((tur === 'PACKAGE' || tur === 'TYPE') && kelimeMi(t[2], 'BODY')) { turAdi = `${tur} BODY`; j = 3; }
   const { sema, ad } = nesneAdi(t, j, o);
   kendiSemasiMi(o, sema);
+  baskaKatmandaysa(o, sema, ad);
   await ortukCommit(o);
   if (tur === 'TABLE' || tur === 'VIEW') {
     const var_ = o.db.prepare(`SELECT 1 FROM "${sema}".sqlite_master WHERE type = ? AND name = ?`).get(tur.toLowerCase(), ad);
@@ -968,6 +969,7 @@ async function dusur(o, sql, t, sinyal) {
 async function degistirTablo(o, sql, t, sinyal) {
   const { sema, ad, son } = nesneAdi(t, 2, o);
   kendiSemasiMi(o, sema);
+  baskaKatmandaysa(o, sema, ad);
   await ortukCommit(o);
   const islem = t[son]?.deger;
   const q = `"${sema}"."${ad}"`;
@@ -1207,6 +1209,7 @@ async function digerleri(o, sql, binds, { sinyal } = {}) {
   if (k0 === 'TRUNCATE' && k1 === 'TABLE') {
     const { sema, ad } = nesneAdi(t, 2, o);
     kendiSemasiMi(o, sema);
+    baskaKatmandaysa(o, sema, ad);
     await ortukCommit(o);
     await dogrudan(o, `DELETE FROM "${sema}"."${ad}"`, sql, sinyal);
     return { tur: 'ddl' };

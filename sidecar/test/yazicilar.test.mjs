@@ -148,3 +148,17 @@ test('a row another session inserted and not committed is not there for FOR UPDA
   await a.commit();
   assert.deepEqual((await b.execute('SELECT id FROM yz_bir WHERE id = 8 FOR UPDATE NOWAIT')).rows, [[8]]);
 });
+
+test('DDL on a table another session has changed and not committed fails with ORA-00054', async () => {
+  await izle.execute('CREATE TABLE yz_uc (id NUMBER)');
+  try {
+    await a.execute('INSERT INTO yz_uc VALUES (1)');
+    for (const ddl of ['DROP TABLE yz_uc', 'TRUNCATE TABLE yz_uc', 'ALTER TABLE yz_uc ADD (x NUMBER)']) {
+      await assert.rejects(b.execute(ddl), /^Error: ORA-00054: resource busy/, ddl);
+    }
+    await a.commit();
+    assert.deepEqual(await kimler(b, 'yz_uc'), [1]);
+  } finally {
+    await izle.execute('DROP TABLE yz_uc');
+  }
+});
