@@ -5,18 +5,9 @@
 // (ORA-00001) or, after a rollback, nothing.
 
 import { kilitAl, kilitleriBirak } from './kilit.mjs';
-import { mesgulMu, katmanAc, katmaniKapat, hazir } from './katman.mjs';
+import { mesgulMu, katmanAc, katmaniKapat, hazir, bekle } from './katman.mjs';
 
 const GUNLUK = 'temp."KATMAN$GUNLUK"';
-
-function bekle(ms, sinyal) {
-  return new Promise((coz, reddet) => {
-    if (sinyal?.aborted) { reddet(sinyal.reason); return; }
-    const zaman = setTimeout(() => { sinyal?.removeEventListener('abort', iptal); coz(); }, ms);
-    const iptal = () => { clearTimeout(zaman); reddet(sinyal.reason); };
-    sinyal?.addEventListener('abort', iptal, { once: true });
-  });
-}
 
 const q = (x) => `"${String(x).replace(/"/g, '""')}"`;
 

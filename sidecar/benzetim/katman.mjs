@@ -26,7 +26,8 @@ const BLOK = 1024n;
 export const SATIRNO_TABLOSU = `CREATE TABLE IF NOT EXISTS "SATIRNO$" (SEMA VARCHAR2(128), TABLO VARCHAR2(128), SON NUMBER,
   PRIMARY KEY (SEMA, TABLO));`;
 
-function bekle(ms, sinyal) {
+// A wait that a break or the call time-out ends early.
+export function bekle(ms, sinyal) {
   return new Promise((coz, reddet) => {
     if (sinyal?.aborted) { reddet(sinyal.reason); return; }
     const zaman = setTimeout(() => { sinyal?.removeEventListener('abort', iptal); coz(); }, ms);
