@@ -233,7 +233,9 @@ export function cevir(sql, baglam = {}) {
     if (x.tur === 'bind') {
       if (!bindNo.has(x.deger)) { bindNo.set(x.deger, bindler.length); bindler.push(x.deger); }
       // a bind is a VARCHAR2: compared with a CHAR column, without blank padding
-      t[i] = { ...x, tur: 'ham', v: `(:B${bindNo.get(x.deger)} COLLATE BINARY)` };
+      const ad = `:B${bindNo.get(x.deger)}`;
+      const k = karsilastirilanMi(t, i);
+      t[i] = { ...x, tur: 'ham', v: k ? `(${ad} COLLATE BINARY)` : ad, ikili: k };
     } else if (x.tur === 'kelime') {
       if (kelimeMi(x, 'PRIOR') || (kelimeMi(x, 'CONNECT') && kelimeMi(t[i + 1], 'BY'))) throw hata03001();
       if (kelimeMi(x, 'RETURNING')) throw hata03001();
@@ -322,9 +324,44 @@ export function cevir(sql, baglam = {}) {
   diziCagrilari(t);
   islemler(t);
   tekliEksiler(t);
+  bindListeleri(t);
   sayiKarsilastirmalari(t);
   sayiSiralari(t, kolonlar);
   return { sqlite: birlestir(t), bindler, kolonlar };
+}
+
+// Is the token at i an operand of a comparison (or an item of an IN list)?
+function karsilastirilanMi(t, i) {
+  const op = (x) => opMu(x, '=', '<>', '!=', '^=', '<', '>', '<=', '>=');
+  if (op(t[i - 1]) || op(t[i + 1]) || kelimeMi(t[i - 1], 'BETWEEN') || (kelimeMi(t[i - 1], 'AND') && kelimeMi(t[i - 3], 'BETWEEN'))) return true;
+  let k = i - 1;
+  while (k >= 0 && (opMu(t[k], ',') || t[k].tur === 'bind' || t[k].tur === 'ham' || t[k].tur === 'sayi' || t[k].tur === 'metin')) k--;
+  return opMu(t[k], '(') && kelimeMi(t[k - 1], 'IN');
+}
+
+// x [NOT] IN (…, :bind, …): SQLite compares an IN list by the collation of x alone, so a list
+// with a bind becomes the comparisons it stands for, each with its own collation.
+function bindListeleri(t) {
+  for (let i = t.length - 1; i > 0; i--) {
+    if (!kelimeMi(t[i], 'IN') || !opMu(t[i + 1], '(')) continue;
+    const son = kapanisBul(t, i + 1) + 1;
+    const parcalar = bolumle(t.slice(i + 2, son - 1), ',');
+    if (!parcalar.some((p) => p.length === 1 && p[0].ikili) || kelimeMi(t[i + 2], 'SELECT', 'WITH')) continue;
+    const degil = kelimeMi(t[i - 1], 'NOT');
+    const solSon = degil ? i - 1 : i;
+    let bas;
+    try { bas = geriBirim(t, solSon - 1); } catch { continue; }
+    const sol = t.slice(bas, solSon);
+    if (opMu(sol[0], '(') && opMu(sol[sol.length - 1], ')') && sol.some((x) => opMu(x, ','))) continue;
+    const kosul = [ACIK()];
+    parcalar.forEach((p, n) => {
+      if (n > 0) kosul.push({ tur: 'kelime', deger: degil ? 'AND' : 'OR', v: degil ? 'AND' : 'OR' });
+      kosul.push(...sol, { tur: 'op', v: degil ? '<>' : '=' }, ...p);
+    });
+    kosul.push(KAPALI());
+    t.splice(bas, son - bas, ...kosul);
+    i = bas;
+  }
 }
 
 // Two text literals are CHAR values: compared for (in)equality they are blank-padded, so
