@@ -239,6 +239,8 @@ export function cevir(sql, baglam = {}) {
     } else if (x.tur === 'kelime') {
       if (kelimeMi(x, 'PRIOR') || (kelimeMi(x, 'CONNECT') && kelimeMi(t[i + 1], 'BY'))) throw hata03001();
       if (kelimeMi(x, 'RETURNING')) throw hata03001();
+      // TABLE(collection): table functions such as DBMS_XPLAN.DISPLAY are not simulated
+      if (kelimeMi(x, 'TABLE') && opMu(t[i + 1], '(') && (kelimeMi(t[i - 1], 'FROM', 'JOIN') || opMu(t[i - 1], ','))) throw hata03001();
       // no INTERVAL type in the simulation
       if (kelimeMi(x, 'INTERVAL') && t[i + 1]?.tur === 'metin') throw hata03001();
       if ((x.deger === 'DATE' || x.deger === 'TIMESTAMP') && t[i + 1]?.tur === 'metin') {
