@@ -8,6 +8,7 @@ import fs from 'node:fs';
 import os from 'node:os';
 import path from 'node:path';
 import Database from 'better-sqlite3';
+import { Sidecar } from './yardimci.mjs';
 
 let surucu;
 let dizin;
@@ -160,5 +161,26 @@ test('DDL on a table another session has changed and not committed fails with OR
     assert.deepEqual(await kimler(b, 'yz_uc'), [1]);
   } finally {
     await izle.execute('DROP TABLE yz_uc');
+  }
+});
+
+test('sessions of two sidecar processes on one database write without waiting for each other', async () => {
+  const bir = new Sidecar();
+  const iki = new Sidecar({ env: { TSVDL_BENZETIM_DIZIN: path.join(bir.dizin, 'db') } });
+  try {
+    await bir.baglan('HR');
+    await iki.baglan('HR');
+    await bir.sorgu('HR', 'CREATE TABLE yz_dort (id NUMBER PRIMARY KEY)');
+    await bir.sorgu('HR', 'CREATE TABLE yz_bes (id NUMBER PRIMARY KEY)');
+    await bir.sorgu('HR', 'INSERT INTO yz_dort VALUES (1)');
+    await iki.sorgu('HR', 'INSERT INTO yz_bes VALUES (2)');
+    await iki.basari('tamamla', { ad: 'HR' });
+    assert.deepEqual((await iki.sorgu('HR', 'SELECT COUNT(*) AS n FROM yz_dort')).satirlar, [{ N: 0 }]);
+    await bir.basari('tamamla', { ad: 'HR' });
+    assert.deepEqual((await iki.sorgu('HR', 'SELECT COUNT(*) AS n FROM yz_dort')).satirlar, [{ N: 1 }]);
+    assert.deepEqual((await bir.sorgu('HR', 'SELECT COUNT(*) AS n FROM yz_bes')).satirlar, [{ N: 1 }]);
+  } finally {
+    await iki.kapat();
+    await bir.kapat();
   }
 });
