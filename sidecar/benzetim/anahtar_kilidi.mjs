@@ -53,6 +53,43 @@ function yeniAnahtarlar(o, bas) {
   return [...anahtarlar];
 }
 
+// Is one of the keys held by another live session?
+function baskasinda(o, anahtarlar) {
+  const sys = o.ornek.sys;
+  const oku = sys.prepare('SELECT SID, "SERIAL#" AS SERIAL FROM "KILIT$" WHERE SATIR = ?');
+  const canli = sys.prepare('SELECT 1 FROM "SESSION$" WHERE SID = ? AND "SERIAL#" = ?');
+  return anahtarlar.some((a) => {
+    const k = oku.get(a);
+    return k && !(Number(k.SID) === o.sid && Number(k.SERIAL) === o.serial) && Boolean(canli.get(k.SID, k.SERIAL));
+  });
+}
+
+// The keys a call wrote become locks in one step, before the call's write transaction ends.
+// Until then no other session can write the same table (SQLite keeps its file locked for this
+// call), so no other session can have taken one of them in between; a lock left by a session
+// that is gone is taken over.
+export function anahtarlariKaydet(o) {
+  const liste = [...(o.bekleyenAnahtarlar ?? [])];
+  o.bekleyenAnahtarlar = null;
+  if (!liste.length) return;
+  const sys = o.ornek.sys;
+  const ekle = sys.prepare('INSERT INTO "KILIT$" VALUES (?, ?, ?) ON CONFLICT (SATIR) DO UPDATE SET SID = excluded.SID, "SERIAL#" = excluded."SERIAL#"');
+  const oku = sys.prepare('SELECT SID, "SERIAL#" AS SERIAL FROM "KILIT$" WHERE SATIR = ?');
+  const yeni = [];
+  sys.transaction(() => {
+    for (const a of liste) {
+      const k = oku.get(a);
+      if (k && Number(k.SID) === o.sid && Number(k.SERIAL) === o.serial) continue;
+      ekle.run(a, o.sid, o.serial);
+      yeni.push(a);
+    }
+  }).immediate();
+  if (yeni.length) {
+    o.kilitli = true;
+    (o.alinanKilitler ??= []).push(...yeni);
+  }
+}
+
 export async function yazarak(o, sinyal, is) {
   for (;;) {
     await katmanAc(o, sinyal);
@@ -77,11 +114,8 @@ export async function yazarak(o, sinyal, is) {
     }
     const anahtarlar = yeniAnahtarlar(o, bas);
     if (anahtarlar.length) {
-      try {
-        await kilitAl(o, anahtarlar, { nowait: true }, sinyal);
-      } catch (e) {
+      if (baskasinda(o, anahtarlar)) {
         geriAl();
-        if (e.errorNum !== 54) throw e;
         katmaniKapat(o);
         // the wait ends with the other transaction; the keys are taken again by the next run
         const alinan = await kilitAl(o, anahtarlar, {}, sinyal);
@@ -89,6 +123,10 @@ export async function yazarak(o, sinyal, is) {
         o.alinanKilitler = (o.alinanKilitler ?? []).filter((x) => !alinan.includes(x));
         continue;
       }
+      // taken for the others when the call lets the file go (see anahtarlariKaydet)
+      o.bekleyenAnahtarlar ??= new Set();
+      for (const x of anahtarlar) o.bekleyenAnahtarlar.add(x);
+      o.kapatmadan = anahtarlariKaydet;
     }
     o.db.exec('RELEASE "ORA$YAZ"');
     return r;

@@ -202,6 +202,8 @@ export async function katmanAc(o, sinyal) {
 export function katmaniKapat(o) {
   const db = o.db;
   if (!db?.open || !db.inTransaction) return;
+  // what must outlive the write transaction is saved first (the keys the call wrote)
+  o.kapatmadan?.(o);
   if (o.tetikDb !== db) { db.exec('ROLLBACK'); return; }
   o.katman ??= new Map();
   const okunacak = new Map();
@@ -232,6 +234,7 @@ export async function katmaniYaz(o, sinyal) {
   if (o.db.inTransaction) o.db.exec('COMMIT');
   o.katman = new Map();
   o.katmanNoktalari = new Map();
+  o.bekleyenAnahtarlar = null;
 }
 
 // ROLLBACK: the layer is dropped.
@@ -239,6 +242,7 @@ export function katmaniAt(o) {
   if (o.db?.open && o.db.inTransaction) o.db.exec('ROLLBACK');
   o.katman = new Map();
   o.katmanNoktalari = new Map();
+  o.bekleyenAnahtarlar = null;
 }
 
 function kopya(katman) {
