@@ -1,7 +1,8 @@
 // The simulated database server. One folder per instance under TSVDL_BENZETIM_DIZIN, one SQLite
 // file per schema (SYS holds the dictionary and the session table), seeded from tohum/ on first
-// use. Every server session has its own SQLite connection in WAL mode, so uncommitted work is
-// invisible to other sessions and a rollback undoes it.
+// use. Every server session has its own SQLite connection in WAL mode; its uncommitted work is
+// kept in the session's layer between calls (katman.mjs), so it is invisible to other sessions,
+// a rollback drops it, and writers of different sessions do not wait for each other.
 
 import Database from 'better-sqlite3';
 import fs from 'node:fs';
