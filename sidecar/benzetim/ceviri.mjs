@@ -232,10 +232,15 @@ export function cevir(sql, baglam = {}) {
     const x = t[i];
     if (x.tur === 'bind') {
       if (!bindNo.has(x.deger)) { bindNo.set(x.deger, bindler.length); bindler.push(x.deger); }
-      t[i] = { ...x, tur: 'ham', v: `:B${bindNo.get(x.deger)}` };
+      // a bind is a VARCHAR2: compared with a CHAR column, without blank padding
+      const ad = `:B${bindNo.get(x.deger)}`;
+      const k = karsilastirilanMi(t, i);
+      t[i] = { ...x, tur: 'ham', v: k ? `(${ad} COLLATE BINARY)` : ad, ikili: k };
     } else if (x.tur === 'kelime') {
       if (kelimeMi(x, 'PRIOR') || (kelimeMi(x, 'CONNECT') && kelimeMi(t[i + 1], 'BY'))) throw hata03001();
       if (kelimeMi(x, 'RETURNING')) throw hata03001();
+      // TABLE(collection): table functions such as DBMS_XPLAN.DISPLAY are not simulated
+      if (kelimeMi(x, 'TABLE') && opMu(t[i + 1], '(') && (kelimeMi(t[i - 1], 'FROM', 'JOIN') || opMu(t[i - 1], ','))) throw hata03001();
       // no INTERVAL type in the simulation
       if (kelimeMi(x, 'INTERVAL') && t[i + 1]?.tur === 'metin') throw hata03001();
       if ((x.deger === 'DATE' || x.deger === 'TIMESTAMP') && t[i + 1]?.tur === 'metin') {
@@ -321,8 +326,44 @@ export function cevir(sql, baglam = {}) {
   diziCagrilari(t);
   islemler(t);
   tekliEksiler(t);
+  bindListeleri(t);
   sayiKarsilastirmalari(t);
+  sayiSiralari(t, kolonlar);
   return { sqlite: birlestir(t), bindler, kolonlar };
+}
+
+// Is the token at i an operand of a comparison (or an item of an IN list)?
+function karsilastirilanMi(t, i) {
+  const op = (x) => opMu(x, '=', '<>', '!=', '^=', '<', '>', '<=', '>=');
+  if (op(t[i - 1]) || op(t[i + 1]) || kelimeMi(t[i - 1], 'BETWEEN') || (kelimeMi(t[i - 1], 'AND') && kelimeMi(t[i - 3], 'BETWEEN'))) return true;
+  let k = i - 1;
+  while (k >= 0 && (opMu(t[k], ',') || t[k].tur === 'bind' || t[k].tur === 'ham' || t[k].tur === 'sayi' || t[k].tur === 'metin')) k--;
+  return opMu(t[k], '(') && kelimeMi(t[k - 1], 'IN');
+}
+
+// x [NOT] IN (…, :bind, …): SQLite compares an IN list by the collation of x alone, so a list
+// with a bind becomes the comparisons it stands for, each with its own collation.
+function bindListeleri(t) {
+  for (let i = t.length - 1; i > 0; i--) {
+    if (!kelimeMi(t[i], 'IN') || !opMu(t[i + 1], '(')) continue;
+    const son = kapanisBul(t, i + 1) + 1;
+    const parcalar = bolumle(t.slice(i + 2, son - 1), ',');
+    if (!parcalar.some((p) => p.length === 1 && p[0].ikili) || kelimeMi(t[i + 2], 'SELECT', 'WITH')) continue;
+    const degil = kelimeMi(t[i - 1], 'NOT');
+    const solSon = degil ? i - 1 : i;
+    let bas;
+    try { bas = geriBirim(t, solSon - 1); } catch { continue; }
+    const sol = t.slice(bas, solSon);
+    if (opMu(sol[0], '(') && opMu(sol[sol.length - 1], ')') && sol.some((x) => opMu(x, ','))) continue;
+    const kosul = [ACIK()];
+    parcalar.forEach((p, n) => {
+      if (n > 0) kosul.push({ tur: 'kelime', deger: degil ? 'AND' : 'OR', v: degil ? 'AND' : 'OR' });
+      kosul.push(...sol, { tur: 'op', v: degil ? '<>' : '=' }, ...p);
+    });
+    kosul.push(KAPALI());
+    t.splice(bas, son - bas, ...kosul);
+    i = bas;
+  }
 }
 
 // Two text literals are CHAR values: compared for (in)equality they are blank-padded, so
@@ -619,6 +660,56 @@ function sayiKarsilastirmalari(t) {
 
 // A query that begins with "(": each parenthesised member of a compound query becomes a query
 // of its own, which SQLite accepts.
+// ORDER BY keys and MIN/MAX arguments that may be decimals held as text are ordered as numbers
+// (sira.mjs); a key naming a select item by position or alias follows that item's type.
+const SIRA_SONU = ['FETCH', 'OFFSET', 'LIMIT', 'FOR', 'UNION', 'INTERSECT', 'MINUS', 'EXCEPT'];
+
+function sayiSiralari(t, kolonlar) {
+  const sayisalOge = (parca, d0) => {
+    if (!kolonlar || d0 !== 0 || parca.length !== 1) return false;
+    const x = parca[0];
+    const k = x.tur === 'sayi' ? kolonlar[Number(x.v) - 1]
+      : (x.tur === 'kelime' || x.tur === 'tirnakli') ? kolonlar.find((c) => c?.ad === adi(x)) : null;
+    return k && (k.ipucu === 'ARITMETIK' || k.ipucu === 'NUMBER') ? k : null;
+  };
+  for (let i = t.length - 1; i >= 0; i--) {
+    const x = t[i];
+    if (x.tur === 'kelime' && (x.deger === 'MIN' || x.deger === 'MAX') && !x.cikti && opMu(t[i + 1], '(') && !opMu(t[i - 1], '.')) {
+      const son = ileriBirim(t, i);
+      if (kelimeMi(t[son], 'OVER') || kelimeMi(t[i + 2], 'DISTINCT')) continue;
+      if (ondalikKaynagi(t.slice(i + 2, son - 1))) {
+        const ad = x.deger === 'MIN' ? 'ORA_SAYI_MIN' : 'ORA_SAYI_MAX';
+        t[i] = { ...x, v: ad, cikti: ad };
+      }
+    }
+  }
+  const d = derinlikler(t);
+  for (let i = t.length - 2; i >= 0; i--) {
+    if (!(kelimeMi(t[i], 'ORDER') && kelimeMi(t[i + 1], 'BY'))) continue;
+    const dr = d[i];
+    // the keys of a compound query must name its result columns as they are
+    if (t.some((x, k) => d[k] === dr && kelimeMi(x, 'UNION', 'INTERSECT', 'MINUS', 'EXCEPT'))) continue;
+    let son = i + 2;
+    while (son < t.length && d[son] >= dr && !(d[son] === dr && (opMu(t[son], ')') || kelimeMi(t[son], ...SIRA_SONU)))) son++;
+    // the keys, from the last so that the positions before stay valid
+    const anahtarlar = [];
+    let bas = i + 2;
+    for (let k = i + 2; k <= son; k++) {
+      if (k === son || (d[k] === dr && opMu(t[k], ','))) { anahtarlar.push([bas, k]); bas = k + 1; }
+    }
+    for (const [a, b] of anahtarlar.reverse()) {
+      let e = b;
+      while (e > a && (kelimeMi(t[e - 1], 'ASC', 'DESC', 'FIRST', 'LAST', 'NULLS'))) e--;
+      let parca = t.slice(a, e);
+      const oge = sayisalOge(parca, dr);
+      // a position names the select item by its alias inside the call
+      if (oge) parca = [{ tur: 'ham', v: `"${oge.ad.replace(/"/g, '""')}"` }];
+      else if (!parca.length || !ondalikKaynagi(parca)) continue;
+      t.splice(a, e - a, { tur: 'kelime', deger: 'ORA_SAYI_SIRA', v: 'ORA_SAYI_SIRA', cikti: 'ORA_SAYI_SIRA' }, ACIK(), ...parca, KAPALI());
+    }
+  }
+}
+
 function parantezliBaslangic(t) {
   const d = derinlikler(t);
   const sonuc = [];

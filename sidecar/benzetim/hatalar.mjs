@@ -20,6 +20,7 @@ export const METINLER = {
   904: '%s: invalid identifier',
   905: 'missing keyword',
   907: 'missing right parenthesis',
+  910: 'specified length too long for its datatype',
   911: 'invalid character',
   913: 'too many values',
   917: 'missing comma',

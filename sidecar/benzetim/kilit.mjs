@@ -5,20 +5,12 @@
 
 import { sozcukle, anlamli, kelimeMi, opMu, derinlikler } from './sozcuk.mjs';
 import { oraHatasi } from './hatalar.mjs';
+import { katmaniKapat, bekle } from './katman.mjs';
 
 export const KILIT_TABLOSU = `CREATE TABLE IF NOT EXISTS "KILIT$" (SATIR VARCHAR2(18) PRIMARY KEY, SID NUMBER, "SERIAL#" NUMBER);`;
 
 // How often a waiting session looks again whether the row has been released.
 const YOKLAMA_MS = 5;
-
-function bekle(ms, sinyal) {
-  return new Promise((coz, reddet) => {
-    if (sinyal?.aborted) { reddet(sinyal.reason); return; }
-    const zaman = setTimeout(() => { sinyal?.removeEventListener('abort', iptal); coz(); }, ms);
-    const iptal = () => { clearTimeout(zaman); reddet(sinyal.reason); };
-    sinyal?.addEventListener('abort', iptal, { once: true });
-  });
-}
 
 // Who waits for whom, within this process: a cycle is a deadlock.
 const bekleyenler = new Map();
@@ -75,6 +67,8 @@ export async function kilitAl(o, satirlar, kip, sinyal) {
         throw oraHatasi(60);
       }
       bekleyenler.set(anahtar, r.cakisan);
+      // a waiting session holds no file: the holder must be able to write and commit
+      katmaniKapat(o);
       o.durumYaz('ACTIVE', 'enq: TX - row lock contention');
       await bekle(YOKLAMA_MS, sinyal);
     }

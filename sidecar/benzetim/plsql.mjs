@@ -9,6 +9,7 @@ import {
 import { oraHatasi } from './hatalar.mjs';
 import { tarihCoz, tarihBicimle, sayiMetni } from './bicim.mjs';
 import { yurut, bekle } from './yurutucu.mjs';
+import { katmaniKapat } from './katman.mjs';
 
 function satirSutun(metin, indeks) {
   const once = metin.slice(0, indeks);
@@ -91,6 +92,7 @@ const PAKETLER = {
 async function uyu(o, a, sinyal) {
   const sn = Number(await a.deger(0));
   o.durumYaz('ACTIVE', 'PL/SQL lock timer');
+  katmaniKapat(o);
   await bekle(Math.max(0, sn * 1000), sinyal);
 }
 

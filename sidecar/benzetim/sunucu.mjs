@@ -1,7 +1,8 @@
 // The simulated database server. One folder per instance under TSVDL_BENZETIM_DIZIN, one SQLite
 // file per schema (SYS holds the dictionary and the session table), seeded from tohum/ on first
-// use. Every server session has its own SQLite connection in WAL mode, so uncommitted work is
-// invisible to other sessions and a rollback undoes it.
+// use. Every server session has its own SQLite connection in WAL mode; its uncommitted work is
+// kept in the session's layer between calls (katman.mjs), so it is invisible to other sessions,
+// a rollback drops it, and writers of different sessions do not wait for each other.
 
 import Database from 'better-sqlite3';
 import fs from 'node:fs';
@@ -15,9 +16,12 @@ import {
 } from './bicim.mjs';
 import { ariza, arizalar } from './arizalar.mjs';
 import { KILIT_TABLOSU, kilitleriBirak } from './kilit.mjs';
+import { SATIRNO_TABLOSU, satirNo, katmaniAt } from './katman.mjs';
 import { saklanacakDeger } from './yurutucu.mjs';
 import { DIZI_TABLOSU, sonrakiDeger, simdikiDeger } from './dizi.mjs';
 import { oracleIslevleri } from './islevler.mjs';
+import { siraIslevleri } from './sira.mjs';
+import { planTablosuKur } from './plan.mjs';
 import { tabloKisitlari } from './kisitlar.mjs';
 import {
   ondalikOku, topla, cikar, carp, bol, sqliteSayisi, ondalikMetni,
@@ -164,6 +168,19 @@ function hazirlananlariSakla(db, sinir = 512) {
   };
 }
 
+// SYS's own objects that users meet: the table DUAL and its public synonym (the table itself is
+// answered by each session's DUAL view).
+function sysNesneleri(sys) {
+  const var_ = (sahip, ad, tur) => sys.prepare('SELECT 1 FROM "NESNE$" WHERE OWNER = ? AND OBJECT_NAME = ? AND OBJECT_TYPE = ?').get(sahip, ad, tur);
+  try {
+    sys.transaction(() => {
+      if (!var_('SYS', 'DUAL', 'TABLE')) nesneEkle(sys, { sahip: 'SYS', ad: 'DUAL', tur: 'TABLE' });
+      if (!var_('PUBLIC', 'DUAL', 'SYNONYM')) nesneEkle(sys, { sahip: 'PUBLIC', ad: 'DUAL', tur: 'SYNONYM' });
+      sys.prepare(`INSERT OR IGNORE INTO "SYN$" VALUES ('PUBLIC', 'DUAL', 'SYS', 'DUAL', NULL)`).run();
+    }).immediate();
+  } catch { /* another process opening the instance made them */ }
+}
+
 class Ornek {
   constructor(tanim) {
     this.tanim = tanim;
@@ -174,6 +191,7 @@ class Ornek {
     this.sys.pragma('journal_mode = WAL');
     this.sys.exec(SYS_EKLERI);
     this.sys.exec(KILIT_TABLOSU);
+    this.sys.exec(SATIRNO_TABLOSU);
     this.sys.exec(DIZI_TABLOSU);
     if (!this.sys.prepare('SELECT 1 FROM "PARAMETER$"').get()) {
       const ekle = this.sys.prepare('INSERT OR IGNORE INTO "PARAMETER$" VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?)');
@@ -181,6 +199,7 @@ class Ornek {
         ekle.run(no, ad, tur, deger, varsayilan, deger === varsayilan ? 'TRUE' : 'FALSE', oturum, sistem, aciklama);
       }
     }
+    sysNesneleri(this.sys);
     this.canli = new Map();
     // what V$SESSION shows of this process's sessions stays in SESSION$ after it
     process.once('exit', () => {
@@ -266,7 +285,7 @@ class Ornek {
       uyari = oraHatasi(28002, { args: [k.GRACE_DAYS ?? 7] });
     }
     const oturum = new SunucuOturumu(this, {
-      kullanici: ad, yetkiler: yetki === 'SYSDBA' ? [...yetkiler, 'DBA'] : yetkiler, program,
+      kullanici: ad, yetkiler, program, sysdba: yetki === 'SYSDBA',
       sema: yetki === 'SYSDBA' ? 'SYS' : ad,
     });
     return { oturum, uyari };
@@ -317,10 +336,11 @@ export const SOZLUK = new Set([...SOZLUK_GENEL, ...SOZLUK_YETKILI]);
 
 
 export class SunucuOturumu {
-  constructor(ornek, { kullanici, yetkiler, program, sema }) {
+  constructor(ornek, { kullanici, yetkiler, program, sema, sysdba = false }) {
     this.ornek = ornek;
     this.kullanici = kullanici;
-    this.yetkiler = yetkiler;
+    this.sysdba = sysdba;
+    this.yetkiOkuma = { anahtar: null, liste: sysdba ? [...yetkiler, 'DBA'] : yetkiler };
     this.sema = sema;
     this.nls = {
       tarih: 'DD-MON-RR',
@@ -365,6 +385,7 @@ export class SunucuOturumu {
     this.semaListesi = semalar;
     islevleriKaydet(db, this);
     sozlukGorunumleri(db, semalar.filter((s) => s !== 'SYS'));
+    planTablosuKur(db);
   }
 
   simdi() {
@@ -425,8 +446,23 @@ export class SunucuOturumu {
     }
   }
 
+  // The user's system privileges as granted now: a GRANT or REVOKE made by another session
+  // counts from this session's next statement on (read again when the SYS file changed).
+  get yetkiler() {
+    const sys = this.ornek.sys;
+    const anahtar = `${this.ornek.nesil ?? 0}:${sys.prepare('PRAGMA data_version').pluck().get()}`;
+    if (this.yetkiOkuma.anahtar !== anahtar) {
+      const k = this.ornek.kullanici(this.kullanici);
+      const liste = (k?.YETKILER ?? '').split(',').filter(Boolean);
+      // a SYSDBA logon has the DBA role however the account's grants change
+      this.yetkiOkuma = { anahtar, liste: this.sysdba ? [...liste, 'DBA'] : liste };
+    }
+    return this.yetkiOkuma.liste;
+  }
+
   yetkiliMi(yetki) {
-    return this.yetkiler.includes('DBA') || this.yetkiler.includes(yetki);
+    const y = this.yetkiler;
+    return y.includes('DBA') || y.includes(yetki);
   }
 
   sozlukYetkisi(ad) {
@@ -458,7 +494,7 @@ export class SunucuOturumu {
     if (this.bitti !== null) return;
     this.bitti = num;
     try {
-      if (this.db.inTransaction) this.db.exec('ROLLBACK');
+      katmaniAt(this);
     } catch { /* the connection is going away anyway */ }
     try { this.db.close(); } catch { /* already closed */ }
     this.kilitli = true;
@@ -569,6 +605,8 @@ function islevleriKaydet(db, o) {
   const tamsayi = (v) => (v >= -(2n ** 63n) && v < 2n ** 63n ? v : v.toString());
   f('ORA_NEXTVAL', (sahip, ad) => tamsayi(sonrakiDeger(o, sahip ?? o.sema, ad)));
   f('ORA_CURRVAL', (sahip, ad) => tamsayi(simdikiDeger(o, sahip ?? o.sema, ad)));
+  f('ORA_SATIR_NO', (sema, tablo, secilen) => satirNo(o, sema, tablo, secilen));
+  f('ORA_SATIR_NO_SON', () => o.sonNumaralama?.yeni ?? null);
   f('ORA_SAKLA', (decl, sema, tablo, kolon, deger) => saklanacakDeger(o, decl, sema, tablo, kolon, deger));
   f('ORA_TOPLA', aritmetik('+'), { deterministic: true });
   f('ORA_CIKAR', aritmetik('-'), { deterministic: true });
@@ -673,6 +711,7 @@ function islevleriKaydet(db, o) {
   f('ORA_TIP_KARAKTER', tip((t) => (/CHAR/.test(t.ad) ? t.uzunluk : 0)));
   f('ORA_TIP_KULLANIM', tip((t) => (/CHAR/.test(t.ad) ? (t.karakter ? 'C' : 'B') : null)));
   oracleIslevleri(db);
+  siraIslevleri(db);
 }
 
 // Dictionary views of one session: temporary views over the SYS tables and the schemas'
@@ -772,7 +811,8 @@ function sozlukGorunumleri(db, semalar) {
       ORA_TIP_OLCEK(p.type) AS DATA_SCALE, CASE WHEN p."notnull" THEN 'N' ELSE 'Y' END AS NULLABLE, p.cid + 1 AS COLUMN_ID,
       p.dflt_value AS DATA_DEFAULT, ORA_TIP_KARAKTER(p.type) AS CHAR_LENGTH, ORA_TIP_KULLANIM(p.type) AS CHAR_USED
     FROM "${s}".sqlite_master m, pragma_table_info(m.name, '${s}') p
-    WHERE m.type IN ('table', 'view') AND m.name NOT LIKE 'sqlite%'`).join(' UNION ALL ');
+    WHERE m.type IN ('table', 'view') AND m.name NOT LIKE 'sqlite%'`)
+    .concat(`SELECT 'SYS', 'DUAL', 'DUMMY', 'VARCHAR2', 1, NULL, NULL, 'Y', 1, NULL, 1, 'B'`).join(' UNION ALL ');
   kullaniciGorunumu('TAB_COLUMNS', 'OWNER', {
     all: kolonlar || "SELECT NULL AS OWNER WHERE 0",
     kullanici: 'TABLE_NAME, COLUMN_NAME, DATA_TYPE, DATA_LENGTH, DATA_PRECISION, DATA_SCALE, NULLABLE, COLUMN_ID, DATA_DEFAULT, CHAR_LENGTH, CHAR_USED',

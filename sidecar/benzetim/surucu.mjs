@@ -7,6 +7,7 @@ import { yurut, bekle } from './yurutucu.mjs';
 import { tipCoz } from './tipler.mjs';
 import { tarihNesnesi, tarihCoz, tarihBicimle, sayiMetni } from './bicim.mjs';
 import { ariza } from './arizalar.mjs';
+import { katmanVar, katmaniKapat } from './katman.mjs';
 import { createRequire } from 'node:module';
 
 // the simulation reports the version of the driver installed beside it
@@ -202,7 +203,7 @@ class Connection {
   get action() { return null; }
   get warning() { return this._uyari; }
   get transactionInProgress() {
-    return !this._kapali && !this._kopuk && this._oturum.bitti === null && (this._oturum.db.inTransaction || Boolean(this._oturum.kilitli));
+    return !this._kapali && !this._kopuk && this._oturum.bitti === null && (this._oturum.db.inTransaction || katmanVar(this._oturum) || Boolean(this._oturum.kilitli));
   }
 
   _kopar(hata) {
@@ -271,6 +272,8 @@ class Connection {
     } finally {
       if (zaman) clearTimeout(zaman);
       this._calisan = null;
+      // between calls the session's changes wait in its layer, not in a write transaction
+      if (o.bitti === null) katmaniKapat(o);
       o.gecikmeBekle = async () => {};
       if (!this._kopuk) o.durumYaz('INACTIVE', 'SQL*Net message from client');
     }

@@ -15,8 +15,13 @@ import { arizalar } from './arizalar.mjs';
 import { kilitAl, kilitleriBirak, kilitYan, satirSorgusu, kayitNoktasi, kayitNoktasinaDon } from './kilit.mjs';
 import { ondalikOku, yuvarla, saklanabilirSayi } from './ondalik.mjs';
 import { diziSecenekleri, diziOlustur } from './dizi.mjs';
-import { tabloKisitlari } from './kisitlar.mjs';
+import { tabloKisitlari, sistemAdi } from './kisitlar.mjs';
 import { esAnlamliOlustur, esAnlamliDusur, esAnlamlilariCoz } from './esanlamli.mjs';
+import {
+  mesgulMu, katmanVar, katmanAc, katmaniYaz, katmaniAt, katmanNoktasi, katmanNoktasinaDon, baskaKatmandaysa,
+} from './katman.mjs';
+import { yazarak } from './anahtar_kilidi.mjs';
+import { aciklaPlan } from './plan.mjs';
 
 export function bekle(ms, sinyal) {
   return new Promise((coz, reddet) => {
@@ -27,9 +32,6 @@ export function bekle(ms, sinyal) {
   });
 }
 
-function mesgulMu(e) {
-  return typeof e?.code === 'string' && (e.code.startsWith('SQLITE_BUSY') || e.code.startsWith('SQLITE_LOCKED'));
-}
 
 // ---------------------------------------------------------------------------------------------
 // binds
@@ -85,24 +87,20 @@ function parametreler(ceviri, bindler, { fazlaSerbest = false } = {}) {
 // ---------------------------------------------------------------------------------------------
 // SQLite errors to Oracle's
 
-// The name of the unique or primary-key constraint of a column; a constraint declared without a
-// name gets a system name, stable for the table and column.
-function kisit(o, sema, tablo, kolon) {
-  let sql = '';
+// The name of the unique or primary-key constraint SQLite reports broken, by its columns; a
+// unique index made with CREATE UNIQUE INDEX is named by itself.
+function kisit(o, sema, tablo, kolonlar) {
+  const ayni = (a, b) => a.length === b.length && a.every((x) => b.includes(x));
   try {
-    sql = o.db.prepare(`SELECT sql FROM "${sema}".sqlite_master WHERE type = 'table' AND name = ?`).get(tablo)?.sql ?? '';
-  } catch { /* the name below is used */ }
-  const kolonDuzeyi = sql.split(/,\s*\n|\n/).find((x) => new RegExp(`^\\s*"?${kolon}"?\\s`, 'i').test(x));
-  let m = kolonDuzeyi && /CONSTRAINT\s+"?(\w+)"?\s+(?:PRIMARY\s+KEY|UNIQUE)/i.exec(kolonDuzeyi);
-  if (!m) {
-    const re = /CONSTRAINT\s+"?(\w+)"?\s+(?:PRIMARY\s+KEY|UNIQUE)\s*\(([^)]*)\)/gi;
-    let x;
-    while ((x = re.exec(sql))) if (x[2].split(',').some((k) => k.trim().replace(/"/g, '').toUpperCase() === kolon.toUpperCase())) { m = x; break; }
-  }
-  if (m) return `${sema}.${m[1].toUpperCase()}`;
-  let h = 0;
-  for (const c of `${tablo}.${kolon}`) h = (h * 31 + c.charCodeAt(0)) % 1000000;
-  return `${sema}.SYS_C${String(h).padStart(7, '0')}`;
+    const sql = o.db.prepare(`SELECT sql FROM "${sema}".sqlite_master WHERE type = 'table' AND name = ?`).get(tablo)?.sql ?? '';
+    const k = tabloKisitlari(sql, tablo).find((x) => (x.tur === 'P' || x.tur === 'U') && ayni(x.kolonlar, kolonlar));
+    if (k) return `${sema}.${k.ad}`;
+    for (const i of o.db.prepare('SELECT name FROM pragma_index_list(?, ?) WHERE "unique" AND origin = \'c\'').all(tablo, sema)) {
+      const ik = o.db.prepare('SELECT name FROM pragma_index_info(?, ?) ORDER BY seqno').all(i.name, sema).map((r) => r.name);
+      if (ayni(ik, kolonlar)) return `${sema}.${i.name}`;
+    }
+  } catch { /* the system name below is used */ }
+  return `${sema}.${sistemAdi(`${tablo}.${kolonlar[0]}`)}`;
 }
 
 // The foreign key a failed statement broke: SQLite does not say which. For an insert or update
@@ -144,7 +142,10 @@ export function sqliteHatasi(e, sql, o, ipucu = {}) {
   if ((r = /^no such function: (\w+)/.exec(m))) return oraHatasi(904, { args: [`"${r[1]}"`], offset: yer(r[1]) });
   if ((r = /^ambiguous column name: (?:\w+\.)?(\w+)/.exec(m))) return oraHatasi(918, { offset: yer(r[1]) });
   if ((r = /^wrong number of arguments to function (\w+)/.exec(m))) return oraHatasi(909, { offset: yer(r[1]) });
-  if ((r = /^(?:UNIQUE|PRIMARY KEY) constraint failed: (\w+)\.(\w+)/.exec(m))) return oraHatasi(1, { args: [kisit(o, sema, r[1], r[2])] });
+  if ((r = /^(?:UNIQUE|PRIMARY KEY) constraint failed: (\w+)\.(\w+)((?:, \w+\.\w+)*)/.exec(m))) {
+    const kolonlar = [r[2], ...r[3].split(',').map((x) => x.trim().split('.')[1]).filter(Boolean)];
+    return oraHatasi(1, { args: [kisit(o, sema, r[1], kolonlar)] });
+  }
   if ((r = /^NOT NULL constraint failed: (\w+)\.(\w+)/.exec(m))) {
     return oraHatasi(ipucu.guncelleme ? 1407 : 1400, { args: [`"${sema}"."${r[1]}"."${r[2]}"`] });
   }
@@ -259,6 +260,8 @@ function degerDonustur(o, kol, deger, sema, tablo) {
   if (/CHAR/.test(t.ad) && typeof deger === 'string' && t.uzunluk) {
     const boy = t.karakter ? [...deger].length : Buffer.byteLength(deger, 'utf8');
     if (boy > t.uzunluk) throw oraHatasi(12899, { args: [`"${sema}"."${tablo}"."${kol.ad}"`, boy, t.uzunluk] });
+    // a CHAR value is stored blank-padded to the column's length
+    if (t.ad === 'CHAR' || t.ad === 'NCHAR') return deger + ' '.repeat(t.uzunluk - boy);
   }
   return deger;
 }
@@ -405,6 +408,8 @@ async function sorgu(o, sql, bindler, ic) {
     h = onbellegeKoy(m, `S${sql}`, { c, stmt: st, kisitlar: /(CONSTRAINTS|CONS_COLUMNS|IND_COLUMNS)\b/i.test(sql) });
   }
   if (h.kisitlar) o.kisitlariYenile();
+  // the session's own uncommitted changes are part of what it reads
+  if (katmanVar(o)) await katmanAc(o);
   const { c } = h;
   const stmt = bosta(o, h, sql);
   const p = parametreler(c, bindler, { fazlaSerbest: ic });
@@ -474,30 +479,23 @@ async function dml(o, sql, bindler, sinyal, ic) {
     try { liste = await satirlari(o, rs, bindler); } catch { /* the statement itself reports the error */ }
     if (liste) kilitlenen = await kilitAl(o, liste, {}, sinyal);
   }
-  for (;;) {
-    const yeni = !o.db.inTransaction;
-    if (yeni) o.db.exec('BEGIN');
-    try {
+  try {
+    return await yazarak(o, sinyal, () => {
+      o.sonNumaralama = null;
       const r = stmt.run(p);
       const etkilenen = Number(r.changes);
       // the ROWID of the last row the statement changed, as the server reports it
       let sonRowid = null;
-      if (etkilenen > 0 && kelimeMi(t[0], 'INSERT') && hedef) sonRowid = o.rowidOf(hedef.sema, hedef.tablo, r.lastInsertRowid);
-      else if (etkilenen > 0 && liste?.length) sonRowid = liste[liste.length - 1];
+      if (etkilenen > 0 && kelimeMi(t[0], 'INSERT') && hedef) {
+        const no = o.sonNumaralama?.eski === r.lastInsertRowid ? o.sonNumaralama.yeni : r.lastInsertRowid;
+        sonRowid = o.rowidOf(hedef.sema, hedef.tablo, no);
+      } else if (etkilenen > 0 && liste?.length) sonRowid = liste[liste.length - 1];
       return { tur: 'dml', etkilenen, sonRowid };
-    } catch (e) {
-      if (mesgulMu(e)) {
-        if (yeni && o.db.inTransaction) o.db.exec('ROLLBACK');
-        else if (e.code === 'SQLITE_BUSY_SNAPSHOT') throw oraHatasi(8177);
-        o.durumYaz('ACTIVE', 'enq: TX - row lock contention');
-        await bekle(10, sinyal);
-        continue;
-      }
-      if (yeni && o.db.inTransaction) o.db.exec('ROLLBACK');
-      // a failed statement keeps no locks of its own
-      kilitleriBirak(o, kilitlenen);
-      throw sqliteHatasi(e, sql, o, ipucu);
-    }
+    });
+  } catch (e) {
+    // a failed statement keeps no locks of its own
+    kilitleriBirak(o, kilitlenen);
+    throw sqliteHatasi(e, sql, o, ipucu);
   }
 }
 
@@ -527,30 +525,16 @@ async function ekleSecerek(o, sql, t, bindler, sinyal, ic) {
   const q = (x) => `"${x.replace(/"/g, '""')}"`;
   const ipucu = { sema, tablo: ad };
   const ekle = hazirla(o, `INSERT INTO ${q(sema)}.${q(ad)} (${hedefler.map((k) => q(k.ad)).join(', ')}) VALUES (${hedefler.map(() => '?').join(', ')})`, sql, ipucu);
-  for (;;) {
-    const r = await sorgu(o, sql.slice(t[i].bas), bindler, ic);
-    if (r.kolonlar.length !== hedefler.length) throw oraHatasi(r.kolonlar.length > hedefler.length ? 913 : 947);
-    const yeni = !o.db.inTransaction;
-    if (yeni) o.db.exec('BEGIN');
-    o.db.exec('SAVEPOINT "ORA$EKLE"');
-    try {
-      for (const satir of r.satirlar) ekle.run(satir.map((v, k) => degerDonustur(o, hedefler[k], v, sema, ad)));
-      o.db.exec('RELEASE "ORA$EKLE"');
-      return { tur: 'dml', etkilenen: r.satirlar.length };
-    } catch (e) {
-      if (o.db.inTransaction) {
-        o.db.exec('ROLLBACK TO "ORA$EKLE"');
-        o.db.exec('RELEASE "ORA$EKLE"');
-        if (yeni) o.db.exec('ROLLBACK');
-      }
-      if (mesgulMu(e) && yeni) {
-        o.durumYaz('ACTIVE', 'enq: TX - row lock contention');
-        await bekle(10, sinyal);
-        continue;
-      }
-      if (mesgulMu(e) && e.code === 'SQLITE_BUSY_SNAPSHOT') throw oraHatasi(8177);
-      throw sqliteHatasi(e, sql, o, ipucu);
-    }
+  const r = await sorgu(o, sql.slice(t[i].bas), bindler, ic);
+  if (r.kolonlar.length !== hedefler.length) throw oraHatasi(r.kolonlar.length > hedefler.length ? 913 : 947);
+  const satirlar = r.satirlar.map((satir) => satir.map((v, k) => degerDonustur(o, hedefler[k], v, sema, ad)));
+  try {
+    return await yazarak(o, sinyal, () => {
+      for (const satir of satirlar) ekle.run(satir);
+      return { tur: 'dml', etkilenen: satirlar.length };
+    });
+  } catch (e) {
+    throw sqliteHatasi(e, sql, o, ipucu);
   }
 }
 
@@ -655,14 +639,9 @@ async function birlestirme(o, sql, bindler, sinyal) {
     const stmt = hazirla(o, c.sqlite, sql, { sema: hedef.sema, tablo: hedef.ad });
     return Number(stmt.run(parametreler(c, bindler, { fazlaSerbest: true })).changes);
   };
-  const yeni = !o.db.inTransaction;
-  if (yeni) o.db.exec('BEGIN');
-  // the statement is undone as a whole when any of its steps fails
-  o.db.exec('SAVEPOINT "ORA$MERGE"');
   let kilitlenen = [];
   let silmeAdimi = false;
   try {
-    let etkilenen = 0;
     let eslesen = [];
     if (guncelle) {
       const r = await sorgu(o, `SELECT ${q(hedefTakma)}.ROWID FROM ${hedefAd} ${q(hedefTakma)}, ${kaynak} ${q(kaynakTakma)} WHERE (${kosul})`, bindler, true);
@@ -670,31 +649,32 @@ async function birlestirme(o, sql, bindler, sinyal) {
       // a target row may be changed by one source row only
       if (new Set(eslesen).size !== eslesen.length) throw oraHatasi(30926, { metin: 'unable to get a stable set of rows in the source tables' });
       kilitlenen = await kilitAl(o, eslesen, {}, sinyal);
-      const set = guncelle.atamalar.map((a) => `${q(a.kolon)} = ${sakla(a.kolon, a.ifade)}`).join(', ');
-      etkilenen += calistir(`UPDATE ${hedefAd} AS ${q(hedefTakma)} SET ${set} FROM ${kaynak} AS ${q(kaynakTakma)} WHERE (${kosul})${guncelle.nerede ? ` AND (${guncelle.nerede})` : ''}`);
     }
-    if (ekle) {
-      const kolonlar = ekle.kolonlar ?? [...kolonTipleri.keys()];
-      if (kolonlar.length !== ekle.degerler.length) throw oraHatasi(kolonlar.length > ekle.degerler.length ? 947 : 913);
-      const degerler = ekle.degerler.map((v, n) => sakla(kolonlar[n], v)).join(', ');
-      etkilenen += calistir(`INSERT INTO ${hedefAd} (${kolonlar.map(q).join(', ')}) SELECT ${degerler} FROM ${kaynak} ${q(kaynakTakma)}
-        WHERE NOT EXISTS (SELECT 1 FROM ${hedefAd} ${q(hedefTakma)} WHERE (${kosul}))${ekle.nerede ? ` AND (${ekle.nerede})` : ''}`);
-    }
-    if (guncelle?.silme && eslesen.length) {
-      // only rows this statement updated, judged by their new values
-      const liste = eslesen.map((r) => `'${r}'`).join(', ');
-      silmeAdimi = true;
-      calistir(`DELETE FROM ${hedefAd} WHERE ROWID IN (SELECT ${q(hedefTakma)}.ROWID FROM ${hedefAd} ${q(hedefTakma)}, ${kaynak} ${q(kaynakTakma)}
-        WHERE (${kosul}) AND ${q(hedefTakma)}.ROWID IN (${liste}) AND (${guncelle.silme}))`);
-    }
-    o.db.exec('RELEASE "ORA$MERGE"');
-    return { tur: 'dml', etkilenen };
+    // the statement is undone as a whole when any of its steps fails
+    return await yazarak(o, sinyal, () => {
+      let etkilenen = 0;
+      silmeAdimi = false;
+      if (guncelle) {
+        const set = guncelle.atamalar.map((a) => `${q(a.kolon)} = ${sakla(a.kolon, a.ifade)}`).join(', ');
+        etkilenen += calistir(`UPDATE ${hedefAd} AS ${q(hedefTakma)} SET ${set} FROM ${kaynak} AS ${q(kaynakTakma)} WHERE (${kosul})${guncelle.nerede ? ` AND (${guncelle.nerede})` : ''}`);
+      }
+      if (ekle) {
+        const kolonlar = ekle.kolonlar ?? [...kolonTipleri.keys()];
+        if (kolonlar.length !== ekle.degerler.length) throw oraHatasi(kolonlar.length > ekle.degerler.length ? 947 : 913);
+        const degerler = ekle.degerler.map((v, n) => sakla(kolonlar[n], v)).join(', ');
+        etkilenen += calistir(`INSERT INTO ${hedefAd} (${kolonlar.map(q).join(', ')}) SELECT ${degerler} FROM ${kaynak} ${q(kaynakTakma)}
+          WHERE NOT EXISTS (SELECT 1 FROM ${hedefAd} ${q(hedefTakma)} WHERE (${kosul}))${ekle.nerede ? ` AND (${ekle.nerede})` : ''}`);
+      }
+      if (guncelle?.silme && eslesen.length) {
+        // only rows this statement updated, judged by their new values
+        const liste = eslesen.map((r) => `'${r}'`).join(', ');
+        silmeAdimi = true;
+        calistir(`DELETE FROM ${hedefAd} WHERE ROWID IN (SELECT ${q(hedefTakma)}.ROWID FROM ${hedefAd} ${q(hedefTakma)}, ${kaynak} ${q(kaynakTakma)}
+          WHERE (${kosul}) AND ${q(hedefTakma)}.ROWID IN (${liste}) AND (${guncelle.silme}))`);
+      }
+      return { tur: 'dml', etkilenen };
+    });
   } catch (e) {
-    if (o.db.inTransaction) {
-      o.db.exec('ROLLBACK TO "ORA$MERGE"');
-      o.db.exec('RELEASE "ORA$MERGE"');
-      if (yeni) o.db.exec('ROLLBACK');
-    }
     kilitleriBirak(o, kilitlenen);
     throw sqliteHatasi(e, sql, o, { sema: hedef.sema, tablo: hedef.ad, silme: silmeAdimi });
   }
@@ -712,8 +692,8 @@ async function dogrudan(o, sqlite, sql, sinyal) {
   }
 }
 
-function ortukCommit(o) {
-  if (o.db.inTransaction) o.db.exec('COMMIT');
+async function ortukCommit(o, sinyal) {
+  await katmaniYaz(o, sinyal);
   kilitleriBirak(o);
 }
 
@@ -762,9 +742,23 @@ function kolonTanimlari(t, sema) {
       if (opMu(x, ')')) kontrol--;
     }
     if (kelimeMi(x, 'GENERATED') || kelimeMi(x, 'IDENTITY') || kelimeMi(x, 'VIRTUAL')) throw oraHatasi(3001);
-    // CHAR columns hold blank-padded values that compare padded with literals and unpadded
-    // with binds; SQLite cannot tell the two apart in a comparison
-    if (kontrol === 0 && kelimeMi(x, 'CHAR', 'NCHAR', 'CHARACTER') && !opMu(t[i - 1], '(')) throw oraHatasi(3001);
+    // CHAR(n): the values are stored blank-padded to n; the column compares with RTRIM, which
+    // is Oracle's blank-padded comparison against another CHAR and a text literal (binds are
+    // VARCHAR2 and compare without padding: the translation marks them BINARY)
+    if (kontrol === 0 && kelimeMi(x, 'CHAR', 'NCHAR', 'CHARACTER') && !opMu(t[i - 1], '(')) {
+      let n = '1';
+      let birim = '';
+      if (opMu(t[i + 1], '(')) {
+        if (t[i + 2]?.tur !== 'sayi') throw oraHatasi(3001);
+        n = t[i + 2].v;
+        if (kelimeMi(t[i + 3], 'CHAR', 'BYTE') && opMu(t[i + 4], ')')) { if (t[i + 3].deger === 'CHAR') birim = ' CHAR'; i += 4; }
+        else if (opMu(t[i + 3], ')')) i += 3;
+        else throw oraHatasi(3001);
+      }
+      if (Number(n) < 1 || Number(n) > 2000) throw oraHatasi(910);
+      cikti.push(`${x.deger === 'NCHAR' ? 'NCHAR' : 'CHAR'}${birim}(${n}) COLLATE RTRIM`);
+      continue;
+    }
     if (kelimeMi(x, 'DEFAULT') && kelimeMi(t[i + 1], 'SYSDATE', 'SYSTIMESTAMP', 'CURRENT_TIMESTAMP', 'CURRENT_DATE')) {
       cikti.push('DEFAULT CURRENT_TIMESTAMP');
       i++;
@@ -819,7 +813,7 @@ async function olustur(o, sql, t, sinyal) {
     const { sema, ad, son } = nesneAdi(t, i + 1, o);
     semaVar(o, sema, t[i + 1].bas);
     kendiSemasiMi(o, sema);
-    ortukCommit(o);
+    await ortukCommit(o);
     let sqlite;
     if (kelimeMi(t[son], 'AS')) {
       const c = cevir(sql.slice(t[son + 1].bas), { sozluk: SOZLUK });
@@ -847,7 +841,7 @@ async function olustur(o, sql, t, sinyal) {
     const k = kapanisBul(t, ac);
     const kolonlar = t.slice(ac + 1, k).map((x) => (x.tur === 'kelime' ? x.deger : x.v)).join(' ');
     const cevrimici = t.slice(k + 1).some((x) => kelimeMi(x, 'ONLINE'));
-    ortukCommit(o);
+    await ortukCommit(o);
     // the entry an interrupted ONLINE build left still holds the name
     const kalan = o.ornek.sys.prepare(`SELECT 1 FROM "NESNE$" n JOIN "IND$" i ON i."OBJ#" = n.OBJECT_ID WHERE n.OWNER = ? AND n.OBJECT_NAME = ? AND n.OBJECT_TYPE = 'INDEX'`).get(sema, ad);
     if (kalan) throw oraHatasi(955, { offset: t[i + 1].bas });
@@ -873,7 +867,7 @@ async function olustur(o, sql, t, sinyal) {
     if (!kelimeMi(t[j], 'AS')) throw oraHatasi(905);
     const metin = sql.slice(t[j + 1].bas).replace(/;\s*$/, '');
     const c = cevir(metin, { sozluk: SOZLUK });
-    ortukCommit(o);
+    await ortukCommit(o);
     const var_ = o.db.prepare(`SELECT 1 FROM "${sema}".sqlite_master WHERE type = 'view' AND name = ?`).get(ad);
     if (var_ && !yenile) throw oraHatasi(955);
     if (var_) await dogrudan(o, `DROP VIEW "${sema}"."${ad}"`, sql, sinyal);
@@ -887,7 +881,7 @@ async function olustur(o, sql, t, sinyal) {
     if ((tur === 'PACKAGE' || tur === 'TYPE') && kelimeMi(t[j], 'BODY')) { nesneTuru = `${tur} BODY`; j++; }
     const { sema, ad } = nesneAdi(t, j, o);
     kendiSemasiMi(o, sema);
-    ortukCommit(o);
+    await ortukCommit(o);
     const sys = o.ornek.sys;
     const var_ = sys.prepare('SELECT 1 FROM "NESNE$" WHERE OWNER = ? AND OBJECT_NAME = ? AND OBJECT_TYPE = ?').get(sema, ad, nesneTuru);
     if (var_ && !yenile) throw oraHatasi(955);
@@ -909,7 +903,7 @@ async function olustur(o, sql, t, sinyal) {
     return { tur: 'ddl', derlemeHatasi: Boolean(kural) };
   }
   if (tur === 'SYNONYM' || (tur === 'PUBLIC' && kelimeMi(t[i + 1], 'SYNONYM'))) {
-    ortukCommit(o);
+    await ortukCommit(o);
     return esAnlamliOlustur(o, t, i, yenile, nesneEkle);
   }
   if (tur === 'SEQUENCE' && !yenile) {
@@ -917,7 +911,7 @@ async function olustur(o, sql, t, sinyal) {
     semaVar(o, sema, t[i + 1].bas);
     kendiSemasiMi(o, sema);
     const secenek = diziSecenekleri(t, son);
-    ortukCommit(o);
+    await ortukCommit(o);
     const sys = o.ornek.sys;
     if (sys.prepare('SELECT 1 FROM "NESNE$" WHERE OWNER = ? AND OBJECT_NAME = ?').get(sema, ad)
       || o.db.prepare(`SELECT 1 FROM "${sema}".sqlite_master WHERE name = ?`).get(ad)) throw oraHatasi(955);
@@ -939,7 +933,8 @@ async function dusur(o, sql, t, sinyal) {
   if ((tur === 'PACKAGE' || tur === 'TYPE') && kelimeMi(t[2], 'BODY')) { turAdi = `${tur} BODY`; j = 3; }
   const { sema, ad } = nesneAdi(t, j, o);
   kendiSemasiMi(o, sema);
-  ortukCommit(o);
+  baskaKatmandaysa(o, sema, ad);
+  await ortukCommit(o);
   if (tur === 'TABLE' || tur === 'VIEW') {
     const var_ = o.db.prepare(`SELECT 1 FROM "${sema}".sqlite_master WHERE type = ? AND name = ?`).get(tur.toLowerCase(), ad);
     if (!var_) throw oraHatasi(942, { offset: t[j].bas });
@@ -974,7 +969,8 @@ async function dusur(o, sql, t, sinyal) {
 async function degistirTablo(o, sql, t, sinyal) {
   const { sema, ad, son } = nesneAdi(t, 2, o);
   kendiSemasiMi(o, sema);
-  ortukCommit(o);
+  baskaKatmandaysa(o, sema, ad);
+  await ortukCommit(o);
   const islem = t[son]?.deger;
   const q = `"${sema}"."${ad}"`;
   if (islem === 'ADD') {
@@ -1021,7 +1017,7 @@ function alterSession(o, t) {
     else if (ad === 'CURRENT_SCHEMA') {
       const sema = adi(v);
       semaVar(o, sema, v.bas);
-      if (o.db.inTransaction) throw oraHatasi(3001);
+      if (o.db.inTransaction || katmanVar(o)) throw oraHatasi(3001);
       o.sema = sema;
       o.db.close();
       o.baglan();
@@ -1123,7 +1119,7 @@ function onIslem(o, ilkSql) {
   return onbellegeKoy(m, `O${ilkSql}`, { sql, k0: opMu(t[0], '(') ? '(' : t[0].deger, bindAdlari, kilitli });
 }
 
-const NESIL_DISI = new Set(['SELECT', 'WITH', 'INSERT', 'UPDATE', 'DELETE', 'MERGE', 'COMMIT', 'ROLLBACK', 'SAVEPOINT', 'BEGIN', 'DECLARE', 'CALL']);
+const NESIL_DISI = new Set(['SELECT', 'WITH', 'INSERT', 'UPDATE', 'DELETE', 'MERGE', 'COMMIT', 'ROLLBACK', 'SAVEPOINT', 'BEGIN', 'DECLARE', 'CALL', 'EXPLAIN']);
 
 async function yurutIc(o, ilkSql, binds, secenek = {}) {
   const on = onIslem(o, ilkSql);
@@ -1157,21 +1153,20 @@ async function digerleri(o, sql, binds, { sinyal } = {}) {
   for (const x of t) if (x.tur === 'bind' && !bindAdlari.includes(x.deger)) bindAdlari.push(x.deger);
   const bindler = bindleriCoz(binds, bindAdlari);
   if (k0 === 'BEGIN' || k0 === 'DECLARE' || k0 === 'CALL') return blokYurut(o, sql, bindler, sinyal);
-  if (k0 === 'COMMIT') { ortukCommit(o); return { tur: 'islem' }; }
+  if (k0 === 'COMMIT') { await ortukCommit(o); return { tur: 'islem' }; }
   if (k0 === 'ROLLBACK') {
     if (kelimeMi(t[1], 'TO') || kelimeMi(t[2], 'TO')) {
       const ad = adi(t[t.length - 1]);
-      try { o.db.exec(`ROLLBACK TO "${ad}"`); } catch { throw oraHatasi(1086, { args: [ad] }); }
+      katmanNoktasinaDon(o, ad);
       kayitNoktasinaDon(o, ad);
     } else {
-      if (o.db.inTransaction) o.db.exec('ROLLBACK');
+      katmaniAt(o);
       kilitleriBirak(o);
     }
     return { tur: 'islem' };
   }
   if (k0 === 'SAVEPOINT') {
-    if (!o.db.inTransaction) o.db.exec('BEGIN');
-    o.db.exec(`SAVEPOINT "${adi(t[1])}"`);
+    katmanNoktasi(o, adi(t[1]));
     kayitNoktasi(o, adi(t[1]));
     return { tur: 'islem' };
   }
@@ -1186,7 +1181,7 @@ async function digerleri(o, sql, binds, { sinyal } = {}) {
       if (!n) throw oraHatasi(1418);
       if (!kelimeMi(t[son], 'REBUILD')) throw oraHatasi(3001);
       if (yarimCevrimici(o.ornek.sys, n.OBJECT_ID)) throw oraHatasi(8104, { args: [String(n.OBJECT_ID)] });
-      ortukCommit(o);
+      await ortukCommit(o);
       const cevrimici = t.slice(son).some((x) => kelimeMi(x, 'ONLINE'));
       try {
         if (cevrimici) await o.gecikmeBekle?.(sinyal);
@@ -1209,18 +1204,20 @@ async function digerleri(o, sql, binds, { sinyal } = {}) {
     throw oraHatasi(3001);
   }
   if (k0 === 'CREATE') return olustur(o, sql, t, sinyal);
-  if (k0 === 'DROP' && (k1 === 'SYNONYM' || (k1 === 'PUBLIC' && kelimeMi(t[2], 'SYNONYM')))) { ortukCommit(o); return esAnlamliDusur(o, t); }
+  if (k0 === 'DROP' && (k1 === 'SYNONYM' || (k1 === 'PUBLIC' && kelimeMi(t[2], 'SYNONYM')))) { await ortukCommit(o); return esAnlamliDusur(o, t); }
   if (k0 === 'DROP') return dusur(o, sql, t, sinyal);
   if (k0 === 'TRUNCATE' && k1 === 'TABLE') {
     const { sema, ad } = nesneAdi(t, 2, o);
     kendiSemasiMi(o, sema);
-    ortukCommit(o);
+    baskaKatmandaysa(o, sema, ad);
+    await ortukCommit(o);
     await dogrudan(o, `DELETE FROM "${sema}"."${ad}"`, sql, sinyal);
     return { tur: 'ddl' };
   }
-  if (k0 === 'COMMENT') { ortukCommit(o); return { tur: 'ddl' }; }
-  if (k0 === 'GRANT' || k0 === 'REVOKE') { ortukCommit(o); return yetkiVer(o, t); }
-  if (['EXPLAIN', 'LOCK', 'SET', 'AUDIT', 'NOAUDIT', 'ANALYZE', 'FLASHBACK', 'PURGE', 'RENAME', 'ASSOCIATE'].includes(k0)) throw oraHatasi(3001);
+  if (k0 === 'COMMENT') { await ortukCommit(o); return { tur: 'ddl' }; }
+  if (k0 === 'GRANT' || k0 === 'REVOKE') { await ortukCommit(o); return yetkiVer(o, t); }
+  if (k0 === 'EXPLAIN') return aciklaPlan(o, sql, t, { sorgu, yazarak, sinyal });
+  if (['LOCK', 'SET', 'AUDIT', 'NOAUDIT', 'ANALYZE', 'FLASHBACK', 'PURGE', 'RENAME', 'ASSOCIATE'].includes(k0)) throw oraHatasi(3001);
   throw oraHatasi(900, { offset: 0 });
 }
 
