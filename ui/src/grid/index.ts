@@ -4,3 +4,4 @@ export { DUZENLEME_TAKMA_ADI, ikiliMi, hucreMetni, type IkiliDeger, type Satir }
 export { TumunuAktarDiyalogu, tumunuAktar, type TumunuAktarDurumu } from './TumunuAktarDiyalogu';
 export { aktarimDosyaAdi, tekTabloAdi } from './disaAktar';
 export { pdfOlustur } from './pdf';
+export { IzgaraDuzenlemeOnayi, type IzgaraDuzenlemeOnayiOzellikleri } from './IzgaraDuzenlemeOnayi';
