@@ -2,6 +2,7 @@
 
 #include <zlib.h>
 
+#include <algorithm>
 #include <array>
 #include <cerrno>
 #include <charconv>
@@ -64,6 +65,10 @@ struct XlsxYazici {
   std::vector<std::string> kolonlar;
   std::vector<std::string> harfler;
   std::vector<KolonTuru> turler;
+  // Column positions in the order of their names: a row object's members come in that order,
+  // so one walk over both finds every cell without a lookup per column.
+  std::vector<std::size_t> ada_gore;
+  std::vector<const nlohmann::json*> hucreler;
   std::uint64_t ofset = 0;
   std::uint64_t sayfa_baslik_yeri = 0;
   std::uint64_t sikistirilmamis = 0;
@@ -99,7 +104,11 @@ struct XlsxYazici {
   }
 
   Sonuc<void> sikistir(std::string_view v, int kip) {
-    crc = zip::crc32_ilerlet(crc, v);
+    // zlib's CRC-32 is the same function as zip::crc32_ilerlet, computed several bytes at a
+    // time: the worksheet is the bulk of the bytes, and a byte-wise table costs as much as the
+    // deflate itself. zlib keeps no pre- and post-complement state, so the running value is
+    // complemented on the way in and out.
+    crc = ~static_cast<std::uint32_t>(crc32_z(~crc, reinterpret_cast<const Bytef*>(v.data()), v.size()));
     sikistirilmamis += v.size();
     z.next_in = reinterpret_cast<Bytef*>(const_cast<char*>(v.data()));
     z.avail_in = static_cast<uInt>(v.size());
@@ -267,6 +276,10 @@ Sonuc<XlsxYaziciPtr> xlsx_yazici_ac(const std::filesystem::path& yol, std::vecto
   bas.append("</row>");
   if (auto r = y->sikistir(bas, Z_NO_FLUSH); !r) return hata(r.error());
   y->kolonlar = std::move(kolonlar);
+  y->ada_gore.resize(y->kolonlar.size());
+  for (std::size_t p = 0; p < y->ada_gore.size(); ++p) y->ada_gore[p] = p;
+  std::ranges::stable_sort(y->ada_gore, [&](std::size_t a, std::size_t b) { return y->kolonlar[a] < y->kolonlar[b]; });
+  y->hucreler.assign(y->kolonlar.size(), nullptr);
   return y;
 }
 
@@ -303,10 +316,25 @@ Sonuc<std::uint64_t> xlsx_satir_yaz(XlsxYazici& y, std::span<const nlohmann::jso
     const std::string_view satir_no(no, static_cast<std::size_t>(son - no));
     c.append(R"(<row r=")").append(satir_no).append(R"(">)");
     if (satir.is_object()) {
+      std::ranges::fill(y.hucreler, nullptr);
+      const auto& uyeler = satir.get_ref<const nlohmann::json::object_t&>();
+      auto u = uyeler.begin();
+      for (std::size_t s = 0; s < y.ada_gore.size() && u != uyeler.end();) {
+        const std::string& ad = y.kolonlar[y.ada_gore[s]];
+        const int k = u->first.compare(ad);
+        if (k < 0) {
+          ++u;
+        } else if (k > 0) {
+          ++s;
+        } else {
+          // Two columns of one name both take the member.
+          for (; s < y.ada_gore.size() && y.kolonlar[y.ada_gore[s]] == ad; ++s) y.hucreler[y.ada_gore[s]] = &u->second;
+          ++u;
+        }
+      }
       for (std::size_t p = 0; p < y.kolonlar.size(); ++p) {
-        const auto it = satir.find(y.kolonlar[p]);
-        if (it == satir.end() || it->is_null()) continue;
-        const nlohmann::json& d = *it;
+        if (!y.hucreler[p] || y.hucreler[p]->is_null()) continue;
+        const nlohmann::json& d = *y.hucreler[p];
         std::string_view metin;
         if (d.is_string()) {
           metin = d.get_ref<const std::string&>();
