@@ -1,7 +1,8 @@
 // End to end: the grid's exports in the real program against the simulated database, with the
 // save dialogs answered by the scripted dialog answers of the test equipment: CSV, JSON, XLSX
-// (read back by openpyxl) and the INSERT script through its dialog; and the export of all rows
-// of a query on the worksheet's own session, its uncommitted row included.
+// (read back by openpyxl) and the INSERT script through its dialog, also of a 5,000-byte BLOB
+// run again in the worksheet; and the export of all rows of a query on the worksheet's own
+// session, its uncommitted row included.
 import { test, before, after } from 'node:test';
 import assert from 'node:assert/strict';
 import { execFileSync } from 'node:child_process';
@@ -159,6 +160,60 @@ test('the INSERT dialog previews, saves the script, and the script inserts the s
   assert.equal(karsi.basarili, true, JSON.stringify(karsi.govde));
   assert.equal(karsi.govde.satirlar[0].N, 0);
   await p.cagir('ws_rollback', { baglanti: AD, ws: 90 });
+});
+
+// The whole value of a binary cell as a worksheet result delivers it: in full, or by its token.
+async function ikiliHex(d) {
+  if (!d.kesildi) return d.hex;
+  const r = await p.cagir('oracle_rpc', { metod: 'ikiliTamOku', params: { token: d.token } });
+  assert.equal(r.basarili, true, JSON.stringify(r.govde));
+  return Buffer.from(r.govde.taban64, 'base64').toString('hex').toUpperCase();
+}
+
+test('the INSERT script of a 5,000-byte BLOB appends it in three pieces and puts back the same bytes', async () => {
+  const baytlar = Buffer.from(Array.from({ length: 5000 }, (_, i) => (i * 7) % 256));
+  const hex = baytlar.toString('hex').toUpperCase();
+  const parcalar = [hex.slice(0, 4000), hex.slice(4000, 8000), hex.slice(8000)];
+  for (const sql of [
+    'CREATE TABLE AKTARMA_BLOB (N NUMBER(10), B BLOB)',
+    'CREATE TABLE AKTARMA_BLOB_KOPYA (N NUMBER(10), B BLOB)',
+    `DECLARE\n  l1 BLOB;\nBEGIN\n  INSERT INTO AKTARMA_BLOB (N, B) VALUES (1, EMPTY_BLOB())\n  RETURNING B INTO l1;\n${parcalar.map((h) => `  DBMS_LOB.WRITEAPPEND(l1, ${h.length / 2}, HEXTORAW('${h}'));`).join('\n')}\nEND;`,
+  ]) {
+    const r = await p.cagir('ws_calistir', { baglanti: AD, ws: 91, sql, degiskenler: {} });
+    assert.equal(r.basarili, true, `${sql.slice(0, 60)}: ${JSON.stringify(r.govde)}`);
+  }
+  assert.equal((await p.cagir('ws_commit', { baglanti: AD, ws: 91 })).basarili, true);
+
+  await sorgula('select n, b from aktarma_blob', '1');
+  await aktarMenusu('INSERT script (.sql)…');
+  await p.bekle('insert diyaloğu', async () => (await metin('.insert-diyalogu')) !== null);
+  await sayfa().click('[data-alan="insert-tablo"]', { clickCount: 3 });
+  await sayfa().keyboard.type('AKTARMA_BLOB_KOPYA');
+  const dosya = path.join(ev, 'blob.sql');
+  cevaplar([dosya]);
+  await sayfa().click('[data-eylem="insert-kaydet"]');
+  await p.bekle('sql yazıldı', () => fs.existsSync(dosya));
+  const betik = fs.readFileSync(dosya, 'utf8');
+  assert.deepEqual(
+    [...betik.matchAll(/DBMS_LOB\.WRITEAPPEND\(l1, (\d+), HEXTORAW\('([0-9A-F]+)'\)\);/g)].map((m) => [Number(m[1]), m[2]]),
+    [[2000, parcalar[0]], [2000, parcalar[1]], [1000, parcalar[2]]],
+  );
+
+  // The script runs in the worksheet as a script and leaves its transaction open; committed,
+  // the copy holds the same bytes for every session.
+  const islemAcik = () => sayfa().evaluate(() => !document.querySelector('[data-eylem="ws-commit"]').disabled);
+  assert.equal(await islemAcik(), false);
+  await sayfa().evaluate((m) => window.__aktifEditor.getModel().setValue(m), betik);
+  await sayfa().click('[data-eylem="ws-script"]');
+  await p.bekle('betik çalıştı', islemAcik);
+  await p.bekle('betik bitti', () => sayfa().evaluate(() => !document.querySelector('[data-eylem="ws-calistir"]').disabled));
+  await sayfa().click('[data-eylem="ws-commit"]');
+  await p.bekle('commit', async () => !(await islemAcik()));
+  const kopya = await p.cagir('ws_calistir', { baglanti: AD, ws: 91, sql: 'select n, b from aktarma_blob_kopya', degiskenler: {} });
+  assert.equal(kopya.basarili, true, JSON.stringify(kopya.govde));
+  assert.equal(kopya.govde.satirlar.length, 1, 'the worksheet ran the block');
+  assert.equal(kopya.govde.satirlar[0].N, 1);
+  assert.equal(await ikiliHex(kopya.govde.satirlar[0].B), hex);
 });
 
 test('export all rows runs on the worksheet session and includes its uncommitted row', async () => {
