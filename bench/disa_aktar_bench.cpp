@@ -11,13 +11,12 @@
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
-#include <map>
 #include <memory>
-#include <mutex>
 #include <string>
 #include <vector>
 
 #include "destek/basliksiz.hpp"
+#include "destek/bellek_deposu.hpp"
 #include "destek/gecici_ev.hpp"
 #include "export/disa_aktar.hpp"
 #include "export/xlsx_yazici.hpp"
@@ -82,31 +81,6 @@ void XlsxYazici(benchmark::State& s) {
 }
 BENCHMARK(XlsxYazici)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(5);
 
-// The keyring is not what is measured here.
-class BellekDeposu final : public KimlikDeposu {
- public:
-  Sonuc<std::optional<std::string>> oku(std::string_view h) override {
-    std::lock_guard k(kilit_);
-    auto it = sirlar_.find(std::string(h));
-    if (it == sirlar_.end()) return std::optional<std::string>{};
-    return std::optional<std::string>(it->second);
-  }
-  Sonuc<void> yaz(std::string_view h, std::string_view s) override {
-    std::lock_guard k(kilit_);
-    sirlar_[std::string(h)] = s;
-    return {};
-  }
-  Sonuc<void> sil(std::string_view h) override {
-    std::lock_guard k(kilit_);
-    sirlar_.erase(std::string(h));
-    return {};
-  }
-
- private:
-  std::mutex kilit_;
-  std::map<std::string, std::string> sirlar_;
-};
-
 constexpr int SATIR = 1'000'000;
 constexpr std::int64_t BLOK = 5000;
 const char* const SQL = "select n, ad from olcum_satirlari";
@@ -119,7 +93,7 @@ struct Ortam {
     ::setenv("NODE_OPTIONS", "--conditions=benzetim", 1);
     ::setenv("TSVDL_BENZETIM_DIZIN", (ev.kok() / "db").c_str(), 1);
     auto& app = u.uygulama;
-    app.durum<baglantilar::BaglantilarDurum>().kimlik_ayarla(std::make_shared<BellekDeposu>());
+    app.durum<baglantilar::BaglantilarDurum>().kimlik_ayarla(std::make_shared<tessaravondel_test::BellekDeposu>());
     app.durum<sidecar::SidecarDurum>().komut_ezme = {
         "node", fs::canonical(fs::path(TSVDL_KAYNAK) / "sidecar/index.mjs").string()};
     BaglantiTanim t{.ad = "B", .host = "localhost", .port = 1521, .servis = "TSVDL", .kullanici = "hr", .tip = "dev",
