@@ -7,11 +7,10 @@
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
-#include <map>
 #include <memory>
-#include <mutex>
 
 #include "destek/basliksiz.hpp"
+#include "destek/bellek_deposu.hpp"
 #include "destek/gecici_ev.hpp"
 #include "uygulama/calistir.hpp"
 #include "kabuk/yapilandirma.hpp"
@@ -28,31 +27,6 @@ namespace fs = std::filesystem;
 constexpr int SATIR = 100'000;
 constexpr int SAYFA = 500;
 
-// The keyring is not what is measured here.
-class BellekDeposu final : public KimlikDeposu {
- public:
-  Sonuc<std::optional<std::string>> oku(std::string_view h) override {
-    std::lock_guard k(kilit_);
-    auto it = sirlar_.find(std::string(h));
-    if (it == sirlar_.end()) return std::optional<std::string>{};
-    return std::optional<std::string>(it->second);
-  }
-  Sonuc<void> yaz(std::string_view h, std::string_view s) override {
-    std::lock_guard k(kilit_);
-    sirlar_[std::string(h)] = s;
-    return {};
-  }
-  Sonuc<void> sil(std::string_view h) override {
-    std::lock_guard k(kilit_);
-    sirlar_.erase(std::string(h));
-    return {};
-  }
-
- private:
-  std::mutex kilit_;
-  std::map<std::string, std::string> sirlar_;
-};
-
 void dur(const char* ne, const std::string& hata) {
   std::fprintf(stderr, "%s: %s\n", ne, hata.c_str());
   std::abort();
@@ -66,7 +40,7 @@ struct Ortam {
     ::setenv("NODE_OPTIONS", "--conditions=benzetim", 1);
     ::setenv("TSVDL_BENZETIM_DIZIN", (ev.kok() / "db").c_str(), 1);
     auto& app = u.uygulama;
-    app.durum<baglantilar::BaglantilarDurum>().kimlik_ayarla(std::make_shared<BellekDeposu>());
+    app.durum<baglantilar::BaglantilarDurum>().kimlik_ayarla(std::make_shared<tessaravondel_test::BellekDeposu>());
     app.durum<sidecar::SidecarDurum>().komut_ezme = {
         "node", fs::canonical(fs::path(TSVDL_KAYNAK) / "sidecar/index.mjs").string()};
     BaglantiTanim t{.ad = "B", .host = "localhost", .port = 1521, .servis = "TSVDL", .kullanici = "hr", .tip = "dev",

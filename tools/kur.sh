@@ -13,6 +13,7 @@ paketler=(
   fonts-dejavu-core
   libsecret-1-dev gnome-keyring dbus-daemon dbus-bin libcurl4-openssl-dev libsodium-dev
   libsqlite3-dev libsimdjson-dev
+  zlib1g-dev unzip python3-openpyxl poppler-utils
 )
 
 eksik=()

@@ -51,6 +51,7 @@ export const METINLER = {
   1407: 'cannot update (%s) to NULL',
   1418: 'specified index does not exist',
   1476: 'divisor is equal to zero',
+  1465: 'invalid hex number',
   1722: 'invalid number',
   1821: 'date format not recognized',
   1830: 'date format picture ends before converting entire input string',

@@ -3,6 +3,7 @@
 // with Oracle's argument rules and the empty string as NULL.
 
 import { oraHatasi } from './hatalar.mjs';
+import { ikiliIslevleri } from './ikili.mjs';
 import { tarihCoz, tarihMetni } from './bicim.mjs';
 import {
   ondalikOku, topla, cikar, carp, bol, yuvarla, sqliteSayisi, ondalikMetni,
@@ -312,6 +313,7 @@ const ARITELER = {
   SINH: [1], COSH: [1], TANH: [1],
   ADD_MONTHS: [2], LAST_DAY: [1], NEXT_DAY: [2], MONTHS_BETWEEN: [2], ROUND: [1, 2], TRUNC: [1, 2],
   SUBSTR: [2, 3], INSTR: [2, 3, 4], LENGTH: [1], REPLACE: [2, 3], LTRIM: [1, 2], RTRIM: [1, 2], TRIM: [1],
+  HEXTORAW: [1], TO_BLOB: [1], EMPTY_BLOB: [0],
 };
 const SARMAL = [
   (fn) => () => fn(), (fn) => (a) => fn(a), (fn) => (a, b) => fn(a, b), (fn) => (a, b, c) => fn(a, b, c),
@@ -327,6 +329,7 @@ export function oracleIslevleri(db) {
   sayiIslevleri(f);
   tarihIslevleri(f);
   metinIslevleri(f);
+  ikiliIslevleri(f);
   toplamlar(db);
   db.function('ORA_KARSILASTIR', { deterministic: true }, karsilastir);
 }

@@ -10,6 +10,7 @@ import { oraHatasi } from './hatalar.mjs';
 import { tarihCoz, tarihBicimle, sayiMetni } from './bicim.mjs';
 import { yurut, bekle } from './yurutucu.mjs';
 import { katmaniKapat } from './katman.mjs';
+import { DBMS_LOB, donenliInsert } from './lob.mjs';
 
 function satirSutun(metin, indeks) {
   const once = metin.slice(0, indeks);
@@ -34,6 +35,7 @@ function metne(o, v) {
 }
 
 const PAKETLER = {
+  DBMS_LOB,
   DBMS_STATS: {
     // statistics as a full compute gathers them: rows, blocks of 8 KB, the average row length
     // (column data plus a length byte per column and three bytes of row header)
@@ -291,6 +293,10 @@ export async function blokYurut(o, metinIlk, bindler, sinyal) {
       const metinParcasi = metin.slice(ilk.bas, s[s.length - 1].son);
       if (kelimeMi(ilk, 'IF', 'LOOP', 'FOR', 'WHILE', 'CASE', 'GOTO', 'RAISE', 'RETURN', 'EXIT', 'FORALL', 'PIPE')) throw oraHatasi(3001);
       if (kelimeMi(ilk, 'NULL') && s.length === 1) continue;
+      if (kelimeMi(ilk, 'INSERT') && s.some((x) => kelimeMi(x, 'RETURNING'))) {
+        await donenliInsert(o, metin, s, bindlerNesnesi, ortam.yaz, sinyal);
+        continue;
+      }
       if (kelimeMi(ilk, 'COMMIT', 'ROLLBACK', 'SAVEPOINT', 'INSERT', 'UPDATE', 'DELETE', 'MERGE')) {
         await yurut(o, metinParcasi, bindlerNesnesi(), { sinyal, ic: true });
         continue;

@@ -1,15 +1,60 @@
 #pragma once
-// The streaming export of query results: at most one open writer at a time.
-#include <memory>
+// The streamed export of all rows of a worksheet query into an XLSX file: the export query in
+// the sidecar (on the worksheet's own session when it is idle, else on a side session), and the
+// one open workbook of the whole application behind a lock.
+#include <cstdint>
+#include <filesystem>
 #include <mutex>
+#include <optional>
+#include <span>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include <nlohmann/json.hpp>
+
+#include "cekirdek/sonuc.hpp"
+#include "cerceve/cerceve.hpp"
+#include "export/xlsx_yazici.hpp"
+#include "oracle/sidecar.hpp"
 
 namespace tessaravondel_lib::disa_aktar {
 
-struct AcikYazici;  // defined by the result-export module
+inline constexpr std::string_view ZATEN_SURUYOR_METNI = "Bir dışa aktarma zaten sürüyor";
+inline constexpr std::string_view OTURUM_YOK_METNI = "dışa aktarma oturumu yok";
+inline constexpr std::string_view ZEHIRLI_METNI = "poisoned lock: another task failed inside";
+inline constexpr std::string_view AKIS_ADI = "disaAktar";
+inline constexpr std::int64_t BLOK = 5000;
 
 struct DisaAktarimDurum {
   std::mutex kilit;
-  std::shared_ptr<AcikYazici> yazici;
+  bool zehirli = false;  // a holder left by an exception: the writer may be half changed
+  XlsxYaziciPtr yazici;  // guarded by kilit
 };
+
+// The side session of a connection's export query.
+std::string yan_oturum_adi(std::string_view baglanti);
+
+// The worksheet session to run the export query on: only one of this connection's worksheets
+// ("name::ws…") that the sidecar holds open and is not running a statement.
+std::optional<std::string> bos_oturum_sec(sidecar::SidecarDurum& sc, std::string_view baglanti,
+                                          const std::optional<std::string>& oturum);
+
+// The first block of the export query, with `ayniOturum` saying which session it runs on.
+Sonuc<nlohmann::json> disa_aktar_sorgu_baslat(const cerceve::Uygulama& app, std::string_view baglanti,
+                                              std::string_view sql, const std::optional<std::string>& oturum);
+Sonuc<nlohmann::json> disa_aktar_sorgu_devam(sidecar::SidecarDurum& sc, std::string_view baglanti,
+                                             const std::optional<std::string>& oturum);
+// Never fails: what the sidecar says to closing is dropped.
+void disa_aktar_sorgu_kapat(sidecar::SidecarDurum& sc, std::string_view baglanti,
+                            const std::optional<std::string>& oturum);
+
+Sonuc<void> disa_aktar_baslat(DisaAktarimDurum& d, const std::filesystem::path& yol, std::vector<std::string> kolonlar,
+                              std::optional<std::vector<std::string>> tipler);
+// A failed batch abandons the file (it is deleted).
+Sonuc<std::uint64_t> disa_aktar_parca(DisaAktarimDurum& d, std::span<const nlohmann::json> satirlar);
+// The lock is given up before the slow finishing, so a new export may open meanwhile.
+Sonuc<XlsxSonucu> disa_aktar_bitir(DisaAktarimDurum& d);
+Sonuc<void> disa_aktar_iptal(DisaAktarimDurum& d);
 
 }  // namespace tessaravondel_lib::disa_aktar

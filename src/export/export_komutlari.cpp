@@ -1,11 +1,18 @@
 #include "export/export_komutlari.hpp"
 
+#include "export/disa_aktar.hpp"
+#include "ipc/komut.hpp"
 
 namespace tessaravondel_lib {
 
 namespace {
 
 using namespace ipc;
+using namespace ipc::yanit;
+using disa_aktar::DisaAktarimDurum;
+
+DisaAktarimDurum& dosya_durumu(KomutBaglami& b) { return b.app.durum<DisaAktarimDurum>(); }
+sidecar::SidecarDurum& sidecar_durumu(KomutBaglami& b) { return b.app.durum<sidecar::SidecarDurum>(); }
 
 constexpr ArgTanimi a_disa_aktar_baslat[] = {{"yol", ArgTuru::Metin}, {"kolonlar", ArgTuru::MetinListesi}, {"tipler", ArgTuru::SecimliMetinListesi}};
 constexpr ArgTanimi a_disa_aktar_parca[] = {{"satirlar", ArgTuru::JsonListesi}};
@@ -27,13 +34,45 @@ constexpr ArgTanimi a_export_sayim[] = {{"baglanti", ArgTuru::Metin}, {"kapsam",
 constexpr ArgTanimi a_export_semalar[] = {{"baglanti", ArgTuru::Metin}};
 
 constexpr KomutTanimi SATIRLAR[] = {
-    {"disa_aktar_baslat", Kip::Asenkron, a_disa_aktar_baslat, Enjekte::Uygulama, "null"},
-    {"disa_aktar_bitir", Kip::Asenkron, ARGSIZ, Enjekte::Uygulama, "object of `yol`, `satirSayisi`"},
-    {"disa_aktar_iptal", Kip::Asenkron, ARGSIZ, Enjekte::Uygulama, "null"},
-    {"disa_aktar_parca", Kip::Asenkron, a_disa_aktar_parca, Enjekte::Uygulama, "unsigned integer"},
-    {"disa_aktar_sorgu_baslat", Kip::Asenkron, a_disa_aktar_sorgu_baslat, Enjekte::Uygulama, "JSON value"},
-    {"disa_aktar_sorgu_devam", Kip::Asenkron, a_disa_aktar_sorgu_devam, Enjekte::Uygulama, "JSON value"},
-    {"disa_aktar_sorgu_kapat", Kip::Asenkron, a_disa_aktar_sorgu_kapat, Enjekte::Uygulama, "null"},
+    {"disa_aktar_baslat", Kip::Asenkron, a_disa_aktar_baslat, Enjekte::Uygulama, "null", DURUMSUZ, Yer::Havuzda,
+     [](KomutBaglami& b) {
+       const auto yol = b.arg.metin("yol");
+       auto kolonlar = b.arg.metin_listesi("kolonlar");
+       auto tipler = b.arg.secimli_metin_listesi("tipler");
+       return bos(disa_aktar::disa_aktar_baslat(dosya_durumu(b), yol, std::move(kolonlar), std::move(tipler)));
+     }},
+    {"disa_aktar_bitir", Kip::Asenkron, ARGSIZ, Enjekte::Uygulama, "object of `yol`, `satirSayisi`", DURUMSUZ, Yer::Havuzda,
+     [](KomutBaglami& b) -> Sonuc<std::string> {
+       auto r = disa_aktar::disa_aktar_bitir(dosya_durumu(b));
+       if (!r) return hata(std::move(r.error()));
+       return deger_json_metni(Json{{"yol", r->yol}, {"satirSayisi", r->satir_sayisi}});
+     }},
+    {"disa_aktar_iptal", Kip::Asenkron, ARGSIZ, Enjekte::Uygulama, "null", DURUMSUZ, Yer::Havuzda,
+     [](KomutBaglami& b) { return bos(disa_aktar::disa_aktar_iptal(dosya_durumu(b))); }},
+    {"disa_aktar_parca", Kip::Asenkron, a_disa_aktar_parca, Enjekte::Uygulama, "unsigned integer", DURUMSUZ, Yer::Havuzda,
+     [](KomutBaglami& b) -> Sonuc<std::string> {
+       const auto satirlar = b.arg.json_listesi("satirlar");
+       auto r = disa_aktar::disa_aktar_parca(dosya_durumu(b), satirlar);
+       if (!r) return hata(std::move(r.error()));
+       return std::to_string(*r);
+     }},
+    {"disa_aktar_sorgu_baslat", Kip::Asenkron, a_disa_aktar_sorgu_baslat, Enjekte::Uygulama, "JSON value", DURUMSUZ, Yer::Havuzda,
+     [](KomutBaglami& b) {
+       const auto baglanti = b.arg.metin("baglanti");
+       const auto sql = b.arg.metin("sql");
+       return deger(disa_aktar::disa_aktar_sorgu_baslat(b.app, baglanti, sql, b.arg.secimli_metin("oturum")));
+     }},
+    {"disa_aktar_sorgu_devam", Kip::Asenkron, a_disa_aktar_sorgu_devam, Enjekte::Uygulama, "JSON value", DURUMSUZ, Yer::Havuzda,
+     [](KomutBaglami& b) {
+       const auto baglanti = b.arg.metin("baglanti");
+       return deger(disa_aktar::disa_aktar_sorgu_devam(sidecar_durumu(b), baglanti, b.arg.secimli_metin("oturum")));
+     }},
+    {"disa_aktar_sorgu_kapat", Kip::Asenkron, a_disa_aktar_sorgu_kapat, Enjekte::Uygulama, "null", DURUMSUZ, Yer::Havuzda,
+     [](KomutBaglami& b) -> Sonuc<std::string> {
+       const auto baglanti = b.arg.metin("baglanti");
+       disa_aktar::disa_aktar_sorgu_kapat(sidecar_durumu(b), baglanti, b.arg.secimli_metin("oturum"));
+       return std::string(NULL_METNI);
+     }},
     {"export_baslat", Kip::Asenkron, a_export_baslat, Enjekte::Uygulama, "object of `dizin`"},
     {"export_cakisma", Kip::Asenkron, a_export_cakisma, Enjekte::Uygulama, "`CakismaBilgisi`"},
     {"export_ddl_onizleme", Kip::Asenkron, a_export_ddl_onizleme, Enjekte::Uygulama, "object of `obje`, `ddl`"},

@@ -418,14 +418,14 @@ test('the cell viewer shows a BLOB image and a long CLOB; the record view steps 
   await p.sayfa.keyboard.press('Escape');
   await p.bekle('kayıt kapandı', () => p.sayfa.evaluate(() => !document.querySelector('.kayit-gorunumu')));
 
-  // The export menu: the file exports are not in this version and say so.
+  // The export menu offers the four file exports (aktarma.test.mjs presses them).
   await p.sayfa.click(g('[data-eylem="aktar"]'));
   const ogeler = await p.sayfa.$$eval('.izgara-menu button', (b) => b.map((x) => [x.textContent, x.disabled]));
   assert.deepEqual(ogeler.slice(0, 4), [
-    ['CSV (.csv)', true],
-    ['Excel (.xlsx)', true],
-    ['INSERT script (.sql)…', true],
-    ['JSON (.json)', true],
+    ['CSV (.csv)', false],
+    ['Excel (.xlsx)', false],
+    ['INSERT script (.sql)…', false],
+    ['JSON (.json)', false],
   ]);
   await p.sayfa.keyboard.press('Escape');
   await p.bekle('menü kapandı', () => p.sayfa.evaluate(() => !document.querySelector('.izgara-menu')));

@@ -2,6 +2,7 @@
 import { AYAR_METINLERI } from './ayarMetinleri';
 import { BAGLANTI_METINLERI } from './baglantiMetinleri';
 import { IZGARA_METINLERI } from './izgaraMetinleri';
+import { AKTARMA_METINLERI } from './aktarmaMetinleri';
 import { CALISTIRMA_METINLERI } from './calistirmaMetinleri';
 import { WORKSHEET_METINLERI } from './worksheetMetinleri';
 import { GECMIS_METINLERI } from './gecmisMetinleri';
@@ -241,6 +242,7 @@ export const MESAJ_TABLOSU: Readonly<Record<string, MesajCifti>> = Object.freeze
   ...AYAR_METINLERI,
   ...BAGLANTI_METINLERI,
   ...IZGARA_METINLERI,
+  ...AKTARMA_METINLERI,
   ...CALISTIRMA_METINLERI,
   ...WORKSHEET_METINLERI,
   ...GECMIS_METINLERI,

@@ -276,29 +276,108 @@ describe('viewer, record view and export menu', () => {
     expect(kayit()).toEqual(['A=a2', 'B=b2']);
   });
 
-  it('shows the exports that are not built yet disabled with their reason, and hands triggers to the host', async () => {
+  it('enables the four exports and hands them, with export all, to the host', async () => {
     const disKontrol = vi.fn();
-    const onMesaj = vi.fn();
     const onTumunuAktar = vi.fn();
-    await ciz({ kolonlar: ['A'], satirlar: [{ A: 1 }], disKontrol, onMesaj, onTumunuAktar });
+    await ciz({ kolonlar: ['A'], satirlar: [{ A: 1 }], disKontrol, onTumunuAktar });
     act(() => kap.querySelector<HTMLButtonElement>('[data-eylem="aktar"]')!.click());
-    const ogeler = [...kap.querySelectorAll<HTMLButtonElement>('.izgara-menu button')].map((b) => [b.textContent, b.disabled, b.title]);
-    const neden = 'This command is not available in this version.';
+    const ogeler = [...kap.querySelectorAll<HTMLButtonElement>('.izgara-menu button')].map((b) => [b.textContent, b.disabled]);
     expect(ogeler).toEqual([
-      ['CSV (.csv)', true, neden],
-      ['Excel (.xlsx)', true, neden],
-      ['INSERT script (.sql)…', true, neden],
-      ['JSON (.json)', true, neden],
-      ['Export all (.xlsx, streamed)…', false, ''],
+      ['CSV (.csv)', false],
+      ['Excel (.xlsx)', false],
+      ['INSERT script (.sql)…', false],
+      ['JSON (.json)', false],
+      ['Export all (.xlsx, streamed)…', false],
     ]);
-    const kontrol = disKontrol.mock.calls[0][0];
-    kontrol.csv();
-    expect(onMesaj).toHaveBeenCalledWith(neden, 'uyari');
+    const kontrol = disKontrol.mock.calls.at(-1)![0];
     kontrol.tumu();
     expect(onTumunuAktar).toHaveBeenCalledTimes(1);
     act(() => kok.unmount());
     expect(disKontrol).toHaveBeenLastCalledWith(null);
     kok = createRoot(kap);
+  });
+});
+
+describe('grid exports', () => {
+  const son = (komut: string) => kopru.komutlar.filter((k) => k.komut === komut).at(-1);
+  const gonderilen = async (komut: string) => {
+    for (let i = 0; i < 50 && !son(komut); i++) await act(async () => {});
+    return son(komut)!;
+  };
+  const menudenSec = (metin: string) => {
+    act(() => kap.querySelector<HTMLButtonElement>('[data-eylem="aktar"]')!.click());
+    act(() => [...kap.querySelectorAll<HTMLButtonElement>('.izgara-menu button')].find((b) => b.textContent === metin)!.click());
+  };
+  const durum = () => kap.querySelector('[data-alan="aktarim-durumu"]')?.textContent ?? null;
+  beforeEach(async () => {
+    await import('../cerceve/cekirdek');
+    vi.setSystemTime(new Date(2026, 11, 4, 9, 5));
+  });
+
+  it('saves the displayed rows as CSV under the table name, then shows the outcome for 3 s', async () => {
+    const onMesaj = vi.fn();
+    await ciz({ kolonlar: ['A', 'B'], tipler: ['VARCHAR2', 'BLOB'], satirlar: [{ A: 'x,y', B: null }, { A: 'z', B: { __ikili: true, hex: 'ab', boyut: 1, kesildi: false } }], aktarimAdi: '"HR"."EMP"', onMesaj });
+    menudenSec('CSV (.csv)');
+    const k = await gonderilen('dosya_kaydet');
+    expect(k.arguman).toEqual({ icerik: 'A,B\n"x,y",\nz,AB', yol: null, onerilenAd: 'EMP_2026-12-04_0905.csv' });
+    await act(async () => kopru.basarili(k.no, { ad: 'EMP_2026-12-04_0905.csv', yol: '/ev/EMP_2026-12-04_0905.csv' }));
+    expect(durum()).toBe('Saved: EMP_2026-12-04_0905.csv');
+    expect(onMesaj).toHaveBeenCalledWith('Saved: /ev/EMP_2026-12-04_0905.csv', 'bilgi');
+    act(() => vi.advanceTimersByTime(2999));
+    expect(durum()).not.toBeNull();
+    act(() => vi.advanceTimersByTime(1));
+    expect(durum()).toBeNull();
+  });
+
+  it.each([
+    ['JSON (.json)', 'dosya_kaydet', null, 'Export cancelled'],
+    ['Excel (.xlsx)', 'dosya_kaydet_ikili', 'disk full', 'Export failed: disk full'],
+  ])('%s: a cancelled dialog and a failed save say so', async (oge, komut, hata, beklenen) => {
+    const onMesaj = vi.fn();
+    await ciz({ kolonlar: ['N'], tipler: ['NUMBER'], satirlar: [{ N: '.5' }], onMesaj });
+    menudenSec(oge);
+    const k = await gonderilen(komut);
+    expect((k.arguman as { onerilenAd: string }).onerilenAd).toMatch(/^result_2026-12-04_0905\.(json|xlsx)$/);
+    if (komut === 'dosya_kaydet') expect((k.arguman as { icerik: string }).icerik).toBe('[\n  {\n    "N": 0.5\n  }\n]');
+    await act(async () => (hata ? kopru.basarisiz(k.no, hata) : kopru.basarili(k.no, null)));
+    for (let i = 0; i < 20 && !durum(); i++) await act(async () => {});
+    expect(durum()).toBe(beklenen);
+    expect(onMesaj.mock.calls.length).toBe(hata ? 1 : 0);
+  });
+
+  it('INSERT dialog: previews with the typed table, refuses a blank one, saves and copies the whole script', async () => {
+    const satirlar = Array.from({ length: 25 }, (_, i) => ({ ID: String(i + 1), AD: `a'${i}` }));
+    await ciz({ kolonlar: ['ID', 'AD'], tipler: ['NUMBER', 'VARCHAR2'], satirlar, insertTablo: 'HR.T' });
+    menudenSec('INSERT script (.sql)…');
+    const tablo = document.querySelector<HTMLInputElement>('[data-alan="insert-tablo"]')!;
+    expect(tablo.value).toBe('HR.T');
+    const onizleme = () => document.querySelector('[data-alan="insert-onizleme"]')!.textContent!.split('\n');
+    expect(onizleme()).toHaveLength(20);
+    expect(onizleme()[0]).toBe(`INSERT INTO HR.T ("ID", "AD") VALUES (1, 'a''0');`);
+    expect(document.querySelector('.sema-onizleme-baslik span')!.textContent).toBe('Preview (first 20 of 25 statements)');
+    const kaydet = document.querySelector<HTMLButtonElement>('[data-eylem="insert-kaydet"]')!;
+    const yaz = (m: string) =>
+      act(() => {
+        Object.getOwnPropertyDescriptor(HTMLInputElement.prototype, 'value')!.set!.call(tablo, m);
+        tablo.dispatchEvent(new Event('input', { bubbles: true }));
+      });
+    yaz('  ');
+    expect(kaydet.disabled).toBe(true);
+    expect(onizleme()[0].startsWith('INSERT INTO SCHEMA.TABLE ')).toBe(true);
+    yaz(' X.Y ');
+    expect(kaydet.disabled).toBe(false);
+    await act(async () => document.querySelector<HTMLButtonElement>('[data-eylem="insert-kopyala"]')!.click());
+    for (let i = 0; i < 20 && pano.length === 0; i++) await act(async () => {});
+    expect(pano[0].split('\n')).toHaveLength(25);
+    expect(document.querySelector('[data-eylem="insert-kopyala"]')!.textContent).toBe('Copied');
+    act(() => vi.advanceTimersByTime(1500));
+    expect(document.querySelector('[data-eylem="insert-kopyala"]')!.textContent).toBe('Copy');
+    act(() => kaydet.click());
+    const k = await gonderilen('dosya_kaydet');
+    expect((k.arguman as { icerik: string }).icerik.split('\n')[24]).toBe(`INSERT INTO X.Y ("ID", "AD") VALUES (25, 'a''24');`);
+    expect((k.arguman as { onerilenAd: string }).onerilenAd).toBe('T_2026-12-04_0905.sql');
+    await act(async () => kopru.basarili(k.no, { ad: 'T.sql', yol: '/ev/T.sql' }));
+    expect(document.querySelector('[data-alan="insert-tablo"]')).toBeNull();
   });
 });
 

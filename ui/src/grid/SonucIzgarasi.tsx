@@ -10,6 +10,7 @@ import { sayfaOlayiDinle } from '../cerceve/sayfaOlayi';
 import { GRID_TUMUNU_SEC_OLAYI } from '../kisayol/kayit';
 import { useEscKapat } from '../ortak/escYigini';
 import { HucreGosterici, KayitGorunumu } from './HucreGosterici';
+import { useIzgaraAktarim } from './useIzgaraAktarim';
 import { DUZENLEME_TAKMA_ADI, gosterimMetni, ikiliMi, ikiliOzet, sayiDegeri, type GosterimAyarlari, type Satir } from './hucre';
 import {
   ARAMA_BEKLEME_MS,
@@ -158,6 +159,8 @@ function Izgara({
   onTumunuAktar,
   disKontrol,
   onMesaj,
+  aktarimAdi,
+  insertTablo,
   genislikDeposu,
 }: IcOzellikler) {
   const ayar = useAyarlar();
@@ -349,14 +352,24 @@ function Izgara({
 
   const aktarimYok = cevir('uygulama.eylem-yok');
   const yok = useCallback(() => onMesaj?.(aktarimYok, 'uyari'), [onMesaj, aktarimYok]);
+  const aktarim = useIzgaraAktarim({
+    kolonlar: kolonListesi,
+    tipler: useMemo(() => kolonListesi.map((k) => tipHaritasi.get(k)), [kolonListesi, tipHaritasi]),
+    satirlar,
+    sira,
+    aktarimAdi,
+    insertTablo,
+    onMesaj,
+  });
   const tumuRef = useRef(onTumunuAktar);
   tumuRef.current = onTumunuAktar;
+  const { csv: aktarCsv, xlsx: aktarXlsx, json: aktarJson, insert: aktarInsert } = aktarim;
   useEffect(() => {
     if (!disKontrol) return;
     const tumu = () => (tumuRef.current ? tumuRef.current() : yok());
-    disKontrol({ csv: yok, xlsx: yok, json: yok, insert: yok, tumu });
+    disKontrol({ csv: aktarCsv, xlsx: aktarXlsx, json: aktarJson, insert: aktarInsert, tumu });
     return () => disKontrol(null);
-  }, [disKontrol, yok]);
+  }, [disKontrol, yok, aktarCsv, aktarXlsx, aktarJson, aktarInsert]);
 
   const hucreAc = (satir: number, kolon: number) => {
     setMenu(null);
@@ -797,10 +810,23 @@ function Izgara({
       )}
       {menu?.tur === 'aktar' && (
         <Menu menu={menu} kapat={menuKapat}>
-          <MenuOgesi metin={cevir('grid.aktar-csv')} devreDisi ipucu={aktarimYok} eylem={yok} />
-          <MenuOgesi metin={cevir('grid.aktar-xlsx')} devreDisi ipucu={aktarimYok} eylem={yok} />
-          <MenuOgesi metin={cevir('grid.aktar-insert')} devreDisi ipucu={aktarimYok} eylem={yok} />
-          <MenuOgesi metin={cevir('grid.aktar-json')} devreDisi ipucu={aktarimYok} eylem={yok} />
+          {(
+            [
+              ['grid.aktar-csv', aktarCsv],
+              ['grid.aktar-xlsx', aktarXlsx],
+              ['grid.aktar-insert', aktarInsert],
+              ['grid.aktar-json', aktarJson],
+            ] as const
+          ).map(([anahtar, eylem]) => (
+            <MenuOgesi
+              key={anahtar}
+              metin={cevir(anahtar)}
+              eylem={() => {
+                setMenu(null);
+                eylem();
+              }}
+            />
+          ))}
           {onTumunuAktar && (
             <MenuOgesi
               metin={cevir('grid.aktar-tumu')}
@@ -812,6 +838,12 @@ function Izgara({
           )}
         </Menu>
       )}
+      {aktarim.durum && (
+        <div className={`izgara-aktarim-durumu ${aktarim.durum.seviye}`} role="status" data-alan="aktarim-durumu">
+          {aktarim.durum.metin}
+        </div>
+      )}
+      {aktarim.diyalog}
       {hucreAcik && (
         <HucreGosterici kolon={hucreAcik.kolon} deger={satirlar[hucreAcik.satir]?.[hucreAcik.kolon] ?? null} kapat={() => katmanKapat('hucre')} />
       )}

@@ -22,7 +22,7 @@ import { pencereHazirlayicisi } from './hazirlayici';
 import { WorksheetKosucu, type EditorAnlik, type SonucGirdisi, type WsBilgisi } from './kosucu';
 import { guvenliYardimAdresi } from './kosuMantigi';
 import { gercekKosuOrtami } from './ortam';
-import { SonucIzgarasi, type IzgaraDisKontrol } from '../grid';
+import { SonucIzgarasi, TumunuAktarDiyalogu, aktarimDosyaAdi, type IzgaraDisKontrol } from '../grid';
 import { BindPenceresi } from './DegiskenlerDiyalogu';
 import { GecmisPenceresi, gecmistenEkle } from './GecmisPenceresi';
 import type { DegiskenCevabi } from './hazirlik';
@@ -89,6 +89,7 @@ export function Worksheet({ no, baslik, tema, baglantilar, Editor, aktif = true,
   };
 
   const [diyalog, diyalogAyarla] = useState<AcikDiyalog | null>(null);
+  const [tumunuAktar, tumunuAktarAyarla] = useState<{ baglanti: string; sql: string; ad: string | null } | null>(null);
   const izgaraRef = useRef<IzgaraDisKontrol | null>(null);
   const kosucu = useMemo(
     () =>
@@ -441,9 +442,18 @@ export function Worksheet({ no, baslik, tema, baglantilar, Editor, aktif = true,
             ))}
           </div>
           <div className="ws-sonuc-govde">
-            {secili && <SonucGorunumu girdi={secili} sira={durum.secili} kosucu={kosucu} izgaraKontrol={(k) => (izgaraRef.current = k)} satiraGit={(s, k) => kontrolRef.current?.araligiSec(...konumdanAralik(editorAnlik().metin, s, k))} />}
+            {secili && <SonucGorunumu girdi={secili} sira={durum.secili} kosucu={kosucu} izgaraKontrol={(k) => (izgaraRef.current = k)} tumunuAktar={acikBaglanti ? (sql, ad) => tumunuAktarAyarla({ baglanti: acikBaglanti, sql, ad }) : undefined} satiraGit={(s, k) => kontrolRef.current?.araligiSec(...konumdanAralik(editorAnlik().metin, s, k))} />}
           </div>
         </div>
+      )}
+      {tumunuAktar && (
+        <TumunuAktarDiyalogu
+          baglanti={tumunuAktar.baglanti}
+          sql={tumunuAktar.sql}
+          oturum={`${tumunuAktar.baglanti}::ws${no}`}
+          onerilenAd={aktarimDosyaAdi(tumunuAktar.ad, 'xlsx')}
+          kapat={() => tumunuAktarAyarla(null)}
+        />
       )}
       {diyalog?.tur === 'degisken' && (
         <BindPenceresi
@@ -545,12 +555,14 @@ function SonucGorunumu({
   kosucu,
   izgaraKontrol,
   satiraGit,
+  tumunuAktar,
 }: {
   girdi: SonucGirdisi;
   sira: number;
   kosucu: WorksheetKosucu;
   izgaraKontrol: (k: IzgaraDisKontrol | null) => void;
   satiraGit: (satir: number, kolon: number) => void;
+  tumunuAktar?: (sql: string, ad: string | null) => void;
 }) {
   if (girdi.tur === 'plan') return <div className="ws-bilgi">{cevir('ws.plan-surumde-yok')}</div>;
   if (girdi.tur === 'baglantisiz') return <div className="ws-bilgi uyari">{girdi.hata}</div>;
@@ -586,6 +598,7 @@ function SonucGorunumu({
         onDahaGetir={girdi.bitti ? undefined : () => kosucu.dahaGetir(sira)}
         insertTablo={duzen?.tablo || null}
         aktarimAdi={duzen?.tablo || sorguTablosu(girdi.sql)}
+        onTumunuAktar={tumunuAktar ? () => tumunuAktar(girdi.sql, duzen?.tablo || sorguTablosu(girdi.sql)) : undefined}
         disKontrol={izgaraKontrol}
         onMesaj={mesajEkle}
       />

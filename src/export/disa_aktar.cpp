@@ -1,0 +1,126 @@
+#include "export/disa_aktar.hpp"
+
+#include <exception>
+#include <utility>
+
+#include "oracle/oturum.hpp"
+
+namespace tessaravondel_lib::disa_aktar {
+
+namespace {
+
+using Json = nlohmann::json;
+
+// The lock of the state, refused once a holder left it by an exception.
+class Tutucu {
+ public:
+  explicit Tutucu(DisaAktarimDurum& d) : d_(d), l_(d.kilit), istisnalar_(std::uncaught_exceptions()) {}
+  Tutucu(const Tutucu&) = delete;
+  Tutucu& operator=(const Tutucu&) = delete;
+  ~Tutucu() {
+    if (l_.owns_lock() && std::uncaught_exceptions() > istisnalar_) d_.zehirli = true;
+  }
+  bool zehirli() const { return d_.zehirli; }
+  void birak() { l_.unlock(); }
+
+ private:
+  DisaAktarimDurum& d_;
+  std::unique_lock<std::mutex> l_;
+  int istisnalar_;
+};
+
+bool metin_iceriyor(const Json& liste, std::string_view ad) {
+  if (!liste.is_array()) return false;
+  for (const auto& e : liste)
+    if (e.is_string() && e.get_ref<const std::string&>() == ad) return true;
+  return false;
+}
+
+}  // namespace
+
+std::string yan_oturum_adi(std::string_view baglanti) { return std::string(baglanti) + "::" + std::string(AKIS_ADI); }
+
+std::optional<std::string> bos_oturum_sec(sidecar::SidecarDurum& sc, std::string_view baglanti,
+                                          const std::optional<std::string>& oturum) {
+  if (!oturum || !oturum->starts_with(std::string(baglanti) + "::ws")) return std::nullopt;
+  auto r = sidecar::cagir(sc, "durum", Json::object());
+  if (!r || !r->is_object()) return std::nullopt;
+  if (!metin_iceriyor(r->value("baglantilar", Json()), *oturum)) return std::nullopt;
+  if (metin_iceriyor(r->value("kosan", Json()), *oturum)) return std::nullopt;
+  return oturum;
+}
+
+Sonuc<Json> disa_aktar_sorgu_baslat(const cerceve::Uygulama& app, std::string_view baglanti, std::string_view sql,
+                                    const std::optional<std::string>& oturum) {
+  auto& sc = app.durum<sidecar::SidecarDurum>();
+  if (auto ayni = bos_oturum_sec(sc, baglanti, oturum)) {
+    auto r = sidecar::sidecar_cagir(
+        sc, "sorgulaAkisli",
+        {{"ad", *ayni}, {"sql", sql}, {"ilk", BLOK}, {"tampon", BLOK}, {"akis", AKIS_ADI}});
+    if (!r) return r;
+    if (r->is_object()) (*r)["ayniOturum"] = true;
+    return r;
+  }
+  const std::string yan = yan_oturum_adi(baglanti);
+  if (auto h = oturum::oturum_hazirla(app, sc, baglanti, yan, true); !h) return hata(std::move(h.error()));
+  auto r = sidecar::sidecar_cagir(sc, "sorgulaAkisli", {{"ad", yan}, {"sql", sql}, {"ilk", BLOK}, {"tampon", BLOK}});
+  if (!r) {
+    (void)sidecar::cagir(sc, "kapat", {{"ad", yan}});
+    return r;
+  }
+  if (r->is_object()) (*r)["ayniOturum"] = false;
+  return r;
+}
+
+Sonuc<Json> disa_aktar_sorgu_devam(sidecar::SidecarDurum& sc, std::string_view baglanti,
+                                   const std::optional<std::string>& oturum) {
+  if (!oturum) return sidecar::sidecar_cagir(sc, "devamOku", {{"ad", yan_oturum_adi(baglanti)}, {"adet", BLOK}});
+  return sidecar::sidecar_cagir(sc, "devamOku", {{"ad", *oturum}, {"adet", BLOK}, {"akis", AKIS_ADI}});
+}
+
+void disa_aktar_sorgu_kapat(sidecar::SidecarDurum& sc, std::string_view baglanti,
+                            const std::optional<std::string>& oturum) {
+  if (!oturum)
+    (void)sidecar::cagir(sc, "kapat", {{"ad", yan_oturum_adi(baglanti)}});
+  else
+    (void)sidecar::cagir(sc, "akisKapat", {{"ad", *oturum}, {"akis", AKIS_ADI}});
+}
+
+Sonuc<void> disa_aktar_baslat(DisaAktarimDurum& d, const std::filesystem::path& yol, std::vector<std::string> kolonlar,
+                              std::optional<std::vector<std::string>> tipler) {
+  Tutucu t(d);
+  if (t.zehirli()) return hata(std::string(ZEHIRLI_METNI));
+  if (d.yazici) return hata(std::string(ZATEN_SURUYOR_METNI));
+  auto y = xlsx_yazici_ac(yol, std::move(kolonlar));
+  if (!y) return hata(std::move(y.error()));
+  xlsx_kolon_tipleri_ayarla(**y, tipler ? std::move(*tipler) : std::vector<std::string>{});
+  d.yazici = std::move(*y);
+  return {};
+}
+
+Sonuc<std::uint64_t> disa_aktar_parca(DisaAktarimDurum& d, std::span<const Json> satirlar) {
+  Tutucu t(d);
+  if (t.zehirli()) return hata(std::string(ZEHIRLI_METNI));
+  if (!d.yazici) return hata(std::string(OTURUM_YOK_METNI));
+  auto r = xlsx_satir_yaz(*d.yazici, satirlar);
+  if (!r) xlsx_yazici_birak(std::move(d.yazici));
+  return r;
+}
+
+Sonuc<XlsxSonucu> disa_aktar_bitir(DisaAktarimDurum& d) {
+  Tutucu t(d);
+  if (t.zehirli()) return hata(std::string(ZEHIRLI_METNI));
+  if (!d.yazici) return hata(std::string(OTURUM_YOK_METNI));
+  XlsxYaziciPtr y = std::move(d.yazici);
+  t.birak();
+  return xlsx_yazici_bitir(std::move(y));
+}
+
+Sonuc<void> disa_aktar_iptal(DisaAktarimDurum& d) {
+  Tutucu t(d);
+  if (t.zehirli()) return hata(std::string(ZEHIRLI_METNI));
+  if (d.yazici) xlsx_yazici_birak(std::move(d.yazici));
+  return {};
+}
+
+}  // namespace tessaravondel_lib::disa_aktar

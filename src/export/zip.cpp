@@ -1,0 +1,115 @@
+#include "export/zip.hpp"
+
+#include <array>
+
+namespace tessaravondel_lib::zip {
+
+namespace {
+
+constexpr std::array<std::uint32_t, 256> crc_tablosu() {
+  std::array<std::uint32_t, 256> t{};
+  for (std::uint32_t i = 0; i < 256; ++i) {
+    std::uint32_t c = i;
+    for (int k = 0; k < 8; ++k) c = (c & 1u) ? 0xEDB88320u ^ (c >> 1) : c >> 1;
+    t[i] = c;
+  }
+  return t;
+}
+constexpr auto CRC_TABLOSU = crc_tablosu();
+
+void u16(std::string& s, std::uint16_t v) {
+  s.push_back(static_cast<char>(v & 0xFF));
+  s.push_back(static_cast<char>(v >> 8));
+}
+void u32(std::string& s, std::uint32_t v) {
+  for (int i = 0; i < 4; ++i) s.push_back(static_cast<char>((v >> (8 * i)) & 0xFF));
+}
+
+}  // namespace
+
+std::uint32_t crc32_ilerlet(std::uint32_t durum, std::span<const unsigned char> veri) noexcept {
+  for (unsigned char b : veri) durum = CRC_TABLOSU[(durum ^ b) & 0xFFu] ^ (durum >> 8);
+  return durum;
+}
+
+std::uint32_t crc32_ilerlet(std::uint32_t durum, std::string_view veri) noexcept {
+  return crc32_ilerlet(durum, std::span(reinterpret_cast<const unsigned char*>(veri.data()), veri.size()));
+}
+
+std::uint32_t crc32(std::string_view veri) noexcept { return crc32_bitir(crc32_ilerlet(CRC_BASLANGIC, veri)); }
+
+Sonuc<std::uint32_t> dort_gb_denetle(std::uint64_t deger) {
+  if (deger > 0xFFFFFFFFull) return hata(std::string(DORT_GB_METNI));
+  return static_cast<std::uint32_t>(deger);
+}
+
+std::string zip_yerel_basligi(std::string_view ad, std::uint32_t crc, std::uint32_t boyut, std::uint16_t bayraklar,
+                              std::uint16_t yontem) {
+  std::string s;
+  s.reserve(YEREL_BASLIK_BOYU + ad.size());
+  u32(s, 0x04034b50u);
+  u16(s, 20);
+  u16(s, bayraklar);
+  u16(s, yontem);
+  u16(s, 0);  // time
+  u16(s, 0);  // date
+  u32(s, crc);
+  u32(s, boyut);
+  u32(s, boyut);
+  u16(s, static_cast<std::uint16_t>(ad.size()));
+  u16(s, 0);
+  s.append(ad);
+  return s;
+}
+
+std::string zip_merkez_kaydi(std::string_view ad, std::uint32_t crc, std::uint32_t sikistirilmis,
+                             std::uint32_t sikistirilmamis, std::uint32_t yerel_baslik_yeri, std::uint16_t bayraklar,
+                             std::uint16_t yontem) {
+  std::string s;
+  s.reserve(MERKEZ_KAYDI_BOYU + ad.size());
+  u32(s, 0x02014b50u);
+  u16(s, 20);  // made by: version 2.0, upper byte 0
+  u16(s, 20);
+  u16(s, bayraklar);
+  u16(s, yontem);
+  u16(s, 0);
+  u16(s, 0);
+  u32(s, crc);
+  u32(s, sikistirilmis);
+  u32(s, sikistirilmamis);
+  u16(s, static_cast<std::uint16_t>(ad.size()));
+  u16(s, 0);  // extra
+  u16(s, 0);  // comment
+  u16(s, 0);  // disk
+  u16(s, 0);  // internal attributes
+  u32(s, 0);  // external attributes
+  u32(s, yerel_baslik_yeri);
+  s.append(ad);
+  return s;
+}
+
+std::string zip_veri_tanimlayici(std::uint32_t crc, std::uint32_t sikistirilmis, std::uint32_t sikistirilmamis) {
+  std::string s;
+  s.reserve(VERI_TANIMLAYICI_BOYU);
+  u32(s, 0x08074b50u);
+  u32(s, crc);
+  u32(s, sikistirilmis);
+  u32(s, sikistirilmamis);
+  return s;
+}
+
+std::string zip_son_kaydi(std::uint16_t girdi_sayisi, std::uint32_t merkez_boyu, std::uint32_t merkez_yeri) {
+  std::string s;
+  s.reserve(SON_KAYIT_BOYU);
+  u32(s, 0x06054b50u);
+  u16(s, 0);
+  u16(s, 0);
+  u16(s, girdi_sayisi);
+  u16(s, girdi_sayisi);
+  u32(s, merkez_boyu);
+  u32(s, merkez_yeri);
+  u16(s, 0);
+  return s;
+}
+
+}  // namespace tessaravondel_lib::zip

@@ -1,0 +1,239 @@
+// End to end: the grid's exports in the real program against the simulated database, with the
+// save dialogs answered by the scripted dialog answers of the test equipment: CSV, JSON, XLSX
+// (read back by openpyxl) and the INSERT script through its dialog, also of a 5,000-byte BLOB
+// run again in the worksheet; and the export of all rows of a query on the worksheet's own
+// session, its uncommitted row included.
+import { test, before, after } from 'node:test';
+import assert from 'node:assert/strict';
+import { execFileSync } from 'node:child_process';
+import fs from 'node:fs';
+import os from 'node:os';
+import path from 'node:path';
+import { CIKTI, baglantilariEkle, kosullariKabulEt, programiBaslat } from './destek.mjs';
+
+let p;
+let ev;
+let yanitlar;
+const AD = `AKTARMA-${process.pid}`;
+const OKUYUCU = path.resolve('../export/xlsx_oku.py');
+
+const sayfa = () => p.sayfa;
+const metin = (secici) => sayfa().evaluate((s) => document.querySelector(s)?.textContent ?? null, secici);
+const mesajlar = () => sayfa().evaluate(() => [...document.querySelectorAll('.alt-mesaj .alt-metin')].map((e) => e.textContent));
+const cevaplar = (liste) => fs.writeFileSync(yanitlar, JSON.stringify(liste));
+const cevaplarBitti = () => JSON.parse(fs.readFileSync(yanitlar, 'utf8')).length === 0;
+const openpyxl = (dosya) => JSON.parse(execFileSync('/usr/bin/python3', [OKUYUCU, dosya], { encoding: 'utf8' }));
+const g = (s) => `.worksheet .sonuc-izgarasi ${s}`;
+
+async function ekranGoruntusu(ad) {
+  fs.mkdirSync(CIKTI, { recursive: true });
+  fs.writeFileSync(path.join(CIKTI, ad), Buffer.from(await sayfa().screenshot()));
+}
+
+async function sorgula(sql, satirMetni) {
+  await sayfa().evaluate((sql) => {
+    const e = window.__aktifEditor;
+    e.getModel().setValue(sql);
+    e.setPosition({ lineNumber: 1, column: 1 });
+  }, sql);
+  await sayfa().click('[data-eylem="ws-calistir"]');
+  await p.bekle(`sonuç: ${sql}`, () =>
+    sayfa().evaluate(
+      (s, beklenen) => {
+        const b = document.querySelector('[data-eylem="ws-calistir"]');
+        return (beklenen === null || document.querySelector(s)?.textContent.startsWith(beklenen)) && b && !b.disabled;
+      },
+      g('.izgara-satir-sayisi'),
+      satirMetni,
+    ),
+  );
+}
+
+async function aktarMenusu(oge) {
+  await sayfa().click(g('[data-eylem="aktar"]'));
+  await p.bekle('aktarma menüsü', async () => (await metin('.izgara-menu')) !== null);
+  await sayfa().evaluate((o) => [...document.querySelectorAll('.izgara-menu button')].find((b) => b.textContent === o).click(), oge);
+}
+
+before(async () => {
+  ev = fs.mkdtempSync(path.join(os.tmpdir(), 'tsvdl-e2e-ev-'));
+  yanitlar = path.join(ev, 'diyaloglar.json');
+  cevaplar([]);
+  p = await programiBaslat({
+    ev,
+    ortamEk: { NODE_OPTIONS: '--conditions=benzetim', TSVDL_BENZETIM_DIZIN: path.join(ev, 'db'), TSVDL_TEST_DIYALOGLARI: yanitlar },
+  });
+  await kosullariKabulEt(p.sayfa);
+  assert.equal(await p.slot('pencereIslem', 'odakla', ''), '');
+  await baglantilariEkle(p, [{ ad: AD, kullanici: 'hr', tip: 'dev', sifre: 'hr' }]);
+  await sayfa().click(`.sp-satir[data-baglanti="${AD}"]`, { clickCount: 2 });
+  await p.bekle('worksheet bağlı', () => sayfa().evaluate((a) => document.querySelector('[data-eylem="ws-baglanti"]')?.value === a, AD));
+  const olustur = await p.cagir('ws_calistir', {
+    baglanti: AD,
+    ws: 90,
+    sql: 'CREATE TABLE AKTARMA_DENEME (N NUMBER(10), AD VARCHAR2(40), TUTAR NUMBER(8,2))',
+    degiskenler: {},
+  });
+  assert.equal(olustur.basarili, true, JSON.stringify(olustur.govde));
+  const doldur = await p.cagir('veri_ice_aktar', {
+    baglanti: AD,
+    sql: 'INSERT INTO "HR"."AKTARMA_DENEME" ("N", "AD", "TUTAR") VALUES (:1, :2, :3)',
+    satirlar: [
+      [1, 'bir, iki', '0.5'],
+      [2, "o'nun \"adı\"", null],
+      [3, 'üç', '12.25'],
+    ],
+  });
+  assert.equal(doldur.basarili, true, JSON.stringify(doldur.govde));
+  await p.bekle('editör', () => sayfa().evaluate(() => !!window.__aktifEditor));
+  await sayfa().click('.alt-sekmeler [data-sekme="mesajlar"]');
+  await sorgula('select n, ad, tutar from aktarma_deneme order by n', '3');
+});
+
+after(async () => {
+  if (p) await p.cagir('baglanti_sil', { ad: AD });
+  await p?.kapat();
+});
+
+test('CSV, JSON and XLSX of the displayed rows land in the chosen files', async () => {
+  const csv = path.join(ev, 'a.csv');
+  cevaplar([csv]);
+  await aktarMenusu('CSV (.csv)');
+  await p.bekle('csv yazıldı', () => fs.existsSync(csv) && cevaplarBitti());
+  await p.bekle('kaydedildi mesajı', async () => (await mesajlar()).includes(`Saved: ${csv}`));
+  assert.equal(fs.readFileSync(csv, 'utf8'), 'N,AD,TUTAR\n1,"bir, iki",0.5\n2,"o\'nun ""adı""",\n3,üç,12.25');
+  assert.match((await metin(g('[data-alan="aktarim-durumu"]'))) ?? '', /^Saved: a\.csv$/);
+
+  const json = path.join(ev, 'a.json');
+  cevaplar([json]);
+  await aktarMenusu('JSON (.json)');
+  await p.bekle('json yazıldı', () => fs.existsSync(json));
+  assert.deepEqual(JSON.parse(fs.readFileSync(json, 'utf8')), [
+    { N: 1, AD: 'bir, iki', TUTAR: 0.5 },
+    { N: 2, AD: 'o\'nun "adı"', TUTAR: null },
+    { N: 3, AD: 'üç', TUTAR: 12.25 },
+  ]);
+
+  const xlsx = path.join(ev, 'a.xlsx');
+  cevaplar([xlsx]);
+  await aktarMenusu('Excel (.xlsx)');
+  await p.bekle('xlsx yazıldı', () => fs.existsSync(xlsx) && cevaplarBitti());
+  await p.bekle('xlsx tamam', async () => (await mesajlar()).includes(`Saved: ${xlsx}`));
+  const o = openpyxl(xlsx);
+  assert.deepEqual(o.satirlar[1], { A2: ['n', 1], B2: ['s', 'bir, iki'], C2: ['n', 0.5] });
+  assert.deepEqual(o.satirlar[2], { A3: ['n', 2], B3: ['s', 'o\'nun "adı"'] });
+
+  // A cancelled dialog writes nothing and says so.
+  cevaplar([null]);
+  await aktarMenusu('CSV (.csv)');
+  await p.bekle('iptal', async () => (await metin(g('[data-alan="aktarim-durumu"]'))) === 'Export cancelled');
+  await ekranGoruntusu('aktarma-iptal.png');
+});
+
+test('the INSERT dialog previews, saves the script, and the script inserts the same rows', async () => {
+  await aktarMenusu('INSERT script (.sql)…');
+  await p.bekle('insert diyaloğu', async () => (await metin('.insert-diyalogu')) !== null);
+  await sayfa().click('[data-alan="insert-tablo"]', { clickCount: 3 });
+  await sayfa().keyboard.type('AKTARMA_KOPYA');
+  await p.bekle('önizleme', async () => ((await metin('[data-alan="insert-onizleme"]')) ?? '').startsWith('INSERT INTO AKTARMA_KOPYA '));
+  await ekranGoruntusu('aktarma-insert.png');
+  const sql = path.join(ev, 'a.sql');
+  cevaplar([sql]);
+  await sayfa().click('[data-eylem="insert-kaydet"]');
+  await p.bekle('sql yazıldı', () => fs.existsSync(sql));
+  await p.bekle('diyalog kapandı', async () => (await metin('.insert-diyalogu')) === null);
+  const betik = fs.readFileSync(sql, 'utf8');
+  assert.equal(betik.split('\n')[0], `INSERT INTO AKTARMA_KOPYA ("N", "AD", "TUTAR") VALUES (1, 'bir, iki', 0.5);`);
+
+  const kopya = await p.cagir('ws_calistir', { baglanti: AD, ws: 90, sql: 'CREATE TABLE AKTARMA_KOPYA AS SELECT * FROM AKTARMA_DENEME WHERE 1 = 0', degiskenler: {} });
+  assert.equal(kopya.basarili, true, JSON.stringify(kopya.govde));
+  for (const ifade of betik.split('\n')) {
+    const r = await p.cagir('ws_calistir', { baglanti: AD, ws: 90, sql: ifade.replace(/;$/, ''), degiskenler: {} });
+    assert.equal(r.basarili, true, `${ifade}: ${JSON.stringify(r.govde)}`);
+  }
+  const karsi = await p.cagir('ws_calistir', {
+    baglanti: AD,
+    ws: 90,
+    sql: 'select count(*) as n from (select n, ad, tutar from aktarma_kopya minus select n, ad, tutar from aktarma_deneme)',
+    degiskenler: {},
+  });
+  assert.equal(karsi.basarili, true, JSON.stringify(karsi.govde));
+  assert.equal(karsi.govde.satirlar[0].N, 0);
+  await p.cagir('ws_rollback', { baglanti: AD, ws: 90 });
+});
+
+// The whole value of a binary cell as a worksheet result delivers it: in full, or by its token.
+async function ikiliHex(d) {
+  if (!d.kesildi) return d.hex;
+  const r = await p.cagir('oracle_rpc', { metod: 'ikiliTamOku', params: { token: d.token } });
+  assert.equal(r.basarili, true, JSON.stringify(r.govde));
+  return Buffer.from(r.govde.taban64, 'base64').toString('hex').toUpperCase();
+}
+
+test('the INSERT script of a 5,000-byte BLOB appends it in three pieces and puts back the same bytes', async () => {
+  const baytlar = Buffer.from(Array.from({ length: 5000 }, (_, i) => (i * 7) % 256));
+  const hex = baytlar.toString('hex').toUpperCase();
+  const parcalar = [hex.slice(0, 4000), hex.slice(4000, 8000), hex.slice(8000)];
+  for (const sql of [
+    'CREATE TABLE AKTARMA_BLOB (N NUMBER(10), B BLOB)',
+    'CREATE TABLE AKTARMA_BLOB_KOPYA (N NUMBER(10), B BLOB)',
+    `DECLARE\n  l1 BLOB;\nBEGIN\n  INSERT INTO AKTARMA_BLOB (N, B) VALUES (1, EMPTY_BLOB())\n  RETURNING B INTO l1;\n${parcalar.map((h) => `  DBMS_LOB.WRITEAPPEND(l1, ${h.length / 2}, HEXTORAW('${h}'));`).join('\n')}\nEND;`,
+  ]) {
+    const r = await p.cagir('ws_calistir', { baglanti: AD, ws: 91, sql, degiskenler: {} });
+    assert.equal(r.basarili, true, `${sql.slice(0, 60)}: ${JSON.stringify(r.govde)}`);
+  }
+  assert.equal((await p.cagir('ws_commit', { baglanti: AD, ws: 91 })).basarili, true);
+
+  await sorgula('select n, b from aktarma_blob', '1');
+  await aktarMenusu('INSERT script (.sql)…');
+  await p.bekle('insert diyaloğu', async () => (await metin('.insert-diyalogu')) !== null);
+  await sayfa().click('[data-alan="insert-tablo"]', { clickCount: 3 });
+  await sayfa().keyboard.type('AKTARMA_BLOB_KOPYA');
+  const dosya = path.join(ev, 'blob.sql');
+  cevaplar([dosya]);
+  await sayfa().click('[data-eylem="insert-kaydet"]');
+  await p.bekle('sql yazıldı', () => fs.existsSync(dosya));
+  const betik = fs.readFileSync(dosya, 'utf8');
+  assert.deepEqual(
+    [...betik.matchAll(/DBMS_LOB\.WRITEAPPEND\(l1, (\d+), HEXTORAW\('([0-9A-F]+)'\)\);/g)].map((m) => [Number(m[1]), m[2]]),
+    [[2000, parcalar[0]], [2000, parcalar[1]], [1000, parcalar[2]]],
+  );
+
+  // The script runs in the worksheet as a script and leaves its transaction open; committed,
+  // the copy holds the same bytes for every session.
+  const islemAcik = () => sayfa().evaluate(() => !document.querySelector('[data-eylem="ws-commit"]').disabled);
+  assert.equal(await islemAcik(), false);
+  await sayfa().evaluate((m) => window.__aktifEditor.getModel().setValue(m), betik);
+  await sayfa().click('[data-eylem="ws-script"]');
+  await p.bekle('betik çalıştı', islemAcik);
+  await p.bekle('betik bitti', () => sayfa().evaluate(() => !document.querySelector('[data-eylem="ws-calistir"]').disabled));
+  await sayfa().click('[data-eylem="ws-commit"]');
+  await p.bekle('commit', async () => !(await islemAcik()));
+  const kopya = await p.cagir('ws_calistir', { baglanti: AD, ws: 91, sql: 'select n, b from aktarma_blob_kopya', degiskenler: {} });
+  assert.equal(kopya.basarili, true, JSON.stringify(kopya.govde));
+  assert.equal(kopya.govde.satirlar.length, 1, 'the worksheet ran the block');
+  assert.equal(kopya.govde.satirlar[0].N, 1);
+  assert.equal(await ikiliHex(kopya.govde.satirlar[0].B), hex);
+});
+
+test('export all rows runs on the worksheet session and includes its uncommitted row', async () => {
+  await sorgula("insert into aktarma_deneme values (99, 'bekleyen', 1)", null);
+  await sorgula('select n, ad from aktarma_deneme order by n', '4');
+  const hepsi = path.join(ev, 'hepsi.xlsx');
+  cevaplar([hepsi]);
+  await aktarMenusu('Export all (.xlsx, streamed)…');
+  await p.bekle('bitti', async () => /rows exported to/.test((await metin('[data-alan="tumu-durum"]')) ?? ''));
+  assert.equal(await metin('[data-alan="tumu-durum"]'), `4 rows exported to ${hepsi}`);
+  assert.match(await metin('[data-alan="tumu-oturum"]'), /uncommitted changes are included/);
+  await ekranGoruntusu('aktarma-tumu.png');
+  const o = openpyxl(hepsi);
+  assert.deepEqual(o.satirlar.at(-1), { A5: ['n', 99], B5: ['s', 'bekleyen'] });
+  await sayfa().click('[data-eylem="tumu-tamam"]');
+  await p.bekle('diyalog kapandı', async () => (await metin('.tumunu-aktar-diyalogu')) === null);
+
+  // A cancelled file dialog ends it at once: no query, no file.
+  cevaplar([null]);
+  await aktarMenusu('Export all (.xlsx, streamed)…');
+  await p.bekle('yanıt tüketildi', cevaplarBitti);
+  await p.bekle('diyalog kapandı', async () => (await metin('.tumunu-aktar-diyalogu')) === null);
+});

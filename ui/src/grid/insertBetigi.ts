@@ -1,0 +1,111 @@
+// Typed Oracle literals of export values, and the INSERT script of the displayed rows, with a
+// PL/SQL block that appends a large BLOB in pieces where one literal cannot hold it.
+import { sayisalTipMi } from './hucre';
+import { aktarimMetni, ikiliHucreMi, JSON_SAYISI, noktaTamamla, type AktarimDegeri } from './disaAktar';
+
+export const ONIZLEME_SINIRI = 20;
+export const CLOB_PARCASI = 1000;
+export const HEX_PARCASI = 4000;
+
+function tirnak(m: string): string {
+  return `'${m.replaceAll("'", "''")}'`;
+}
+
+function tipAdi(tip: string | undefined): string {
+  return (tip ?? '').trim().toUpperCase();
+}
+
+/** The sidecar sends IEEE specials of BINARY_FLOAT and BINARY_DOUBLE as these words. */
+const OZEL_SAYILAR: Record<string, string> = { Infinity: 'INFINITY', '-Infinity': '-INFINITY', NaN: 'NAN' };
+
+/**
+ * A number column's text goes into SQL bare only when it is a number; anything else is quoted,
+ * so a pasted "0 WHERE 1=1 --" is a text Oracle refuses to convert, never part of the statement.
+ */
+function sayiLiterali(metin: string, tip: string): string {
+  const t = metin.trim();
+  const ozel = OZEL_SAYILAR[t];
+  if (ozel !== undefined && (tip === 'BINARY_FLOAT' || tip === 'BINARY_DOUBLE')) {
+    const sabit = `${tip}_${ozel.replace('-', '')}`;
+    return ozel.startsWith('-') ? `-${sabit}` : sabit;
+  }
+  if (JSON_SAYISI.test(noktaTamamla(t))) return t;
+  return tirnak(metin);
+}
+
+function parcala(m: string, boy: number): string[] {
+  const p: string[] = [];
+  for (let i = 0; i < m.length; i += boy) p.push(m.slice(i, i + boy));
+  return p;
+}
+
+/** The literal of one value by its column's type. */
+export function sqlLiterali(d: AktarimDegeri, tipHam: string | undefined): string {
+  if (d === null) return 'NULL';
+  const tip = tipAdi(tipHam);
+  if (ikiliHucreMi(d)) {
+    if (tip === 'RAW' || tip === 'LONG RAW') return `HEXTORAW('${d.hex}')`;
+    if (d.hex.length > HEX_PARCASI || d.hex === '') return 'EMPTY_BLOB()';
+    return `TO_BLOB(HEXTORAW('${d.hex}'))`;
+  }
+  const metin = aktarimMetni(d);
+  if (sayisalTipMi(tip)) return sayiLiterali(metin, tip);
+  if (tip === 'DATE') return `TO_DATE(${tirnak(metin)}, 'YYYY-MM-DD HH24:MI:SS')`;
+  if (tip.startsWith('TIMESTAMP') && tip.includes('WITH TIME ZONE') && !tip.includes('LOCAL')) {
+    return `TO_TIMESTAMP_TZ(${tirnak(metin)}, 'YYYY-MM-DD HH24:MI:SS${metin.includes('.') ? '.FF9' : ''} TZH:TZM')`;
+  }
+  if (tip.startsWith('TIMESTAMP')) return `TO_TIMESTAMP(${tirnak(metin)}, 'YYYY-MM-DD HH24:MI:SS${metin.includes('.') ? '.FF9' : ''}')`;
+  if (tip.startsWith('INTERVAL DAY')) return `TO_DSINTERVAL(${tirnak(metin)})`;
+  if (tip.startsWith('INTERVAL YEAR')) return `TO_YMINTERVAL(${tirnak(metin)})`;
+  if ((tip === 'CLOB' || tip === 'NCLOB') && metin.length > CLOB_PARCASI) {
+    const islev = tip === 'NCLOB' ? 'TO_NCLOB' : 'TO_CLOB';
+    return parcala(metin, CLOB_PARCASI).map((p) => `${islev}(${tirnak(p)})`).join('\n    || ');
+  }
+  if (tip === 'NVARCHAR2' || tip === 'NCHAR' || tip === 'NCLOB') return `N${tirnak(metin)}`;
+  if (tip === '' && typeof d !== 'object' && JSON_SAYISI.test(metin)) return metin;
+  return tirnak(metin);
+}
+
+/** A column name in double quotes (inner quotes doubled). */
+export function kolonAdi(k: string): string {
+  return `"${k.trim().replaceAll('"', '""')}"`;
+}
+
+function buyukIkiliMi(d: AktarimDegeri, tip: string | undefined): d is { hex: string } {
+  const t = tipAdi(tip);
+  return ikiliHucreMi(d) && d.hex.length > HEX_PARCASI && t !== 'RAW' && t !== 'LONG RAW';
+}
+
+/** One statement (or block) per row. */
+export function insertIfadeleri(
+  tablo: string,
+  kolonlar: readonly string[],
+  tipler: readonly string[] | undefined,
+  satirlar: readonly AktarimDegeri[][],
+): string[] {
+  const adlar = kolonlar.map(kolonAdi).join(', ');
+  return satirlar.map((s) => {
+    const degerler = s.map((d, i) => sqlLiterali(d, tipler?.[i])).join(', ');
+    const insert = `INSERT INTO ${tablo} (${adlar}) VALUES (${degerler})`;
+    const buyukler = s.flatMap((d, i) => (buyukIkiliMi(d, tipler?.[i]) ? [{ i, hex: d.hex }] : []));
+    if (buyukler.length === 0) return `${insert};`;
+    const satirlarB = ['DECLARE'];
+    buyukler.forEach((_, n) => satirlarB.push(`  l${n + 1} BLOB;`));
+    satirlarB.push('BEGIN', `  ${insert}`);
+    satirlarB.push(`  RETURNING ${buyukler.map((b) => kolonAdi(kolonlar[b.i])).join(', ')} INTO ${buyukler.map((_, n) => `l${n + 1}`).join(', ')};`);
+    buyukler.forEach((b, n) => {
+      for (const p of parcala(b.hex, HEX_PARCASI)) satirlarB.push(`  DBMS_LOB.WRITEAPPEND(l${n + 1}, ${p.length / 2}, HEXTORAW('${p}'));`);
+    });
+    satirlarB.push('END;', '/');
+    return satirlarB.join('\n');
+  });
+}
+
+export function insertBetigi(
+  tablo: string,
+  kolonlar: readonly string[],
+  tipler: readonly string[] | undefined,
+  satirlar: readonly AktarimDegeri[][],
+): string {
+  return insertIfadeleri(tablo, kolonlar, tipler, satirlar).join('\n');
+}

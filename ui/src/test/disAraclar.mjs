@@ -1,0 +1,20 @@
+// Tools outside the page for unit tests that check a written file with an independent reader
+// (openpyxl from Debian's own /usr/bin/python3, pdftotext). Plain JavaScript: the UI's type set has no Node types.
+import { execFileSync } from 'node:child_process';
+import { mkdtempSync, rmSync, writeFileSync } from 'node:fs';
+import { tmpdir } from 'node:os';
+import { join } from 'node:path';
+
+/** Writes the bytes to a temporary file, runs the program with its path last, returns stdout. */
+export function dosyaylaCalistir(baytlar, ad, program, argumanlar = []) {
+  const dizin = mkdtempSync(join(tmpdir(), 'tsvdl-ui-'));
+  try {
+    const yol = join(dizin, ad);
+    writeFileSync(yol, baytlar);
+    return execFileSync(program, [...argumanlar, yol], { encoding: 'utf8', maxBuffer: 512 * 1024 * 1024 });
+  } finally {
+    rmSync(dizin, { recursive: true, force: true });
+  }
+}
+
+export const KAYNAK_KOKU = new URL('../../../', import.meta.url).pathname;
