@@ -10,6 +10,7 @@
 #include <cstdlib>
 #include <functional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "destek/basliksiz.hpp"
@@ -32,17 +33,24 @@ using Saat = std::chrono::steady_clock;
   std::exit(1);
 }
 
-// The median of several runs, in milliseconds.
-double olc(int kez, const std::function<void()>& f) {
+// The medians of several runs of two functions, in milliseconds. The runs alternate, so that
+// the page cache and the machine's load treat both alike.
+std::pair<double, double> olc(int kez, const std::function<void()>& f, const std::function<void()>& g) {
   f();  // warm the page cache
-  std::vector<double> s;
-  for (int i = 0; i < kez; ++i) {
+  g();
+  std::vector<double> a, b;
+  const auto sure = [](const std::function<void()>& h) {
     const auto bas = Saat::now();
-    f();
-    s.push_back(std::chrono::duration<double, std::milli>(Saat::now() - bas).count());
+    h();
+    return std::chrono::duration<double, std::milli>(Saat::now() - bas).count();
+  };
+  for (int i = 0; i < kez; ++i) {
+    a.push_back(sure(f));
+    b.push_back(sure(g));
   }
-  std::ranges::sort(s);
-  return s[s.size() / 2];
+  std::ranges::sort(a);
+  std::ranges::sort(b);
+  return {a[a.size() / 2], b[b.size() / 2]};
 }
 
 // The statement straight through the SQLite C API: prepare, bind, step every row, read every
@@ -104,28 +112,33 @@ int main() {
   Dogrudan d;
   if (sqlite3_open_v2(yol->c_str(), &d.db, SQLITE_OPEN_READONLY, nullptr) != SQLITE_OK) dur("open", "direct");
 
-  const double ow = olc(50, [&] { if (auto r = katalog::agac_ownerlar(app, ix, ""); !r) dur("agac_ownerlar", r.error()); });
-  const double ow_d = olc(50, [&] { d.calistir(katalog::AGAC_OWNERLAR_SQL, {}, {}); });
+  const auto [ow, ow_d] = olc(
+      50, [&] { if (auto r = katalog::agac_ownerlar(app, ix, ""); !r) dur("agac_ownerlar", r.error()); },
+      [&] { d.calistir(katalog::AGAC_OWNERLAR_SQL, {}, {}); });
   satir("agac_ownerlar", ow, ow_d, 10);
 
-  const double ob = olc(30, [&] {
-    auto r = katalog::agac_objeler(app, ix, "", {"BUYUK", "TABLE", 49'800, 200, {}});
-    if (!r || r->size() != 200) dur("agac_objeler", r ? "short page" : r.error());
-  });
-  const double ob_d = olc(30, [&] { d.calistir(katalog::AGAC_OBJELER_SQL, {"BUYUK", "TABLE"}, {200, 49'800}); });
+  const auto [ob, ob_d] = olc(
+      30,
+      [&] {
+        auto r = katalog::agac_objeler(app, ix, "", {"BUYUK", "TABLE", 49'800, 200, {}});
+        if (!r || r->size() != 200) dur("agac_objeler", r ? "short page" : r.error());
+      },
+      [&] { d.calistir(katalog::AGAC_OBJELER_SQL, {"BUYUK", "TABLE"}, {200, 49'800}); });
   satir("agac_objeler offset 49800 of 50000", ob, ob_d, 50);
 
   std::int64_t toplam = 0;
-  const double ar = olc(10, [&] {
-    auto r = katalog::agac_ara(app, ix, "", "qz");
-    auto t = katalog::agac_ara_toplam(app, ix, "", "qz");
-    if (!r || !t) dur("agac_ara", r ? t.error() : r.error());
-    toplam = *t;
-  });
-  const double ar_d = olc(10, [&] {
-    d.calistir(katalog::AGAC_ARA_SQL, {"%QZ%"}, {});
-    d.calistir(katalog::AGAC_ARA_TOPLAM_SQL, {"%QZ%"}, {});
-  });
+  const auto [ar, ar_d] = olc(
+      15,
+      [&] {
+        auto r = katalog::agac_ara(app, ix, "", "qz");
+        auto t = katalog::agac_ara_toplam(app, ix, "", "qz");
+        if (!r || !t) dur("agac_ara", r ? t.error() : r.error());
+        toplam = *t;
+      },
+      [&] {
+        d.calistir(katalog::AGAC_ARA_SQL, {"%QZ%"}, {});
+        d.calistir(katalog::AGAC_ARA_TOPLAM_SQL, {"%QZ%"}, {});
+      });
   satir("agac_ara + agac_ara_toplam \"qz\"", ar, ar_d, 100);
   std::printf("  \"qz\" matches %lld of %d objects\n", static_cast<long long>(toplam), 100'000 + BUYUK);
   sqlite3_close(d.db);
