@@ -175,12 +175,41 @@ test('an object refresh after a worksheet CREATE TABLE reloads that owner in pla
   assert.equal(await p.sayfa.$eval(tip(HR, 'HR', 'TABLE'), (e) => e.getAttribute('aria-expanded')), 'true');
 });
 
-test('the arrow of a connection row folds its tree and brings it back', async () => {
+test('the arrow of a connection row folds its tree and brings it back; on a closed one it hints', async () => {
   const ok = `.sp-satir[data-baglanti="${HR}"] [data-eylem="agac-ac"]`;
   await p.sayfa.click(ok);
   await p.bekle('katlandı', async () => !(await var_(agac(HR))));
+  assert.equal(await p.sayfa.$eval(`.sp-satir[data-baglanti="${HR}"]`, (e) => e.querySelector('.durum-nokta').classList.contains('bagli')), true);
   await p.sayfa.click(ok);
   await p.bekle('açıldı', () => var_(owner(HR, 'HR')));
+  await p.sayfa.click(`.sp-satir[data-baglanti="${SISTEM}"] [data-eylem="agac-ac"]`);
+  await p.bekle('ipucu', async () => (await metinler(`.sp-satir[data-baglanti="${SISTEM}"] .sp-ipucu`))[0] === 'Double-click to connect');
+  assert.equal(await var_(agac(SISTEM)), false);
+});
+
+test('dragging an object into the editor drops its qualified name', async () => {
+  // The tree came back fresh from the fold: its tables are collapsed again.
+  await p.sayfa.click(tip(HR, 'HR', 'TABLE'));
+  await p.bekle('tablolar', () => var_(obje(HR, 'EMPLOYEES')));
+  await p.bekle('editör', () => p.sayfa.evaluate(() => !!window.__aktifEditor));
+  await p.sayfa.evaluate(() => window.__aktifEditor.setValue(''));
+  // The row's own dragstart fills the transfer; the editor's own drop handling takes it.
+  const tasinan = await p.sayfa.evaluate((kaynak) => {
+    const dt = new DataTransfer();
+    document.querySelector(kaynak).dispatchEvent(new DragEvent('dragstart', { dataTransfer: dt, bubbles: true, cancelable: true }));
+    const e = window.__aktifEditor;
+    const k = e.getScrolledVisiblePosition({ lineNumber: 1, column: 1 });
+    const r = e.getDomNode().getBoundingClientRect();
+    const x = r.left + k.left + 2;
+    const y = r.top + k.top + k.height / 2;
+    const hedef = document.elementFromPoint(x, y);
+    for (const tur of ['dragenter', 'dragover', 'drop']) {
+      hedef.dispatchEvent(new DragEvent(tur, { dataTransfer: dt, clientX: x, clientY: y, bubbles: true, cancelable: true }));
+    }
+    return dt.getData('text/plain');
+  }, obje(HR, 'EMPLOYEES'));
+  assert.equal(tasinan, 'HR.EMPLOYEES');
+  await p.bekle('editörde', () => p.sayfa.evaluate(() => window.__aktifEditor.getValue() === 'HR.EMPLOYEES'));
 });
 
 test('as SYSTEM, both trees show, and SYSTEM sees every owner', async () => {
