@@ -30,7 +30,7 @@ export function anaAgacCagrilari(ana: AnaPencereCagrilari, aktif: () => string |
     onObjeAc: (owner, tip, ad) => {
       sonAcilanaEkle({ owner, tip, ad });
       sonSurumu.ayarla(sonSurumu.al() + 1);
-      // The object views come with their own issue; until then the open is recorded only.
+      // This version has no object views yet: the open is recorded in Recent and said so.
       ana.onMesaj(cevir('uygulama.eylem-yok'));
     },
     onVeriSorgula: (owner, ad) => ana.onWorksheetAc({ metin: veriSorgusu(owner, ad), baglanti: aktif(), baslik: cevir('agac.veri-baslik', ad) }),
