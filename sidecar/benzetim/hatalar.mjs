@@ -50,6 +50,7 @@ export const METINLER = {
   1400: 'cannot insert NULL into (%s)',
   1407: 'cannot update (%s) to NULL',
   1418: 'specified index does not exist',
+  1435: 'user does not exist',
   1476: 'divisor is equal to zero',
   1465: 'invalid hex number',
   1722: 'invalid number',

@@ -1016,7 +1016,8 @@ function alterSession(o, t) {
     else if (ad === 'NLS_TIMESTAMP_TZ_FORMAT') o.nls.zamanTz = deger;
     else if (ad === 'CURRENT_SCHEMA') {
       const sema = adi(v);
-      semaVar(o, sema, v.bas);
+      // Oracle names no user here: ORA-01435, not the ORA-01918 of the user statements.
+      if (!o.semaListesi.includes(sema)) throw oraHatasi(1435, { offset: v.bas });
       if (o.db.inTransaction || katmanVar(o)) throw oraHatasi(3001);
       o.sema = sema;
       o.db.close();

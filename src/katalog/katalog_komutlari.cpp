@@ -1,6 +1,7 @@
 #include "katalog/katalog_komutlari.hpp"
 
 #include "ipc/komut.hpp"
+#include "katalog/agac.hpp"
 #include "katalog/indeks.hpp"
 #include "katalog/palet.hpp"
 #include "katalog/sentetik.hpp"
@@ -32,11 +33,48 @@ constexpr DurumGereksinimi d_st_pc[] = {durum_gerekir<Indeks>("st"), durum_gerek
 constexpr DurumGereksinimi d_ix[] = {durum_gerekir<Indeks>("ix")};
 
 constexpr KomutTanimi SATIRLAR[] = {
-    {"agac_ara", Kip::Isleyicide, a_agac_ara, Enjekte::Uygulama, "list of `AramaSonucu`", d_st},
-    {"agac_ara_toplam", Kip::Esz, a_agac_ara_toplam, Enjekte::Uygulama, "integer", d_st},
-    {"agac_objeler", Kip::Esz, a_agac_objeler, Enjekte::Uygulama, "list of `AgacObjesi`", d_st},
-    {"agac_ownerlar", Kip::Esz, a_agac_ownerlar, Enjekte::Uygulama, "list of `OwnerSayisi`", d_st},
-    {"agac_tipler", Kip::Esz, a_agac_tipler, Enjekte::Uygulama, "list of `TipSayisi`", d_st},
+    // The tree's reads keep their synchronous contract but run on the pool: each waits for the
+    // Indeks lock, which a sync's object refresh may hold through SQLite's busy wait, and a deep
+    // page costs tens of milliseconds; neither may stall the GUI thread or the serial worker.
+    {"agac_ara", Kip::Isleyicide, a_agac_ara, Enjekte::Uygulama, "list of `AramaSonucu`", d_st, Yer::Havuzda,
+     [](KomutBaglami& b) -> Sonuc<std::string> {
+       const auto ad = b.arg.secimli_metin("baglanti");
+       auto r = katalog::agac_ara(b.app, b.app.durum<Indeks>(), ad, b.arg.metin("aranan"));
+       if (!r) return hata(std::move(r.error()));
+       return json_metni(*r);
+     }},
+    {"agac_ara_toplam", Kip::Esz, a_agac_ara_toplam, Enjekte::Uygulama, "integer", d_st, Yer::Havuzda,
+     [](KomutBaglami& b) -> Sonuc<std::string> {
+       const auto ad = b.arg.secimli_metin("baglanti");
+       auto r = katalog::agac_ara_toplam(b.app, b.app.durum<Indeks>(), ad, b.arg.metin("aranan"));
+       if (!r) return hata(std::move(r.error()));
+       return std::to_string(*r);
+     }},
+    {"agac_objeler", Kip::Esz, a_agac_objeler, Enjekte::Uygulama, "list of `AgacObjesi`", d_st, Yer::Havuzda,
+     [](KomutBaglami& b) -> Sonuc<std::string> {
+       const auto ad = b.arg.secimli_metin("baglanti");
+       const auto owner = b.arg.metin("owner");
+       const auto tip = b.arg.metin("tip");
+       const auto offset = b.arg.i64("offset");
+       const auto limit = b.arg.i64("limit");
+       const auto favoriler = b.arg.secimli_metin_listesi("favoriler").value_or(std::vector<std::string>{});
+       auto r = katalog::agac_objeler(b.app, b.app.durum<Indeks>(), ad, {owner, tip, offset, limit, favoriler});
+       if (!r) return hata(std::move(r.error()));
+       return json_metni(*r);
+     }},
+    {"agac_ownerlar", Kip::Esz, a_agac_ownerlar, Enjekte::Uygulama, "list of `OwnerSayisi`", d_st, Yer::Havuzda,
+     [](KomutBaglami& b) -> Sonuc<std::string> {
+       auto r = katalog::agac_ownerlar(b.app, b.app.durum<Indeks>(), b.arg.secimli_metin("baglanti"));
+       if (!r) return hata(std::move(r.error()));
+       return json_metni(*r);
+     }},
+    {"agac_tipler", Kip::Esz, a_agac_tipler, Enjekte::Uygulama, "list of `TipSayisi`", d_st, Yer::Havuzda,
+     [](KomutBaglami& b) -> Sonuc<std::string> {
+       const auto ad = b.arg.secimli_metin("baglanti");
+       auto r = katalog::agac_tipler(b.app, b.app.durum<Indeks>(), ad, b.arg.metin("owner"));
+       if (!r) return hata(std::move(r.error()));
+       return json_metni(*r);
+     }},
     {"db_ping", Kip::Asenkron, ARGSIZ, Enjekte::Uygulama, "text", DURUMSUZ, Yer::Havuzda,
      [](KomutBaglami& b) { return dize(katalog::db_ping(b.app)); }},
     {"indeks_hazirla", Kip::Asenkron, a_indeks_hazirla, Enjekte::Uygulama, "text", d_st, Yer::Havuzda,

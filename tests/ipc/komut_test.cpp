@@ -200,6 +200,8 @@ Sonuc<std::string> is_parcacigi(ipc::KomutBaglami& b) {
 
 // Bodies bound to real names of the table, so the table decides mode and arguments.
 constexpr ipc::GovdeBagi DENEME_GOVDELERI[] = {
+    {"agac_ara", is_parcacigi},         // answered in the handler, but waits on the catalogue lock
+    {"agac_objeler", is_parcacigi},     // sync, but waits on the catalogue lock
     {"baglanti_kaydet", is_parcacigi},  // sync, but may wait on the keyring
     {"baglanti_sil", is_parcacigi},     // sync, but may wait on the keyring
     {"db_ping", yavas},        // async, no arguments
@@ -325,6 +327,8 @@ TEST_F(Yanitlama, BekleyenEszamanliGovdeHavuzdaCalisir) {
   };
   const std::vector<Durum> durumlar{
       {"export_durum", Json::object(), "ana"},
+      {"agac_ara", {{"aranan", "ab"}}, "havuz"},
+      {"agac_objeler", {{"owner", "HR"}, {"tip", "TABLE"}, {"offset", 0}, {"limit", 200}}, "havuz"},
       // Waits on a child process or the credential store: the contract is kept, the pool runs it.
       {"eklenti_baslat", {{"id", "x"}}, "havuz"},
       {"baglanti_kaydet", {{"tanim", tanim}}, "havuz"},

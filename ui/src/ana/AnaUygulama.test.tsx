@@ -1,7 +1,7 @@
 // @vitest-environment jsdom
 import { act } from 'react';
 import { createRoot, type Root } from 'react-dom/client';
-import { afterEach, beforeEach, describe, expect, it, vi } from 'vitest';
+import { afterEach, beforeAll, beforeEach, describe, expect, it, vi } from 'vitest';
 import { bekleyenleriIlerlet, sahteKopruOlustur, type SahteKopru } from '../test/sahteKopru';
 import type { Guncelleme, Guncelleyici } from '../durum/guncelleme';
 
@@ -37,6 +37,12 @@ const olayGelsin = async (ad: string, yuk: unknown) =>
 const komutlar = (ad: string) => kopru.komutlar.filter((k) => k.komut === ad).map((k) => k.arguman);
 const durumCubugu = () => kap.querySelector('.durum-cubugu')?.textContent ?? '';
 const kartlar = () => [...kap.querySelectorAll('.bildirim-metin')].map((e) => e.textContent);
+
+// The first import transforms the whole window's module graph; under a loaded machine that
+// alone can pass a test's time limit, so it happens once here, with a limit of its own.
+beforeAll(async () => {
+  await import('./AnaUygulama');
+}, 60000);
 
 beforeEach(async () => {
   vi.resetModules();

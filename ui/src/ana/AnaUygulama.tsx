@@ -1,7 +1,7 @@
 // The main window: top bar, the code editor, the status bar, notification cards and the update
 // dialogs, and the window's answers to menu actions, shortcuts and back-end events.
-import { useCallback, useEffect, useRef, useState } from 'react';
-import { ekPencereAc, uzunIsIptal, uzunIsler } from '../api/komutlar';
+import { useCallback, useEffect, useMemo, useRef, useState } from 'react';
+import { ekPencereAc, olcumKaydet, uzunIsIptal, uzunIsler } from '../api/komutlar';
 import { istekleriYanitla } from '../api/pencereArasi';
 import { useOlay } from '../api/useOlay';
 import { arkaUcAyarlariniIzle } from '../ayarlar/arkaUc';
@@ -17,7 +17,7 @@ import { guncellemeDenetle, type Guncelleme, type Guncelleyici } from '../durum/
 import { GuncelDiyalogu, GuncellemeDiyalogu } from '../durum/GuncellemeDiyaloglari';
 import { mesajEkle } from '../durum/mesajlar';
 import { imlecDeposu, izlemeDurumunuYenile } from '../durum/notlar';
-import { aktifEditorKontrolu, aktifYerImi } from '../editor/aktifEditor';
+import { aktifEditor, aktifEditorKontrolu, aktifYerImi } from '../editor/aktifEditor';
 import { editorKisayollariniBagla } from '../editor/kisayolBaglantisi';
 import { EditorYeri } from '../editor/EditorYeri';
 import { hataMetni } from '../hata/hataMetni';
@@ -29,7 +29,8 @@ import { baglantiYoneticisi } from '../baglanti/anaDurum';
 import { BaglantiSecici } from '../baglanti/BaglantiSecici';
 import { OnayDiyalogu } from '../baglanti/OnayDiyalogu';
 import { ProdSerit } from '../baglanti/ProdSerit';
-import { SolPanel } from '../baglanti/SolPanel';
+import { SolPanel, type SolPanelCagrilari } from '../baglanti/SolPanel';
+import { anaAgacCagrilari, type WorksheetIstegi } from '../solpanel/agacCagrilari';
 import { useBaglantiBaslangici, useBaglantiDurumu } from '../baglanti/useBaglantilar';
 import { useKatalogSenkronu } from '../katalog/useKatalogSenkronu';
 import { hataBildirAc } from '../ortak/hataBildir';
@@ -40,6 +41,7 @@ import { onaySor } from '../baglanti/onay';
 import { aktifWorksheet, type AktarmaTuru, type AktifWorksheet } from '../worksheet/aktifWorksheet';
 import { AltPanel } from '../worksheet/AltPanel';
 import { cikisAkisi, kosanIsler } from '../worksheet/cikis';
+import { sifreMaskele } from '../worksheet/kosuMantigi';
 import { islemDurumuKesin } from '../worksheet/ortam';
 import { useMenuMaddeleri, useWsBaglami } from '../worksheet/useMenuMaddeleri';
 import { Worksheet } from '../worksheet/Worksheet';
@@ -284,6 +286,19 @@ export function AnaUygulama({ tema, guncelleyici }: AnaUygulamaOzellikleri) {
   const kaydetKaydet = useCallback((k: () => Promise<string | null>) => void (kaydetRef.current = k), []);
   const altPaneliGoster = useCallback(() => altPanelAyarla(true), []);
 
+  // Until worksheets have tabs, a text the tree opens replaces the worksheet's (undoable).
+  const solPanelCagrilari = useMemo<SolPanelCagrilari>(() => {
+    const worksheetAc = ({ metin }: WorksheetIstegi) => {
+      const e = aktifEditor();
+      const model = e?.getModel();
+      if (!e || !model) return mesajEkle(cevir('uygulama.eylem-yok'), 'durum');
+      e.executeEdits('agac', [{ range: model.getFullModelRange(), text: metin }]);
+      e.focus();
+    };
+    const ana = { onWorksheetAc: worksheetAc, onMesaj: (m: string) => mesajEkle(m, 'durum'), onOlcum: (o: string, ms: number, d: string) => void olcumKaydet(o, ms, d).catch(() => undefined) };
+    return { ...anaAgacCagrilari(ana, () => baglantiYoneticisi().al().aktif), onSonSqlAc: (sql) => worksheetAc({ metin: sql }), sqlMaskele: sifreMaskele };
+  }, []);
+
   const temaMetni = cevir('ustbar.tema-ipucu');
   const ayarlarKaydi = useAyarlar();
   const ayarKombosu = kisayolHaritasi(ayarlarKaydi.kisayolProfili, ayarlarKaydi.kisayolOzel).ayarlar;
@@ -310,7 +325,7 @@ export function AnaUygulama({ tema, guncelleyici }: AnaUygulamaOzellikleri) {
       </header>
       <ProdSerit baglanti={gosterilen} tanimlar={baglanti.tanimlar} />
       <div className="ana-govde">
-        <SolPanel />
+        <SolPanel cagrilar={solPanelCagrilari} />
         <main className="ana-gorunum">
           <Worksheet
             no={WS_NO}

@@ -7,6 +7,10 @@ import { BOYUTLAR, useKayitliBoyut } from '../ortak/boyut';
 import { Ayirici } from '../ortak/Ayirici';
 import { useEscKapat } from '../ortak/escYigini';
 import { metadataSenkronla } from '../katalog/senkron';
+import type { AgacGeriCagrilari } from '../agac/AgacGorunumu';
+import { BaglantiAgaci, useAgacSurumu } from '../solpanel/BaglantiAgaci';
+import { ListePaneli, type ListeCagrilari } from '../solpanel/ListePanelleri';
+import { onaySor } from './onay';
 import { baglantiYoneticisi } from './anaDurum';
 import { grupKapaliAyarla, grupOnayIster, grupOnayiAyarla, grupRengi, grupRengiAyarla, kapaliGruplar, RENK_SAYISI, secilenRenk } from './gruplar';
 import { grupla } from './liste';
@@ -16,7 +20,7 @@ import { useBaglantiDurumu } from './useBaglantilar';
 import './baglanti.css';
 
 export const ACIK_PANELLER_ANAHTARI = 'solpanel-acik-paneller';
-const KUTULAR = ['baglantilar'] as const;
+const KUTULAR = ['baglantilar', 'son', 'favori'] as const;
 const SATIR_YUKSEKLIGI = 24;
 
 /** The open boxes in their stored order; unknown ids are dropped, unreadable means all open. */
@@ -42,15 +46,19 @@ type Menu =
   | { tur: 'grup'; grup: string; x: number; y: number }
   | { tur: 'satir'; ad: string; x: number; y: number };
 
-export function SolPanel() {
+/** The main window's callbacks for the object trees and the Recent and Favorites boxes. */
+export type SolPanelCagrilari = AgacGeriCagrilari & ListeCagrilari;
+
+export function SolPanel({ cagrilar = {} }: { cagrilar?: SolPanelCagrilari }) {
   const [genislik, genislikAyarla] = useKayitliBoyut('solpanel', BOYUTLAR.solpanel);
   const [acik, acikAyarla] = useState(acikPanelleriOku);
   const kutuAcik = acik.includes('baglantilar');
-  const degistir = () => {
-    const yeni = kutuAcik ? acik.filter((a) => a !== 'baglantilar') : [...acik, 'baglantilar'];
+  const kutuDegistir = (id: string) => {
+    const yeni = acik.includes(id) ? acik.filter((a) => a !== id) : [...acik, id];
     acikAyarla(yeni);
     acikPanelleriYaz(yeni);
   };
+  const degistir = () => kutuDegistir('baglantilar');
   return (
     <>
       <nav className="sol-panel" style={{ width: genislik }} aria-label={cevir('solpanel.baslik')}>
@@ -64,16 +72,45 @@ export function SolPanel() {
               +
             </button>
           </h2>
-          {kutuAcik && <BaglantiKutusu />}
+          {kutuAcik && <BaglantiKutusu cagrilar={cagrilar} />}
         </section>
+        {(['son', 'favori'] as const).map((id) => (
+          <section key={id} className="sp-kutu sp-liste-kutusu" data-kutu={id}>
+            <h2 className="sp-kutu-baslik">
+              <button type="button" className="sp-kutu-ac" aria-expanded={acik.includes(id)} onClick={() => kutuDegistir(id)}>
+                {acik.includes(id) ? '▾' : '▸'} {cevir(id === 'son' ? 'solpanel.son' : 'solpanel.favoriler')}
+              </button>
+            </h2>
+            {acik.includes(id) && <ListePaneli tur={id} acikPaneller={acik} sor={onaySor} {...cagrilar} />}
+          </section>
+        ))}
       </nav>
       <Ayirici yon="dikey" boyut={genislik} ayarla={genislikAyarla} etiket={cevir('solpanel.baslik')} />
     </>
   );
 }
 
-function BaglantiKutusu() {
+function BaglantiKutusu({ cagrilar }: { cagrilar: SolPanelCagrilari }) {
   const d = useBaglantiDurumu();
+  const agacSurumu = useAgacSurumu(d.aktif);
+  const [katliAgaclar, katliAgaclarAyarla] = useState<ReadonlySet<string>>(new Set());
+  const [ipucu, ipucuAyarla] = useState<string | null>(null);
+  useEffect(() => {
+    if (!ipucu) return undefined;
+    const z = setTimeout(() => ipucuAyarla(null), 2500);
+    return () => clearTimeout(z);
+  }, [ipucu]);
+  const agacGosterilir = (ad: string) =>
+    d.aktif !== null && (d.acik.length === 0 ? ad === d.aktif : d.acik.includes(ad)) && !katliAgaclar.has(ad);
+  const okTikla = (ad: string) => {
+    if (!d.acik.includes(ad)) return ipucuAyarla(ad);
+    katliAgaclarAyarla((s) => {
+      const y = new Set(s);
+      if (y.has(ad)) y.delete(ad);
+      else y.add(ad);
+      return y;
+    });
+  };
   const [kapali, kapaliAyarla] = useState(kapaliGruplar);
   const [menu, menuAyarla] = useState<Menu | null>(null);
   const [, yenile] = useState(0);
@@ -110,7 +147,26 @@ function BaglantiKutusu() {
     <div className="sp-baglantilar sanal-liste" data-adet={ogeler.length} ref={kapRef} onScroll={kaydirildi} onClick={() => menu && menuAyarla(null)}>
       <div style={{ height: dilim.ustBosluk }} />
       {ogeler.slice(dilim.bas, dilim.son).map((o) => {
-        if (o.tur === 'satir') return <Satir key={`b:${o.t.ad}`} t={o.t} d={d} menuAc={menuAc} />;
+        if (o.tur === 'satir') {
+          const ad = o.t.ad;
+          const agacVar = agacGosterilir(ad);
+          return (
+            <div key={`b:${ad}`} className="sp-satir-kap">
+              <Satir t={o.t} d={d} menuAc={menuAc} agacAcik={agacVar} okTikla={() => okTikla(ad)} ipucu={ipucu === ad} />
+              {agacVar && (
+                <BaglantiAgaci
+                  ad={ad}
+                  acik={d.acik.includes(ad)}
+                  aktif={d.aktif}
+                  kullanici={d.kimlikler[ad]?.kul ?? null}
+                  agacSurumu={agacSurumu}
+                  cagrilar={cagrilar}
+                  aktifYap={(a) => void baglantiYoneticisi().baglan(a)}
+                />
+              )}
+            </div>
+          );
+        }
         const grup = o.grup;
         const katli = kapali.includes(grup);
         return (
@@ -140,7 +196,16 @@ function BaglantiKutusu() {
   );
 }
 
-function Satir({ t, d, menuAc }: { t: BaglantiTanim; d: ReturnType<typeof useBaglantiDurumu>; menuAc: (e: MouseEvent, m: Menu) => void }) {
+interface SatirOzellikleri {
+  t: BaglantiTanim;
+  d: ReturnType<typeof useBaglantiDurumu>;
+  menuAc: (e: MouseEvent, m: Menu) => void;
+  agacAcik: boolean;
+  okTikla: () => void;
+  ipucu: boolean;
+}
+
+function Satir({ t, d, menuAc, agacAcik, okTikla, ipucu }: SatirOzellikleri) {
   const bagli = d.acik.includes(t.ad);
   const baglaniyor = d.baglaniyor.has(t.ad);
   const nokta = baglaniyor ? 'baglaniyor' : bagli ? 'bagli' : 'kapali';
@@ -153,10 +218,23 @@ function Satir({ t, d, menuAc }: { t: BaglantiTanim; d: ReturnType<typeof useBag
       onDoubleClick={() => void baglantiYoneticisi().baglan(t.ad)}
       onContextMenu={(e) => menuAc(e, { tur: 'satir', ad: t.ad, x: e.clientX, y: e.clientY })}
     >
+      <button
+        type="button"
+        className="sp-agac-ok"
+        data-eylem="agac-ac"
+        aria-expanded={agacAcik}
+        title={bagli ? cevir(agacAcik ? 'solpanel.agaci-katla' : 'solpanel.agaci-ac') : undefined}
+        aria-label={cevir(agacAcik ? 'solpanel.agaci-katla' : 'solpanel.agaci-ac')}
+        onClick={okTikla}
+        onDoubleClick={(e) => e.stopPropagation()}
+      >
+        {agacAcik ? '▾' : '▸'}
+      </button>
       <span className={`durum-nokta tip-${t.tip} ${nokta}`} role="img" aria-label={`${t.tip.toUpperCase()} · ${cevir(`nokta.${nokta}`)}`} />
       <span className="sp-satir-adi">{t.ad}</span>
       {prodMu(t) && <span className="ortam-rozeti ortam-prod">{cevir('ortam.prod')}</span>}
       {hata && <span className="sp-hata" role="img" aria-label={hata}>!</span>}
+      {ipucu && <span className="sp-ipucu" role="status">{cevir('solpanel.cift-tik-ipucu')}</span>}
       {bagli && (
         <button
           type="button"

@@ -1,4 +1,5 @@
 // The UI's message table: every text the UI shows, in English and Turkish, by key.
+import { AGAC_METINLERI } from './agacMetinleri';
 import { AYAR_METINLERI } from './ayarMetinleri';
 import { BAGLANTI_METINLERI } from './baglantiMetinleri';
 import { IZGARA_METINLERI } from './izgaraMetinleri';
@@ -247,4 +248,5 @@ export const MESAJ_TABLOSU: Readonly<Record<string, MesajCifti>> = Object.freeze
   ...WORKSHEET_METINLERI,
   ...GECMIS_METINLERI,
   ...KATALOG_METINLERI,
+  ...AGAC_METINLERI,
 });

@@ -25,6 +25,7 @@ import { gercekKosuOrtami } from './ortam';
 import { SonucIzgarasi, TumunuAktarDiyalogu, aktarimDosyaAdi, type IzgaraDisKontrol } from '../grid';
 import { BindPenceresi } from './DegiskenlerDiyalogu';
 import { GecmisPenceresi, gecmistenEkle } from './GecmisPenceresi';
+import { SemaSecimi } from './SemaSecimi';
 import type { DegiskenCevabi } from './hazirlik';
 import type { OnayOgesi } from './siniflandirma';
 import { sonucDuzenlenebilirligi } from './siniflandirma';
@@ -316,6 +317,7 @@ export function Worksheet({ no, baslik, tema, baglantilar, Editor, aktif = true,
           baglantiAyarla(ad);
           if (ad) oneriAyarla(null);
         }} />
+        <SemaSecimi baglanti={acikBaglanti} ws={no} kullanici={baglantilar.tanimlar.find((t) => t.ad === acikBaglanti)?.kullanici ?? null} />
         {baglantiYok && oneri && (
           <button type="button" className="dugme kucuk" data-eylem="ws-oneri" title={cevir(baglantilar.acik.includes(oneri) ? 'ws.oneri-ipucu-acik' : 'ws.oneri-ipucu')} onClick={() => {
             if (baglantilar.acik.includes(oneri)) {

@@ -1,0 +1,102 @@
+// By hand: the object tree in the real program's window over one schema of 50,000 objects, on
+// the simulated database seeded and synced.
+//
+//   TSVDL_PROGRAM=build/tessaravondel node bench/agac_kaydirma.mjs [objects]
+//
+// Figures, in milliseconds, measured in the page while the expanded type is scrolled from top to
+// bottom, 40 rows a frame: what each frame cost, from the scroll to the frame painted (the bar:
+// every frame under 16 ms), the time between frames (a 60 Hz display gives 16.7) with the frames
+// that came late, and how many pages of 200 the tree asked against how many pages the scroll
+// drew. Nothing is asserted.
+import { execFileSync } from 'node:child_process';
+import fs from 'node:fs';
+import os from 'node:os';
+import path from 'node:path';
+import { fileURLToPath } from 'node:url';
+
+if (process.env.TSVDL_PROGRAM) process.env.TSVDL_PROGRAM = path.resolve(process.env.TSVDL_PROGRAM);
+const { baglantilariEkle, kosullariKabulEt, programiBaslat } = await import('../tests/e2e/destek.mjs');
+
+const KOK = path.resolve(path.dirname(fileURLToPath(import.meta.url)), '..');
+const OBJE = Number(process.argv[2] ?? 50000);
+const AD = `BENCH-${process.pid}`;
+
+function ozet(ad, ornekler) {
+  const s = [...ornekler].sort((a, b) => a - b);
+  const yuzde = (p) => s[Math.min(s.length - 1, Math.floor((p / 100) * s.length))];
+  const yaz = (x) => x.toFixed(1);
+  console.log(`${ad}: n=${s.length} median=${yaz(yuzde(50))} p95=${yaz(yuzde(95))} p99=${yaz(yuzde(99))} max=${yaz(s[s.length - 1])} ms`);
+}
+
+const ev = fs.mkdtempSync(path.join(os.tmpdir(), 'tsvdl-bench-ev-'));
+const benzetim = { NODE_OPTIONS: '--conditions=benzetim', TSVDL_BENZETIM_DIZIN: path.join(ev, 'db') };
+// The seed makes standalone procedures of HR: one type of OBJE rows.
+execFileSync('node', [path.join(KOK, 'sidecar/benzetim/tohumla.mjs'), 'TSVDL', String(OBJE), '0', '0'], {
+  env: { ...process.env, ...benzetim },
+  stdio: ['ignore', 'ignore', 'inherit'],
+});
+const p = await programiBaslat({ ev, ortamEk: benzetim });
+try {
+  await kosullariKabulEt(p.sayfa);
+  await baglantilariEkle(p, [{ ad: AD, kullanici: 'hr', sifre: 'hr', tip: 'dev' }]);
+  await p.sayfa.click(`.sp-satir[data-baglanti="${AD}"]`, { clickCount: 2 });
+  // The main window logs its sync once it has raised the tree version.
+  const gunluk = path.join(ev, '.local/state/com.orvantel.tessaravondel/logs/olcum.log');
+  const senkronBitti = () => {
+    try {
+      return fs.readFileSync(gunluk, 'utf8').split('\n').some((s) => s.split(' | ')[1] === 'senkron_ui');
+    } catch {
+      return false;
+    }
+  };
+  await p.bekle('senkron', senkronBitti, 600000);
+  const tip = `.baglanti-agaci[data-agac="${AD}"] .agac-tip[data-tip="PROCEDURE"]`;
+  await p.bekle('tür satırı', () => p.sayfa.evaluate((s) => !!document.querySelector(s), tip));
+
+  // Count the page requests the page sends from now on.
+  await p.sayfa.evaluate(async () => {
+    const k = await window.__tsvdlKopru;
+    const asil = k.invoke.bind(k);
+    window.__sayfaIstekleri = [];
+    k.invoke = (no, komut, arg) => {
+      if (komut === 'agac_objeler') window.__sayfaIstekleri.push(JSON.parse(arg).offset);
+      return asil(no, komut, arg);
+    };
+  });
+  await p.sayfa.click(tip);
+  const sonuc = await p.sayfa.evaluate(
+    (secici) =>
+      new Promise((coz) => {
+        const el = document.querySelector(secici);
+        el.scrollTop = 0;
+        const araliklar = [];
+        const isler = [];
+        const cizilen = new Set();
+        const kanal = new MessageChannel();
+        let kareBasi = 0;
+        // A message posted from a frame's callback runs once the frame's style, layout and paint
+        // are done: the time in between is what the frame cost.
+        kanal.port1.onmessage = () => isler.push(performance.now() - kareBasi);
+        let onceki = 0;
+        const adim = (t) => {
+          if (onceki) araliklar.push(t - onceki);
+          onceki = t;
+          for (const s of el.querySelectorAll('.agac-obje')) cizilen.add(Math.floor(Number(s.dataset.satir) / 200));
+          if (el.scrollTop + el.clientHeight >= el.scrollHeight - 1) return coz({ araliklar, isler, cizilen: cizilen.size });
+          kareBasi = performance.now();
+          el.scrollTop += 40 * 22;
+          kanal.port2.postMessage(0);
+          requestAnimationFrame(adim);
+        };
+        requestAnimationFrame(adim);
+      }),
+    `.baglanti-agaci[data-agac="${AD}"] .agac-liste`,
+  );
+  ozet('frame cost (scroll to painted)', sonuc.isler);
+  console.log(`frames later than one refresh (interval > 25 ms): ${sonuc.araliklar.filter((x) => x > 25).length} of ${sonuc.araliklar.length}`);
+  ozet('time between frames', sonuc.araliklar);
+  const istekler = await p.sayfa.evaluate(() => window.__sayfaIstekleri);
+  console.log(`pages asked: ${istekler.length} (distinct ${new Set(istekler).size}), pages drawn: about ${sonuc.cizilen}`);
+} finally {
+  await p.kapat();
+}
