@@ -7,6 +7,7 @@ import { BOYUTLAR, useKayitliBoyut } from '../ortak/boyut';
 import { Ayirici } from '../ortak/Ayirici';
 import { useEscKapat } from '../ortak/escYigini';
 import { metadataSenkronla } from '../katalog/senkron';
+import { IslerKutusu } from '../isler/IslerKutusu';
 import { baglantiYoneticisi } from './anaDurum';
 import { grupKapaliAyarla, grupOnayIster, grupOnayiAyarla, grupRengi, grupRengiAyarla, kapaliGruplar, RENK_SAYISI, secilenRenk } from './gruplar';
 import { grupla } from './liste';
@@ -16,7 +17,9 @@ import { useBaglantiDurumu } from './useBaglantilar';
 import './baglanti.css';
 
 export const ACIK_PANELLER_ANAHTARI = 'solpanel-acik-paneller';
-const KUTULAR = ['baglantilar'] as const;
+const KUTULAR = ['baglantilar', 'isler'] as const;
+// the long-operations box polls while open: it opens when a job is handed over
+const ILK_ACIKLAR = ['baglantilar'];
 const SATIR_YUKSEKLIGI = 24;
 
 /** The open boxes in their stored order; unknown ids are dropped, unreadable means all open. */
@@ -27,7 +30,7 @@ export function acikPanelleriOku(): string[] {
   } catch {
     // fall through
   }
-  return [...KUTULAR];
+  return [...ILK_ACIKLAR];
 }
 
 function acikPanelleriYaz(liste: string[]): void {
@@ -46,17 +49,29 @@ export function SolPanel() {
   const [genislik, genislikAyarla] = useKayitliBoyut('solpanel', BOYUTLAR.solpanel);
   const [acik, acikAyarla] = useState(acikPanelleriOku);
   const kutuAcik = acik.includes('baglantilar');
-  const degistir = () => {
-    const yeni = kutuAcik ? acik.filter((a) => a !== 'baglantilar') : [...acik, 'baglantilar'];
+  const degistir = (id: string) => {
+    const yeni = acik.includes(id) ? acik.filter((a) => a !== id) : [...acik, id];
     acikAyarla(yeni);
     acikPanelleriYaz(yeni);
   };
+  useEffect(
+    () =>
+      sayfaOlayiDinle('tsvdl-solpanel-kutu-ac', (id) =>
+        acikAyarla((onceki) => {
+          if (id === undefined || onceki.includes(id) || !(KUTULAR as readonly string[]).includes(id)) return onceki;
+          const yeni = [...onceki, id];
+          acikPanelleriYaz(yeni);
+          return yeni;
+        }),
+      ),
+    [],
+  );
   return (
     <>
       <nav className="sol-panel" style={{ width: genislik }} aria-label={cevir('solpanel.baslik')}>
         <section className="sp-kutu" data-kutu="baglantilar">
           <h2 className="sp-kutu-baslik">
-            <button type="button" className="sp-kutu-ac" aria-expanded={kutuAcik} onClick={degistir}>
+            <button type="button" className="sp-kutu-ac" aria-expanded={kutuAcik} onClick={() => degistir('baglantilar')}>
               {kutuAcik ? '▾' : '▸'} {cevir('solpanel.baglantilar')}
             </button>
             <span className="esnek" />
@@ -65,6 +80,14 @@ export function SolPanel() {
             </button>
           </h2>
           {kutuAcik && <BaglantiKutusu />}
+        </section>
+        <section className="sp-kutu" data-kutu="isler">
+          <h2 className="sp-kutu-baslik">
+            <button type="button" className="sp-kutu-ac" aria-expanded={acik.includes('isler')} onClick={() => degistir('isler')}>
+              {acik.includes('isler') ? '▾' : '▸'} {cevir('solpanel.isler')}
+            </button>
+          </h2>
+          {acik.includes('isler') && <IslerKutusu />}
         </section>
       </nav>
       <Ayirici yon="dikey" boyut={genislik} ayarla={genislikAyarla} etiket={cevir('solpanel.baslik')} />
