@@ -53,7 +53,8 @@ async function mesajlar() {
 
 const isSatiri = (sqlParcasi) =>
   p.sayfa.evaluate((s) => {
-    const satir = [...document.querySelectorAll('.is-satir')].find((e) => e.title.includes(s));
+    // a failed job's tooltip is its error: look at the label too
+    const satir = [...document.querySelectorAll('.is-satir')].find((e) => e.title.includes(s) || e.querySelector('.is-etiket').textContent.includes(s));
     return satir ? { id: satir.dataset.is, durum: satir.dataset.durum, metin: satir.textContent } : null;
   }, sqlParcasi);
 
@@ -164,5 +165,90 @@ test('two selected statements are not handed to the background', async () => {
   await editoreKoy('select 1 from dual;\nselect 2 from dual;', true);
   await menudenArkaPlan();
   await p.bekle('ret mesajı', async () => (await mesajlar()).includes('Only a single statement can run in the background — select one statement'));
+  assert.equal((await p.cagir('uzun_isler')).govde.length, once);
+});
+
+test('a failed job posts its error from a click or Enter on its row; Clear finished removes the finished jobs', async () => {
+  await editoreKoy('select * from e2e_yok_boyle_tablo');
+  await menudenArkaPlan();
+  await p.bekle('hata', async () => (await isSatiri('e2e_yok_boyle'))?.durum === 'hata');
+  const { id } = await isSatiri('e2e_yok_boyle');
+  // a message repeated at once is shown once with its count
+  const hataMesajlari = async () => {
+    await mesajlar();
+    return p.sayfa.evaluate(() =>
+      [...document.querySelectorAll('.alt-mesaj')]
+        .filter((li) => li.querySelector('.alt-metin').textContent.startsWith('Background job failed (select * from e2e_yok_boyle_tablo): ORA-00942'))
+        .reduce((n, li) => n + Number(li.querySelector('.alt-adet')?.textContent.slice(1) ?? 1), 0),
+    );
+  };
+  const once = await hataMesajlari();
+  await p.sayfa.click(`.is-satir[data-is="${id}"] .is-etiket`);
+  await p.bekle('tıklama mesajı', async () => (await hataMesajlari()) === once + 1);
+  await p.sayfa.focus(`.is-satir[data-is="${id}"]`);
+  await p.sayfa.keyboard.press('Enter');
+  await p.bekle('Enter mesajı', async () => (await hataMesajlari()) === once + 2);
+
+  // the job just finished is kept out of the clearing for a moment: wait until it may go
+  await p.bekle('koruma bitti', () => p.sayfa.evaluate((id) => document.querySelector(`.is-satir[data-is="${id}"] [data-eylem="is-sil"]`)?.disabled === false, id));
+  await p.sayfa.click('[data-eylem="bitenleri-temizle"]');
+  await p.bekle('bitenler gitti', async () => (await isSatiri('e2e_yok_boyle')) === null && (await isSatiri('E2E_YAVAS')) === null);
+  // a lost job whose session the server still holds is kept by the back end; the others went
+  assert.deepEqual((await p.cagir('uzun_isler')).govde.filter((k) => k.durum !== 'kopuk'), [], 'removed on the back end too');
+});
+
+test('a double click on a row opens its result; the close button and the backdrop close it', async () => {
+  await editoreKoy(`select ad from ${TABLO} where id = 2`);
+  await menudenArkaPlan();
+  await p.bekle('bitti', async () => (await isSatiri(`where id = 2`))?.durum === 'bitti');
+  const { id } = await isSatiri('where id = 2');
+  await p.sayfa.click(`.is-satir[data-is="${id}"] .is-etiket`, { clickCount: 2 });
+  await p.bekle('sonuç penceresi', () => var_('.is-sonuc-penceresi .izgara-hucre'));
+  await p.sayfa.click('.is-sonuc-penceresi .kapat-dugmesi');
+  await p.bekle('kapandı', async () => !(await var_('.is-sonuc-penceresi')));
+
+  await p.sayfa.click(`.is-satir[data-is="${id}"] [data-eylem="is-sonuc"]`);
+  await p.bekle('yeniden açıldı', () => var_('.is-sonuc-penceresi'));
+  const perde = await p.sayfa.evaluate(() => {
+    const r = document.querySelector('.is-sonuc-penceresi').parentElement.getBoundingClientRect();
+    return { x: r.left + 5, y: r.top + 5 };
+  });
+  await p.bekle('perde kapattı', async () => {
+    await p.sayfa.mouse.click(perde.x, perde.y);
+    return !(await var_('.is-sonuc-penceresi'));
+  });
+});
+
+test('the estimate dialog: Cancel sends nothing, ONLINE rewrites the text, the background button starts a job with it', async () => {
+  kurallar([{ id: 'seg2', tur: 'segment', nesne: `SYSTEM.${TABLO}`, bayt: 3072 * 1048576, kez: 0 }]);
+  const sql = `create index ${TABLO}_ix2 on ${TABLO} (id)`;
+  const gecmisteMi = async (metin) => {
+    const g = (await p.cagir('gecmis_listesi', { baglanti: DEV, aranan: `${TABLO}_ix2` })).govde;
+    return Array.isArray(g) && g.some((k) => k.sql_metin === metin);
+  };
+  await editoreKoy(sql);
+  await p.sayfa.click('[data-eylem="ws-calistir"]');
+  await p.bekle('diyalog', () => var_('.kestirim-diyalogu'));
+  await p.sayfa.click('.kestirim-diyalogu [data-eylem="kestirim-vazgec"]');
+  await p.bekle('kapandı', async () => !(await var_('.kestirim-diyalogu')));
+  assert.equal(await gecmisteMi(sql), false, 'nothing ran');
+
+  await p.sayfa.click('[data-eylem="ws-calistir"]');
+  await p.bekle('diyalog', () => var_('.kestirim-diyalogu'));
+  await p.sayfa.click('.kestirim-diyalogu [data-alan="online"]');
+  await p.bekle('ONLINE eklendi', async () => (await metin('.kestirim-diyalogu [data-alan="sql"]')) === `${sql} ONLINE`);
+  const once = (await p.cagir('uzun_isler')).govde.length;
+  await p.sayfa.click('.kestirim-diyalogu [data-eylem="kestirim-arka-plan"]');
+  await p.bekle('iş başladı', async () => (await p.cagir('uzun_isler')).govde.some((k) => k.sql === `${sql} ONLINE`));
+  assert.equal((await p.cagir('uzun_isler')).govde.length, once + 1);
+  assert.equal(await var_('.kestirim-diyalogu'), false);
+  kurallar([]);
+});
+
+test('a DROP TABLE is not handed to the background', async () => {
+  const once = (await p.cagir('uzun_isler')).govde.length;
+  await editoreKoy(`drop table ${TABLO}`);
+  await menudenArkaPlan();
+  await p.bekle('ret mesajı', async () => (await mesajlar()).includes('TRUNCATE/DROP need confirmation — run them normally, not in the background'));
   assert.equal((await p.cagir('uzun_isler')).govde.length, once);
 });
