@@ -189,10 +189,21 @@ test('a failed job posts its error from a click or Enter on its row; Clear finis
   await p.sayfa.keyboard.press('Enter');
   await p.bekle('Enter mesajı', async () => (await hataMesajlari()) === once + 2);
 
-  // the job just finished is kept out of the clearing for a moment: wait until it may go
-  await p.bekle('koruma bitti', () => p.sayfa.evaluate((id) => document.querySelector(`.is-satir[data-is="${id}"] [data-eylem="is-sil"]`)?.disabled === false, id));
+  // a job just finished is kept out of the clearing for a moment: wait until every finished one may go
+  await p.bekle('koruma bitti', () =>
+    p.sayfa.evaluate((id) => {
+      const sil = [...document.querySelectorAll('.is-satir [data-eylem="is-sil"]')];
+      return !!document.querySelector(`.is-satir[data-is="${id}"] [data-eylem="is-sil"]`) && sil.every((b) => !b.disabled);
+    }, id),
+  );
   await p.sayfa.click('[data-eylem="bitenleri-temizle"]');
-  await p.bekle('bitenler gitti', async () => (await isSatiri('e2e_yok_boyle')) === null && (await isSatiri('E2E_YAVAS')) === null);
+  await p
+    .bekle('bitenler gitti', async () => (await isSatiri('e2e_yok_boyle')) === null && (await isSatiri('E2E_YAVAS')) === null)
+    .catch(async (e) => {
+      const kutu = await metin('.sp-isler');
+      const liste = (await p.cagir('uzun_isler')).govde.map((k) => [k.id, k.durum]);
+      throw new Error(`${e.message}\nbox: ${kutu}\nback end: ${JSON.stringify(liste)}`);
+    });
   // a lost job whose session the server still holds is kept by the back end; the others went
   assert.deepEqual((await p.cagir('uzun_isler')).govde.filter((k) => k.durum !== 'kopuk'), [], 'removed on the back end too');
 });
