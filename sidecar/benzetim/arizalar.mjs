@@ -19,6 +19,8 @@
 //   hata     {oturum?, sql, hata, kez?}  a matching statement fails with the error text `hata`
 //            (all its lines, e.g. the ORA-06512 frames of stored code) without being run; the
 //            link and the transaction stay as they were.
+//   segment  {nesne: "OWNER.TABLE", bayt}  the table's segment holds `bayt` bytes (DBA_SEGMENTS and
+//            USER_SEGMENTS show it), as a table filled with gigabytes of rows would.
 // `oturum` is matched against the client identifier, `sql` is a regular expression (case
 // insensitive) on the statement; `kez` is how many times the rule fires (default 1; 0 = always).
 

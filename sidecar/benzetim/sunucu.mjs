@@ -638,6 +638,12 @@ function islevleriKaydet(db, o) {
   f('ORA_LOCALTIMESTAMP', () => tarihMetni(simdiUtc(), 6));
   f('ORA_USER', () => o.kimlik().kullanici);
   f('ORA_SIMDI_MS', () => BigInt(Date.now()));
+  // the bytes of a table's segment: eight blocks, or what a test scripted for it
+  f('ORA_SEGMENT_BAYT', (owner, ad, tur) => {
+    if (tur !== 'TABLE') return 65536n;
+    const kural = arizalar('segment').find((k) => String(k.nesne).toUpperCase() === `${owner}.${ad}`);
+    return kural && Number.isSafeInteger(kural.bayt) && kural.bayt > 0 ? BigInt(kural.bayt) : 65536n;
+  });
   f('UPPER', (a) => (a === null ? null : String(a).toUpperCase()), { deterministic: true });
   f('LOWER', (a) => (a === null ? null : String(a).toLowerCase()), { deterministic: true });
   f('NVL', (a, b) => (a === null ? b : a));
@@ -772,10 +778,12 @@ function sozlukGorunumleri(db, semalar) {
     all: 'SELECT OWNER, SYNONYM_NAME, TABLE_OWNER, TABLE_NAME, DB_LINK, 0 AS ORIGIN_CON_ID FROM SYS."SYN$"',
     kullanici: 'SYNONYM_NAME, TABLE_OWNER, TABLE_NAME, DB_LINK, ORIGIN_CON_ID',
   });
-  // one extent of eight blocks per table and index
+  // one extent of eight blocks per table and index (a table's size can be scripted: the fault
+  // rule `segment`)
   const segment = `SELECT OWNER, OBJECT_NAME AS SEGMENT_NAME, NULL AS PARTITION_NAME, OBJECT_TYPE AS SEGMENT_TYPE,
-      'ASSM' AS SEGMENT_SUBTYPE, 'USERS' AS TABLESPACE_NAME, 12 AS HEADER_FILE, 130 AS HEADER_BLOCK, 65536 AS BYTES,
-      8 AS BLOCKS, 1 AS EXTENTS, 65536 AS INITIAL_EXTENT, 1048576 AS NEXT_EXTENT, 1 AS MIN_EXTENTS,
+      'ASSM' AS SEGMENT_SUBTYPE, 'USERS' AS TABLESPACE_NAME, 12 AS HEADER_FILE, 130 AS HEADER_BLOCK,
+      ORA_SEGMENT_BAYT(OWNER, OBJECT_NAME, OBJECT_TYPE) AS BYTES, ORA_SEGMENT_BAYT(OWNER, OBJECT_NAME, OBJECT_TYPE) / 8192 AS BLOCKS,
+      CASE WHEN ORA_SEGMENT_BAYT(OWNER, OBJECT_NAME, OBJECT_TYPE) > 65536 THEN 1 + (ORA_SEGMENT_BAYT(OWNER, OBJECT_NAME, OBJECT_TYPE) - 1) / 8388608 ELSE 1 END AS EXTENTS, 65536 AS INITIAL_EXTENT, 1048576 AS NEXT_EXTENT, 1 AS MIN_EXTENTS,
       2147483645 AS MAX_EXTENTS, 2147483645 AS MAX_SIZE, NULL AS RETENTION, NULL AS MINRETENTION, NULL AS PCT_INCREASE,
       NULL AS FREELISTS, NULL AS FREELIST_GROUPS, 12 AS RELATIVE_FNO, 'DEFAULT' AS BUFFER_POOL
     FROM SYS."NESNE$" WHERE OBJECT_TYPE IN ('TABLE', 'INDEX')`;

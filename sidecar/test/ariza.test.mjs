@@ -154,3 +154,20 @@ test('a scripted error fails a matching statement with its whole text, as often 
   assert.deepEqual((await s.basari('islemliOturumlar', { onek: 'HR' })).islemli, ['HR']);
   assert.equal((await s.sorgu('HR', 'SELECT salary FROM employees WHERE employee_id = 100')).satirlar[0].SALARY, 1);
 });
+
+test('a scripted segment size is what the segment views show for that table only', async () => {
+  const sql = 'SELECT segment_name, bytes, blocks FROM dba_segments WHERE owner = :o AND segment_name IN (\'EMPLOYEES\', \'DEPARTMENTS\', \'EMP_EMAIL_UK\') ORDER BY segment_name';
+  s.arizalar([{ id: 's1', tur: 'segment', nesne: 'hr.employees', bayt: 2048 * 1048576 }]);
+  const r = await s.sorgu('HR', sql, { o: 'HR' });
+  assert.deepEqual(r.satirlar.map((x) => [x.SEGMENT_NAME, String(x.BYTES), String(x.BLOCKS)]), [
+    ['DEPARTMENTS', '65536', '8'],
+    ['EMPLOYEES', String(2048 * 1048576), String(2048 * 128)],
+    ['EMP_EMAIL_UK', '65536', '8'],
+  ]);
+  // the owner's own view agrees with the DBA view
+  const u = await s.sorgu('HR', "SELECT bytes FROM user_segments WHERE segment_name = 'EMPLOYEES'");
+  assert.equal(String(u.satirlar[0].BYTES), String(2048 * 1048576));
+  // a rule naming another owner's table of the same name changes nothing here
+  s.arizalar([{ id: 's2', tur: 'segment', nesne: 'SCOTT.EMPLOYEES', bayt: 1e9 }]);
+  assert.equal(String((await s.sorgu('HR', sql, { o: 'HR' })).satirlar[1].BYTES), '65536');
+});

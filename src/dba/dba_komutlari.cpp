@@ -1,11 +1,14 @@
 #include "dba/dba_komutlari.hpp"
 
+#include "dba/tablo_olcu.hpp"
+#include "ipc/komut.hpp"
 
 namespace tessaravondel_lib {
 
 namespace {
 
 using namespace ipc;
+using namespace ipc::yanit;
 
 constexpr ArgTanimi a_aq_kuyruklar[] = {{"baglanti", ArgTuru::Metin}};
 constexpr ArgTanimi a_bekleme_teshisi[] = {{"baglanti", ArgTuru::Metin}, {"sid", ArgTuru::I64}};
@@ -33,6 +36,7 @@ constexpr ArgTanimi a_dba_redo_undo_temp[] = {{"baglanti", ArgTuru::Metin}};
 constexpr ArgTanimi a_dba_resource_manager[] = {{"baglanti", ArgTuru::Metin}};
 constexpr ArgTanimi a_dba_rman[] = {{"baglanti", ArgTuru::Metin}};
 constexpr ArgTanimi a_dba_tablespace[] = {{"baglanti", ArgTuru::Metin}};
+constexpr ArgTanimi a_tablo_olcu[] = {{"baglanti", ArgTuru::Metin}, {"owner", ArgTuru::Metin}, {"tablo", ArgTuru::Metin}};
 constexpr ArgTanimi a_parametreler[] = {{"baglanti", ArgTuru::Metin}};
 
 constexpr KomutTanimi SATIRLAR[] = {
@@ -63,6 +67,12 @@ constexpr KomutTanimi SATIRLAR[] = {
     {"dba_rman", Kip::Asenkron, a_dba_rman, Enjekte::Uygulama, "JSON value"},
     {"dba_tablespace", Kip::Asenkron, a_dba_tablespace, Enjekte::Uygulama, "JSON value"},
     {"parametreler", Kip::Asenkron, a_parametreler, Enjekte::Uygulama, "JSON value"},
+    {"tablo_olcu", Kip::Asenkron, a_tablo_olcu, Enjekte::Uygulama, "JSON value", DURUMSUZ, Yer::Havuzda,
+     [](KomutBaglami& b) {
+       const auto baglanti = b.arg.metin("baglanti");
+       const auto owner = b.arg.metin("owner");
+       return deger(dba::tablo_olcu(b.app, b.app.durum<sidecar::SidecarDurum>(), baglanti, owner, b.arg.metin("tablo")));
+     }},
 };
 static_assert(sirali_ve_tekil(SATIRLAR), "rows must stay sorted by command name, without repeats");
 

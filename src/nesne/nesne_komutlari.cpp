@@ -19,7 +19,6 @@ constexpr ArgTanimi a_kaynak_getir_taze[] = {{"baglanti", ArgTuru::SecimliMetin}
 constexpr ArgTanimi a_kolonlar_getir[] = {{"baglanti", ArgTuru::Metin}, {"owner", ArgTuru::SecimliMetin}, {"tablo", ArgTuru::Metin}};
 constexpr ArgTanimi a_nesne_var_mi[] = {{"baglanti", ArgTuru::Metin}, {"owner", ArgTuru::SecimliMetin}, {"ad", ArgTuru::Metin}, {"tip", ArgTuru::Metin}};
 constexpr ArgTanimi a_sequence_getir[] = {{"baglanti", ArgTuru::Metin}, {"owner", ArgTuru::Metin}, {"ad", ArgTuru::Metin}};
-constexpr ArgTanimi a_tablo_olcu[] = {{"baglanti", ArgTuru::Metin}, {"owner", ArgTuru::Metin}, {"tablo", ArgTuru::Metin}};
 constexpr ArgTanimi a_toplu_derle[] = {{"baglanti", ArgTuru::Metin}, {"objeler", ArgTuru::JsonListesi}};
 
 constexpr KomutTanimi SATIRLAR[] = {
@@ -35,7 +34,6 @@ constexpr KomutTanimi SATIRLAR[] = {
     {"kolonlar_getir", Kip::Asenkron, a_kolonlar_getir, Enjekte::Uygulama, "JSON value"},
     {"nesne_var_mi", Kip::Asenkron, a_nesne_var_mi, Enjekte::Uygulama, "bool"},
     {"sequence_getir", Kip::Asenkron, a_sequence_getir, Enjekte::Uygulama, "JSON value"},
-    {"tablo_olcu", Kip::Asenkron, a_tablo_olcu, Enjekte::Uygulama, "JSON value"},
     {"toplu_derle", Kip::Asenkron, a_toplu_derle, Enjekte::Uygulama, "JSON value"},
 };
 static_assert(sirali_ve_tekil(SATIRLAR), "rows must stay sorted by command name, without repeats");

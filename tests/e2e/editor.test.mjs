@@ -176,9 +176,9 @@ test('Format from the context menu lays out the statement', async () => {
       b.querySelector('.menu-ipucu')?.textContent ?? '',
     ]),
   );
-  // The main view's editor is a worksheet's: its menu starts with the run entries.
+  // The main view's editor is a worksheet's: its menu starts with the run entries and the hand-over to a background job.
   assert.deepEqual(ogeler, [
-    ['Run', 'F8'], ['Run Script', 'Shift+F8'], ['Explain Plan', 'Shift+F10'],
+    ['Run', 'F8'], ['Run Script', 'Shift+F8'], ['Explain Plan', 'Shift+F10'], ['Run in background', ''],
     ['Format', 'Alt+Shift+F'], ['Toggle bookmark', 'Ctrl+F2'], ['Toggle line comment', 'Ctrl+/'], ['Toggle block comment', 'Alt+Shift+A'],
     ['Find', 'Ctrl+F'], ['Replace (regex)', 'Ctrl+H'], ['Cut', 'Ctrl+X'], ['Copy', 'Ctrl+C'], ['Paste', 'Ctrl+V'], ['Select All', 'Ctrl+A'],
   ]);

@@ -98,6 +98,16 @@ export const dosyaKaydet = (icerik: string, yol: string | null = null, onerilenA
   komut<'dosya_kaydet', string | { yol: string } | null>('dosya_kaydet', { icerik, yol, onerilenAd });
 export const uzunIsler = () => komut<'uzun_isler', unknown>('uzun_isler');
 export const uzunIsIptal = (id: number) => komut<'uzun_is_iptal', unknown>('uzun_is_iptal', { id });
+export const uzunIsSil = (id: number) => komut<'uzun_is_sil', null>('uzun_is_sil', { id });
+/** The server's sentence on what became of a lost job. */
+export const uzunIsDenetle = (id: number) => komut<'uzun_is_denetle', string>('uzun_is_denetle', { id });
+/** A query job's kept rows, or null when it kept none. */
+export const uzunIsSonuc = (id: number) =>
+  komut<'uzun_is_sonuc', { kolonlar?: string[]; tipler?: string[]; satirlar?: Record<string, unknown>[]; bitti?: boolean } | null>('uzun_is_sonuc', { id });
+export const uzunIsBaslat = (baglanti: string, sql: string) => komut<'uzun_is_baslat', number>('uzun_is_baslat', { baglanti, sql });
+/** The size of a table in MB and its row count (an empty owner stands for any). */
+export const tabloOlcu = (baglanti: string, owner: string, tablo: string) =>
+  komut<'tablo_olcu', { mb: number | null; satir: number | null }>('tablo_olcu', { baglanti, owner, tablo });
 
 /** The members of a `ws_calistir` result the worksheet reads. */
 export interface WsSonucu {

@@ -11,6 +11,7 @@ import type { AgacGeriCagrilari } from '../agac/AgacGorunumu';
 import { BaglantiAgaci, useAgacSurumu } from '../solpanel/BaglantiAgaci';
 import { ListePaneli, type ListeCagrilari } from '../solpanel/ListePanelleri';
 import { onaySor } from './onay';
+import { IslerKutusu } from '../isler/IslerKutusu';
 import { baglantiYoneticisi } from './anaDurum';
 import { grupKapaliAyarla, grupOnayIster, grupOnayiAyarla, grupRengi, grupRengiAyarla, kapaliGruplar, RENK_SAYISI, secilenRenk } from './gruplar';
 import { grupla } from './liste';
@@ -20,7 +21,9 @@ import { useBaglantiDurumu } from './useBaglantilar';
 import './baglanti.css';
 
 export const ACIK_PANELLER_ANAHTARI = 'solpanel-acik-paneller';
-const KUTULAR = ['baglantilar', 'son', 'favori'] as const;
+const KUTULAR = ['baglantilar', 'son', 'favori', 'isler'] as const;
+// the long-operations box polls while open: it opens when a job is handed over
+const ILK_ACIKLAR = ['baglantilar', 'son', 'favori'];
 const SATIR_YUKSEKLIGI = 24;
 
 /** The open boxes in their stored order; unknown ids are dropped, unreadable means all open. */
@@ -31,7 +34,7 @@ export function acikPanelleriOku(): string[] {
   } catch {
     // fall through
   }
-  return [...KUTULAR];
+  return [...ILK_ACIKLAR];
 }
 
 function acikPanelleriYaz(liste: string[]): void {
@@ -53,18 +56,29 @@ export function SolPanel({ cagrilar = {} }: { cagrilar?: SolPanelCagrilari }) {
   const [genislik, genislikAyarla] = useKayitliBoyut('solpanel', BOYUTLAR.solpanel);
   const [acik, acikAyarla] = useState(acikPanelleriOku);
   const kutuAcik = acik.includes('baglantilar');
-  const kutuDegistir = (id: string) => {
+  const degistir = (id: string) => {
     const yeni = acik.includes(id) ? acik.filter((a) => a !== id) : [...acik, id];
     acikAyarla(yeni);
     acikPanelleriYaz(yeni);
   };
-  const degistir = () => kutuDegistir('baglantilar');
+  useEffect(
+    () =>
+      sayfaOlayiDinle('tsvdl-solpanel-kutu-ac', (id) =>
+        acikAyarla((onceki) => {
+          if (id === undefined || onceki.includes(id) || !(KUTULAR as readonly string[]).includes(id)) return onceki;
+          const yeni = [...onceki, id];
+          acikPanelleriYaz(yeni);
+          return yeni;
+        }),
+      ),
+    [],
+  );
   return (
     <>
       <nav className="sol-panel" style={{ width: genislik }} aria-label={cevir('solpanel.baslik')}>
         <section className="sp-kutu" data-kutu="baglantilar">
           <h2 className="sp-kutu-baslik">
-            <button type="button" className="sp-kutu-ac" aria-expanded={kutuAcik} onClick={degistir}>
+            <button type="button" className="sp-kutu-ac" aria-expanded={kutuAcik} onClick={() => degistir('baglantilar')}>
               {kutuAcik ? '▾' : '▸'} {cevir('solpanel.baglantilar')}
             </button>
             <span className="esnek" />
@@ -77,13 +91,21 @@ export function SolPanel({ cagrilar = {} }: { cagrilar?: SolPanelCagrilari }) {
         {(['son', 'favori'] as const).map((id) => (
           <section key={id} className="sp-kutu sp-liste-kutusu" data-kutu={id}>
             <h2 className="sp-kutu-baslik">
-              <button type="button" className="sp-kutu-ac" aria-expanded={acik.includes(id)} onClick={() => kutuDegistir(id)}>
+              <button type="button" className="sp-kutu-ac" aria-expanded={acik.includes(id)} onClick={() => degistir(id)}>
                 {acik.includes(id) ? '▾' : '▸'} {cevir(id === 'son' ? 'solpanel.son' : 'solpanel.favoriler')}
               </button>
             </h2>
             {acik.includes(id) && <ListePaneli tur={id} acikPaneller={acik} sor={onaySor} {...cagrilar} />}
           </section>
         ))}
+        <section className="sp-kutu" data-kutu="isler">
+          <h2 className="sp-kutu-baslik">
+            <button type="button" className="sp-kutu-ac" aria-expanded={acik.includes('isler')} onClick={() => degistir('isler')}>
+              {acik.includes('isler') ? '▾' : '▸'} {cevir('solpanel.isler')}
+            </button>
+          </h2>
+          {acik.includes('isler') && <IslerKutusu />}
+        </section>
       </nav>
       <Ayirici yon="dikey" boyut={genislik} ayarla={genislikAyarla} etiket={cevir('solpanel.baslik')} />
     </>

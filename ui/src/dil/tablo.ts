@@ -9,6 +9,7 @@ import { WORKSHEET_METINLERI } from './worksheetMetinleri';
 import { GECMIS_METINLERI } from './gecmisMetinleri';
 import { KATALOG_METINLERI } from './katalogMetinleri';
 import { ORA_METINLERI } from './oraMetinleri';
+import { ISLER_METINLERI } from './islerMetinleri';
 import type { MesajCifti } from './tipler';
 
 const GENEL: Record<string, MesajCifti> = {
@@ -249,4 +250,5 @@ export const MESAJ_TABLOSU: Readonly<Record<string, MesajCifti>> = Object.freeze
   ...GECMIS_METINLERI,
   ...KATALOG_METINLERI,
   ...AGAC_METINLERI,
+  ...ISLER_METINLERI,
 });

@@ -2,7 +2,10 @@
 // window's menus and shortcuts call while it is the active one.
 import './worksheet.css';
 import { Suspense, useCallback, useEffect, useMemo, useRef, useState, type ComponentType } from 'react';
-import { dosyaAc, dosyaKaydet } from '../api/komutlar';
+import { dosyaAc, dosyaKaydet, tabloOlcu, uzunIsBaslat } from '../api/komutlar';
+import { arkaPlanaDevret, isBaslat, type DevirOrtami } from '../isler/devir';
+import { KestirimDiyalogu } from '../isler/KestirimDiyalogu';
+import { kestirimDenetle, type KestirimBilgisi, type KestirimSecimi } from '../isler/kestirimDenetimi';
 import { acikIslemBildir } from '../baglanti/acikIslemler';
 import type { BaglantiDurumu } from '../baglanti/anaDurum';
 import { onaySor } from '../baglanti/onay';
@@ -19,7 +22,7 @@ import { useDepo } from '../ortak/depo';
 import { useKayitliBoyut, BOYUTLAR } from '../ortak/boyut';
 import { aktifWorksheetYayinla, wsBaglamiDuyur, type AktifWorksheet } from './aktifWorksheet';
 import { pencereHazirlayicisi } from './hazirlayici';
-import { WorksheetKosucu, type EditorAnlik, type SonucGirdisi, type WsBilgisi } from './kosucu';
+import { kosuIfadeleri, WorksheetKosucu, type EditorAnlik, type SonucGirdisi, type WsBilgisi } from './kosucu';
 import { guvenliYardimAdresi } from './kosuMantigi';
 import { gercekKosuOrtami } from './ortam';
 import { SonucIzgarasi, TumunuAktarDiyalogu, aktarimDosyaAdi, type IzgaraDisKontrol } from '../grid';
@@ -28,7 +31,7 @@ import { GecmisPenceresi, gecmistenEkle } from './GecmisPenceresi';
 import { SemaSecimi } from './SemaSecimi';
 import type { DegiskenCevabi } from './hazirlik';
 import type { OnayOgesi } from './siniflandirma';
-import { sonucDuzenlenebilirligi } from './siniflandirma';
+import { arkaPlanaUygunDegil, sonucDuzenlenebilirligi } from './siniflandirma';
 import { TehlikeOnayi } from './TehlikeOnayi';
 
 type Yerlesim = 'normal' | 'editor' | 'sonuc';
@@ -39,7 +42,10 @@ const YORUM_EYLEMI = `editor.action.${'commentLine'}`;
 type AcikDiyalog =
   | { tur: 'degisken'; adlar: readonly string[]; coz: (c: DegiskenCevabi | null) => void }
   | { tur: 'tehlike'; ogeler: readonly OnayOgesi[]; ifadeSayisi: number; uretim: boolean; coz: (onay: boolean) => void }
-  | { tur: 'gecmis'; baglanti: string };
+  | { tur: 'gecmis'; baglanti: string }
+  | { tur: 'kestirim'; bilgi: KestirimBilgisi; arkaPlanUygun: boolean; coz: (s: KestirimSecimi) => void };
+
+const DEVIR_ORTAMI: DevirOrtami = { baslat: uzunIsBaslat, mesaj: mesajEkle, hataMetni };
 
 /** The table a plain query reads (SELECT … FROM name), as the export's file name. */
 function sorguTablosu(sql: string): string | null {
@@ -96,10 +102,24 @@ export function Worksheet({ no, baslik, tema, baglantilar, Editor, aktif = true,
     () =>
       new WorksheetKosucu(
         gercekKosuOrtami(),
-        pencereHazirlayicisi({
-          degiskenler: (adlar) => new Promise((coz) => diyalogAyarla({ tur: 'degisken', adlar, coz })),
-          tehlike: (ogeler, ifadeSayisi, uretim) => new Promise((coz) => diyalogAyarla({ tur: 'tehlike', ogeler, ifadeSayisi, uretim, coz })),
-        }),
+        {
+          ...pencereHazirlayicisi({
+            degiskenler: (adlar) => new Promise((coz) => diyalogAyarla({ tur: 'degisken', adlar, coz })),
+            tehlike: (ogeler, ifadeSayisi, uretim) => new Promise((coz) => diyalogAyarla({ tur: 'tehlike', ogeler, ifadeSayisi, uretim, coz })),
+          }),
+          // A job from the estimate dialog follows the hand-over's rule: none on production and
+          // none for a statement that would need a confirmation.
+          kestir: async (sql, hedef, prod) => {
+            const secim = await kestirimDenetle(sql, {
+              olc: (owner, tablo) => tabloOlcu(hedef, owner, tablo),
+              sor: (bilgi) =>
+                new Promise((coz) => diyalogAyarla({ tur: 'kestirim', bilgi, arkaPlanUygun: !prod && !arkaPlanaUygunDegil(sql, prod), coz })),
+            });
+            if (secim.tur === 'calistir') return secim.sql;
+            if (secim.tur === 'arka-plan') await isBaslat(DEVIR_ORTAMI, hedef, secim.sql);
+            return null;
+          },
+        },
         () => bilgiRef.current,
       ),
     [],
@@ -145,6 +165,13 @@ export function Worksheet({ no, baslik, tema, baglantilar, Editor, aktif = true,
   const editorAnlik = (): EditorAnlik => {
     const k = kontrolRef.current;
     return k ? k.durum() : anlikRef.current;
+  };
+
+  const arkaPlandaKos = () => {
+    const { baglanti: hedef, prod } = bilgiRef.current;
+    if (hedef === null) return;
+    const ifadeler = kosuIfadeleri(editorAnlik(), 'statement').map((i) => i.sql);
+    void arkaPlanaDevret(DEVIR_ORTAMI, hedef, ifadeler, prod, arkaPlanaUygunDegil);
   };
 
   const kos = useCallback(
@@ -415,6 +442,8 @@ export function Worksheet({ no, baslik, tema, baglantilar, Editor, aktif = true,
               onDegisim={degisim}
               isaretler={durum.isaretler}
               disKontrol={disKontrol}
+              onArkaPlandaKos={bilgiRef.current.prod ? null : arkaPlandaKos}
+              arkaPlanNeden={cevir('ws.arka-plan-prod')}
             />
           </Suspense>
         </div>
@@ -475,6 +504,16 @@ export function Worksheet({ no, baslik, tema, baglantilar, Editor, aktif = true,
           sonuc={(onay) => {
             diyalogAyarla(null);
             diyalog.coz(onay);
+          }}
+        />
+      )}
+      {diyalog?.tur === 'kestirim' && (
+        <KestirimDiyalogu
+          bilgi={diyalog.bilgi}
+          arkaPlanUygun={diyalog.arkaPlanUygun}
+          sec={(secim) => {
+            diyalogAyarla(null);
+            diyalog.coz(secim);
           }}
         />
       )}

@@ -21,6 +21,8 @@ beforeEach(async () => {
   localStorage.clear();
   kopru = sahteKopruOlustur('main');
   (await import('../cerceve/kopru')).kopruAyarla(kopru);
+  // the command layer loads its invoke on first use: loaded here, the first command leaves at once
+  await import('../cerceve/cekirdek');
   kap = document.createElement('div');
   document.body.appendChild(kap);
   kok = createRoot(kap);

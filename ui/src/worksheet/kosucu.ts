@@ -108,6 +108,11 @@ export interface Hazirlayici {
   onayla(sonMetinler: readonly string[], prod: boolean): Promise<'gerekmez' | 'onaylandi' | 'vazgecildi'>;
   /** A locking query (its transaction opens although it changes nothing). */
   forUpdateMu(sql: string): boolean;
+  /**
+   * The estimate check of a single statement that needed no confirmation: the text to run (the
+   * statement or its rewrite), or null when it does not run here.
+   */
+  kestir?(sql: string, baglanti: string, prod: boolean): Promise<string | null>;
 }
 
 export interface IslemCevabi {
@@ -217,6 +222,11 @@ export class WorksheetKosucu {
     const sonMetinler = ifadeler.map((i) => this.hazirlayici.sonMetin(i.sql, degerler.ikame));
     const onay = await this.hazirlayici.onayla(sonMetinler, b.prod);
     if (onay === 'vazgecildi') return;
+    if (onay === 'gerekmez' && sonMetinler.length === 1 && this.hazirlayici.kestir) {
+      const metin = await this.hazirlayici.kestir(sonMetinler[0], b.baglanti, b.prod);
+      if (metin === null) return;
+      sonMetinler[0] = metin;
+    }
     await this.dongu(b.baglanti, ifadeler, sonMetinler, degerler.bind, onay === 'onaylandi', editor.metin);
   }
 
