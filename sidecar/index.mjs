@@ -942,6 +942,26 @@ function yanitla(nesne) {
   process.stdout.write(`${JSON.stringify(nesne)}\n`);
 }
 
+// An error quotes at most this many characters of what a request gave (a name can be megabytes
+// long), cut before a character that would not fit whole, "…" where it was cut.
+const ALINTI = 200;
+function alinti(metin) {
+  if (metin.length <= ALINTI) return metin;
+  const n = /[\uD800-\uDBFF]/.test(metin[ALINTI - 1]) ? ALINTI - 1 : ALINTI;
+  return `${metin.slice(0, n)}…`;
+}
+
+// The method a request named, as its error shows it: a value too deeply nested to write again
+// is shown by its type.
+function metodAdi(metod) {
+  if (typeof metod === 'string') return alinti(metod);
+  try {
+    return alinti(JSON.stringify(metod ?? null));
+  } catch {
+    return Array.isArray(metod) ? 'array' : typeof metod;
+  }
+}
+
 async function isle(satir) {
   if (satir.trim() === '') return;
   let istek;
@@ -950,7 +970,7 @@ async function isle(satir) {
   } catch (e) {
     // an id that can still be read lets the waiting caller fail now instead of at its time-out
     const id = Number(/"id"\s*:\s*(\d+)/.exec(satir)?.[1] ?? 0);
-    yanitla({ id: Number.isSafeInteger(id) ? id : 0, hata: `malformed JSON: ${e.message}`, kod: 'bozuk-json', tur: 'diger' });
+    yanitla({ id: Number.isSafeInteger(id) ? id : 0, hata: `malformed JSON: ${alinti(String(e.message))}`, kod: 'bozuk-json', tur: 'diger' });
     return;
   }
   if (!istek || typeof istek !== 'object' || Array.isArray(istek)) {
@@ -961,7 +981,7 @@ async function isle(satir) {
   const metod = istek.metod;
   const is = typeof metod === 'string' && Object.hasOwn(METODLAR, metod) ? METODLAR[metod] : null;
   if (!is) {
-    const ad = typeof metod === 'string' ? metod : JSON.stringify(metod ?? null);
+    const ad = metodAdi(metod);
     yanitla({ id, hata: `unknown method: ${ad}`, kod: 'bilinmeyen-metod', param: [ad], tur: 'diger' });
     return;
   }

@@ -362,7 +362,7 @@ Sonuc<std::optional<GuncellemeKaydi>> manifest_coz(std::string_view metin, std::
   try {
     m = Json::parse(metin);
   } catch (const std::exception& e) {
-    return hata(fmt::format("not JSON ({})", e.what()));
+    return hata(fmt::format("not JSON ({})", alinti(e.what())));
   }
   if (!m.is_object()) return hata("not a JSON object");
   auto surum = secimli_metin(m, "version");
@@ -370,8 +370,9 @@ Sonuc<std::optional<GuncellemeKaydi>> manifest_coz(std::string_view metin, std::
   if (!*surum) return hata("`version` is missing");
   const auto fark = surum_karsilastir(**surum, mevcut_surum);
   if (!fark) {
-    if (!surum_coz(**surum)) return hata(fmt::format("`version` \"{}\" is not a semantic version", **surum));
-    return hata(fmt::format("the running version \"{}\" is not a semantic version", mevcut_surum));
+    // The manifest's texts are quoted by their start only: a manifest may be a megabyte long.
+    if (!surum_coz(**surum)) return hata(fmt::format("`version` \"{}\" is not a semantic version", alinti(**surum)));
+    return hata(fmt::format("the running version \"{}\" is not a semantic version", alinti(mevcut_surum)));
   }
   if (*fark <= 0) return std::optional<GuncellemeKaydi>{};
 
@@ -680,6 +681,10 @@ std::optional<std::filesystem::path> ev_ile_coz(std::string_view deger, const ch
 }
 
 }  // namespace
+
+Sonuc<std::optional<GuncellemeKaydi>> manifest_metni_coz(std::string_view metin, std::string_view mevcut_surum) {
+  return manifest_coz(metin, mevcut_surum);
+}
 
 // ---------------------------------------------------------------------------------------------
 

@@ -95,6 +95,10 @@ Sonuc<std::optional<GuncellemeKaydi>> guncelleme_denetle(const GuncelleyiciAyarl
                                                          std::string_view mevcut_surum,
                                                          const GuncelleyiciSinirlari& sinirlar = {});
 
+// A manifest's text read as guncelleme_denetle reads an endpoint's answer: the update it offers
+// when its version is newer than mevcut_surum, none otherwise.
+Sonuc<std::optional<GuncellemeKaydi>> manifest_metni_coz(std::string_view metin, std::string_view mevcut_surum);
+
 // Checks a file against a minisign signature (file text) and public key (see above): the key
 // ids must match, the signature must cover the file (Ed25519 over the file for "Ed", over its
 // BLAKE2b-512 for "ED") and the global signature its trusted comment.

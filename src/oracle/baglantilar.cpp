@@ -239,11 +239,22 @@ Sonuc<void> ileri_tamamla(KimlikDeposu& d, const Bekleyen& b) {
   return {};
 }
 
-// A change that did not happen: only its staging entries exist to be removed.
-Sonuc<void> geri_al(KimlikDeposu& d, const Bekleyen& b) {
-  for (const auto& [kaynak, hedef] : b.tasi)
+// A change that did not happen, with `metin` the file as it stays. Its staging entries go, and so
+// does every target of a move that no connection of the file names: a keyring that failed after
+// a password was copied but before its source was removed left that copy behind (a rename's new
+// name). Such an entry can be no connection's password, so removing it never loses one.
+Sonuc<void> geri_al(KimlikDeposu& d, const Bekleyen& b, const std::optional<std::string>& metin) {
+  // A file that cannot be read names nothing we can trust: then only the staging entries go.
+  const auto kalan = metinden_liste(metin);
+  const auto adli = [&](std::string_view ad) {
+    return !kalan || std::any_of(kalan->begin(), kalan->end(), [&](const BaglantiTanim& t) { return t.ad == ad; });
+  };
+  for (const auto& [kaynak, hedef] : b.tasi) {
     if (kaynak.starts_with(ARA_ONEKI))
       if (auto r = d.sil(kaynak); !r) return r;
+    if (!adli(hedef))
+      if (auto r = d.sil(hedef); !r) return r;
+  }
   return {};
 }
 
@@ -257,7 +268,7 @@ Sonuc<void> bekleyeni_coz(const cerceve::Uygulama& app, const fs::path& baglanti
     auto metin = dosya_metni(baglantilar);
     if (!metin) return hata(metin.error());
     auto& d = *app.durum<BaglantilarDurum>().kimlik(app);
-    auto r = *metin == b->dosya ? ileri_tamamla(d, *b) : geri_al(d, *b);
+    auto r = *metin == b->dosya ? ileri_tamamla(d, *b) : geri_al(d, *b, *metin);
     if (!r) return hata(ceviri_bicimle("baglanti.keychain-yazilamadi", {std::string_view(r.error())}));
   }
   return bekleyen_sil(yol);
@@ -291,7 +302,7 @@ Sonuc<void> degisikligi_yap(const cerceve::Uygulama& app, const fs::path& yol, c
     // The keyring failed midway: the file goes back, and the note's rule for a change that did
     // not happen removes the staging entry. Should that fail too, the note stays for the next try.
     bool geri = onceki ? static_cast<bool>(yaz(yol, *onceki)) : (::unlink(yol.c_str()) == 0 || errno == ENOENT);
-    if (geri && geri_al(d, b)) (void)bekleyen_sil(not_yolu);
+    if (geri && geri_al(d, b, onceki)) (void)bekleyen_sil(not_yolu);
     return hata(ceviri_bicimle("baglanti.keychain-yazilamadi", {std::string_view(r.error())}));
   }
   return bekleyen_sil(not_yolu);

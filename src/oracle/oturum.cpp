@@ -74,8 +74,8 @@ std::optional<OturumKimligi> oturum_kimligi_al(const OturumKimlikKaydi& kayit, s
 
 void oturum_kimligi_sil(OturumKimlikKaydi& kayit, std::string_view ad) { kayit.sil(ad); }
 
-Sonuc<void> acik_oturum_gerekli(const cerceve::Uygulama& app, std::string_view baglanti) {
-  if (app.durum<OturumKimlikKaydi>().al(baglanti)) return {};
+Sonuc<void> acik_oturum_gerekli(const OturumKimlikKaydi& kayit, std::string_view baglanti) {
+  if (kayit.al(baglanti)) return {};
   return hata(ceviri_bicimle("ws.baglanti-kapali", {baglanti}));
 }
 

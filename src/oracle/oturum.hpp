@@ -70,7 +70,7 @@ std::optional<OturumKimligi> oturum_kimligi_al(const OturumKimlikKaydi& kayit, s
 void oturum_kimligi_sil(OturumKimlikKaydi& kayit, std::string_view ad);
 
 // Fails with "ws.baglanti-kapali" unless the user is connected to the connection.
-Sonuc<void> acik_oturum_gerekli(const cerceve::Uygulama& app, std::string_view baglanti);
+Sonuc<void> acik_oturum_gerekli(const OturumKimlikKaydi& kayit, std::string_view baglanti);
 
 // Side sessions are opened only for a connected connection; long jobs and export workers run on
 // their own and may open theirs from the stored password.

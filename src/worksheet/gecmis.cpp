@@ -5,6 +5,8 @@
 #include <algorithm>
 #include <filesystem>
 #include <system_error>
+#include <utility>
+#include <vector>
 
 #include <fmt/format.h>
 #include <unicode/uchar.h>
@@ -89,8 +91,46 @@ std::size_t deger_sonu(std::string_view s, std::size_t i) {
   return j;
 }
 
-bool sozcuk_var(std::string_view kucuk, std::size_t i, std::string_view sozcuk) {
-  return kucuk.substr(std::min(i, kucuk.size())).starts_with(sozcuk);
+// Oracle's identifier characters: a keyword stands only where none of them touches it, so
+// XIDENTIFIED or VALUESxyz are names (or a password), never the keyword.
+bool sozcuk_harfi(UChar32 c) { return c == '_' || c == '$' || c == '#' || u_isalnum(c); }
+
+bool onunde_harf(std::string_view s, std::size_t i) {
+  if (i == 0 || i > s.size()) return false;
+  // Back over at most three continuation bytes to where the character before i begins; bytes
+  // that do not make one character ending at i are no letter.
+  std::size_t bas = i - 1;
+  while (bas > 0 && i - bas < 4 && (static_cast<unsigned char>(s[bas]) & 0xC0) == 0x80) --bas;
+  std::size_t j = bas;
+  UChar32 c;
+  U8_NEXT_OR_FFFD(s.data(), j, s.size(), c);
+  return j == i && sozcuk_harfi(c);
+}
+
+bool ardinda_harf(std::string_view s, std::size_t i) {
+  if (i >= s.size()) return false;
+  std::size_t j = i;
+  UChar32 c;
+  U8_NEXT_OR_FFFD(s.data(), j, s.size(), c);
+  return sozcuk_harfi(c);
+}
+
+// The whole word `sozcuk` (lower case) starts at i: its letters in any case, no identifier
+// character right after it. The character before is the caller's to check.
+bool sozcuk_var(std::string_view kucuk, std::string_view s, std::size_t i, std::string_view sozcuk) {
+  return kucuk.substr(std::min(i, kucuk.size())).starts_with(sozcuk) && !ardinda_harf(s, i + sozcuk.size());
+}
+
+// Where the keyword search goes on after a masked value [bas, son). A quoted value that holds a
+// ";" may be a quote left open in its statement and closed only by a quote of a later one (whose
+// password would then lie outside the mask), so the search goes on after the ";" too: the span
+// stays masked, and so does whatever password the text after the ";" holds.
+std::size_t sonraki_arama(std::string_view s, std::size_t bas, std::size_t son) {
+  if (tirnak_mi(s, bas)) {
+    const std::size_t nokta_virgul = s.find(';', bas + 1);
+    if (nokta_virgul < son) return nokta_virgul + 1;
+  }
+  return son;
 }
 
 }  // namespace
@@ -100,30 +140,23 @@ std::string gecmis_sifre_maskele(std::string_view s) {
   for (char& c : kucuk)
     if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
 
-  std::string cikti;
-  cikti.reserve(s.size());
-  std::size_t kopyalanan = 0;  // input before this is in cikti (or masked)
-  auto maskele = [&](std::size_t bas, std::size_t son) {
-    cikti.append(s.substr(kopyalanan, bas - kopyalanan));
-    cikti += "'***'";
-    kopyalanan = son;
-  };
+  // Masked spans, in the order found; the two readings of an open quote may overlap.
+  std::vector<std::pair<std::size_t, std::size_t>> maskeler;
 
   std::size_t ara = 0;
-  for (;;) {
+  while (ara < s.size()) {
     const std::size_t p = kucuk.find("identified", ara);
     if (p == std::string::npos) break;
+    ara = p + 1;
+    if (onunde_harf(s, p)) continue;
     // Oracle takes any white space between the two words, line feeds and tabs included, so
     // the mask must too: a statement split over lines keeps its password hidden.
     const std::size_t by = bosluk_atla(s, p + 10);
-    if (by == p + 10 || !sozcuk_var(kucuk, by, "by")) {
-      ara = p + 1;
-      continue;
-    }
+    if (by == p + 10 || !sozcuk_var(kucuk, s, by, "by")) continue;
     const std::size_t ifade_sonu = by + 2;
     std::size_t deger = bosluk_atla(s, ifade_sonu);
     // IDENTIFIED BY VALUES '<hash>': the keyword stays, the hash is what must not be kept.
-    if (sozcuk_var(kucuk, deger, "values")) {
+    if (sozcuk_var(kucuk, s, deger, "values")) {
       const std::size_t t = bosluk_atla(s, deger + 6);
       if (tirnak_mi(s, t)) deger = t;
     }
@@ -132,21 +165,32 @@ std::string gecmis_sifre_maskele(std::string_view s) {
       ara = ifade_sonu;
       continue;
     }
-    maskele(deger, son);
-    ara = son;
+    maskeler.emplace_back(deger, son);
+    ara = sonraki_arama(s, deger, son);
     // ALTER USER ... IDENTIFIED BY <new> REPLACE <old>: the old password is a password too.
     const std::size_t r = bosluk_atla(s, son);
-    if (sozcuk_var(kucuk, r, "replace")) {
+    if (sozcuk_var(kucuk, s, r, "replace")) {
       const std::size_t t = r + 7;
       const std::size_t eski = bosluk_atla(s, t);
-      if (eski > t || tirnak_mi(s, t)) {
-        const std::size_t eski_son = deger_sonu(s, eski);
-        if (eski_son > eski) {
-          maskele(eski, eski_son);
-          ara = eski_son;
-        }
-      }
+      const std::size_t eski_son = eski > t || tirnak_mi(s, t) ? deger_sonu(s, eski) : eski;
+      // The search goes on from the new password's end: a keyword found again inside the old
+      // one's span only masks what is masked already.
+      if (eski_son > eski) maskeler.emplace_back(eski, eski_son);
     }
+  }
+
+  std::ranges::sort(maskeler);
+  std::string cikti;
+  cikti.reserve(s.size());
+  std::size_t kopyalanan = 0;  // input before this is in cikti (or masked)
+  for (const auto& [bas, son] : maskeler) {
+    if (bas < kopyalanan) {  // overlaps the mask before: one mask covers both
+      kopyalanan = std::max(kopyalanan, son);
+      continue;
+    }
+    cikti.append(s.substr(kopyalanan, bas - kopyalanan));
+    cikti += "'***'";
+    kopyalanan = son;
   }
   cikti.append(s.substr(kopyalanan));
   return cikti;

@@ -77,8 +77,10 @@ Sonuc<void> gecmis_temizle(const cerceve::Uygulama& app, std::string_view baglan
 
 // ---- the pieces, for the tests and for anyone who stores statements --------------------------
 
-// The text with the password after every IDENTIFIED BY (any white space between and after the
-// words), after IDENTIFIED BY VALUES and after REPLACE replaced by '***'.
+// The text with the password after every IDENTIFIED BY (whole words, any white space between and
+// after them), after IDENTIFIED BY VALUES and after REPLACE replaced by '***'. A quoted password
+// runs to its closing quote (to the end when none); when a ";" lies inside it, the text after
+// the ";" is searched too, so a quote left open in one statement never uncovers a later password.
 std::string gecmis_sifre_maskele(std::string_view metin);
 // The LIKE pattern that finds `aranan` literally (with ESCAPE '\').
 std::string gecmis_arama_deseni(std::string_view aranan);

@@ -409,7 +409,7 @@ Sonuc<std::uint64_t> uzun_is_baslat(const cerceve::Uygulama& app, std::string_vi
   // A job cannot be confirmed: a statement that would need the user's confirmation is refused.
   if (!tehlike::tehlike_sinifla(sql, worksheet::uretim_baglantisi_mi(app, baglanti)))
     return hata(std::string(ceviri("ws.onaysiz-tehlikeli", DIL_TURKCE.load())));
-  if (auto a = oturum::acik_oturum_gerekli(app, baglanti); !a) return hata(std::move(a.error()));
+  if (auto a = oturum::acik_oturum_gerekli(app.durum<oturum::OturumKimlikKaydi>(), baglanti); !a) return hata(std::move(a.error()));
 
   auto& durum = app.durum<UzunIsDurum>();
   std::uint64_t id = 0;
@@ -450,8 +450,7 @@ Sonuc<std::uint64_t> uzun_is_baslat(const cerceve::Uygulama& app, std::string_vi
   return id;
 }
 
-std::vector<UzunIsKaydi> uzun_isler(const cerceve::Uygulama& app) {
-  auto& durum = app.durum<UzunIsDurum>();
+std::vector<UzunIsKaydi> uzun_isler(UzunIsDurum& durum) {
   std::vector<UzunIsKaydi> liste;
   {
     std::lock_guard k(durum.kilit);
@@ -464,8 +463,7 @@ std::vector<UzunIsKaydi> uzun_isler(const cerceve::Uygulama& app) {
   return liste;
 }
 
-json uzun_is_sonuc(const cerceve::Uygulama& app, std::int64_t id) {
-  auto& durum = app.durum<UzunIsDurum>();
+json uzun_is_sonuc(UzunIsDurum& durum, std::int64_t id) {
   std::shared_ptr<const json> sonuc;
   {
     std::lock_guard k(durum.kilit);
@@ -474,8 +472,7 @@ json uzun_is_sonuc(const cerceve::Uygulama& app, std::int64_t id) {
   return sonuc ? *sonuc : json();
 }
 
-Sonuc<void> uzun_is_iptal(const cerceve::Uygulama& app, std::int64_t id) {
-  auto& durum = app.durum<UzunIsDurum>();
+Sonuc<void> uzun_is_iptal(UzunIsDurum& durum, sidecar::SidecarDurum& yan, std::int64_t id) {
   std::string oturum_adi;
   {
     std::lock_guard k(durum.kilit);
@@ -484,7 +481,7 @@ Sonuc<void> uzun_is_iptal(const cerceve::Uygulama& app, std::int64_t id) {
     is->iptal_suruyor = true;
     oturum_adi = is_oturumu_adi(is->kayit.baglanti, is->kayit.id);
   }
-  auto r = sidecar::iptal(sc(app), {.ad = oturum_adi});
+  auto r = sidecar::iptal(yan, {.ad = oturum_adi});
   {
     std::lock_guard k(durum.kilit);
     if (auto is = bul(durum, kimlik_no(id))) {
@@ -502,8 +499,7 @@ Sonuc<void> uzun_is_iptal(const cerceve::Uygulama& app, std::int64_t id) {
   return {};
 }
 
-Sonuc<void> uzun_is_sil(const cerceve::Uygulama& app, std::int64_t id) {
-  auto& durum = app.durum<UzunIsDurum>();
+Sonuc<void> uzun_is_sil(UzunIsDurum& durum, std::int64_t id) {
   std::lock_guard k(durum.kilit);
   auto n = kimlik_no(id);
   auto is = bul(durum, n);

@@ -126,12 +126,12 @@ std::optional<std::string> online_indeks_izi(const cerceve::Uygulama& app, sidec
 
 Sonuc<std::uint64_t> uzun_is_baslat(const cerceve::Uygulama& app, std::string_view baglanti, std::string sql);
 // Newest start first.
-std::vector<UzunIsKaydi> uzun_isler(const cerceve::Uygulama& app);
+std::vector<UzunIsKaydi> uzun_isler(UzunIsDurum& durum);
 // The stored result, or null.
-nlohmann::json uzun_is_sonuc(const cerceve::Uygulama& app, std::int64_t id);
+nlohmann::json uzun_is_sonuc(UzunIsDurum& durum, std::int64_t id);
 // Fails with the sidecar's error when the break could not be sent; the job then keeps running.
-Sonuc<void> uzun_is_iptal(const cerceve::Uygulama& app, std::int64_t id);
-Sonuc<void> uzun_is_sil(const cerceve::Uygulama& app, std::int64_t id);
+Sonuc<void> uzun_is_iptal(UzunIsDurum& durum, sidecar::SidecarDurum& yan, std::int64_t id);
+Sonuc<void> uzun_is_sil(UzunIsDurum& durum, std::int64_t id);
 // The job's state on the server in one sentence (also stored in the job's `sunucu`).
 Sonuc<std::string> uzun_is_denetle(const cerceve::Uygulama& app, std::int64_t id);
 

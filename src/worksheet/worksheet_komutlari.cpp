@@ -55,13 +55,13 @@ constexpr KomutTanimi SATIRLAR[] = {
     {"uzun_is_denetle", Kip::Asenkron, a_uzun_is_denetle, Enjekte::Uygulama, "text", DURUMSUZ, Yer::Havuzda,
      [](KomutBaglami& b) { return dize(uzun_is::uzun_is_denetle(b.app, b.arg.i64("id"))); }},
     {"uzun_is_iptal", Kip::Asenkron, a_uzun_is_iptal, Enjekte::Uygulama, "null", DURUMSUZ, Yer::Havuzda,
-     [](KomutBaglami& b) { return bos(uzun_is::uzun_is_iptal(b.app, b.arg.i64("id"))); }},
+     [](KomutBaglami& b) { return bos(uzun_is::uzun_is_iptal(b.app.durum<uzun_is::UzunIsDurum>(), sidecar_durumu(b), b.arg.i64("id"))); }},
     {"uzun_is_sil", Kip::Asenkron, a_uzun_is_sil, Enjekte::Uygulama, "null", DURUMSUZ, Yer::Havuzda,
-     [](KomutBaglami& b) { return bos(uzun_is::uzun_is_sil(b.app, b.arg.i64("id"))); }},
+     [](KomutBaglami& b) { return bos(uzun_is::uzun_is_sil(b.app.durum<uzun_is::UzunIsDurum>(), b.arg.i64("id"))); }},
     {"uzun_is_sonuc", Kip::Asenkron, a_uzun_is_sonuc, Enjekte::Uygulama, "JSON value or null", DURUMSUZ, Yer::Havuzda,
-     [](KomutBaglami& b) { return deger_json_metni(uzun_is::uzun_is_sonuc(b.app, b.arg.i64("id"))); }},
+     [](KomutBaglami& b) { return deger_json_metni(uzun_is::uzun_is_sonuc(b.app.durum<uzun_is::UzunIsDurum>(), b.arg.i64("id"))); }},
     {"uzun_isler", Kip::Asenkron, ARGSIZ, Enjekte::Uygulama, "list of `UzunIsKaydi`", DURUMSUZ, Yer::Havuzda,
-     [](KomutBaglami& b) -> Sonuc<std::string> { return json_metni(uzun_is::uzun_isler(b.app)); }},
+     [](KomutBaglami& b) -> Sonuc<std::string> { return json_metni(uzun_is::uzun_isler(b.app.durum<uzun_is::UzunIsDurum>())); }},
     {"veri_ice_aktar", Kip::Asenkron, a_veri_ice_aktar, Enjekte::Uygulama, "JSON value", DURUMSUZ, Yer::Havuzda,
      [](KomutBaglami& b) {
        const auto baglanti = b.arg.metin("baglanti");

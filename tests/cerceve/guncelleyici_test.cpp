@@ -395,6 +395,25 @@ TEST_F(GuncelleyiciDenetim, BozukManifestHataVerir) {
   }
 }
 
+// A manifest of up to a megabyte can put its whole text into what it got wrong; the refusal
+// quotes only its start.
+TEST_F(GuncelleyiciDenetim, BozukManifestinHatasiKisaKalir) {
+  const std::string uzun(100000, 'x');
+  const struct {
+    std::string govde, beklenen;
+  } durumlar[] = {
+      {json{{"version", uzun}, {"url", "https://u/p"}, {"signature", "s"}}.dump(), "not a semantic version"},
+      {"{\"version\": \"" + uzun + "\u0001\"}", "not JSON"},
+  };
+  for (const auto& d : durumlar) {
+    auto r = denetle(d.govde);
+    ASSERT_FALSE(r);
+    EXPECT_THAT(r.error(), HasSubstr(d.beklenen));
+    EXPECT_THAT(r.error(), HasSubstr("xxxx"));
+    EXPECT_LT(r.error().size(), 1000u) << r.error().substr(0, 300);
+  }
+}
+
 TEST_F(GuncelleyiciDenetim, BuyukManifestVeYonlendirmelerSinirli) {
   sunucu.yanitla("/buyuk.json", {200, std::string(2048, ' ') + manifest("0.19.0", "https://u/p", "s")});
   GuncelleyiciSinirlari kucuk;

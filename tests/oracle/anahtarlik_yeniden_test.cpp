@@ -57,7 +57,17 @@ class Daemon {
     fs::permissions(dizin_ / "calisma", fs::perms::owner_all, fs::perm_options::replace);
   }
   ~Daemon() {
-    if (pid_ > 0) ::kill(pid_, SIGKILL);
+    // Gone before the next test starts its own: a daemon still dying would still own the bus
+    // name that the next one waits for, and take the next test's calls down with it.
+    if (pid_ > 0) {
+      const int pidfd = static_cast<int>(::syscall(SYS_pidfd_open, pid_, 0));
+      ::kill(pid_, SIGKILL);
+      if (pidfd >= 0) {
+        pollfd p{pidfd, POLLIN, 0};
+        (void)::poll(&p, 1, -1);
+        ::close(pidfd);
+      }
+    }
     std::error_code ec;
     fs::remove_all(dizin_, ec);
   }
@@ -192,6 +202,74 @@ TEST_F(AnahtarlikYeniden, OlmusAnahtarlikDegisikligiButunReddeder) {
   EXPECT_EQ(bg::sifre_oku(app(), "HR2").value().ac(), "eski");
   ASSERT_TRUE(bg::baglanti_sil(app(), "HR2"));
   EXPECT_EQ(gizli_servis_hesaplari(servis_).value(), std::vector<std::string>{});
+}
+
+// The real keyring, killed right after one chosen call has gone through: the calls after it fail
+// as they would when the daemon dies between two steps of a change.
+class OldurenDepo : public KimlikDeposu {
+ public:
+  OldurenDepo(std::shared_ptr<KimlikDeposu> ic, Daemon& daemon, std::string cagri)
+      : ic_(std::move(ic)), daemon_(daemon), cagri_(std::move(cagri)) {}
+  Sonuc<std::optional<std::string>> oku(std::string_view h) override { return ic_->oku(h); }
+  Sonuc<void> yaz(std::string_view h, std::string_view s) override { return sonra(ic_->yaz(h, s), "yaz", h); }
+  Sonuc<void> sil(std::string_view h) override { return sonra(ic_->sil(h), "sil", h); }
+  bool oldu() const { return oldu_; }
+
+ private:
+  Sonuc<void> sonra(Sonuc<void> r, std::string_view ne, std::string_view hesap) {
+    if (!oldu_ && r && fmt::format("{} {}", ne, hesap) == cagri_) {
+      daemon_.oldur();
+      oldu_ = true;
+    }
+    return r;
+  }
+  std::shared_ptr<KimlikDeposu> ic_;
+  Daemon& daemon_;
+  std::string cagri_;
+  bool oldu_ = false;
+};
+
+// A keyring that dies after a password was copied to its new entry but before the old one was
+// removed: the change fails, the file stays, and once the keyring is back the next read finishes
+// the undo, so the copy does not stay behind as an entry no connection names.
+TEST_F(AnahtarlikYeniden, YarimKalanTasimaYetimBirakmaz) {
+  BaglantiTanim t{.ad = "HR", .host = "db", .port = 1521, .servis = "ORCL", .kullanici = "hr", .tip = "dev",
+                  .rol = "normal", .baglanti_turu = "servis", .tns_yol = {}, .grup = {}};
+  BaglantiTanim yeni_ad = t;
+  yeni_ad.ad = "HR2";
+  const struct {
+    const char* ne;
+    const char* oldugu_cagri;  // the last call the keyring answers
+    std::optional<std::string> sifre;
+  } durumlar[] = {
+      {"rename, killed after the copy", "yaz HR2", std::nullopt},
+      {"rename with a password, killed after the copy", "yaz HR2", "yeni"},
+      {"rename with a password, killed after the staging entry went", "sil ::bekleyen::HR2", "yeni"},
+  };
+  for (const auto& d : durumlar) {
+    SCOPED_TRACE(d.ne);
+    ASSERT_TRUE(bg::baglanti_kaydet(app(), t, Gizli(std::string("eski")), std::nullopt));
+    const auto once = dosya_metni(dosya());
+    auto depo = std::make_shared<OldurenDepo>(gizli_servis_deposu(servis_), daemon_, d.oldugu_cagri);
+    app().durum<bg::BaglantilarDurum>().kimlik_ayarla(depo);
+
+    const auto r = bg::baglanti_kaydet(app(), yeni_ad, d.sifre ? std::optional<Gizli>(Gizli(*d.sifre)) : std::nullopt,
+                                       std::string("HR"));
+    ASSERT_TRUE(depo->oldu()) << "the change never made the chosen call";
+    ASSERT_FALSE(r);
+    EXPECT_EQ(dosya_metni(dosya()), once) << "the file stays as it was";
+
+    daemon_.baslat();
+    app().durum<bg::BaglantilarDurum>().kimlik_ayarla(gizli_servis_deposu(servis_));
+    const auto s = bg::sifre_oku(app(), "HR");
+    ASSERT_TRUE(s) << s.error();
+    EXPECT_EQ(s->ac(), "eski");
+    EXPECT_EQ(gizli_servis_hesaplari(servis_).value(), std::vector<std::string>{"HR"});
+    EXPECT_FALSE(fs::exists(ev_.yeni_veri() / "baglantilar.bekleyen.json"));
+
+    ASSERT_TRUE(bg::baglanti_sil(app(), "HR"));
+    ASSERT_EQ(gizli_servis_hesaplari(servis_).value(), std::vector<std::string>{});
+  }
 }
 
 }  // namespace

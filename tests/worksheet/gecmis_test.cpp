@@ -255,8 +255,27 @@ TEST_F(Gecmis, SifreMaskelenir) {
       {"alter user x identified by \"y\"replace'e'", "alter user x identified by '***'replace'***'"},
       {"alter user x identified by y replace", "alter user x identified by '***' replace"},
       {"alter user x identified by y replacement", "alter user x identified by '***' replacement"},
-      // No word boundary is needed on either side, and other letters are left as they are.
-      {"xidentified bypw", "xidentified by'***'"},
+      // The keywords are whole words: an identifier character on either side makes a name of
+      // them, and other letters are left as they are.
+      {"xidentified by pw", "xidentified by pw"},
+      {"a_identified by pw; ğidentified by pw2", "a_identified by pw; ğidentified by pw2"},
+      {"identified bypw", "identified bypw"},
+      {"identified by_x 'y'", "identified by_x 'y'"},
+      {"(identified by pw)", "(identified by '***')"},
+      {"CREATE USER u IDENTIFIED BY VALUESxyz", "CREATE USER u IDENTIFIED BY '***'"},
+      {"create user u identified by valuesx 'S:12'", "create user u identified by '***' 'S:12'"},
+      {"create user u identified by values'S:12'", "create user u identified by values'***'"},
+      {"alter user x identified by y replace_x 'z'", "alter user x identified by '***' replace_x 'z'"},
+      // A quote left open in one statement and closed by a quote of a later one: the later
+      // statement's password is masked too, whichever way the quotes pair.
+      {"alter user a identified by 'p1;\nalter user b identified by 'p2';",
+       "alter user a identified by '***';"},
+      {"alter user a identified by \"p1;\nselect 1 from dual;\nalter user b identified by \"p2\" account lock",
+       "alter user a identified by '***' account lock"},
+      {"alter user a identified by \"x;y\" replace 'o;\nalter user b identified by 'p2'",
+       "alter user a identified by '***' replace '***'"},
+      // A quoted password may hold a ";" of its own; what follows its closing quote stays.
+      {"alter user a identified by \"p;q\"; select 'z' from dual", "alter user a identified by '***'; select 'z' from dual"},
       {"CREATE USER ğ IDENTIFIED BY şifre_ğ DEFAULT", "CREATE USER ğ IDENTIFIED BY '***' DEFAULT"},
       {"CREATE DATABASE LINK l CONNECT TO u IDENTIFIED BY \"p\" USING 'uzak'",
        "CREATE DATABASE LINK l CONNECT TO u IDENTIFIED BY '***' USING 'uzak'"},

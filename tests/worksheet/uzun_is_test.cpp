@@ -128,8 +128,8 @@ class UzunIsBenzetim : public BenzetimTesti {
   }
   ~UzunIsBenzetim() override {
     // whatever a failed test left running is cancelled, so that every thread ends
-    for (const auto& k : ui::uzun_isler(app()))
-      if (k.durum == ui::KOSUYOR) (void)ui::uzun_is_iptal(app(), static_cast<std::int64_t>(k.id));
+    for (const auto& k : ui::uzun_isler(durum()))
+      if (k.durum == ui::KOSUYOR) (void)ui::uzun_is_iptal(durum(), sc(), static_cast<std::int64_t>(k.id));
     tutulanlari_birak();
     iplikleri_bekle();
   }
@@ -162,7 +162,7 @@ class UzunIsBenzetim : public BenzetimTesti {
     return r ? *r : 0;
   }
   std::optional<ui::UzunIsKaydi> kayit(std::uint64_t id) {
-    for (auto& k : ui::uzun_isler(app()))
+    for (auto& k : ui::uzun_isler(durum()))
       if (k.id == id) return k;
     return std::nullopt;
   }
@@ -212,7 +212,7 @@ class UzunIsBenzetim : public BenzetimTesti {
 };
 
 TEST_F(UzunIsBenzetim, KimliklerBoslukluArtar) {
-  EXPECT_TRUE(ui::uzun_isler(app()).empty());
+  EXPECT_TRUE(ui::uzun_isler(durum()).empty());
   auto kapali = ui::uzun_is_baslat(app(), "DEV", "select 1 from dual");
   ASSERT_FALSE(kapali);
   EXPECT_EQ(kapali.error(), "'DEV' is not connected — nothing was run. Connect first.");
@@ -230,7 +230,7 @@ TEST_F(UzunIsBenzetim, KimliklerBoslukluArtar) {
   EXPECT_EQ(baslat("DEV", "SELECT 3 AS uc FROM dual"), 3u);
   iplikleri_bekle();
 
-  const auto liste = ui::uzun_isler(app());
+  const auto liste = ui::uzun_isler(durum());
   ASSERT_EQ(liste.size(), 2u);
   EXPECT_EQ(liste[0].id, 3u) << "newest first";
   EXPECT_EQ(liste[1].id, 1u);
@@ -275,7 +275,7 @@ TEST_F(UzunIsBenzetim, SorguIlkBinSatiriTutar) {
   EXPECT_EQ(k->satir, 1000);
   EXPECT_TRUE(k->sonuc_var);
   EXPECT_FALSE(k->commit_edildi);
-  const auto s = ui::uzun_is_sonuc(app(), static_cast<std::int64_t>(id));
+  const auto s = ui::uzun_is_sonuc(durum(), static_cast<std::int64_t>(id));
   EXPECT_EQ(s["kolonlar"], json::array({"N"}));
   EXPECT_EQ(s["satirlar"].size(), 1000u);
   EXPECT_EQ(s["bitti"], false) << "there were more rows than were kept";
@@ -283,7 +283,7 @@ TEST_F(UzunIsBenzetim, SorguIlkBinSatiriTutar) {
   const auto kk = kayit(on);
   ASSERT_TRUE(kk);
   EXPECT_EQ(kk->satir, 10);
-  EXPECT_EQ(ui::uzun_is_sonuc(app(), static_cast<std::int64_t>(on))["bitti"], true);
+  EXPECT_EQ(ui::uzun_is_sonuc(durum(), static_cast<std::int64_t>(on))["bitti"], true);
 
   const auto biten = olaylar("uzun-is-bitti");
   ASSERT_EQ(biten.size(), 2u);
@@ -294,8 +294,8 @@ TEST_F(UzunIsBenzetim, SorguIlkBinSatiriTutar) {
   EXPECT_FALSE(acik_mi("DEV::is1")) << "the job's session ends with the job";
   EXPECT_FALSE(acik_mi("DEV::is2"));
   EXPECT_EQ(log_satirlari("| uzun_is |").size(), 2u);
-  EXPECT_TRUE(ui::uzun_is_sonuc(app(), 99).is_null());
-  EXPECT_TRUE(ui::uzun_is_sonuc(app(), -1).is_null());
+  EXPECT_TRUE(ui::uzun_is_sonuc(durum(), 99).is_null());
+  EXPECT_TRUE(ui::uzun_is_sonuc(durum(), -1).is_null());
 }
 
 TEST_F(UzunIsBenzetim, GuncellemeSatirSayisiVeCommit) {
@@ -308,7 +308,7 @@ TEST_F(UzunIsBenzetim, GuncellemeSatirSayisiVeCommit) {
   EXPECT_EQ(k->satir, 2);
   EXPECT_FALSE(k->sonuc_var);
   EXPECT_TRUE(k->commit_edildi);
-  EXPECT_TRUE(ui::uzun_is_sonuc(app(), static_cast<std::int64_t>(id)).is_null());
+  EXPECT_TRUE(ui::uzun_is_sonuc(durum(), static_cast<std::int64_t>(id)).is_null());
   // seen from another session: the change outlived the job's session
   EXPECT_EQ(sorgu("DEV", "SELECT SUM(salary) AS toplam FROM employees WHERE department_id = 60"),
             json::array({{{"TOPLAM", 15002}}}));
@@ -322,7 +322,7 @@ TEST_F(UzunIsBenzetim, KosarkenIptal) {
   baglan("DEV");
   const auto id = baslat("DEV", "BEGIN DBMS_SESSION.SLEEP(120); END;");
   kosana_kadar("DEV", id);
-  ASSERT_TRUE(ui::uzun_is_iptal(app(), static_cast<std::int64_t>(id)));
+  ASSERT_TRUE(ui::uzun_is_iptal(durum(), sc(), static_cast<std::int64_t>(id)));
   {
     const auto k = kayit(id);
     ASSERT_TRUE(k);
@@ -340,11 +340,11 @@ TEST_F(UzunIsBenzetim, KosarkenIptal) {
   EXPECT_FALSE(acik_mi("DEV::is1"));
 
   // cancelling a job that is over changes nothing; then it can be removed
-  EXPECT_TRUE(ui::uzun_is_iptal(app(), static_cast<std::int64_t>(id)));
+  EXPECT_TRUE(ui::uzun_is_iptal(durum(), sc(), static_cast<std::int64_t>(id)));
   EXPECT_EQ(kayit(id)->hata, k->hata);
-  EXPECT_TRUE(ui::uzun_is_sil(app(), static_cast<std::int64_t>(id)));
+  EXPECT_TRUE(ui::uzun_is_sil(durum(), static_cast<std::int64_t>(id)));
   EXPECT_FALSE(kayit(id));
-  EXPECT_TRUE(ui::uzun_is_sil(app(), 12345)) << "an unknown id is not an error";
+  EXPECT_TRUE(ui::uzun_is_sil(durum(), 12345)) << "an unknown id is not an error";
 }
 
 TEST_F(UzunIsBenzetim, GonderilmedenIptalEdilenIsHicKosmaz) {
@@ -352,7 +352,7 @@ TEST_F(UzunIsBenzetim, GonderilmedenIptalEdilenIsHicKosmaz) {
   tut_ = true;
   const auto id = baslat("DEV", "UPDATE employees SET salary = 1 WHERE employee_id = 100");
   ASSERT_TRUE(acik_mi("DEV::is1"));
-  ASSERT_TRUE(ui::uzun_is_iptal(app(), static_cast<std::int64_t>(id)));
+  ASSERT_TRUE(ui::uzun_is_iptal(durum(), sc(), static_cast<std::int64_t>(id)));
   tutulanlari_birak();
   iplikleri_bekle();
   const auto k = kayit(id);
@@ -367,8 +367,8 @@ TEST_F(UzunIsBenzetim, GonderilmedenIptalEdilenIsHicKosmaz) {
   // a cancelled job may be removed before its thread ran: the thread then only cleans up
   tut_ = true;
   const auto ikinci = baslat("DEV", "UPDATE employees SET salary = 2 WHERE employee_id = 100");
-  ASSERT_TRUE(ui::uzun_is_iptal(app(), static_cast<std::int64_t>(ikinci)));
-  ASSERT_TRUE(ui::uzun_is_sil(app(), static_cast<std::int64_t>(ikinci)));
+  ASSERT_TRUE(ui::uzun_is_iptal(durum(), sc(), static_cast<std::int64_t>(ikinci)));
+  ASSERT_TRUE(ui::uzun_is_sil(durum(), static_cast<std::int64_t>(ikinci)));
   tutulanlari_birak();
   iplikleri_bekle();
   EXPECT_FALSE(kayit(ikinci));
@@ -382,15 +382,15 @@ TEST_F(UzunIsBenzetim, UlasmayanIptalIsiKosturur) {
   const auto id = baslat("DEV", "BEGIN DBMS_SESSION.SLEEP(120); END;");
   kosana_kadar("DEV", id);
   ariza_yaz({{{"id", "i1"}, {"tur", "iptal"}, {"oturum", "DEV::is1"}}});
-  auto r = ui::uzun_is_iptal(app(), static_cast<std::int64_t>(id));
+  auto r = ui::uzun_is_iptal(durum(), sc(), static_cast<std::int64_t>(id));
   ASSERT_FALSE(r) << "a break that did not get through is not a cancel";
   EXPECT_NE(r.error().find("ORA-12152"), std::string::npos) << r.error();
   EXPECT_EQ(kayit(id)->durum, ui::KOSUYOR);
-  auto sil = ui::uzun_is_sil(app(), static_cast<std::int64_t>(id));
+  auto sil = ui::uzun_is_sil(durum(), static_cast<std::int64_t>(id));
   ASSERT_FALSE(sil);
   EXPECT_EQ(sil.error(), "A running job cannot be removed — cancel it first");
 
-  ASSERT_TRUE(ui::uzun_is_iptal(app(), static_cast<std::int64_t>(id)));
+  ASSERT_TRUE(ui::uzun_is_iptal(durum(), sc(), static_cast<std::int64_t>(id)));
   iplikleri_bekle();
   const auto k = kayit(id);
   EXPECT_EQ(k->durum, ui::IPTAL);
@@ -448,7 +448,7 @@ TEST_F(UzunIsBenzetim, SunucuDurumuCumleleri) {
   const auto sid2 = sorgu("SYS1", "SELECT sid FROM v$session WHERE client_identifier = 'SYS1::is2'").at(0)["SID"].dump();
   EXPECT_TRUE(kosan->starts_with("The job is still running in Oracle: SID " + sid2 + " (PL/SQL lock timer, "))
       << *kosan;
-  ASSERT_TRUE(ui::uzun_is_iptal(app(), static_cast<std::int64_t>(uyuyan)));
+  ASSERT_TRUE(ui::uzun_is_iptal(durum(), sc(), static_cast<std::int64_t>(uyuyan)));
   tutulanlari_birak();
   iplikleri_bekle();
   auto gitti = ui::uzun_is_denetle(app(), static_cast<std::int64_t>(uyuyan));
@@ -476,10 +476,10 @@ TEST_F(UzunIsBenzetim, YarimKalanOnlineIndeksUyarisi) {
   const std::string sc_sql = "create index dept_name_ix on dept (dname) online";
   const auto hr = baslat("DEV", hr_sql);
   kosana_kadar("DEV", hr);
-  ASSERT_TRUE(ui::uzun_is_iptal(app(), static_cast<std::int64_t>(hr)));
+  ASSERT_TRUE(ui::uzun_is_iptal(durum(), sc(), static_cast<std::int64_t>(hr)));
   const auto sc_is = baslat("SC", sc_sql);
   kosana_kadar("SC", sc_is);
-  ASSERT_TRUE(ui::uzun_is_iptal(app(), static_cast<std::int64_t>(sc_is)));
+  ASSERT_TRUE(ui::uzun_is_iptal(durum(), sc(), static_cast<std::int64_t>(sc_is)));
   iplikleri_bekle();
 
   // HR may read the build flag (it is set); SCOTT may not (the entry may be unfinished)
@@ -518,7 +518,7 @@ TEST_F(UzunIsBenzetim, IplikBaslamazsaIsBasarisizVeOturumKapali) {
   EXPECT_EQ(k->durum, ui::HATA);
   EXPECT_EQ(k->hata, "Resource temporarily unavailable");
   EXPECT_FALSE(acik_mi("DEV::is1"));
-  EXPECT_TRUE(ui::uzun_is_sil(app(), 1)) << "a failed job can be removed";
+  EXPECT_TRUE(ui::uzun_is_sil(durum(), 1)) << "a failed job can be removed";
 }
 
 }  // namespace
