@@ -501,7 +501,9 @@ const ONDEN_SINIRI = 10000;
 // waits for it as for any call before it.
 function ondenOku(o, anahtar, akis, n) {
   if (n <= 0 || n > ONDEN_SINIRI) return;
-  o.kuyruk = o.kuyruk.then(async () => {
+  // after the reply of this page has gone out: a driver whose fetch does not wait on the network
+  // would otherwise run the whole read-ahead before the reply is written
+  o.kuyruk = o.kuyruk.then(() => new Promise((r) => setImmediate(r))).then(async () => {
     if (o.kapandi || o.kopuk || o.akislar.get(anahtar) !== akis) return;
     try {
       await surucuCagrisi(o, undefined, () => doldur(akis, n + 1));
