@@ -349,6 +349,8 @@ class Oturum {
     this.kimlik = kimlik; // {sid, serial, inst}
     this.kuyruk = Promise.resolve();
     this.kosan = 0;
+    this.onden = 0; // read-aheads running
+    this.ondenKesildi = false;
     this.akislar = new Map();
     this.kapandi = false;
     this.kopuk = false;
@@ -495,6 +497,11 @@ async function akistanOku(akis, n) {
 // Above this many rows a page is not read ahead: the rows would sit in memory twice.
 const ONDEN_SINIRI = 10000;
 
+async function ondenKes(o) {
+  o.ondenKesildi = true;
+  try { await o.baglanti.break(); } catch { /* the fetch ends anyway */ }
+}
+
 // After a page that did not end the result, the next page of the same size is fetched and
 // converted in the session's queue while the client works on this one. It does not count as a
 // running call: a cancel has nothing of the user's to break, and the next call of the session
@@ -505,11 +512,17 @@ function ondenOku(o, anahtar, akis, n) {
   // would otherwise run the whole read-ahead before the reply is written
   o.kuyruk = o.kuyruk.then(() => new Promise((r) => setImmediate(r))).then(async () => {
     if (o.kapandi || o.kopuk || o.akislar.get(anahtar) !== akis) return;
+    o.onden++;
+    o.ondenKesildi = false;
     try {
       await surucuCagrisi(o, undefined, () => doldur(akis, n + 1));
       ekle(akis.hazir, satirlariCevir(akis.ileri.splice(0), akis.meta));
     } catch (e) {
-      akis.ondenHata = e;
+      // a read-ahead broken off by a cancel or a close is no failure of the user's: the next page
+      // fetches again
+      if (!o.ondenKesildi) akis.ondenHata = e;
+    } finally {
+      o.onden--;
     }
   });
 }
@@ -614,6 +627,8 @@ async function kapatIc(o, kopuk) {
   }
   if (o.kosan > 0) {
     try { await o.baglanti.break(); } catch { /* the call ends anyway */ }
+  } else if (o.onden > 0) {
+    await ondenKes(o);
   }
   await o.kuyruk;
   for (const akis of o.akislar.values()) await akisiKapat(akis);
@@ -788,7 +803,12 @@ async function plsql(p) {
 
 async function iptal(p) {
   const o = oturumGerekli(metin(p, 'ad'));
-  if (o.kosan === 0) return { durum: 'bosta' };
+  if (o.kosan === 0) {
+    // Nothing of the user's runs, but a slow read-ahead may hold the session: it is broken off so
+    // that what waits behind it can start.
+    if (o.onden > 0) await ondenKes(o);
+    return { durum: 'bosta' };
+  }
   await o.baglanti.break();
   return { durum: 'kesildi' };
 }
