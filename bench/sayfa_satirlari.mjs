@@ -10,12 +10,11 @@
 // the same two-column table. Both alternate, each figure is the median of the runs, and the
 // page's time is printed as a ratio to the sidecar's measured in the same run; also the time to
 // the first page in each (the first rows on screen).
-import { spawn } from 'node:child_process';
 import fs from 'node:fs';
 import os from 'node:os';
 import path from 'node:path';
-import readline from 'node:readline';
 import { fileURLToPath, pathToFileURL } from 'node:url';
+import { cocukBaslat, worksheetBagla } from './ortak.mjs';
 
 const KOK = path.resolve(path.dirname(fileURLToPath(import.meta.url)), '..');
 if (process.env.TSVDL_PROGRAM) process.env.TSVDL_PROGRAM = path.resolve(process.env.TSVDL_PROGRAM);
@@ -39,30 +38,6 @@ async function komutYolu() {
     build: { write: false, minify: true, lib: { entry: 'src/api/komut.ts', formats: ['iife'], name: 'TsvdlKomut' } },
   });
   return (Array.isArray(sonuc) ? sonuc[0] : sonuc).output[0].code;
-}
-
-// The sidecar script alone, over its pipe, as the C++ client drives it.
-function sidecarBaslat(dizin) {
-  const cocuk = spawn(process.execPath, [path.join(KOK, 'sidecar/index.mjs')], {
-    env: { ...process.env, NODE_OPTIONS: '--conditions=benzetim', TSVDL_BENZETIM_DIZIN: dizin },
-    stdio: ['pipe', 'pipe', 'ignore'],
-  });
-  const bekleyen = new Map();
-  let no = 0;
-  readline.createInterface({ input: cocuk.stdout }).on('line', (s) => {
-    const y = JSON.parse(s);
-    const b = bekleyen.get(y.id);
-    bekleyen.delete(y.id);
-    if (y.hata) b.red(new Error(y.hata));
-    else b.coz(y.sonuc);
-  });
-  const cagir = (metod, params) =>
-    new Promise((coz, red) => {
-      const id = ++no;
-      bekleyen.set(id, { coz, red });
-      cocuk.stdin.write(`${JSON.stringify({ id, metod, params })}\n`);
-    });
-  return { cagir, bitir: () => new Promise((r) => { cocuk.once('exit', r); cocuk.stdin.end(); }) };
 }
 
 async function sidecarAkisi(c, sayfa) {
@@ -102,7 +77,7 @@ const sayfaAkisi = (p, sayfa) =>
 const dizin = fs.mkdtempSync(path.join(os.tmpdir(), 'tsvdl-bench-sayfa-'));
 const ev = path.join(dizin, 'ev');
 fs.mkdirSync(ev);
-const sc = sidecarBaslat(path.join(dizin, 'sidecar-db'));
+const sc = cocukBaslat(path.join(KOK, 'sidecar/index.mjs'), path.join(dizin, 'sidecar-db'));
 let p;
 try {
   await sc.cagir('baglan', { ad: 'B0', kullanici: 'hr', sifre: 'hr', baglantiDizesi: 'localhost:1521/TSVDL' });
@@ -111,20 +86,7 @@ try {
 
   p = await programiBaslat({ ev, ortamEk: { NODE_OPTIONS: '--conditions=benzetim', TSVDL_BENZETIM_DIZIN: path.join(dizin, 'program-db') } });
   await kosullariKabulEt(p.sayfa);
-  const kayit = await p.cagir('baglanti_kaydet', {
-    tanim: { ad: AD, host: 'localhost', port: 1521, servis: 'TSVDL', kullanici: 'hr', tip: 'dev' },
-    sifre: 'hr',
-    eskiAd: null,
-    yeni: true,
-  });
-  if (!kayit.basarili) throw new Error(JSON.stringify(kayit.govde));
-  await p.sayfa.evaluate(async () => {
-    const k = await window.__tsvdlKopru;
-    await new Promise((coz) => k.olayYay('by-liste', '[]', '', coz));
-  });
-  await p.bekle('bağlantı satırı', () => p.sayfa.evaluate((a) => !!document.querySelector(`.sp-satir[data-baglanti="${a}"]`), AD));
-  await p.sayfa.click(`.sp-satir[data-baglanti="${AD}"]`, { clickCount: 2 });
-  await p.bekle('worksheet bağlı', () => p.sayfa.evaluate((a) => document.querySelector('[data-eylem="ws-baglanti"]')?.value === a, AD));
+  await worksheetBagla(p, AD);
   const olustur = await p.cagir('ws_calistir', { baglanti: AD, ws: 91, sql: 'CREATE TABLE olcum_iki (n NUMBER(10), ad VARCHAR2(30))', degiskenler: {} });
   if (!olustur.basarili) throw new Error(JSON.stringify(olustur.govde));
   for (let bas = 0; bas < SATIR; bas += PARCA) {

@@ -5,38 +5,15 @@
 // requests per second against an echo child that answers each line at once (bench/yanki_cocuk.mjs).
 // The two sidecars and the echo child take turns in every run; figures are medians of the runs.
 // Every figure is also printed as a ratio, so runs on different machines compare.
-import { spawn } from 'node:child_process';
 import fs from 'node:fs';
 import os from 'node:os';
 import path from 'node:path';
-import readline from 'node:readline';
+import { cocukBaslat } from './ortak.mjs';
 
 const kok = path.resolve(path.dirname(new URL(import.meta.url).pathname), '..');
 const SATIR = 100_000;
 const KUCUK = 2000;
 const TEKRAR = 7;
-
-function cocukBaslat(betik, dizin) {
-  const cocuk = spawn(process.execPath, [betik], {
-    env: { ...process.env, NODE_OPTIONS: '--conditions=benzetim', TSVDL_BENZETIM_DIZIN: dizin },
-    stdio: ['pipe', 'pipe', 'ignore'],
-  });
-  const bekleyen = new Map();
-  let no = 0;
-  readline.createInterface({ input: cocuk.stdout }).on('line', (s) => {
-    const y = JSON.parse(s);
-    const b = bekleyen.get(y.id);
-    bekleyen.delete(y.id);
-    if (y.hata) b.red(new Error(y.hata));
-    else b.coz(y.sonuc);
-  });
-  const cagir = (metod, params) => new Promise((coz, red) => {
-    const id = ++no;
-    bekleyen.set(id, { coz, red });
-    cocuk.stdin.write(`${JSON.stringify({ id, metod, params })}\n`);
-  });
-  return { cagir, bitir: () => new Promise((r) => { cocuk.once('exit', r); cocuk.stdin.end(); }) };
-}
 
 async function kucukIstekler(c, params) {
   const bas = performance.now();
