@@ -17,6 +17,7 @@ import path from 'node:path';
 
 if (process.env.TSVDL_PROGRAM) process.env.TSVDL_PROGRAM = path.resolve(process.env.TSVDL_PROGRAM);
 const { kosullariKabulEt, programiBaslat } = await import('../tests/e2e/destek.mjs');
+const { worksheetBagla } = await import('./ortak.mjs');
 
 const SATIR = Number(process.argv[2] ?? 200000);
 const PARCA = 10000;
@@ -38,20 +39,7 @@ const ev = fs.mkdtempSync(path.join(os.tmpdir(), 'tsvdl-bench-ev-'));
 const p = await programiBaslat({ ev, ortamEk: { NODE_OPTIONS: '--conditions=benzetim', TSVDL_BENZETIM_DIZIN: path.join(ev, 'db') } });
 try {
   await kosullariKabulEt(p.sayfa);
-  const kayit = await p.cagir('baglanti_kaydet', {
-    tanim: { ad: AD, host: 'localhost', port: 1521, servis: 'TSVDL', kullanici: 'hr', tip: 'dev' },
-    sifre: 'hr',
-    eskiAd: null,
-    yeni: true,
-  });
-  if (!kayit.basarili) throw new Error(JSON.stringify(kayit.govde));
-  await p.sayfa.evaluate(async () => {
-    const k = await window.__tsvdlKopru;
-    await new Promise((coz) => k.olayYay('by-liste', '[]', '', coz));
-  });
-  await p.bekle('bağlantı satırı', () => p.sayfa.evaluate((a) => !!document.querySelector(`.sp-satir[data-baglanti="${a}"]`), AD));
-  await p.sayfa.click(`.sp-satir[data-baglanti="${AD}"]`, { clickCount: 2 });
-  await p.bekle('worksheet bağlı', () => p.sayfa.evaluate((a) => document.querySelector('[data-eylem="ws-baglanti"]')?.value === a, AD));
+  await worksheetBagla(p, AD);
 
   const kolonlar = Array.from({ length: 10 }, (_, i) => `K${i}`);
   const tipler = ['NUMBER', 'VARCHAR2(40)', 'NUMBER', 'VARCHAR2(10)', 'VARCHAR2(20)', 'VARCHAR2(40)', 'NUMBER', 'VARCHAR2(10)', 'NUMBER', 'VARCHAR2(20)'];

@@ -79,6 +79,16 @@ void DegerOkuSistem(benchmark::State& s) {
   }
   s.SetBytesProcessed(static_cast<int64_t>(s.iterations() * metin().size()));
 }
+// The value type's own share of DegerOkuSistem: the same tree made again by copying (every
+// object's map nodes, every string, no text read), and dropped.
+void DegerKopyala(benchmark::State& s) {
+  static const Json j = *json_deger_oku(metin());
+  for (auto _ : s) {
+    Json k = j;
+    benchmark::DoNotOptimize(k);
+  }
+  s.SetBytesProcessed(static_cast<int64_t>(s.iterations() * metin().size()));
+}
 void OkuSimdjsonDom(benchmark::State& s) {
   const simdjson::padded_string m(metin());
   simdjson::dom::parser p;
@@ -123,6 +133,7 @@ void GuzelYazNlohmann(benchmark::State& s) {
 BENCHMARK(OkuSistem)->Unit(benchmark::kMillisecond);
 BENCHMARK(OkuNlohmann)->Unit(benchmark::kMillisecond);
 BENCHMARK(DegerOkuSistem)->Unit(benchmark::kMillisecond);
+BENCHMARK(DegerKopyala)->Unit(benchmark::kMillisecond);
 BENCHMARK(OkuSimdjsonDom)->Unit(benchmark::kMillisecond);
 BENCHMARK(YazSistem)->Unit(benchmark::kMillisecond);
 BENCHMARK(YazNlohmann)->Unit(benchmark::kMillisecond);
@@ -143,6 +154,7 @@ class OranRaporcusu : public benchmark::ConsoleReporter {
                                                            {"DegerOkuSistem", "OkuNlohmann"},
                                                            {"OkuSistem", "OkuSimdjsonDom"},
                                                            {"DegerOkuSistem", "OkuSimdjsonDom"},
+                                                           {"DegerKopyala", "DegerOkuSistem"},
                                                            {"YazSistem", "YazNlohmann"},
                                                            {"GuzelYazSistem", "GuzelYazNlohmann"}};
     for (const auto& [biz, o] : ciftler) {

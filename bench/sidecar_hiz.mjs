@@ -3,39 +3,17 @@
 // Measures, for this tree's sidecar and (when given) another copy of the sidecar folder in the
 // same run: rows per second of a streamed two-column table at pages of 500 and 5000, and small
 // requests per second against an echo child that answers each line at once (bench/yanki_cocuk.mjs).
+// The two sidecars and the echo child take turns in every run; figures are medians of the runs.
 // Every figure is also printed as a ratio, so runs on different machines compare.
-import { spawn } from 'node:child_process';
 import fs from 'node:fs';
 import os from 'node:os';
 import path from 'node:path';
-import readline from 'node:readline';
+import { cocukBaslat } from './ortak.mjs';
 
 const kok = path.resolve(path.dirname(new URL(import.meta.url).pathname), '..');
 const SATIR = 100_000;
 const KUCUK = 2000;
-const TEKRAR = 3;
-
-function cocukBaslat(betik, dizin) {
-  const cocuk = spawn(process.execPath, [betik], {
-    env: { ...process.env, NODE_OPTIONS: '--conditions=benzetim', TSVDL_BENZETIM_DIZIN: dizin },
-    stdio: ['pipe', 'pipe', 'ignore'],
-  });
-  const bekleyen = new Map();
-  let no = 0;
-  readline.createInterface({ input: cocuk.stdout }).on('line', (s) => {
-    const y = JSON.parse(s);
-    const b = bekleyen.get(y.id);
-    bekleyen.delete(y.id);
-    if (y.hata) b.red(new Error(y.hata));
-    else b.coz(y.sonuc);
-  });
-  const cagir = (metod, params) => new Promise((coz, red) => {
-    const id = ++no;
-    bekleyen.set(id, { coz, red });
-    cocuk.stdin.write(`${JSON.stringify({ id, metod, params })}\n`);
-  });
-  return { cagir, bitir: () => new Promise((r) => { cocuk.once('exit', r); cocuk.stdin.end(); }) };
-}
+const TEKRAR = 7;
 
 async function kucukIstekler(c, params) {
   const bas = performance.now();
@@ -56,42 +34,52 @@ async function akis(c, sayfa) {
   return (n * 1000) / (performance.now() - bas);
 }
 
-async function olc(sidecarDizini) {
+// A sidecar started on a database of its own that holds the streamed table.
+async function hazirla(sidecarDizini) {
   const dizin = fs.mkdtempSync(path.join(os.tmpdir(), 'tsvdl-bench-hiz-'));
-  try {
-    const c = cocukBaslat(path.join(sidecarDizini, 'index.mjs'), dizin);
-    await c.cagir('baglan', { ad: 'B0', kullanici: 'hr', sifre: 'hr', baglantiDizesi: 'localhost:1521/TSVDL' });
-    await c.cagir('sorgula', { ad: 'B0', sql: 'create table olcum_iki (n number(10), ad varchar2(30))' });
-    const satirlar = Array.from({ length: SATIR }, (_, i) => [String(i + 1), `satır ${i + 1}`]);
-    await c.cagir('topluEkle', { ad: 'B0', sql: 'insert into olcum_iki values (:1, :2)', satirlar });
-    const sonuc = { kucuk: 0, s500: 0, s5000: 0 };
-    await kucukIstekler(c, { ad: 'B0', sql: 'select 1 as n from dual' }); // warm-up
-    for (let i = 0; i < TEKRAR; i++) {
-      sonuc.kucuk = Math.max(sonuc.kucuk, await kucukIstekler(c, { ad: 'B0', sql: 'select 1 as n from dual' }));
-      sonuc.s500 = Math.max(sonuc.s500, await akis(c, 500));
-      sonuc.s5000 = Math.max(sonuc.s5000, await akis(c, 5000));
+  const c = cocukBaslat(path.join(sidecarDizini, 'index.mjs'), dizin);
+  await c.cagir('baglan', { ad: 'B0', kullanici: 'hr', sifre: 'hr', baglantiDizesi: 'localhost:1521/TSVDL' });
+  await c.cagir('sorgula', { ad: 'B0', sql: 'create table olcum_iki (n number(10), ad varchar2(30))' });
+  const satirlar = Array.from({ length: SATIR }, (_, i) => [String(i + 1), `satır ${i + 1}`]);
+  await c.cagir('topluEkle', { ad: 'B0', sql: 'insert into olcum_iki values (:1, :2)', satirlar });
+  await kucukIstekler(c, { ad: 'B0', sql: 'select 1 as n from dual' }); // warm-up
+  await akis(c, 500);
+  return {
+    c,
+    olcumler: { kucuk: [], s500: [], s5000: [] },
+    bitir: async () => {
+      await c.bitir();
+      fs.rmSync(dizin, { recursive: true, force: true });
+    },
+  };
+}
+
+const ortanca = (l) => [...l].sort((a, b) => a - b)[Math.floor(l.length / 2)];
+
+// The echo child and the sidecars take turns within each run, so that a change of the machine's
+// load during the run falls on all of them; each figure is the median of the runs.
+const yankiCocugu = cocukBaslat(path.join(kok, 'bench/yanki_cocuk.mjs'), os.tmpdir());
+await kucukIstekler(yankiCocugu, {});
+const yankiOlcumleri = [];
+const sidecarlar = [await hazirla(path.join(kok, 'sidecar'))];
+if (process.argv[2]) sidecarlar.push(await hazirla(path.resolve(process.argv[2])));
+try {
+  for (let i = 0; i < TEKRAR; i++) {
+    yankiOlcumleri.push(await kucukIstekler(yankiCocugu, { ad: 'B0', sql: 'select 1 as n from dual' }));
+    for (const { c, olcumler } of sidecarlar) {
+      olcumler.kucuk.push(await kucukIstekler(c, { ad: 'B0', sql: 'select 1 as n from dual' }));
+      olcumler.s500.push(await akis(c, 500));
+      olcumler.s5000.push(await akis(c, 5000));
     }
-    await c.bitir();
-    return sonuc;
-  } finally {
-    fs.rmSync(dizin, { recursive: true, force: true });
   }
+} finally {
+  await yankiCocugu.bitir();
+  for (const s of sidecarlar) await s.bitir();
 }
-
-async function yanki() {
-  const c = cocukBaslat(path.join(kok, 'bench/yanki_cocuk.mjs'), os.tmpdir());
-  await kucukIstekler(c, {});
-  let en = 0;
-  for (let i = 0; i < TEKRAR; i++) en = Math.max(en, await kucukIstekler(c, { ad: 'B0', sql: 'select 1 as n from dual' }));
-  await c.bitir();
-  return en;
-}
-
-const yankiHizi = await yanki();
-const bu = await olc(path.join(kok, 'sidecar'));
-const oteki = process.argv[2] ? await olc(path.resolve(process.argv[2])) : null;
+const yankiHizi = ortanca(yankiOlcumleri);
+const [bu, oteki] = sidecarlar.map(({ olcumler }) => ({ kucuk: ortanca(olcumler.kucuk), s500: ortanca(olcumler.s500), s5000: ortanca(olcumler.s5000) }));
 const f = (x) => x.toFixed(0).padStart(8);
-console.log(`echo child: ${f(yankiHizi)} requests/s`);
+console.log(`median of ${TEKRAR} runs; echo child: ${f(yankiHizi)} requests/s`);
 for (const [ad, s] of [['this tree', bu], ['other', oteki]]) {
   if (!s) continue;
   console.log(`${ad.padEnd(10)} small: ${f(s.kucuk)}/s (cost ${(yankiHizi / s.kucuk).toFixed(2)}x echo)  rows/s pages of 500: ${f(s.s500)}  of 5000: ${f(s.s5000)}`);

@@ -349,6 +349,8 @@ class Oturum {
     this.kimlik = kimlik; // {sid, serial, inst}
     this.kuyruk = Promise.resolve();
     this.kosan = 0;
+    this.onden = 0; // read-aheads running
+    this.ondenKesildi = false;
     this.akislar = new Map();
     this.kapandi = false;
     this.kopuk = false;
@@ -455,29 +457,74 @@ function ekle(hedef, gelen) {
   for (const x of gelen) hedef.push(x);
 }
 
-async function akistanOku(akis, n) {
-  const satirlar = akis.ileri.splice(0, Math.max(0, n));
-  let bitti = false;
-  try {
-    while (satirlar.length < n) {
-      const gelen = await akis.rs.getRows(n - satirlar.length);
-      if (gelen.length === 0) { bitti = true; break; }
-      ekle(satirlar, gelen);
+// An open result: the converted rows read ahead (`hazir`), then the driver's rows not yet
+// converted (`ileri`); `son` once the cursor gave its last row. A fetch the read-ahead made and
+// failed leaves its error (`ondenHata`) for the next read that needs the driver.
+function yeniAkis(rs) {
+  return { rs, meta: rs.metaData, hazir: [], ileri: [], son: false, ondenHata: null };
+}
+
+// Fills the rows ahead up to `hedef` (or the end of the cursor). What was fetched stays ahead of
+// the cursor when a later fetch fails, so a page that failed can be asked for again without
+// losing any row.
+async function doldur(akis, hedef) {
+  while (!akis.son && akis.hazir.length + akis.ileri.length < hedef) {
+    if (akis.ondenHata) {
+      const e = akis.ondenHata;
+      akis.ondenHata = null;
+      throw e;
     }
-    if (!bitti && n > 0 && akis.ileri.length === 0) {
-      // one row ahead, so that the reply can say whether more rows follow
-      const sonraki = await akis.rs.getRows(1);
-      if (sonraki.length === 0) bitti = true;
-      else ekle(akis.ileri, sonraki);
-    }
-  } catch (e) {
-    // The rows already taken from the cursor go back in front, so a page that failed can be
-    // asked for again without losing any.
-    akis.ileri = satirlar.concat(akis.ileri);
-    throw e;
+    const gelen = await akis.rs.getRows(hedef - akis.hazir.length - akis.ileri.length);
+    if (gelen.length === 0) akis.son = true;
+    else ekle(akis.ileri, gelen);
   }
+}
+
+async function akistanOku(akis, n) {
+  const adet = Math.max(0, n);
+  // one row more than the page, so that the reply can say whether more rows follow
+  if (adet > 0) await doldur(akis, adet + 1);
+  const hazir = akis.hazir.splice(0, adet);
+  const ham = akis.ileri.splice(0, adet - hazir.length);
+  const bitti = akis.son && akis.hazir.length === 0 && akis.ileri.length === 0;
   if (bitti) await akisiKapat(akis);
-  return { satirlar: satirlariCevir(satirlar, akis.meta), bitti };
+  const cevrilen = satirlariCevir(ham, akis.meta);
+  if (hazir.length === 0) return { satirlar: cevrilen, bitti };
+  ekle(hazir, cevrilen);
+  return { satirlar: hazir, bitti };
+}
+
+// Above this many rows a page is not read ahead: the rows would sit in memory twice.
+const ONDEN_SINIRI = 10000;
+
+async function ondenKes(o) {
+  o.ondenKesildi = true;
+  try { await o.baglanti.break(); } catch { /* the fetch ends anyway */ }
+}
+
+// After a page that did not end the result, the next page of the same size is fetched and
+// converted in the session's queue while the client works on this one. It does not count as a
+// running call: a cancel has nothing of the user's to break, and the next call of the session
+// waits for it as for any call before it.
+function ondenOku(o, anahtar, akis, n) {
+  if (n <= 0 || n > ONDEN_SINIRI) return;
+  // after the reply of this page has gone out: a driver whose fetch does not wait on the network
+  // would otherwise run the whole read-ahead before the reply is written
+  o.kuyruk = o.kuyruk.then(() => new Promise((r) => setImmediate(r))).then(async () => {
+    if (o.kapandi || o.kopuk || o.akislar.get(anahtar) !== akis) return;
+    o.onden++;
+    o.ondenKesildi = false;
+    try {
+      await surucuCagrisi(o, undefined, () => doldur(akis, n + 1));
+      ekle(akis.hazir, satirlariCevir(akis.ileri.splice(0), akis.meta));
+    } catch (e) {
+      // a read-ahead broken off by a cancel or a close is no failure of the user's: the next page
+      // fetches again
+      if (!o.ondenKesildi) akis.ondenHata = e;
+    } finally {
+      o.onden--;
+    }
+  });
 }
 
 function akisAnahtari(p) {
@@ -580,6 +627,8 @@ async function kapatIc(o, kopuk) {
   }
   if (o.kosan > 0) {
     try { await o.baglanti.break(); } catch { /* the call ends anyway */ }
+  } else if (o.onden > 0) {
+    await ondenKes(o);
   }
   await o.kuyruk;
   for (const akis of o.akislar.values()) await akisiKapat(akis);
@@ -644,7 +693,7 @@ async function sorgula(p) {
       if (uyari) sonuc.uyari = uyari;
       return sonuc;
     }
-    const akis = { rs, meta: rs.metaData, ileri: [] };
+    const akis = yeniAkis(rs);
     try {
       const { satirlar, bitti } = await surucuCagrisi(o, undefined, () => akistanOku(akis, maxSatir));
       const sonuc = { ...kolonBilgisi(akis.meta), satirlar, bitti, etkilenen: null, sureMs: Math.round(performance.now() - bas) };
@@ -672,7 +721,7 @@ async function sorgulaAkisli(p) {
       if (uyari) sonuc.uyari = uyari;
       return sonuc;
     }
-    const akis = { rs, meta: rs.metaData, ileri: [] };
+    const akis = yeniAkis(rs);
     let okunan;
     try {
       okunan = await surucuCagrisi(o, undefined, () => akistanOku(akis, tamsayi(p, 'ilk', 500)));
@@ -681,7 +730,10 @@ async function sorgulaAkisli(p) {
       throw e;
     }
     const { satirlar, bitti } = okunan;
-    if (!bitti) o.akislar.set(anahtar, akis);
+    if (!bitti) {
+      o.akislar.set(anahtar, akis);
+      ondenOku(o, anahtar, akis, tamsayi(p, 'ilk', 500));
+    }
     const sonuc = { ...kolonBilgisi(akis.meta), satirlar, bitti, sonucVarMi: true, etkilenen: null, sureMs: Math.round(performance.now() - bas) };
     if (uyari) sonuc.uyari = uyari;
     return sonuc;
@@ -699,6 +751,7 @@ async function devamOku(p) {
     try {
       const sonuc = await surucuCagrisi(o, undefined, () => akistanOku(akis, tamsayi(p, 'adet', 500)));
       if (sonuc.bitti) o.akislar.delete(anahtar);
+      else ondenOku(o, anahtar, akis, tamsayi(p, 'adet', 500));
       return sonuc;
     } catch (e) {
       // A failed page keeps its result set for the next request; only a lost link ends it.
@@ -750,7 +803,12 @@ async function plsql(p) {
 
 async function iptal(p) {
   const o = oturumGerekli(metin(p, 'ad'));
-  if (o.kosan === 0) return { durum: 'bosta' };
+  if (o.kosan === 0) {
+    // Nothing of the user's runs, but a slow read-ahead may hold the session: it is broken off so
+    // that what waits behind it can start.
+    if (o.onden > 0) await ondenKes(o);
+    return { durum: 'bosta' };
+  }
   await o.baglanti.break();
   return { durum: 'kesildi' };
 }

@@ -36,3 +36,43 @@ test('a page broken off by a cancel keeps the result set and loses no row', asyn
   assert.deepEqual(sonraki.satirlar, [{ N: 11 }, { N: 12 }, { N: 13 }, { N: 14 }, { N: 15 }]);
   assert.equal(sonraki.bitti, false);
 });
+
+test('pages of changing sizes give every row once and in order, the next page read ahead or not', async () => {
+  const kume = [
+    { ilk: 10, sayfalar: [10, 25, 3, 1, 5000] },
+    { ilk: 1, sayfalar: [1, 1, 2, 20000] },
+    { ilk: 7, sayfalar: [0, 7, 12000, 10] },
+    { ilk: 2500, sayfalar: [] },
+    { ilk: 2499, sayfalar: [1] },
+  ];
+  for (const { ilk, sayfalar } of kume) {
+    const r = await akisli('SELECT n FROM sayilar ORDER BY n', ilk);
+    const okunan = [...r.satirlar];
+    let bitti = r.bitti;
+    for (const adet of sayfalar) {
+      if (bitti) break;
+      const sayfa = await s.basari('devamOku', { ad: 'HR::ws1', adet });
+      assert.equal(sayfa.satirlar.length, Math.min(adet, 2500 - okunan.length), `ilk ${ilk}, page of ${adet}`);
+      okunan.push(...sayfa.satirlar);
+      bitti = sayfa.bitti;
+      assert.equal(bitti, okunan.length === 2500, `ilk ${ilk}, end after ${okunan.length} rows`);
+    }
+    assert.ok(bitti, `ilk ${ilk}: the result ended`);
+    assert.deepEqual(okunan, Array.from({ length: 2500 }, (_, i) => ({ N: i + 1 })), `ilk ${ilk}`);
+    assert.match((await s.hata('devamOku', { ad: 'HR::ws1', adet: 1 })).hata, /no open result set/);
+  }
+});
+
+test('between pages nothing of the session runs: a cancel finds it idle and the rows go on', async () => {
+  const ilk = await akisli('SELECT n FROM sayilar ORDER BY n', 500);
+  assert.equal(ilk.bitti, false);
+  assert.deepEqual(await s.basari('iptal', { ad: 'HR::ws1' }), { durum: 'bosta' });
+  assert.equal((await s.basari('durum')).kosan.includes('HR::ws1'), false);
+  const sonraki = await s.basari('devamOku', { ad: 'HR::ws1', adet: 500 });
+  assert.deepEqual([sonraki.satirlar[0], sonraki.satirlar.at(-1), sonraki.bitti], [{ N: 501 }, { N: 1000 }, false]);
+  // a new statement of the session replaces the stream even while its next page is ahead
+  const yeni = await akisli('SELECT n FROM sayilar ORDER BY n DESC', 2);
+  assert.deepEqual(yeni.satirlar, [{ N: 2500 }, { N: 2499 }]);
+  assert.deepEqual((await s.basari('devamOku', { ad: 'HR::ws1', adet: 2 })).satirlar, [{ N: 2498 }, { N: 2497 }]);
+  await s.basari('akisKapat', { ad: 'HR::ws1' });
+});

@@ -1,0 +1,131 @@
+// By hand: 100,000 rows read from the page of the real program's window, against the sidecar
+// alone streaming the same table at the same page size.
+//
+//   TSVDL_PROGRAM=build/tessaravondel node bench/sayfa_satirlari.mjs [runs]
+//
+// The page reads through the UI's own road: `komutCagir` (bundled from ui/src/api/komut.ts as it
+// ships, bridge and reply decoding included) calling `ws_calistir` and then `ws_devam` until the
+// result ends, at pages of 500 and of 5000. The sidecar alone is this tree's sidecar script
+// driven over its pipe (`sorgulaAkisli` + `devamOku`) against its own simulated database holding
+// the same two-column table. Both alternate, each figure is the median of the runs, and the
+// page's time is printed as a ratio to the sidecar's measured in the same run; also the time to
+// the first page in each (the first rows on screen).
+import fs from 'node:fs';
+import os from 'node:os';
+import path from 'node:path';
+import { fileURLToPath, pathToFileURL } from 'node:url';
+import { cocukBaslat, worksheetBagla } from './ortak.mjs';
+
+const KOK = path.resolve(path.dirname(fileURLToPath(import.meta.url)), '..');
+if (process.env.TSVDL_PROGRAM) process.env.TSVDL_PROGRAM = path.resolve(process.env.TSVDL_PROGRAM);
+const { kosullariKabulEt, programiBaslat } = await import('../tests/e2e/destek.mjs');
+const { build } = await import(pathToFileURL(path.join(KOK, 'ui/node_modules/vite/dist/node/index.js')).href);
+
+const SATIR = 100_000;
+const PARCA = 10_000;
+const KOSU = Number(process.argv[2] ?? 5);
+const SAYFALAR = [500, 5000];
+const AD = `SAYFA-${process.pid}`;
+const satirUret = (i) => [String(i + 1), `satır ${i + 1}`];
+const ortanca = (l) => [...l].sort((a, b) => a - b)[Math.floor(l.length / 2)];
+
+// The command road of the UI, bundled as it ships, to run inside the window's page.
+async function komutYolu() {
+  const sonuc = await build({
+    root: path.join(KOK, 'ui'),
+    configFile: false,
+    logLevel: 'silent',
+    build: { write: false, minify: true, lib: { entry: 'src/api/komut.ts', formats: ['iife'], name: 'TsvdlKomut' } },
+  });
+  return (Array.isArray(sonuc) ? sonuc[0] : sonuc).output[0].code;
+}
+
+async function sidecarAkisi(c, sayfa) {
+  const bas = performance.now();
+  let r = await c.cagir('sorgulaAkisli', { ad: 'B0', sql: 'select n, ad from olcum_iki', degiskenler: {}, ilk: sayfa, tampon: sayfa });
+  const ilk = performance.now() - bas;
+  let n = r.satirlar.length;
+  while (!r.bitti) {
+    r = await c.cagir('devamOku', { ad: 'B0', adet: sayfa });
+    n += r.satirlar.length;
+  }
+  if (n !== SATIR) throw new Error(`sidecar streamed ${n} rows, expected ${SATIR}`);
+  return { ilk, toplam: performance.now() - bas };
+}
+
+// In the page: the whole table through komutCagir, the first page's time and the total.
+const sayfaAkisi = (p, sayfa) =>
+  p.sayfa.evaluate(
+    async (ad, sayfa, beklenen) => {
+      const { komutCagir } = window.TsvdlKomut;
+      const bas = performance.now();
+      let r = await komutCagir('ws_calistir', { baglanti: ad, ws: 91, sql: 'SELECT n, ad FROM olcum_iki', degiskenler: {}, ilk: sayfa, tampon: sayfa, onayli: true });
+      const ilk = performance.now() - bas;
+      let n = r.satirlar.length;
+      while (!r.bitti) {
+        r = await komutCagir('ws_devam', { baglanti: ad, ws: 91, adet: sayfa });
+        n += r.satirlar.length;
+      }
+      if (n !== beklenen) throw new Error(`the page read ${n} rows, expected ${beklenen}`);
+      return { ilk, toplam: performance.now() - bas };
+    },
+    AD,
+    sayfa,
+    SATIR,
+  );
+
+const dizin = fs.mkdtempSync(path.join(os.tmpdir(), 'tsvdl-bench-sayfa-'));
+const ev = path.join(dizin, 'ev');
+fs.mkdirSync(ev);
+const sc = cocukBaslat(path.join(KOK, 'sidecar/index.mjs'), path.join(dizin, 'sidecar-db'));
+let p;
+try {
+  await sc.cagir('baglan', { ad: 'B0', kullanici: 'hr', sifre: 'hr', baglantiDizesi: 'localhost:1521/TSVDL' });
+  await sc.cagir('sorgula', { ad: 'B0', sql: 'create table olcum_iki (n number(10), ad varchar2(30))' });
+  await sc.cagir('topluEkle', { ad: 'B0', sql: 'insert into olcum_iki values (:1, :2)', satirlar: Array.from({ length: SATIR }, (_, i) => satirUret(i)) });
+
+  p = await programiBaslat({ ev, ortamEk: { NODE_OPTIONS: '--conditions=benzetim', TSVDL_BENZETIM_DIZIN: path.join(dizin, 'program-db') } });
+  await kosullariKabulEt(p.sayfa);
+  await worksheetBagla(p, AD);
+  const olustur = await p.cagir('ws_calistir', { baglanti: AD, ws: 91, sql: 'CREATE TABLE olcum_iki (n NUMBER(10), ad VARCHAR2(30))', degiskenler: {} });
+  if (!olustur.basarili) throw new Error(JSON.stringify(olustur.govde));
+  for (let bas = 0; bas < SATIR; bas += PARCA) {
+    const satirlar = Array.from({ length: Math.min(PARCA, SATIR - bas) }, (_, j) => satirUret(bas + j));
+    const r = await p.cagir('veri_ice_aktar', { baglanti: AD, sql: 'INSERT INTO "HR"."OLCUM_IKI" ("N", "AD") VALUES (:1, :2)', satirlar });
+    if (!r.basarili) throw new Error(JSON.stringify(r.govde));
+  }
+  await p.sayfa.addScriptTag({ content: await komutYolu() });
+
+  // One unmeasured pass of each, so that both have their code compiled and caches warm.
+  for (const sayfa of SAYFALAR) {
+    await sidecarAkisi(sc, sayfa);
+    await sayfaAkisi(p, sayfa);
+  }
+  const olcum = Object.fromEntries(SAYFALAR.map((s) => [s, { sidecar: [], sidecarIlk: [], sayfa: [], ilk: [] }]));
+  for (let i = 0; i < KOSU; i++) {
+    for (const sayfa of SAYFALAR) {
+      const o = olcum[sayfa];
+      const y = await sidecarAkisi(sc, sayfa);
+      o.sidecar.push(y.toplam);
+      o.sidecarIlk.push(y.ilk);
+      const r = await sayfaAkisi(p, sayfa);
+      o.sayfa.push(r.toplam);
+      o.ilk.push(r.ilk);
+    }
+  }
+  const ms = (x) => `${x.toFixed(0).padStart(5)} ms`;
+  console.log(`${SATIR} rows × 2 columns, median of ${KOSU} runs`);
+  for (const sayfa of SAYFALAR) {
+    const o = olcum[sayfa];
+    const s = ortanca(o.sidecar);
+    const g = ortanca(o.sayfa);
+    console.log(
+      `pages of ${String(sayfa).padStart(4)}: sidecar alone ${ms(s)}  page ${ms(g)}  ratio ${(g / s).toFixed(2)}x  ` +
+        `first page: page ${ortanca(o.ilk).toFixed(1)} ms, sidecar ${ortanca(o.sidecarIlk).toFixed(1)} ms`,
+    );
+  }
+} finally {
+  await p?.kapat();
+  await sc.bitir();
+  fs.rmSync(dizin, { recursive: true, force: true });
+}
