@@ -5,7 +5,8 @@
 //
 // Figures, in milliseconds, measured in the page:
 //   - frames while scrolling top to bottom, 30 rows a frame: median, 95th and 99th percentile,
-//     maximum of the time between animation frames;
+//     maximum of the time between animation frames, and the page's time in script, style and
+//     layout over the whole scroll;
 //   - a sort by a header click, up to the next frame;
 //   - one filter keystroke, up to the next frame;
 //   - a search to the 5,000-match cap: from the input to the counter showing the matches, less
@@ -85,6 +86,8 @@ try {
   await p.sayfa.click('.sonuc-izgarasi [role="columnheader"][data-kolon="0"]');
   await p.sayfa.click('.sonuc-izgarasi [role="columnheader"][data-kolon="0"]');
 
+  const olcumler = async () => Object.fromEntries(Object.entries(await p.sayfa.metrics()).map(([k, v]) => [k, v * 1000]));
+  const onceki = await olcumler();
   const kareler = await p.sayfa.evaluate(
     () =>
       new Promise((coz) => {
@@ -103,6 +106,11 @@ try {
       }),
   );
   ozet('scroll frames', kareler);
+  const sonra = await olcumler();
+  const pay = (k) => (sonra[k] - onceki[k]).toFixed(0);
+  console.log(
+    `scroll, page time: script=${pay('ScriptDuration')} style=${pay('RecalcStyleDuration')} layout=${pay('LayoutDuration')} all tasks=${pay('TaskDuration')} ms; DOM nodes after=${sonra.Nodes / 1000}`,
+  );
 
   const sonrakiKare = (eylem) =>
     p.sayfa.evaluate(

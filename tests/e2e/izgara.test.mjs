@@ -309,6 +309,7 @@ test('the column menu hides, shows, freezes and selects; the width drag is kept 
   await p.sayfa.mouse.move(tutamak.x + 83, tutamak.y + 10, { steps: 5 });
   await p.sayfa.mouse.up();
   assert.equal(await p.sayfa.$eval(baslik(0), (b) => b.style.width), '240px');
+  assert.equal(await p.sayfa.$eval(hucre(0, 0), (h) => h.getBoundingClientRect().width), 240, 'the cells follow their header');
   assert.equal(await p.sayfa.$eval(baslik(0), (b) => b.getAttribute('aria-sort')), 'none', 'a drag is not a sort');
   const kayitli = await p.sayfa.evaluate(() => Object.keys(localStorage).filter((k) => k.startsWith('grid-gen:')).map((k) => JSON.parse(localStorage.getItem(k))));
   assert.deepEqual(kayitli, [{ N: 240 }]);
