@@ -49,6 +49,7 @@ export const METINLER = {
   1400: 'cannot insert NULL into (%s)',
   1407: 'cannot update (%s) to NULL',
   1418: 'specified index does not exist',
+  1465: 'invalid hex number',
   1476: 'divisor is equal to zero',
   1722: 'invalid number',
   1821: 'date format not recognized',

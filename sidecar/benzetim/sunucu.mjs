@@ -600,6 +600,16 @@ function islevleriKaydet(db, o) {
   f('ORA_LOCALTIMESTAMP', () => tarihMetni(simdiUtc(), 6));
   f('ORA_USER', () => o.kimlik().kullanici);
   f('ORA_SIMDI_MS', () => BigInt(Date.now()));
+  // Hex text to RAW: an odd count of digits reads with a leading 0, as Oracle reads it; an empty
+  // text is NULL in Oracle, so NULL comes back.
+  f('HEXTORAW', (x) => {
+    if (x === null || x === undefined) return null;
+    if (Buffer.isBuffer(x)) return x;
+    const m = String(x);
+    if (m === '') return null;
+    if (!/^[0-9A-Fa-f]+$/.test(m)) throw oraHatasi(1465);
+    return Buffer.from(m.length % 2 === 1 ? `0${m}` : m, 'hex');
+  }, { deterministic: true });
   f('UPPER', (a) => (a === null ? null : String(a).toUpperCase()), { deterministic: true });
   f('LOWER', (a) => (a === null ? null : String(a).toLowerCase()), { deterministic: true });
   f('NVL', (a, b) => (a === null ? b : a));
