@@ -12,15 +12,9 @@
 //   - a search to the 5,000-match cap: from the input to the counter showing the matches, less
 //     the 150 ms the search box waits after the last keystroke.
 // Nothing is asserted.
-import fs from 'node:fs';
-import os from 'node:os';
-import path from 'node:path';
-
-if (process.env.TSVDL_PROGRAM) process.env.TSVDL_PROGRAM = path.resolve(process.env.TSVDL_PROGRAM);
-const { kosullariKabulEt, programiBaslat } = await import('../tests/e2e/destek.mjs');
+import { baglanmisPencere, ozet, tabloDoldur } from './pencere_ortak.mjs';
 
 const SATIR = Number(process.argv[2] ?? 200000);
-const PARCA = 10000;
 const AD = `BENCH-${process.pid}`;
 const KELIMELER = ['alpha', 'beta', 'gamma', 'delta', 'epsilon', 'zeta', 'eta', 'theta'];
 
@@ -28,49 +22,12 @@ function satirUret(i) {
   return [i, `${KELIMELER[i % 8]} ${i % 997}`, (i * 7919) % 100000, `g${i % 13}`, `2024-03-${String(1 + (i % 28)).padStart(2, '0')}`, i % 11 === 0 ? null : `not ${i}`, i % 3, `x${(i * 31) % 1000}`, (i % 1000) / 10, `son ${i % 50}`];
 }
 
-function ozet(ad, ornekler) {
-  const s = [...ornekler].sort((a, b) => a - b);
-  const yuzde = (p) => s[Math.min(s.length - 1, Math.floor((p / 100) * s.length))];
-  const yaz = (x) => x.toFixed(1);
-  console.log(`${ad}: n=${s.length} median=${yaz(yuzde(50))} p95=${yaz(yuzde(95))} p99=${yaz(yuzde(99))} max=${yaz(s[s.length - 1])} ms`);
-}
-
-const ev = fs.mkdtempSync(path.join(os.tmpdir(), 'tsvdl-bench-ev-'));
-const p = await programiBaslat({ ev, ortamEk: { NODE_OPTIONS: '--conditions=benzetim', TSVDL_BENZETIM_DIZIN: path.join(ev, 'db') } });
+const p = await baglanmisPencere(AD);
 try {
-  await kosullariKabulEt(p.sayfa);
-  const kayit = await p.cagir('baglanti_kaydet', {
-    tanim: { ad: AD, host: 'localhost', port: 1521, servis: 'TSVDL', kullanici: 'hr', tip: 'dev' },
-    sifre: 'hr',
-    eskiAd: null,
-    yeni: true,
-  });
-  if (!kayit.basarili) throw new Error(JSON.stringify(kayit.govde));
-  await p.sayfa.evaluate(async () => {
-    const k = await window.__tsvdlKopru;
-    await new Promise((coz) => k.olayYay('by-liste', '[]', '', coz));
-  });
-  await p.bekle('bağlantı satırı', () => p.sayfa.evaluate((a) => !!document.querySelector(`.sp-satir[data-baglanti="${a}"]`), AD));
-  await p.sayfa.click(`.sp-satir[data-baglanti="${AD}"]`, { clickCount: 2 });
-  await p.bekle('worksheet bağlı', () => p.sayfa.evaluate((a) => document.querySelector('[data-eylem="ws-baglanti"]')?.value === a, AD));
-
   const kolonlar = Array.from({ length: 10 }, (_, i) => `K${i}`);
   const tipler = ['NUMBER', 'VARCHAR2(40)', 'NUMBER', 'VARCHAR2(10)', 'VARCHAR2(20)', 'VARCHAR2(40)', 'NUMBER', 'VARCHAR2(10)', 'NUMBER', 'VARCHAR2(20)'];
-  const olustur = await p.cagir('ws_calistir', {
-    baglanti: AD,
-    ws: 90,
-    sql: `CREATE TABLE IZGARA_BENCH (${kolonlar.map((k, i) => `${k} ${tipler[i]}`).join(', ')})`,
-    degiskenler: {},
-  });
-  if (!olustur.basarili) throw new Error(JSON.stringify(olustur.govde));
-  const ekle = `INSERT INTO "HR"."IZGARA_BENCH" (${kolonlar.map((k) => `"${k}"`).join(', ')}) VALUES (${kolonlar.map((_, i) => `:${i + 1}`).join(', ')})`;
-  for (let bas = 0; bas < SATIR; bas += PARCA) {
-    const satirlar = Array.from({ length: Math.min(PARCA, SATIR - bas) }, (_, j) => satirUret(bas + j));
-    const r = await p.cagir('veri_ice_aktar', { baglanti: AD, sql: ekle, satirlar });
-    if (!r.basarili) throw new Error(JSON.stringify(r.govde));
-  }
+  await tabloDoldur(p, AD, 'IZGARA_BENCH', kolonlar, tipler, SATIR, satirUret);
 
-  await p.bekle('editör', () => p.sayfa.evaluate(() => !!window.__aktifEditor));
   await p.sayfa.evaluate(() => window.__aktifEditor.getModel().setValue('SELECT * FROM IZGARA_BENCH'));
   await p.sayfa.click('[data-eylem="ws-calistir"]');
   const satirSayisi = () => p.sayfa.evaluate(() => document.querySelector('.sonuc-izgarasi .izgara-satir-sayisi')?.textContent ?? '');
