@@ -25,27 +25,30 @@ try {
       await p.sayfa.evaluate(
         () =>
           new Promise((coz) => {
-            const dugme = document.querySelector('[data-eylem="ws-calistir"]');
+            // The worksheet's run generation changes when the run starts; the run is over when
+            // the worksheet no longer says it runs.
+            const ws = document.querySelector('.worksheet');
+            const nesil = ws.dataset.kosu;
             const t0 = performance.now();
-            let basladi = false;
-            const izle = new MutationObserver(() => {
-              if (dugme.disabled) basladi = true;
-              else if (basladi) {
-                izle.disconnect();
-                coz(performance.now() - t0);
-              }
-            });
-            izle.observe(dugme, { attributes: true, attributeFilter: ['disabled'] });
+            const bak = () => {
+              if (ws.dataset.kosu !== nesil && ws.dataset.kosuyor === 'false') coz(performance.now() - t0);
+              else requestAnimationFrame(bak);
+            };
+            requestAnimationFrame(bak);
             document.querySelector('[data-eylem="ws-script"]').click();
           }),
       ),
     );
+    // The simulated database lets one session write at a time: each side commits its rows.
+    await p.cagir('ws_commit', { baglanti: AD, ws: 1 });
     dogrudan.push(
       await p.sayfa.evaluate(
         async (ad, ifadeler) => {
           const k = await window.__tsvdlKopru;
-          const cagir = (no, komut, args) =>
+          const cagir = (komut, args) =>
             new Promise((coz) => {
+              window.__e2eNo = (window.__e2eNo ?? 100000) + 1;
+              const no = window.__e2eNo;
               const dinle = (n, basarili, govde) => {
                 if (n !== no) return;
                 k.yanit.disconnect(dinle);
@@ -56,7 +59,7 @@ try {
             });
           const t0 = performance.now();
           for (let i = 0; i < ifadeler.length; i++) {
-            const r = await cagir(900000 + i, 'ws_calistir', { baglanti: ad, ws: 91, sql: ifadeler[i], degiskenler: {} });
+            const r = await cagir('ws_calistir', { baglanti: ad, ws: 91, sql: ifadeler[i], degiskenler: {} });
             if (!r.basarili) throw new Error(r.govde);
           }
           return performance.now() - t0;
@@ -65,9 +68,10 @@ try {
         Array.from({ length: IFADE }, (_, i) => ifade(i)),
       ),
     );
+    await p.cagir('ws_commit', { baglanti: AD, ws: 91 });
   }
   const sayim = await p.cagir('ws_calistir', { baglanti: AD, ws: 92, sql: 'SELECT COUNT(*) FROM BETIK_BENCH', degiskenler: {} });
-  console.log(`statements per round: ${IFADE}; rows inserted in all (one session, uncommitted rows of the others not seen): ${JSON.stringify(sayim.govde?.satirlar ?? sayim.govde)}`);
+  console.log(`statements per round: ${IFADE}; rows inserted in all: ${JSON.stringify(sayim.govde?.satirlar ?? sayim.govde)}`);
   ozet('script through the worksheet', worksheet);
   ozet('the same ws_calistir calls straight', dogrudan);
   const med = (l) => [...l].sort((a, b) => a - b)[Math.floor(l.length / 2)];
