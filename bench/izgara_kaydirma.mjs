@@ -5,22 +5,16 @@
 //
 // Figures, in milliseconds, measured in the page:
 //   - frames while scrolling top to bottom, 30 rows a frame: median, 95th and 99th percentile,
-//     maximum of the time between animation frames;
+//     maximum of the time between animation frames, and the page's time in script, style and
+//     layout over the whole scroll;
 //   - a sort by a header click, up to the next frame;
 //   - one filter keystroke, up to the next frame;
 //   - a search to the 5,000-match cap: from the input to the counter showing the matches, less
 //     the 150 ms the search box waits after the last keystroke.
 // Nothing is asserted.
-import fs from 'node:fs';
-import os from 'node:os';
-import path from 'node:path';
-
-if (process.env.TSVDL_PROGRAM) process.env.TSVDL_PROGRAM = path.resolve(process.env.TSVDL_PROGRAM);
-const { kosullariKabulEt, programiBaslat } = await import('../tests/e2e/destek.mjs');
-const { worksheetBagla } = await import('./ortak.mjs');
+import { baglanmisPencere, ozet, tabloDoldur } from './pencere_ortak.mjs';
 
 const SATIR = Number(process.argv[2] ?? 200000);
-const PARCA = 10000;
 const AD = `BENCH-${process.pid}`;
 const KELIMELER = ['alpha', 'beta', 'gamma', 'delta', 'epsilon', 'zeta', 'eta', 'theta'];
 
@@ -28,36 +22,12 @@ function satirUret(i) {
   return [i, `${KELIMELER[i % 8]} ${i % 997}`, (i * 7919) % 100000, `g${i % 13}`, `2024-03-${String(1 + (i % 28)).padStart(2, '0')}`, i % 11 === 0 ? null : `not ${i}`, i % 3, `x${(i * 31) % 1000}`, (i % 1000) / 10, `son ${i % 50}`];
 }
 
-function ozet(ad, ornekler) {
-  const s = [...ornekler].sort((a, b) => a - b);
-  const yuzde = (p) => s[Math.min(s.length - 1, Math.floor((p / 100) * s.length))];
-  const yaz = (x) => x.toFixed(1);
-  console.log(`${ad}: n=${s.length} median=${yaz(yuzde(50))} p95=${yaz(yuzde(95))} p99=${yaz(yuzde(99))} max=${yaz(s[s.length - 1])} ms`);
-}
-
-const ev = fs.mkdtempSync(path.join(os.tmpdir(), 'tsvdl-bench-ev-'));
-const p = await programiBaslat({ ev, ortamEk: { NODE_OPTIONS: '--conditions=benzetim', TSVDL_BENZETIM_DIZIN: path.join(ev, 'db') } });
+const p = await baglanmisPencere(AD);
 try {
-  await kosullariKabulEt(p.sayfa);
-  await worksheetBagla(p, AD);
-
   const kolonlar = Array.from({ length: 10 }, (_, i) => `K${i}`);
   const tipler = ['NUMBER', 'VARCHAR2(40)', 'NUMBER', 'VARCHAR2(10)', 'VARCHAR2(20)', 'VARCHAR2(40)', 'NUMBER', 'VARCHAR2(10)', 'NUMBER', 'VARCHAR2(20)'];
-  const olustur = await p.cagir('ws_calistir', {
-    baglanti: AD,
-    ws: 90,
-    sql: `CREATE TABLE IZGARA_BENCH (${kolonlar.map((k, i) => `${k} ${tipler[i]}`).join(', ')})`,
-    degiskenler: {},
-  });
-  if (!olustur.basarili) throw new Error(JSON.stringify(olustur.govde));
-  const ekle = `INSERT INTO "HR"."IZGARA_BENCH" (${kolonlar.map((k) => `"${k}"`).join(', ')}) VALUES (${kolonlar.map((_, i) => `:${i + 1}`).join(', ')})`;
-  for (let bas = 0; bas < SATIR; bas += PARCA) {
-    const satirlar = Array.from({ length: Math.min(PARCA, SATIR - bas) }, (_, j) => satirUret(bas + j));
-    const r = await p.cagir('veri_ice_aktar', { baglanti: AD, sql: ekle, satirlar });
-    if (!r.basarili) throw new Error(JSON.stringify(r.govde));
-  }
+  await tabloDoldur(p, AD, 'IZGARA_BENCH', kolonlar, tipler, SATIR, satirUret);
 
-  await p.bekle('editör', () => p.sayfa.evaluate(() => !!window.__aktifEditor));
   await p.sayfa.evaluate(() => window.__aktifEditor.getModel().setValue('SELECT * FROM IZGARA_BENCH'));
   await p.sayfa.click('[data-eylem="ws-calistir"]');
   const satirSayisi = () => p.sayfa.evaluate(() => document.querySelector('.sonuc-izgarasi .izgara-satir-sayisi')?.textContent ?? '');
@@ -73,6 +43,8 @@ try {
   await p.sayfa.click('.sonuc-izgarasi [role="columnheader"][data-kolon="0"]');
   await p.sayfa.click('.sonuc-izgarasi [role="columnheader"][data-kolon="0"]');
 
+  const olcumler = async () => Object.fromEntries(Object.entries(await p.sayfa.metrics()).map(([k, v]) => [k, v * 1000]));
+  const onceki = await olcumler();
   const kareler = await p.sayfa.evaluate(
     () =>
       new Promise((coz) => {
@@ -91,6 +63,11 @@ try {
       }),
   );
   ozet('scroll frames', kareler);
+  const sonra = await olcumler();
+  const pay = (k) => (sonra[k] - onceki[k]).toFixed(0);
+  console.log(
+    `scroll, page time: script=${pay('ScriptDuration')} style=${pay('RecalcStyleDuration')} layout=${pay('LayoutDuration')} all tasks=${pay('TaskDuration')} ms; DOM nodes after=${sonra.Nodes / 1000}`,
+  );
 
   const sonrakiKare = (eylem) =>
     p.sayfa.evaluate(

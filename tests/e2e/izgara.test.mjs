@@ -7,6 +7,7 @@ import assert from 'node:assert/strict';
 import fs from 'node:fs';
 import os from 'node:os';
 import path from 'node:path';
+import zlib from 'node:zlib';
 import { CIKTI, baglantilariEkle, kosullariKabulEt, programiBaslat } from './destek.mjs';
 
 let p;
@@ -309,6 +310,7 @@ test('the column menu hides, shows, freezes and selects; the width drag is kept 
   await p.sayfa.mouse.move(tutamak.x + 83, tutamak.y + 10, { steps: 5 });
   await p.sayfa.mouse.up();
   assert.equal(await p.sayfa.$eval(baslik(0), (b) => b.style.width), '240px');
+  assert.equal(await p.sayfa.$eval(hucre(0, 0), (h) => h.getBoundingClientRect().width), 240, 'the cells follow their header');
   assert.equal(await p.sayfa.$eval(baslik(0), (b) => b.getAttribute('aria-sort')), 'none', 'a drag is not a sort');
   const kayitli = await p.sayfa.evaluate(() => Object.keys(localStorage).filter((k) => k.startsWith('grid-gen:')).map((k) => JSON.parse(localStorage.getItem(k))));
   assert.deepEqual(kayitli, [{ N: 240 }]);
@@ -335,6 +337,57 @@ test('frozen columns stay in place while the grid scrolls sideways', async () =>
   await p.sayfa.click(g('[role="columnheader"][data-kolon="1"]'), { button: 'right' });
   await menuOgesi('Unfreeze columns');
   await p.bekle('çözüldü', async () => (await sol(0)) < 56);
+});
+
+// A real image, 16 × 16, drawn here and written as a PNG file would be: signature, IHDR, one
+// deflated IDAT of RGB rows, IEND.
+function pngUret() {
+  const crcTablosu = Array.from({ length: 256 }, (_, n) => {
+    let c = n;
+    for (let k = 0; k < 8; k++) c = c & 1 ? 0xedb88320 ^ (c >>> 1) : c >>> 1;
+    return c >>> 0;
+  });
+  const crc = (b) => {
+    let c = 0xffffffff;
+    for (const x of b) c = crcTablosu[(c ^ x) & 0xff] ^ (c >>> 8);
+    return (c ^ 0xffffffff) >>> 0;
+  };
+  const parca = (tur, veri) => {
+    const b = Buffer.alloc(12 + veri.length);
+    b.writeUInt32BE(veri.length, 0);
+    b.write(tur, 4, 'latin1');
+    veri.copy(b, 8);
+    b.writeUInt32BE(crc(b.subarray(4, 8 + veri.length)), 8 + veri.length);
+    return b;
+  };
+  const ihdr = Buffer.alloc(13);
+  ihdr.writeUInt32BE(16, 0);
+  ihdr.writeUInt32BE(16, 4);
+  ihdr.set([8, 2, 0, 0, 0], 8);
+  const ham = Buffer.alloc(16 * (1 + 16 * 3));
+  for (let y = 0; y < 16; y++) {
+    for (let x = 0; x < 16; x++) ham.set([x * 16, y * 16, 200], y * 49 + 1 + x * 3);
+  }
+  return Buffer.concat([Buffer.from('89504E470D0A1A0A', 'hex'), parca('IHDR', ihdr), parca('IDAT', zlib.deflateSync(ham)), parca('IEND', Buffer.alloc(0))]);
+}
+
+test('a PNG written into a BLOB with HEXTORAW shows as that picture in the cell viewer', async () => {
+  const png = pngUret();
+  for (const sql of ['CREATE TABLE IZGARA_RESIM (N NUMBER, RESIM BLOB)', `INSERT INTO IZGARA_RESIM (N, RESIM) VALUES (1, HEXTORAW('${png.toString('hex').toUpperCase()}'))`]) {
+    const r = await p.cagir('ws_calistir', { baglanti: AD, ws: 90, sql, degiskenler: {} });
+    assert.equal(r.basarili, true, JSON.stringify(r.govde));
+  }
+  await p.cagir('ws_commit', { baglanti: AD, ws: 90 });
+  await sorgula('SELECT N, RESIM FROM IZGARA_RESIM', '1 row');
+  assert.match(await p.sayfa.$eval(hucre(0, 1), (h) => h.textContent), new RegExp(`^(BLOB)?${png.length} B · image/png · 89 50 4E 47 `));
+  await p.sayfa.click(hucre(0, 1), { clickCount: 2 });
+  await p.bekle('resim çözüldü', () => p.sayfa.evaluate(() => document.querySelector('.hucre-gosterici img')?.complete === true));
+  const resim = await p.sayfa.$eval('.hucre-gosterici img', (i) => ({ en: i.naturalWidth, boy: i.naturalHeight, src: i.getAttribute('src') }));
+  assert.deepEqual([resim.en, resim.boy], [16, 16], 'the browser decoded the picture');
+  assert.equal(resim.src, `data:image/png;base64,${png.toString('base64')}`);
+  await p.sayfa.screenshot({ path: path.join(CIKTI, 'worksheet-grid-blob-png.png') });
+  await p.sayfa.keyboard.press('Escape');
+  await p.bekle('kapandı', () => p.sayfa.evaluate(() => !document.querySelector('.hucre-gosterici')));
 });
 
 test('the cell viewer shows a BLOB image and a long CLOB; the record view steps through rows', async () => {

@@ -208,6 +208,38 @@ describe('search', () => {
   });
 });
 
+describe('scrolling', () => {
+  // Row elements are handed from row to row as the view moves: every cell must show its own
+  // row's text and selection afterwards, whichever element it landed in.
+  it.each([
+    ['a few rows', 3 * 24],
+    ['a whole window', 40 * 24],
+    ['far down', 700 * 24 + 5],
+  ])('after scrolling %s the cells show their rows', async (_ad, ust) => {
+    const satirlar = Array.from({ length: 1000 }, (_, i) => ({ A: i, B: `b${i}` }));
+    await ciz({ kolonlar: ['A', 'B'], satirlar });
+    fare(hucre(2, 1)!, 'mousedown');
+    act(() => {
+      govde().scrollTop = ust;
+      govde().dispatchEvent(new Event('scroll'));
+    });
+    const ilk = Math.floor(ust / 24);
+    const gorunen = [...kap.querySelectorAll<HTMLElement>('[role="gridcell"][data-kolon="1"]')];
+    expect(gorunen.length).toBeGreaterThan(0);
+    for (const h of gorunen) {
+      const s = Number(h.dataset.satir);
+      expect(h.textContent).toBe(`b${s}`);
+      expect(h.getAttribute('aria-selected')).toBe(String(s === 2));
+      expect(h.parentElement!.style.top).toBe(`${s * 24}px`);
+    }
+    expect(hucre(ilk, 0)?.textContent).toBe(String(ilk));
+    expect(new Set(gorunen.map((h) => h.dataset.satir)).size).toBe(gorunen.length);
+    // The pointer still picks the row it is over.
+    fare(hucre(ilk + 1, 0)!, 'mousedown');
+    expect([...kap.querySelectorAll('[aria-selected="true"]')].map((h) => h.getAttribute('data-satir'))).toEqual([String(ilk + 1)]);
+  });
+});
+
 describe('paging', () => {
   it('asks for more rows near the end, one fetch at a time, not after the last page', async () => {
     let coz: () => void = () => {};
@@ -446,8 +478,8 @@ describe('column menu', () => {
     act(() => kap.querySelector<HTMLButtonElement>('[data-eylem="kolon-goster"]')!.click());
     expect(kolonMetni(1)).toEqual(['2']);
     menuOgesi(1, 'Freeze up to here');
-    expect([0, 1, 2].map((k) => hucre(0, k)!.style.position)).toEqual(['sticky', 'sticky', '']);
-    expect(hucre(0, 1)!.style.left).toBe('216px');
+    expect([0, 1, 2].map((k) => getComputedStyle(hucre(0, k)!).position)).toEqual(['sticky', 'sticky', 'static']);
+    expect(getComputedStyle(hucre(0, 1)!).left).toBe('216px');
     menuOgesi(1, 'Unfreeze columns');
     expect(hucre(0, 0)!.style.position).toBe('');
   });

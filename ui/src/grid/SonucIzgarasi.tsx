@@ -1,7 +1,7 @@
 // The result grid: a virtualised table of the loaded rows with its own sort, filters, search,
 // selection, copy, column layout, cell viewer and record view. Only the rows in view plus a
 // margin are built, so a result of any length scrolls at the same cost.
-import { useCallback, useEffect, useLayoutEffect, useMemo, useRef, useState, type CSSProperties, type ReactNode } from 'react';
+import { memo, useCallback, useEffect, useLayoutEffect, useMemo, useRef, useState, type CSSProperties, type ReactNode } from 'react';
 import { useAyarlar } from '../ayarlar/useAyarlar';
 import { dilYereli, etkinDil } from '../ayarlar/etkinDil';
 import { cevir } from '../dil/cevir';
@@ -15,6 +15,7 @@ import { DUZENLEME_TAKMA_ADI, gosterimMetni, ikiliMi, ikiliOzet, sayiDegeri, typ
 import {
   ARAMA_BEKLEME_MS,
   EN_COK_GETIRME,
+  KENAR_SATIR,
   KucukHarfOnbellegi,
   SATIR_NO_GENISLIGI,
   SATIR_YUKSEKLIGI,
@@ -145,6 +146,95 @@ function MenuOgesi({ metin, eylem, devreDisi, ipucu }: { metin: string; eylem: (
   );
 }
 
+let izgaraSayaci = 0;
+
+interface SatirOzellikleri {
+  s: number;
+  satir: Satir;
+  kolonlar: readonly string[];
+  toplam: number;
+  donuk: number;
+  /** The selected columns of this row, -1 when none is. */
+  seciliIlk: number;
+  seciliSon: number;
+  /** The columns holding a search match, as ",2,5,", or empty. */
+  eslesme: string;
+  guncelKolon: number;
+  tipHaritasi: ReadonlyMap<string, string | undefined>;
+  gosterim: GosterimAyarlari;
+  bosGoster: boolean;
+}
+
+const IzgaraSatiri = memo(function IzgaraSatiri({
+  s,
+  satir,
+  kolonlar,
+  toplam,
+  donuk,
+  seciliIlk,
+  seciliSon,
+  eslesme,
+  guncelKolon,
+  tipHaritasi,
+  gosterim,
+  bosGoster,
+}: SatirOzellikleri) {
+  const bolge = (satir as { __tzBolge?: Set<string> }).__tzBolge;
+  const satirSecili = seciliIlk >= 0;
+  return (
+    <div role="row" aria-rowindex={s + 2} className={s % 2 === 1 ? 'izgara-satir tek' : 'izgara-satir'} style={{ top: s * SATIR_YUKSEKLIGI, width: toplam }}>
+      <div role="rowheader" className={satirSecili ? 'izgara-satir-no secili' : 'izgara-satir-no'} title={cevir('grid.satir-kayit-ipucu')} data-satir={s}>
+        {s + 1}
+      </div>
+      {kolonlar.map((kolon, k) => {
+        const deger = satir[kolon];
+        const secili = satirSecili && k >= seciliIlk && k <= seciliSon;
+        let icerik: ReactNode;
+        let ipucu: string;
+        let sinif = 'izgara-hucre';
+        if (deger === null || deger === undefined) {
+          ipucu = bosGoster ? cevir('grid.null') : '';
+          icerik = bosGoster ? <span className="hucre-null">{ipucu}</span> : null;
+        } else if (ikiliMi(deger)) {
+          ipucu = ikiliOzet(deger);
+          icerik =
+            typeof deger.metin === 'string' ? (
+              <>
+                <span className="hucre-rozet">BLOB</span>
+                {ipucu}
+              </>
+            ) : (
+              ipucu
+            );
+        } else {
+          ipucu = gosterimMetni(deger, tipHaritasi.get(kolon), gosterim);
+          icerik = ipucu;
+          if (sayiDegeri(deger) !== null) sinif += ' sayi';
+        }
+        if (bolge?.has(kolon)) ipucu += `\n${cevir('grid.tstz-bolge-ipucu')}`;
+        if (secili) sinif += ' secili';
+        if (eslesme.includes(`,${k},`)) sinif += guncelKolon === k ? ' eslesme guncel' : ' eslesme';
+        if (k < donuk) sinif += ' donuk';
+        sinif += ` k${k}`;
+        return (
+          <div
+            key={kolon}
+            role="gridcell"
+            aria-colindex={k + 2}
+            aria-selected={secili}
+            className={sinif}
+            title={ipucu}
+            data-satir={s}
+            data-kolon={k}
+          >
+            {icerik}
+          </div>
+        );
+      })}
+    </div>
+  );
+});
+
 interface IcOzellikler extends SonucIzgarasiOzellikleri {
   genislikDeposu: string;
 }
@@ -165,12 +255,11 @@ function Izgara({
 }: IcOzellikler) {
   const ayar = useAyarlar();
   const yerel = dilYereli();
-  const gosterim: GosterimAyarlari = {
-    sayiBicimi: ayar.sayiBicimi,
-    turkce: etkinDil() === 'tr',
-    tarihFormati: ayar.tarihFormati,
-    zamanDamgasiFormati: ayar.zamanDamgasiFormati,
-  };
+  const turkce = etkinDil() === 'tr';
+  const gosterim: GosterimAyarlari = useMemo(
+    () => ({ sayiBicimi: ayar.sayiBicimi, turkce, tarihFormati: ayar.tarihFormati, zamanDamgasiFormati: ayar.zamanDamgasiFormati }),
+    [ayar.sayiBicimi, turkce, ayar.tarihFormati, ayar.zamanDamgasiFormati],
+  );
 
   const [siralama, setSiralama] = useState<Siralama | null>(null);
   const [filtreler, setFiltreler] = useState<Record<string, string>>({});
@@ -187,10 +276,12 @@ function Izgara({
   const [hucreAcik, setHucreAcik] = useState<{ satir: number; kolon: string } | null>(null);
   const [kayit, setKayit] = useState<number | null>(null);
   const [menu, setMenu] = useState<Menu | null>(null);
+  // Whole rows only: a scroll within the same row changes nothing that renders.
   const [scrollTop, setScrollTop] = useState(0);
   const [yukseklik, setYukseklik] = useState(300);
   const [tumunuGetiriyor, setTumunuGetiriyor] = useState(false);
 
+  const [izgaraSinifi] = useState(() => `izgara-${(izgaraSayaci += 1)}`);
   const govde = useRef<HTMLDivElement>(null);
   const aramaKutusu = useRef<HTMLInputElement>(null);
   const getiriliyor = useRef(false);
@@ -484,101 +575,85 @@ function Izgara({
   const donukStil = (k: number): CSSProperties | undefined =>
     k < donuk ? { position: 'sticky', left: solKonumlar.sol[k], zIndex: 2 } : undefined;
 
+  // Rows are keyed by their slot in the window, not by the row they show: scrolling hands a
+  // slot's elements the next row's texts instead of building new ones, and a row whose inputs did
+  // not change (most of them between two frames) is not rendered again at all.
+  const havuz = Math.max(1, son - ilk, Math.ceil(bakisYuksekligi / SATIR_YUKSEKLIGI) + 2 * KENAR_SATIR);
+  // Cell widths and the frozen columns' offsets live in one stylesheet of this grid rather than
+  // on every cell: cells without their own inline style share computed styles.
+  const kolonStili = useMemo(() => {
+    const on = `.${izgaraSinifi} .izgara-satir > .k`;
+    return kolonListesi
+      .map((kolon, k) => `${on}${k}{width:${genislikOf(kolon)}px${k < donuk ? `;position:sticky;left:${solKonumlar.sol[k]}px;z-index:2` : ''}}`)
+      .join('\n');
+  }, [izgaraSinifi, kolonListesi, genislikOf, donuk, solKonumlar]);
   const satirlarDom: ReactNode[] = [];
   for (let s = ilk; s < son; s++) {
-    const satir = satirlar[sira[s]];
-    const bolge = (satir as { __tzBolge?: Set<string> }).__tzBolge;
     const satirSecili = d !== null && s >= d.ilkSatir && s <= d.sonSatir;
+    let eslesme = '';
+    if (eslesmeKumesi.size > 0) {
+      for (let k = 0; k < kolonListesi.length; k++) if (eslesmeKumesi.has(s * 65536 + k)) eslesme += `${eslesme === '' ? ',' : ''}${k},`;
+    }
     satirlarDom.push(
-      <div
-        key={sira[s]}
-        role="row"
-        aria-rowindex={s + 2}
-        className={s % 2 === 1 ? 'izgara-satir tek' : 'izgara-satir'}
-        style={{ top: s * SATIR_YUKSEKLIGI, width: solKonumlar.toplam }}
-      >
-        <div
-          role="rowheader"
-          className={satirSecili ? 'izgara-satir-no secili' : 'izgara-satir-no'}
-          title={cevir('grid.satir-kayit-ipucu')}
-          data-satir={s}
-          onMouseDown={(e) => {
-            if (e.button !== 0) return;
-            setSecim({ capa: { satir: s, kolon: 0 }, uc: { satir: s, kolon: kolonListesi.length - 1 } });
-          }}
-          onDoubleClick={() => kayitAc(s)}
-        >
-          {s + 1}
-        </div>
-        {kolonListesi.map((kolon, k) => {
-          const deger = satir[kolon];
-          const secili = d !== null && satirSecili && k >= d.ilkKolon && k <= d.sonKolon;
-          let icerik: ReactNode;
-          let ipucu: string;
-          let sinif = 'izgara-hucre';
-          if (deger === null || deger === undefined) {
-            ipucu = ayar.bosDegerGoster ? cevir('grid.null') : '';
-            icerik = ayar.bosDegerGoster ? <span className="hucre-null">{ipucu}</span> : null;
-          } else if (ikiliMi(deger)) {
-            ipucu = ikiliOzet(deger);
-            icerik =
-              typeof deger.metin === 'string' ? (
-                <>
-                  <span className="hucre-rozet">BLOB</span>
-                  {ipucu}
-                </>
-              ) : (
-                ipucu
-              );
-          } else {
-            ipucu = gosterimMetni(deger, tipHaritasi.get(kolon), gosterim);
-            icerik = ipucu;
-            if (sayiDegeri(deger) !== null) sinif += ' sayi';
-          }
-          if (bolge?.has(kolon)) ipucu += `\n${cevir('grid.tstz-bolge-ipucu')}`;
-          if (secili) sinif += ' secili';
-          if (eslesmeKumesi.has(s * 65536 + k)) sinif += guncel && guncel.satir === s && guncel.kolon === k ? ' eslesme guncel' : ' eslesme';
-          if (k < donuk) sinif += ' donuk';
-          return (
-            <div
-              key={kolon}
-              role="gridcell"
-              aria-colindex={k + 2}
-              aria-selected={secili}
-              className={sinif}
-              style={{ width: genislikOf(kolon), ...donukStil(k) }}
-              title={ipucu}
-              data-satir={s}
-              data-kolon={k}
-              onMouseDown={(e) => {
-                if (e.button === 2) return;
-                if (e.button !== 0) return;
-                fareBasili.current = true;
-                const h = { satir: s, kolon: k };
-                setSecim((onceki) => (e.shiftKey && onceki ? { capa: onceki.capa, uc: h } : { capa: h, uc: h }));
-              }}
-              onMouseEnter={(e) => {
-                if (!fareBasili.current || (e.buttons & 1) === 0) return;
-                setSecim((onceki) => (onceki ? { capa: onceki.capa, uc: { satir: s, kolon: k } } : onceki));
-              }}
-              onDoubleClick={(e) => {
-                if (e.shiftKey || e.ctrlKey || e.metaKey) return;
-                hucreAc(s, k);
-              }}
-              onContextMenu={(e) => {
-                e.preventDefault();
-                const icinde = d !== null && s >= d.ilkSatir && s <= d.sonSatir && k >= d.ilkKolon && k <= d.sonKolon;
-                if (!icinde) setSecim({ capa: { satir: s, kolon: k }, uc: { satir: s, kolon: k } });
-                setMenu({ tur: 'hucre', x: e.clientX, y: e.clientY });
-              }}
-            >
-              {icerik}
-            </div>
-          );
-        })}
-      </div>,
+      <IzgaraSatiri
+        key={s % havuz}
+        s={s}
+        satir={satirlar[sira[s]]}
+        kolonlar={kolonListesi}
+        toplam={solKonumlar.toplam}
+        donuk={donuk}
+        seciliIlk={satirSecili ? d.ilkKolon : -1}
+        seciliSon={satirSecili ? d.sonKolon : -1}
+        eslesme={eslesme}
+        guncelKolon={guncel && guncel.satir === s ? guncel.kolon : -1}
+        tipHaritasi={tipHaritasi}
+        gosterim={gosterim}
+        bosGoster={ayar.bosDegerGoster}
+      />,
     );
   }
+
+  // One listener per kind on the rows' block: the cell or row number under the pointer says
+  // which it is through its data attributes.
+  const hedefHucre = (e: React.SyntheticEvent): { s: number; k: number | null } | null => {
+    const el = (e.target as HTMLElement).closest<HTMLElement>('[data-satir]');
+    if (!el) return null;
+    const k = el.dataset.kolon;
+    return { s: Number(el.dataset.satir), k: k === undefined ? null : Number(k) };
+  };
+  const icerikFare = (e: React.MouseEvent) => {
+    const h = hedefHucre(e);
+    if (!h || e.button !== 0) return;
+    if (h.k === null) {
+      setSecim({ capa: { satir: h.s, kolon: 0 }, uc: { satir: h.s, kolon: kolonListesi.length - 1 } });
+      return;
+    }
+    fareBasili.current = true;
+    const y = { satir: h.s, kolon: h.k };
+    setSecim((onceki) => (e.shiftKey && onceki ? { capa: onceki.capa, uc: y } : { capa: y, uc: y }));
+  };
+  const icerikUzerinde = (e: React.MouseEvent) => {
+    if (!fareBasili.current || (e.buttons & 1) === 0) return;
+    const h = hedefHucre(e);
+    if (!h || h.k === null) return;
+    const y = { satir: h.s, kolon: h.k };
+    setSecim((onceki) => (onceki && (onceki.uc.satir !== y.satir || onceki.uc.kolon !== y.kolon) ? { capa: onceki.capa, uc: y } : onceki));
+  };
+  const icerikCiftTik = (e: React.MouseEvent) => {
+    const h = hedefHucre(e);
+    if (!h) return;
+    if (h.k === null) kayitAc(h.s);
+    else if (!(e.shiftKey || e.ctrlKey || e.metaKey)) hucreAc(h.s, h.k);
+  };
+  const icerikMenu = (e: React.MouseEvent) => {
+    const h = hedefHucre(e);
+    if (!h || h.k === null) return;
+    e.preventDefault();
+    const { s, k } = { s: h.s, k: h.k };
+    const icinde = d !== null && s >= d.ilkSatir && s <= d.sonSatir && k >= d.ilkKolon && k <= d.sonKolon;
+    if (!icinde) setSecim({ capa: { satir: s, kolon: k }, uc: { satir: s, kolon: k } });
+    setMenu({ tur: 'hucre', x: e.clientX, y: e.clientY });
+  };
 
   useEffect(() => {
     const birak = () => {
@@ -599,7 +674,8 @@ function Izgara({
         : `${sayiYaz(guncelEslesme + 1)} / ${sayiYaz(arama.eslesmeler.length)}${arama.tasti ? '+' : ''}`;
 
   return (
-    <div className="sonuc-izgarasi">
+    <div className={`sonuc-izgarasi ${izgaraSinifi}`}>
+      <style>{kolonStili}</style>
       <div className="izgara-durum">
         <span className="izgara-satir-sayisi">
           {cevir('grid.satir', sayiYaz(sira.length))}
@@ -699,7 +775,7 @@ function Izgara({
         aria-rowcount={sira.length + 1}
         aria-colcount={kolonListesi.length + 1}
         onKeyDown={tusBasildi}
-        onScroll={(e) => setScrollTop(e.currentTarget.scrollTop)}
+        onScroll={(e) => setScrollTop(Math.floor(e.currentTarget.scrollTop / SATIR_YUKSEKLIGI) * SATIR_YUKSEKLIGI)}
       >
         <div className="izgara-baslik" role="row" aria-rowindex={1} style={{ width: solKonumlar.toplam }}>
           <div className="izgara-satir-no izgara-kose" role="columnheader" />
@@ -746,7 +822,14 @@ function Izgara({
             ))}
           </div>
         )}
-        <div className="izgara-icerik" style={{ height: sira.length * SATIR_YUKSEKLIGI, width: solKonumlar.toplam }}>
+        <div
+          className="izgara-icerik"
+          style={{ height: sira.length * SATIR_YUKSEKLIGI, width: solKonumlar.toplam }}
+          onMouseDown={icerikFare}
+          onMouseOver={icerikUzerinde}
+          onDoubleClick={icerikCiftTik}
+          onContextMenu={icerikMenu}
+        >
           {satirlarDom}
         </div>
       </div>

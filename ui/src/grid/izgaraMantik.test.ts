@@ -11,6 +11,8 @@ import {
   gorunenKolonlar,
   gorunenSatirlar,
   gorunurAralik,
+  harmanlaSirala,
+  hucreKarsilastir,
   kopyaMetni,
   secimOzeti,
   sonaYakinMi,
@@ -38,6 +40,42 @@ describe('sort', () => {
 
   it('compares texts with the UI locale', () => {
     expect(siraliDegerler(tekKolon(['z', 'ı', 'i', 'h']), true, 'tr-TR')).toEqual(['h', 'ı', 'i', 'z']);
+  });
+
+  // Large enough for the rough pre-order to run: the result must be the collator's, ties in
+  // loaded order, whatever the rough keys get wrong (case, punctuation, letters beyond ASCII,
+  // texts the collator holds equal though they differ).
+  describe('over many rows, the same order as comparing every pair', () => {
+    let tohum = 7;
+    const rastgele = (n: number) => (tohum = (tohum * 1103515245 + 12345) >>> 0) % n;
+    const parcalar = ['a', 'A', 'b', 'é', 'e\u0301', 'z', 'ı', 'I', 'i', 'İ', ' ', '-', '_', '.', '0', '9', 'ß', 'ç', '\u0000', '日', '😀', 'ab', 'abc'];
+    const metinUret = (uzunluk: number) => Array.from({ length: 1 + rastgele(uzunluk) }, () => parcalar[rastgele(parcalar.length)]).join('');
+    const durumlar: [string, string, () => unknown][] = [
+      ['short mixed texts', 'en-US', () => metinUret(4)],
+      ['long texts sharing a prefix', 'en-US', () => `ortak önek aynı ${metinUret(12)}`],
+      ['Turkish letters', 'tr-TR', () => metinUret(6)],
+      ['texts, numbers and nulls', 'en-US', () => [null, 12, '3.5', ' ', metinUret(3)][rastgele(5)]],
+      ['texts and nulls', 'de-DE', () => (rastgele(7) === 0 ? null : metinUret(5))],
+      ['punctuation the locale ignores', 'th-TH', () => ['a-b', 'ab', 'a b', 'a.b', 'A-B', 'ab.'][rastgele(6)] + rastgele(4)],
+    ];
+    it.each(durumlar)('%s (%s)', (_ad, yerel, uret) => {
+      const satirlar = Array.from({ length: 3000 }, (_, i) => ({ A: uret(), N: i }));
+      const harman = new Intl.Collator(yerel);
+      for (const artan of [true, false]) {
+        const beklenen = satirlar
+          .map((_, i) => i)
+          .sort((a, b) => (artan ? 1 : -1) * hucreKarsilastir(satirlar[a].A, satirlar[b].A, harman));
+        expect(gorunenSatirlar({ satirlar, filtreler: {}, siralama: { kolon: 'A', artan }, yerel })).toEqual(beklenen);
+      }
+    });
+
+    it('distinct texts come out in an order the collator agrees with', () => {
+      const harman = new Intl.Collator('en-US');
+      const metinler = [...new Set(Array.from({ length: 5000 }, () => metinUret(8)))];
+      const sirali = harmanlaSirala(metinler.slice(), harman);
+      expect([...sirali].sort()).toEqual([...metinler].sort());
+      for (let j = 1; j < sirali.length; j++) expect(harman.compare(sirali[j - 1], sirali[j])).toBeLessThanOrEqual(0);
+    });
   });
 
   it('keeps equal rows in their loaded order, in both directions', () => {

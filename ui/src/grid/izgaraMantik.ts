@@ -115,38 +115,54 @@ export function gorunenSatirlar({ satirlar, filtreler, siralama, yerel, onbellek
 // Sort keys are computed once per row: nulls, numbers and texts each in their own slot, so the
 // comparison in the loop does no conversion.
 function siraliDizinler(satirlar: readonly Satir[], sira: number[], s: Siralama, yerel: string): number[] {
-  const harman = new Intl.Collator(yerel);
   const n = satirlar.length;
   const bos = new Uint8Array(n);
   const sayi = new Float64Array(n);
   const sayiMi = new Uint8Array(n);
   const metin: string[] = new Array(n);
+  let sayilar = 0;
+  let doluSayisi = 0;
   for (const i of sira) {
     const d = satirlar[i][s.kolon];
     if (d === null || d === undefined) {
       bos[i] = 1;
       continue;
     }
+    doluSayisi += 1;
     const v = sayiDegeri(d);
     if (v !== null) {
       sayi[i] = v;
       sayiMi[i] = 1;
+      sayilar += 1;
     }
     metin[i] = hucreMetni(d);
   }
+  const yon = s.artan ? 1 : -1;
+  // A column of numbers never compares its texts: ranking them would be wasted collation.
+  if (sayilar === doluSayisi) {
+    return sira.slice().sort((a, b) => {
+      if (bos[a] || bos[b]) return yon * (bos[a] === bos[b] ? 0 : bos[a] ? 1 : -1);
+      return yon * (sayi[a] - sayi[b]);
+    });
+  }
   // Texts are ranked once over their distinct values, so the sort itself compares integers;
   // texts the collator holds equal share a rank.
+  const harman = new Intl.Collator(yerel);
   const ayri = new Map<string, number>();
   for (const i of sira) if (!bos[i] && !ayri.has(metin[i])) ayri.set(metin[i], 0);
-  const sirali = [...ayri.keys()].sort(harman.compare);
+  const sirali = harmanlaSirala([...ayri.keys()], harman);
   let derece = 0;
+  const ayirt = asciiAyirtEder(harman);
+  let oncekiDuz = false;
   for (let j = 0; j < sirali.length; j++) {
-    if (j > 0 && harman.compare(sirali[j - 1], sirali[j]) !== 0) derece += 1;
+    const duz = ayirt && DUZ_ASCII.test(sirali[j]);
+    if (j > 0 && ((duz && oncekiDuz) || harman.compare(sirali[j - 1], sirali[j]) !== 0)) derece += 1;
+    oncekiDuz = duz;
     ayri.set(sirali[j], derece);
   }
   const rutbe = new Uint32Array(n);
   for (const i of sira) if (!bos[i]) rutbe[i] = ayri.get(metin[i])!;
-  const yon = s.artan ? 1 : -1;
+  if (sayilar === 0) return rutbeyeGoreDagit(sira, bos, rutbe, derece + 1, s.artan);
   const karsilastir = (a: number, b: number): number => {
     if (bos[a] || bos[b]) return bos[a] === bos[b] ? 0 : bos[a] ? 1 : -1;
     if (sayiMi[a] && sayiMi[b]) return sayi[a] - sayi[b];
@@ -154,6 +170,130 @@ function siraliDizinler(satirlar: readonly Satir[], sira: number[], s: Siralama,
   };
   // Descending is the reversed comparison; ties keep their loaded order either way.
   return sira.slice().sort((a, b) => yon * karsilastir(a, b));
+}
+
+const DUZ_ASCII = /^[\x20-\x7e]*$/;
+const ayirtEdenler = new Map<string, boolean>();
+
+/**
+ * Whether the collator tells every two different texts of printable ASCII apart: no such
+ * character is ignored (as punctuation is where the locale ignores it) and no two share a weight.
+ * Then two distinct such texts never compare equal and ranking them needs no comparison.
+ */
+function asciiAyirtEder(harman: Intl.Collator): boolean {
+  const r = harman.resolvedOptions();
+  const anahtar = `${r.locale}|${r.sensitivity}|${r.ignorePunctuation}`;
+  let sonuc = ayirtEdenler.get(anahtar);
+  if (sonuc !== undefined) return sonuc;
+  const harfler = Array.from({ length: 95 }, (_, i) => String.fromCharCode(32 + i)).sort(harman.compare);
+  sonuc = harfler.every((h, j) => harman.compare(`a${h}b`, 'ab') !== 0 && (j === 0 || harman.compare(harfler[j - 1], h) !== 0));
+  ayirtEdenler.set(anahtar, sonuc);
+  return sonuc;
+}
+
+/**
+ * Rows ordered by rank alone, in linear time: one bucket per rank, filled in loaded order so
+ * ties keep it; nulls last ascending and first descending, as the reversed comparison puts them.
+ */
+function rutbeyeGoreDagit(sira: readonly number[], bos: Uint8Array, rutbe: Uint32Array, rutbeSayisi: number, artan: boolean): number[] {
+  const baslangic = new Uint32Array(rutbeSayisi + 1);
+  let bosSayisi = 0;
+  for (const i of sira) {
+    if (bos[i]) bosSayisi += 1;
+    else baslangic[(artan ? rutbe[i] : rutbeSayisi - 1 - rutbe[i]) + 1] += 1;
+  }
+  const kaydir = artan ? 0 : bosSayisi;
+  for (let r = 0; r < rutbeSayisi; r++) baslangic[r + 1] += baslangic[r];
+  const sonuc: number[] = new Array(sira.length);
+  let bosYeri = artan ? sira.length - bosSayisi : 0;
+  for (const i of sira) {
+    if (bos[i]) sonuc[bosYeri++] = i;
+    else sonuc[kaydir + baslangic[artan ? rutbe[i] : rutbeSayisi - 1 - rutbe[i]]++] = i;
+  }
+  return sonuc;
+}
+
+// Rough weights of the ASCII characters, per locale: the characters ranked by the locale's own
+// collator at base strength (so a and A share one), 0 kept for the end of a text and 127 for
+// every character beyond ASCII. They only have to be close: see harmanlaSirala.
+const kabaAgirliklar = new Map<string, Uint8Array>();
+function kabaAgirlik(harman: Intl.Collator): Uint8Array {
+  const yerel = harman.resolvedOptions().locale;
+  let a = kabaAgirliklar.get(yerel);
+  if (a) return a;
+  const taban = new Intl.Collator(yerel, { sensitivity: 'base' });
+  const harfler = Array.from({ length: 128 }, (_, c) => String.fromCharCode(c)).sort(taban.compare);
+  a = new Uint8Array(128);
+  let w = 1;
+  for (let j = 0; j < harfler.length; j++) {
+    if (j > 0 && taban.compare(harfler[j - 1], harfler[j]) !== 0) w = Math.min(126, w + 1);
+    a[harfler[j].charCodeAt(0)] = w;
+  }
+  kabaAgirliklar.set(yerel, a);
+  return a;
+}
+
+/**
+ * Distinct texts in the collator's order. Comparing through Intl.Collator is the cost of a text
+ * sort, so the texts are first put in a rough order with cheap integer keys (five characters at a
+ * time, seven bits each, a radix pass per group still tied); the collator's own sort then finds the
+ * input almost in order and settles it with about one comparison per text. The result is the
+ * collator's either way: the rough order only saves comparisons.
+ */
+export function harmanlaSirala(metinler: string[], harman: Intl.Collator): string[] {
+  const n = metinler.length;
+  if (n < 64) return metinler.sort(harman.compare);
+  const agirlik = kabaAgirlik(harman);
+  const dizinBiti = Math.ceil(Math.log2(n + 1));
+  const harf = Math.floor((53 - dizinBiti) / 7);
+  const carpan = 2 ** dizinBiti;
+  let sira = new Uint32Array(n);
+  for (let i = 0; i < n; i++) sira[i] = i;
+  const anahtar = new Float64Array(n);
+  // Groups still tied on every character read so far, as [start, end) pairs.
+  let gruplar: number[] = [0, n];
+  for (let yer = 0; gruplar.length > 0 && harf > 0; yer += harf) {
+    const yeni: number[] = [];
+    const sonraki = new Uint32Array(sira);
+    for (let g = 0; g < gruplar.length; g += 2) {
+      const bas = gruplar[g];
+      const son = gruplar[g + 1];
+      let hepsiBitti = true;
+      for (let j = bas; j < son; j++) {
+        const m = metinler[sira[j]];
+        const uzunluk = m.length;
+        let k = 0;
+        for (let h = yer; h < yer + harf; h++) {
+          k *= 128;
+          if (h < uzunluk) {
+            const c = m.charCodeAt(h);
+            k += c < 128 ? agirlik[c] : 127;
+          }
+        }
+        if (uzunluk > yer + harf) hepsiBitti = false;
+        anahtar[j] = k * carpan + sira[j];
+      }
+      const parca = anahtar.subarray(bas, son).sort();
+      let grupBas = bas;
+      let onceki = -1;
+      for (let j = bas; j < son; j++) {
+        const a = parca[j - bas];
+        const dizin = a % carpan;
+        sonraki[j] = dizin;
+        const on = Math.floor(a / carpan);
+        if (on !== onceki) {
+          if (j - grupBas > 1 && !hepsiBitti) yeni.push(grupBas, j);
+          grupBas = j;
+          onceki = on;
+        }
+      }
+      if (son - grupBas > 1 && !hepsiBitti) yeni.push(grupBas, son);
+    }
+    sira = sonraki;
+    gruplar = yeni;
+  }
+  const kaba = Array.from(sira, (i) => metinler[i]);
+  return kaba.sort(harman.compare);
 }
 
 /** The next sort of a header click: none → ascending → descending → none; another column starts ascending. */

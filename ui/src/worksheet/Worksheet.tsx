@@ -1,7 +1,7 @@
 // One worksheet: toolbar, SQL editor, the result tabs of its last run, and the operations the
 // window's menus and shortcuts call while it is the active one.
 import './worksheet.css';
-import { Suspense, useCallback, useEffect, useMemo, useRef, useState, type ComponentType } from 'react';
+import { Suspense, useCallback, useEffect, useLayoutEffect, useMemo, useRef, useState, type ComponentType } from 'react';
 import { dosyaAc, dosyaKaydet, tabloOlcu, uzunIsBaslat } from '../api/komutlar';
 import { arkaPlanaDevret, isBaslat, type DevirOrtami } from '../isler/devir';
 import { KestirimDiyalogu } from '../isler/KestirimDiyalogu';
@@ -16,6 +16,8 @@ import { mesajEkle } from '../durum/mesajlar';
 import type { KodEditoruKontrolu, KodEditoruOzellikleri } from '../editor/KodEditoru';
 import { hataAcikla, hataMetni } from '../hata/hataMetni';
 import { Ayirici } from '../ortak/Ayirici';
+import { Ikon, type IkonAdi } from '../ortak/Ikon';
+import { useAracCubuguSeviyesi } from '../tema';
 import { MODAL_PERDE_SINIFI } from '../ortak/Diyalog';
 import { HataBildirDugmesi } from '../ortak/HataBildirDugmesi';
 import { useDepo } from '../ortak/depo';
@@ -33,6 +35,7 @@ import type { DegiskenCevabi } from './hazirlik';
 import type { OnayOgesi } from './siniflandirma';
 import { arkaPlanaUygunDegil, sonucDuzenlenebilirligi } from './siniflandirma';
 import { TehlikeOnayi } from './TehlikeOnayi';
+import { enAzYukseklikler, type EnAzYukseklikler } from './yerlesim';
 
 type Yerlesim = 'normal' | 'editor' | 'sonuc';
 
@@ -66,6 +69,38 @@ export interface WorksheetOzellikleri {
   onBaslik?: (baslik: string, yol: string | null) => void;
   /** Hands the host a function that saves the worksheet and yields the saved path. */
   kaydetKaydet?: (kaydet: () => Promise<string | null>) => void;
+}
+
+interface CubukDugmesiOzellikleri {
+  eylem: string;
+  ikon: IkonAdi;
+  /** 1 keeps its label longest as the toolbar narrows, 4 drops it first. */
+  oncelik: 1 | 2 | 3 | 4;
+  etiket: string;
+  ipucu: string;
+  kapali?: boolean;
+  basili?: boolean;
+  onClick?: () => void;
+}
+
+/** A toolbar button: its icon, and its label while the toolbar's level reaches its priority. */
+function CubukDugmesi({ eylem, ikon, oncelik, etiket, ipucu, kapali, basili, onClick }: CubukDugmesiOzellikleri) {
+  return (
+    <button
+      type="button"
+      className="dugme kucuk ws-cubuk-dugmesi"
+      data-eylem={eylem}
+      data-etiket-onceligi={oncelik}
+      disabled={kapali}
+      aria-pressed={basili}
+      aria-label={etiket}
+      title={ipucu}
+      onClick={onClick}
+    >
+      <Ikon ad={ikon} boyut={14} />
+      <span className="etiket">{etiket}</span>
+    </button>
+  );
 }
 
 function dosyaAdi(yol: string): string {
@@ -329,6 +364,29 @@ export function Worksheet({ no, baslik, tema, baglantilar, Editor, aktif = true,
     kontrolRef.current = k;
   }, []);
 
+  // The toolbar drops labels by priority as it narrows; editor and results keep minimum heights
+  // that follow the room left by the toolbar and the panels.
+  const cubukRef = useRef<HTMLDivElement>(null);
+  useAracCubuguSeviyesi(cubukRef, 4);
+  const kokRef = useRef<HTMLDivElement>(null);
+  const [enAz, enAzAyarla] = useState<EnAzYukseklikler>(() => enAzYukseklikler(0, 0));
+  useLayoutEffect(() => {
+    const kok = kokRef.current;
+    if (!kok) return undefined;
+    const parcalar = [...kok.children].filter((c): c is HTMLElement => c instanceof HTMLElement);
+    const olc = () => {
+      const diger = parcalar.filter((c) => !c.classList.contains('ws-editor') && !c.classList.contains('ws-sonuc')).reduce((t, c) => t + c.offsetHeight, 0);
+      const yeni = enAzYukseklikler(kok.clientHeight, diger);
+      enAzAyarla((o) => (o.editor === yeni.editor && o.sonuc === yeni.sonuc ? o : yeni));
+    };
+    olc();
+    if (typeof ResizeObserver !== 'function') return undefined;
+    const gozlemci = new ResizeObserver(olc);
+    gozlemci.observe(kok);
+    for (const c of parcalar) gozlemci.observe(c);
+    return () => gozlemci.disconnect();
+  });
+
   const sonucGoster = durum.sonuclar.length > 0 && yerlesim !== 'editor';
   const editorGoster = !(yerlesim === 'sonuc' && durum.sonuclar.length > 0);
   const kosuyor = durum.kosuyor;
@@ -338,8 +396,8 @@ export function Worksheet({ no, baslik, tema, baglantilar, Editor, aktif = true,
   const saniye = sayiYaz(durum.gecenMs / 1000, { minimumFractionDigits: 1, maximumFractionDigits: 1 });
 
   return (
-    <div className="worksheet" data-ws={no} data-kosu={durum.nesil} data-kosuyor={durum.kosuyor} data-kirli={kirli}>
-      <div className="ws-arac-cubugu" role="toolbar">
+    <div ref={kokRef} className="worksheet" data-ws={no} data-kosu={durum.nesil} data-kosuyor={durum.kosuyor} data-kirli={kirli}>
+      <div ref={cubukRef} className="ws-arac-cubugu" role="toolbar">
         <BaglantiSecimi baglantilar={baglantilar} secili={acikBaglanti} sec={(ad) => {
           baglantiAyarla(ad);
           if (ad) oneriAyarla(null);
@@ -356,12 +414,8 @@ export function Worksheet({ no, baslik, tema, baglantilar, Editor, aktif = true,
           </button>
         )}
         <span className="ws-grup">
-          <button type="button" className="dugme kucuk" data-eylem="ws-commit" disabled={islemDugmesiKapali} title={islemIpucu('ws.commit')} onClick={() => void kosucu.commit()}>
-            {cevir('ws.etiket.commit')}
-          </button>
-          <button type="button" className="dugme kucuk" data-eylem="ws-rollback" disabled={islemDugmesiKapali} title={islemIpucu('ws.rollback')} onClick={() => void kosucu.rollback()}>
-            {cevir('ws.etiket.rollback')}
-          </button>
+          <CubukDugmesi eylem="ws-commit" ikon="commit" oncelik={1} etiket={cevir('ws.etiket.commit')} ipucu={islemIpucu('ws.commit')} kapali={islemDugmesiKapali} onClick={() => void kosucu.commit()} />
+          <CubukDugmesi eylem="ws-rollback" ikon="rollback" oncelik={1} etiket={cevir('ws.etiket.rollback')} ipucu={islemIpucu('ws.rollback')} kapali={islemDugmesiKapali} onClick={() => void kosucu.rollback()} />
           {durum.kopmaBildirimi && !durum.islemAcik && (
             <span className="ws-rozet geri-alindi" title={durum.kopmaBildirimi}>
               {cevir('ws.geri-alindi-rozet')}
@@ -382,54 +436,30 @@ export function Worksheet({ no, baslik, tema, baglantilar, Editor, aktif = true,
           )}
         </span>
         <span className="ws-grup">
-          <button type="button" className="dugme kucuk" data-eylem="ws-ac" title={cevir('ws.dosya-ac')} onClick={() => void ac()}>
-            {cevir('ws.etiket.ac')}
-          </button>
-          <button type="button" className="dugme kucuk" data-eylem="ws-kaydet" title={cevir('ws.kaydet')} onClick={() => void kaydet()}>
-            {cevir('ws.etiket.kaydet')}
-          </button>
+          <CubukDugmesi eylem="ws-ac" ikon="klasor" oncelik={3} etiket={cevir('ws.etiket.ac')} ipucu={cevir('ws.dosya-ac')} onClick={() => void ac()} />
+          <CubukDugmesi eylem="ws-kaydet" ikon="kaydet" oncelik={3} etiket={cevir('ws.etiket.kaydet')} ipucu={cevir('ws.kaydet')} onClick={() => void kaydet()} />
         </span>
         <span className="ws-grup">
           <button type="button" className="dugme kucuk birincil" data-eylem="ws-calistir" disabled={kosuyor} title="F9" onClick={() => kos('statement')}>
             {cevir('ws.calistir')}
           </button>
-          <button type="button" className="dugme kucuk" data-eylem="ws-script" disabled={kosuyor} title={`${cevir('ws.script')} (F5)`} onClick={() => kos('script')}>
-            {cevir('ws.etiket.script')}
-          </button>
-          <button type="button" className="dugme kucuk" data-eylem="ws-iptal" disabled={!kosuyor} title={cevir('ws.iptal')} onClick={() => void kosucu.iptal()}>
-            {cevir('ws.etiket.iptal')}
-          </button>
-          <button type="button" className="dugme kucuk" data-eylem="ws-debug" disabled title={cevir('ws.debug-yok')}>
-            {cevir('ws.etiket.debug')}
-          </button>
-          <button type="button" className="dugme kucuk" data-eylem="ws-tuning" disabled title={cevir('ws.tuning-yok')}>
-            {cevir('ws.etiket.tuning')}
-          </button>
-          <button type="button" className="dugme kucuk" data-eylem="ws-yorum" title={cevir('editor.yorum-satir')} onClick={() => kontrolRef.current?.komut(YORUM_EYLEMI)}>
-            {cevir('ws.etiket.yorum')}
-          </button>
-          <button type="button" className="dugme kucuk" data-eylem="ws-plan" title={`${cevir('ws.plan')} (F10)`} onClick={planGoster}>
-            {cevir('ws.etiket.plan')}
-          </button>
+          <CubukDugmesi eylem="ws-script" ikon="script" oncelik={2} etiket={cevir('ws.etiket.script')} ipucu={`${cevir('ws.script')} (F5)`} kapali={kosuyor} onClick={() => kos('script')} />
+          <CubukDugmesi eylem="ws-iptal" ikon="durdur" oncelik={2} etiket={cevir('ws.etiket.iptal')} ipucu={cevir('ws.iptal')} kapali={!kosuyor} onClick={() => void kosucu.iptal()} />
+          <CubukDugmesi eylem="ws-debug" ikon="bocek" oncelik={2} etiket={cevir('ws.etiket.debug')} ipucu={cevir('ws.debug-yok')} kapali />
+          <CubukDugmesi eylem="ws-tuning" ikon="izleme" oncelik={3} etiket={cevir('ws.etiket.tuning')} ipucu={cevir('ws.tuning-yok')} kapali />
+          <CubukDugmesi eylem="ws-yorum" ikon="yorum" oncelik={4} etiket={cevir('ws.etiket.yorum')} ipucu={cevir('editor.yorum-satir')} onClick={() => kontrolRef.current?.komut(YORUM_EYLEMI)} />
+          <CubukDugmesi eylem="ws-plan" ikon="plan" oncelik={2} etiket={cevir('ws.etiket.plan')} ipucu={`${cevir('ws.plan')} (F10)`} onClick={planGoster} />
         </span>
         <span className="ws-grup">
-          <button type="button" className="dugme kucuk" data-eylem="ws-gecmis" title={cevir('ws.gecmis-ipucu')} onClick={() => tutamacRef.current?.gecmis()}>
-            {cevir('ws.etiket.gecmis')}
-          </button>
-          <button type="button" className="dugme kucuk" data-eylem="ws-bul" title={cevir('ws.bul-ipucu')} onClick={() => kontrolRef.current?.bul(false)}>
-            {cevir('ws.etiket.bul')}
-          </button>
-          <button type="button" className="dugme kucuk" data-eylem="ws-bicimlendir" title={cevir('ws.bicimlendir')} onClick={() => kontrolRef.current?.bicimlendir()}>
-            {cevir('ws.etiket.bicimlendir')}
-          </button>
-          <button type="button" className="dugme kucuk" data-eylem="ws-buyut" aria-pressed={yerlesim !== 'normal'} title={cevir('buyut.ipucu')} onClick={buyutmeDondur}>
-            {cevir('ws.etiket.buyut')}
-          </button>
+          <CubukDugmesi eylem="ws-gecmis" ikon="gecmis" oncelik={4} etiket={cevir('ws.etiket.gecmis')} ipucu={cevir('ws.gecmis-ipucu')} onClick={() => tutamacRef.current?.gecmis()} />
+          <CubukDugmesi eylem="ws-bul" ikon="bul" oncelik={4} etiket={cevir('ws.etiket.bul')} ipucu={cevir('ws.bul-ipucu')} onClick={() => kontrolRef.current?.bul(false)} />
+          <CubukDugmesi eylem="ws-bicimlendir" ikon="bicimlendir" oncelik={4} etiket={cevir('ws.etiket.bicimlendir')} ipucu={cevir('ws.bicimlendir')} onClick={() => kontrolRef.current?.bicimlendir()} />
+          <CubukDugmesi eylem="ws-buyut" ikon="buyut" oncelik={4} etiket={cevir('ws.etiket.buyut')} ipucu={cevir('buyut.ipucu')} basili={yerlesim !== 'normal'} onClick={buyutmeDondur} />
         </span>
         {kosuyor && <span className="ws-kosuyor">{cevir(durum.iptalEdiliyor ? 'ws.iptal-ediliyor' : 'ws.kosuyor', saniye)}</span>}
       </div>
       {editorGoster && (
-        <div className="ws-editor">
+        <div className="ws-editor" style={{ minHeight: enAz.editor }}>
           <Suspense fallback={<div className="calisma-sayfasi yukleniyor">{cevir('ortak.yukleniyor')}</div>}>
             <Editor
               tema={tema}
@@ -449,7 +479,7 @@ export function Worksheet({ no, baslik, tema, baglantilar, Editor, aktif = true,
         </div>
       )}
       {sonucGoster && (
-        <div className="ws-sonuc" style={yerlesim === 'sonuc' ? { flex: 1 } : { height: sonucYuksekligi }}>
+        <div className="ws-sonuc" style={yerlesim === 'sonuc' ? { flex: 1, minHeight: enAz.sonuc } : { height: sonucYuksekligi, minHeight: enAz.sonuc }}>
           {yerlesim !== 'sonuc' && <Ayirici yon="yatay" ters boyut={sonucYuksekligi} ayarla={sonucYuksekligiAyarla} />}
           {durum.kopmaBildirimi && (
             <div className="ws-kopma" role="alert">
