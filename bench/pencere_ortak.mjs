@@ -6,6 +6,7 @@ import path from 'node:path';
 
 if (process.env.TSVDL_PROGRAM) process.env.TSVDL_PROGRAM = path.resolve(process.env.TSVDL_PROGRAM);
 const { kosullariKabulEt, programiBaslat } = await import('../tests/e2e/destek.mjs');
+const { worksheetBagla } = await import('./ortak.mjs');
 
 /** The program with the connection `ad` (HR on the simulated database) open in worksheet 1. */
 export async function baglanmisPencere(ad) {
@@ -13,20 +14,7 @@ export async function baglanmisPencere(ad) {
   const p = await programiBaslat({ ev, ortamEk: { NODE_OPTIONS: '--conditions=benzetim', TSVDL_BENZETIM_DIZIN: path.join(ev, 'db') } });
   try {
     await kosullariKabulEt(p.sayfa);
-    const kayit = await p.cagir('baglanti_kaydet', {
-      tanim: { ad, host: 'localhost', port: 1521, servis: 'TSVDL', kullanici: 'hr', tip: 'dev' },
-      sifre: 'hr',
-      eskiAd: null,
-      yeni: true,
-    });
-    if (!kayit.basarili) throw new Error(JSON.stringify(kayit.govde));
-    await p.sayfa.evaluate(async () => {
-      const k = await window.__tsvdlKopru;
-      await new Promise((coz) => k.olayYay('by-liste', '[]', '', coz));
-    });
-    await p.bekle('bağlantı satırı', () => p.sayfa.evaluate((a) => !!document.querySelector(`.sp-satir[data-baglanti="${a}"]`), ad));
-    await p.sayfa.click(`.sp-satir[data-baglanti="${ad}"]`, { clickCount: 2 });
-    await p.bekle('worksheet bağlı', () => p.sayfa.evaluate((a) => document.querySelector('[data-eylem="ws-baglanti"]')?.value === a, ad));
+    await worksheetBagla(p, ad);
     await p.bekle('editör', () => p.sayfa.evaluate(() => !!window.__aktifEditor));
   } catch (e) {
     await p.kapat();
