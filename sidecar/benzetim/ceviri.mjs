@@ -154,6 +154,7 @@ function secimListesi(t) {
 
 function metinOf(x) {
   if (x.tur === 'kelime') return x.deger;
+  if (x.bindAdi !== undefined) return `:${x.bindAdi}`;
   if (x.tur === 'metin') return x.v.toUpperCase();
   return x.v;
 }
@@ -235,7 +236,8 @@ export function cevir(sql, baglam = {}) {
       // a bind is a VARCHAR2: compared with a CHAR column, without blank padding
       const ad = `:B${bindNo.get(x.deger)}`;
       const k = karsilastirilanMi(t, i);
-      t[i] = { ...x, tur: 'ham', v: k ? `(${ad} COLLATE BINARY)` : ad, ikili: k };
+      // the bind's own name stays for naming the select item (Oracle names `:x` ":X")
+      t[i] = { ...x, tur: 'ham', v: k ? `(${ad} COLLATE BINARY)` : ad, ikili: k, bindAdi: x.deger };
     } else if (x.tur === 'kelime') {
       if (kelimeMi(x, 'PRIOR') || (kelimeMi(x, 'CONNECT') && kelimeMi(t[i + 1], 'BY'))) throw hata03001();
       if (kelimeMi(x, 'RETURNING')) throw hata03001();
