@@ -155,6 +155,7 @@ function secimListesi(t) {
 
 function metinOf(x) {
   if (x.tur === 'kelime') return x.deger;
+  if (x.bindAdi !== undefined) return `:${x.bindAdi}`;
   if (x.tur === 'metin') return x.v.toUpperCase();
   return x.v;
 }
@@ -236,7 +237,8 @@ export function cevir(sql, baglam = {}) {
       // a bind is a VARCHAR2: compared with a CHAR column, without blank padding
       const ad = `:B${bindNo.get(x.deger)}`;
       const k = karsilastirilanMi(t, i);
-      t[i] = { ...x, tur: 'ham', v: k ? `(${ad} COLLATE BINARY)` : ad, ikili: k };
+      // the bind's own name stays for naming the select item (Oracle names `:x` ":X")
+      t[i] = { ...x, tur: 'ham', v: k ? `(${ad} COLLATE BINARY)` : ad, ikili: k, bindAdi: x.deger };
     } else if (x.tur === 'kelime') {
       if (kelimeMi(x, 'PRIOR') || (kelimeMi(x, 'CONNECT') && kelimeMi(t[i + 1], 'BY'))) throw hata03001();
       if (kelimeMi(x, 'RETURNING')) throw hata03001();
@@ -664,6 +666,19 @@ function sayiKarsilastirmalari(t) {
 // ORDER BY keys and MIN/MAX arguments that may be decimals held as text are ordered as numbers
 // (sira.mjs); a key naming a select item by position or alias follows that item's type.
 const SIRA_SONU = ['FETCH', 'OFFSET', 'LIMIT', 'FOR', 'UNION', 'INTERSECT', 'MINUS', 'EXCEPT'];
+// (a row limit has become LIMIT by now)
+const siraSonuMu = (x) => kelimeMi(x, ...SIRA_SONU) || (x?.tur === 'ham' && /^LIMIT\b/.test(x.v));
+
+// An item that is as a whole a NUMBER value that may be a decimal held as text: a call of such
+// a function, or a long literal, possibly signed.
+function tumuOndalik(oge) {
+  const bas = opMu(oge[0], '-', '+') ? 1 : 0;
+  const x = oge[bas];
+  if (!x) return false;
+  if (oge.length === bas + 1) return x.tur === 'sayi' && sayiLiterali(x.v) !== x.v;
+  if (!(x.tur === 'kelime' && ONDALIK_KAYNAKLARI.has(x.cikti ?? x.deger) && opMu(oge[bas + 1], '('))) return false;
+  try { return ileriBirim(oge, bas) === oge.length; } catch { return false; }
+}
 
 function sayiSiralari(t, kolonlar) {
   const sayisalOge = (parca, d0) => {
@@ -688,10 +703,14 @@ function sayiSiralari(t, kolonlar) {
   for (let i = t.length - 2; i >= 0; i--) {
     if (!(kelimeMi(t[i], 'ORDER') && kelimeMi(t[i + 1], 'BY'))) continue;
     const dr = d[i];
-    // the keys of a compound query must name its result columns as they are
-    if (t.some((x, k) => d[k] === dr && kelimeMi(x, 'UNION', 'INTERSECT', 'MINUS', 'EXCEPT'))) continue;
+    // the keys of a compound query must name its result columns as they are: one that ranks
+    // decimals goes on a query around it
+    if (t.some((x, k) => d[k] === dr && kelimeMi(x, 'UNION', 'INTERSECT', 'MINUS', 'EXCEPT'))) {
+      if (dr === 0) bilesikSirasi(t, i, d, kolonlar);
+      continue;
+    }
     let son = i + 2;
-    while (son < t.length && d[son] >= dr && !(d[son] === dr && (opMu(t[son], ')') || kelimeMi(t[son], ...SIRA_SONU)))) son++;
+    while (son < t.length && d[son] >= dr && !(d[son] === dr && (opMu(t[son], ')') || siraSonuMu(t[son])))) son++;
     // the keys, from the last so that the positions before stay valid
     const anahtarlar = [];
     let bas = i + 2;
@@ -709,6 +728,68 @@ function sayiSiralari(t, kolonlar) {
       t.splice(a, e - a, { tur: 'kelime', deger: 'ORA_SAYI_SIRA', v: 'ORA_SAYI_SIRA', cikti: 'ORA_SAYI_SIRA' }, ACIK(), ...parca, KAPALI());
     }
   }
+}
+
+// The select items of each member of the compound query t[0, son), by position.
+function bilesikOgeleri(t, son, d) {
+  const uyeler = [];
+  let bas = 0;
+  for (let k = 0; k <= son; k++) {
+    if (k < son && !(d[k] === 0 && kelimeMi(t[k], 'UNION', 'INTERSECT', 'MINUS', 'EXCEPT'))) continue;
+    const uye = t.slice(bas, k);
+    bas = k + 1;
+    if (kelimeMi(t[bas], 'ALL')) bas++;
+    const liste = secimListesi(uye);
+    if (!liste) return null;
+    const [a, b, du] = liste;
+    const ogeler = [];
+    let o = a;
+    for (let j = a; j <= b; j++) {
+      if (j === b || (du[j] === 0 && opMu(uye[j], ','))) { ogeler.push(uye.slice(o, j)); o = j + 1; }
+    }
+    uyeler.push(ogeler);
+  }
+  return uyeler;
+}
+
+// ORDER BY of a compound query whose key is a column that holds NUMBER values: SQLite orders a
+// compound only by its result columns as they are, so the compound becomes a query of its own
+// and the key ranks through ORA_SAYI_SIRA. A column is NUMBER when the first member's item is
+// (its hint) or any member's item is a decimal that may be held as text.
+function bilesikSirasi(t, i, d, kolonlar) {
+  if (!kolonlar || kolonlar.includes(null)) return;
+  const uyeler = bilesikOgeleri(t, i, d);
+  if (!uyeler) return;
+  const sayisal = (p) => p >= 0 && p < kolonlar.length
+    && (kolonlar[p].ipucu === 'ARITMETIK' || kolonlar[p].ipucu === 'NUMBER' || uyeler.some((u) => u[p] && tumuOndalik(u[p])));
+  let son = i + 2;
+  while (son < t.length && !(d[son] === 0 && siraSonuMu(t[son]))) son++;
+  const anahtarlar = [];
+  let bas = i + 2;
+  for (let k = i + 2; k <= son; k++) {
+    if (k === son || (d[k] === 0 && opMu(t[k], ','))) { anahtarlar.push([bas, k]); bas = k + 1; }
+  }
+  const yeni = [];
+  let degisti = false;
+  anahtarlar.forEach(([a, b], n) => {
+    if (n > 0) yeni.push(VIRGUL());
+    let e = b;
+    while (e > a && (kelimeMi(t[e - 1], 'ASC', 'DESC', 'FIRST', 'LAST', 'NULLS'))) e--;
+    const parca = t.slice(a, e);
+    const x = parca.length === 1 ? parca[0] : null;
+    const p = x?.tur === 'sayi' ? Number(x.v) - 1
+      : (x?.tur === 'kelime' || x?.tur === 'tirnakli') ? kolonlar.findIndex((c) => c.ad === adi(x)) : -1;
+    if (sayisal(p)) {
+      degisti = true;
+      yeni.push({ tur: 'kelime', deger: 'ORA_SAYI_SIRA', v: 'ORA_SAYI_SIRA', cikti: 'ORA_SAYI_SIRA' }, ACIK(),
+        { tur: 'ham', v: `"${kolonlar[p].ad.replace(/"/g, '""')}"` }, KAPALI());
+    } else {
+      yeni.push(...parca);
+    }
+    yeni.push(...t.slice(e, b));
+  });
+  if (!degisti) return;
+  t.splice(0, son, { tur: 'ham', v: 'SELECT * FROM' }, ACIK(), ...t.slice(0, i), KAPALI(), t[i], t[i + 1], ...yeni);
 }
 
 function parantezliBaslangic(t) {

@@ -17,6 +17,7 @@ import {
 import { ariza, arizalar } from './arizalar.mjs';
 import { KILIT_TABLOSU, kilitleriBirak } from './kilit.mjs';
 import { SATIRNO_TABLOSU, satirNo, katmaniAt } from './katman.mjs';
+import { imlecleriKapat } from './imlec.mjs';
 import { saklanacakDeger } from './yurutucu.mjs';
 import { DIZI_TABLOSU, sonrakiDeger, simdikiDeger } from './dizi.mjs';
 import { oracleIslevleri } from './islevler.mjs';
@@ -493,6 +494,7 @@ export class SunucuOturumu {
   sunucudaBitir(num) {
     if (this.bitti !== null) return;
     this.bitti = num;
+    imlecleriKapat(this);
     try {
       katmaniAt(this);
     } catch { /* the connection is going away anyway */ }

@@ -8,6 +8,7 @@ import { tipCoz } from './tipler.mjs';
 import { tarihNesnesi, tarihCoz, tarihBicimle, sayiMetni } from './bicim.mjs';
 import { ariza } from './arizalar.mjs';
 import { katmanVar, katmaniKapat } from './katman.mjs';
+import { imlecleriBosalt } from './imlec.mjs';
 import { createRequire } from 'node:module';
 
 // the simulation reports the version of the driver installed beside it
@@ -129,7 +130,8 @@ function donustur(deger, m, istenen, oturum) {
   return String(deger);
 }
 
-function satirlar(sonuc, secenek, oturum) {
+// The result's metadata and a function that turns raw rows into the rows the caller asked for.
+function satirCevirici(sonuc, secenek, oturum) {
   const meta = metaVeri(sonuc.kolonlar);
   const istenen = meta.map((m) => {
     const r = secenek.fetchTypeHandler?.({ ...m });
@@ -137,7 +139,7 @@ function satirlar(sonuc, secenek, oturum) {
     return { tip: r?.type, cevirici: r?.converter };
   });
   const nesne = (secenek.outFormat ?? OUT_FORMAT_ARRAY) === OUT_FORMAT_OBJECT;
-  const rows = sonuc.satirlar.map((s) => {
+  const cevir = (ham) => ham.map((s) => {
     const d = s.map((v, i) => {
       const x = donustur(v, meta[i], istenen[i].tip, oturum);
       return istenen[i].cevirici ? istenen[i].cevirici(x) : x;
@@ -147,23 +149,37 @@ function satirlar(sonuc, secenek, oturum) {
     meta.forEach((m, i) => { o[m.name] = d[i]; });
     return o;
   });
-  return { meta, rows };
+  return { meta, cevir };
 }
 
+function satirlar(sonuc, secenek, oturum) {
+  const { meta, cevir } = satirCevirici(sonuc, secenek, oturum);
+  return { meta, rows: cevir(sonuc.satirlar) };
+}
+
+// Rows are converted a page at a time, as they are fetched; those the query has not yet read
+// come from its cursor (imlec.mjs), when it has one.
 class ResultSet {
-  constructor(baglanti, meta, rows) {
+  constructor(baglanti, meta, ham, cevir = (x) => x, imlec = null) {
     this._baglanti = baglanti;
     this.metaData = meta;
-    this._rows = rows;
+    this._ham = ham;
+    this._cevir = cevir;
+    this._imlec = imlec;
     this._kapali = false;
   }
 
   async getRows(n) {
     if (this._kapali) throw njsHatasi(18);
     return this._baglanti._cagri(undefined, async () => {
-      const adet = n === undefined || n === 0 ? this._rows.length : n;
-      return this._rows.splice(0, adet);
-    });
+      const adet = n === undefined || n === 0 ? Infinity : n;
+      let ham = this._ham.length ? this._ham.splice(0, adet) : [];
+      if (this._imlec && ham.length < adet) {
+        const gelen = this._imlec.al(adet === Infinity ? undefined : adet - ham.length);
+        ham = ham.length ? ham.concat(gelen) : gelen;
+      }
+      return this._cevir(ham);
+    }, true);
   }
 
   async getRow() {
@@ -174,7 +190,8 @@ class ResultSet {
   async close() {
     if (this._kapali) throw njsHatasi(18);
     this._kapali = true;
-    this._rows = [];
+    this._ham = [];
+    this._imlec?.kapat();
   }
 }
 
@@ -224,8 +241,10 @@ class Connection {
     return true;
   }
 
-  // One round trip: faults, the call time-out and break all act here.
-  async _cagri(sql, is) {
+  // One round trip: faults, the call time-out and break all act here. A call that only fetches
+  // from an open cursor leaves the session's other cursors streaming; any other call needs the
+  // connection to itself.
+  async _cagri(sql, is, getirme = false) {
     if (this._kapali || this._kopuk) throw njsHatasi(3);
     const o = this._oturum;
     const durum = { oturum: o.istemciKimligi, sql };
@@ -263,6 +282,7 @@ class Connection {
       }
       const betik = sql !== undefined ? ariza('hata', durum) : null;
       if (betik) throw metindenHata(betik.hata ?? 'ORA-00600: internal error code, arguments: []');
+      if (!getirme) imlecleriBosalt(o);
       const sonuc = await is(sinyal);
       if (sinyal.aborted) throw sinyal.reason;
       return sonuc;
@@ -272,8 +292,12 @@ class Connection {
     } finally {
       if (zaman) clearTimeout(zaman);
       this._calisan = null;
-      // between calls the session's changes wait in its layer, not in a write transaction
-      if (o.bitti === null) katmaniKapat(o);
+      // between calls the session's changes wait in its layer, not in a write transaction; a
+      // cursor opened inside that transaction is read whole before it is rolled back
+      if (o.bitti === null) {
+        if (o.db.inTransaction) imlecleriBosalt(o);
+        katmaniKapat(o);
+      }
       o.gecikmeBekle = async () => {};
       if (!this._kopuk) o.durumYaz('INACTIVE', 'SQL*Net message from client');
     }
@@ -283,12 +307,25 @@ class Connection {
     if (typeof sql !== 'string') throw njsHatasi(5, 1);
     return this._cagri(sql, async (sinyal) => {
       const o = this._oturum;
-      const r = await yurut(o, sql, binds, { sinyal });
+      const akis = Boolean(secenek.resultSet) || secenek.maxRows > 0;
+      const r = await yurut(o, sql, binds, { sinyal, akis });
       if (r.tur === 'sorgu') {
-        const { meta, rows } = satirlar(r, secenek, o);
-        if (secenek.resultSet) return { metaData: meta, resultSet: new ResultSet(this, meta, rows) };
-        const sinir = secenek.maxRows > 0 ? secenek.maxRows : rows.length;
-        return { metaData: meta, rows: rows.slice(0, sinir) };
+        let devamEder = false;
+        try {
+          const { meta, cevir } = satirCevirici(r, secenek, o);
+          if (secenek.resultSet) {
+            devamEder = true;
+            return { metaData: meta, resultSet: new ResultSet(this, meta, r.satirlar, cevir, r.akis) };
+          }
+          let ham = r.satirlar;
+          if (secenek.maxRows > 0) {
+            ham = ham.slice(0, secenek.maxRows);
+            if (r.akis && ham.length < secenek.maxRows) ham = ham.concat(r.akis.al(secenek.maxRows - ham.length));
+          }
+          return { metaData: meta, rows: cevir(ham) };
+        } finally {
+          if (!devamEder) r.akis?.kapat();
+        }
       }
       if (r.tur === 'dml') return r.sonRowid ? { lastRowid: r.sonRowid, rowsAffected: r.etkilenen } : { rowsAffected: r.etkilenen };
       if (r.tur === 'plsql') {

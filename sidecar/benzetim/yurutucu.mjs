@@ -22,6 +22,7 @@ import {
 } from './katman.mjs';
 import { yazarak } from './anahtar_kilidi.mjs';
 import { aciklaPlan } from './plan.mjs';
+import { imlecAc } from './imlec.mjs';
 
 export function bekle(ms, sinyal) {
   return new Promise((coz, reddet) => {
@@ -397,7 +398,12 @@ function yetkiDenetle(o, sql) {
   }
 }
 
-async function sorgu(o, sql, bindler, ic) {
+// A query's rows. With `akis` the rows come from the statement's iterator as the caller reads
+// them (see imlec.mjs): only what typing the columns needs is read here, and a few rows at
+// least, so the statement's read snapshot is taken now, when the query is executed, and a small
+// result is read whole without a cursor to keep.
+const ONDEN_OKUNAN = 64;
+async function sorgu(o, sql, bindler, ic, akis = false) {
   const m = onbellek(o);
   let h = m.get(`S${sql}`);
   if (!h) {
@@ -413,16 +419,6 @@ async function sorgu(o, sql, bindler, ic) {
   const { c } = h;
   const stmt = bosta(o, h, sql);
   const p = parametreler(c, bindler, { fazlaSerbest: ic });
-  let satirlar;
-  for (;;) {
-    try {
-      satirlar = stmt.raw(true).all(p);
-      break;
-    } catch (e) {
-      if (mesgulMu(e)) { await bekle(5); continue; }
-      throw sqliteHatasi(e, sql, o);
-    }
-  }
   const sutunlar = stmt.columns();
   // select items line up with the result columns from the front up to the first star and from
   // the back after the last one
@@ -436,10 +432,39 @@ async function sorgu(o, sql, bindler, ic) {
       for (let k = 1; k <= arkada && sutunlar.length - k >= onde; k++) ipuclari[sutunlar.length - k] = c.kolonlar[c.kolonlar.length - k].ipucu;
     }
   }
+  // columns without a declared type are typed by their first value that is not null
+  const degerdenTipli = sutunlar.map((s, i) => i).filter((i) => !sutunlar[i].type && (!ipuclari[i] || ipuclari[i] === 'ARITMETIK'));
+  let satirlar;
+  let devam = null;
+  for (;;) {
+    let it = null;
+    try {
+      if (!akis) {
+        satirlar = stmt.raw(true).all(p);
+        break;
+      }
+      it = stmt.raw(true).iterate(p);
+      satirlar = [];
+      const eksik = new Set(degerdenTipli);
+      do {
+        const r = it.next();
+        if (r.done) { it = null; break; }
+        satirlar.push(r.value);
+        for (const i of eksik) if (r.value[i] !== null && r.value[i] !== undefined) eksik.delete(i);
+      } while (eksik.size || satirlar.length < ONDEN_OKUNAN);
+      devam = it;
+      break;
+    } catch (e) {
+      it?.return();
+      if (mesgulMu(e)) { await bekle(5); continue; }
+      throw sqliteHatasi(e, sql, o);
+    }
+  }
   const kolonlar = sutunlar.map((s, i) => ({
     ad: s.name,
     tip: sutunTipi(s.type, ipuclari[i], satirlar, i),
   }));
+  if (devam) return { tur: 'sorgu', kolonlar, satirlar, akis: imlecAc(o, devam, (e) => sqliteHatasi(e, sql, o)) };
   return { tur: 'sorgu', kolonlar, satirlar };
 }
 
@@ -1129,7 +1154,7 @@ async function yurutIc(o, ilkSql, binds, secenek = {}) {
     const { sql, k0 } = on;
     const bindler = bindleriCoz(binds, on.bindAdlari);
     if (on.kilitli) return kilitliSorgu(o, sql, bindler, sinyal, ic);
-    if (k0 === 'SELECT' || k0 === 'WITH' || k0 === '(') return sorgu(o, sql, bindler, ic);
+    if (k0 === 'SELECT' || k0 === 'WITH' || k0 === '(') return sorgu(o, sql, bindler, ic, Boolean(secenek.akis));
     if (k0 === 'MERGE') return birlestirme(o, sql, bindler, sinyal);
     return dml(o, sql, bindler, sinyal, ic);
   }

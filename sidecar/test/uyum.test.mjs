@@ -3,6 +3,7 @@
 //   { "ad", "kullanici"?, "once"?: [sql or {sql, hata}…], "sql", "binds"?, and one of
 //     "tipler" + "satirlar"   the column types and rows (dates as "YYYY-MM-DD HH24:MI:SS",
 //                             NUMBER as Oracle's text; {"desen": regexp} for a value that varies)
+//     "kolonlar"              (with any of the others) the names of the result's columns
 //     "etkilenen"             the rows a DML statement changed
 //     "cikis"                 the OUT binds of a PL/SQL block
 //     "hata"                  the leading "ORA-NNNNN: text" line of the error
@@ -51,6 +52,9 @@ function getirmeTipi(m) {
 
 // bind definitions name their type by the driver's constant ("NUMBER", "STRING")
 function bindler(b) {
+  const tip = (v) => (v && typeof v === 'object' && typeof v.type === 'string' ? { ...v, type: surucu[v.type] } : v);
+  // positional binds stay a list
+  if (Array.isArray(b)) return b.map(tip);
   const sonuc = {};
   for (const [ad, v] of Object.entries(b ?? {})) {
     sonuc[ad] = v && typeof v === 'object' && typeof v.type === 'string' ? { ...v, type: surucu[v.type] } : v;
@@ -104,6 +108,7 @@ for (const dosya of dosyalar) {
         if (s.etkilenen !== undefined) assert.equal(sonuc.rowsAffected, s.etkilenen);
         if (s.cikis !== undefined) assert.deepEqual(sonuc.outBinds, s.cikis);
         if (s.tipler) assert.deepEqual(sonuc.metaData.map((m) => m.dbTypeName), s.tipler, 'types');
+        if (s.kolonlar) assert.deepEqual(sonuc.metaData.map((m) => m.name), s.kolonlar, 'column names');
         if (s.satirlar) {
           assert.equal(sonuc.rows.length, s.satirlar.length, `rows: ${JSON.stringify(sonuc.rows)}`);
           sonuc.rows.forEach((r, i) => {

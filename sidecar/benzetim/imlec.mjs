@@ -1,0 +1,71 @@
+// Open query cursors of a session, read from the SQLite statement as the client fetches.
+//
+// A statement being stepped keeps its WAL read snapshot, so a cursor sees the data as it was
+// when it was executed, whatever other sessions commit meanwhile. But while it is open the
+// connection runs no other statement, and a call whose transaction holds the session's layer
+// (katman.mjs) rolls that transaction back when it ends, which would take the snapshot with it.
+// So before the session's connection does anything else, and before a call's transaction is
+// rolled back, every open cursor reads its remaining rows into memory: a cursor streams for as
+// long as the client only fetches from it outside a transaction, and is held whole otherwise.
+
+// A cursor over `it` (an iterator of raw rows that has been stepped once); `hata` turns a
+// SQLite error met while fetching into the ORA- error.
+export function imlecAc(o, it, hata) {
+  const imlec = {
+    it,
+    tampon: [],
+    hata: null,
+    // up to n rows (all when n is undefined), from what was read ahead first
+    al(n) {
+      const adet = n ?? Infinity;
+      const sonuc = this.tampon.length ? this.tampon.splice(0, adet) : [];
+      while (sonuc.length < adet && this.it) this.adim(sonuc);
+      if (this.hata && !this.tampon.length && sonuc.length < adet) {
+        const h = this.hata;
+        this.hata = null;
+        throw h;
+      }
+      return sonuc;
+    },
+    adim(hedef) {
+      try {
+        const r = this.it.next();
+        if (r.done) this.bitir();
+        else hedef.push(r.value);
+      } catch (e) {
+        this.bitir();
+        this.hata = hata(e);
+      }
+    },
+    // the rest of the rows into memory, the statement let go
+    bosalt() {
+      while (this.it) this.adim(this.tampon);
+    },
+    bitir() {
+      if (this.it) {
+        try { this.it.return(); } catch { /* already finished */ }
+      }
+      this.it = null;
+      o.acikImlecler?.delete(this);
+    },
+    kapat() {
+      this.bitir();
+      this.tampon = [];
+      this.hata = null;
+    },
+  };
+  (o.acikImlecler ??= new Set()).add(imlec);
+  return imlec;
+}
+
+// Every open cursor of the session reads its remaining rows into memory.
+export function imlecleriBosalt(o) {
+  if (!o.acikImlecler?.size) return;
+  for (const i of [...o.acikImlecler]) i.bosalt();
+}
+
+// The session ends: its cursors let their statements go, so the connection can close.
+export function imlecleriKapat(o) {
+  if (!o.acikImlecler?.size) return;
+  for (const i of [...o.acikImlecler]) i.kapat();
+}
