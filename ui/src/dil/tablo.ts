@@ -7,6 +7,7 @@ import { WORKSHEET_METINLERI } from './worksheetMetinleri';
 import { GECMIS_METINLERI } from './gecmisMetinleri';
 import { KATALOG_METINLERI } from './katalogMetinleri';
 import { ORA_METINLERI } from './oraMetinleri';
+import { SEKME_METINLERI } from './sekmeMetinleri';
 import type { MesajCifti } from './tipler';
 
 const GENEL: Record<string, MesajCifti> = {
@@ -245,4 +246,5 @@ export const MESAJ_TABLOSU: Readonly<Record<string, MesajCifti>> = Object.freeze
   ...WORKSHEET_METINLERI,
   ...GECMIS_METINLERI,
   ...KATALOG_METINLERI,
+  ...SEKME_METINLERI,
 });

@@ -59,21 +59,55 @@ export interface WorksheetOzellikleri {
   onBaslik?: (baslik: string, yol: string | null) => void;
   /** Hands the host a function that saves the worksheet and yields the saved path. */
   kaydetKaydet?: (kaydet: () => Promise<string | null>) => void;
+  /** The text, connection, suggestion, file and dirty state it starts with (a tab's record). */
+  icerik?: string;
+  ilkBaglanti?: string | null;
+  ilkOneri?: string | null;
+  ilkYol?: string | null;
+  ilkKirli?: boolean;
+  /** Every change of the text, for the host's saved tab list. */
+  onIcerik?: (metin: string) => void;
+  /** The connection and suggestion after every change. */
+  onBaglanti?: (baglanti: string | null, oneri: string | null) => void;
+  /** The Connect suggestion pressed while that connection is closed: the host connects. */
+  onOneriBaglan?: (ad: string) => void;
 }
 
 function dosyaAdi(yol: string): string {
   return yol.split(/[\\/]/).pop() ?? yol;
 }
 
-export function Worksheet({ no, baslik, tema, baglantilar, Editor, aktif = true, onKosuyor, onKirli, onImlec, onBaslik, kaydetKaydet }: WorksheetOzellikleri) {
-  const [baglanti, baglantiAyarla] = useState<string | null>(null);
-  const [oneri, oneriAyarla] = useState<string | null>(null);
-  const [yol, yolAyarla] = useState<string | null>(null);
-  const [kirli, kirliAyarla] = useState(false);
+export function Worksheet({
+  no,
+  baslik,
+  tema,
+  baglantilar,
+  Editor,
+  aktif = true,
+  onKosuyor,
+  onKirli,
+  onImlec,
+  onBaslik,
+  kaydetKaydet,
+  icerik = '',
+  ilkBaglanti = null,
+  ilkOneri = null,
+  ilkYol = null,
+  ilkKirli = false,
+  onIcerik,
+  onBaglanti,
+  onOneriBaglan,
+}: WorksheetOzellikleri) {
+  const [baglanti, baglantiAyarla] = useState<string | null>(ilkBaglanti);
+  const [oneri, oneriAyarla] = useState<string | null>(ilkOneri);
+  const [yol, yolAyarla] = useState<string | null>(ilkYol);
+  const [kirli, kirliAyarla] = useState(ilkKirli);
+  // Pressing Connect on a suggestion that is not open waits for that connection.
+  const bekledigi = useRef<string | null>(null);
   const [yerlesim, yerlesimAyarla] = useState<Yerlesim>('normal');
   const [sonucYuksekligi, sonucYuksekligiAyarla] = useKayitliBoyut('ws-sonuc', BOYUTLAR['ws-sonuc']);
   const kontrolRef = useRef<KodEditoruKontrolu | null>(null);
-  const anlikRef = useRef<EditorAnlik>({ metin: '', imlec: 0, secim: null });
+  const anlikRef = useRef<EditorAnlik>({ metin: icerik, imlec: 0, secim: null });
   const baslikMetni = baslik ?? cevir('ws.baslik', no);
 
   const acikBaglanti = baglanti !== null && baglantilar.acik.includes(baglanti) ? baglanti : null;
@@ -104,23 +138,39 @@ export function Worksheet({ no, baslik, tema, baglantilar, Editor, aktif = true,
   );
   const durum = useDepo(kosucu.depo);
 
-  // Following the window's connections: a worksheet without one takes the active connection
-  // once it is open; one whose connection closes keeps it as its suggestion.
-  const oncekiAcik = useRef<readonly string[]>([]);
+  // Following the window's connections, on each change of the open set: one whose connection
+  // closed keeps it as its suggestion; one without a connection takes the connection it waits
+  // for, or its suggestion when that opened (not a production one: that the user attaches
+  // himself), or, while active, the window's active connection that just opened.
+  const oncekiAcik = useRef<readonly string[] | null>(null);
   useEffect(() => {
-    const kapanan = oncekiAcik.current.filter((a) => !baglantilar.acik.includes(a));
+    const ilk = oncekiAcik.current === null;
+    const once = oncekiAcik.current ?? baglantilar.acik;
+    if (once === baglantilar.acik && !ilk) return;
     oncekiAcik.current = baglantilar.acik;
+    const kapanan = once.filter((a) => !baglantilar.acik.includes(a));
+    const acilan = baglantilar.acik.filter((a) => !once.includes(a));
     if (baglanti !== null && kapanan.includes(baglanti)) {
       baglantiAyarla(null);
       oneriAyarla(baglantilar.tanimlar.some((t) => t.ad === baglanti) ? baglanti : null);
       kosucu.islemUnut();
       return;
     }
-    if (baglanti === null && baglantilar.aktif && baglantilar.acik.includes(baglantilar.aktif) && (oneri === null || oneri === baglantilar.aktif)) {
-      baglantiAyarla(baglantilar.aktif);
+    if (baglanti !== null) return;
+    const al = (ad: string) => {
+      baglantiAyarla(ad);
       oneriAyarla(null);
+      bekledigi.current = null;
+    };
+    if (bekledigi.current && acilan.includes(bekledigi.current)) return al(bekledigi.current);
+    if (oneri && acilan.includes(oneri)) {
+      if (baglantilar.tanimlar.find((t) => t.ad === oneri)?.tip !== 'prod') al(oneri);
+      return;
     }
-  }, [baglantilar.acik, baglantilar.aktif, baglantilar.tanimlar, baglanti, oneri, kosucu]);
+    const etkin = baglantilar.aktif;
+    if (aktif && etkin && acilan.includes(etkin) && (oneri === null || oneri === etkin)) al(etkin);
+  }, [baglantilar.acik, baglantilar.aktif, baglantilar.tanimlar, baglanti, oneri, kosucu, aktif]);
+  useEffect(() => onBaglanti?.(baglanti, oneri), [baglanti, oneri, onBaglanti]);
 
   useEffect(() => onKosuyor?.(durum.kosuyor), [durum.kosuyor, onKosuyor]);
   useEffect(() => onKirli?.(kirli), [kirli, onKirli]);
@@ -291,8 +341,12 @@ export function Worksheet({ no, baslik, tema, baglantilar, Editor, aktif = true,
     return () => window.removeEventListener('keydown', dinle, true);
   }, [aktif, durum.kosuyor, kosucu]);
 
+  const icerikBildir = useRef(onIcerik);
+  icerikBildir.current = onIcerik;
   const degisim = useCallback((metin: string, imlec: number, secim: { bas: number; son: number } | null) => {
+    const degisti = anlikRef.current.metin !== metin;
     anlikRef.current = { metin, imlec, secim };
+    if (degisti) icerikBildir.current?.(metin);
   }, []);
 
   const editorKirli = useCallback(() => kirliAyarla(true), []);
@@ -320,6 +374,9 @@ export function Worksheet({ no, baslik, tema, baglantilar, Editor, aktif = true,
             if (baglantilar.acik.includes(oneri)) {
               baglantiAyarla(oneri);
               oneriAyarla(null);
+            } else if (onOneriBaglan) {
+              bekledigi.current = oneri;
+              onOneriBaglan(oneri);
             }
           }}>
             {cevir('ws.oneri-baglan', oneri)}
