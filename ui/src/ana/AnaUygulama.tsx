@@ -41,10 +41,17 @@ import { onaySor } from '../baglanti/onay';
 import { aktifWorksheet, type AktarmaTuru, type AktifWorksheet } from '../worksheet/aktifWorksheet';
 import { AltPanel } from '../worksheet/AltPanel';
 import { cikisAkisi, kosanIsler } from '../worksheet/cikis';
-import { islemDurumuKesin } from '../worksheet/ortam';
+import { bostaMesaji } from '../worksheet/bostaDenetci';
+import { bostaDenetcisi, islemDurumuKesin } from '../worksheet/ortam';
 import { useMenuMaddeleri, useWsBaglami } from '../worksheet/useMenuMaddeleri';
 import { useDepo } from '../ortak/depo';
 import { SekmeAlani, sekmeYoneticisi } from '../sekmeler';
+
+/** The idle checker's closed sessions go to the message list; returns what stops that. */
+function bostaBildirimi(): () => void {
+  bostaDenetcisi().bildirimAyarla((basliklar) => mesajEkle(bostaMesaji(basliklar), 'bilgi'));
+  return () => bostaDenetcisi().bildirimAyarla(null);
+}
 
 const imlecBildir = (satir: number, kolon: number) => imlecDeposu.ayarla([satir, kolon]);
 
@@ -257,6 +264,7 @@ export function AnaUygulama({ tema, guncelleyici }: AnaUygulamaOzellikleri) {
     const birakmalar = [
       sayfaOlayiDinle('tsvdl-kalici-bosalt', bosalt),
       sekmeSayaciniAyarla((ad) => sekmeler.baglantiSekmeSayisi(ad)),
+      bostaBildirimi(),
     ];
     return () => {
       document.removeEventListener('visibilitychange', gizlenince);

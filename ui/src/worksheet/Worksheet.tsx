@@ -2,7 +2,7 @@
 // window's menus and shortcuts call while it is the active one.
 import './worksheet.css';
 import { Suspense, useCallback, useEffect, useMemo, useRef, useState, type ComponentType } from 'react';
-import { dosyaAc, dosyaKaydet } from '../api/komutlar';
+import { dosyaAc, dosyaKaydet, wsKapat } from '../api/komutlar';
 import { acikIslemBildir } from '../baglanti/acikIslemler';
 import type { BaglantiDurumu } from '../baglanti/anaDurum';
 import { onaySor } from '../baglanti/onay';
@@ -21,7 +21,8 @@ import { aktifWorksheetYayinla, wsBaglamiDuyur, type AktifWorksheet } from './ak
 import { pencereHazirlayicisi } from './hazirlayici';
 import { WorksheetKosucu, type EditorAnlik, type SonucGirdisi, type WsBilgisi } from './kosucu';
 import { guvenliYardimAdresi } from './kosuMantigi';
-import { gercekKosuOrtami } from './ortam';
+import { bostaAdayMi } from './bostaDenetci';
+import { bostaDenetcisi, gercekKosuOrtami } from './ortam';
 import { SonucIzgarasi, type IzgaraDisKontrol } from '../grid';
 import { BindPenceresi } from './DegiskenlerDiyalogu';
 import { GecmisPenceresi, gecmistenEkle } from './GecmisPenceresi';
@@ -173,6 +174,35 @@ export function Worksheet({
   useEffect(() => onBaglanti?.(baglanti, oneri), [baglanti, oneri, onBaglanti]);
 
   useEffect(() => onKosuyor?.(durum.kosuyor), [durum.kosuyor, onKosuyor]);
+
+  // The window's idle checker may close this worksheet's session; a new run opens it again.
+  const bostaKapandi = useRef(false);
+  useEffect(() => {
+    bostaKapandi.current = false;
+  }, [durum.nesil]);
+  useEffect(
+    () =>
+      bostaDenetcisi().kaydet({
+        baslik: () => bilgiRef.current.baslik,
+        aday: (simdi, sinirMs) =>
+          bostaAdayMi(
+            { baglanti: bilgiRef.current.baglanti, islemAcik: kosucu.durum.islemAcik, kosuyor: kosucu.durum.kosuyor, kapandi: bostaKapandi.current, sonEtkinlik: kosucu.sonEtkinlik },
+            simdi,
+            sinirMs,
+          ),
+        kapat: async (simdi) => {
+          const b = bilgiRef.current.baglanti;
+          kosucu.sonEtkinlik = simdi;
+          bostaKapandi.current = true;
+          if (!b) return false;
+          return wsKapat(b, no).then(
+            () => true,
+            () => false,
+          );
+        },
+      }),
+    [kosucu, no],
+  );
   useEffect(() => onKirli?.(kirli), [kirli, onKirli]);
 
   const secili = durum.sonuclar[durum.secili] ?? null;
