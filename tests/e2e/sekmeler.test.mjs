@@ -7,7 +7,7 @@ import assert from 'node:assert/strict';
 import fs from 'node:fs';
 import os from 'node:os';
 import path from 'node:path';
-import { CIKTI, baglantilariEkle, kosullariKabulEt, programiBaslat } from './destek.mjs';
+import { CIKTI, baglantilariEkle, kosullariKabulEt, pencereSayfasi, programiBaslat } from './destek.mjs';
 
 let p;
 let ev;
@@ -52,8 +52,13 @@ async function sekmeKapat(baslik) {
   await (await s.$('.sekme-kapat')).click();
 }
 
+/** Whether the window's active editor is the one of the visible tab (it follows the focus). */
+const editorGorunur = () =>
+  sayfa().evaluate(() => !!window.__aktifEditor?.getDomNode()?.closest('.sekme-bolmesi:not([hidden])'));
+
 /** The active editor's text, set whole, the cursor on the given line (the end by default). */
 async function yaz(icerik, satir = null) {
+  await p.bekle('görünen editör', editorGorunur);
   await sayfa().evaluate(
     (icerik, satir) => {
       const e = window.__aktifEditor;
@@ -68,7 +73,7 @@ async function yaz(icerik, satir = null) {
   await p.bekle('editörde odak', () => sayfa().evaluate(() => !!document.activeElement?.closest('.sekme-bolmesi:not([hidden]) .monaco-editor')));
 }
 
-const editorMetni = () => sayfa().evaluate(() => window.__aktifEditor.getModel().getValue());
+const editorMetni = async () => ((await editorGorunur()) ? sayfa().evaluate(() => window.__aktifEditor.getModel().getValue()) : null);
 const kosuyorMu = () => sayfa().evaluate((s) => document.querySelector(s)?.dataset.kosuyor === 'true', gorunen('.worksheet'));
 const kosuSayisi = () => sayfa().evaluate((s) => Number(document.querySelector(s)?.dataset.kosu ?? 0), gorunen('.worksheet'));
 
@@ -246,6 +251,44 @@ test('split view shows a second tab beside the active one', async () => {
   assert.ok(secenekler.length >= 2);
   await sayfa().click('[data-eylem="bolme-kapat"]');
   await p.bekle('tek bölme', async () => (await sayfa().$$('.sekme-bolmesi:not([hidden])')).length === 1);
+});
+
+test('a worksheet with an open transaction moves to its window, commits there, and comes back with its text', async () => {
+  await sayfa().click('[data-eylem="ws-yeni"]');
+  await p.bekle('yeni worksheet', editorGorunur);
+  await sayfa().select(gorunen('[data-eylem="ws-baglanti"]'), HR);
+  await kos('insert into sayilar values (9303)');
+  await p.bekle('işlem açık', async () => (await rozet()) !== null);
+  const baslik = await seciliBaslik();
+  const no = await sayfa().evaluate((s) => Number(document.querySelector(s).dataset.ws), gorunen('.worksheet'));
+  await sekmeMenusu(baslik, 'ayir');
+  const w = await pencereSayfasi(p.tarayici, `ws-${no}`);
+  await p.bekle('sekme gitti', async () => !(await basliklar()).includes(baslik));
+  // The window's worksheet keeps the session: it finds the transaction open.
+  await p.bekle('pencerede işlem', () => w.evaluate(() => !!document.querySelector('.ws-rozet.islem-acik')), 30000);
+  assert.equal(await w.evaluate(() => document.querySelector('[data-eylem="wsp-baslik"]')?.textContent), baslik);
+  assert.equal(await w.evaluate(() => document.querySelector('[data-eylem="ws-baglanti"]')?.value), HR);
+  await p.bekle('pencerede editör', () => w.evaluate(() => !!window.__aktifEditor));
+  await w.screenshot({ path: path.join(CIKTI, 'sekmeler-ayrik.png') });
+  await w.click('[data-eylem="ws-commit"]');
+  await p.bekle('pencerede commit', () => w.evaluate(() => !document.querySelector('.ws-rozet.islem-acik')));
+  assert.equal(await dogrudanSay(HR, 9303), 1);
+
+  await w.evaluate(() => {
+    const e = window.__aktifEditor;
+    e.setPosition(e.getModel().getFullModelRange().getEndPosition());
+    e.focus();
+  });
+  await w.keyboard.type(' -- typed there');
+  // The system's close button: the window is asked to close and sends its text before it goes.
+  await w.evaluate(async () => {
+    const k = await window.__tsvdlKopru;
+    await new Promise((coz) => k.pencereIslem('kapat', '', coz));
+  });
+  await p.bekle('sekme döndü', async () => (await basliklar()).includes(baslik), 30000);
+  assert.equal(await seciliBaslik(), baslik);
+  await p.bekle('metni döndü', async () => (await editorMetni()) === 'insert into sayilar values (9303) -- typed there');
+  assert.equal(await sayfa().evaluate((s) => document.querySelector(s)?.value, gorunen('[data-eylem="ws-baglanti"]')), HR);
 });
 
 test('after a restart the tabs come back with their texts, numbers and a bookmark on line 12', async () => {

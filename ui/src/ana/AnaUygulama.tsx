@@ -1,7 +1,8 @@
 // The main window: top bar, the code editor, the status bar, notification cards and the update
 // dialogs, and the window's answers to menu actions, shortcuts and back-end events.
 import { useCallback, useEffect, useRef, useState } from 'react';
-import { dosyaAc, ekPencereAc, uzunIsIptal, uzunIsler, wsPencereleriKapat } from '../api/komutlar';
+import { anaPencereyiOneGetir, dosyaAc, ekPencereAc, uzunIsIptal, uzunIsler, wsPencereleriKapat } from '../api/komutlar';
+import { cekirdekAl } from '../api/olay';
 import { istekleriYanitla } from '../api/pencereArasi';
 import { useOlay } from '../api/useOlay';
 import { arkaUcAyarlariniIzle } from '../ayarlar/arkaUc';
@@ -194,6 +195,9 @@ export function AnaUygulama({ tema, guncelleyici }: AnaUygulamaOzellikleri) {
         case 'sekme-bol':
           sekmeler.bolDegistir();
           return;
+        case 'ws-ayir':
+          void sekmeler.ayir();
+          return;
         case 'onceki-sekme':
           sekmeler.onceki();
           return;
@@ -323,12 +327,47 @@ export function AnaUygulama({ tema, guncelleyici }: AnaUygulamaOzellikleri) {
     );
   });
   useOlay<null>('cikis-istegi', () => cik());
+  // The detached worksheet windows.
+  useOlay<{ sekmeId?: unknown; metin?: unknown }>('wsp-icerik', (y) => sekmeler.ayrikOlaylari.icerik(y));
+  useOlay<Record<string, unknown>>('wsp-degisti', (y) => sekmeler.ayrikOlaylari.degisti(y));
+  useOlay<{ sekmeId?: unknown; kosuyor?: unknown }>('wsp-kosuyor', (y) => sekmeler.ayrikOlaylari.kosuyor(y));
+  useOlay<{ sekmeId?: unknown; metin?: unknown }>('wsp-geri', (y) => sekmeler.ayrikOlaylari.geri(y));
+  useOlay<unknown>('wsp-kapandi', (etiket) => sekmeler.ayrikOlaylari.kapandi(etiket));
+  useOlay<unknown>('wsp-mesaj', (m) => typeof m === 'string' && mesajEkle(m));
+  useOlay<unknown>('wsp-menu', (kimlik) => {
+    if (typeof kimlik !== 'string' || katmanAcikMi()) return;
+    menuEylemi(kimlik);
+  });
+  useOlay<{ sql?: unknown; baslik?: unknown; baglanti?: unknown }>('wsp-sql-ac', (y) => {
+    if (typeof y?.sql !== 'string') return;
+    void anaPencereyiOneGetir().catch(() => undefined);
+    sekmeler.worksheetAc({ metin: y.sql, baslik: typeof y.baslik === 'string' ? y.baslik : undefined, baglanti: typeof y.baglanti === 'string' ? y.baglanti : undefined });
+  });
+  useOlay<{ sekmeId?: unknown; ad?: unknown }>('wsp-baglan', (y) => {
+    if (typeof y?.sekmeId !== 'string' || typeof y.ad !== 'string') return;
+    const { sekmeId, ad } = y;
+    const bagla = () => {
+      sekmeler.ayrikOlaylari.degisti({ sekmeId, baglanti: ad });
+      void cekirdekAl().then((c) => c.emit('wsp-sekme', { sekmeId, baglanti: ad, oneri: null })).catch(() => undefined);
+    };
+    if (baglantiYoneticisi().al().acik.includes(ad)) bagla();
+    else void baglantiYoneticisi().baglan(ad).then((hata) => hata === null && bagla());
+  });
+  useOlay<null>('wsp-durum-iste', () => wspDurumYay());
   useOlay<unknown>('ek-mesaj', (yuk) => typeof yuk === 'string' && mesajEkle(yuk));
   useOlay<null>('ay-yeniden-yukle', () => void dilDegistirVeYenidenYukle());
   useOlay<{ baglam?: string | null }>('hata-bildir-iste', (yuk) => void hataBildirAc(yuk?.baglam ?? null));
 
   useBaglantiBaslangici(mesajEkle);
   const baglanti = useBaglantiDurumu();
+  const wspDurumYay = useCallback(() => {
+    const d = baglantiYoneticisi().al();
+    void cekirdekAl().then((c) => c.emit('wsp-durum', { acikBaglantilar: d.acik, kimlikler: d.kimlikler })).catch(() => undefined);
+  }, []);
+  const ayrikVar = useDepo(sekmeler.depo).ayrik.length > 0;
+  useEffect(() => {
+    if (ayrikVar) wspDurumYay();
+  }, [ayrikVar, baglanti.acik, baglanti.kimlikler, wspDurumYay]);
   const { ilerleme: senkron } = useKatalogSenkronu(baglanti.aktif, baglanti.acik);
   const sekmeDurumu = useDepo(sekmeler.depo);
   const odakliId = sekmeDurumu.ortak !== null && sekmeDurumu.ortakOdakta ? sekmeDurumu.ortak : sekmeDurumu.aktif;

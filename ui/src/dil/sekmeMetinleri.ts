@@ -73,6 +73,18 @@ export const SEKME_METINLERI: Record<string, MesajCifti> = {
     'Açık transaction’lar zamanında denetlenemedi; oturumu olan worksheet’ler açık kaldı.',
   ],
 
+  'wsp.ayir': ['Move to a window', 'Pencereye taşı'],
+  'wsp.ayrildi': ['{0} moved to its own window.', '{0} kendi penceresine taşındı.'],
+  'wsp.yalniz-worksheet': ['Only a worksheet can move to a window.', 'Yalnız bir worksheet pencereye taşınabilir.'],
+  'wsp.kosarken-ayrilmaz': ['{0} is running a statement; it moves once the statement ends.', '{0} ifade çalıştırıyor; ifade bitince taşınabilir.'],
+  'wsp.debug-ayrilmaz': ['{0} is being debugged and stays in the main window.', '{0} debug ediliyor ve ana pencerede kalıyor.'],
+  'wsp.acilamadi': ['The worksheet window could not be opened: {0}', 'Worksheet penceresi açılamadı: {0}'],
+  'wsp.geri-al': ['Back to Main Window', 'Ana pencereye dön'],
+  'wsp.geri-al-ipucu': ['Move this worksheet back into a tab of the main window', 'Bu worksheet’i ana pencerede bir sekmeye geri taşı'],
+  'wsp.kosarken-donmez': ['A statement is running; the worksheet goes back once it ends.', 'Bir ifade çalışıyor; worksheet ifade bitince geri döner.'],
+  'wsp.baglanti-yok': ['not connected', 'bağlı değil'],
+  'wsp.imlec': ['Ln {0}, Col {1}', 'Sat {0}, Süt {1}'],
+
   'ws.bosta-kapandi': ['{0}: idle session closed (reopens on the next run)', '{0}: boşta kalan oturum kapatıldı (sonraki çalıştırmada yeniden açılır)'],
   'ws.bosta-kapandi-toplu': ['{0} idle sessions closed: {1}', '{0} boşta oturum kapatıldı: {1}'],
 };

@@ -314,6 +314,7 @@ function SekmeMenusu({
       { kimlik: 'yeniden-adlandir', etiket: cevir('sekme.yeniden-adlandir'), yap: adlandir },
       { kimlik: 'sabit', etiket: cevir(s.sabit ? 'sekme.sabiti-kaldir' : 'sekme.sabitle'), yap: () => yonetici.sabitDegistir(s.id) },
       { kimlik: 'cogalt', etiket: cevir('sekme.cogalt'), yap: () => yonetici.cogalt(s.id) },
+      { kimlik: 'ayir', etiket: cevir('wsp.ayir'), yap: () => void yonetici.ayir(s.id) },
     );
   }
   if (cokSekme) {
@@ -421,6 +422,7 @@ const SekmeIcerigi = memo(function SekmeIcerigi({ sekme: s, yonetici, aktif, tem
       onIcerik={geri.icerik}
       onBaglanti={geri.baglanti}
       onOneriBaglan={baglan}
+      islemYokla={s.tasindi === true}
     />
   );
 });

@@ -1,6 +1,7 @@
 // The window's one tab area, wired to the real program: the handle other views use to open a
 // worksheet with a text.
-import { wsCommit, wsKapat, wsRollback } from '../api/komutlar';
+import { wsCommit, wsKapat, wsPencereAc, wsRollback } from '../api/komutlar';
+import { cekirdekAl } from '../api/olay';
 import { kisayolHaritasi } from '../ayarlar/kisayollar';
 import { baglantiYoneticisi } from '../baglanti/anaDurum';
 import { onaySor } from '../baglanti/onay';
@@ -44,6 +45,12 @@ export function gercekSekmeOrtami(): SekmeOrtami {
     },
     simdi: () => Date.now(),
     hataMetni,
+    wsPencereAc,
+    yay: (ad, yuk) => void cekirdekAl().then((c) => c.emit(ad, yuk)).catch(() => undefined),
+    baglantiDurumu: () => {
+      const d = baglantiYoneticisi().al();
+      return { acikBaglantilar: d.acik, kimlikler: { ...d.kimlikler } as Record<string, { kul?: string; db?: string }> };
+    },
   };
 }
 

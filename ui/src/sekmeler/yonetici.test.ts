@@ -42,6 +42,10 @@ interface Sahne {
   yazmaHatasi: boolean;
   depo: Map<string, string>;
   aktif: string | null;
+  /** Events sent to the windows, and the windows opened. */
+  yayilan: [string, unknown][];
+  pencereler: [number, string, unknown][];
+  pencereHatasi: string | null;
 }
 
 function sahne(): Sahne {
@@ -58,6 +62,9 @@ function sahne(): Sahne {
     yazmaHatasi: false,
     depo: new Map(),
     aktif: 'DEV',
+    yayilan: [],
+    pencereler: [],
+    pencereHatasi: null,
   };
   s.ortam = {
     islemli: async (onek) => {
@@ -87,6 +94,12 @@ function sahne(): Sahne {
     zamanla: (f, ms) => s.saat.zamanla(f, ms),
     simdi: () => s.saat.simdi(),
     hataMetni: (e) => String(e),
+    wsPencereAc: async (no, baslik, istek) => {
+      if (s.pencereHatasi) throw s.pencereHatasi;
+      s.pencereler.push([no, baslik, istek]);
+    },
+    yay: (ad, yuk) => void s.yayilan.push([ad, yuk]),
+    baglantiDurumu: () => ({ acikBaglantilar: ['DEV'], kimlikler: { DEV: { kul: 'hr', db: 'TSVDL' } } }),
   };
   return s;
 }
@@ -360,3 +373,84 @@ describe('saving the open tabs', () => {
     expect([y.baglantiSekmeSayisi('DEV'), y.baglantiSekmeSayisi('TEST'), y.baglantiSekmeSayisi('X')]).toEqual([2, 1, 0]);
   });
 });
+
+describe('detached worksheets', () => {
+  it('moves a worksheet to its window with its text and connection, and not while it runs', async () => {
+    const { s, y } = kur();
+    const w = y.al().sekmeler[1];
+    y.metinBildir(w.id, 'select 1 from dual');
+    y.kosuyorBildir(w.id, true);
+    expect(await y.ayir(w.id)).toBe(false);
+    expect(s.mesajlar.at(-1)).toEqual([cevir('wsp.kosarken-ayrilmaz', 'Worksheet 1'), 'uyari']);
+    y.kosuyorBildir(w.id, false);
+    expect(await y.ayir(w.id)).toBe(true);
+    expect(s.pencereler).toEqual([
+      [1, 'Worksheet 1', { sekmeId: w.id, wsId: 1, baslik: 'Worksheet 1', icerik: 'select 1 from dual', baglanti: 'DEV', oneri: null, yol: null, kirli: false, acikBaglantilar: ['DEV'], kimlikler: { DEV: { kul: 'hr', db: 'TSVDL' } } }],
+    ]);
+    expect(y.al().sekmeler.map((t) => t.tur)).toEqual(['hosgeldin']);
+    expect(y.al().aktif).toBe('hosgeldin');
+    // Its number stays taken while it is away, and it is saved with the others.
+    expect(y.yeni().wsId).toBe(2);
+    y.kayitBosalt();
+    expect(JSON.parse(s.depo.get(KAYIT_ANAHTARI)!).map((k: { baslik: string }) => k.baslik)).toEqual(['Worksheet 2', 'Worksheet 1']);
+  });
+
+  it('keeps the tab when the window cannot be opened', async () => {
+    const { s, y } = kur();
+    s.pencereHatasi = 'no display';
+    expect(await y.ayir()).toBe(false);
+    expect(y.al().ayrik).toEqual([]);
+    expect(s.mesajlar.at(-1)).toEqual([cevir('wsp.acilamadi', 'no display'), 'hata']);
+  });
+
+  it.each([
+    ['the window sends it back with its text', 'geri', 'typed there'],
+    ['the window is destroyed: the last synced text', 'kapandi', 'synced'],
+  ])('takes the tab back when %s', async (_ad, yol, beklenen) => {
+    const { y } = kur();
+    const w = y.al().sekmeler[1];
+    await y.ayir(w.id);
+    y.ayrikOlaylari.icerik({ sekmeId: w.id, metin: 'synced' });
+    y.ayrikOlaylari.degisti({ sekmeId: w.id, baslik: 'a.sql', yol: '/t/a.sql', kirli: false });
+    if (yol === 'geri') y.ayrikOlaylari.geri({ sekmeId: w.id, metin: 'typed there' });
+    else y.ayrikOlaylari.kapandi('ws-1');
+    const geri = y.al().sekmeler.at(-1)!;
+    expect(geri).toMatchObject({ id: w.id, baslik: 'a.sql', yol: '/t/a.sql', tasindi: true });
+    expect(y.metin(w.id)).toBe(beklenen);
+    expect(y.al().aktif).toBe(w.id);
+    expect(y.al().ayrik).toEqual([]);
+  });
+
+  it('asks a detached worksheet to come back instead of closing it', async () => {
+    const { s, y } = kur();
+    const w = y.al().sekmeler[1];
+    await y.ayir(w.id);
+    expect(await y.kapat(w.id)).toBe(false);
+    expect(s.yayilan).toEqual([['wsp-geri-iste', w.id]]);
+  });
+
+  it('counts a dirty detached worksheet with a file when quitting, and saves it as a tab', async () => {
+    const { s, y } = kur();
+    const w = y.al().sekmeler[1];
+    await y.ayir(w.id);
+    y.ayrikOlaylari.kosuyor({ sekmeId: w.id, kosuyor: true });
+    expect(y.kosanSayisi()).toBe(1);
+    y.ayrikOlaylari.kosuyor({ sekmeId: w.id, kosuyor: false });
+    y.ayrikOlaylari.degisti({ sekmeId: w.id, baslik: 'b.sql', yol: '/t/b.sql' });
+    y.ayrikOlaylari.degisti({ sekmeId: w.id, kirli: true });
+    expect(y.kirliDosyalar()).toEqual(['b.sql']);
+    const kaydedilen: string[] = [];
+    const sonuc = y.hepsiniKaydet();
+    await Promise.resolve();
+    expect(s.yayilan).toEqual([['wsp-geri-iste', w.id]]);
+    y.ayrikOlaylari.geri({ sekmeId: w.id, metin: 'edited' });
+    // The returned tab's view registers its save function once it is shown.
+    y.kaydetmeKaydet(w.id, async () => {
+      kaydedilen.push(y.metin(w.id));
+      return '/t/b.sql';
+    });
+    expect(await sonuc).toBe(true);
+    expect(kaydedilen).toEqual(['edited']);
+  });
+});
+

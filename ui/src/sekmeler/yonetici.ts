@@ -22,6 +22,22 @@ export interface SekmeDurumu {
   ortak: string | null;
   /** Whether the keyboard focus is in the partner's pane. */
   ortakOdakta: boolean;
+  /** Worksheets moved into windows of their own. */
+  ayrik: readonly Sekme[];
+}
+
+/** What a detached worksheet window starts from. */
+export interface AyrikIstek {
+  sekmeId: string;
+  wsId: number;
+  baslik: string;
+  icerik: string;
+  baglanti: string | null;
+  oneri: string | null;
+  yol: string | null;
+  kirli: boolean;
+  acikBaglantilar: readonly string[];
+  kimlikler: Record<string, { kul?: string; db?: string }>;
 }
 
 export interface SekmeOrtami {
@@ -41,6 +57,12 @@ export interface SekmeOrtami {
   zamanla(f: () => void, ms: number): () => void;
   simdi(): number;
   hataMetni(e: unknown): string;
+  /** Opens the worksheet's window, or brings it forward. */
+  wsPencereAc(wsId: number, baslik: string, istek: AyrikIstek): Promise<unknown>;
+  /** Emits an event to every window. */
+  yay(ad: string, yuk: unknown): void;
+  /** The open connections and their identities, for a window's request. */
+  baglantiDurumu(): { acikBaglantilar: readonly string[]; kimlikler: Record<string, { kul?: string; db?: string }> };
 }
 
 export interface YeniWorksheet {
@@ -69,7 +91,10 @@ function dosyaAdi(yol: string): string {
 export type SekmeYoneticisi = ReturnType<typeof sekmeYoneticisiOlustur>;
 
 export function sekmeYoneticisiOlustur(ortam: SekmeOrtami) {
-  const depo = depoOlustur<SekmeDurumu>({ sekmeler: [hosgeldin()], aktif: 'hosgeldin', ortak: null, ortakOdakta: false });
+  const depo = depoOlustur<SekmeDurumu>({ sekmeler: [hosgeldin()], aktif: 'hosgeldin', ortak: null, ortakOdakta: false, ayrik: [] });
+  // Waiting for a detached tab to come back, and for a returned tab's save function.
+  const geriBekleyen = new Map<string, () => void>();
+  const kaydetmeBekleyen = new Map<string, () => void>();
   const metinler = new Map<string, string>();
   const kaydetmeler = new Map<string, () => Promise<string | null>>();
   const kosanlar = new Set<string>();
@@ -78,7 +103,7 @@ export function sekmeYoneticisiOlustur(ortam: SekmeOrtami) {
   let ornekBekliyor = true;
 
   const al = () => depo.al();
-  const kaydedici: Kaydedici = kaydediciOlustur(KAYIT_ANAHTARI, () => JSON.stringify(kayitListesi(al().sekmeler, metinler)), {
+  const kaydedici: Kaydedici = kaydediciOlustur(KAYIT_ANAHTARI, () => JSON.stringify(kayitListesi(al().sekmeler, metinler, al().ayrik)), {
     depo: ortam.depo,
     zamanla: ortam.zamanla,
     uyar: () => ortam.mesaj(cevir('sekme.kayit-dolu'), 'uyari'),
@@ -104,7 +129,7 @@ export function sekmeYoneticisiOlustur(ortam: SekmeOrtami) {
   }
 
   function worksheetOlustur(y: YeniWorksheet): Sekme {
-    const no = yeniNumara(al().sekmeler);
+    const no = yeniNumara([...al().sekmeler, ...al().ayrik]);
     return {
       id: `ws-${no}-${ortam.simdi()}`,
       tur: 'worksheet',
@@ -143,6 +168,12 @@ export function sekmeYoneticisiOlustur(ortam: SekmeOrtami) {
       if (var_) {
         ortam.mesaj(cevir('ws.dosya-zaten-acik', f.ad), 'bilgi');
         son = var_.id;
+        continue;
+      }
+      const ayrikta = al().ayrik.find((s) => s.yol === f.yol);
+      if (ayrikta) {
+        ortam.mesaj(cevir('ws.dosya-zaten-acik', f.ad), 'bilgi');
+        oneGetir(ayrikta.id);
         continue;
       }
       son = worksheetAc({ metin: f.icerik, baslik: f.ad || dosyaAdi(f.yol), yol: f.yol }).id;
@@ -246,7 +277,7 @@ export function sekmeYoneticisiOlustur(ortam: SekmeOrtami) {
     }
     ayarla((d) => {
       const kalan = d.sekmeler.filter((s) => !idler.has(s.id));
-      if (kalan.length === 0) return { sekmeler: [hosgeldin()], aktif: 'hosgeldin', ortak: null, ortakOdakta: false };
+      if (kalan.length === 0) return { sekmeler: [hosgeldin()], aktif: 'hosgeldin', ortak: null, ortakOdakta: false, ayrik: d.ayrik };
       const aktif = idler.has(d.aktif) ? (sonraki(kalan, d) ?? kalan[kalan.length - 1].id) : d.aktif;
       const ortak = d.ortak !== null && idler.has(d.ortak) ? null : d.ortak;
       return { sekmeler: kalan, aktif, ortak, ortakOdakta: ortak === null ? false : d.ortakOdakta };
@@ -275,8 +306,119 @@ export function sekmeYoneticisiOlustur(ortam: SekmeOrtami) {
 
   const oturumAdi = (s: Sekme) => (s.baglanti && s.wsId ? `${s.baglanti}::ws${s.wsId}` : null);
 
+  function istekOlustur(s: Sekme): AyrikIstek {
+    return {
+      sekmeId: s.id,
+      wsId: s.wsId ?? 0,
+      baslik: s.baslik,
+      icerik: metni(s),
+      baglanti: s.baglanti ?? null,
+      oneri: s.oneri ?? null,
+      yol: s.yol ?? null,
+      kirli: s.kirli === true,
+      ...ortam.baglantiDurumu(),
+    };
+  }
+
+  /** Moves a worksheet into a window of its own (by default the focused one). */
+  async function ayir(id?: string): Promise<boolean> {
+    const d = al();
+    const s = bul(id ?? (d.ortak !== null && d.ortakOdakta ? d.ortak : d.aktif));
+    if (!s || s.tur !== 'worksheet' || !s.wsId) {
+      ortam.mesaj(cevir('wsp.yalniz-worksheet'), 'uyari');
+      return false;
+    }
+    if (kosanlar.has(s.id)) {
+      ortam.mesaj(cevir('wsp.kosarken-ayrilmaz', s.baslik), 'uyari');
+      return false;
+    }
+    try {
+      await ortam.wsPencereAc(s.wsId, s.baslik, istekOlustur(s));
+    } catch (e) {
+      ortam.mesaj(cevir('wsp.acilamadi', ortam.hataMetni(e)), 'hata');
+      return false;
+    }
+    ayarla((d2) => {
+      const i = d2.sekmeler.findIndex((t) => t.id === s.id);
+      const kalan = d2.sekmeler.filter((t) => t.id !== s.id);
+      const ayrik = [...d2.ayrik, { ...s, tasindi: false }];
+      if (kalan.length === 0) return { sekmeler: [hosgeldin()], aktif: 'hosgeldin', ortak: null, ortakOdakta: false, ayrik };
+      const aktif = d2.aktif === s.id ? (kalan[Math.max(0, i - 1)] ?? kalan[0]).id : d2.aktif;
+      const ortak = d2.ortak === s.id ? null : d2.ortak;
+      return { sekmeler: kalan, aktif, ortak, ortakOdakta: ortak === null ? false : d2.ortakOdakta, ayrik };
+    });
+    kaydetmeler.delete(s.id);
+    ortam.mesaj(cevir('wsp.ayrildi', s.baslik), 'bilgi');
+    return true;
+  }
+
+  /** Brings a detached worksheet's window forward. */
+  function oneGetir(id: string): void {
+    const s = al().ayrik.find((t) => t.id === id);
+    if (s?.wsId) void ortam.wsPencereAc(s.wsId, s.baslik, istekOlustur(s)).catch(() => undefined);
+  }
+
+  /** A detached worksheet comes back as a tab, with the text its window last had. */
+  function geriAl(id: string, metin: string | null): void {
+    const s = al().ayrik.find((t) => t.id === id);
+    if (!s) return;
+    if (metin !== null) metinler.set(id, metin);
+    kosanlar.delete(id);
+    ayarla((d) => ({
+      ayrik: d.ayrik.filter((t) => t.id !== id),
+      sekmeler: [...d.sekmeler, { ...s, tasindi: true, icerik: metinler.get(id) ?? s.icerik }],
+      aktif: id,
+      ortakOdakta: false,
+    }));
+    geriBekleyen.get(id)?.();
+    geriBekleyen.delete(id);
+  }
+
+  function ayrikGuncelle(id: string, alanlar: Partial<Pick<Sekme, 'baslik' | 'yol' | 'kirli' | 'baglanti' | 'oneri'>>): void {
+    if (!al().ayrik.some((t) => t.id === id)) return;
+    ayarla((d) => ({ ayrik: d.ayrik.map((t) => (t.id === id ? { ...t, ...alanlar } : t)) }));
+  }
+
+  /** Events from the detached windows. */
+  const ayrikOlaylari = {
+    icerik: (y: { sekmeId?: unknown; metin?: unknown }) => {
+      if (typeof y?.sekmeId === 'string' && typeof y.metin === 'string' && al().ayrik.some((t) => t.id === y.sekmeId)) metinBildir(y.sekmeId, y.metin);
+    },
+    degisti: (y: Record<string, unknown>) => {
+      if (typeof y?.sekmeId !== 'string') return;
+      const alanlar: Partial<Pick<Sekme, 'baslik' | 'yol' | 'kirli' | 'baglanti'>> = {};
+      if (typeof y.baslik === 'string') alanlar.baslik = y.baslik;
+      if (typeof y.yol === 'string' || y.yol === null) alanlar.yol = y.yol as string | null;
+      if (typeof y.kirli === 'boolean') alanlar.kirli = y.kirli;
+      if (typeof y.baglanti === 'string' || y.baglanti === null) alanlar.baglanti = y.baglanti as string | null;
+      ayrikGuncelle(y.sekmeId, alanlar);
+    },
+    kosuyor: (y: { sekmeId?: unknown; kosuyor?: unknown }) => {
+      if (typeof y?.sekmeId === 'string' && al().ayrik.some((t) => t.id === y.sekmeId)) kosuyorBildir(y.sekmeId, y.kosuyor === true);
+    },
+    geri: (y: { sekmeId?: unknown; metin?: unknown }) => {
+      if (typeof y?.sekmeId === 'string') geriAl(y.sekmeId, typeof y.metin === 'string' ? y.metin : null);
+    },
+    /** The window was destroyed: its tab comes back with the last synced text. */
+    kapandi: (etiket: unknown) => {
+      const m = typeof etiket === 'string' ? /^ws-(\d+)$/.exec(etiket) : null;
+      const s = m ? al().ayrik.find((t) => t.wsId === Number(m[1])) : undefined;
+      if (s) geriAl(s.id, null);
+    },
+  };
+
+  function kosuyorBildir(id: string, k: boolean): void {
+    if (k) kosanlar.add(id);
+    else kosanlar.delete(id);
+  }
+
   /** Closes one tab after the checks; true when it closed. */
   async function kapat(id: string): Promise<boolean> {
+    if (al().ayrik.some((t) => t.id === id)) {
+      // A detached worksheet is asked to come back rather than closed unseen.
+      ortam.yay('wsp-geri-iste', id);
+      return false;
+    }
     const s = bul(id);
     if (!s) return false;
     if (s.sabit) {
@@ -419,7 +561,7 @@ export function sekmeYoneticisiOlustur(ortam: SekmeOrtami) {
       if (liste && liste.length > 0) {
         for (const s of liste) metinler.set(s.id, s.icerik ?? '');
         ornekBekliyor = !liste.some((s) => s.tur === 'worksheet');
-        depo.ayarla({ sekmeler: [hosgeldin(), ...liste], aktif: 'hosgeldin', ortak: null, ortakOdakta: false });
+        depo.ayarla({ sekmeler: [hosgeldin(), ...liste], aktif: 'hosgeldin', ortak: null, ortakOdakta: false, ayrik: [] });
       }
     }
     // Without a worksheet to come back to, the window opens one so that it is ready to type in;
@@ -456,15 +598,40 @@ export function sekmeYoneticisiOlustur(ortam: SekmeOrtami) {
     topluKapat,
     baslat,
     metin: (id: string) => metinler.get(id) ?? bul(id)?.icerik ?? '',
-    kaydetmeKaydet: (id: string, f: () => Promise<string | null>) => void kaydetmeler.set(id, f),
-    kosuyorBildir: (id: string, k: boolean) => void (k ? kosanlar.add(id) : kosanlar.delete(id)),
+    kaydetmeKaydet: (id: string, f: () => Promise<string | null>) => {
+      kaydetmeler.set(id, f);
+      kaydetmeBekleyen.get(id)?.();
+      kaydetmeBekleyen.delete(id);
+    },
+    kosuyorBildir,
+    ayir,
+    oneGetir,
+    ayrikOlaylari,
     kosanSayisi: () => kosanlar.size,
+    /** The worksheets for the left panel: the strip's, then the detached ones. */
+    worksheetListesi: () => [
+      ...al().sekmeler.filter((s) => s.tur === 'worksheet').map((s) => ({ id: s.id, wsId: s.wsId, baslik: s.baslik, aktif: s.id === al().aktif, kirli: s.kirli === true, sabit: s.sabit === true, yol: s.yol ?? null, ayrik: false })),
+      ...al().ayrik.map((s) => ({ id: s.id, wsId: s.wsId, baslik: s.baslik, aktif: false, kirli: s.kirli === true, sabit: s.sabit === true, yol: s.yol ?? null, ayrik: true })),
+    ],
     yiginBoyu: () => yigin.length,
     baglantiSekmeSayisi: (ad: string) => al().sekmeler.filter((s) => s.tur === 'worksheet' && s.baglanti === ad).length,
-    /** Titles of dirty worksheets that have a file, for the quit question. */
-    kirliDosyalar: () => al().sekmeler.filter((s) => s.tur === 'worksheet' && s.kirli && s.yol).map((s) => s.baslik),
-    /** Saves the dirty worksheets with a file one by one; false at the first that is not saved. */
+    /**
+     * Titles of dirty worksheets that have a file, for the quit question; the detached ones count
+     * too, or quitting would drop their edits unasked.
+     */
+    kirliDosyalar: () => [...al().sekmeler, ...al().ayrik].filter((s) => s.tur === 'worksheet' && s.kirli && s.yol).map((s) => s.baslik),
+    /**
+     * Saves the dirty worksheets with a file one by one; false at the first that is not saved. A
+     * detached one is brought back first and saved as a tab.
+     */
     async hepsiniKaydet(): Promise<boolean> {
+      for (const s of al().ayrik.filter((t) => t.kirli && t.yol)) {
+        const geldi = new Promise<void>((coz) => geriBekleyen.set(s.id, coz));
+        const kaydediciHazir = new Promise<void>((coz) => kaydetmeBekleyen.set(s.id, coz));
+        ortam.yay('wsp-geri-iste', s.id);
+        await geldi;
+        await kaydediciHazir;
+      }
       for (const s of al().sekmeler.filter((t) => t.tur === 'worksheet' && t.kirli && t.yol)) {
         const kaydet = kaydetmeler.get(s.id);
         if (!kaydet || (await kaydet()) === null) return false;

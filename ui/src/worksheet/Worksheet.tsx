@@ -72,6 +72,8 @@ export interface WorksheetOzellikleri {
   onBaglanti?: (baglanti: string | null, oneri: string | null) => void;
   /** The Connect suggestion pressed while that connection is closed: the host connects. */
   onOneriBaglan?: (ad: string) => void;
+  /** It moved between windows: ask once whether its session holds a transaction. */
+  islemYokla?: boolean;
 }
 
 function dosyaAdi(yol: string): string {
@@ -98,6 +100,7 @@ export function Worksheet({
   onIcerik,
   onBaglanti,
   onOneriBaglan,
+  islemYokla = false,
 }: WorksheetOzellikleri) {
   const [baglanti, baglantiAyarla] = useState<string | null>(ilkBaglanti);
   const [oneri, oneriAyarla] = useState<string | null>(ilkOneri);
@@ -174,6 +177,12 @@ export function Worksheet({
   useEffect(() => onBaglanti?.(baglanti, oneri), [baglanti, oneri, onBaglanti]);
 
   useEffect(() => onKosuyor?.(durum.kosuyor), [durum.kosuyor, onKosuyor]);
+  const yoklandi = useRef(false);
+  useEffect(() => {
+    if (!islemYokla || yoklandi.current || acikBaglanti === null) return;
+    yoklandi.current = true;
+    void kosucu.islemiYokla();
+  }, [islemYokla, acikBaglanti, kosucu]);
 
   // The window's idle checker may close this worksheet's session; a new run opens it again.
   const bostaKapandi = useRef(false);
