@@ -5,6 +5,16 @@
 
 export const KAYIT_GECIKMESI_MS = 300;
 
+/** Leaves the last duration of a step in the page's performance timeline (for the benchmark). */
+export function olcumYaz(ad: string, bas: number): void {
+  try {
+    performance.clearMeasures(ad);
+    performance.measure(ad, { start: bas, end: performance.now() });
+  } catch {
+    // A timeline that does not take measures costs nothing.
+  }
+}
+
 export interface KaydediciOrtami {
   depo: Pick<Storage, 'setItem'> | null;
   zamanla(f: () => void, ms: number): () => void;
@@ -25,6 +35,7 @@ export function kaydediciOlustur(anahtar: string, uret: () => string, ortam: Kay
   const yaz = () => {
     iptal = null;
     if (!ortam.depo) return;
+    const bas = performance.now();
     try {
       ortam.depo.setItem(anahtar, uret());
       uyarildi = false;
@@ -32,6 +43,7 @@ export function kaydediciOlustur(anahtar: string, uret: () => string, ortam: Kay
       if (!uyarildi) ortam.uyar();
       uyarildi = true;
     }
+    olcumYaz('sekme-kayit', bas);
   };
   return {
     planla() {

@@ -4,7 +4,7 @@
 import type { OnaySorusu } from '../baglanti/onay';
 import { cevir } from '../dil/cevir';
 import { depoOlustur } from '../ortak/depo';
-import { kaydediciOlustur, type Kaydedici } from './kaydedici';
+import { kaydediciOlustur, olcumYaz, type Kaydedici } from './kaydedici';
 import {
   geriYukle,
   kayitListesi,
@@ -549,6 +549,12 @@ export function sekmeYoneticisiOlustur(ortam: SekmeOrtami) {
 
   /** Restores the saved tabs at start when the setting allows it. */
   function baslat(geriYukleAcik: boolean): void {
+    const bas = performance.now();
+    baslatIc(geriYukleAcik);
+    olcumYaz('sekme-geri-yukle', bas);
+  }
+
+  function baslatIc(geriYukleAcik: boolean): void {
     let liste: Sekme[] | null = null;
     if (geriYukleAcik && ortam.depo) {
       let ham: string | null = null;
