@@ -498,6 +498,7 @@ export function Worksheet({
         <div className="ws-editor">
           <Suspense fallback={<div className="calisma-sayfasi yukleniyor">{cevir('ortak.yukleniyor')}</div>}>
             <Editor
+              icerik={icerik}
               tema={tema}
               aktif={aktif}
               yerImiAnahtari={`ws:${no}`}
