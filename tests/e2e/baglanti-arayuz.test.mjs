@@ -252,7 +252,9 @@ test('a PROD connection asks once; group connect skips it and connects the other
   await p.bekle('PROD onayı yine', async () => !!(await onayVar()));
   await onayYanitla('baglan');
   await p.bekle('PROD bağlandı', () => acikMi(ad('Prod')));
-  assert.match((await metin(p.sayfa, '.prod-serit')) ?? '', /PRODUCTION ENVIRONMENT/);
+  // The strip follows the connection in view: the worksheet's own, so the worksheet takes PROD.
+  await p.sayfa.select('.sekme-bolmesi:not([hidden]) [data-eylem="ws-baglanti"]', ad('Prod'));
+  await p.bekle('PROD şeridi', async () => /PRODUCTION ENVIRONMENT/.test((await metin(p.sayfa, '.prod-serit')) ?? ''));
   // Reconnect never asks the PROD question.
   await satirMenusu(ad('Prod'), 'yenile');
   await p.bekle('yeniden bağlandı', async () => (await acikMi(ad('Prod'))) && !(await onayVar()));

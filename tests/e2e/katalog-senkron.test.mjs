@@ -191,7 +191,11 @@ test('a link lost on a page ends the sync with its error; the next resync logs o
 
 test('with automatic sync off, connecting says so and syncs nothing', async () => {
   await satirMenusu('kes');
-  await p.bekle('kapandı', async () => !(await durum()).bagli);
+  // The worksheet uses the connection: disconnecting asks first.
+  await p.bekle('kapandı', async () => {
+    if (await p.sayfa.evaluate(() => !!document.querySelector('.onay-diyalogu [data-deger="evet"]'))) await p.sayfa.click('.onay-diyalogu [data-deger="evet"]');
+    return !(await durum()).bagli;
+  });
 
   const w = await ayarlarPenceresi();
   await w.click('#ayar-otomatikSenkron');

@@ -152,4 +152,54 @@ describe('main window', () => {
     await yanitla('uzun_is_iptal', null);
     expect(cikisSlotlari()).toEqual([{ slot: 'cikis', argumanlar: [0] }]);
   });
+
+  describe('tabs', () => {
+    const sekmeler = () => [...kap.querySelectorAll('[role="tablist"] .sekme-baslik')].map((e) => e.textContent);
+    const kayitli = () => JSON.parse(localStorage.getItem('acik-worksheetler') ?? '[]') as { baslik: string; icerik: string; wsId: number }[];
+
+    it('restores the saved worksheets and writes them back at once on the flush event', async () => {
+      localStorage.setItem(
+        'acik-worksheetler',
+        JSON.stringify([
+          { tur: 'worksheet', baslik: 'orders.sql', icerik: 'select * from orders', wsId: 3, yol: '/t/orders.sql', sabit: true },
+          { tur: 'worksheet', baslik: 'Worksheet 1', icerik: 'select 1 from dual', wsId: 1 },
+        ]),
+      );
+      await ac();
+      expect(sekmeler()).toEqual(['Welcome', 'orders.sql', 'Worksheet 1']);
+      expect(kap.querySelector('.sekme.sabit .sekme-sabit')?.textContent).toBe('📌');
+      expect(komutlar('ws_pencereleri_kapat')).toHaveLength(1);
+      await olayGelsin('menu-secim', 'yeni-worksheet');
+      expect(sekmeler()).toEqual(['Welcome', 'orders.sql', 'Worksheet 1', 'Worksheet 2']);
+      act(() => void window.dispatchEvent(new CustomEvent('tsvdl-kalici-bosalt')));
+      expect(kayitli().map((k) => [k.baslik, k.wsId])).toEqual([
+        ['orders.sql', 3],
+        ['Worksheet 1', 1],
+        ['Worksheet 2', 2],
+      ]);
+    });
+
+    it('closes, reopens and switches tabs from the menu', async () => {
+      await ac();
+      expect(sekmeler()).toEqual(['Welcome', 'Worksheet 1']);
+      await olayGelsin('menu-secim', 'yeni-worksheet');
+      await olayGelsin('menu-secim', 'sekme-kapat');
+      // The sample text was in it, so it went onto the stack.
+      expect(sekmeler()).toEqual(['Welcome', 'Worksheet 1']);
+      expect(kartlar()[0]).toContain('Worksheet 2 closed');
+      await olayGelsin('menu-secim', 'sekme-geri-ac');
+      expect(sekmeler()).toEqual(['Welcome', 'Worksheet 1', 'Worksheet 2']);
+      const secili = () => kap.querySelector('[role="tab"][aria-selected="true"] .sekme-baslik')?.textContent;
+      expect(secili()).toBe('Worksheet 2');
+      await olayGelsin('menu-secim', 'sonraki-sekme');
+      expect(secili()).toBe('Welcome');
+      await olayGelsin('menu-secim', 'onceki-sekme');
+      expect(secili()).toBe('Worksheet 2');
+      await olayGelsin('menu-secim', 'sekme-bol');
+      expect(kap.querySelector('.sekme-bolmesi.ortak')?.getAttribute('data-sekme-icerik')).toBe(
+        kap.querySelector('.sekme[data-tur="worksheet"]')?.getAttribute('data-sekme-id'),
+      );
+    });
+  });
 });
+

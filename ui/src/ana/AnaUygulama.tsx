@@ -1,7 +1,8 @@
 // The main window: top bar, the code editor, the status bar, notification cards and the update
 // dialogs, and the window's answers to menu actions, shortcuts and back-end events.
 import { useCallback, useEffect, useMemo, useRef, useState } from 'react';
-import { ekPencereAc, olcumKaydet, uzunIsIptal, uzunIsler } from '../api/komutlar';
+import { anaPencereyiOneGetir, dosyaAc, ekPencereAc, olcumKaydet, uzunIsIptal, uzunIsler, wsPencereleriKapat } from '../api/komutlar';
+import { cekirdekAl } from '../api/olay';
 import { istekleriYanitla } from '../api/pencereArasi';
 import { useOlay } from '../api/useOlay';
 import { arkaUcAyarlariniIzle } from '../ayarlar/arkaUc';
@@ -17,7 +18,7 @@ import { guncellemeDenetle, type Guncelleme, type Guncelleyici } from '../durum/
 import { GuncelDiyalogu, GuncellemeDiyalogu } from '../durum/GuncellemeDiyaloglari';
 import { mesajEkle } from '../durum/mesajlar';
 import { imlecDeposu, izlemeDurumunuYenile } from '../durum/notlar';
-import { aktifEditor, aktifEditorKontrolu, aktifYerImi } from '../editor/aktifEditor';
+import { aktifEditorKontrolu, aktifYerImi } from '../editor/aktifEditor';
 import { editorKisayollariniBagla } from '../editor/kisayolBaglantisi';
 import { EditorYeri } from '../editor/EditorYeri';
 import { hataMetni } from '../hata/hataMetni';
@@ -25,7 +26,8 @@ import { anaPencereKisayollariniKur } from '../kisayol/eylemler';
 import { eylemTetikle, katmanAcikMi, kisayolGoster, kisayolTetikle, kombinasyon, tusDinleyicisiniKur } from '../kisayol/kayit';
 import { kisayolHaritasi } from '../ayarlar/kisayollar';
 import { useAyarlar } from '../ayarlar/useAyarlar';
-import { baglantiYoneticisi } from '../baglanti/anaDurum';
+import { ayarlar } from '../ayarlar/depo';
+import { baglantiYoneticisi, sekmeSayaciniAyarla } from '../baglanti/anaDurum';
 import { BaglantiSecici } from '../baglanti/BaglantiSecici';
 import { OnayDiyalogu } from '../baglanti/OnayDiyalogu';
 import { ProdSerit } from '../baglanti/ProdSerit';
@@ -42,12 +44,18 @@ import { aktifWorksheet, type AktarmaTuru, type AktifWorksheet } from '../worksh
 import { AltPanel } from '../worksheet/AltPanel';
 import { cikisAkisi, kosanIsler } from '../worksheet/cikis';
 import { sifreMaskele } from '../worksheet/kosuMantigi';
-import { islemDurumuKesin } from '../worksheet/ortam';
+import { bostaMesaji } from '../worksheet/bostaDenetci';
+import { bostaDenetcisi, islemDurumuKesin } from '../worksheet/ortam';
 import { useMenuMaddeleri, useWsBaglami } from '../worksheet/useMenuMaddeleri';
-import { Worksheet } from '../worksheet/Worksheet';
+import { useDepo } from '../ortak/depo';
+import { SekmeAlani, sekmeYoneticisi } from '../sekmeler';
 
-// The main view holds one worksheet, number 1, until worksheets have tabs.
-const WS_NO = 1;
+/** The idle checker's closed sessions go to the message list; returns what stops that. */
+function bostaBildirimi(): () => void {
+  bostaDenetcisi().bildirimAyarla((basliklar) => mesajEkle(bostaMesaji(basliklar), 'bilgi'));
+  return () => bostaDenetcisi().bildirimAyarla(null);
+}
+
 const imlecBildir = (satir: number, kolon: number) => imlecDeposu.ayarla([satir, kolon]);
 
 /** Runs an editor action of the menu on the active editor; false when there is none. */
@@ -108,21 +116,17 @@ export interface AnaUygulamaOzellikleri {
 export function AnaUygulama({ tema, guncelleyici }: AnaUygulamaOzellikleri) {
   const [guncelleme, guncellemeAyarla] = useState<GuncellemeGorunumu>(null);
   const [altPanel, altPanelAyarla] = useState(true);
-  const kosuyorRef = useRef(false);
-  const kirliRef = useRef(false);
-  const yolRef = useRef<string | null>(null);
-  const baslikRef = useRef<string>(cevir('ws.baslik', WS_NO));
-  const kaydetRef = useRef<(() => Promise<string | null>) | null>(null);
+  const sekmeler = sekmeYoneticisi();
   const cikiliyor = useRef(false);
 
   const cik = useCallback(() => {
     if (cikiliyor.current) return;
     cikiliyor.current = true;
     void cikisAkisi({
-      kosan: () => (kosuyorRef.current ? 1 : 0),
+      kosan: () => sekmeler.kosanSayisi(),
       islemli: async () => (await islemDurumuKesin(''))?.islemli.length ?? null,
-      dosyalar: () => (kirliRef.current && yolRef.current ? [baslikRef.current] : []),
-      hepsiniKaydet: async () => (kaydetRef.current ? (await kaydetRef.current()) !== null : true),
+      dosyalar: () => sekmeler.kirliDosyalar(),
+      hepsiniKaydet: () => sekmeler.hepsiniKaydet(),
       isler: () => uzunIsler().then(kosanIsler, () => null),
       isiBitir: (id) => uzunIsIptal(id),
       sor: onaySor,
@@ -130,7 +134,7 @@ export function AnaUygulama({ tema, guncelleyici }: AnaUygulamaOzellikleri) {
     }).finally(() => {
       cikiliyor.current = false;
     });
-  }, []);
+  }, [sekmeler]);
   const temaRef = useRef(tema);
   temaRef.current = tema;
 
@@ -166,6 +170,42 @@ export function AnaUygulama({ tema, guncelleyici }: AnaUygulamaOzellikleri) {
         return;
       }
       switch (kimlik) {
+        case 'yeni-worksheet':
+          sekmeler.yeni();
+          return;
+        case 'dosya-ac':
+          // The menu opens a file in a tab of its own; the worksheet's toolbar opens into itself.
+          void dosyaAc().then(
+            (f) => f && sekmeler.dosyalariAc([{ yol: f.yol, ad: f.ad ?? f.yol.split(/[\\/]/).pop() ?? f.yol, icerik: f.icerik }]),
+            (e: unknown) => mesajEkle(cevir('ws.acma-hatasi', hataMetni(e)), 'hata'),
+          );
+          return;
+        case 'sekme-kapat': {
+          const d = sekmeler.al();
+          void sekmeler.kapat(d.ortak !== null && d.ortakOdakta ? d.ortak : d.aktif);
+          return;
+        }
+        case 'sekme-digerleri-kapat':
+          void sekmeler.topluKapat('digerleri', sekmeler.al().aktif);
+          return;
+        case 'sekme-tumu-kapat':
+          void sekmeler.topluKapat('tumu', null);
+          return;
+        case 'sekme-geri-ac':
+          sekmeler.geriAc();
+          return;
+        case 'sekme-bol':
+          sekmeler.bolDegistir();
+          return;
+        case 'ws-ayir':
+          void sekmeler.ayir();
+          return;
+        case 'onceki-sekme':
+          sekmeler.onceki();
+          return;
+        case 'sonraki-sekme':
+          sekmeler.sonraki();
+          return;
         case 'editor-buyut': {
           const ws = aktifWorksheet();
           if (ws) ws.buyutmeDondur();
@@ -214,8 +254,32 @@ export function AnaUygulama({ tema, guncelleyici }: AnaUygulamaOzellikleri) {
           mesajEkle(cevir('uygulama.eylem-yok'), 'durum');
       }
     },
-    [guncellemeKontrol, cik],
+    [guncellemeKontrol, cik, sekmeler],
   );
+
+  // The tabs: restored once at start, written at once when the page goes away; worksheet windows
+  // of an earlier page are closed.
+  useEffect(() => {
+    sekmeler.baslat(ayarlar().oturumGeriYukle);
+    void wsPencereleriKapat().catch(() => undefined);
+    const bosalt = () => sekmeler.kayitBosalt();
+    const gizlenince = () => document.visibilityState === 'hidden' && bosalt();
+    document.addEventListener('visibilitychange', gizlenince);
+    window.addEventListener('pagehide', bosalt);
+    window.addEventListener('beforeunload', bosalt);
+    const birakmalar = [
+      sayfaOlayiDinle('tsvdl-kalici-bosalt', bosalt),
+      sekmeSayaciniAyarla((ad) => sekmeler.baglantiSekmeSayisi(ad)),
+      bostaBildirimi(),
+    ];
+    return () => {
+      document.removeEventListener('visibilitychange', gizlenince);
+      window.removeEventListener('pagehide', bosalt);
+      window.removeEventListener('beforeunload', bosalt);
+      for (const b of birakmalar) b();
+      bosalt();
+    };
+  }, [sekmeler]);
 
   useEffect(() => {
     editorKisayollariniBagla({ tetikle: kisayolTetikle, kombinasyon });
@@ -265,35 +329,65 @@ export function AnaUygulama({ tema, guncelleyici }: AnaUygulamaOzellikleri) {
     );
   });
   useOlay<null>('cikis-istegi', () => cik());
+  // The detached worksheet windows.
+  useOlay<{ sekmeId?: unknown; metin?: unknown }>('wsp-icerik', (y) => sekmeler.ayrikOlaylari.icerik(y));
+  useOlay<Record<string, unknown>>('wsp-degisti', (y) => sekmeler.ayrikOlaylari.degisti(y));
+  useOlay<{ sekmeId?: unknown; kosuyor?: unknown }>('wsp-kosuyor', (y) => sekmeler.ayrikOlaylari.kosuyor(y));
+  useOlay<{ sekmeId?: unknown; metin?: unknown }>('wsp-geri', (y) => sekmeler.ayrikOlaylari.geri(y));
+  useOlay<unknown>('wsp-kapandi', (etiket) => sekmeler.ayrikOlaylari.kapandi(etiket));
+  useOlay<unknown>('wsp-mesaj', (m) => typeof m === 'string' && mesajEkle(m));
+  useOlay<unknown>('wsp-menu', (kimlik) => {
+    if (typeof kimlik !== 'string' || katmanAcikMi()) return;
+    menuEylemi(kimlik);
+  });
+  useOlay<{ sql?: unknown; baslik?: unknown; baglanti?: unknown }>('wsp-sql-ac', (y) => {
+    if (typeof y?.sql !== 'string') return;
+    void anaPencereyiOneGetir().catch(() => undefined);
+    sekmeler.worksheetAc({ metin: y.sql, baslik: typeof y.baslik === 'string' ? y.baslik : undefined, baglanti: typeof y.baglanti === 'string' ? y.baglanti : undefined });
+  });
+  useOlay<{ sekmeId?: unknown; ad?: unknown }>('wsp-baglan', (y) => {
+    if (typeof y?.sekmeId !== 'string' || typeof y.ad !== 'string') return;
+    const { sekmeId, ad } = y;
+    const bagla = () => {
+      sekmeler.ayrikOlaylari.degisti({ sekmeId, baglanti: ad });
+      void cekirdekAl().then((c) => c.emit('wsp-sekme', { sekmeId, baglanti: ad, oneri: null })).catch(() => undefined);
+    };
+    if (baglantiYoneticisi().al().acik.includes(ad)) bagla();
+    else void baglantiYoneticisi().baglan(ad).then((hata) => hata === null && bagla());
+  });
+  useOlay<null>('wsp-durum-iste', () => wspDurumYay());
   useOlay<unknown>('ek-mesaj', (yuk) => typeof yuk === 'string' && mesajEkle(yuk));
   useOlay<null>('ay-yeniden-yukle', () => void dilDegistirVeYenidenYukle());
   useOlay<{ baglam?: string | null }>('hata-bildir-iste', (yuk) => void hataBildirAc(yuk?.baglam ?? null));
 
   useBaglantiBaslangici(mesajEkle);
   const baglanti = useBaglantiDurumu();
+  const wspDurumYay = useCallback(() => {
+    const d = baglantiYoneticisi().al();
+    void cekirdekAl().then((c) => c.emit('wsp-durum', { acikBaglantilar: d.acik, kimlikler: d.kimlikler })).catch(() => undefined);
+  }, []);
+  const ayrikVar = useDepo(sekmeler.depo).ayrik.length > 0;
+  useEffect(() => {
+    if (ayrikVar) wspDurumYay();
+  }, [ayrikVar, baglanti.acik, baglanti.kimlikler, wspDurumYay]);
   const { ilerleme: senkron } = useKatalogSenkronu(baglanti.aktif, baglanti.acik);
-  const gosterilen = baglanti.aktif;
+  const sekmeDurumu = useDepo(sekmeler.depo);
+  const odakliId = sekmeDurumu.ortak !== null && sekmeDurumu.ortakOdakta ? sekmeDurumu.ortak : sekmeDurumu.aktif;
+  const odakli = sekmeDurumu.sekmeler.find((s) => s.id === odakliId);
+  const sekmeBaglantisi = odakli && (odakli.tur === 'worksheet' || odakli.tur === 'kaynak') ? (odakli.baglanti ?? null) : null;
+  // The connection in view: the focused tab's own, else the window's active one.
+  const gosterilen = sekmeBaglantisi ?? baglanti.aktif;
   const gosterilenTanim = baglanti.tanimlar.find((t) => t.ad === gosterilen);
   const wsBaglami = useWsBaglami();
   useMenuMaddeleri(wsBaglami, gosterilen !== null && baglanti.acik.includes(gosterilen));
 
-  const kosuyorBildir = useCallback((k: boolean) => void (kosuyorRef.current = k), []);
-  const kirliBildir = useCallback((k: boolean) => void (kirliRef.current = k), []);
-  const baslikBildir = useCallback((b: string, yol: string | null) => {
-    baslikRef.current = b;
-    yolRef.current = yol;
-  }, []);
-  const kaydetKaydet = useCallback((k: () => Promise<string | null>) => void (kaydetRef.current = k), []);
+  const baglan = useCallback((ad: string) => void baglantiYoneticisi().baglan(ad), []);
   const altPaneliGoster = useCallback(() => altPanelAyarla(true), []);
 
-  // Until worksheets have tabs, a text the tree opens replaces the worksheet's (undoable).
+  // The tree and the Recent list open their statements in a new worksheet tab.
   const solPanelCagrilari = useMemo<SolPanelCagrilari>(() => {
-    const worksheetAc = ({ metin }: WorksheetIstegi) => {
-      const e = aktifEditor();
-      const model = e?.getModel();
-      if (!e || !model) return mesajEkle(cevir('uygulama.eylem-yok'), 'durum');
-      e.executeEdits('agac', [{ range: model.getFullModelRange(), text: metin }]);
-      e.focus();
+    const worksheetAc = ({ metin, baglanti, baslik }: WorksheetIstegi) => {
+      sekmeler.worksheetAc({ metin, baglanti: baglanti ?? baglantiYoneticisi().al().aktif, baslik });
     };
     const ana = { onWorksheetAc: worksheetAc, onMesaj: (m: string) => mesajEkle(m, 'durum'), onOlcum: (o: string, ms: number, d: string) => void olcumKaydet(o, ms, d).catch(() => undefined) };
     return { ...anaAgacCagrilari(ana, () => baglantiYoneticisi().al().aktif), onSonSqlAc: (sql) => worksheetAc({ metin: sql }), sqlMaskele: sifreMaskele };
@@ -323,27 +417,17 @@ export function AnaUygulama({ tema, guncelleyici }: AnaUygulamaOzellikleri) {
           <Ikon ad="ayarlar" />
         </button>
       </header>
-      <ProdSerit baglanti={gosterilen} tanimlar={baglanti.tanimlar} />
+      <ProdSerit baglanti={gosterilen} tanimlar={baglanti.tanimlar} commit={() => aktifWorksheet()?.commit()} rollback={() => aktifWorksheet()?.rollback()} />
       <div className="ana-govde">
         <SolPanel cagrilar={solPanelCagrilari} />
         <main className="ana-gorunum">
-          <Worksheet
-            no={WS_NO}
-            tema={tema.koyu ? 'koyu' : 'acik'}
-            baglantilar={baglanti}
-            Editor={EditorYeri}
-            onImlec={imlecBildir}
-            onKosuyor={kosuyorBildir}
-            onKirli={kirliBildir}
-            onBaslik={baslikBildir}
-            kaydetKaydet={kaydetKaydet}
-          />
+          <SekmeAlani yonetici={sekmeler} tema={tema.koyu ? 'koyu' : 'acik'} baglantilar={baglanti} Editor={EditorYeri} onImlec={imlecBildir} baglan={baglan} />
           <AltPanel gorunur={altPanel} goster={altPaneliGoster} />
         </main>
       </div>
       <DurumCubugu
         baglaniyor={[...baglanti.baglaniyor][0] ?? null}
-        sekmeBaglantisi={null}
+        sekmeBaglantisi={sekmeBaglantisi}
         bagli={gosterilen !== null && baglanti.acik.includes(gosterilen)}
         aktifBaglanti={gosterilen}
         tur={gosterilenTanim?.tip ?? null}

@@ -87,6 +87,9 @@ export const wsIptal = (baglanti: string, ws: number) => komut<'ws_iptal', unkno
 export const wsCommit = (baglanti: string, ws: number) => komut<'ws_commit', null>('ws_commit', { baglanti, ws });
 export const wsRollback = (baglanti: string, ws: number) => komut<'ws_rollback', null>('ws_rollback', { baglanti, ws });
 export const wsKapat = (baglanti: string, ws: number) => komut<'ws_kapat', null>('ws_kapat', { baglanti, ws });
+export const wsPencereleriKapat = () => komut<'ws_pencereleri_kapat', null>('ws_pencereleri_kapat');
+export const wsPencereAc = (wsId: number, baslik: string, istek: unknown) => komut<'ws_pencere_ac', null>('ws_pencere_ac', { wsId, baslik, istek });
+export const anaPencereyiOneGetir = () => komut<'ana_pencereyi_one_getir', null>('ana_pencereyi_one_getir');
 export const menuMaddeEtkin = (id: string, etkin: boolean) => komut<'menu_madde_etkin', null>('menu_madde_etkin', { id, etkin });
 export const indeksObjeTazele = (baglanti: string, owner: string, ad: string) =>
   komut<'indeks_obje_tazele', number>('indeks_obje_tazele', { baglanti, owner, ad });

@@ -97,6 +97,17 @@ export function islemliSaySure(onek: string, sureMs = ISLEM_SORUSU_SURE_MS, zama
   });
 }
 
+// The tab area sits above this module; it hands in how many of its worksheets use a connection.
+let sekmeSayici: (ad: string) => number = () => 0;
+
+/** Sets what counts the main window's worksheet tabs of a connection; returns what undoes it. */
+export function sekmeSayaciniAyarla(sayac: (ad: string) => number): () => void {
+  sekmeSayici = sayac;
+  return () => {
+    if (sekmeSayici === sayac) sekmeSayici = () => 0;
+  };
+}
+
 function gercekOrtam(): BaglantiOrtami {
   return {
     liste: baglantiListesi,
@@ -105,7 +116,7 @@ function gercekOrtam(): BaglantiOrtami {
     kaydet: (t, sifre) => baglantiKaydet(t, { sifre }),
     sil: baglantiSil,
     islemliSay: (onek) => islemliSaySure(onek),
-    sekmeSay: () => 0,
+    sekmeSay: (ad) => sekmeSayici(ad),
     pencereAc: baglantiPencereAc,
     acikYay: (acik) => void cekirdekAl().then((c) => c.emit('by-acik', acik)).catch(() => undefined),
     aktifYay: (aktif) => void cekirdekAl().then((c) => c.emit('ay-aktif', aktif)).catch(() => undefined),

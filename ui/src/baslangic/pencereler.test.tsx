@@ -1,7 +1,7 @@
 // @vitest-environment jsdom
 import { act } from 'react';
 import { createRoot, type Root } from 'react-dom/client';
-import { afterEach, beforeEach, describe, expect, it, vi } from 'vitest';
+import { afterEach, beforeAll, beforeEach, describe, expect, it, vi } from 'vitest';
 import { bekleyenleriIlerlet, sahteKopruOlustur, type SahteKopru } from '../test/sahteKopru';
 import type { Gorunum } from './gorunum';
 
@@ -18,6 +18,12 @@ vi.mock('../ana/AnaUygulama', () => ({
 }));
 
 let kopru: SahteKopru;
+
+// The registry imports every window's view; on a busy machine transforming them the first time
+// can take longer than one test may, so it is done once before them.
+beforeAll(async () => {
+  await import('./pencereler');
+}, 60_000);
 
 beforeEach(async () => {
   vi.resetModules();
@@ -36,7 +42,7 @@ describe('window registry', () => {
     ['the git settings', { tur: 'ikincil', etiket: 'git-ayarlar' }, 'Git settings', 'Git ayarları', false],
     ['the tracked objects', { tur: 'ikincil', etiket: 'git-izlenen' }, 'Tracked objects', 'İzlenen objeler', false],
     ['the error report', { tur: 'ikincil', etiket: 'hata-bildir' }, 'Report a problem', 'Hata bildir', false],
-    ['a detached worksheet', { tur: 'ikincil', etiket: 'ws-3' }, 'Worksheet 3', 'Worksheet 3', false],
+    ['a detached worksheet', { tur: 'ikincil', etiket: 'ws-3' }, 'Worksheet 3', 'Worksheet 3', true],
     ['a label of no window', { tur: 'ikincil', etiket: 'bilinmeyen' }, 'bilinmeyen', 'bilinmeyen', false],
   ])('names %s in both languages and knows whether it has a view', async (_ad, gorunum, en, tr, gorunumVar) => {
     const { pencereTanimi } = await import('./pencereler');

@@ -13,6 +13,7 @@ import type { TemaDurumu } from '../tema/mod';
 import type { Gorunum } from './gorunum';
 import { HataSiniri } from './HataSiniri';
 import { KosullarKapisi } from './KosullarKapisi';
+import { AyrikPencere } from '../sekmeler/AyrikPencere';
 
 export interface PencereOzellikleri {
   etiket: string;
@@ -61,7 +62,7 @@ const PENCERELER: Readonly<Record<string, PencereTanimi>> = {
 };
 
 /** A worksheet taken out into a window of its own: "ws-" and its number. */
-const AYRIK_WORKSHEET: PencereTanimi = { ad: (etiket) => cevir('pencere.ws', etiket.slice(3)), Gorunum: null };
+const AYRIK_WORKSHEET: PencereTanimi = { ad: (etiket) => cevir('pencere.ws', etiket.slice(3)), Gorunum: AyrikPencere };
 
 /** The window a view selection stands for; a label of no known window is named by itself. */
 export function pencereTanimi(gorunum: Gorunum): { etiket: string; tanim: PencereTanimi } {

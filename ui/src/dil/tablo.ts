@@ -10,6 +10,7 @@ import { GECMIS_METINLERI } from './gecmisMetinleri';
 import { KATALOG_METINLERI } from './katalogMetinleri';
 import { ORA_METINLERI } from './oraMetinleri';
 import { ISLER_METINLERI } from './islerMetinleri';
+import { SEKME_METINLERI } from './sekmeMetinleri';
 import type { MesajCifti } from './tipler';
 
 const GENEL: Record<string, MesajCifti> = {
@@ -251,4 +252,5 @@ export const MESAJ_TABLOSU: Readonly<Record<string, MesajCifti>> = Object.freeze
   ...KATALOG_METINLERI,
   ...AGAC_METINLERI,
   ...ISLER_METINLERI,
+  ...SEKME_METINLERI,
 });

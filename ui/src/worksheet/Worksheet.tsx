@@ -2,7 +2,7 @@
 // window's menus and shortcuts call while it is the active one.
 import './worksheet.css';
 import { Suspense, useCallback, useEffect, useLayoutEffect, useMemo, useRef, useState, type ComponentType } from 'react';
-import { dosyaAc, dosyaKaydet, tabloOlcu, uzunIsBaslat } from '../api/komutlar';
+import { dosyaAc, dosyaKaydet, tabloOlcu, uzunIsBaslat, wsKapat } from '../api/komutlar';
 import { arkaPlanaDevret, isBaslat, type DevirOrtami } from '../isler/devir';
 import { KestirimDiyalogu } from '../isler/KestirimDiyalogu';
 import { kestirimDenetle, type KestirimBilgisi, type KestirimSecimi } from '../isler/kestirimDenetimi';
@@ -26,7 +26,8 @@ import { aktifWorksheetYayinla, wsBaglamiDuyur, type AktifWorksheet } from './ak
 import { pencereHazirlayicisi } from './hazirlayici';
 import { kosuIfadeleri, WorksheetKosucu, type EditorAnlik, type SonucGirdisi, type WsBilgisi } from './kosucu';
 import { guvenliYardimAdresi } from './kosuMantigi';
-import { gercekKosuOrtami } from './ortam';
+import { bostaAdayMi } from './bostaDenetci';
+import { bostaDenetcisi, gercekKosuOrtami } from './ortam';
 import { SonucIzgarasi, TumunuAktarDiyalogu, aktarimDosyaAdi, type IzgaraDisKontrol } from '../grid';
 import { BindPenceresi } from './DegiskenlerDiyalogu';
 import { GecmisPenceresi, gecmistenEkle } from './GecmisPenceresi';
@@ -69,6 +70,20 @@ export interface WorksheetOzellikleri {
   onBaslik?: (baslik: string, yol: string | null) => void;
   /** Hands the host a function that saves the worksheet and yields the saved path. */
   kaydetKaydet?: (kaydet: () => Promise<string | null>) => void;
+  /** The text, connection, suggestion, file and dirty state it starts with (a tab's record). */
+  icerik?: string;
+  ilkBaglanti?: string | null;
+  ilkOneri?: string | null;
+  ilkYol?: string | null;
+  ilkKirli?: boolean;
+  /** Every change of the text, for the host's saved tab list. */
+  onIcerik?: (metin: string) => void;
+  /** The connection and suggestion after every change. */
+  onBaglanti?: (baglanti: string | null, oneri: string | null) => void;
+  /** The Connect suggestion pressed while that connection is closed: the host connects. */
+  onOneriBaglan?: (ad: string) => void;
+  /** It moved between windows: ask once whether its session holds a transaction. */
+  islemYokla?: boolean;
 }
 
 interface CubukDugmesiOzellikleri {
@@ -107,15 +122,38 @@ function dosyaAdi(yol: string): string {
   return yol.split(/[\\/]/).pop() ?? yol;
 }
 
-export function Worksheet({ no, baslik, tema, baglantilar, Editor, aktif = true, onKosuyor, onKirli, onImlec, onBaslik, kaydetKaydet }: WorksheetOzellikleri) {
-  const [baglanti, baglantiAyarla] = useState<string | null>(null);
-  const [oneri, oneriAyarla] = useState<string | null>(null);
-  const [yol, yolAyarla] = useState<string | null>(null);
-  const [kirli, kirliAyarla] = useState(false);
+export function Worksheet({
+  no,
+  baslik,
+  tema,
+  baglantilar,
+  Editor,
+  aktif = true,
+  onKosuyor,
+  onKirli,
+  onImlec,
+  onBaslik,
+  kaydetKaydet,
+  icerik = '',
+  ilkBaglanti = null,
+  ilkOneri = null,
+  ilkYol = null,
+  ilkKirli = false,
+  onIcerik,
+  onBaglanti,
+  onOneriBaglan,
+  islemYokla = false,
+}: WorksheetOzellikleri) {
+  const [baglanti, baglantiAyarla] = useState<string | null>(ilkBaglanti);
+  const [oneri, oneriAyarla] = useState<string | null>(ilkOneri);
+  const [yol, yolAyarla] = useState<string | null>(ilkYol);
+  const [kirli, kirliAyarla] = useState(ilkKirli);
+  // Pressing Connect on a suggestion that is not open waits for that connection.
+  const bekledigi = useRef<string | null>(null);
   const [yerlesim, yerlesimAyarla] = useState<Yerlesim>('normal');
   const [sonucYuksekligi, sonucYuksekligiAyarla] = useKayitliBoyut('ws-sonuc', BOYUTLAR['ws-sonuc']);
   const kontrolRef = useRef<KodEditoruKontrolu | null>(null);
-  const anlikRef = useRef<EditorAnlik>({ metin: '', imlec: 0, secim: null });
+  const anlikRef = useRef<EditorAnlik>({ metin: icerik, imlec: 0, secim: null });
   const baslikMetni = baslik ?? cevir('ws.baslik', no);
 
   const acikBaglanti = baglanti !== null && baglantilar.acik.includes(baglanti) ? baglanti : null;
@@ -161,25 +199,76 @@ export function Worksheet({ no, baslik, tema, baglantilar, Editor, aktif = true,
   );
   const durum = useDepo(kosucu.depo);
 
-  // Following the window's connections: a worksheet without one takes the active connection
-  // once it is open; one whose connection closes keeps it as its suggestion.
-  const oncekiAcik = useRef<readonly string[]>([]);
+  // Following the window's connections, on each change of the open set: one whose connection
+  // closed keeps it as its suggestion; one without a connection takes the connection it waits
+  // for, or its suggestion when that opened (not a production one: that the user attaches
+  // himself), or, while active, the window's active connection that just opened.
+  const oncekiAcik = useRef<readonly string[] | null>(null);
   useEffect(() => {
-    const kapanan = oncekiAcik.current.filter((a) => !baglantilar.acik.includes(a));
+    const ilk = oncekiAcik.current === null;
+    const once = oncekiAcik.current ?? baglantilar.acik;
+    if (once === baglantilar.acik && !ilk) return;
     oncekiAcik.current = baglantilar.acik;
+    const kapanan = once.filter((a) => !baglantilar.acik.includes(a));
+    const acilan = baglantilar.acik.filter((a) => !once.includes(a));
     if (baglanti !== null && kapanan.includes(baglanti)) {
       baglantiAyarla(null);
       oneriAyarla(baglantilar.tanimlar.some((t) => t.ad === baglanti) ? baglanti : null);
       kosucu.islemUnut();
       return;
     }
-    if (baglanti === null && baglantilar.aktif && baglantilar.acik.includes(baglantilar.aktif) && (oneri === null || oneri === baglantilar.aktif)) {
-      baglantiAyarla(baglantilar.aktif);
+    if (baglanti !== null) return;
+    const al = (ad: string) => {
+      baglantiAyarla(ad);
       oneriAyarla(null);
+      bekledigi.current = null;
+    };
+    if (bekledigi.current && acilan.includes(bekledigi.current)) return al(bekledigi.current);
+    if (oneri && acilan.includes(oneri)) {
+      if (baglantilar.tanimlar.find((t) => t.ad === oneri)?.tip !== 'prod') al(oneri);
+      return;
     }
-  }, [baglantilar.acik, baglantilar.aktif, baglantilar.tanimlar, baglanti, oneri, kosucu]);
+    const etkin = baglantilar.aktif;
+    if (aktif && etkin && acilan.includes(etkin) && (oneri === null || oneri === etkin)) al(etkin);
+  }, [baglantilar.acik, baglantilar.aktif, baglantilar.tanimlar, baglanti, oneri, kosucu, aktif]);
+  useEffect(() => onBaglanti?.(baglanti, oneri), [baglanti, oneri, onBaglanti]);
 
   useEffect(() => onKosuyor?.(durum.kosuyor), [durum.kosuyor, onKosuyor]);
+  const yoklandi = useRef(false);
+  useEffect(() => {
+    if (!islemYokla || yoklandi.current || acikBaglanti === null) return;
+    yoklandi.current = true;
+    void kosucu.islemiYokla();
+  }, [islemYokla, acikBaglanti, kosucu]);
+
+  // The window's idle checker may close this worksheet's session; a new run opens it again.
+  const bostaKapandi = useRef(false);
+  useEffect(() => {
+    bostaKapandi.current = false;
+  }, [durum.nesil]);
+  useEffect(
+    () =>
+      bostaDenetcisi().kaydet({
+        baslik: () => bilgiRef.current.baslik,
+        aday: (simdi, sinirMs) =>
+          bostaAdayMi(
+            { baglanti: bilgiRef.current.baglanti, islemAcik: kosucu.durum.islemAcik, kosuyor: kosucu.durum.kosuyor, kapandi: bostaKapandi.current, sonEtkinlik: kosucu.sonEtkinlik },
+            simdi,
+            sinirMs,
+          ),
+        kapat: async (simdi) => {
+          const b = bilgiRef.current.baglanti;
+          kosucu.sonEtkinlik = simdi;
+          bostaKapandi.current = true;
+          if (!b) return false;
+          return wsKapat(b, no).then(
+            () => true,
+            () => false,
+          );
+        },
+      }),
+    [kosucu, no],
+  );
   useEffect(() => onKirli?.(kirli), [kirli, onKirli]);
 
   const secili = durum.sonuclar[durum.secili] ?? null;
@@ -355,8 +444,12 @@ export function Worksheet({ no, baslik, tema, baglantilar, Editor, aktif = true,
     return () => window.removeEventListener('keydown', dinle, true);
   }, [aktif, durum.kosuyor, kosucu]);
 
+  const icerikBildir = useRef(onIcerik);
+  icerikBildir.current = onIcerik;
   const degisim = useCallback((metin: string, imlec: number, secim: { bas: number; son: number } | null) => {
+    const degisti = anlikRef.current.metin !== metin;
     anlikRef.current = { metin, imlec, secim };
+    if (degisti) icerikBildir.current?.(metin);
   }, []);
 
   const editorKirli = useCallback(() => kirliAyarla(true), []);
@@ -408,6 +501,9 @@ export function Worksheet({ no, baslik, tema, baglantilar, Editor, aktif = true,
             if (baglantilar.acik.includes(oneri)) {
               baglantiAyarla(oneri);
               oneriAyarla(null);
+            } else if (onOneriBaglan) {
+              bekledigi.current = oneri;
+              onOneriBaglan(oneri);
             }
           }}>
             {cevir('ws.oneri-baglan', oneri)}
@@ -462,6 +558,7 @@ export function Worksheet({ no, baslik, tema, baglantilar, Editor, aktif = true,
         <div className="ws-editor" style={{ minHeight: enAz.editor }}>
           <Suspense fallback={<div className="calisma-sayfasi yukleniyor">{cevir('ortak.yukleniyor')}</div>}>
             <Editor
+              icerik={icerik}
               tema={tema}
               aktif={aktif}
               yerImiAnahtari={`ws:${no}`}

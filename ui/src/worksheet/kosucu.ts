@@ -497,6 +497,15 @@ export class WorksheetKosucu {
     this.ortam.mesaj(`${b.baslik}: ${tur === 'commit' ? 'COMMIT' : 'ROLLBACK'}`, 'bilgi');
   }
 
+  /** Once, for a worksheet that moved between windows: whether its session holds a transaction. */
+  async islemiYokla(): Promise<void> {
+    const b = this.bilgi();
+    if (!b.baglanti) return;
+    const ad = oturumAdi(b.baglanti, b.no);
+    const cevap = await this.ortam.islemDurumu(ad);
+    if (cevap !== null && this.bilgi().baglanti === b.baglanti) this.guncelle({ islemAcik: cevap.islemli.includes(ad) });
+  }
+
   islemHatasiKapat(): void {
     this.guncelle({ islemHatasi: null });
   }

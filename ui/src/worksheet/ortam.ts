@@ -5,6 +5,7 @@ import { komut } from '../api/komutlar';
 import { ayarlar } from '../ayarlar/depo';
 import { mesajEkle } from '../durum/mesajlar';
 import { hataMetni } from '../hata/hataMetni';
+import { bostaDenetciOlustur, type BostaDenetci } from './bostaDenetci';
 import { ciktiEkle } from './cikti';
 import { wsCalistir, type Degiskenler } from './hazirlik';
 import type { IslemCevabi, KosuOrtami } from './kosucu';
@@ -61,4 +62,19 @@ export function gercekKosuOrtami(): KosuOrtami {
       return () => clearInterval(k);
     },
   };
+}
+
+let sayfaDenetcisi: BostaDenetci | null = null;
+
+/** The window's idle checker, on the real clock and the settings. */
+export function bostaDenetcisi(): BostaDenetci {
+  sayfaDenetcisi ??= bostaDenetciOlustur({
+    dakika: () => ayarlar().bostaOturumDk,
+    simdi: () => Date.now(),
+    aralik: (f, ms) => {
+      const k = setInterval(f, ms);
+      return () => clearInterval(k);
+    },
+  });
+  return sayfaDenetcisi;
 }

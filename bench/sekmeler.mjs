@@ -1,0 +1,97 @@
+// By hand: the worksheet tabs with 30 worksheets of 100 KB each, in the real program's window.
+//
+//   TSVDL_PROGRAM=build/tessaravondel node bench/sekmeler.mjs [rounds]
+//
+// Three figures:
+//   - restore at start: the page is reloaded over the saved list; from the page's start until the
+//     strip shows every tab, and the restore step alone;
+//   - the tab-list save after a keystroke: a key typed in the active worksheet, then the write of
+//     the whole list (JSON and local storage) that follows 300 ms later, on the page's thread;
+//   - switching tabs: a click on a tab until the frame after the new worksheet is shown.
+// Medians, 95th percentiles and maxima are printed in milliseconds; nothing is asserted.
+import fs from 'node:fs';
+import os from 'node:os';
+import path from 'node:path';
+
+if (process.env.TSVDL_PROGRAM) process.env.TSVDL_PROGRAM = path.resolve(process.env.TSVDL_PROGRAM);
+const { kosullariKabulEt, programiBaslat } = await import('../tests/e2e/destek.mjs');
+
+const TUR = Number(process.argv[2] ?? 5);
+const SEKME = 30;
+const BOYUT = 100 * 1024;
+
+function ozet(ad, ornekler) {
+  const s = [...ornekler].sort((a, b) => a - b);
+  const yuzde = (p) => s[Math.min(s.length - 1, Math.floor((p / 100) * s.length))];
+  const yaz = (x) => x.toFixed(1);
+  console.log(`${ad}: n=${s.length} median=${yaz(yuzde(50))} p95=${yaz(yuzde(95))} max=${yaz(s[s.length - 1])} ms`);
+}
+
+function metin(i) {
+  const satir = `select col_${i}, 'some text to fill the line' from tablo_${i} where id = 1;\n`;
+  return satir.repeat(Math.ceil(BOYUT / satir.length)).slice(0, BOYUT);
+}
+
+const ev = fs.mkdtempSync(path.join(os.tmpdir(), 'tsvdl-bench-ev-'));
+const p = await programiBaslat({ ev });
+try {
+  await kosullariKabulEt(p.sayfa);
+  await p.bekle('editör', () => p.sayfa.evaluate(() => !!window.__aktifEditor));
+  const liste = Array.from({ length: SEKME }, (_, i) => ({ tur: 'worksheet', baslik: `Worksheet ${i + 1}`, icerik: metin(i), wsId: i + 1 }));
+  // Every start from here on watches for the full strip from the page's first moment.
+  await p.sayfa.evaluateOnNewDocument((n) => {
+    const gozcu = new MutationObserver(() => {
+      if (document.querySelectorAll('[role="tablist"] .sekme').length >= n) {
+        window.__seritHazirMs = performance.now();
+        gozcu.disconnect();
+      }
+    });
+    document.addEventListener('DOMContentLoaded', () => gozcu.observe(document.body, { childList: true, subtree: true }));
+  }, SEKME + 1);
+
+  const acilis = [];
+  const geriYukleme = [];
+  for (let t = 0; t < TUR; t++) {
+    await p.sayfa.evaluate((l) => localStorage.setItem('acik-worksheetler', JSON.stringify(l)), liste);
+    await p.sayfa.reload();
+    await p.bekle('şerit', () => p.sayfa.evaluate(() => typeof window.__seritHazirMs === 'number').catch(() => false), 60000);
+    acilis.push(await p.sayfa.evaluate(() => window.__seritHazirMs));
+    geriYukleme.push(await p.sayfa.evaluate(() => performance.getEntriesByName('sekme-geri-yukle')[0]?.duration ?? NaN));
+  }
+  ozet('restore: page start to full strip', acilis);
+  ozet('restore: the restore step', geriYukleme);
+
+  // Switching: every tab once per round, each click to the frame after it shows.
+  const gecis = [];
+  for (let t = 0; t < TUR; t++) {
+    for (let i = 1; i <= SEKME; i++) {
+      gecis.push(
+        await p.sayfa.evaluate(async (b) => {
+          const dugme = [...document.querySelectorAll('[role="tablist"] [role="tab"]')].find((d) => d.textContent === b);
+          const bas = performance.now();
+          dugme.click();
+          await new Promise((coz) => requestAnimationFrame(() => setTimeout(coz, 0)));
+          return performance.now() - bas;
+        }, `Worksheet ${i}`),
+      );
+    }
+  }
+  ozet('tab switch', gecis);
+
+  // Saving after a keystroke: a key in the active editor, then the write 300 ms later.
+  await p.bekle('editör', () => p.sayfa.evaluate(() => !!window.__aktifEditor?.getDomNode()?.closest('.sekme-bolmesi:not([hidden])')));
+  const kayit = [];
+  for (let t = 0; t < TUR * 4; t++) {
+    await p.sayfa.evaluate(() => {
+      performance.clearMeasures('sekme-kayit');
+      window.__aktifEditor.focus();
+    });
+    await p.sayfa.keyboard.type('x');
+    await p.bekle('kayıt', () => p.sayfa.evaluate(() => performance.getEntriesByName('sekme-kayit').length > 0), 10000);
+    kayit.push(await p.sayfa.evaluate(() => performance.getEntriesByName('sekme-kayit')[0].duration));
+  }
+  ozet('tab-list save after a keystroke', kayit);
+  console.log(`saved list: ${(await p.sayfa.evaluate(() => localStorage.getItem('acik-worksheetler').length)).toLocaleString('en')} characters`);
+} finally {
+  await p.kapat();
+}

@@ -1,0 +1,248 @@
+// End to end: worksheet tabs in the main window against the simulated database — creating,
+// renaming, pinning, the closing rules and their questions, close-all, reopening, the disconnect
+// question and the production strip's commit, and split view.
+import { test, before, after } from 'node:test';
+import assert from 'node:assert/strict';
+import fs from 'node:fs';
+import os from 'node:os';
+import path from 'node:path';
+import { CIKTI, baglantilariEkle, kosullariKabulEt, programiBaslat } from './destek.mjs';
+
+let p;
+let ev;
+const ON = `SK${process.pid}`;
+const HR = `${ON}-HR`;
+const PROD = `${ON}-PROD`;
+const ORTAM = () => ({ NODE_OPTIONS: '--conditions=benzetim', TSVDL_BENZETIM_DIZIN: path.join(ev, 'db') });
+
+const sayfa = () => p.sayfa;
+const metin = (secici) => sayfa().evaluate((s) => document.querySelector(s)?.textContent ?? null, secici);
+const hepsi = (secici) => sayfa().evaluate((s) => [...document.querySelectorAll(s)].map((e) => e.textContent), secici);
+/** What is in the visible pane (hidden tabs keep their worksheets mounted). */
+const gorunen = (secici) => `.sekme-bolmesi:not([hidden]) ${secici}`;
+const basliklar = () => hepsi('[role="tablist"] .sekme-baslik');
+const seciliBaslik = () => metin('[role="tablist"] [aria-selected="true"] .sekme-baslik');
+const sekme = (baslik) =>
+  sayfa().evaluateHandle(
+    (b) => [...document.querySelectorAll('[role="tablist"] .sekme')].find((s) => s.querySelector('.sekme-baslik')?.textContent === b) ?? null,
+    baslik,
+  );
+const mesajlar = () => hepsi('.alt-mesaj .alt-metin');
+const onay = () => metin('.onay-diyalogu');
+const onayYanitla = (deger) => sayfa().click(`.onay-diyalogu [data-deger="${deger}"]`);
+const rozet = () => metin(gorunen('.ws-rozet.islem-acik'));
+const acikMi = (a) => sayfa().evaluate((a) => !!document.querySelector(`.sp-satir[data-baglanti="${a}"] .durum-nokta.bagli`), a);
+
+async function menu(kimlik) {
+  await sayfa().evaluate(async (k) => {
+    const kopru = await window.__tsvdlKopru;
+    await new Promise((coz) => kopru.olayYay('menu-secim', JSON.stringify(k), 'main', coz));
+  }, kimlik);
+}
+
+async function sekmeMenusu(baslik, madde) {
+  const s = await sekme(baslik);
+  await s.click({ button: 'right' });
+  await sayfa().click(`.sekme-menusu [data-menu="${madde}"]`);
+}
+
+async function sekmeKapat(baslik) {
+  const s = await sekme(baslik);
+  await (await s.$('.sekme-kapat')).click();
+}
+
+/** Whether the window's active editor is the one of the visible tab (it follows the focus). */
+const editorGorunur = () =>
+  sayfa().evaluate(() => !!window.__aktifEditor?.getDomNode()?.closest('.sekme-bolmesi:not([hidden])'));
+
+/** The active editor's text, set whole, the cursor on the given line (the end by default). */
+async function yaz(icerik, satir = null) {
+  await p.bekle('görünen editör', editorGorunur);
+  await sayfa().evaluate(
+    (icerik, satir) => {
+      const e = window.__aktifEditor;
+      const m = e.getModel();
+      m.setValue(icerik);
+      e.setPosition(satir === null ? m.getFullModelRange().getEndPosition() : { lineNumber: satir, column: 1 });
+      e.focus();
+    },
+    icerik,
+    satir,
+  );
+  await p.bekle('editörde odak', () => sayfa().evaluate(() => !!document.activeElement?.closest('.sekme-bolmesi:not([hidden]) .monaco-editor')));
+}
+
+const editorMetni = async () => ((await editorGorunur()) ? sayfa().evaluate(() => window.__aktifEditor.getModel().getValue()) : null);
+const kosuyorMu = () => sayfa().evaluate((s) => document.querySelector(s)?.dataset.kosuyor === 'true', gorunen('.worksheet'));
+const kosuSayisi = () => sayfa().evaluate((s) => Number(document.querySelector(s)?.dataset.kosu ?? 0), gorunen('.worksheet'));
+
+async function kos(icerik) {
+  await yaz(icerik);
+  const once = await kosuSayisi();
+  await sayfa().keyboard.press('F9');
+  await p.bekle('F9 bitti', async () => {
+    // A production connection asks before a change runs.
+    if (await sayfa().evaluate(() => !!document.querySelector('.diyalog [data-eylem="calistir"]'))) {
+      await sayfa().evaluate(() => document.querySelector('.diyalog input[type="checkbox"]')?.click());
+      await sayfa().click('.diyalog [data-eylem="calistir"]');
+    }
+    return (await kosuSayisi()) > once && !(await kosuyorMu());
+  }, 30000);
+}
+
+async function dogrudanSay(baglanti, n) {
+  const r = await p.cagir('ws_calistir', { baglanti, ws: 90, sql: `select count(*) as adet from sayilar where n = ${n}`, degiskenler: {}, onayli: false });
+  assert.equal(r.basarili, true, JSON.stringify(r.govde));
+  return Number(r.govde.satirlar[0].ADET ?? Object.values(r.govde.satirlar[0])[0]);
+}
+
+async function baglan(a) {
+  if (await acikMi(a)) return;
+  await sayfa().click(`.sp-satir[data-baglanti="${a}"]`, { clickCount: 2 });
+  await p.bekle(`${a} bağlı`, async () => {
+    if (/PROD|production/i.test((await onay()) ?? '')) await onayYanitla('baglan').catch(() => undefined);
+    return acikMi(a);
+  }, 30000);
+}
+
+async function ayarla(kismi) {
+  await sayfa().evaluate((kismi) => {
+    const a = JSON.parse(localStorage.getItem('ayarlar') ?? '{}');
+    localStorage.setItem('ayarlar', JSON.stringify({ ...a, ...kismi }));
+  }, kismi);
+  await p.slot('olayYay', 'tsvdl-ayar-koprusu', JSON.stringify({ tur: 'ayarlar', kaynak: 'e2e' }), 'main');
+}
+
+before(async () => {
+  ev = fs.mkdtempSync(path.join(os.tmpdir(), 'tsvdl-e2e-ev-'));
+  p = await programiBaslat({ ev, ortamEk: ORTAM() });
+  await kosullariKabulEt(p.sayfa);
+  fs.mkdirSync(CIKTI, { recursive: true });
+  await baglantilariEkle(p, [
+    { ad: HR, kullanici: 'hr', tip: 'dev', sifre: 'hr' },
+    { ad: PROD, kullanici: 'hr', tip: 'prod', sifre: 'hr' },
+  ]);
+  await p.bekle('editör', () => sayfa().evaluate(() => !!window.__aktifEditor));
+  await ayarla({ kisayolProfili: 'tessaravondel' });
+});
+
+after(async () => {
+  await p?.kapat();
+});
+
+test('new tabs, rename, pin; a pinned tab stays; close-all reports it; Ctrl+Shift+T reopens', async () => {
+  assert.deepEqual(await basliklar(), ['Welcome', 'Worksheet 1']);
+  await yaz('select 1 from dual');
+  await sayfa().click('[data-eylem="ws-yeni"]');
+  await p.bekle('ikinci', async () => (await basliklar()).length === 3);
+  // The first worksheet the user asks for carries the sample.
+  await p.bekle('örnek metin', async () => /SELECT \* FROM dual/.test(await editorMetni()));
+  await sayfa().keyboard.down('Control');
+  await sayfa().keyboard.press('t');
+  await sayfa().keyboard.up('Control');
+  await p.bekle('üçüncü', async () => (await basliklar()).length === 4);
+  assert.deepEqual(await basliklar(), ['Welcome', 'Worksheet 1', 'Worksheet 2', 'Worksheet 3']);
+  assert.equal(await seciliBaslik(), 'Worksheet 3');
+  await yaz('select 3 from dual');
+
+  // Rename by a double click; Escape cancels, Enter takes the trimmed text.
+  await (await (await sekme('Worksheet 3')).$('[role="tab"]')).click({ clickCount: 2 });
+  await sayfa().waitForSelector('.sekme-ad-alani');
+  await sayfa().keyboard.type('abandoned');
+  await sayfa().keyboard.press('Escape');
+  assert.deepEqual(await basliklar(), ['Welcome', 'Worksheet 1', 'Worksheet 2', 'Worksheet 3']);
+  await sekmeMenusu('Worksheet 3', 'yeniden-adlandir');
+  await sayfa().waitForSelector('.sekme-ad-alani');
+  await sayfa().keyboard.type('  report ');
+  await sayfa().keyboard.press('Enter');
+  await p.bekle('yeni ad', async () => (await basliklar()).includes('report'));
+
+  await sekmeMenusu('Worksheet 2', 'sabit');
+  await p.bekle('iğne', async () => (await metin('.sekme.sabit .sekme-baslik')) === 'Worksheet 2');
+  assert.equal(await metin('.sekme.sabit .sekme-sabit'), '📌');
+  await sekmeKapat('Worksheet 2');
+  await p.bekle('sabit uyarısı', async () => (await mesajlar()).some((m) => /Worksheet 2 is pinned; unpin it/.test(m)));
+  assert.ok((await basliklar()).includes('Worksheet 2'));
+
+  await sekmeMenusu('report', 'tumu');
+  // Typed-in worksheets count as unsaved: one question for all of them first.
+  await p.bekle('toplu soru', async () => /tabs have unsaved changes/.test((await onay()) ?? ''));
+  assert.match(await onay(), /2 tabs have unsaved changes: Worksheet 1, report/);
+  await onayYanitla('kapat');
+  await p.bekle('tümü kapandı', async () => (await basliklar()).length === 1);
+  assert.deepEqual(await basliklar(), ['Worksheet 2']);
+  assert.ok((await mesajlar()).some((m) => m === 'Worksheet 2 is pinned and stayed open.'));
+
+  // The leftmost closed worksheet comes back first, with its text.
+  await sayfa().keyboard.down('Control');
+  await sayfa().keyboard.down('Shift');
+  await sayfa().keyboard.press('T');
+  await sayfa().keyboard.up('Shift');
+  await sayfa().keyboard.up('Control');
+  await p.bekle('geri açıldı', async () => (await basliklar()).length === 2);
+  assert.deepEqual(await basliklar(), ['Worksheet 2', 'Worksheet 1']);
+  await p.bekle('metni geri', async () => (await editorMetni()) === 'select 1 from dual');
+  // Again from the keyboard (the menu would count as the same press within 300 ms).
+  await sayfa().keyboard.down('Control');
+  await sayfa().keyboard.down('Shift');
+  await sayfa().keyboard.press('T');
+  await sayfa().keyboard.up('Shift');
+  await sayfa().keyboard.up('Control');
+  await p.bekle('report geri', async () => (await basliklar()).includes('report'));
+  await sekmeMenusu('Worksheet 2', 'sabit');
+  await p.bekle('iğne kalktı', async () => (await metin('.sekme.sabit')) === null);
+});
+
+test('closing a worksheet whose session holds a transaction asks, and commits on the answer', async () => {
+  await (await (await sekme('Worksheet 1')).$('[role="tab"]')).click();
+  await baglan(HR);
+  await p.bekle('worksheet bağlandı', () => sayfa().evaluate((s) => document.querySelector(s)?.value, gorunen('[data-eylem="ws-baglanti"]')), 30000);
+  await kos('insert into sayilar values (9301)');
+  await p.bekle('işlem açık', async () => (await rozet()) !== null);
+  await sekmeKapat('Worksheet 1');
+  await p.bekle('işlem sorusu', async () => /Uncommitted transaction/.test((await onay()) ?? ''));
+  assert.match(await onay(), /Worksheet 1 has an uncommitted transaction/);
+  await onayYanitla('vazgec');
+  assert.ok((await basliklar()).includes('Worksheet 1'), 'cancel keeps the tab');
+  await sekmeKapat('Worksheet 1');
+  await p.bekle('soru yine', async () => !!(await onay()));
+  await onayYanitla('commit');
+  await p.bekle('kapandı', async () => !(await basliklar()).includes('Worksheet 1'));
+  assert.equal(await dogrudanSay(HR, 9301), 1);
+});
+
+test('disconnecting asks when worksheet tabs use the connection', async () => {
+  await (await (await sekme('report')).$('[role="tab"]')).click();
+  await sayfa().select(gorunen('[data-eylem="ws-baglanti"]'), HR);
+  await p.bekle('report bağlı', () => sayfa().evaluate((s, a) => document.querySelector(s)?.value === a, gorunen('[data-eylem="ws-baglanti"]'), HR));
+  await sayfa().click(`.sp-satir[data-baglanti="${HR}"]`, { button: 'right' });
+  await sayfa().click('.sp-menu [data-eylem="kes"]');
+  await p.bekle('sekme sorusu', async () => /worksheets use/.test((await onay()) ?? ''));
+  assert.match(await onay(), new RegExp(`Close ${HR}\\?`));
+  assert.match(await onay(), new RegExp(`1 worksheets use ${HR}`));
+  await onayYanitla('vazgec');
+  assert.equal(await acikMi(HR), true);
+});
+
+test('the production strip commits the active worksheet', async () => {
+  await baglan(PROD);
+  await sayfa().click('[data-eylem="ws-yeni"]');
+  await p.bekle('prod worksheet', () => sayfa().evaluate((s, a) => document.querySelector(s)?.value === a, gorunen('[data-eylem="ws-baglanti"]'), PROD));
+  await kos('insert into sayilar values (9302)');
+  await p.bekle('şerit düğmeleri', async () => (await hepsi('.prod-serit button')).length === 2);
+  assert.match(await metin('.prod-serit'), /1 open transactions/);
+  await sayfa().click('.prod-serit button');
+  await p.bekle('commit', async () => (await rozet()) === null);
+  assert.equal(await dogrudanSay(PROD, 9302), 1);
+});
+
+test('split view shows a second tab beside the active one', async () => {
+  await sayfa().click('[data-eylem="ws-bol"]');
+  await p.bekle('iki bölme', async () => (await sayfa().$$('.sekme-bolmesi:not([hidden])')).length === 2);
+  assert.equal(await sayfa().evaluate(() => document.querySelector('[data-eylem="ws-bol"]').getAttribute('aria-pressed')), 'true');
+  await sayfa().screenshot({ path: path.join(CIKTI, 'sekmeler-bolme.png') });
+  // The partner's selector changes the partner.
+  const secenekler = await sayfa().evaluate(() => [...document.querySelectorAll('[data-eylem="bolme-sec"] option')].map((o) => o.textContent));
+  const aktif = await seciliBaslik();
+  assert.deepEqual(secenekler, (await basliklar()).filter((b) => b !== aktif));
+});

@@ -1,0 +1,428 @@
+// The middle of the main window: the tab strip, and the active tab's content with, in split
+// view, the partner tab beside it. Every worksheet stays mounted while its tab is open, so that
+// switching keeps its editor, results and session state.
+import './sekmeler.css';
+import { memo, useCallback, useEffect, useMemo, useRef, useState, type ComponentType, type KeyboardEvent as TusOlayi } from 'react';
+import type { BaglantiDurumu } from '../baglanti/anaDurum';
+import { cevir } from '../dil/cevir';
+import type { KodEditoruOzellikleri } from '../editor/KodEditoru';
+import { yerImiSayisi, yerImleriDinle } from '../editor/yerImleri';
+import { useDepo } from '../ortak/depo';
+import { Worksheet } from '../worksheet/Worksheet';
+import type { Sekme } from './model';
+import type { SekmeYoneticisi } from './yonetici';
+
+export interface SekmeAlaniOzellikleri {
+  yonetici: SekmeYoneticisi;
+  tema: 'acik' | 'koyu';
+  baglantilar: BaglantiDurumu;
+  Editor: ComponentType<KodEditoruOzellikleri>;
+  onImlec?: (satir: number, kolon: number) => void;
+  /** The Connect suggestion of a worksheet whose connection is closed. */
+  baglan: (ad: string) => void;
+}
+
+interface Menu {
+  id: string;
+  x: number;
+  y: number;
+}
+
+function useYerImiSurumu(): number {
+  const [surum, surumAyarla] = useState(0);
+  useEffect(() => yerImleriDinle(() => surumAyarla((s) => s + 1)), []);
+  return surum;
+}
+
+export function SekmeAlani({ yonetici, tema, baglantilar, Editor, onImlec, baglan }: SekmeAlaniOzellikleri) {
+  const durum = useDepo(yonetici.depo);
+  const { sekmeler, aktif, ortak, ortakOdakta } = durum;
+  const [menu, menuAyarla] = useState<Menu | null>(null);
+  const [adlandirilan, adlandirilanAyarla] = useState<string | null>(null);
+  const suruklenen = useRef<string | null>(null);
+  const seritRef = useRef<HTMLDivElement | null>(null);
+  useYerImiSurumu();
+
+  // The selected tab stays in view, and the keyboard follows it when it moved by the keys.
+  const tusIleGecildi = useRef(false);
+  useEffect(() => {
+    const sekme = [...(seritRef.current?.children ?? [])].find((e) => (e as HTMLElement).dataset.sekmeId === aktif);
+    const dugme = sekme?.querySelector<HTMLElement>('[role="tab"]');
+    dugme?.scrollIntoView?.({ block: 'nearest', inline: 'nearest' });
+    if (tusIleGecildi.current) dugme?.focus();
+    tusIleGecildi.current = false;
+  }, [aktif]);
+
+  const seritTusu = (e: TusOlayi<HTMLDivElement>) => {
+    if (adlandirilan !== null) return;
+    const i = sekmeler.findIndex((s) => s.id === aktif);
+    let j: number | null = null;
+    if (e.key === 'ArrowLeft') j = Math.max(0, i - 1);
+    else if (e.key === 'ArrowRight') j = Math.min(sekmeler.length - 1, i + 1);
+    else if (e.key === 'Home') j = 0;
+    else if (e.key === 'End') j = sekmeler.length - 1;
+    if (j === null) return;
+    e.preventDefault();
+    tusIleGecildi.current = true;
+    yonetici.etkinlestir(sekmeler[j].id);
+  };
+
+  useEffect(() => {
+    if (!menu) return;
+    const kapat = () => menuAyarla(null);
+    const tus = (e: KeyboardEvent) => e.key === 'Escape' && kapat();
+    window.addEventListener('mousedown', kapat);
+    window.addEventListener('keydown', tus);
+    return () => {
+      window.removeEventListener('mousedown', kapat);
+      window.removeEventListener('keydown', tus);
+    };
+  }, [menu]);
+
+  const menuSekmesi = menu ? sekmeler.find((s) => s.id === menu.id) : undefined;
+
+  return (
+    <div className="sekme-alani">
+      <div className="sekme-ust">
+        <div
+          className="sekme-serit"
+          role="tablist"
+          aria-label={cevir('sekme.tablist')}
+          ref={seritRef}
+          onKeyDown={seritTusu}
+        >
+          {sekmeler.map((s) => (
+            <SekmeDugmesi
+              key={s.id}
+              sekme={s}
+              secili={s.id === aktif}
+              ortak={s.id === ortak}
+              adlandiriliyor={adlandirilan === s.id}
+              yerImi={s.wsId && s.tur === 'worksheet' ? yerImiSayisi(`ws:${s.wsId}`) : 0}
+              sec={() => yonetici.etkinlestir(s.id)}
+              kapat={() => void yonetici.kapat(s.id)}
+              menuAc={(x, y) => menuAyarla({ id: s.id, x, y })}
+              adlandirBasla={() => s.tur === 'worksheet' && adlandirilanAyarla(s.id)}
+              adlandirBitir={(ad) => {
+                if (ad !== null) yonetici.yenidenAdlandir(s.id, ad);
+                adlandirilanAyarla(null);
+              }}
+              surukleBasla={() => (suruklenen.current = s.id)}
+              birak={() => {
+                if (suruklenen.current) yonetici.tasi(suruklenen.current, s.id);
+                suruklenen.current = null;
+              }}
+            />
+          ))}
+        </div>
+        <button type="button" className="ikon-dugme sekme-yeni" data-eylem="ws-yeni" title={cevir('ws.yeni')} aria-label={cevir('ws.yeni')} onClick={() => yonetici.yeni()}>
+          +
+        </button>
+        <button
+          type="button"
+          className="ikon-dugme sekme-bol"
+          data-eylem="ws-bol"
+          title={cevir('ws.bol')}
+          aria-label={cevir('ws.bol')}
+          aria-pressed={ortak !== null}
+          disabled={sekmeler.length < 2}
+          onClick={() => yonetici.bolDegistir()}
+        >
+          ◫
+        </button>
+      </div>
+      <div className="sekme-govde">
+        {sekmeler.map((s) => {
+          const solda = s.id === aktif;
+          const sagda = s.id === ortak;
+          return (
+            <div
+              key={s.id}
+              className={`sekme-bolmesi${sagda ? ' ortak' : ''}`}
+              data-sekme-icerik={s.id}
+              hidden={!solda && !sagda}
+              style={{ order: sagda ? 2 : 0 }}
+              onFocusCapture={() => (solda || sagda) && yonetici.odakBildir(sagda)}
+            >
+              {sagda && (
+                <div className="bolme-baslik">
+                  <select
+                    aria-label={cevir('bolme.ortak')}
+                    data-eylem="bolme-sec"
+                    value={s.id}
+                    onChange={(e) => yonetici.bolmedeAc(e.target.value)}
+                  >
+                    {sekmeler
+                      .filter((t) => t.id !== aktif)
+                      .map((t) => (
+                        <option key={t.id} value={t.id}>
+                          {t.baslik}
+                        </option>
+                      ))}
+                  </select>
+                  <button type="button" className="ikon-dugme" data-eylem="bolme-kapat" title={cevir('bolme.kapat')} aria-label={cevir('bolme.kapat')} onClick={() => yonetici.bolmeKapat()}>
+                    ✕
+                  </button>
+                </div>
+              )}
+              <SekmeIcerigi
+                sekme={s}
+                yonetici={yonetici}
+                aktif={(solda && !(ortak !== null && ortakOdakta)) || (sagda && ortakOdakta)}
+                tema={tema}
+                baglantilar={baglantilar}
+                Editor={Editor}
+                onImlec={onImlec}
+                baglan={baglan}
+              />
+            </div>
+          );
+        })}
+      </div>
+      {menu && menuSekmesi && (
+        <SekmeMenusu
+          sekme={menuSekmesi}
+          x={menu.x}
+          y={menu.y}
+          cokSekme={sekmeler.length > 1}
+          ortakMi={menuSekmesi.id === ortak}
+          yonetici={yonetici}
+          adlandir={() => adlandirilanAyarla(menuSekmesi.id)}
+          kapat={() => menuAyarla(null)}
+        />
+      )}
+    </div>
+  );
+}
+
+interface SekmeDugmesiOzellikleri {
+  sekme: Sekme;
+  secili: boolean;
+  ortak: boolean;
+  adlandiriliyor: boolean;
+  yerImi: number;
+  sec: () => void;
+  kapat: () => void;
+  menuAc: (x: number, y: number) => void;
+  adlandirBasla: () => void;
+  adlandirBitir: (ad: string | null) => void;
+  surukleBasla: () => void;
+  birak: () => void;
+}
+
+function SekmeDugmesi({ sekme: s, secili, ortak, adlandiriliyor, yerImi, sec, kapat, menuAc, adlandirBasla, adlandirBitir, surukleBasla, birak }: SekmeDugmesiOzellikleri) {
+  // Escape ends the field; the loss of focus that follows must not take the text.
+  const vazgecildi = useRef(false);
+  return (
+    <div
+      className={`sekme${secili ? ' secili' : ''}${ortak ? ' ortak' : ''}${s.sabit ? ' sabit' : ''}`}
+      data-sekme-id={s.id}
+      data-tur={s.tur}
+      draggable={!s.sabit && !adlandiriliyor}
+      onDragStart={(e) => {
+        e.dataTransfer.effectAllowed = 'move';
+        surukleBasla();
+      }}
+      onDragOver={(e) => e.preventDefault()}
+      onDrop={(e) => {
+        e.preventDefault();
+        birak();
+      }}
+      onMouseDown={(e) => {
+        if (e.button === 1) e.preventDefault();
+      }}
+      onAuxClick={(e) => {
+        if (e.button === 1) kapat();
+      }}
+      onContextMenu={(e) => {
+        e.preventDefault();
+        menuAc(e.clientX, e.clientY);
+      }}
+    >
+      {adlandiriliyor ? (
+        <input
+          className="sekme-ad-alani"
+          aria-label={cevir('sekme.yeniden-adlandir')}
+          defaultValue={s.baslik}
+          autoFocus
+          onFocus={(e) => e.currentTarget.select()}
+          onKeyDown={(e) => {
+            e.stopPropagation();
+            if (e.key === 'Enter') adlandirBitir(e.currentTarget.value);
+            else if (e.key === 'Escape') {
+              vazgecildi.current = true;
+              adlandirBitir(null);
+            }
+          }}
+          onBlur={(e) => {
+            if (!vazgecildi.current) adlandirBitir(e.currentTarget.value);
+            vazgecildi.current = false;
+          }}
+        />
+      ) : (
+        <button
+          type="button"
+          role="tab"
+          aria-selected={secili}
+          tabIndex={secili ? 0 : -1}
+          className="sekme-etiket"
+          title={s.baslik}
+          onClick={sec}
+          onDoubleClick={adlandirBasla}
+        >
+          {s.sabit && <span className="sekme-sabit">📌</span>}
+          <span className="sekme-baslik">{s.baslik}</span>
+          {s.kirli && <span className="sekme-kirli">●</span>}
+          {yerImi > 0 && (
+            <span className="sekme-yer-imi" title={cevir('sekme.yer-imi-sayisi', yerImi)}>
+              {yerImi}
+            </span>
+          )}
+        </button>
+      )}
+      <button type="button" className="sekme-kapat" tabIndex={-1} aria-label={cevir('sekme.kapat-ipucu', s.baslik)} title={cevir('sekme.kapat')} onClick={kapat}>
+        ×
+      </button>
+    </div>
+  );
+}
+
+function SekmeMenusu({
+  sekme: s,
+  x,
+  y,
+  cokSekme,
+  ortakMi,
+  yonetici,
+  adlandir,
+  kapat,
+}: {
+  sekme: Sekme;
+  x: number;
+  y: number;
+  cokSekme: boolean;
+  ortakMi: boolean;
+  yonetici: SekmeYoneticisi;
+  adlandir: () => void;
+  kapat: () => void;
+}) {
+  const ilkRef = useRef<HTMLButtonElement | null>(null);
+  useEffect(() => ilkRef.current?.focus(), []);
+  const maddeler: { kimlik: string; etiket: string; yap: () => void }[] = [];
+  if (s.tur === 'worksheet') {
+    maddeler.push(
+      { kimlik: 'yeniden-adlandir', etiket: cevir('sekme.yeniden-adlandir'), yap: adlandir },
+      { kimlik: 'sabit', etiket: cevir(s.sabit ? 'sekme.sabiti-kaldir' : 'sekme.sabitle'), yap: () => yonetici.sabitDegistir(s.id) },
+      { kimlik: 'cogalt', etiket: cevir('sekme.cogalt'), yap: () => yonetici.cogalt(s.id) },
+      { kimlik: 'ayir', etiket: cevir('wsp.ayir'), yap: () => void yonetici.ayir(s.id) },
+    );
+  }
+  if (cokSekme) {
+    maddeler.push(
+      ortakMi
+        ? { kimlik: 'bolme-kapat', etiket: cevir('bolme.kapat'), yap: () => yonetici.bolmeKapat() }
+        : { kimlik: 'bolmede-ac', etiket: cevir('sekme.bolmede-ac'), yap: () => yonetici.bolmedeAc(s.id) },
+    );
+  }
+  maddeler.push({ kimlik: 'kapat', etiket: cevir('sekme.kapat'), yap: () => void yonetici.kapat(s.id) });
+  maddeler.push(
+    { kimlik: 'digerleri', etiket: cevir('sekme.digerlerini'), yap: () => void yonetici.topluKapat('digerleri', s.id) },
+    { kimlik: 'sagdakiler', etiket: cevir('sekme.sagdakileri'), yap: () => void yonetici.topluKapat('sagdakiler', s.id) },
+    { kimlik: 'tumu', etiket: cevir('sekme.tumunu'), yap: () => void yonetici.topluKapat('tumu', null) },
+  );
+  return (
+    <div
+      className="sekme-menusu"
+      role="menu"
+      style={{ left: x, top: y }}
+      onMouseDown={(e) => e.stopPropagation()}
+      onKeyDown={(e) => {
+        if (e.key !== 'ArrowDown' && e.key !== 'ArrowUp') return;
+        e.preventDefault();
+        const dugmeler = [...e.currentTarget.querySelectorAll<HTMLButtonElement>('[role="menuitem"]')];
+        const i = dugmeler.indexOf(document.activeElement as HTMLButtonElement);
+        dugmeler[(i + (e.key === 'ArrowDown' ? 1 : dugmeler.length - 1)) % dugmeler.length]?.focus();
+      }}
+    >
+      {maddeler.map((m, i) => (
+        <button
+          key={m.kimlik}
+          ref={i === 0 ? ilkRef : undefined}
+          type="button"
+          role="menuitem"
+          data-menu={m.kimlik}
+          onClick={() => {
+            kapat();
+            m.yap();
+          }}
+        >
+          {m.etiket}
+        </button>
+      ))}
+    </div>
+  );
+}
+
+interface SekmeIcerigiOzellikleri {
+  sekme: Sekme;
+  yonetici: SekmeYoneticisi;
+  aktif: boolean;
+  tema: 'acik' | 'koyu';
+  baglantilar: BaglantiDurumu;
+  Editor: ComponentType<KodEditoruOzellikleri>;
+  onImlec?: (satir: number, kolon: number) => void;
+  baglan: (ad: string) => void;
+}
+
+const SekmeIcerigi = memo(function SekmeIcerigi({ sekme: s, yonetici, aktif, tema, baglantilar, Editor, onImlec, baglan }: SekmeIcerigiOzellikleri) {
+  const id = s.id;
+  const geri = useMemo(
+    () => ({
+      kirli: (k: boolean) => yonetici.guncelle(id, { kirli: k }),
+      baslik: (baslik: string, yol: string | null) => yonetici.guncelle(id, { baslik, yol, kirli: false }),
+      kosuyor: (k: boolean) => yonetici.kosuyorBildir(id, k),
+      kaydet: (f: () => Promise<string | null>) => yonetici.kaydetmeKaydet(id, f),
+      icerik: (m: string) => yonetici.metinBildir(id, m),
+      baglanti: (b: string | null, o: string | null) => yonetici.guncelle(id, { baglanti: b, oneri: o }),
+    }),
+    [yonetici, id],
+  );
+  // The editor takes its text once, when it is made; later texts come from the editor itself.
+  const [ilkMetin] = useState(() => yonetici.metin(id));
+  const imlec = useCallback((satir: number, kolon: number) => aktif && onImlec?.(satir, kolon), [aktif, onImlec]);
+  if (s.tur === 'hosgeldin') {
+    return (
+      <div className="sekme-hosgeldin">
+        <p>{cevir('sekme.hosgeldin-metin')}</p>
+        <button type="button" className="dugme" data-eylem="hosgeldin-yeni" onClick={() => yonetici.yeni()}>
+          {cevir('ws.yeni')}
+        </button>
+      </div>
+    );
+  }
+  if (s.tur !== 'worksheet' || !s.wsId) return <div className="sekme-hosgeldin">{cevir('uygulama.gorunum-yok', s.baslik)}</div>;
+  return (
+    <Worksheet
+      no={s.wsId}
+      baslik={s.baslik}
+      tema={tema}
+      baglantilar={baglantilar}
+      Editor={Editor}
+      aktif={aktif}
+      icerik={ilkMetin}
+      ilkBaglanti={s.baglanti ?? null}
+      ilkOneri={s.oneri ?? null}
+      ilkYol={s.yol ?? null}
+      ilkKirli={s.kirli === true}
+      onImlec={imlec}
+      onKosuyor={geri.kosuyor}
+      onKirli={geri.kirli}
+      onBaslik={geri.baslik}
+      kaydetKaydet={geri.kaydet}
+      onIcerik={geri.icerik}
+      onBaglanti={geri.baglanti}
+      onOneriBaglan={baglan}
+      islemYokla={s.tasindi === true}
+    />
+  );
+});

@@ -1,0 +1,3 @@
+export { SekmeAlani } from './SekmeAlani';
+export { sekmeYoneticisi, worksheetAc } from './sayfa';
+export type { SekmeYoneticisi } from './yonetici';

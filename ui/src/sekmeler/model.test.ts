@@ -1,0 +1,123 @@
+import { describe, expect, it } from 'vitest';
+import { geriYukle, kayitListesi, yeniNumara, yiginaIt, YIGIN_SINIRI, type KapaliWorksheet, type Sekme } from './model';
+
+const PANELLER = { dba: 'DBA', git: 'Git', eklentiler: 'Plug-ins' };
+const ws = (baslik: string, wsId?: number): Pick<Sekme, 'baslik' | 'wsId'> => ({ baslik, wsId });
+
+describe('worksheet numbers', () => {
+  it.each([
+    ['no tabs', [], 1],
+    ['"Worksheet 1" and "Worksheet 3" open', [ws('Worksheet 1', 1), ws('Worksheet 3', 3)], 2],
+    ['a title holding a number the tab does not use', [ws('Worksheet 1', 5)], 2],
+    ['titles that are not of the exact form do not count', [ws('Worksheet 1 (copy)', 2), ws('worksheet 1'), ws('Worksheet x')], 1],
+    ['a trimmed title counts', [ws('  Worksheet 1  ')], 2],
+    ['numbers of renamed tabs count', [ws('orders.sql', 1), ws('Worksheet 2', 2)], 3],
+  ])('%s', (_ad, sekmeler, beklenen) => {
+    expect(yeniNumara(sekmeler)).toBe(beklenen);
+  });
+});
+
+describe('the closed-worksheet stack', () => {
+  const girdi = (i: number): KapaliWorksheet => ({ baslik: `W${i}`, icerik: `select ${i} from dual`, baglanti: null, yol: null });
+
+  it('drops the oldest at the 51st push', () => {
+    let yigin: KapaliWorksheet[] = [];
+    for (let i = 1; i <= YIGIN_SINIRI + 1; i++) yigin = yiginaIt(yigin, girdi(i)).yigin;
+    expect(yigin).toHaveLength(YIGIN_SINIRI);
+    expect(yigin[0].baslik).toBe('W2');
+    expect(yigin[YIGIN_SINIRI - 1].baslik).toBe('W51');
+  });
+
+  it.each([[''], ['   \n\t ']])('does not push a blank text %j', (icerik) => {
+    const r = yiginaIt([girdi(1)], { ...girdi(2), icerik });
+    expect(r).toEqual({ yigin: [girdi(1)], itildi: false });
+  });
+});
+
+describe('restoring the saved tabs', () => {
+  const yukle = (liste: unknown) => geriYukle(JSON.stringify(liste), PANELLER);
+
+  it.each([
+    ['null', null],
+    ['not JSON', '{'],
+    ['not a list', '{"tur":"worksheet"}'],
+  ])('an unreadable list (%s) gives nothing', (_ad, ham) => {
+    expect(geriYukle(ham, PANELLER)).toBeNull();
+  });
+
+  it('gives two worksheets saved with the same number that number and the next free one', () => {
+    const s = yukle([
+      { tur: 'worksheet', baslik: 'a.sql', wsId: 4, icerik: 'x' },
+      { tur: 'worksheet', baslik: 'b.sql', wsId: 4, icerik: 'y' },
+    ])!;
+    expect(s.map((t) => t.wsId)).toEqual([4, 1]);
+  });
+
+  it('never hands out a number a saved title or number still uses', () => {
+    const s = yukle([
+      { baslik: 'Worksheet 1', wsId: 2 },
+      { baslik: 'Worksheet 2' },
+      { baslik: 'c.sql', wsId: 2 },
+    ])!;
+    // The second has no number; 1 and 2 are taken by the saved data, so it gets 3; the third
+    // repeats 2 and gets the next free one.
+    expect(s.map((t) => [t.baslik, t.wsId])).toEqual([
+      ['Worksheet 1', 2],
+      ['Worksheet 2', 3],
+      ['c.sql', 4],
+    ]);
+  });
+
+  it('renames a repeated "Worksheet n" title with a fresh number', () => {
+    const s = yukle([
+      { baslik: 'Worksheet 1', wsId: 1 },
+      { baslik: 'Worksheet 1', wsId: 2 },
+    ])!;
+    expect(s.map((t) => [t.baslik, t.wsId])).toEqual([
+      ['Worksheet 1', 1],
+      ['Worksheet 3', 2],
+    ]);
+  });
+
+  it('makes the saved connection the suggestion and keeps the rest', () => {
+    const [a, b] = yukle([
+      { tur: 'worksheet', baslik: 'a', wsId: 1, icerik: 'select 1', baglanti: 'DEV', oneri: null, yol: '/t/a.sql', sabit: true, kirli: true },
+      { baslik: 'b', wsId: 2, baglanti: null, oneri: 'PROD' },
+    ])!;
+    expect(a).toMatchObject({ tur: 'worksheet', baglanti: null, oneri: 'DEV', icerik: 'select 1', yol: '/t/a.sql', sabit: true, kirli: true });
+    expect(b).toMatchObject({ tur: 'worksheet', baglanti: null, oneri: 'PROD' });
+  });
+
+  it('restores each panel once, titled in the current language, and keeps payloads of other tabs', () => {
+    const s = yukle([
+      { tur: 'git', baslik: 'Git (old)' },
+      { tur: 'git', baslik: 'again' },
+      { tur: 'dba', baslik: 'x' },
+      { tur: 'kaynak', baslik: 'HR.P', kaynak: { owner: 'HR' }, baglanti: 'DEV' },
+      { tur: 'describe', baslik: 'HR.T', describe: { ad: 'T' }, wsId: 7 },
+    ])!;
+    expect(s.map((t) => [t.tur, t.baslik])).toEqual([
+      ['git', 'Git'],
+      ['dba', 'DBA'],
+      ['kaynak', 'HR.P'],
+      ['describe', 'HR.T'],
+    ]);
+    expect(s[2].kaynak).toEqual({ owner: 'HR' });
+    expect(s[3]).toMatchObject({ describe: { ad: 'T' }, wsId: 7 });
+  });
+
+  it('reads back what it writes, with the latest texts and without the welcome tab', () => {
+    const sekmeler: Sekme[] = [
+      { id: 'hosgeldin', tur: 'hosgeldin', baslik: 'Welcome' },
+      { id: 'ws-1-1', tur: 'worksheet', baslik: 'Worksheet 1', wsId: 1, icerik: 'old', baglanti: 'DEV', sabit: true },
+      { id: 'ws-2-2', tur: 'worksheet', baslik: 'q.sql', wsId: 2, icerik: '', yol: '/q.sql', kirli: true },
+    ];
+    const kayit = kayitListesi(sekmeler, new Map([['ws-1-1', 'new text']]));
+    expect(kayit).toHaveLength(2);
+    const geri = geriYukle(JSON.stringify(kayit), PANELLER)!;
+    expect(geri.map((t) => [t.baslik, t.wsId, t.icerik, t.oneri, t.sabit, t.kirli, t.yol])).toEqual([
+      ['Worksheet 1', 1, 'new text', 'DEV', true, false, null],
+      ['q.sql', 2, '', null, false, true, '/q.sql'],
+    ]);
+  });
+});

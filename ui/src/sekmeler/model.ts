@@ -1,0 +1,182 @@
+// The tab records of the main window and the pure rules over them: worksheet numbers, the saved
+// list and its restore, the closed-worksheet stack.
+
+export type SekmeTuru = 'hosgeldin' | 'worksheet' | 'kaynak' | 'describe' | 'dba' | 'git' | 'eklentiler';
+
+export interface Sekme {
+  id: string;
+  baslik: string;
+  tur: SekmeTuru;
+  /** A worksheet's initial text; its latest text is kept apart. */
+  icerik?: string;
+  wsId?: number;
+  baglanti?: string | null;
+  oneri?: string | null;
+  yol?: string | null;
+  sabit?: boolean;
+  kirli?: boolean;
+  /** Came back from a detached window: its view checks the session once. */
+  tasindi?: boolean;
+  kaynak?: unknown;
+  describe?: unknown;
+}
+
+export interface KapaliWorksheet {
+  baslik: string;
+  icerik: string;
+  baglanti: string | null;
+  yol: string | null;
+}
+
+export const YIGIN_SINIRI = 50;
+export const KAYIT_ANAHTARI = 'acik-worksheetler';
+
+const WS_BASLIK = /^Worksheet (\d+)$/;
+
+/** The number in a title of the form "Worksheet n", or null. */
+export function baslikNumarasi(baslik: string): number | null {
+  const m = WS_BASLIK.exec(baslik.trim());
+  return m ? Number(m[1]) : null;
+}
+
+function kullanilanlar(sekmeler: Iterable<Pick<Sekme, 'wsId' | 'baslik'>>): Set<number> {
+  const s = new Set<number>();
+  for (const t of sekmeler) {
+    if (typeof t.wsId === 'number' && t.wsId > 0) s.add(t.wsId);
+    const n = baslikNumarasi(t.baslik);
+    if (n !== null) s.add(n);
+  }
+  return s;
+}
+
+function enKucukBos(dolu: ReadonlySet<number>): number {
+  let n = 1;
+  while (dolu.has(n)) n++;
+  return n;
+}
+
+/** The smallest positive number used neither as a number nor in a "Worksheet n" title. */
+export function yeniNumara(sekmeler: Iterable<Pick<Sekme, 'wsId' | 'baslik'>>): number {
+  return enKucukBos(kullanilanlar(sekmeler));
+}
+
+export function worksheetMi(s: Sekme): boolean {
+  return s.tur === 'worksheet';
+}
+
+/** Pushes a closed worksheet; a blank text is not pushed. The oldest drops beyond the limit. */
+export function yiginaIt(yigin: readonly KapaliWorksheet[], girdi: KapaliWorksheet): { yigin: KapaliWorksheet[]; itildi: boolean } {
+  if (girdi.icerik.trim() === '') return { yigin: [...yigin], itildi: false };
+  const yeni = [...yigin, girdi];
+  return { yigin: yeni.slice(Math.max(0, yeni.length - YIGIN_SINIRI)), itildi: true };
+}
+
+type Kayitli = Record<string, unknown>;
+
+function metinMi(x: unknown): x is string {
+  return typeof x === 'string';
+}
+
+/** The saved form of the tab list: main-window tabs in strip order, then the detached ones. */
+export function kayitListesi(sekmeler: readonly Sekme[], metinler: ReadonlyMap<string, string>, ayrik: readonly Sekme[] = []): Kayitli[] {
+  const sonuc: Kayitli[] = [];
+  for (const s of [...sekmeler, ...ayrik]) {
+    switch (s.tur) {
+      case 'hosgeldin':
+        break;
+      case 'worksheet':
+        sonuc.push({
+          tur: 'worksheet',
+          baslik: s.baslik,
+          icerik: metinler.get(s.id) ?? s.icerik ?? '',
+          baglanti: s.baglanti ?? null,
+          oneri: s.oneri ?? null,
+          yol: s.yol ?? null,
+          sabit: s.sabit === true,
+          kirli: s.kirli === true,
+          wsId: s.wsId ?? null,
+        });
+        break;
+      case 'kaynak':
+        sonuc.push({ tur: 'kaynak', baslik: s.baslik, kaynak: s.kaynak ?? null, baglanti: s.baglanti ?? null });
+        break;
+      case 'describe':
+        sonuc.push({ tur: 'describe', baslik: s.baslik, describe: s.describe ?? null, wsId: s.wsId ?? null });
+        break;
+      default:
+        sonuc.push({ tur: s.tur, baslik: s.baslik });
+    }
+  }
+  return sonuc;
+}
+
+export interface PanelBasliklari {
+  dba: string;
+  git: string;
+  eklentiler: string;
+}
+
+/**
+ * The tabs of a saved list, or null when it cannot be read. No two restored tabs share a number:
+ * a saved number stays unless an earlier tab took it; otherwise the smallest number free of every
+ * saved number and "Worksheet n" title and of the tabs restored before. A "Worksheet n" title
+ * repeating an earlier restored one is renamed with a further fresh number.
+ */
+export function geriYukle(ham: string | null, paneller: PanelBasliklari): Sekme[] | null {
+  if (ham === null) return null;
+  let liste: unknown;
+  try {
+    liste = JSON.parse(ham);
+  } catch {
+    return null;
+  }
+  if (!Array.isArray(liste)) return null;
+  const nesneler = liste.filter((x): x is Kayitli => typeof x === 'object' && x !== null && !Array.isArray(x));
+  const kayitliDolu = kullanilanlar(
+    nesneler.map((o) => ({ wsId: typeof o.wsId === 'number' ? o.wsId : undefined, baslik: metinMi(o.baslik) ? o.baslik : '' })),
+  );
+  const alinan = new Set<number>();
+  const taze = () => {
+    const n = enKucukBos(new Set([...kayitliDolu, ...alinan]));
+    alinan.add(n);
+    return n;
+  };
+  const basliklar = new Set<string>();
+  const panellerAlindi = new Set<string>();
+  const sonuc: Sekme[] = [];
+  nesneler.forEach((o, i) => {
+    const tur = metinMi(o.tur) ? o.tur : 'worksheet';
+    const baslik = metinMi(o.baslik) ? o.baslik : '';
+    if (tur === 'worksheet') {
+      const kayitliNo = typeof o.wsId === 'number' && Number.isInteger(o.wsId) && o.wsId > 0 ? o.wsId : null;
+      const no = kayitliNo !== null && !alinan.has(kayitliNo) ? (alinan.add(kayitliNo), kayitliNo) : taze();
+      let ad = baslik.trim() === '' ? `Worksheet ${no}` : baslik;
+      if (baslikNumarasi(ad) !== null && basliklar.has(ad.trim())) ad = `Worksheet ${taze()}`;
+      if (baslikNumarasi(ad) !== null) basliklar.add(ad.trim());
+      const baglanti = metinMi(o.baglanti) ? o.baglanti : null;
+      const oneri = metinMi(o.oneri) ? o.oneri : null;
+      sonuc.push({
+        id: `ws-geri-${i}`,
+        tur: 'worksheet',
+        baslik: ad,
+        icerik: metinMi(o.icerik) ? o.icerik : '',
+        wsId: no,
+        baglanti: null,
+        oneri: baglanti ?? oneri,
+        yol: metinMi(o.yol) ? o.yol : null,
+        sabit: o.sabit === true,
+        kirli: o.kirli === true,
+      });
+    } else if (tur === 'kaynak') {
+      sonuc.push({ id: `kaynak-geri-${i}`, tur: 'kaynak', baslik, kaynak: o.kaynak ?? null, baglanti: metinMi(o.baglanti) ? o.baglanti : null });
+    } else if (tur === 'describe') {
+      const kayitliNo = typeof o.wsId === 'number' && o.wsId > 0 && !alinan.has(o.wsId) ? o.wsId : null;
+      if (kayitliNo !== null) alinan.add(kayitliNo);
+      sonuc.push({ id: `describe-geri-${i}`, tur: 'describe', baslik, describe: o.describe ?? null, wsId: kayitliNo ?? taze() });
+    } else if ((tur === 'dba' || tur === 'git' || tur === 'eklentiler') && !panellerAlindi.has(tur)) {
+      panellerAlindi.add(tur);
+      sonuc.push({ id: tur, tur, baslik: paneller[tur] });
+    }
+  });
+  return sonuc;
+}

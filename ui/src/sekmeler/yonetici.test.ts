@@ -1,0 +1,456 @@
+import { describe, expect, it } from 'vitest';
+import type { OnaySorusu } from '../baglanti/onay';
+import { cevir } from '../dil/cevir';
+import { KAYIT_GECIKMESI_MS } from './kaydedici';
+import { KAYIT_ANAHTARI } from './model';
+import { sekmeYoneticisiOlustur, type SekmeOrtami } from './yonetici';
+
+/** A clock whose timers run only when the test moves it on. */
+function saat() {
+  let simdi = 0;
+  let sira = 0;
+  const bekleyen = new Map<number, { zaman: number; f: () => void }>();
+  return {
+    simdi: () => simdi,
+    zamanla(f: () => void, ms: number) {
+      const k = ++sira;
+      bekleyen.set(k, { zaman: simdi + ms, f });
+      return () => void bekleyen.delete(k);
+    },
+    ilerle(ms: number) {
+      simdi += ms;
+      for (const [k, z] of [...bekleyen].sort((a, b) => a[1].zaman - b[1].zaman)) {
+        if (z.zaman > simdi) continue;
+        bekleyen.delete(k);
+        z.f();
+      }
+    },
+  };
+}
+
+interface Sahne {
+  ortam: SekmeOrtami;
+  saat: ReturnType<typeof saat>;
+  mesajlar: [string, string | undefined][];
+  bildirimler: string[];
+  sorular: OnaySorusu[];
+  yanitlar: (string | null)[];
+  /** The answer of islemli: session names, or null for an answer that did not come. */
+  islemli: readonly string[] | null;
+  cagrilar: string[];
+  yazilan: string[];
+  yazmaHatasi: boolean;
+  depo: Map<string, string>;
+  aktif: string | null;
+  /** Events sent to the windows, and the windows opened. */
+  yayilan: [string, unknown][];
+  pencereler: [number, string, unknown][];
+  pencereHatasi: string | null;
+}
+
+function sahne(): Sahne {
+  const s: Sahne = {
+    ortam: null as unknown as SekmeOrtami,
+    saat: saat(),
+    mesajlar: [],
+    bildirimler: [],
+    sorular: [],
+    yanitlar: [],
+    islemli: [],
+    cagrilar: [],
+    yazilan: [],
+    yazmaHatasi: false,
+    depo: new Map(),
+    aktif: 'DEV',
+    yayilan: [],
+    pencereler: [],
+    pencereHatasi: null,
+  };
+  s.ortam = {
+    islemli: async (onek) => {
+      s.cagrilar.push(`islemli ${onek}`);
+      return s.islemli;
+    },
+    sor: async <T extends string>(soru: OnaySorusu<T>) => {
+      s.sorular.push(soru);
+      return (s.yanitlar.shift() ?? null) as T | null;
+    },
+    mesaj: (m, seviye) => void s.mesajlar.push([m, seviye]),
+    bildir: (m) => void s.bildirimler.push(m),
+    wsKapat: async (b, n) => void s.cagrilar.push(`ws_kapat ${b} ${n}`),
+    wsCommit: async (b, n) => void s.cagrilar.push(`ws_commit ${b} ${n}`),
+    wsRollback: async (b, n) => void s.cagrilar.push(`ws_rollback ${b} ${n}`),
+    yerImleriniSil: (a) => void s.cagrilar.push(`yer-imi ${a}`),
+    aktifBaglanti: () => s.aktif,
+    geriAcKisayolu: () => 'Ctrl+Shift+T',
+    depo: {
+      getItem: (k) => s.depo.get(k) ?? null,
+      setItem: (k, v) => {
+        if (s.yazmaHatasi) throw new DOMException('quota', 'QuotaExceededError');
+        s.yazilan.push(v);
+        s.depo.set(k, v);
+      },
+    },
+    zamanla: (f, ms) => s.saat.zamanla(f, ms),
+    simdi: () => s.saat.simdi(),
+    hataMetni: (e) => String(e),
+    wsPencereAc: async (no, baslik, istek) => {
+      if (s.pencereHatasi) throw s.pencereHatasi;
+      s.pencereler.push([no, baslik, istek]);
+    },
+    yay: (ad, yuk) => void s.yayilan.push([ad, yuk]),
+    baglantiDurumu: () => ({ acikBaglantilar: ['DEV'], kimlikler: { DEV: { kul: 'hr', db: 'TSVDL' } } }),
+  };
+  return s;
+}
+
+function kur(kayitli?: unknown[]) {
+  const s = sahne();
+  if (kayitli) s.depo.set(KAYIT_ANAHTARI, JSON.stringify(kayitli));
+  const y = sekmeYoneticisiOlustur(s.ortam);
+  y.baslat(true);
+  return { s, y };
+}
+
+const basliklar = (y: ReturnType<typeof kur>['y']) => y.al().sekmeler.map((t) => t.baslik);
+
+describe('opening worksheets', () => {
+  it('starts with the welcome tab and a first empty worksheet; the first new one gets the sample', () => {
+    const { y } = kur();
+    expect(y.al().sekmeler.map((t) => [t.tur, t.baslik])).toEqual([
+      ['hosgeldin', cevir('sekme.hosgeldin')],
+      ['worksheet', 'Worksheet 1'],
+    ]);
+    expect(y.metin(y.al().aktif)).toBe('');
+    const ikinci = y.yeni();
+    expect(y.metin(ikinci.id)).toBe(cevir('ornek.sql'));
+    expect(ikinci.baglanti).toBe('DEV');
+    expect(y.metin(y.yeni().id)).toBe('');
+  });
+
+  it('gives no sample after restoring worksheets', () => {
+    const { y } = kur([{ baslik: 'a', wsId: 1, icerik: 'select 1 from dual' }]);
+    expect(y.al().aktif).toBe('hosgeldin');
+    expect(y.metin(y.yeni().id)).toBe('');
+  });
+
+  it('duplicates with the latest text, the connection and a new number', () => {
+    const { y } = kur();
+    const ilk = y.al().sekmeler[1];
+    y.metinBildir(ilk.id, 'select sysdate from dual');
+    y.guncelle(ilk.id, { baglanti: 'TEST' });
+    y.cogalt(ilk.id);
+    const kopya = y.al().sekmeler[2];
+    expect(kopya).toMatchObject({ baslik: 'Worksheet 1 (copy)', wsId: 2, baglanti: 'TEST' });
+    expect(y.metin(kopya.id)).toBe('select sysdate from dual');
+    expect(y.al().aktif).toBe(kopya.id);
+  });
+
+  it('shows a file that is already open instead of opening it twice', () => {
+    const { s, y } = kur();
+    y.dosyalariAc([
+      { yol: '/t/a.sql', ad: 'a.sql', icerik: 'A' },
+      { yol: '/t/b.sql', ad: 'b.sql', icerik: 'B' },
+      { yol: '/t/a.sql', ad: 'a.sql', icerik: 'A' },
+    ]);
+    expect(basliklar(y)).toEqual([cevir('sekme.hosgeldin'), 'Worksheet 1', 'a.sql', 'b.sql']);
+    expect(s.mesajlar).toContainEqual([cevir('ws.dosya-zaten-acik', 'a.sql'), 'bilgi']);
+    expect(y.al().aktif).toBe(y.al().sekmeler[2].id);
+  });
+});
+
+describe('closing one tab', () => {
+  it('brings the welcome tab back when the last one closes, and drops text, session and bookmarks', async () => {
+    const { s, y } = kur();
+    const ws = y.al().sekmeler[1];
+    y.metinBildir(ws.id, 'select 1 from dual');
+    expect(await y.kapat('hosgeldin')).toBe(true);
+    expect(await y.kapat(ws.id)).toBe(true);
+    expect(y.al().sekmeler.map((t) => t.tur)).toEqual(['hosgeldin']);
+    expect(y.al().aktif).toBe('hosgeldin');
+    expect(s.cagrilar).toEqual(['islemli DEV::ws1', 'ws_kapat DEV 1', 'yer-imi ws:1']);
+    expect(s.bildirimler).toEqual([cevir('sekme.kapatildi-geri-al', 'Worksheet 1', 'Ctrl+Shift+T')]);
+  });
+
+  it('does not close a pinned tab', async () => {
+    const { s, y } = kur();
+    const ws = y.al().sekmeler[1];
+    y.sabitDegistir(ws.id);
+    expect(await y.kapat(ws.id)).toBe(false);
+    expect(s.mesajlar).toEqual([[cevir('sekme.sabit-kapanamaz', 'Worksheet 1'), 'uyari']]);
+    expect(y.al().sekmeler).toHaveLength(2);
+  });
+
+  it.each([
+    ['an open transaction, commit', ['DEV::ws1'], 'commit', 'islem.sekme-mesaj', ['ws_commit DEV 1'], true],
+    ['an open transaction, roll back', ['DEV::ws1'], 'rollback', 'islem.sekme-mesaj', ['ws_rollback DEV 1'], true],
+    ['an open transaction, cancel', ['DEV::ws1'], null, 'islem.sekme-mesaj', [], false],
+    ['an answer that did not come', null, 'commit', 'islem.sekme-bilinmiyor-mesaj', ['ws_commit DEV 1'], true],
+  ] as const)('asks on %s', async (_ad, islemli, yanit, mesaj, cagrilar, kapandi) => {
+    const { s, y } = kur();
+    const ws = y.al().sekmeler[1];
+    s.islemli = islemli;
+    s.yanitlar = [yanit];
+    expect(await y.kapat(ws.id)).toBe(kapandi);
+    expect(s.sorular.map((q) => q.mesaj)).toEqual([cevir(mesaj, 'Worksheet 1')]);
+    expect(s.cagrilar.filter((c) => /ws_(commit|rollback)/.test(c))).toEqual(cagrilar);
+    expect(y.al().sekmeler.some((t) => t.id === ws.id)).toBe(!kapandi);
+  });
+
+  it('counts only the session of this worksheet, not one whose name merely starts the same', async () => {
+    const { s, y } = kur();
+    s.islemli = ['DEV::ws10'];
+    expect(await y.kapat(y.al().sekmeler[1].id)).toBe(true);
+    expect(s.sorular).toEqual([]);
+  });
+
+  it.each([
+    ['running', { kosuyor: true }, 'islem.kosuyor-mesaj'],
+    ['dirty with a file', { kirli: true, yol: '/t/a.sql' }, 'islem.kirli-mesaj'],
+  ])('asks before closing a %s worksheet', async (_ad, durum, mesaj) => {
+    const { s, y } = kur();
+    const ws = y.al().sekmeler[1];
+    if ('kosuyor' in durum) y.kosuyorBildir(ws.id, true);
+    else y.guncelle(ws.id, durum);
+    s.yanitlar = [null];
+    expect(await y.kapat(ws.id)).toBe(false);
+    expect(s.sorular.map((q) => q.mesaj)).toEqual([cevir(mesaj, 'Worksheet 1')]);
+  });
+
+  it('closes a dirty worksheet with a file only once it was saved', async () => {
+    const { s, y } = kur();
+    const ws = y.al().sekmeler[1];
+    y.guncelle(ws.id, { kirli: true, yol: '/t/a.sql' });
+    let kayitSonucu: string | null = null;
+    y.kaydetmeKaydet(ws.id, async () => kayitSonucu);
+    s.yanitlar = ['kaydet'];
+    expect(await y.kapat(ws.id)).toBe(false);
+    kayitSonucu = '/t/a.sql';
+    s.yanitlar = ['kaydet'];
+    expect(await y.kapat(ws.id)).toBe(true);
+  });
+});
+
+describe('bulk closing and reopening', () => {
+  it('close-all skips a pinned tab and one holding a transaction, and reports both', async () => {
+    const { s, y } = kur();
+    const [, w1] = y.al().sekmeler;
+    const w2 = y.yeni();
+    const w3 = y.yeni();
+    const w4 = y.yeni();
+    for (const w of [w1, w2, w3, w4]) y.metinBildir(w.id, `select ${w.wsId} from dual`);
+    y.sabitDegistir(w2.id);
+    s.islemli = ['DEV::ws3'];
+    await y.topluKapat('tumu', null);
+    expect(basliklar(y)).toEqual(['Worksheet 2', 'Worksheet 3']);
+    expect(s.cagrilar.filter((c) => c.startsWith('islemli'))).toEqual(['islemli ']);
+    expect(s.mesajlar).toEqual([
+      [cevir('sekme.sabit-atlandi', 'Worksheet 2'), 'bilgi'],
+      [cevir('islem.atlandi', 'Worksheet 3'), 'uyari'],
+    ]);
+    expect(s.bildirimler).toEqual([cevir('sekme.toplu-kapatildi-geri-al', 2, 'Ctrl+Shift+T')]);
+    expect(y.al().aktif).toBe(w3.id);
+    // The leftmost closed comes back first.
+    y.geriAc();
+    y.geriAc();
+    expect(basliklar(y)).toEqual(['Worksheet 2', 'Worksheet 3', 'Worksheet 1', 'Worksheet 4']);
+    y.geriAc();
+    expect(s.mesajlar.at(-1)).toEqual([cevir('sekme.geri-ac-yok'), 'bilgi']);
+  });
+
+  it('keeps worksheets with a session open when the transactions could not be checked', async () => {
+    const { s, y } = kur();
+    const w2 = y.yeni();
+    y.guncelle(w2.id, { baglanti: null });
+    s.islemli = null;
+    await y.topluKapat('digerleri', 'hosgeldin');
+    expect(basliklar(y)).toEqual([cevir('sekme.hosgeldin'), 'Worksheet 1']);
+    expect(s.mesajlar).toContainEqual([cevir('islem.atlandi-bilinmiyor'), 'uyari']);
+  });
+
+  it('stops everything at the first dirty worksheet that is not saved', async () => {
+    const { s, y } = kur();
+    const w2 = y.yeni();
+    y.guncelle(w2.id, { kirli: true });
+    y.kaydetmeKaydet(w2.id, async () => null);
+    s.yanitlar = ['kaydet'];
+    await y.topluKapat('sagdakiler', 'hosgeldin');
+    expect(y.al().sekmeler).toHaveLength(3);
+    expect(s.sorular[0].mesaj).toBe(cevir('islem.toplu-kirli-mesaj', 1, 'Worksheet 2'));
+    expect(s.mesajlar.at(-1)).toEqual([cevir('islem.toplu-kaydet-iptal', 'Worksheet 2'), 'uyari']);
+  });
+
+  it('reopens under "Worksheet" and a new number when the title is in use', async () => {
+    const { y } = kur();
+    const w = y.al().sekmeler[1];
+    y.metinBildir(w.id, 'select 1 from dual');
+    y.yenidenAdlandir(w.id, '  report  ');
+    await y.kapat(w.id);
+    const baska = y.yeni();
+    y.yenidenAdlandir(baska.id, 'report');
+    y.geriAc();
+    expect(basliklar(y)).toEqual([cevir('sekme.hosgeldin'), 'report', 'Worksheet 2']);
+    expect(y.metin(y.al().aktif)).toBe('select 1 from dual');
+  });
+});
+
+describe('strip order and split view', () => {
+  it('moves a dragged tab to the target place, but never a pinned one', () => {
+    const { y } = kur();
+    const w2 = y.yeni();
+    const w3 = y.yeni();
+    y.tasi(w3.id, 'hosgeldin');
+    expect(basliklar(y)).toEqual(['Worksheet 3', cevir('sekme.hosgeldin'), 'Worksheet 1', 'Worksheet 2']);
+    y.sabitDegistir(w2.id);
+    y.tasi(w2.id, w3.id);
+    expect(basliklar(y)[3]).toBe('Worksheet 2');
+  });
+
+  it('splits with the last other tab, swaps on a click on the partner and ends when the partner closes', async () => {
+    const { y } = kur();
+    const w2 = y.yeni();
+    y.etkinlestir('hosgeldin');
+    y.bolDegistir();
+    expect(y.al()).toMatchObject({ aktif: 'hosgeldin', ortak: w2.id });
+    y.etkinlestir(w2.id);
+    expect(y.al()).toMatchObject({ aktif: w2.id, ortak: 'hosgeldin' });
+    await y.kapat('hosgeldin');
+    expect(y.al().ortak).toBeNull();
+  });
+
+  it('wraps around with previous and next', () => {
+    const { y } = kur();
+    y.etkinlestir('hosgeldin');
+    y.onceki();
+    expect(y.al().aktif).toBe(y.al().sekmeler[1].id);
+    y.sonraki();
+    expect(y.al().aktif).toBe('hosgeldin');
+  });
+});
+
+describe('saving the open tabs', () => {
+  it('writes once, 300 ms after the last of several changes', () => {
+    const { s, y } = kur();
+    const w = y.al().sekmeler[1];
+    s.yazilan.length = 0;
+    y.metinBildir(w.id, 'a');
+    s.saat.ilerle(KAYIT_GECIKMESI_MS - 1);
+    y.metinBildir(w.id, 'ab');
+    s.saat.ilerle(KAYIT_GECIKMESI_MS - 1);
+    expect(s.yazilan).toEqual([]);
+    s.saat.ilerle(1);
+    expect(s.yazilan).toHaveLength(1);
+    expect(JSON.parse(s.yazilan[0])[0].icerik).toBe('ab');
+  });
+
+  it('writes at once when the page goes away, and not again afterwards', () => {
+    const { s, y } = kur();
+    s.yazilan.length = 0;
+    y.metinBildir(y.al().sekmeler[1].id, 'select 2 from dual');
+    y.kayitBosalt();
+    expect(s.yazilan).toHaveLength(1);
+    s.saat.ilerle(KAYIT_GECIKMESI_MS);
+    expect(s.yazilan).toHaveLength(1);
+  });
+
+  it('keeps the stored list when a write fails and warns once', () => {
+    const { s, y } = kur([{ baslik: 'kept', wsId: 1, icerik: 'select 1 from dual' }]);
+    const onceki = s.depo.get(KAYIT_ANAHTARI);
+    s.yazmaHatasi = true;
+    const w = y.al().sekmeler[1];
+    for (const m of ['x', 'xy']) {
+      y.metinBildir(w.id, m);
+      s.saat.ilerle(KAYIT_GECIKMESI_MS);
+    }
+    expect(s.depo.get(KAYIT_ANAHTARI)).toBe(onceki);
+    expect(s.mesajlar).toEqual([[cevir('sekme.kayit-dolu'), 'uyari']]);
+  });
+
+  it('counts the worksheets of a connection for the disconnect question', () => {
+    const { y } = kur();
+    y.yeni();
+    y.guncelle(y.yeni().id, { baglanti: 'TEST' });
+    expect([y.baglantiSekmeSayisi('DEV'), y.baglantiSekmeSayisi('TEST'), y.baglantiSekmeSayisi('X')]).toEqual([2, 1, 0]);
+  });
+});
+
+describe('detached worksheets', () => {
+  it('moves a worksheet to its window with its text and connection, and not while it runs', async () => {
+    const { s, y } = kur();
+    const w = y.al().sekmeler[1];
+    y.metinBildir(w.id, 'select 1 from dual');
+    y.kosuyorBildir(w.id, true);
+    expect(await y.ayir(w.id)).toBe(false);
+    expect(s.mesajlar.at(-1)).toEqual([cevir('wsp.kosarken-ayrilmaz', 'Worksheet 1'), 'uyari']);
+    y.kosuyorBildir(w.id, false);
+    expect(await y.ayir(w.id)).toBe(true);
+    expect(s.pencereler).toEqual([
+      [1, 'Worksheet 1', { sekmeId: w.id, wsId: 1, baslik: 'Worksheet 1', icerik: 'select 1 from dual', baglanti: 'DEV', oneri: null, yol: null, kirli: false, acikBaglantilar: ['DEV'], kimlikler: { DEV: { kul: 'hr', db: 'TSVDL' } } }],
+    ]);
+    expect(y.al().sekmeler.map((t) => t.tur)).toEqual(['hosgeldin']);
+    expect(y.al().aktif).toBe('hosgeldin');
+    // Its number stays taken while it is away, and it is saved with the others.
+    expect(y.yeni().wsId).toBe(2);
+    y.kayitBosalt();
+    expect(JSON.parse(s.depo.get(KAYIT_ANAHTARI)!).map((k: { baslik: string }) => k.baslik)).toEqual(['Worksheet 2', 'Worksheet 1']);
+  });
+
+  it('keeps the tab when the window cannot be opened', async () => {
+    const { s, y } = kur();
+    s.pencereHatasi = 'no display';
+    expect(await y.ayir()).toBe(false);
+    expect(y.al().ayrik).toEqual([]);
+    expect(s.mesajlar.at(-1)).toEqual([cevir('wsp.acilamadi', 'no display'), 'hata']);
+  });
+
+  it.each([
+    ['the window sends it back with its text', 'geri', 'typed there'],
+    ['the window is destroyed: the last synced text', 'kapandi', 'synced'],
+  ])('takes the tab back when %s', async (_ad, yol, beklenen) => {
+    const { y } = kur();
+    const w = y.al().sekmeler[1];
+    await y.ayir(w.id);
+    y.ayrikOlaylari.icerik({ sekmeId: w.id, metin: 'synced' });
+    y.ayrikOlaylari.degisti({ sekmeId: w.id, baslik: 'a.sql', yol: '/t/a.sql', kirli: false });
+    if (yol === 'geri') y.ayrikOlaylari.geri({ sekmeId: w.id, metin: 'typed there' });
+    else y.ayrikOlaylari.kapandi('ws-1');
+    const geri = y.al().sekmeler.at(-1)!;
+    expect(geri).toMatchObject({ id: w.id, baslik: 'a.sql', yol: '/t/a.sql', tasindi: true });
+    expect(y.metin(w.id)).toBe(beklenen);
+    expect(y.al().aktif).toBe(w.id);
+    expect(y.al().ayrik).toEqual([]);
+  });
+
+  it('asks a detached worksheet to come back instead of closing it', async () => {
+    const { s, y } = kur();
+    const w = y.al().sekmeler[1];
+    await y.ayir(w.id);
+    expect(await y.kapat(w.id)).toBe(false);
+    expect(s.yayilan).toEqual([['wsp-geri-iste', w.id]]);
+  });
+
+  it('counts a dirty detached worksheet with a file when quitting, and saves it as a tab', async () => {
+    const { s, y } = kur();
+    const w = y.al().sekmeler[1];
+    await y.ayir(w.id);
+    y.ayrikOlaylari.kosuyor({ sekmeId: w.id, kosuyor: true });
+    expect(y.kosanSayisi()).toBe(1);
+    y.ayrikOlaylari.kosuyor({ sekmeId: w.id, kosuyor: false });
+    y.ayrikOlaylari.degisti({ sekmeId: w.id, baslik: 'b.sql', yol: '/t/b.sql' });
+    y.ayrikOlaylari.degisti({ sekmeId: w.id, kirli: true });
+    expect(y.kirliDosyalar()).toEqual(['b.sql']);
+    const kaydedilen: string[] = [];
+    const sonuc = y.hepsiniKaydet();
+    await Promise.resolve();
+    expect(s.yayilan).toEqual([['wsp-geri-iste', w.id]]);
+    y.ayrikOlaylari.geri({ sekmeId: w.id, metin: 'edited' });
+    // The returned tab's view registers its save function once it is shown.
+    y.kaydetmeKaydet(w.id, async () => {
+      kaydedilen.push(y.metin(w.id));
+      return '/t/b.sql';
+    });
+    expect(await sonuc).toBe(true);
+    expect(kaydedilen).toEqual(['edited']);
+  });
+});
+
