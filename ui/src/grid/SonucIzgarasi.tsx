@@ -11,7 +11,9 @@ import { GRID_TUMUNU_SEC_OLAYI } from '../kisayol/kayit';
 import { useEscKapat } from '../ortak/escYigini';
 import { HucreGosterici, KayitGorunumu } from './HucreGosterici';
 import { useIzgaraAktarim } from './useIzgaraAktarim';
-import { DUZENLEME_TAKMA_ADI, gosterimMetni, ikiliMi, ikiliOzet, sayiDegeri, type GosterimAyarlari, type Satir } from './hucre';
+import { DuzenlemeDugmeleri, HucreEditoru, type EditorSonu } from './DuzenlemeKatmani';
+import { YENI_ONEKI, duzenlenebilirKolonMu, yapistirmaSatirlari } from './duzenleme';
+import { DUZENLEME_TAKMA_ADI, gosterimMetni, hucreMetni, ikiliMi, ikiliOzet, sayiDegeri, type GosterimAyarlari, type Satir } from './hucre';
 import {
   ARAMA_BEKLEME_MS,
   EN_COK_GETIRME,
@@ -162,6 +164,8 @@ function Izgara({
   aktarimAdi,
   insertTablo,
   genislikDeposu,
+  kilit,
+  duzenleme,
 }: IcOzellikler) {
   const ayar = useAyarlar();
   const yerel = dilYereli();
@@ -190,6 +194,9 @@ function Izgara({
   const [scrollTop, setScrollTop] = useState(0);
   const [yukseklik, setYukseklik] = useState(300);
   const [tumunuGetiriyor, setTumunuGetiriyor] = useState(false);
+  const [editor, setEditor] = useState<Hucreyer | null>(null);
+  // A row handed out by adding rows: selected and focused once it is displayed.
+  const [secilecek, setSecilecek] = useState<string | null>(null);
 
   const govde = useRef<HTMLDivElement>(null);
   const aramaKutusu = useRef<HTMLInputElement>(null);
@@ -375,6 +382,66 @@ function Izgara({
     setMenu(null);
     setHucreAcik({ satir: sira[satir], kolon: kolonListesi[kolon] });
   };
+  const anahtarAt = (s: number): string => {
+    const a = satirlar[sira[s]]?.[DUZENLEME_TAKMA_ADI];
+    return a === null || a === undefined ? '' : String(a);
+  };
+  const duzenlenirMi = (s: number, k: number): boolean => {
+    const kolon = kolonListesi[k];
+    return duzenleme !== undefined && kolon !== undefined && duzenlenebilirKolonMu(kolon, tipHaritasi.get(kolon), satirlar[sira[s]]?.[kolon]);
+  };
+  const editoruAc = (s: number, k: number) => {
+    setMenu(null);
+    if (duzenlenirMi(s, k)) setEditor({ satir: s, kolon: k });
+  };
+  const editorBitti = (h: Hucreyer, son: EditorSonu) => {
+    setEditor(null);
+    if (son.tur === 'vazgec') {
+      govde.current?.focus();
+      return;
+    }
+    duzenleme?.onDegis(anahtarAt(h.satir), kolonListesi[h.kolon], son.metin);
+    if (son.yon !== 0) {
+      // Row-major: past the last column on to the next row's first, and back.
+      const n = kolonListesi.length;
+      const i = Math.min(Math.max(0, h.satir * n + h.kolon + son.yon), sira.length * n - 1);
+      const yeni = { satir: Math.floor(i / n), kolon: i % n };
+      setSecim({ capa: yeni, uc: yeni });
+      gorunureGetir(yeni);
+    }
+    govde.current?.focus();
+  };
+  const satirlariEkle = (yeniler?: Record<string, string>[]) => {
+    const anahtarlar = duzenleme?.onSatirEkle?.(yeniler) ?? [];
+    if (anahtarlar.length > 0) setSecilecek(anahtarlar[0]);
+  };
+  useEffect(() => {
+    if (secilecek === null) return;
+    const s = sira.findIndex((i) => {
+      const a = satirlar[i]?.[DUZENLEME_TAKMA_ADI];
+      return a !== null && a !== undefined && String(a) === secilecek;
+    });
+    if (s < 0) return;
+    setSecilecek(null);
+    const h = { satir: s, kolon: 0 };
+    setSecim({ capa: h, uc: h });
+    gorunureGetir(h);
+    govde.current?.focus();
+  }, [secilecek, sira, satirlar, gorunureGetir]);
+  const secilenSatirAnahtarlari = (): string[] => {
+    if (!d) return [];
+    const a: string[] = [];
+    for (let s = d.ilkSatir; s <= d.sonSatir; s++) a.push(anahtarAt(s));
+    return a.filter((x) => x !== '');
+  };
+  const yapistirildi = (e: React.ClipboardEvent<HTMLDivElement>) => {
+    if (!duzenleme?.onSatirEkle || (e.target as HTMLElement).closest('input, textarea, select')) return;
+    const metin = e.clipboardData.getData('text/plain');
+    const yeniler = yapistirmaSatirlari(metin, kolonListesi, d ? d.ilkKolon : null);
+    e.preventDefault();
+    if (yeniler.length > 0) satirlariEkle(yeniler);
+  };
+
   const kayitAc = (satir: number) => {
     setMenu(null);
     if (sira.length > 0) setKayit(Math.min(Math.max(0, satir), sira.length - 1));
@@ -489,12 +556,15 @@ function Izgara({
     const satir = satirlar[sira[s]];
     const bolge = (satir as { __tzBolge?: Set<string> }).__tzBolge;
     const satirSecili = d !== null && s >= d.ilkSatir && s <= d.sonSatir;
+    const satirAnahtari = duzenleme ? satir[DUZENLEME_TAKMA_ADI] : undefined;
+    const satirDegisen = satirAnahtari === undefined || satirAnahtari === null ? undefined : duzenleme?.degisenler[String(satirAnahtari)];
+    const yeniSatir = typeof satirAnahtari === 'string' && satirAnahtari.startsWith(YENI_ONEKI);
     satirlarDom.push(
       <div
         key={sira[s]}
         role="row"
         aria-rowindex={s + 2}
-        className={s % 2 === 1 ? 'izgara-satir tek' : 'izgara-satir'}
+        className={`${s % 2 === 1 ? 'izgara-satir tek' : 'izgara-satir'}${yeniSatir ? ' yeni' : ''}`}
         style={{ top: s * SATIR_YUKSEKLIGI, width: solKonumlar.toplam }}
       >
         <div
@@ -516,7 +586,12 @@ function Izgara({
           let icerik: ReactNode;
           let ipucu: string;
           let sinif = 'izgara-hucre';
-          if (deger === null || deger === undefined) {
+          const bekleyen = satirDegisen?.[kolon];
+          if (bekleyen !== undefined) {
+            ipucu = bekleyen;
+            icerik = bekleyen;
+            sinif += ' degisti';
+          } else if (deger === null || deger === undefined) {
             ipucu = ayar.bosDegerGoster ? cevir('grid.null') : '';
             icerik = ayar.bosDegerGoster ? <span className="hucre-null">{ipucu}</span> : null;
           } else if (ikiliMi(deger)) {
@@ -563,7 +638,8 @@ function Izgara({
               }}
               onDoubleClick={(e) => {
                 if (e.shiftKey || e.ctrlKey || e.metaKey) return;
-                hucreAc(s, k);
+                if (duzenleme) editoruAc(s, k);
+                else hucreAc(s, k);
               }}
               onContextMenu={(e) => {
                 e.preventDefault();
@@ -649,6 +725,7 @@ function Izgara({
             </button>
           </span>
         )}
+        {kilit && <DuzenlemeDugmeleri kilit={kilit} duzenleme={duzenleme} satirEkle={() => satirlariEkle()} />}
         <button type="button" data-eylem="ara" title={cevir('grid.ara-ipucu')} onClick={() => (aramaAcik ? aramayiKapat() : aramayiAc())}>
           {cevir('grid.ara')}
         </button>
@@ -699,6 +776,7 @@ function Izgara({
         aria-rowcount={sira.length + 1}
         aria-colcount={kolonListesi.length + 1}
         onKeyDown={tusBasildi}
+        onPaste={yapistirildi}
         onScroll={(e) => setScrollTop(e.currentTarget.scrollTop)}
       >
         <div className="izgara-baslik" role="row" aria-rowindex={1} style={{ width: solKonumlar.toplam }}>
@@ -748,6 +826,19 @@ function Izgara({
         )}
         <div className="izgara-icerik" style={{ height: sira.length * SATIR_YUKSEKLIGI, width: solKonumlar.toplam }}>
           {satirlarDom}
+          {editor && sira[editor.satir] !== undefined && (
+            <HucreEditoru
+              key={`${editor.satir}:${editor.kolon}`}
+              ilk={(() => {
+                const kolon = kolonListesi[editor.kolon];
+                const b = duzenleme?.degisenler[anahtarAt(editor.satir)]?.[kolon];
+                const v = satirlar[sira[editor.satir]]?.[kolon];
+                return b ?? (v === null || v === undefined ? '' : hucreMetni(v));
+              })()}
+              stil={{ top: editor.satir * SATIR_YUKSEKLIGI, left: solKonumlar.sol[editor.kolon], width: genislikOf(kolonListesi[editor.kolon]), height: SATIR_YUKSEKLIGI }}
+              bitir={(son) => editorBitti(editor, son)}
+            />
+          )}
         </div>
       </div>
       {menu?.tur === 'hucre' && (
@@ -759,6 +850,23 @@ function Izgara({
           <MenuOgesi metin={cevir('grid.kopyala-duz')} eylem={() => kopyala('hepsi-duz')} />
           <hr />
           <MenuOgesi metin={cevir('grid.menu-hucre-goster')} eylem={() => secim && hucreAc(secim.uc.satir, secim.uc.kolon)} />
+          {duzenleme && (
+            <>
+              <MenuOgesi
+                metin={cevir('grid.menu-duzenle')}
+                devreDisi={!secim || !duzenlenirMi(secim.uc.satir, secim.uc.kolon)}
+                eylem={() => secim && editoruAc(secim.uc.satir, secim.uc.kolon)}
+              />
+              <MenuOgesi
+                metin={cevir('grid.menu-satir-sil', sayiYaz(d ? d.sonSatir - d.ilkSatir + 1 : 1))}
+                eylem={() => {
+                  setMenu(null);
+                  const a = secilenSatirAnahtarlari();
+                  if (a.length > 0) duzenleme.onSatirSil(a);
+                }}
+              />
+            </>
+          )}
           <MenuOgesi metin={cevir('grid.menu-aktar')} eylem={() => setMenu({ tur: 'aktar', x: menu.x, y: menu.y })} />
         </Menu>
       )}

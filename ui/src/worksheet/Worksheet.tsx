@@ -22,8 +22,9 @@ import { pencereHazirlayicisi } from './hazirlayici';
 import { WorksheetKosucu, type EditorAnlik, type SonucGirdisi, type WsBilgisi } from './kosucu';
 import { guvenliYardimAdresi } from './kosuMantigi';
 import { gercekKosuOrtami } from './ortam';
-import { SonucIzgarasi, TumunuAktarDiyalogu, aktarimDosyaAdi, type IzgaraDisKontrol } from '../grid';
+import { TumunuAktarDiyalogu, aktarimDosyaAdi, type IzgaraDisKontrol } from '../grid';
 import { BindPenceresi } from './DegiskenlerDiyalogu';
+import { DuzenlenebilirSonuc } from './DuzenlenebilirSonuc';
 import { GecmisPenceresi, gecmistenEkle } from './GecmisPenceresi';
 import type { DegiskenCevabi } from './hazirlik';
 import type { OnayOgesi } from './siniflandirma';
@@ -589,10 +590,11 @@ function SonucGorunumu({
   }
   if (kolonlar.length > 0) {
     return (
-      <SonucIzgarasi
-        kolonlar={kolonlar}
-        tipler={s.tipler}
-        satirlar={girdi.satirlar}
+      <DuzenlenebilirSonuc
+        girdi={girdi}
+        sira={sira}
+        kosucu={kosucu}
+        duzen={duzen}
         sureMs={s.sureMs}
         bittiMi={girdi.bitti}
         onDahaGetir={girdi.bitti ? undefined : () => kosucu.dahaGetir(sira)}
