@@ -434,13 +434,21 @@ function Izgara({
     for (let s = d.ilkSatir; s <= d.sonSatir; s++) a.push(anahtarAt(s));
     return a.filter((x) => x !== '');
   };
-  const yapistirildi = (e: React.ClipboardEvent<HTMLDivElement>) => {
-    if (!duzenleme?.onSatirEkle || (e.target as HTMLElement).closest('input, textarea, select')) return;
-    const metin = e.clipboardData.getData('text/plain');
-    const yeniler = yapistirmaSatirlari(metin, kolonListesi, d ? d.ilkKolon : null);
+  // The page's paste goes to the body when the focus is on something not editable, as the grid
+  // is: the grid takes it while it holds the focus.
+  const yapistirRef = useRef<(e: ClipboardEvent) => void>(() => undefined);
+  yapistirRef.current = (e: ClipboardEvent) => {
+    const odak = document.activeElement;
+    if (!duzenleme?.onSatirEkle || !odak || !govde.current?.contains(odak) || odak.closest('input, textarea, select')) return;
+    const yeniler = yapistirmaSatirlari(e.clipboardData?.getData('text/plain') ?? '', kolonListesi, d ? d.ilkKolon : null);
     e.preventDefault();
     if (yeniler.length > 0) satirlariEkle(yeniler);
   };
+  useEffect(() => {
+    const dinle = (e: ClipboardEvent) => yapistirRef.current(e);
+    document.addEventListener('paste', dinle);
+    return () => document.removeEventListener('paste', dinle);
+  }, []);
 
   const kayitAc = (satir: number) => {
     setMenu(null);
@@ -776,7 +784,6 @@ function Izgara({
         aria-rowcount={sira.length + 1}
         aria-colcount={kolonListesi.length + 1}
         onKeyDown={tusBasildi}
-        onPaste={yapistirildi}
         onScroll={(e) => setScrollTop(e.currentTarget.scrollTop)}
       >
         <div className="izgara-baslik" role="row" aria-rowindex={1} style={{ width: solKonumlar.toplam }}>
