@@ -375,6 +375,19 @@ test('edit mode: change, paste, delete, apply in the open transaction, roll back
   await p.bekle('silindi mesajı', async () => (await mesajlar()).includes('1 rows deleted (not committed yet)'));
   assert.equal(await metin('.ws-rozet.islem-acik'), 'Transaction open · 3 rows');
 
+  // A value the column cannot take fails inside the dialog, which stays open; the change stays pending.
+  await hucreyiDuzenle(0, 0, 'bir', 'Enter');
+  await sayfa().click(g('[data-eylem="duzenleme-uygula"]'));
+  await p.bekle('onay', async () => /"N" = 'bir'/.test((await guncelleOnayi()) ?? ''));
+  await sayfa().click('[data-eylem="guncelle-calistir"]');
+  await p.bekle('hata diyalogda', async () => /^ORA-\d{5}/.test((await metin('[data-alan="guncelle-hata"]')) ?? ''));
+  assert.notEqual(await guncelleOnayi(), null);
+  await sayfa().click('[data-eylem="guncelle-vazgec"]');
+  await p.bekle('onay kapandı', async () => (await guncelleOnayi()) === null);
+  assert.equal(await dugme('duzenleme-uygula'), 'Apply (1)');
+  await sayfa().click(g('[data-eylem="duzenleme-vazgec"]'));
+  await p.bekle('vazgeçildi', async () => (await dugme('duzenleme-uygula')) === null);
+
   // Leaving edit mode with a pending change asks first; cancelled, edit mode stays.
   await hucreyiDuzenle(1, 1, 'X', 'Enter');
   await sayfa().click(g('[data-eylem="kilit-kapat"]'));
