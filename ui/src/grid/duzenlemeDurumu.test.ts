@@ -46,6 +46,13 @@ describe('adding rows', () => {
     expect(anahtarlar(bosSatirla(dolu, KOLONLAR, sayac))).toEqual(['AAAR1', 'AAAR2', '__yeni:1', '__yeni:2']);
   });
 
+  it('rows fetched later go before the new rows', () => {
+    const sayac = new YeniSayaci();
+    const h = bosSatirla(satirEkle(yukle(), KOLONLAR, sayac, [{ ENAME: 'N' }]).hal, KOLONLAR, sayac);
+    const gelen = { ...h, satirlar: [...h.satirlar, { [R]: 'AAAR3', EMPNO: 3, ENAME: 'C' }] };
+    expect(anahtarlar(bosSatirla(gelen, KOLONLAR, sayac))).toEqual(['AAAR1', 'AAAR2', 'AAAR3', '__yeni:1', '__yeni:2']);
+  });
+
   it('the first click hands out the trailing empty row, the second appends another', () => {
     const sayac = new YeniSayaci();
     const h = bosSatirla(yukle(), KOLONLAR, sayac);

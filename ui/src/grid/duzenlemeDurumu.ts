@@ -38,8 +38,16 @@ export class YeniSayaci {
   }
 }
 
-/** The rows with one empty new row at the end unless the last is already an untouched new row. */
+/**
+ * The rows with new rows after the table's (more rows fetched in edit mode arrive behind them)
+ * and one empty new row at the end unless the last is already an untouched new row.
+ */
 export function bosSatirla(h: DuzenlemeHali, kolonlar: readonly string[], sayac: YeniSayaci): DuzenlemeHali {
+  const ilkYeni = h.satirlar.findIndex((s) => yeniMi(anahtarOf(s)));
+  if (ilkYeni >= 0 && h.satirlar.slice(ilkYeni).some((s) => !yeniMi(anahtarOf(s)))) {
+    const satirlar = [...h.satirlar.filter((s) => !yeniMi(anahtarOf(s))), ...h.satirlar.filter((s) => yeniMi(anahtarOf(s)))];
+    h = { ...h, satirlar };
+  }
   if (dokunulmamisMi(h, h.satirlar.at(-1))) return h;
   return { ...h, satirlar: [...h.satirlar, yeniSatir(kolonlar, sayac.sonraki())] };
 }
