@@ -2,7 +2,8 @@
 // save dialogs answered by the scripted dialog answers of the test equipment: CSV, JSON, XLSX
 // (read back by openpyxl) and the INSERT script through its dialog, also of a 5,000-byte BLOB
 // run again in the worksheet; and the export of all rows of a query on the worksheet's own
-// session, its uncommitted row included.
+// session, its uncommitted row included; and the grid's edit mode: cells changed, rows pasted
+// and deleted, applied through the confirmation into the worksheet's open transaction.
 import { test, before, after } from 'node:test';
 import assert from 'node:assert/strict';
 import { execFileSync } from 'node:child_process';
@@ -236,4 +237,173 @@ test('export all rows runs on the worksheet session and includes its uncommitted
   await aktarMenusu('Export all (.xlsx, streamed)…');
   await p.bekle('yanıt tüketildi', cevaplarBitti);
   await p.bekle('diyalog kapandı', async () => (await metin('.tumunu-aktar-diyalogu')) === null);
+});
+
+// The grid's text of a null cell.
+const BOS = '(null)';
+const hucre = (satir, kolon) => g(`[role="gridcell"][data-satir="${satir}"][data-kolon="${kolon}"]`);
+const hucreler = (kolon) =>
+  sayfa().evaluate((s) => [...document.querySelectorAll(s)].sort((a, b) => a.dataset.satir - b.dataset.satir).map((e) => e.textContent), g(`[role="gridcell"][data-kolon="${kolon}"]`));
+const dugme = (eylem) => metin(g(`[data-eylem="${eylem}"]`));
+const editorAcik = async () => (await sayfa().$('[data-alan="hucre-editoru"]')) !== null;
+
+async function hucreyiDuzenle(satir, kolon, yeni, tus) {
+  await sayfa().click(hucre(satir, kolon), { clickCount: 2 });
+  await p.bekle('hücre editörü', editorAcik);
+  await sayfa().keyboard.down('Control');
+  await sayfa().keyboard.press('KeyA');
+  await sayfa().keyboard.up('Control');
+  await sayfa().keyboard.type(yeni);
+  if (tus === 'Shift+Tab') {
+    await sayfa().keyboard.down('Shift');
+    await sayfa().keyboard.press('Tab');
+    await sayfa().keyboard.up('Shift');
+  } else await sayfa().keyboard.press(tus);
+  await p.bekle('editör kapandı', async () => !(await editorAcik()));
+}
+
+async function hucreMenusu(satir, kolon, oge) {
+  const kutu = await (await sayfa().$(hucre(satir, kolon))).boundingBox();
+  await sayfa().mouse.click(kutu.x + 5, kutu.y + 5, { button: 'right' });
+  await p.bekle('hücre menüsü', async () => (await metin('.izgara-menu[data-menu="hucre"]')) !== null);
+  await sayfa().evaluate((o) => [...document.querySelectorAll('.izgara-menu button')].find((b) => b.textContent === o).click(), oge);
+}
+
+const guncelleOnayi = () => metin('.guncelleme-onay [data-alan="guncelle-ifadeler"]');
+async function onayla() {
+  await sayfa().click('[data-eylem="guncelle-calistir"]');
+  await p.bekle('onay kapandı', async () => (await guncelleOnayi()) === null);
+}
+const baskaOturum = async () => {
+  const r = await p.cagir('ws_calistir', { baglanti: AD, ws: 92, sql: 'select n, ad from aktarma_duzen order by n', degiskenler: {} });
+  assert.equal(r.basarili, true, JSON.stringify(r.govde));
+  return r.govde.satirlar.map((s) => [s.N, s.AD]);
+};
+
+test('edit mode: change, paste, delete, apply in the open transaction, roll back', async () => {
+  // The earlier test leaves its row uncommitted: start from a settled transaction.
+  if (!(await sayfa().evaluate(() => document.querySelector('[data-eylem="ws-rollback"]').disabled))) {
+    await sayfa().click('[data-eylem="ws-rollback"]');
+    await p.bekle('rollback', () => sayfa().evaluate(() => document.querySelector('[data-eylem="ws-rollback"]').disabled));
+  }
+  for (const sql of ['CREATE TABLE AKTARMA_DUZEN (N NUMBER(10), AD VARCHAR2(40))', "INSERT INTO AKTARMA_DUZEN VALUES (1, 'bir')", "INSERT INTO AKTARMA_DUZEN VALUES (2, 'iki')", "INSERT INTO AKTARMA_DUZEN VALUES (3, 'uc')"]) {
+    const r = await p.cagir('ws_calistir', { baglanti: AD, ws: 92, sql, degiskenler: {} });
+    assert.equal(r.basarili, true, `${sql}: ${JSON.stringify(r.govde)}`);
+  }
+  assert.equal((await p.cagir('ws_commit', { baglanti: AD, ws: 92 })).basarili, true);
+  const ilk = [[1, 'bir'], [2, 'iki'], [3, 'uc']];
+
+  // A query of chosen columns has no lock; a locking one of chosen columns has one that stays shut.
+  await sorgula('select n, ad from aktarma_duzen order by n', '3');
+  assert.equal(await dugme('kilit-ac'), null);
+  await sorgula('select n, ad from aktarma_duzen for update', '3');
+  assert.equal(await sayfa().evaluate((s) => document.querySelector(s)?.disabled, g('[data-eylem="kilit-ac"]')), true);
+
+  await sorgula('select * from aktarma_duzen order by n', '3');
+  await sayfa().click(g('[data-eylem="kilit-ac"]'));
+  await p.bekle('düzenleme kipi', async () => (await dugme('kilit-kapat')) !== null);
+  // The ROWID column stays hidden; one empty row waits at the end.
+  assert.deepEqual(await hucreler(1), ['bir', 'iki', 'uc', BOS]);
+  assert.equal(await metin(g('.izgara-baslik')), 'NAD');
+
+  // Enter stores, Escape discards, Tab stores and moves on; the loaded text again is no change.
+  await hucreyiDuzenle(0, 1, 'BIR', 'Enter');
+  assert.equal(await dugme('duzenleme-uygula'), 'Apply (1)');
+  assert.match(await sayfa().$eval(hucre(0, 1), (e) => e.className), /degisti/);
+  await hucreyiDuzenle(1, 1, 'yok', 'Escape');
+  assert.equal(await metin(hucre(1, 1)), 'iki');
+  await hucreyiDuzenle(1, 1, 'IKI', 'Tab');
+  assert.equal(await dugme('duzenleme-uygula'), 'Apply (2)');
+  assert.equal(await sayfa().$eval(hucre(2, 0), (e) => e.getAttribute('aria-selected')), 'true', 'Tab moved to the next row');
+  await hucreMenusu(1, 1, 'Edit cell');
+  await p.bekle('menüden editör', editorAcik);
+  await sayfa().keyboard.down('Control');
+  await sayfa().keyboard.press('KeyA');
+  await sayfa().keyboard.up('Control');
+  await sayfa().keyboard.type('iki');
+  await sayfa().keyboard.down('Shift');
+  await sayfa().keyboard.press('Tab');
+  await sayfa().keyboard.up('Shift');
+  await p.bekle('geri alınan değişiklik', async () => (await dugme('duzenleme-uygula')) === 'Apply (1)');
+  assert.equal(await sayfa().$eval(hucre(1, 0), (e) => e.getAttribute('aria-selected')), 'true', 'Shift+Tab moved back');
+
+  // + Row first hands out the empty row, then appends another; Discard drops both and the change.
+  await sayfa().click(g('[data-eylem="satir-ekle"]'));
+  await p.bekle('boş satır seçildi', () => sayfa().$eval(hucre(3, 0), (e) => e.getAttribute('aria-selected') === 'true'));
+  await sayfa().click(g('[data-eylem="satir-ekle"]'));
+  await p.bekle('satır eklendi', async () => (await hucreler(1)).length === 5);
+  await sayfa().click(g('[data-eylem="duzenleme-vazgec"]'));
+  await p.bekle('vazgeçildi', async () => (await dugme('duzenleme-uygula')) === null && (await hucreler(1)).length === 4);
+  assert.deepEqual(await hucreler(1), ['bir', 'iki', 'uc', BOS]);
+
+  await hucreyiDuzenle(0, 1, 'BIR', 'Enter');
+  // Pasted lines with the header line of the displayed columns become two new rows.
+  await sayfa().evaluate(() => navigator.clipboard.writeText('N\tAD\r\n10\tON\r\n11\t"on\tbir"\r\n'));
+  await sayfa().click(hucre(0, 0));
+  // Ctrl+V as the window's keyboard sends it: the key with its editing command.
+  await sayfa().keyboard.down('Control');
+  await sayfa().keyboard.press('KeyV', { commands: ['Paste'] });
+  await sayfa().keyboard.up('Control');
+  await p.bekle('yapıştırıldı', async () => (await hucreler(0)).length === 6);
+  assert.deepEqual(await hucreler(0), ['1', '2', '3', '10', '11', BOS]);
+  assert.deepEqual(await hucreler(1), ['BIR', 'iki', 'uc', 'ON', 'on\tbir', BOS]);
+  assert.equal(await dugme('duzenleme-uygula'), 'Apply (5)');
+  // A new row leaves at once, without a statement.
+  await hucreMenusu(4, 1, 'Delete rows (1)');
+  await p.bekle('yeni satır silindi', async () => (await hucreler(0)).length === 5);
+  assert.equal(await guncelleOnayi(), null);
+  assert.equal(await dugme('duzenleme-uygula'), 'Apply (3)');
+  await ekranGoruntusu('aktarma-duzenleme.png');
+
+  await sayfa().click(g('[data-eylem="duzenleme-uygula"]'));
+  await p.bekle('onay', async () => (await guncelleOnayi()) !== null);
+  assert.equal(await metin('.guncelleme-onay .diyalog-baslik h2'), `Apply changes — ${AD}`);
+  assert.match(await guncelleOnayi(), /^UPDATE aktarma_duzen SET\n {4}"AD" = 'BIR'\nWHERE ROWID = '[^']+';\n\nINSERT INTO aktarma_duzen \("N", "AD"\)\nVALUES \(10, 'ON'\);$/);
+  await ekranGoruntusu('aktarma-guncelleme-onayi.png');
+  await onayla();
+  // The INSERT brings the rows back from the session, the new one with its ROWID.
+  await p.bekle('yeniden yüklendi', async () => JSON.stringify(await hucreler(1)) === JSON.stringify(['BIR', 'iki', 'uc', 'ON', BOS]));
+  assert.equal(await dugme('duzenleme-uygula'), null);
+  assert.equal(await metin('.ws-rozet.islem-acik'), 'Transaction open · 2 rows');
+  assert.deepEqual(await baskaOturum(), ilk, 'nothing is committed');
+
+  // A table row's deletion goes through the confirmation.
+  await hucreMenusu(2, 0, 'Delete rows (1)');
+  await p.bekle('silme onayı', async () => /^DELETE FROM aktarma_duzen\nWHERE ROWID = '[^']+';$/.test((await guncelleOnayi()) ?? ''));
+  await onayla();
+  await p.bekle('silindi', async () => JSON.stringify(await hucreler(0)) === JSON.stringify(['1', '2', '10', BOS]));
+  await p.bekle('silindi mesajı', async () => (await mesajlar()).includes('1 rows deleted (not committed yet)'));
+  assert.equal(await metin('.ws-rozet.islem-acik'), 'Transaction open · 3 rows');
+
+  // A value the column cannot take fails inside the dialog, which stays open; the change stays pending.
+  await hucreyiDuzenle(0, 0, 'bir', 'Enter');
+  await sayfa().click(g('[data-eylem="duzenleme-uygula"]'));
+  await p.bekle('onay', async () => /"N" = 'bir'/.test((await guncelleOnayi()) ?? ''));
+  await sayfa().click('[data-eylem="guncelle-calistir"]');
+  await p.bekle('hata diyalogda', async () => /^ORA-\d{5}/.test((await metin('[data-alan="guncelle-hata"]')) ?? ''));
+  assert.notEqual(await guncelleOnayi(), null);
+  await sayfa().click('[data-eylem="guncelle-vazgec"]');
+  await p.bekle('onay kapandı', async () => (await guncelleOnayi()) === null);
+  assert.equal(await dugme('duzenleme-uygula'), 'Apply (1)');
+  await sayfa().click(g('[data-eylem="duzenleme-vazgec"]'));
+  await p.bekle('vazgeçildi', async () => (await dugme('duzenleme-uygula')) === null);
+
+  // Leaving edit mode with a pending change asks first; cancelled, edit mode stays.
+  await hucreyiDuzenle(1, 1, 'X', 'Enter');
+  await sayfa().click(g('[data-eylem="kilit-kapat"]'));
+  await p.bekle('çıkış onayı', async () => /^UPDATE aktarma_duzen SET\n {4}"AD" = 'X'/.test((await guncelleOnayi()) ?? ''));
+  await sayfa().click('[data-eylem="guncelle-vazgec"]');
+  await p.bekle('onay kapandı', async () => (await guncelleOnayi()) === null);
+  assert.equal(await dugme('duzenleme-uygula'), 'Apply (1)');
+  await sayfa().click(g('[data-eylem="duzenleme-vazgec"]'));
+  await p.bekle('vazgeçildi', async () => (await dugme('duzenleme-uygula')) === null);
+  await sayfa().click(g('[data-eylem="kilit-kapat"]'));
+  await p.bekle('düzenleme bitti', async () => (await dugme('kilit-ac')) !== null);
+  assert.deepEqual(await hucreler(1), ['BIR', 'iki', 'ON']);
+
+  await sayfa().click('[data-eylem="ws-rollback"]');
+  await p.bekle('rollback', async () => (await metin('.ws-rozet.islem-acik')) === null);
+  await sorgula('select * from aktarma_duzen order by n', '3');
+  assert.deepEqual(await hucreler(1), ['bir', 'iki', 'uc']);
+  assert.deepEqual(await baskaOturum(), ilk);
 });

@@ -13,5 +13,6 @@ export const AKTARMA_METINLERI: Record<string, MesajCifti> = {
   ],
   'ws.guncelle-null': ['An emptied cell is written as NULL.', 'Boşaltılan hücre NULL olarak yazılır.'],
   'ws.guncellendi': ['Changes applied (not committed yet)', 'Değişiklikler uygulandı (henüz commit edilmedi)'],
+  'ws.kilit-acilamadi': ['Could not enter edit mode: {0}', 'Düzenleme kipine geçilemedi: {0}'],
   'ws.silindi': ['{0} rows deleted (not committed yet)', '{0} satır silindi (henüz commit edilmedi)'],
 };

@@ -11,7 +11,9 @@ import { GRID_TUMUNU_SEC_OLAYI } from '../kisayol/kayit';
 import { useEscKapat } from '../ortak/escYigini';
 import { HucreGosterici, KayitGorunumu } from './HucreGosterici';
 import { useIzgaraAktarim } from './useIzgaraAktarim';
-import { DUZENLEME_TAKMA_ADI, gosterimMetni, ikiliMi, ikiliOzet, sayiDegeri, type GosterimAyarlari, type Satir } from './hucre';
+import { DuzenlemeDugmeleri, HucreEditoru, type EditorSonu } from './DuzenlemeKatmani';
+import { YENI_ONEKI, duzenlenebilirKolonMu, yapistirmaSatirlari } from './duzenleme';
+import { DUZENLEME_TAKMA_ADI, gosterimMetni, hucreMetni, ikiliMi, ikiliOzet, sayiDegeri, type GosterimAyarlari, type Satir } from './hucre';
 import {
   ARAMA_BEKLEME_MS,
   EN_COK_GETIRME,
@@ -163,6 +165,9 @@ interface SatirOzellikleri {
   tipHaritasi: ReadonlyMap<string, string | undefined>;
   gosterim: GosterimAyarlari;
   bosGoster: boolean;
+  /** In edit mode: this row's pending texts by column, and whether it is a row not yet inserted. */
+  degisen?: Readonly<Record<string, string>>;
+  yeni?: boolean;
 }
 
 const IzgaraSatiri = memo(function IzgaraSatiri({
@@ -178,11 +183,13 @@ const IzgaraSatiri = memo(function IzgaraSatiri({
   tipHaritasi,
   gosterim,
   bosGoster,
+  degisen,
+  yeni = false,
 }: SatirOzellikleri) {
   const bolge = (satir as { __tzBolge?: Set<string> }).__tzBolge;
   const satirSecili = seciliIlk >= 0;
   return (
-    <div role="row" aria-rowindex={s + 2} className={s % 2 === 1 ? 'izgara-satir tek' : 'izgara-satir'} style={{ top: s * SATIR_YUKSEKLIGI, width: toplam }}>
+    <div role="row" aria-rowindex={s + 2} className={`${s % 2 === 1 ? 'izgara-satir tek' : 'izgara-satir'}${yeni ? ' yeni' : ''}`} style={{ top: s * SATIR_YUKSEKLIGI, width: toplam }}>
       <div role="rowheader" className={satirSecili ? 'izgara-satir-no secili' : 'izgara-satir-no'} title={cevir('grid.satir-kayit-ipucu')} data-satir={s}>
         {s + 1}
       </div>
@@ -192,7 +199,12 @@ const IzgaraSatiri = memo(function IzgaraSatiri({
         let icerik: ReactNode;
         let ipucu: string;
         let sinif = 'izgara-hucre';
-        if (deger === null || deger === undefined) {
+        const bekleyen = degisen?.[kolon];
+        if (bekleyen !== undefined) {
+          ipucu = bekleyen;
+          icerik = bekleyen;
+          sinif += ' degisti';
+        } else if (deger === null || deger === undefined) {
           ipucu = bosGoster ? cevir('grid.null') : '';
           icerik = bosGoster ? <span className="hucre-null">{ipucu}</span> : null;
         } else if (ikiliMi(deger)) {
@@ -252,6 +264,8 @@ function Izgara({
   aktarimAdi,
   insertTablo,
   genislikDeposu,
+  kilit,
+  duzenleme,
 }: IcOzellikler) {
   const ayar = useAyarlar();
   const yerel = dilYereli();
@@ -280,6 +294,9 @@ function Izgara({
   const [scrollTop, setScrollTop] = useState(0);
   const [yukseklik, setYukseklik] = useState(300);
   const [tumunuGetiriyor, setTumunuGetiriyor] = useState(false);
+  const [editor, setEditor] = useState<Hucreyer | null>(null);
+  // A row handed out by adding rows: selected and focused once it is displayed.
+  const [secilecek, setSecilecek] = useState<string | null>(null);
 
   const [izgaraSinifi] = useState(() => `izgara-${(izgaraSayaci += 1)}`);
   const govde = useRef<HTMLDivElement>(null);
@@ -466,6 +483,74 @@ function Izgara({
     setMenu(null);
     setHucreAcik({ satir: sira[satir], kolon: kolonListesi[kolon] });
   };
+  const anahtarAt = (s: number): string => {
+    const a = satirlar[sira[s]]?.[DUZENLEME_TAKMA_ADI];
+    return a === null || a === undefined ? '' : String(a);
+  };
+  const duzenlenirMi = (s: number, k: number): boolean => {
+    const kolon = kolonListesi[k];
+    return duzenleme !== undefined && kolon !== undefined && duzenlenebilirKolonMu(kolon, tipHaritasi.get(kolon), satirlar[sira[s]]?.[kolon]);
+  };
+  const editoruAc = (s: number, k: number) => {
+    setMenu(null);
+    if (duzenlenirMi(s, k)) setEditor({ satir: s, kolon: k });
+  };
+  const editorBitti = (h: Hucreyer, son: EditorSonu) => {
+    setEditor(null);
+    if (son.tur === 'vazgec') {
+      govde.current?.focus();
+      return;
+    }
+    duzenleme?.onDegis(anahtarAt(h.satir), kolonListesi[h.kolon], son.metin);
+    if (son.yon !== 0) {
+      // Row-major: past the last column on to the next row's first, and back.
+      const n = kolonListesi.length;
+      const i = Math.min(Math.max(0, h.satir * n + h.kolon + son.yon), sira.length * n - 1);
+      const yeni = { satir: Math.floor(i / n), kolon: i % n };
+      setSecim({ capa: yeni, uc: yeni });
+      gorunureGetir(yeni);
+    }
+    govde.current?.focus();
+  };
+  const satirlariEkle = (yeniler?: Record<string, string>[]) => {
+    const anahtarlar = duzenleme?.onSatirEkle?.(yeniler) ?? [];
+    if (anahtarlar.length > 0) setSecilecek(anahtarlar[0]);
+  };
+  useEffect(() => {
+    if (secilecek === null) return;
+    const s = sira.findIndex((i) => {
+      const a = satirlar[i]?.[DUZENLEME_TAKMA_ADI];
+      return a !== null && a !== undefined && String(a) === secilecek;
+    });
+    if (s < 0) return;
+    setSecilecek(null);
+    const h = { satir: s, kolon: 0 };
+    setSecim({ capa: h, uc: h });
+    gorunureGetir(h);
+    govde.current?.focus();
+  }, [secilecek, sira, satirlar, gorunureGetir]);
+  const secilenSatirAnahtarlari = (): string[] => {
+    if (!d) return [];
+    const a: string[] = [];
+    for (let s = d.ilkSatir; s <= d.sonSatir; s++) a.push(anahtarAt(s));
+    return a.filter((x) => x !== '');
+  };
+  // The page's paste goes to the body when the focus is on something not editable, as the grid
+  // is: the grid takes it while it holds the focus.
+  const yapistirRef = useRef<(e: ClipboardEvent) => void>(() => undefined);
+  yapistirRef.current = (e: ClipboardEvent) => {
+    const odak = document.activeElement;
+    if (!duzenleme?.onSatirEkle || !odak || !govde.current?.contains(odak) || odak.closest('input, textarea, select')) return;
+    const yeniler = yapistirmaSatirlari(e.clipboardData?.getData('text/plain') ?? '', kolonListesi, d ? d.ilkKolon : null);
+    e.preventDefault();
+    if (yeniler.length > 0) satirlariEkle(yeniler);
+  };
+  useEffect(() => {
+    const dinle = (e: ClipboardEvent) => yapistirRef.current(e);
+    document.addEventListener('paste', dinle);
+    return () => document.removeEventListener('paste', dinle);
+  }, []);
+
   const kayitAc = (satir: number) => {
     setMenu(null);
     if (sira.length > 0) setKayit(Math.min(Math.max(0, satir), sira.length - 1));
@@ -594,11 +679,13 @@ function Izgara({
     if (eslesmeKumesi.size > 0) {
       for (let k = 0; k < kolonListesi.length; k++) if (eslesmeKumesi.has(s * 65536 + k)) eslesme += `${eslesme === '' ? ',' : ''}${k},`;
     }
+    const satir = satirlar[sira[s]];
+    const satirAnahtari = duzenleme ? satir[DUZENLEME_TAKMA_ADI] : undefined;
     satirlarDom.push(
       <IzgaraSatiri
         key={s % havuz}
         s={s}
-        satir={satirlar[sira[s]]}
+        satir={satir}
         kolonlar={kolonListesi}
         toplam={solKonumlar.toplam}
         donuk={donuk}
@@ -609,6 +696,8 @@ function Izgara({
         tipHaritasi={tipHaritasi}
         gosterim={gosterim}
         bosGoster={ayar.bosDegerGoster}
+        degisen={satirAnahtari === undefined || satirAnahtari === null ? undefined : duzenleme?.degisenler[String(satirAnahtari)]}
+        yeni={typeof satirAnahtari === 'string' && satirAnahtari.startsWith(YENI_ONEKI)}
       />,
     );
   }
@@ -643,7 +732,9 @@ function Izgara({
     const h = hedefHucre(e);
     if (!h) return;
     if (h.k === null) kayitAc(h.s);
-    else if (!(e.shiftKey || e.ctrlKey || e.metaKey)) hucreAc(h.s, h.k);
+    else if (e.shiftKey || e.ctrlKey || e.metaKey) return;
+    else if (duzenleme) editoruAc(h.s, h.k);
+    else hucreAc(h.s, h.k);
   };
   const icerikMenu = (e: React.MouseEvent) => {
     const h = hedefHucre(e);
@@ -725,6 +816,7 @@ function Izgara({
             </button>
           </span>
         )}
+        {kilit && <DuzenlemeDugmeleri kilit={kilit} duzenleme={duzenleme} satirEkle={() => satirlariEkle()} />}
         <button type="button" data-eylem="ara" title={cevir('grid.ara-ipucu')} onClick={() => (aramaAcik ? aramayiKapat() : aramayiAc())}>
           {cevir('grid.ara')}
         </button>
@@ -831,6 +923,19 @@ function Izgara({
           onContextMenu={icerikMenu}
         >
           {satirlarDom}
+          {editor && sira[editor.satir] !== undefined && (
+            <HucreEditoru
+              key={`${editor.satir}:${editor.kolon}`}
+              ilk={(() => {
+                const kolon = kolonListesi[editor.kolon];
+                const b = duzenleme?.degisenler[anahtarAt(editor.satir)]?.[kolon];
+                const v = satirlar[sira[editor.satir]]?.[kolon];
+                return b ?? (v === null || v === undefined ? '' : hucreMetni(v));
+              })()}
+              stil={{ top: editor.satir * SATIR_YUKSEKLIGI, left: solKonumlar.sol[editor.kolon], width: genislikOf(kolonListesi[editor.kolon]), height: SATIR_YUKSEKLIGI }}
+              bitir={(son) => editorBitti(editor, son)}
+            />
+          )}
         </div>
       </div>
       {menu?.tur === 'hucre' && (
@@ -842,6 +947,23 @@ function Izgara({
           <MenuOgesi metin={cevir('grid.kopyala-duz')} eylem={() => kopyala('hepsi-duz')} />
           <hr />
           <MenuOgesi metin={cevir('grid.menu-hucre-goster')} eylem={() => secim && hucreAc(secim.uc.satir, secim.uc.kolon)} />
+          {duzenleme && (
+            <>
+              <MenuOgesi
+                metin={cevir('grid.menu-duzenle')}
+                devreDisi={!secim || !duzenlenirMi(secim.uc.satir, secim.uc.kolon)}
+                eylem={() => secim && editoruAc(secim.uc.satir, secim.uc.kolon)}
+              />
+              <MenuOgesi
+                metin={cevir('grid.menu-satir-sil', sayiYaz(d ? d.sonSatir - d.ilkSatir + 1 : 1))}
+                eylem={() => {
+                  setMenu(null);
+                  const a = secilenSatirAnahtarlari();
+                  if (a.length > 0) duzenleme.onSatirSil(a);
+                }}
+              />
+            </>
+          )}
           <MenuOgesi metin={cevir('grid.menu-aktar')} eylem={() => setMenu({ tur: 'aktar', x: menu.x, y: menu.y })} />
         </Menu>
       )}

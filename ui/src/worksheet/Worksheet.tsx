@@ -28,8 +28,9 @@ import { kosuIfadeleri, WorksheetKosucu, type EditorAnlik, type SonucGirdisi, ty
 import { guvenliYardimAdresi } from './kosuMantigi';
 import { bostaAdayMi } from './bostaDenetci';
 import { bostaDenetcisi, gercekKosuOrtami } from './ortam';
-import { SonucIzgarasi, TumunuAktarDiyalogu, aktarimDosyaAdi, type IzgaraDisKontrol } from '../grid';
+import { TumunuAktarDiyalogu, aktarimDosyaAdi, type IzgaraDisKontrol } from '../grid';
 import { BindPenceresi } from './DegiskenlerDiyalogu';
+import { DuzenlenebilirSonuc } from './DuzenlenebilirSonuc';
 import { GecmisPenceresi, gecmistenEkle } from './GecmisPenceresi';
 import { SemaSecimi } from './SemaSecimi';
 import type { DegiskenCevabi } from './hazirlik';
@@ -757,10 +758,11 @@ function SonucGorunumu({
   }
   if (kolonlar.length > 0) {
     return (
-      <SonucIzgarasi
-        kolonlar={kolonlar}
-        tipler={s.tipler}
-        satirlar={girdi.satirlar}
+      <DuzenlenebilirSonuc
+        girdi={girdi}
+        sira={sira}
+        kosucu={kosucu}
+        duzen={duzen}
         sureMs={s.sureMs}
         bittiMi={girdi.bitti}
         onDahaGetir={girdi.bitti ? undefined : () => kosucu.dahaGetir(sira)}

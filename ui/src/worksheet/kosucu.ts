@@ -38,6 +38,8 @@ export type SonucGirdisi =
       son: number;
       forUpdate: boolean;
       geriAlindi: boolean;
+      /** Grid edit mode is on: the rows carry their ROWIDs and may hold new rows. */
+      kilitAcik?: boolean;
     }
   | {
       tur: 'hata';
@@ -543,6 +545,53 @@ export class WorksheetKosucu {
   /** The bind values of the last run (a re-run for grid editing reuses them). */
   get sonBindDegerleri(): Record<string, unknown> {
     return this.sonBindler;
+  }
+
+  /**
+   * Runs the ROWID form of a result's query in the worksheet's session (with the last run's bind
+   * values it uses) and puts its answer in place of the result, in edit mode. A run started
+   * meanwhile wins: its results are left alone. Rejects with the database's error.
+   */
+  async duzenlemeSorgusu(sira: number, sql: string): Promise<boolean> {
+    const b = this.bilgi();
+    const girdi = this.durum.sonuclar[sira];
+    if (!b.baglanti || girdi?.tur !== 'basari') return false;
+    const nesil = this.durum.nesil;
+    const sonuc = await this.ortam.calistir(b.baglanti, b.no, sql, this.hazirlayici.bindSec(sql, this.sonBindler), false);
+    const simdiki = this.durum.sonuclar[sira];
+    if (nesil !== this.durum.nesil || simdiki?.tur !== 'basari') return false;
+    const sonuclar = [...this.durum.sonuclar];
+    sonuclar[sira] = { ...simdiki, sonuc, satirlar: sonuc.satirlar ?? [], bitti: sonuc.bitti !== false, kilitAcik: true };
+    const islemAcik = this.durum.islemAcik || this.hazirlayici.forUpdateMu(sql);
+    this.guncelle({ sonuclar, islemAcik });
+    return true;
+  }
+
+  /** Replaces the rows of a result and its edit-mode flag (the grid's edits keep them here). */
+  duzenlemeAyarla(sira: number, satirlar: readonly Satir[], kilitAcik: boolean): void {
+    const girdi = this.durum.sonuclar[sira];
+    if (girdi?.tur !== 'basari') return;
+    const sonuclar = [...this.durum.sonuclar];
+    sonuclar[sira] = { ...girdi, satirlar, kilitAcik };
+    this.guncelle({ sonuclar });
+  }
+
+  /** The worksheet's open connection and whether it is tagged as production. */
+  get baglantiBilgisi(): { baglanti: string | null; uretim: boolean } {
+    const b = this.bilgi();
+    return { baglanti: b.baglanti, uretim: b.prod };
+  }
+
+  /** One row-change statement of the grid's edits, in the worksheet's session, already confirmed. */
+  async duzenlemeIfadesi(sql: string): Promise<WsSonucu> {
+    const b = this.bilgi();
+    if (!b.baglanti) throw new Error(cevir('ws.commit-baglanti'));
+    return this.ortam.calistir(b.baglanti, b.no, sql, {}, true);
+  }
+
+  /** The grid's statements ran: the transaction is open with that many more changed rows. */
+  duzenlemeUygulandi(adet: number): void {
+    this.guncelle({ islemAcik: true, bekleyenSatir: this.durum.bekleyenSatir + adet });
   }
 
   /** Forgets the session's transaction (the connection closed under the worksheet). */
