@@ -375,8 +375,10 @@ test('edit mode: change, paste, delete, apply in the open transaction, roll back
   await p.bekle('silindi mesajı', async () => (await mesajlar()).includes('1 rows deleted (not committed yet)'));
   assert.equal(await metin('.ws-rozet.islem-acik'), 'Transaction open · 3 rows');
 
-  // A value the column cannot take fails inside the dialog, which stays open; the change stays pending.
-  await hucreyiDuzenle(0, 0, 'bir', 'Enter');
+  // A value the column cannot take fails inside the dialog, which stays open; the change stays
+  // pending. The change before it has run: given up there, it is settled, not run again.
+  await hucreyiDuzenle(0, 1, 'once', 'Enter');
+  await hucreyiDuzenle(1, 0, 'bir', 'Enter');
   await sayfa().click(g('[data-eylem="duzenleme-uygula"]'));
   await p.bekle('onay', async () => /"N" = 'bir'/.test((await guncelleOnayi()) ?? ''));
   await sayfa().click('[data-eylem="guncelle-calistir"]');
@@ -385,6 +387,8 @@ test('edit mode: change, paste, delete, apply in the open transaction, roll back
   await sayfa().click('[data-eylem="guncelle-vazgec"]');
   await p.bekle('onay kapandı', async () => (await guncelleOnayi()) === null);
   assert.equal(await dugme('duzenleme-uygula'), 'Apply (1)');
+  assert.equal((await hucreler(1))[0], 'once');
+  assert.equal(await metin('.ws-rozet.islem-acik'), 'Transaction open · 4 rows');
   await sayfa().click(g('[data-eylem="duzenleme-vazgec"]'));
   await p.bekle('vazgeçildi', async () => (await dugme('duzenleme-uygula')) === null);
 
@@ -399,7 +403,7 @@ test('edit mode: change, paste, delete, apply in the open transaction, roll back
   await p.bekle('vazgeçildi', async () => (await dugme('duzenleme-uygula')) === null);
   await sayfa().click(g('[data-eylem="kilit-kapat"]'));
   await p.bekle('düzenleme bitti', async () => (await dugme('kilit-ac')) !== null);
-  assert.deepEqual(await hucreler(1), ['BIR', 'iki', 'ON']);
+  assert.deepEqual(await hucreler(1), ['once', 'iki', 'ON']);
 
   await sayfa().click('[data-eylem="ws-rollback"]');
   await p.bekle('rollback', async () => (await metin('.ws-rozet.islem-acik')) === null);

@@ -81,12 +81,19 @@ export function degisenSayisi(d: Degisenler): number {
 }
 
 /** The statements for the rows in order: INSERT for a new row, UPDATE for a ROWID key. */
-export function uygulamaIfadeleri(tablo: string, anahtarlar: readonly string[], d: Degisenler, tipler: Tipler): { ifadeler: string[]; insertSayisi: number } {
+export function uygulamaIfadeleri(
+  tablo: string,
+  anahtarlar: readonly string[],
+  d: Degisenler,
+  tipler: Tipler,
+): { ifadeler: string[]; kaynaklar: string[]; insertSayisi: number } {
   const ifadeler: string[] = [];
+  const kaynaklar: string[] = [];
   let insertSayisi = 0;
   for (const a of anahtarlar) {
     const s = d[a];
-    if (!s || Object.keys(s).length === 0) continue;
+    if (a === '' || !s || Object.keys(s).length === 0) continue;
+    kaynaklar.push(a);
     if (a.startsWith(YENI_ONEKI)) {
       ifadeler.push(insertOlustur(tablo, s, tipler));
       insertSayisi++;
@@ -94,7 +101,7 @@ export function uygulamaIfadeleri(tablo: string, anahtarlar: readonly string[], 
       ifadeler.push(updateOlustur(tablo, s, tipler, a));
     }
   }
-  return { ifadeler, insertSayisi };
+  return { ifadeler, kaynaklar, insertSayisi };
 }
 
 /**

@@ -1,6 +1,7 @@
 import { describe, expect, it } from 'vitest';
+import { uygulamaIfadeleri } from './duzenleme';
 import { DUZENLEME_TAKMA_ADI as R } from './hucre';
-import { YeniSayaci, anahtarOf, bosSatirla, degistir, guncellenenleriYaz, satirEkle, satirSil, silinenleriAt, yenileriAt, type DuzenlemeHali } from './duzenlemeDurumu';
+import { YeniSayaci, anahtarOf, bosSatirla, degistir, guncellenenleriYaz, satirEkle, satirSil, silinenleriAt, uygulananlariYaz, yenileriAt, type DuzenlemeHali } from './duzenlemeDurumu';
 
 const KOLONLAR = ['EMPNO', 'ENAME'];
 const yukle = (): DuzenlemeHali => ({
@@ -104,6 +105,25 @@ describe('deleting and settling', () => {
       { [R]: 'AAAR2', EMPNO: 2, ENAME: 'Y' },
     ]);
     expect(g.degisenler).toEqual({});
+  });
+
+  it('after a set stopped midway, the statements that ran are settled and are not built again', () => {
+    const sayac = new YeniSayaci();
+    let h = satirEkle(yukle(), KOLONLAR, sayac, [{ ENAME: 'N' }]).hal;
+    h = degistir(h, 'AAAR1', 'ENAME', 'X');
+    h = degistir(h, 'AAAR2', 'ENAME', 'Y');
+    const tumu = uygulamaIfadeleri('emp', h.satirlar.map(anahtarOf), h.degisenler, {});
+    expect(tumu.kaynaklar).toEqual(['AAAR1', 'AAAR2', '__yeni:1']);
+    // AAAR1's UPDATE ran, AAAR2's failed; then the inserted row ran on its own set
+    let g = uygulananlariYaz(h, tumu.kaynaklar.slice(0, 1));
+    expect(g.satirlar[0]).toEqual({ [R]: 'AAAR1', EMPNO: 1, ENAME: 'X' });
+    expect(uygulamaIfadeleri('emp', g.satirlar.map(anahtarOf), g.degisenler, {}).kaynaklar).toEqual(['AAAR2', '__yeni:1']);
+    g = uygulananlariYaz(g, ['__yeni:1']);
+    const eklenen = g.satirlar.find((s) => s.ENAME === 'N');
+    expect(eklenen?.[R]).toBeNull();
+    expect(uygulamaIfadeleri('emp', g.satirlar.map(anahtarOf), g.degisenler, {}).kaynaklar).toEqual(['AAAR2']);
+    // the inserted row has no ROWID yet: it takes no change that would target it
+    expect(degistir(g, '', 'ENAME', 'Q')).toBe(g);
   });
 
   it('discarding drops every new row and every change', () => {

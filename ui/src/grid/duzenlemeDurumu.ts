@@ -53,6 +53,7 @@ export function bosSatirla(h: DuzenlemeHali, kolonlar: readonly string[], sayac:
 }
 
 export function degistir(h: DuzenlemeHali, anahtar: string, kolon: string, metin: string): DuzenlemeHali {
+  if (anahtar === '') return h;
   if (kolon === DUZENLEME_TAKMA_ADI || kolon.trim().toUpperCase() === 'ROWID') return h;
   const satir = h.satirlar.find((s) => anahtarOf(s) === anahtar);
   if (!satir) return h;
@@ -122,4 +123,26 @@ export function guncellenenleriYaz(h: DuzenlemeHali): DuzenlemeHali {
     return y;
   });
   return { ...h, satirlar, degisenler: {} };
+}
+
+/**
+ * After some statements of a set ran and the rest was given up: the rows they changed keep the
+ * new texts and leave the pending changes, so applying again never runs them twice. A row they
+ * inserted has no ROWID yet; it stays as an ordinary row without one (not editable) until the
+ * rows are read again.
+ */
+export function uygulananlariYaz(h: DuzenlemeHali, anahtarlar: readonly string[]): DuzenlemeHali {
+  const k = new Set(anahtarlar);
+  const degisenler = { ...h.degisenler };
+  const satirlar = h.satirlar.map((s) => {
+    const a = anahtarOf(s);
+    const d = k.has(a) ? h.degisenler[a] : undefined;
+    if (!d) return s;
+    delete degisenler[a];
+    const y: Satir = { ...s };
+    for (const [kolon, v] of Object.entries(d)) y[kolon] = v === '' ? null : v;
+    if (yeniMi(a)) y[DUZENLEME_TAKMA_ADI] = null;
+    return y;
+  });
+  return { ...h, satirlar, degisenler };
 }

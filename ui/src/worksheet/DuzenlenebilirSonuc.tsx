@@ -16,6 +16,7 @@ import {
   satirEkle,
   satirSil,
   silinenleriAt,
+  uygulananlariYaz,
   yenileriAt,
   type DuzenlemeHali,
 } from '../grid/duzenlemeDurumu';
@@ -28,6 +29,8 @@ type Basari = Extract<SonucGirdisi, { tur: 'basari' }>;
 interface BekleyenIfadeler {
   anahtar: string;
   ifadeler: string[];
+  /** The row key of each statement, in order. */
+  kaynaklar: string[];
   silinen: string[] | null;
   insertSayisi: number;
   kapat: boolean;
@@ -98,8 +101,8 @@ export function DuzenlenebilirSonuc({ girdi, sira, kosucu, duzen, ...izgara }: D
   const uygula = (kapat: boolean) => {
     if (!duzen) return;
     const h = hal();
-    const { ifadeler, insertSayisi } = uygulamaIfadeleri(duzen.tablo, h.satirlar.map(anahtarOf), h.degisenler, tipHaritasi());
-    if (ifadeler.length > 0) setBekleyen({ anahtar, ifadeler, silinen: null, insertSayisi, kapat });
+    const { ifadeler, kaynaklar, insertSayisi } = uygulamaIfadeleri(duzen.tablo, h.satirlar.map(anahtarOf), h.degisenler, tipHaritasi());
+    if (ifadeler.length > 0) setBekleyen({ anahtar, ifadeler, kaynaklar, silinen: null, insertSayisi, kapat });
   };
 
   const kilit: IzgaraKilidi | undefined = duzen
@@ -125,7 +128,7 @@ export function DuzenlenebilirSonuc({ girdi, sira, kosucu, duzen, ...izgara }: D
             const { hal: h, silinecek } = satirSil(hal(), anahtarlar);
             yaz(h, true);
             if (silinecek.length > 0) {
-              setBekleyen({ anahtar, ifadeler: silinecek.map((a) => deleteOlustur(duzen.tablo, a)), silinen: silinecek, insertSayisi: 0, kapat: false });
+              setBekleyen({ anahtar, ifadeler: silinecek.map((a) => deleteOlustur(duzen.tablo, a)), kaynaklar: silinecek, silinen: silinecek, insertSayisi: 0, kapat: false });
             }
           },
           onSatirEkle: (satirlar) => {
@@ -170,10 +173,15 @@ export function DuzenlenebilirSonuc({ girdi, sira, kosucu, duzen, ...izgara }: D
           }}
           bitti={() => void bitti(bekleyen)}
           kapat={() => {
-            // Statements that ran before a failure stay in the open transaction.
-            if (calisan.current > 0) kosucu.duzenlemeUygulandi(calisan.current);
+            // Statements that ran before a failure stay in the open transaction: their rows are
+            // settled here, so that applying again runs only the rest.
+            const n = calisan.current;
             calisan.current = 0;
             setBekleyen(null);
+            if (n === 0) return;
+            kosucu.duzenlemeUygulandi(n);
+            const ran = bekleyen.kaynaklar.slice(0, n);
+            yaz(bekleyen.silinen ? silinenleriAt(hal(), ran) : uygulananlariYaz(hal(), ran), true);
           }}
         />
       )}
