@@ -226,12 +226,14 @@ Sonuc<void> bekleyen_sil(const fs::path& yol) {
 }
 
 // The password steps of a change that happened; each is safe to repeat after a crash midway.
-Sonuc<void> ileri_tamamla(KimlikDeposu& d, const Bekleyen& b) {
+// `yazilan`, when given, collects the entries written into.
+Sonuc<void> ileri_tamamla(KimlikDeposu& d, const Bekleyen& b, std::vector<std::string>* yazilan = nullptr) {
   for (const auto& [kaynak, hedef] : b.tasi) {
     auto sir = d.oku(kaynak);
     if (!sir) return hata(sir.error());
     if (!*sir) continue;  // moved already (or nothing to move)
     if (auto r = d.yaz(hedef, **sir); !r) return r;
+    if (yazilan) yazilan->push_back(hedef);
     if (auto r = d.sil(kaynak); !r) return r;
   }
   for (const auto& a : b.sil)
@@ -298,7 +300,17 @@ Sonuc<void> degisikligi_yap(const cerceve::Uygulama& app, const fs::path& yol, c
     return r;
   }
   if (!notlu) return {};
-  if (auto r = ileri_tamamla(d, b); !r) {
+  std::vector<std::string> yazilan;
+  if (auto r = ileri_tamamla(d, b, &yazilan); !r) {
+    // A new password already replaced one the old file names (a password changed in place):
+    // undoing would leave the old file with a password nobody has any more. The change stands
+    // instead, file and password both; the note keeps what is left (the staging entry's removal)
+    // for the next change or read to finish.
+    const auto eski = metinden_liste(onceki);
+    const bool ustune = eski && std::ranges::any_of(yazilan, [&](const std::string& h) {
+      return std::ranges::any_of(*eski, [&](const BaglantiTanim& t) { return t.ad == h; });
+    });
+    if (ustune) return {};
     // The keyring failed midway: the file goes back, and the note's rule for a change that did
     // not happen removes the staging entry. Should that fail too, the note stays for the next try.
     bool geri = onceki ? static_cast<bool>(yaz(yol, *onceki)) : (::unlink(yol.c_str()) == 0 || errno == ENOENT);

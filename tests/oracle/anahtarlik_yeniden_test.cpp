@@ -272,5 +272,30 @@ TEST_F(AnahtarlikYeniden, YarimKalanTasimaYetimBirakmaz) {
   }
 }
 
+// A password changed in place, the keyring dying right after the new one replaced the old: going
+// back would leave a password nobody has, so the change stands and the next read tidies up.
+TEST_F(AnahtarlikYeniden, YerindeDegisenSifreKaybolmaz) {
+  BaglantiTanim t{.ad = "HR", .host = "db", .port = 1521, .servis = "ORCL", .kullanici = "hr", .tip = "dev",
+                  .rol = "normal", .baglanti_turu = "servis", .tns_yol = {}, .grup = {}};
+  BaglantiTanim degisen = t;
+  degisen.host = "db2";
+  ASSERT_TRUE(bg::baglanti_kaydet(app(), t, Gizli(std::string("eski")), std::nullopt));
+  auto depo = std::make_shared<OldurenDepo>(gizli_servis_deposu(servis_), daemon_, "yaz HR");
+  app().durum<bg::BaglantilarDurum>().kimlik_ayarla(depo);
+
+  const auto r = bg::baglanti_kaydet(app(), degisen, Gizli(std::string("yeni")), std::string("HR"));
+  ASSERT_TRUE(depo->oldu()) << "the change never made the chosen call";
+  ASSERT_TRUE(r) << r.error();
+  EXPECT_NE(dosya_metni(dosya()).value_or("").find("db2"), std::string::npos) << "the file holds the change";
+
+  daemon_.baslat();
+  app().durum<bg::BaglantilarDurum>().kimlik_ayarla(gizli_servis_deposu(servis_));
+  const auto s = bg::sifre_oku(app(), "HR");
+  ASSERT_TRUE(s) << s.error();
+  EXPECT_EQ(s->ac(), "yeni");
+  EXPECT_EQ(gizli_servis_hesaplari(servis_).value(), std::vector<std::string>{"HR"});
+  EXPECT_FALSE(fs::exists(ev_.yeni_veri() / "baglantilar.bekleyen.json"));
+}
+
 }  // namespace
 }  // namespace tessaravondel_test
