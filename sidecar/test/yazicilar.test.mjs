@@ -53,11 +53,15 @@ function dosyada(tablo) {
   }
 }
 
-// Waits until a third session sees one waiting for a row lock.
-async function bekleyenVar() {
+// Waits until a third session sees one waiting for a row lock; false when the call `islem`, if
+// given, ends without having waited.
+async function bekleyenVar(islem) {
+  let bitti = false;
+  islem?.then(() => { bitti = true; }, () => { bitti = true; });
   for (;;) {
     const r = await izle.execute("SELECT COUNT(*) FROM v$session WHERE event = 'enq: TX - row lock contention'");
-    if (r.rows[0][0] > 0) return;
+    if (r.rows[0][0] > 0) return true;
+    if (bitti) return false;
     await new Promise((coz) => setImmediate(coz));
   }
 }
@@ -141,6 +145,42 @@ test('inserting a key another session inserted waits for its transaction to end'
     await izle.execute('DELETE FROM yz_bir');
     await izle.commit();
   }
+});
+
+test('inserting the key of a committed row another session deleted or re-keyed waits for its transaction', async () => {
+  const durumlar = [
+    { ad: 'delete, commit', degistir: 'DELETE FROM yz_bir WHERE id = 5', bitir: () => a.commit(), beklenen: null },
+    { ad: 'delete, rollback', degistir: 'DELETE FROM yz_bir WHERE id = 5', bitir: () => a.rollback(), beklenen: /^Error: ORA-00001: unique constraint \(HR\.YZ_BIR_PK\) violated/ },
+    { ad: 'new key, commit', degistir: 'UPDATE yz_bir SET id = 6 WHERE id = 5', bitir: () => a.commit(), beklenen: null },
+    { ad: 'new key, rollback', degistir: 'UPDATE yz_bir SET id = 6 WHERE id = 5', bitir: () => a.rollback(), beklenen: /^Error: ORA-00001/ },
+  ];
+  for (const s of durumlar) {
+    await izle.execute("INSERT INTO yz_bir VALUES (5, 'eski')");
+    await izle.commit();
+    await a.execute(s.degistir);
+    const ekleme = b.execute("INSERT INTO yz_bir VALUES (5, 'b')");
+    ekleme.catch(() => {});
+    assert.ok(await bekleyenVar(ekleme), `${s.ad}: the insert did not wait`);
+    await s.bitir();
+    if (s.beklenen) await assert.rejects(ekleme, s.beklenen, s.ad);
+    else assert.equal((await ekleme).rowsAffected, 1, s.ad);
+    await b.commit();
+    assert.deepEqual((await izle.execute('SELECT ad FROM yz_bir WHERE id = 5')).rows, [[s.beklenen ? 'eski' : 'b']], s.ad);
+    await izle.execute('DELETE FROM yz_bir');
+    await izle.commit();
+  }
+});
+
+test('a committed key another session updated other columns of is refused at once', async () => {
+  await izle.execute("INSERT INTO yz_bir VALUES (5, 'eski')");
+  await izle.commit();
+  await a.execute("UPDATE yz_bir SET ad = 'yeni' WHERE id = 5");
+  await assert.rejects(b.execute("INSERT INTO yz_bir VALUES (5, 'b')"), /^Error: ORA-00001/);
+  // a key the session frees itself is its own to take again
+  await a.execute('DELETE FROM yz_bir WHERE id = 5');
+  assert.equal((await a.execute("INSERT INTO yz_bir VALUES (5, 'a')")).rowsAffected, 1);
+  await a.commit();
+  assert.deepEqual((await izle.execute('SELECT ad FROM yz_bir WHERE id = 5')).rows, [['a']]);
 });
 
 test('a row another session inserted and not committed is not there for FOR UPDATE NOWAIT', async () => {
