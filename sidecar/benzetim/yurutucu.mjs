@@ -21,6 +21,7 @@ import {
   mesgulMu, katmanVar, katmanAc, katmaniYaz, katmaniAt, katmanNoktasi, katmanNoktasinaDon, baskaKatmandaysa,
 } from './katman.mjs';
 import { yazarak } from './anahtar_kilidi.mjs';
+import { yerlesikIslevMi, yerlesikSabitMi } from './yerlesik.mjs';
 import { aciklaPlan } from './plan.mjs';
 import { imlecAc } from './imlec.mjs';
 
@@ -120,6 +121,13 @@ function yabanciAnahtar(o, sema, ipucu) {
   return 'FK';
 }
 
+// Is the name written in the statement bare, neither quoted (then it names a column or an
+// object of the user's) nor after a qualifier?
+function yalinYazilmis(sql, ad) {
+  const kacis = ad.replace(/[$]/g, '\\$');
+  return new RegExp(`(^|[^"\\w$#.])${kacis}(?![\\w$#"])`, 'i').test(String(sql ?? ''));
+}
+
 export function sqliteHatasi(e, sql, o, ipucu = {}) {
   if (e?.errorNum !== undefined || typeof e?.code === 'string' && /^(ORA|NJS|DPI)-/.test(e.code)) return e;
   const m = String(e?.message ?? e);
@@ -137,10 +145,14 @@ export function sqliteHatasi(e, sql, o, ipucu = {}) {
   if (/^no such column: .*\browid$/i.test(m)) return oraHatasi(3001);
   if ((r = /^no such column: "?([^"]+?)"?(?: - should.*)?$/.exec(m))) {
     const parca = r[1].split('.');
+    if (parca.length === 1 && yerlesikSabitMi(parca[0]) && yalinYazilmis(sql, parca[0])) return oraHatasi(3001);
     const ad = parca.map((p) => `"${p}"`).join('.');
     return oraHatasi(904, { args: [ad], offset: yer(parca[parca.length - 1]) });
   }
-  if ((r = /^no such function: (\w+)/.exec(m))) return oraHatasi(904, { args: [`"${r[1]}"`], offset: yer(r[1]) });
+  if ((r = /^no such function: (\w+)/.exec(m))) {
+    if (yerlesikIslevMi(r[1]) && yalinYazilmis(sql, r[1])) return oraHatasi(3001);
+    return oraHatasi(904, { args: [`"${r[1]}"`], offset: yer(r[1]) });
+  }
   if ((r = /^ambiguous column name: (?:\w+\.)?(\w+)/.exec(m))) return oraHatasi(918, { offset: yer(r[1]) });
   if ((r = /^wrong number of arguments to function (\w+)/.exec(m))) return oraHatasi(909, { offset: yer(r[1]) });
   if ((r = /^(?:UNIQUE|PRIMARY KEY) constraint failed: (\w+)\.(\w+)((?:, \w+\.\w+)*)/.exec(m))) {
