@@ -302,7 +302,8 @@ export function cevir(sql, baglam = {}) {
       if (kelimeMi(ifadeT[ifadeT.length - 1], 'ROWID') && duzKolon) ipucu = 'ROWID';
       else if (duzKolon && HESAPLI_SOZLUK_KOLONLARI[adi(ifadeT[ifadeT.length - 1])]) ipucu = HESAPLI_SOZLUK_KOLONLARI[adi(ifadeT[ifadeT.length - 1])];
       else if (tekli?.tur === 'sayi') ipucu = 'NUMBER';
-      else if (tekli?.tur === 'metin') ipucu = 'CHAR';
+      // N'…' is a literal in the national character set
+      else if (tekli?.tur === 'metin') ipucu = /^n'/i.test(tekli.v) ? 'NCHAR' : 'CHAR';
       else if (tekli?.tip) ipucu = tekli.tip;
       else if (!duzKolon) {
         // the operator at the top of the expression decides: date ± days is a DATE, date − date
