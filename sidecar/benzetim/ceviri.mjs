@@ -389,7 +389,7 @@ const KAYNAK_SONU = new Set(['WHERE', 'GROUP', 'ORDER', 'HAVING', 'UNION', 'INTE
   'FETCH', 'OFFSET', 'LIMIT', 'FOR', 'SET', 'JOIN', 'INNER', 'LEFT', 'RIGHT', 'FULL', 'CROSS', 'ON', 'USING', 'NATURAL', 'OUTER', 'VALUES', 'RETURNING']);
 
 // The tables named at depth `dr` between [a, b): {sema, ad, takma}; subqueries as null.
-function kaynaklar(t, d, dr, a, b) {
+export function kaynaklar(t, d, dr, a, b) {
   const sonuc = [];
   for (let i = a; i < b; i++) {
     if (d[i] !== dr || !(kelimeMi(t[i], 'FROM', 'UPDATE', 'JOIN', 'INTO') || (opMu(t[i], ',') && sonuc.aktif))) continue;

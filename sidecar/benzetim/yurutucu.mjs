@@ -22,6 +22,7 @@ import {
 } from './katman.mjs';
 import { yazarak } from './anahtar_kilidi.mjs';
 import { yerlesikIslevMi, yerlesikSabitMi } from './yerlesik.mjs';
+import { lobKarsilastirmasi } from './lob_kosulu.mjs';
 import { aciklaPlan } from './plan.mjs';
 import { imlecAc } from './imlec.mjs';
 
@@ -420,6 +421,7 @@ async function sorgu(o, sql, bindler, ic, akis = false) {
   let h = m.get(`S${sql}`);
   if (!h) {
     yetkiDenetle(o, sql);
+    lobKarsilastirmasi(sql, (sema, ad) => tabloKolonlari(o, sema ?? o.sema, ad));
     const c = cevir(sql, { sozluk: SOZLUK, yetki: (ad) => o.sozlukYetkisi(ad) });
     const st = hazirla(o, c.sqlite, sql);
     if (!st.reader) throw oraHatasi(900);
@@ -490,6 +492,7 @@ async function dml(o, sql, bindler, sinyal, ic) {
   let h = m.get(`D${sql}`);
   if (!h) {
     const hedef = hedefKolonlar(t, o);
+    lobKarsilastirmasi(sql, (sema, ad) => tabloKolonlari(o, sema ?? o.sema, ad));
     const c = cevir(saklamaIle(sql, hedef), { sozluk: SOZLUK, yetki: (ad) => o.sozlukYetkisi(ad) });
     const silinen = kelimeMi(t[0], 'DELETE') ? nesneAdi(t, kelimeMi(t[1], 'FROM') ? 2 : 1, o) : null;
     const ipucu = {
