@@ -127,36 +127,23 @@ test('updates and deletes of one session are seen by the others only once commit
   assert.deepEqual((await b.execute('SELECT id, ad FROM yz_bir ORDER BY id')).rows, [[1, 'yeni'], [3, 'b']]);
 });
 
-test('inserting a key another session inserted waits for its transaction to end', async () => {
-  const sonlar = [
-    { ad: 'commit', bitir: () => a.commit(), beklenen: /^Error: ORA-00001: unique constraint \(HR\.YZ_BIR_PK\) violated/ },
-    { ad: 'rollback', bitir: () => a.rollback(), beklenen: null },
-  ];
-  for (const s of sonlar) {
-    await a.execute("INSERT INTO yz_bir VALUES (7, 'a')");
-    const ekleme = b.execute("INSERT INTO yz_bir VALUES (7, 'b')");
-    ekleme.catch(() => {});
-    await bekleyenVar();
-    await s.bitir();
-    if (s.beklenen) await assert.rejects(ekleme, s.beklenen, s.ad);
-    else assert.equal((await ekleme).rowsAffected, 1, s.ad);
-    await b.commit();
-    assert.deepEqual((await izle.execute('SELECT ad FROM yz_bir WHERE id = 7')).rows, [[s.beklenen ? 'a' : 'b']], s.ad);
-    await izle.execute('DELETE FROM yz_bir');
-    await izle.commit();
-  }
-});
-
-test('inserting the key of a committed row another session deleted or re-keyed waits for its transaction', async () => {
+// B inserts key 5 while A's transaction holds it: by an insert of its own, or by deleting or
+// re-keying the committed row that has it. B waits, then meets what A's transaction left.
+test('inserting a key another session has taken or freed waits for its transaction to end', async () => {
+  const PK = /^Error: ORA-00001: unique constraint \(HR\.YZ_BIR_PK\) violated/;
   const durumlar = [
-    { ad: 'delete, commit', degistir: 'DELETE FROM yz_bir WHERE id = 5', bitir: () => a.commit(), beklenen: null },
-    { ad: 'delete, rollback', degistir: 'DELETE FROM yz_bir WHERE id = 5', bitir: () => a.rollback(), beklenen: /^Error: ORA-00001: unique constraint \(HR\.YZ_BIR_PK\) violated/ },
-    { ad: 'new key, commit', degistir: 'UPDATE yz_bir SET id = 6 WHERE id = 5', bitir: () => a.commit(), beklenen: null },
-    { ad: 'new key, rollback', degistir: 'UPDATE yz_bir SET id = 6 WHERE id = 5', bitir: () => a.rollback(), beklenen: /^Error: ORA-00001/ },
+    { ad: 'insert, commit', degistir: "INSERT INTO yz_bir VALUES (5, 'a')", bitir: () => a.commit(), beklenen: PK, kalan: 'a' },
+    { ad: 'insert, rollback', degistir: "INSERT INTO yz_bir VALUES (5, 'a')", bitir: () => a.rollback(), kalan: 'b' },
+    { ad: 'delete, commit', eski: true, degistir: 'DELETE FROM yz_bir WHERE id = 5', bitir: () => a.commit(), kalan: 'b' },
+    { ad: 'delete, rollback', eski: true, degistir: 'DELETE FROM yz_bir WHERE id = 5', bitir: () => a.rollback(), beklenen: PK, kalan: 'eski' },
+    { ad: 'new key, commit', eski: true, degistir: 'UPDATE yz_bir SET id = 6 WHERE id = 5', bitir: () => a.commit(), kalan: 'b' },
+    { ad: 'new key, rollback', eski: true, degistir: 'UPDATE yz_bir SET id = 6 WHERE id = 5', bitir: () => a.rollback(), beklenen: PK, kalan: 'eski' },
   ];
   for (const s of durumlar) {
-    await izle.execute("INSERT INTO yz_bir VALUES (5, 'eski')");
-    await izle.commit();
+    if (s.eski) {
+      await izle.execute("INSERT INTO yz_bir VALUES (5, 'eski')");
+      await izle.commit();
+    }
     await a.execute(s.degistir);
     const ekleme = b.execute("INSERT INTO yz_bir VALUES (5, 'b')");
     ekleme.catch(() => {});
@@ -165,7 +152,7 @@ test('inserting the key of a committed row another session deleted or re-keyed w
     if (s.beklenen) await assert.rejects(ekleme, s.beklenen, s.ad);
     else assert.equal((await ekleme).rowsAffected, 1, s.ad);
     await b.commit();
-    assert.deepEqual((await izle.execute('SELECT ad FROM yz_bir WHERE id = 5')).rows, [[s.beklenen ? 'eski' : 'b']], s.ad);
+    assert.deepEqual((await izle.execute('SELECT ad FROM yz_bir WHERE id = 5')).rows, [[s.kalan]], s.ad);
     await izle.execute('DELETE FROM yz_bir');
     await izle.commit();
   }
