@@ -53,12 +53,14 @@ function anahtarDegerleri(a) {
 }
 
 // A connection that reads what is committed in a schema's file (WAL: it does not see the
-// session's open transaction), kept per connection of the session.
+// session's open transaction), kept per connection of the session until the next DDL (a
+// dropped schema's file may be made anew).
 function kayitli(o, sema) {
-  if (o.kayitliDb !== o.db) {
-    for (const db of o.kayitlilar?.values() ?? []) db.close();
-    o.kayitlilar = new Map();
+  const nesil = o.ornek.nesil ?? 0;
+  if (o.kayitliDb !== o.db || o.kayitliNesil !== nesil) {
+    kayitlilariKapat(o);
     o.kayitliDb = o.db;
+    o.kayitliNesil = nesil;
   }
   let db = o.kayitlilar.get(sema);
   if (!db) {
@@ -67,6 +69,11 @@ function kayitli(o, sema) {
     o.kayitlilar.set(sema, db);
   }
   return db;
+}
+
+export function kayitlilariKapat(o) {
+  for (const db of o.kayitlilar?.values() ?? []) db.close();
+  o.kayitlilar = new Map();
 }
 
 // The key texts of the rows written since log entry `bas` (a key with a NULL in it is unique
