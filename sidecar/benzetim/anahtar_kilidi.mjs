@@ -4,6 +4,7 @@
 // entry: when that transaction ends the statement runs again, and meets the committed row
 // (ORA-00001) or, after a rollback, nothing.
 
+import Database from 'better-sqlite3';
 import { kilitAl, kilitleriBirak } from './kilit.mjs';
 import { mesgulMu, katmanAc, katmaniKapat, hazir, bekle } from './katman.mjs';
 
@@ -38,19 +39,108 @@ function metin(v) {
   return typeof v === 'number' ? String(v) : `'${v}`;
 }
 
+function anahtarMetni(sema, ad, d) {
+  return `${sema}.${ad}:${d.map(metin).join('\u0001')}`;
+}
+
+// The values of a key text, as they were bound (the inverse of metin).
+function anahtarDegerleri(a) {
+  return a.slice(a.indexOf(':') + 1).split('\u0001').map((x) => {
+    if (x.startsWith("'")) return x.slice(1);
+    if (x.startsWith('x')) return Buffer.from(x.slice(1), 'hex');
+    return /^-?\d+$/.test(x) ? BigInt(x) : Number(x);
+  });
+}
+
+// A connection that reads what is committed in a schema's file (WAL: it does not see the
+// session's open transaction), kept per connection of the session until the next DDL (a
+// dropped schema's file may be made anew).
+function kayitli(o, sema) {
+  const nesil = o.ornek.nesil ?? 0;
+  if (o.kayitliDb !== o.db || o.kayitliNesil !== nesil) {
+    kayitlilariKapat(o);
+    o.kayitliDb = o.db;
+    o.kayitliNesil = nesil;
+  }
+  let db = o.kayitlilar.get(sema);
+  if (!db) {
+    db = new Database(o.ornek.semaDosyasi(sema), { readonly: true, fileMustExist: true });
+    db.defaultSafeIntegers(true);
+    o.kayitlilar.set(sema, db);
+  }
+  return db;
+}
+
+export function kayitlilariKapat(o) {
+  for (const db of o.kayitlilar?.values() ?? []) db.close();
+  o.kayitlilar = new Map();
+}
+
 // The key texts of the rows written since log entry `bas` (a key with a NULL in it is unique
-// to nobody).
+// to nobody). A committed row the statement deleted, or whose key it changed, keeps its old key
+// held too: until the transaction ends another session may not take it.
 function yeniAnahtarlar(o, bas) {
   const anahtarlar = new Set();
-  const satirlar = hazir(o, `SELECT DISTINCT SEMA, TABLO, SATIR FROM ${GUNLUK} WHERE rowid > ? AND ISLEM IN ('I', 'U')`).raw(true).all(bas);
-  for (const [sema, tablo, satir] of satirlar) {
+  const satirlar = hazir(o, `SELECT DISTINCT SEMA, TABLO, ISLEM, SATIR FROM ${GUNLUK} WHERE rowid > ?`).raw(true).all(bas);
+  for (const [sema, tablo, islem, satir] of satirlar) {
     for (const i of benzersizler(o, sema, tablo)) {
-      const d = hazir(o, `SELECT ${i.kolonlar.map(q).join(', ')} FROM ${q(sema)}.${q(tablo)} WHERE rowid = ?`).raw(true).get(satir);
-      if (!d || d.some((v) => v === null)) continue;
-      anahtarlar.add(`${sema}.${i.ad}:${d.map(metin).join('\u0001')}`);
+      const secim = `SELECT ${i.kolonlar.map(q).join(', ')} FROM ${q(sema)}.${q(tablo)} WHERE rowid = ?`;
+      const d = islem === 'D' ? null : hazir(o, secim).raw(true).get(satir);
+      const yeni = d && !d.some((v) => v === null) ? anahtarMetni(sema, i.ad, d) : null;
+      const e = islem === 'I' || sema === 'temp' ? null
+        : kayitli(o, sema).prepare(`SELECT ${i.kolonlar.map(q).join(', ')} FROM ${q(tablo)} WHERE rowid = ?`).raw(true).get(satir);
+      const eski = e && !e.some((v) => v === null) ? anahtarMetni(sema, i.ad, e) : null;
+      // a committed row updated without changing its key leaves the key as it was
+      if (yeni === eski) continue;
+      if (yeni) anahtarlar.add(yeni);
+      if (eski) anahtarlar.add(eski);
     }
   }
   return [...anahtarlar];
+}
+
+// The keys of table `tablo` (any schema) held by other live sessions.
+function baskasininAnahtarlari(o, tablo) {
+  const sys = o.ornek.sys;
+  const liste = sys.prepare(`SELECT K.SATIR FROM "KILIT$" K JOIN "SESSION$" S ON S.SID = K.SID AND S."SERIAL#" = K."SERIAL#"
+    WHERE instr(K.SATIR, ':') > 0 AND NOT (K.SID = ? AND K."SERIAL#" = ?)`).pluck().all(o.sid, o.serial);
+  return liste.filter((a) => {
+    const nokta = a.indexOf('.');
+    const sema = a.slice(0, nokta);
+    const ad = a.slice(nokta + 1, a.indexOf(':'));
+    if (!o.semaListesi.includes(sema)) return false;
+    return hazir(o, `SELECT tbl_name FROM ${q(sema)}.sqlite_master WHERE type = 'index' AND name = ?`).pluck().get(ad) === tablo;
+  }).map((a) => ({ a, sema: a.slice(0, a.indexOf('.')), ad: a.slice(a.indexOf('.') + 1, a.indexOf(':')) }));
+}
+
+// A statement refused by a unique index may have met a committed row that another session has
+// deleted (or moved to another key) without committing: Oracle makes it wait for that
+// transaction. The statement is tried once more with those rows out of the way; the held keys
+// it then writes are returned (nothing when it meets the key of a row nobody holds).
+function tutulanAnahtarlar(o, e, is) {
+  const m = /^UNIQUE constraint failed: ([^.,\s]+)\./.exec(e?.message ?? '');
+  if (!m || !String(e.code).startsWith('SQLITE_CONSTRAINT')) return [];
+  const tutulan = baskasininAnahtarlari(o, m[1]);
+  if (!tutulan.length) return [];
+  o.db.exec('SAVEPOINT "ORA$DENE"');
+  o.db.pragma('defer_foreign_keys = ON');
+  try {
+    for (const { a, sema, ad } of tutulan) {
+      const i = benzersizler(o, sema, m[1]).find((x) => x.ad === ad);
+      if (!i) continue;
+      hazir(o, `DELETE FROM ${q(sema)}.${q(m[1])} WHERE ${i.kolonlar.map((k) => `${q(k)} = ?`).join(' AND ')}`).run(...anahtarDegerleri(a));
+    }
+    const sonra = hazir(o, `SELECT coalesce(max(rowid), 0) FROM ${GUNLUK}`).pluck().get();
+    is();
+    const yazilan = new Set(yeniAnahtarlar(o, sonra));
+    return tutulan.map((x) => x.a).filter((a) => yazilan.has(a));
+  } catch {
+    return [];
+  } finally {
+    o.db.exec('ROLLBACK TO "ORA$DENE"');
+    o.db.exec('RELEASE "ORA$DENE"');
+    o.db.pragma('defer_foreign_keys = OFF');
+  }
 }
 
 // Is one of the keys held by another live session?
@@ -90,6 +180,13 @@ export function anahtarlariKaydet(o) {
   }
 }
 
+// The wait ends with the other transaction; the keys are taken again by the next run.
+async function anahtarBekle(o, anahtarlar, sinyal) {
+  const alinan = await kilitAl(o, anahtarlar, {}, sinyal);
+  kilitleriBirak(o, alinan);
+  o.alinanKilitler = (o.alinanKilitler ?? []).filter((x) => !alinan.includes(x));
+}
+
 export async function yazarak(o, sinyal, is) {
   for (;;) {
     await katmanAc(o, sinyal);
@@ -104,6 +201,16 @@ export async function yazarak(o, sinyal, is) {
     try {
       r = is();
     } catch (e) {
+      if (o.db.inTransaction && !mesgulMu(e)) {
+        o.db.exec('ROLLBACK TO "ORA$YAZ"');
+        const tutulan = tutulanAnahtarlar(o, e, is);
+        if (tutulan.length) {
+          geriAl();
+          katmaniKapat(o);
+          await anahtarBekle(o, tutulan, sinyal);
+          continue;
+        }
+      }
       geriAl();
       if (!mesgulMu(e)) throw e;
       // another session's call holds the file for a moment
@@ -117,10 +224,7 @@ export async function yazarak(o, sinyal, is) {
       if (baskasinda(o, anahtarlar)) {
         geriAl();
         katmaniKapat(o);
-        // the wait ends with the other transaction; the keys are taken again by the next run
-        const alinan = await kilitAl(o, anahtarlar, {}, sinyal);
-        kilitleriBirak(o, alinan);
-        o.alinanKilitler = (o.alinanKilitler ?? []).filter((x) => !alinan.includes(x));
+        await anahtarBekle(o, anahtarlar, sinyal);
         continue;
       }
       // taken for the others when the call lets the file go (see anahtarlariKaydet)

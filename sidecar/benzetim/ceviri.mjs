@@ -302,7 +302,8 @@ export function cevir(sql, baglam = {}) {
       if (kelimeMi(ifadeT[ifadeT.length - 1], 'ROWID') && duzKolon) ipucu = 'ROWID';
       else if (duzKolon && HESAPLI_SOZLUK_KOLONLARI[adi(ifadeT[ifadeT.length - 1])]) ipucu = HESAPLI_SOZLUK_KOLONLARI[adi(ifadeT[ifadeT.length - 1])];
       else if (tekli?.tur === 'sayi') ipucu = 'NUMBER';
-      else if (tekli?.tur === 'metin') ipucu = 'CHAR';
+      // N'…' is a literal in the national character set
+      else if (tekli?.tur === 'metin') ipucu = /^n'/i.test(tekli.v) ? 'NCHAR' : 'CHAR';
       else if (tekli?.tip) ipucu = tekli.tip;
       else if (!duzKolon) {
         // the operator at the top of the expression decides: date ± days is a DATE, date − date
@@ -388,7 +389,7 @@ const KAYNAK_SONU = new Set(['WHERE', 'GROUP', 'ORDER', 'HAVING', 'UNION', 'INTE
   'FETCH', 'OFFSET', 'LIMIT', 'FOR', 'SET', 'JOIN', 'INNER', 'LEFT', 'RIGHT', 'FULL', 'CROSS', 'ON', 'USING', 'NATURAL', 'OUTER', 'VALUES', 'RETURNING']);
 
 // The tables named at depth `dr` between [a, b): {sema, ad, takma}; subqueries as null.
-function kaynaklar(t, d, dr, a, b) {
+export function kaynaklar(t, d, dr, a, b) {
   const sonuc = [];
   for (let i = a; i < b; i++) {
     if (d[i] !== dr || !(kelimeMi(t[i], 'FROM', 'UPDATE', 'JOIN', 'INTO') || (opMu(t[i], ',') && sonuc.aktif))) continue;

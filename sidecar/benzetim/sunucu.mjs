@@ -18,6 +18,7 @@ import { ariza, arizalar } from './arizalar.mjs';
 import { KILIT_TABLOSU, kilitleriBirak } from './kilit.mjs';
 import { SATIRNO_TABLOSU, satirNo, katmaniAt } from './katman.mjs';
 import { imlecleriKapat } from './imlec.mjs';
+import { kayitlilariKapat } from './anahtar_kilidi.mjs';
 import { saklanacakDeger } from './yurutucu.mjs';
 import { DIZI_TABLOSU, sonrakiDeger, simdikiDeger } from './dizi.mjs';
 import { oracleIslevleri } from './islevler.mjs';
@@ -499,6 +500,7 @@ export class SunucuOturumu {
       katmaniAt(this);
     } catch { /* the connection is going away anyway */ }
     try { this.db.close(); } catch { /* already closed */ }
+    kayitlilariKapat(this);
     this.kilitli = true;
     kilitleriBirak(this);
     this.ornek.sys.prepare('DELETE FROM "SESSION$" WHERE SID = ? AND "SERIAL#" = ?').run(this.sid, this.serial);

@@ -21,6 +21,8 @@ import {
   mesgulMu, katmanVar, katmanAc, katmaniYaz, katmaniAt, katmanNoktasi, katmanNoktasinaDon, baskaKatmandaysa,
 } from './katman.mjs';
 import { yazarak } from './anahtar_kilidi.mjs';
+import { yerlesikIslevMi, yerlesikSabitMi } from './yerlesik.mjs';
+import { lobKarsilastirmasi } from './lob_kosulu.mjs';
 import { aciklaPlan } from './plan.mjs';
 import { imlecAc } from './imlec.mjs';
 
@@ -120,6 +122,13 @@ function yabanciAnahtar(o, sema, ipucu) {
   return 'FK';
 }
 
+// Is the name written in the statement bare, neither quoted (then it names a column or an
+// object of the user's) nor after a qualifier?
+function yalinYazilmis(sql, ad) {
+  const kacis = ad.replace(/[$]/g, '\\$');
+  return new RegExp(`(^|[^"\\w$#.])${kacis}(?![\\w$#"])`, 'i').test(String(sql ?? ''));
+}
+
 export function sqliteHatasi(e, sql, o, ipucu = {}) {
   if (e?.errorNum !== undefined || typeof e?.code === 'string' && /^(ORA|NJS|DPI)-/.test(e.code)) return e;
   const m = String(e?.message ?? e);
@@ -137,10 +146,14 @@ export function sqliteHatasi(e, sql, o, ipucu = {}) {
   if (/^no such column: .*\browid$/i.test(m)) return oraHatasi(3001);
   if ((r = /^no such column: "?([^"]+?)"?(?: - should.*)?$/.exec(m))) {
     const parca = r[1].split('.');
+    if (parca.length === 1 && yerlesikSabitMi(parca[0]) && yalinYazilmis(sql, parca[0])) return oraHatasi(3001);
     const ad = parca.map((p) => `"${p}"`).join('.');
     return oraHatasi(904, { args: [ad], offset: yer(parca[parca.length - 1]) });
   }
-  if ((r = /^no such function: (\w+)/.exec(m))) return oraHatasi(904, { args: [`"${r[1]}"`], offset: yer(r[1]) });
+  if ((r = /^no such function: (\w+)/.exec(m))) {
+    if (yerlesikIslevMi(r[1]) && yalinYazilmis(sql, r[1])) return oraHatasi(3001);
+    return oraHatasi(904, { args: [`"${r[1]}"`], offset: yer(r[1]) });
+  }
   if ((r = /^ambiguous column name: (?:\w+\.)?(\w+)/.exec(m))) return oraHatasi(918, { offset: yer(r[1]) });
   if ((r = /^wrong number of arguments to function (\w+)/.exec(m))) return oraHatasi(909, { offset: yer(r[1]) });
   if ((r = /^(?:UNIQUE|PRIMARY KEY) constraint failed: (\w+)\.(\w+)((?:, \w+\.\w+)*)/.exec(m))) {
@@ -408,6 +421,7 @@ async function sorgu(o, sql, bindler, ic, akis = false) {
   let h = m.get(`S${sql}`);
   if (!h) {
     yetkiDenetle(o, sql);
+    lobKarsilastirmasi(sql, (sema, ad) => tabloKolonlari(o, sema ?? o.sema, ad));
     const c = cevir(sql, { sozluk: SOZLUK, yetki: (ad) => o.sozlukYetkisi(ad) });
     const st = hazirla(o, c.sqlite, sql);
     if (!st.reader) throw oraHatasi(900);
@@ -478,6 +492,7 @@ async function dml(o, sql, bindler, sinyal, ic) {
   let h = m.get(`D${sql}`);
   if (!h) {
     const hedef = hedefKolonlar(t, o);
+    lobKarsilastirmasi(sql, (sema, ad) => tabloKolonlari(o, sema ?? o.sema, ad));
     const c = cevir(saklamaIle(sql, hedef), { sozluk: SOZLUK, yetki: (ad) => o.sozlukYetkisi(ad) });
     const silinen = kelimeMi(t[0], 'DELETE') ? nesneAdi(t, kelimeMi(t[1], 'FROM') ? 2 : 1, o) : null;
     const ipucu = {

@@ -53,11 +53,15 @@ function dosyada(tablo) {
   }
 }
 
-// Waits until a third session sees one waiting for a row lock.
-async function bekleyenVar() {
+// Waits until a third session sees one waiting for a row lock; false when the call `islem`, if
+// given, ends without having waited.
+async function bekleyenVar(islem) {
+  let bitti = false;
+  islem?.then(() => { bitti = true; }, () => { bitti = true; });
   for (;;) {
     const r = await izle.execute("SELECT COUNT(*) FROM v$session WHERE event = 'enq: TX - row lock contention'");
-    if (r.rows[0][0] > 0) return;
+    if (r.rows[0][0] > 0) return true;
+    if (bitti) return false;
     await new Promise((coz) => setImmediate(coz));
   }
 }
@@ -123,24 +127,47 @@ test('updates and deletes of one session are seen by the others only once commit
   assert.deepEqual((await b.execute('SELECT id, ad FROM yz_bir ORDER BY id')).rows, [[1, 'yeni'], [3, 'b']]);
 });
 
-test('inserting a key another session inserted waits for its transaction to end', async () => {
-  const sonlar = [
-    { ad: 'commit', bitir: () => a.commit(), beklenen: /^Error: ORA-00001: unique constraint \(HR\.YZ_BIR_PK\) violated/ },
-    { ad: 'rollback', bitir: () => a.rollback(), beklenen: null },
+// B inserts key 5 while A's transaction holds it: by an insert of its own, or by deleting or
+// re-keying the committed row that has it. B waits, then meets what A's transaction left.
+test('inserting a key another session has taken or freed waits for its transaction to end', async () => {
+  const PK = /^Error: ORA-00001: unique constraint \(HR\.YZ_BIR_PK\) violated/;
+  const durumlar = [
+    { ad: 'insert, commit', degistir: "INSERT INTO yz_bir VALUES (5, 'a')", bitir: () => a.commit(), beklenen: PK, kalan: 'a' },
+    { ad: 'insert, rollback', degistir: "INSERT INTO yz_bir VALUES (5, 'a')", bitir: () => a.rollback(), kalan: 'b' },
+    { ad: 'delete, commit', eski: true, degistir: 'DELETE FROM yz_bir WHERE id = 5', bitir: () => a.commit(), kalan: 'b' },
+    { ad: 'delete, rollback', eski: true, degistir: 'DELETE FROM yz_bir WHERE id = 5', bitir: () => a.rollback(), beklenen: PK, kalan: 'eski' },
+    { ad: 'new key, commit', eski: true, degistir: 'UPDATE yz_bir SET id = 6 WHERE id = 5', bitir: () => a.commit(), kalan: 'b' },
+    { ad: 'new key, rollback', eski: true, degistir: 'UPDATE yz_bir SET id = 6 WHERE id = 5', bitir: () => a.rollback(), beklenen: PK, kalan: 'eski' },
   ];
-  for (const s of sonlar) {
-    await a.execute("INSERT INTO yz_bir VALUES (7, 'a')");
-    const ekleme = b.execute("INSERT INTO yz_bir VALUES (7, 'b')");
+  for (const s of durumlar) {
+    if (s.eski) {
+      await izle.execute("INSERT INTO yz_bir VALUES (5, 'eski')");
+      await izle.commit();
+    }
+    await a.execute(s.degistir);
+    const ekleme = b.execute("INSERT INTO yz_bir VALUES (5, 'b')");
     ekleme.catch(() => {});
-    await bekleyenVar();
+    assert.ok(await bekleyenVar(ekleme), `${s.ad}: the insert did not wait`);
     await s.bitir();
     if (s.beklenen) await assert.rejects(ekleme, s.beklenen, s.ad);
     else assert.equal((await ekleme).rowsAffected, 1, s.ad);
     await b.commit();
-    assert.deepEqual((await izle.execute('SELECT ad FROM yz_bir WHERE id = 7')).rows, [[s.beklenen ? 'a' : 'b']], s.ad);
+    assert.deepEqual((await izle.execute('SELECT ad FROM yz_bir WHERE id = 5')).rows, [[s.kalan]], s.ad);
     await izle.execute('DELETE FROM yz_bir');
     await izle.commit();
   }
+});
+
+test('a committed key another session updated other columns of is refused at once', async () => {
+  await izle.execute("INSERT INTO yz_bir VALUES (5, 'eski')");
+  await izle.commit();
+  await a.execute("UPDATE yz_bir SET ad = 'yeni' WHERE id = 5");
+  await assert.rejects(b.execute("INSERT INTO yz_bir VALUES (5, 'b')"), /^Error: ORA-00001/);
+  // a key the session frees itself is its own to take again
+  await a.execute('DELETE FROM yz_bir WHERE id = 5');
+  assert.equal((await a.execute("INSERT INTO yz_bir VALUES (5, 'a')")).rowsAffected, 1);
+  await a.commit();
+  assert.deepEqual((await izle.execute('SELECT ad FROM yz_bir WHERE id = 5')).rows, [['a']]);
 });
 
 test('a row another session inserted and not committed is not there for FOR UPDATE NOWAIT', async () => {
