@@ -1,6 +1,6 @@
 // End to end: worksheet tabs in the main window against the simulated database — creating,
 // renaming, pinning, the closing rules and their questions, close-all, reopening, the disconnect
-// question and the production strip's commit, and split view.
+// question and the production strip's commit, the strip's keys, and split view.
 import { test, before, after } from 'node:test';
 import assert from 'node:assert/strict';
 import fs from 'node:fs';
@@ -193,6 +193,19 @@ test('new tabs, rename, pin; a pinned tab stays; close-all reports it; Ctrl+Shif
   await p.bekle('iğne kalktı', async () => (await metin('.sekme.sabit')) === null);
 });
 
+test('the strip keys move between tabs and the focus follows', async () => {
+  await (await (await sekme('Worksheet 2')).$('[role="tab"]')).click();
+  await sayfa().keyboard.press('End');
+  await p.bekle('son sekme', async () => (await seciliBaslik()) === 'report');
+  await sayfa().keyboard.press('ArrowRight');
+  assert.equal(await seciliBaslik(), 'report', 'no wrapping');
+  await sayfa().keyboard.press('Home');
+  await p.bekle('ilk sekme', async () => (await seciliBaslik()) === 'Worksheet 2');
+  assert.equal(await sayfa().evaluate(() => document.activeElement?.closest('.sekme')?.querySelector('.sekme-baslik')?.textContent), 'Worksheet 2');
+  await sayfa().keyboard.press('ArrowRight');
+  await p.bekle('sağa', async () => (await seciliBaslik()) === 'Worksheet 1');
+});
+
 test('closing a worksheet whose session holds a transaction asks, and commits on the answer', async () => {
   await (await (await sekme('Worksheet 1')).$('[role="tab"]')).click();
   await baglan(HR);
@@ -245,4 +258,7 @@ test('split view shows a second tab beside the active one', async () => {
   const secenekler = await sayfa().evaluate(() => [...document.querySelectorAll('[data-eylem="bolme-sec"] option')].map((o) => o.textContent));
   const aktif = await seciliBaslik();
   assert.deepEqual(secenekler, (await basliklar()).filter((b) => b !== aktif));
+  await sayfa().click('[data-eylem="bolme-kapat"]');
+  await p.bekle('tek bölme', async () => (await sayfa().$$('.sekme-bolmesi:not([hidden])')).length === 1);
+  assert.equal(await sayfa().evaluate(() => document.querySelector('[data-eylem="ws-bol"]').getAttribute('aria-pressed')), 'false');
 });
