@@ -1,12 +1,13 @@
 // End to end: worksheet tabs in the main window against the simulated database — creating,
 // renaming, pinning, the closing rules and their questions, close-all, reopening, the disconnect
-// question and the production strip's commit, the strip's keys, and split view.
+// question and the production strip's commit, the strip's keys, split view, and a worksheet
+// moved to its own window and back.
 import { test, before, after } from 'node:test';
 import assert from 'node:assert/strict';
 import fs from 'node:fs';
 import os from 'node:os';
 import path from 'node:path';
-import { CIKTI, baglantilariEkle, kosullariKabulEt, programiBaslat } from './destek.mjs';
+import { CIKTI, baglantilariEkle, kosullariKabulEt, pencereSayfasi, programiBaslat } from './destek.mjs';
 
 let p;
 let ev;
@@ -261,4 +262,46 @@ test('split view shows a second tab beside the active one', async () => {
   await sayfa().click('[data-eylem="bolme-kapat"]');
   await p.bekle('tek bölme', async () => (await sayfa().$$('.sekme-bolmesi:not([hidden])')).length === 1);
   assert.equal(await sayfa().evaluate(() => document.querySelector('[data-eylem="ws-bol"]').getAttribute('aria-pressed')), 'false');
+});
+
+test('a worksheet with an open transaction moves to its window, commits there, and comes back with its text', async () => {
+  await sayfa().click('[data-eylem="ws-yeni"]');
+  await p.bekle('yeni worksheet', editorGorunur);
+  await sayfa().select(gorunen('[data-eylem="ws-baglanti"]'), HR);
+  await kos('insert into sayilar values (9303)');
+  await p.bekle('işlem açık', async () => (await rozet()) !== null);
+  const baslik = await seciliBaslik();
+  const no = await sayfa().evaluate((s) => Number(document.querySelector(s).dataset.ws), gorunen('.worksheet'));
+  await sekmeMenusu(baslik, 'ayir');
+  const w = await pencereSayfasi(p.tarayici, `ws-${no}`);
+  await p.bekle('sekme gitti', async () => !(await basliklar()).includes(baslik));
+  // The window's worksheet keeps the session: it finds the transaction open.
+  await p.bekle('pencerede işlem', () => w.evaluate(() => !!document.querySelector('.ws-rozet.islem-acik')), 30000);
+  // The header carries the title and, as the worksheet was typed in, the dirty mark.
+  assert.equal(await w.evaluate(() => document.querySelector('[data-eylem="wsp-baslik"]')?.textContent), `${baslik} ●`);
+  assert.equal(await w.evaluate(() => document.querySelector('[data-eylem="ws-baglanti"]')?.value), HR);
+  await p.bekle('pencerede editör', () => w.evaluate(() => !!window.__aktifEditor));
+  await w.screenshot({ path: path.join(CIKTI, 'sekmeler-ayrik.png') });
+  await w.click('[data-eylem="ws-commit"]');
+  await p.bekle('pencerede commit', () => w.evaluate(() => !document.querySelector('.ws-rozet.islem-acik')));
+  assert.equal(await dogrudanSay(HR, 9303), 1);
+
+  await w.evaluate(() => {
+    const e = window.__aktifEditor;
+    e.setPosition(e.getModel().getFullModelRange().getEndPosition());
+    e.focus();
+  });
+  await w.keyboard.type(' -- typed there');
+  // The system's close button: the window is asked to close and sends its text before it goes.
+  // The page goes with its window, so the call is not waited for inside it: the answer would
+  // never come back over a closed target.
+  await w
+    .evaluate(() => void window.__tsvdlKopru.then((k) => k.pencereIslem('kapat', '', () => undefined)))
+    .catch((e) => {
+      if (!/Target closed|Session closed/.test(String(e?.message))) throw e;
+    });
+  await p.bekle('sekme döndü', async () => (await basliklar()).includes(baslik), 30000);
+  assert.equal(await seciliBaslik(), baslik);
+  await p.bekle('metni döndü', async () => (await editorMetni()) === 'insert into sayilar values (9303) -- typed there');
+  assert.equal(await sayfa().evaluate((s) => document.querySelector(s)?.value, gorunen('[data-eylem="ws-baglanti"]')), HR);
 });
