@@ -1,7 +1,7 @@
 // End to end: worksheet tabs in the main window against the simulated database — creating,
 // renaming, pinning, the closing rules and their questions, close-all, reopening, the disconnect
-// question and the production strip's commit, the strip's keys, split view, and a worksheet
-// moved to its own window and back.
+// question and the production strip's commit, split view, a worksheet moved to its own window
+// and back, and the tabs coming back after a restart with their texts, numbers and bookmarks.
 import { test, before, after } from 'node:test';
 import assert from 'node:assert/strict';
 import fs from 'node:fs';
@@ -304,4 +304,42 @@ test('a worksheet with an open transaction moves to its window, commits there, a
   assert.equal(await seciliBaslik(), baslik);
   await p.bekle('metni döndü', async () => (await editorMetni()) === 'insert into sayilar values (9303) -- typed there');
   assert.equal(await sayfa().evaluate((s) => document.querySelector(s)?.value, gorunen('[data-eylem="ws-baglanti"]')), HR);
+});
+
+
+test('after a restart the tabs come back with their texts, numbers and a bookmark on line 12', async () => {
+  await sayfa().click('[data-eylem="ws-yeni"]');
+  await p.bekle('yeni', async () => (await seciliBaslik()) !== null && /^Worksheet \d+$/.test(await seciliBaslik()));
+  const baslik = await seciliBaslik();
+  const no = await sayfa().evaluate((s) => Number(document.querySelector(s).dataset.ws), gorunen('.worksheet'));
+  const satirlar = Array.from({ length: 15 }, (_, i) => `select ${i + 1} from dual;`).join('\n');
+  await yaz(satirlar, 12);
+  await sayfa().keyboard.down('Control');
+  await sayfa().keyboard.press('F2');
+  await sayfa().keyboard.up('Control');
+  await p.bekle('yer imi', async () => (await metin(`.sekme.secili .sekme-yer-imi`)) === '1');
+  const oncekiBasliklar = await basliklar();
+  await p.bekle('kaydedildi', () =>
+    sayfa().evaluate((m) => (JSON.parse(localStorage.getItem('acik-worksheetler') ?? '[]')).some((k) => k.icerik === m), satirlar),
+  );
+  // Quit without anything to ask: no transaction is open, no file is dirty.
+  await menu('cik');
+  const { kod } = await p.cikis;
+  assert.equal(kod, 0);
+  await p.tarayici.disconnect().catch(() => undefined);
+
+  p = await programiBaslat({ ev, ortamEk: ORTAM() });
+  // The strip starts with the welcome tab (it is not saved), then the saved tabs in their order.
+  const beklenen = ['Welcome', ...oncekiBasliklar.filter((b) => b !== 'Welcome')];
+  await p.bekle('sekmeler geri', async () => (await basliklar().catch(() => [])).length === beklenen.length);
+  assert.deepEqual(await basliklar(), beklenen);
+  assert.equal(await seciliBaslik(), 'Welcome');
+  await (await (await sekme(baslik)).$('[role="tab"]')).click();
+  await p.bekle('metin geri', async () => (await editorMetni().catch(() => '')) === satirlar);
+  assert.equal(await sayfa().evaluate((s) => Number(document.querySelector(s).dataset.ws), gorunen('.worksheet')), no);
+  assert.equal(await metin('.sekme.secili .sekme-yer-imi'), '1');
+  assert.deepEqual(
+    await sayfa().evaluate((k) => (JSON.parse(localStorage.getItem('yer-imleri') ?? '{}')[k] ?? []).map((y) => y.satir), `ws:${no}`),
+    [12],
+  );
 });
