@@ -1,12 +1,13 @@
 // End to end: worksheet tabs in the main window against the simulated database — creating,
 // renaming, pinning, the closing rules and their questions, close-all, reopening, the disconnect
-// question and the production strip's commit, and split view.
+// question and the production strip's commit, split view, a worksheet moved to its own window
+// and back, and the tabs coming back after a restart with their texts, numbers and bookmarks.
 import { test, before, after } from 'node:test';
 import assert from 'node:assert/strict';
 import fs from 'node:fs';
 import os from 'node:os';
 import path from 'node:path';
-import { CIKTI, baglantilariEkle, kosullariKabulEt, programiBaslat } from './destek.mjs';
+import { CIKTI, baglantilariEkle, kosullariKabulEt, pencereSayfasi, programiBaslat } from './destek.mjs';
 
 let p;
 let ev;
@@ -193,6 +194,19 @@ test('new tabs, rename, pin; a pinned tab stays; close-all reports it; Ctrl+Shif
   await p.bekle('iğne kalktı', async () => (await metin('.sekme.sabit')) === null);
 });
 
+test('the strip keys move between tabs and the focus follows', async () => {
+  await (await (await sekme('Worksheet 2')).$('[role="tab"]')).click();
+  await sayfa().keyboard.press('End');
+  await p.bekle('son sekme', async () => (await seciliBaslik()) === 'report');
+  await sayfa().keyboard.press('ArrowRight');
+  assert.equal(await seciliBaslik(), 'report', 'no wrapping');
+  await sayfa().keyboard.press('Home');
+  await p.bekle('ilk sekme', async () => (await seciliBaslik()) === 'Worksheet 2');
+  assert.equal(await sayfa().evaluate(() => document.activeElement?.closest('.sekme')?.querySelector('.sekme-baslik')?.textContent), 'Worksheet 2');
+  await sayfa().keyboard.press('ArrowRight');
+  await p.bekle('sağa', async () => (await seciliBaslik()) === 'Worksheet 1');
+});
+
 test('closing a worksheet whose session holds a transaction asks, and commits on the answer', async () => {
   await (await (await sekme('Worksheet 1')).$('[role="tab"]')).click();
   await baglan(HR);
@@ -245,4 +259,87 @@ test('split view shows a second tab beside the active one', async () => {
   const secenekler = await sayfa().evaluate(() => [...document.querySelectorAll('[data-eylem="bolme-sec"] option')].map((o) => o.textContent));
   const aktif = await seciliBaslik();
   assert.deepEqual(secenekler, (await basliklar()).filter((b) => b !== aktif));
+  await sayfa().click('[data-eylem="bolme-kapat"]');
+  await p.bekle('tek bölme', async () => (await sayfa().$$('.sekme-bolmesi:not([hidden])')).length === 1);
+  assert.equal(await sayfa().evaluate(() => document.querySelector('[data-eylem="ws-bol"]').getAttribute('aria-pressed')), 'false');
+});
+
+test('a worksheet with an open transaction moves to its window, commits there, and comes back with its text', async () => {
+  await sayfa().click('[data-eylem="ws-yeni"]');
+  await p.bekle('yeni worksheet', editorGorunur);
+  await sayfa().select(gorunen('[data-eylem="ws-baglanti"]'), HR);
+  await kos('insert into sayilar values (9303)');
+  await p.bekle('işlem açık', async () => (await rozet()) !== null);
+  const baslik = await seciliBaslik();
+  const no = await sayfa().evaluate((s) => Number(document.querySelector(s).dataset.ws), gorunen('.worksheet'));
+  await sekmeMenusu(baslik, 'ayir');
+  const w = await pencereSayfasi(p.tarayici, `ws-${no}`);
+  await p.bekle('sekme gitti', async () => !(await basliklar()).includes(baslik));
+  // The window's worksheet keeps the session: it finds the transaction open.
+  await p.bekle('pencerede işlem', () => w.evaluate(() => !!document.querySelector('.ws-rozet.islem-acik')), 30000);
+  // The header carries the title and, as the worksheet was typed in, the dirty mark.
+  assert.equal(await w.evaluate(() => document.querySelector('[data-eylem="wsp-baslik"]')?.textContent), `${baslik} ●`);
+  assert.equal(await w.evaluate(() => document.querySelector('[data-eylem="ws-baglanti"]')?.value), HR);
+  await p.bekle('pencerede editör', () => w.evaluate(() => !!window.__aktifEditor));
+  await w.screenshot({ path: path.join(CIKTI, 'sekmeler-ayrik.png') });
+  await w.click('[data-eylem="ws-commit"]');
+  await p.bekle('pencerede commit', () => w.evaluate(() => !document.querySelector('.ws-rozet.islem-acik')));
+  assert.equal(await dogrudanSay(HR, 9303), 1);
+
+  await w.evaluate(() => {
+    const e = window.__aktifEditor;
+    e.setPosition(e.getModel().getFullModelRange().getEndPosition());
+    e.focus();
+  });
+  await w.keyboard.type(' -- typed there');
+  // The system's close button: the window is asked to close and sends its text before it goes.
+  // The page goes with its window, so the call is not waited for inside it: the answer would
+  // never come back over a closed target.
+  await w
+    .evaluate(() => void window.__tsvdlKopru.then((k) => k.pencereIslem('kapat', '', () => undefined)))
+    .catch((e) => {
+      if (!/Target closed|Session closed/.test(String(e?.message))) throw e;
+    });
+  await p.bekle('sekme döndü', async () => (await basliklar()).includes(baslik), 30000);
+  assert.equal(await seciliBaslik(), baslik);
+  await p.bekle('metni döndü', async () => (await editorMetni()) === 'insert into sayilar values (9303) -- typed there');
+  assert.equal(await sayfa().evaluate((s) => document.querySelector(s)?.value, gorunen('[data-eylem="ws-baglanti"]')), HR);
+});
+
+
+test('after a restart the tabs come back with their texts, numbers and a bookmark on line 12', async () => {
+  await sayfa().click('[data-eylem="ws-yeni"]');
+  await p.bekle('yeni', async () => (await seciliBaslik()) !== null && /^Worksheet \d+$/.test(await seciliBaslik()));
+  const baslik = await seciliBaslik();
+  const no = await sayfa().evaluate((s) => Number(document.querySelector(s).dataset.ws), gorunen('.worksheet'));
+  const satirlar = Array.from({ length: 15 }, (_, i) => `select ${i + 1} from dual;`).join('\n');
+  await yaz(satirlar, 12);
+  await sayfa().keyboard.down('Control');
+  await sayfa().keyboard.press('F2');
+  await sayfa().keyboard.up('Control');
+  await p.bekle('yer imi', async () => (await metin(`.sekme.secili .sekme-yer-imi`)) === '1');
+  const oncekiBasliklar = await basliklar();
+  await p.bekle('kaydedildi', () =>
+    sayfa().evaluate((m) => (JSON.parse(localStorage.getItem('acik-worksheetler') ?? '[]')).some((k) => k.icerik === m), satirlar),
+  );
+  // Quit without anything to ask: no transaction is open, no file is dirty.
+  await menu('cik');
+  const { kod } = await p.cikis;
+  assert.equal(kod, 0);
+  await p.tarayici.disconnect().catch(() => undefined);
+
+  p = await programiBaslat({ ev, ortamEk: ORTAM() });
+  // The strip starts with the welcome tab (it is not saved), then the saved tabs in their order.
+  const beklenen = ['Welcome', ...oncekiBasliklar.filter((b) => b !== 'Welcome')];
+  await p.bekle('sekmeler geri', async () => (await basliklar().catch(() => [])).length === beklenen.length);
+  assert.deepEqual(await basliklar(), beklenen);
+  assert.equal(await seciliBaslik(), 'Welcome');
+  await (await (await sekme(baslik)).$('[role="tab"]')).click();
+  await p.bekle('metin geri', async () => (await editorMetni().catch(() => '')) === satirlar);
+  assert.equal(await sayfa().evaluate((s) => Number(document.querySelector(s).dataset.ws), gorunen('.worksheet')), no);
+  assert.equal(await metin('.sekme.secili .sekme-yer-imi'), '1');
+  assert.deepEqual(
+    await sayfa().evaluate((k) => (JSON.parse(localStorage.getItem('yer-imleri') ?? '{}')[k] ?? []).map((y) => y.satir), `ws:${no}`),
+    [12],
+  );
 });

@@ -95,8 +95,13 @@ function AyrikWorksheet({ etiket, istek, koyu }: { etiket: string; istek: AyrikI
     }
     gitti.current = true;
     if (senkron.current) clearTimeout(senkron.current);
-    yay('wsp-geri', { sekmeId, metin: metinRef.current });
-    void gecerliPencere().yokEt().catch(() => undefined);
+    // The window goes only once the main window has the text: sent side by side, the destroy
+    // could reach the back end first and take the page, and the unsent text, with it.
+    void cekirdekAl()
+      .then((c) => c.emit('wsp-geri', { sekmeId, metin: metinRef.current }))
+      .catch(() => undefined)
+      .then(() => gecerliPencere().yokEt())
+      .catch(() => undefined);
   }, [sekmeId]);
 
   useEffect(() => {

@@ -8,6 +8,7 @@ import { cevir } from '../dil/cevir';
 import type { KodEditoruOzellikleri } from '../editor/KodEditoru';
 import { yerImiSayisi, yerImleriDinle } from '../editor/yerImleri';
 import { useDepo } from '../ortak/depo';
+import { MODAL_PERDE_SINIFI } from '../ortak/Diyalog';
 import { Worksheet } from '../worksheet/Worksheet';
 import type { Sekme } from './model';
 import type { SekmeYoneticisi } from './yonetici';
@@ -43,14 +44,25 @@ export function SekmeAlani({ yonetici, tema, baglantilar, Editor, onImlec, bagla
   const seritRef = useRef<HTMLDivElement | null>(null);
   useYerImiSurumu();
 
-  // The selected tab stays in view, and the keyboard follows it when it moved by the keys.
+  // The selected tab stays in view. A selection made in the strip (by the keys or a click) keeps
+  // the keyboard there, on the selected tab, so that the strip's keys go on working: the
+  // worksheet that became active takes the focus for its editor on the next animation frame,
+  // so the tab takes it back on that same frame, after it (frames run their callbacks in the
+  // order they were asked for, and the editor's effect runs before this one).
   const tusIleGecildi = useRef(false);
   useEffect(() => {
-    const sekme = [...(seritRef.current?.children ?? [])].find((e) => (e as HTMLElement).dataset.sekmeId === aktif);
+    const serit = seritRef.current;
+    const sekme = [...(serit?.children ?? [])].find((e) => (e as HTMLElement).dataset.sekmeId === aktif);
     const dugme = sekme?.querySelector<HTMLElement>('[role="tab"]');
     dugme?.scrollIntoView?.({ block: 'nearest', inline: 'nearest' });
-    if (tusIleGecildi.current) dugme?.focus();
+    const seritte = tusIleGecildi.current || (serit?.contains(document.activeElement) ?? false);
     tusIleGecildi.current = false;
+    if (!seritte || !dugme) return undefined;
+    dugme.focus();
+    const kare = requestAnimationFrame(() => {
+      if (dugme.isConnected && !document.querySelector(`.${MODAL_PERDE_SINIFI}`)) dugme.focus();
+    });
+    return () => cancelAnimationFrame(kare);
   }, [aktif]);
 
   const seritTusu = (e: TusOlayi<HTMLDivElement>) => {
@@ -142,7 +154,13 @@ export function SekmeAlani({ yonetici, tema, baglantilar, Editor, onImlec, bagla
               data-sekme-icerik={s.id}
               hidden={!solda && !sagda}
               style={{ order: sagda ? 2 : 0 }}
-              onFocusCapture={() => (solda || sagda) && yonetici.odakBildir(sagda)}
+              onFocusCapture={(e) => {
+                // The split's own header (the partner selector and ✕) is not the partner's
+                // worksheet: counting it would make the partner the focused worksheet on the
+                // press, and the strips that follow the focused worksheet (the production strip
+                // above) would move the header from under the pointer before the click lands.
+                if ((solda || sagda) && !(e.target as Element).closest?.('.bolme-baslik')) yonetici.odakBildir(sagda);
+              }}
             >
               {sagda && (
                 <div className="bolme-baslik">
