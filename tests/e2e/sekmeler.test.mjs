@@ -238,7 +238,7 @@ test('disconnecting asks when worksheet tabs use the connection', async () => {
   assert.equal(await acikMi(HR), true);
 });
 
-test('the production strip commits the active worksheet', async () => {
+test('the production strip commits and rolls back the active worksheet', async () => {
   await baglan(PROD);
   await sayfa().click('[data-eylem="ws-yeni"]');
   await p.bekle('prod worksheet', () => sayfa().evaluate((s, a) => document.querySelector(s)?.value === a, gorunen('[data-eylem="ws-baglanti"]'), PROD));
@@ -248,6 +248,12 @@ test('the production strip commits the active worksheet', async () => {
   await sayfa().click('.prod-serit button');
   await p.bekle('commit', async () => (await rozet()) === null);
   assert.equal(await dogrudanSay(PROD, 9302), 1);
+
+  await kos('insert into sayilar values (9303)');
+  await p.bekle('şerit düğmeleri yine', async () => (await hepsi('.prod-serit button')).length === 2);
+  await sayfa().click('.prod-serit button:nth-of-type(2)');
+  await p.bekle('rollback', async () => (await rozet()) === null);
+  assert.equal(await dogrudanSay(PROD, 9303), 0);
 });
 
 test('split view shows a second tab beside the active one', async () => {
