@@ -15,6 +15,7 @@
 #include <string>
 #include <vector>
 
+#include "olcum_ortami.hpp"
 #include "destek/basliksiz.hpp"
 #include "destek/bellek_deposu.hpp"
 #include "destek/gecici_ev.hpp"
@@ -32,10 +33,7 @@ using namespace tessaravondel_lib;
 using nlohmann::json;
 namespace fs = std::filesystem;
 
-void dur(const char* ne, const std::string& hata) {
-  std::fprintf(stderr, "%s: %s\n", ne, hata.c_str());
-  std::abort();
-}
+using tsvdl_bench::dur;
 
 std::vector<json> on_kolonlu_parti(int bas, int adet) {
   std::vector<json> p;
@@ -85,36 +83,8 @@ constexpr int SATIR = 1'000'000;
 constexpr std::int64_t BLOK = 5000;
 const char* const SQL = "select n, ad from olcum_satirlari";
 
-struct Ortam {
-  tessaravondel_test::GeciciEv ev;
-  tessaravondel_test::KaydedenUygulama u{uygulama_kurucusu().al(), uygulama_yapilandirmasi()};
-
-  Ortam() {
-    ::setenv("NODE_OPTIONS", "--conditions=benzetim", 1);
-    ::setenv("TSVDL_BENZETIM_DIZIN", (ev.kok() / "db").c_str(), 1);
-    auto& app = u.uygulama;
-    app.durum<baglantilar::BaglantilarDurum>().kimlik_ayarla(std::make_shared<tessaravondel_test::BellekDeposu>());
-    app.durum<sidecar::SidecarDurum>().komut_ezme = {
-        "node", fs::canonical(fs::path(TSVDL_KAYNAK) / "sidecar/index.mjs").string()};
-    BaglantiTanim t{.ad = "B", .host = "localhost", .port = 1521, .servis = "TSVDL", .kullanici = "hr", .tip = "dev",
-                    .rol = "normal", .baglanti_turu = "servis", .tns_yol = {}, .grup = {}};
-    if (auto r = baglantilar::baglanti_kaydet(app, t, "hr", std::nullopt); !r) dur("baglanti_kaydet", r.error());
-    if (auto r = baglanti_komutlari::baglanti_ac(app, "B", std::nullopt); !r) dur("baglanti_ac", r.error());
-    auto& sc = app.durum<sidecar::SidecarDurum>();
-    if (auto r = sidecar::sidecar_cagir(sc, "sorgula", {{"ad", "B"}, {"sql", "create table olcum_satirlari (n number(10), ad varchar2(40))"}}); !r)
-      dur("create", r.error());
-    for (int bas = 1; bas <= SATIR; bas += 100'000) {
-      json satirlar = json::array();
-      for (int i = bas; i < bas + 100'000; ++i) satirlar.push_back(json::array({std::to_string(i), "satır " + std::to_string(i)}));
-      if (auto r = sidecar::sidecar_cagir(sc, "topluEkle",
-                                          {{"ad", "B"}, {"sql", "insert into olcum_satirlari values (:1, :2)"}, {"satirlar", satirlar}},
-                                          std::nullopt);
-          !r)
-        dur("topluEkle", r.error());
-    }
-    if (auto r = sidecar::sidecar_cagir(sc, "tamamla", {{"ad", "B"}}); !r) dur("tamamla", r.error());
-  }
-  ~Ortam() { sidecar::sidecar_kapat(u.uygulama.durum<sidecar::SidecarDurum>()); }
+struct Ortam : tsvdl_bench::OlcumOrtami {
+  Ortam() : OlcumOrtami(SATIR) {}
 };
 
 std::unique_ptr<Ortam> g_ortam;

@@ -1,32 +1,13 @@
 // The same work as sidecar_bench, driven from Node over the same pipe: the difference between
 // the two is what the C++ client costs.   node bench/sidecar_node.mjs
-import { spawn } from 'node:child_process';
 import fs from 'node:fs';
 import os from 'node:os';
 import path from 'node:path';
-import readline from 'node:readline';
+import { cocukBaslat } from './ortak.mjs';
 
 const kok = path.resolve(path.dirname(new URL(import.meta.url).pathname), '..');
 const dizin = fs.mkdtempSync(path.join(os.tmpdir(), 'tsvdl-bench-node-'));
-const cocuk = spawn('node', [path.join(kok, 'sidecar/index.mjs')], {
-  env: { ...process.env, NODE_OPTIONS: '--conditions=benzetim', TSVDL_BENZETIM_DIZIN: dizin },
-  stdio: ['pipe', 'pipe', 'ignore'],
-});
-const bekleyen = new Map();
-let no = 0;
-readline.createInterface({ input: cocuk.stdout }).on('line', (s) => {
-  const y = JSON.parse(s);
-  const b = bekleyen.get(y.id);
-  bekleyen.delete(y.id);
-  if (y.hata) b.red(new Error(y.hata));
-  else b.coz(y.sonuc);
-});
-const cagir = (metod, params) =>
-  new Promise((coz, red) => {
-    const id = ++no;
-    bekleyen.set(id, { coz, red });
-    cocuk.stdin.write(JSON.stringify({ id, metod, params }) + '\n');
-  });
+const { cagir, bitir } = cocukBaslat(path.join(kok, 'sidecar/index.mjs'), dizin);
 
 const hr = { kullanici: 'hr', sifre: 'hr', baglantiDizesi: 'localhost:1521/TSVDL' };
 for (let i = 0; i < 8; i++) await cagir('baglan', { ...hr, ad: `B${i}` });
@@ -54,5 +35,5 @@ while (!r.bitti) {
   n += r.satirlar.length;
 }
 console.log(`streamed rows: ${((n * 1000) / (performance.now() - bas)).toFixed(0)}/s (${n} rows)`);
-cocuk.kill();
+await bitir();
 fs.rmSync(dizin, { recursive: true, force: true });

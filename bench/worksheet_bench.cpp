@@ -9,6 +9,7 @@
 #include <filesystem>
 #include <memory>
 
+#include "olcum_ortami.hpp"
 #include "destek/basliksiz.hpp"
 #include "destek/bellek_deposu.hpp"
 #include "destek/gecici_ev.hpp"
@@ -27,39 +28,10 @@ namespace fs = std::filesystem;
 constexpr int SATIR = 100'000;
 constexpr int SAYFA = 500;
 
-void dur(const char* ne, const std::string& hata) {
-  std::fprintf(stderr, "%s: %s\n", ne, hata.c_str());
-  std::abort();
-}
+using tsvdl_bench::dur;
 
-struct Ortam {
-  tessaravondel_test::GeciciEv ev;
-  tessaravondel_test::KaydedenUygulama u{uygulama_kurucusu().al(), uygulama_yapilandirmasi()};
-
-  Ortam() {
-    ::setenv("NODE_OPTIONS", "--conditions=benzetim", 1);
-    ::setenv("TSVDL_BENZETIM_DIZIN", (ev.kok() / "db").c_str(), 1);
-    auto& app = u.uygulama;
-    app.durum<baglantilar::BaglantilarDurum>().kimlik_ayarla(std::make_shared<tessaravondel_test::BellekDeposu>());
-    app.durum<sidecar::SidecarDurum>().komut_ezme = {
-        "node", fs::canonical(fs::path(TSVDL_KAYNAK) / "sidecar/index.mjs").string()};
-    BaglantiTanim t{.ad = "B", .host = "localhost", .port = 1521, .servis = "TSVDL", .kullanici = "hr", .tip = "dev",
-                    .rol = "normal", .baglanti_turu = "servis", .tns_yol = {}, .grup = {}};
-    if (auto r = baglantilar::baglanti_kaydet(app, t, "hr", std::nullopt); !r) dur("baglanti_kaydet", r.error());
-    if (auto r = baglanti_komutlari::baglanti_ac(app, "B", std::nullopt); !r) dur("baglanti_ac", r.error());
-    auto& sc = app.durum<sidecar::SidecarDurum>();
-    if (auto r = sidecar::sidecar_cagir(sc, "sorgula", {{"ad", "B"}, {"sql", "create table olcum_satirlari (n number(10), ad varchar2(40))"}}); !r)
-      dur("create", r.error());
-    json satirlar = json::array();
-    for (int i = 1; i <= SATIR; ++i) satirlar.push_back(json::array({std::to_string(i), "satır " + std::to_string(i)}));
-    if (auto r = sidecar::sidecar_cagir(sc, "topluEkle",
-                                        {{"ad", "B"}, {"sql", "insert into olcum_satirlari values (:1, :2)"}, {"satirlar", satirlar}},
-                                        std::nullopt);
-        !r)
-      dur("topluEkle", r.error());
-    if (auto r = sidecar::sidecar_cagir(sc, "tamamla", {{"ad", "B"}}); !r) dur("tamamla", r.error());
-  }
-  ~Ortam() { sidecar::sidecar_kapat(u.uygulama.durum<sidecar::SidecarDurum>()); }
+struct Ortam : tsvdl_bench::OlcumOrtami {
+  Ortam() : OlcumOrtami(SATIR) {}
 };
 
 // Made at the first benchmark's start, ended after the run: its home goes with it.
