@@ -642,7 +642,7 @@ function AgacMenusu({ menu, baglanti, kapat, cb, ddlAl, mesaj }: MenuOzellikleri
         'tablo-sil': () => cagir(cb.onTabloSil, o.owner, o.ad),
         'mview-refresh': () => cagir(cb.onMviewRefresh, o.owner, o.ad),
         'mview-log': () => cagir(cb.onMviewLog, o.owner),
-        'spec-ac': () => cagir(cb.onObjeAc, o.owner, 'PACKAGE', o.ad, undefined),
+        'paket-basi-ac': () => cagir(cb.onObjeAc, o.owner, 'PACKAGE', o.ad, undefined),
         'body-ac': () => cagir(cb.onObjeAc, o.owner, 'PACKAGE BODY', o.ad, undefined),
         ac: () => cagir(cb.onObjeAc, o.owner, o.tip, o.ad, undefined),
       };

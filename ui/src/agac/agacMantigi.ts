@@ -223,7 +223,7 @@ export type MenuEylemi =
   | 'derle' | 'test-blogu' | 'bagimliliklar' | 'ddl-kopyala' | 'ddl-ac' | 'ad-kopyala' | 'favori'
   | 'disa-aktar' | 'veri-aktar' | 'indeks-ekle' | 'trigger-ekle' | 'kolon-ekle' | 'kisit-ekle'
   | 'check-ekle' | 'tablo-rename' | 'tablo-truncate' | 'tablo-sil' | 'mview-refresh' | 'mview-log'
-  | 'spec-ac' | 'body-ac' | 'ac';
+  | 'paket-basi-ac' | 'body-ac' | 'ac';
 
 export interface MenuMaddesi {
   anahtar: string;
@@ -273,7 +273,7 @@ export function objeMenusu(tip: string, favori: boolean): MenuMaddesi[] {
     ekle('mview.log-menu', 'mview-log');
   }
   if (tip === 'PACKAGE' || tip === 'PACKAGE BODY') {
-    ekle('agac.spec-ac', 'spec-ac');
+    ekle('agac.paket-basi-ac', 'paket-basi-ac');
     ekle('agac.body-ac', 'body-ac');
   }
   if (ACILIR.includes(tip)) ekle(tip === 'VIEW' ? 'agac.tanim-ac' : tip === 'INDEX' || tip === 'SYNONYM' ? 'agac.ddl-ac' : 'agac.kaynak-ac', 'ac');

@@ -26,7 +26,7 @@ export const AGAC_METINLERI: Record<string, MesajCifti> = {
   'agac.favori-cikarildi': ['{0} removed from favorites', '{0} favorilerden çıkarıldı'],
   'agac.disa-aktar': ['Export…', 'Dışa aktar…'],
   'agac.veri-aktar': ['Import data…', 'Veri içe aktar…'],
-  'agac.spec-ac': ['Open specification', 'Spesifikasyonu aç'],
+  'agac.paket-basi-ac': ['Open specification', 'Spesifikasyonu aç'],
   'agac.body-ac': ['Open body', 'Gövdeyi aç'],
   'agac.tanim-ac': ['Open definition', 'Tanımı aç'],
   'agac.kaynak-ac': ['Open source', 'Kaynağı aç'],
