@@ -157,6 +157,19 @@ export async function baglantilariEkle(p, tanimlar) {
   );
 }
 
+/**
+ * Settings as another window (the settings window) changes them: the stored record, then the
+ * bridge's notice to the main window.
+ */
+export async function ayarlariDegistir(p, kismi) {
+  await p.sayfa.evaluate((kismi) => {
+    const eski = JSON.parse(localStorage.getItem('ayarlar') ?? '{}');
+    localStorage.setItem('ayarlar', JSON.stringify({ ...eski, ...kismi }));
+  }, kismi);
+  const yanit = await p.slot('olayYay', 'tsvdl-ayar-koprusu', JSON.stringify({ tur: 'ayarlar', kaynak: 'e2e' }), 'main');
+  if (yanit !== '') throw new Error(`tsvdl-ayar-koprusu: ${yanit}`);
+}
+
 export async function kosullariKabulEt(sayfa, sureMs = 30000) {
   await bekle('kullanım koşulları', () => sayfa.evaluate(() => !!document.querySelector('.kosullar-diyalogu')), sureMs);
   await sayfa.click('.kosullar-onay input');

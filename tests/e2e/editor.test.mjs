@@ -5,7 +5,7 @@ import { test, before, after } from 'node:test';
 import assert from 'node:assert/strict';
 import fs from 'node:fs';
 import path from 'node:path';
-import { CIKTI, kosullariKabulEt, programiBaslat } from './destek.mjs';
+import { CIKTI, kosullariKabulEt, programiBaslat, ayarlariDegistir } from './destek.mjs';
 
 let p;
 
@@ -66,14 +66,7 @@ async function tus(...tuslar) {
   for (const t of tuslar.reverse()) await p.sayfa.keyboard.up(t);
 }
 
-// Settings as another window would change them: the stored record, then the bridge's notice.
-async function ayarla(kismi) {
-  await p.sayfa.evaluate((kismi) => {
-    const eski = JSON.parse(localStorage.getItem('ayarlar') ?? '{}');
-    localStorage.setItem('ayarlar', JSON.stringify({ ...eski, ...kismi }));
-  }, kismi);
-  assert.equal(await p.slot('olayYay', 'tsvdl-ayar-koprusu', JSON.stringify({ tur: 'ayarlar', kaynak: 'e2e' }), 'main'), '');
-}
+const ayarla = (kismi) => ayarlariDegistir(p, kismi);
 
 // The page's theme through its own button.
 async function temaYap(tema) {

@@ -7,7 +7,7 @@ import assert from 'node:assert/strict';
 import fs from 'node:fs';
 import os from 'node:os';
 import path from 'node:path';
-import { CIKTI, baglantilariEkle, kosullariKabulEt, pencereSayfasi, programiBaslat } from './destek.mjs';
+import { CIKTI, baglantilariEkle, kosullariKabulEt, pencereSayfasi, programiBaslat, ayarlariDegistir } from './destek.mjs';
 
 let p;
 let ev;
@@ -106,13 +106,7 @@ async function baglan(a) {
   }, 30000);
 }
 
-async function ayarla(kismi) {
-  await sayfa().evaluate((kismi) => {
-    const a = JSON.parse(localStorage.getItem('ayarlar') ?? '{}');
-    localStorage.setItem('ayarlar', JSON.stringify({ ...a, ...kismi }));
-  }, kismi);
-  await p.slot('olayYay', 'tsvdl-ayar-koprusu', JSON.stringify({ tur: 'ayarlar', kaynak: 'e2e' }), 'main');
-}
+const ayarla = (kismi) => ayarlariDegistir(p, kismi);
 
 before(async () => {
   ev = fs.mkdtempSync(path.join(os.tmpdir(), 'tsvdl-e2e-ev-'));

@@ -7,7 +7,7 @@ import assert from 'node:assert/strict';
 import fs from 'node:fs';
 import os from 'node:os';
 import path from 'node:path';
-import { CIKTI, baglantilariEkle, kosullariKabulEt, programiBaslat } from './destek.mjs';
+import { CIKTI, baglantilariEkle, kosullariKabulEt, programiBaslat, ayarlariDegistir } from './destek.mjs';
 
 let p;
 let arizaDosyasi;
@@ -94,14 +94,7 @@ before(async () => {
   await ayarla({ kisayolProfili: 'tessaravondel' });
 });
 
-// Settings as the settings window changes them: the stored record, then the bridge's notice.
-async function ayarla(kismi) {
-  await sayfa().evaluate((kismi) => {
-    const a = JSON.parse(localStorage.getItem('ayarlar') ?? '{}');
-    localStorage.setItem('ayarlar', JSON.stringify({ ...a, ...kismi }));
-  }, kismi);
-  await p.slot('olayYay', 'tsvdl-ayar-koprusu', JSON.stringify({ tur: 'ayarlar', kaynak: 'e2e' }), 'main');
-}
+const ayarla = (kismi) => ayarlariDegistir(p, kismi);
 
 after(async () => {
   await p?.kapat();
