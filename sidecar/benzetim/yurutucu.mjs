@@ -184,6 +184,9 @@ export function sqliteHatasi(e, sql, o, ipucu = {}) {
     return oraHatasi(b > a ? 913 : 947);
   }
   if ((r = /^near "([^"]*)": syntax error/.exec(m))) {
+    // a function of a supplied package called in SQL (DBMS_LOB.GETLENGTH(c)): Oracle runs it,
+    // the simulation cannot
+    if (/\b(?:DBMS|UTL)_\w+\s*\.\s*\w+\s*\(/i.test(sql.replace(/'(?:[^']|'')*'/g, "''").replace(/"[^"]*"/g, '""'))) return oraHatasi(3001);
     const konum = r[1] ? yer(r[1]) : sql.length;
     return oraHatasi(konum === 0 && r[1] ? 900 : 933, { offset: konum });
   }
