@@ -157,6 +157,23 @@ describe('main window', () => {
     const sekmeler = () => [...kap.querySelectorAll('[role="tablist"] .sekme-baslik')].map((e) => e.textContent);
     const kayitli = () => JSON.parse(localStorage.getItem('acik-worksheetler') ?? '[]') as { baslik: string; icerik: string; wsId: number }[];
 
+    it('opens the files handed to the program once the tabs exist, again after each event, and says why one was not read', async () => {
+      await ac();
+      expect(komutlar('bekleyen_dosyalari_al')).toHaveLength(1);
+      await yanitla('bekleyen_dosyalari_al', [
+        { yol: '/t/a.sql', ad: 'a.sql', icerik: 'select 1 from dual' },
+        { yol: '/t/b.xlsx', ad: 'b.xlsx', hata: 'not a text file' },
+      ]);
+      expect(sekmeler()).toEqual(['Welcome', 'Worksheet 1', 'a.sql']);
+      expect(kartlar()).toEqual(['b.xlsx: not a text file']);
+      // Nothing more is asked until the back end says files wait again.
+      expect(komutlar('bekleyen_dosyalari_al')).toHaveLength(1);
+      await olayGelsin('bekleyen-dosyalar', null);
+      expect(komutlar('bekleyen_dosyalari_al')).toHaveLength(2);
+      await yanitla('bekleyen_dosyalari_al', [{ yol: '/t/a.sql', ad: 'a.sql', icerik: 'select 1 from dual' }, { yol: '/t/c.sql', ad: 'c.sql', icerik: '' }]);
+      expect(sekmeler()).toEqual(['Welcome', 'Worksheet 1', 'a.sql', 'c.sql']);
+    });
+
     it('restores the saved worksheets and writes them back at once on the flush event', async () => {
       localStorage.setItem(
         'acik-worksheetler',

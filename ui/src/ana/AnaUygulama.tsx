@@ -1,8 +1,8 @@
 // The main window: top bar, the code editor, the status bar, notification cards and the update
 // dialogs, and the window's answers to menu actions, shortcuts and back-end events.
 import { useCallback, useEffect, useMemo, useRef, useState } from 'react';
-import { anaPencereyiOneGetir, dosyaAc, ekPencereAc, olcumKaydet, uzunIsIptal, uzunIsler, wsPencereleriKapat } from '../api/komutlar';
-import { cekirdekAl } from '../api/olay';
+import { anaPencereyiOneGetir, bekleyenDosyalariAl, dosyaAc, ekPencereAc, olcumKaydet, uzunIsIptal, uzunIsler, wsPencereleriKapat } from '../api/komutlar';
+import { bekleyenDosyaDinle, cekirdekAl } from '../api/olay';
 import { istekleriYanitla } from '../api/pencereArasi';
 import { useOlay } from '../api/useOlay';
 import { arkaUcAyarlariniIzle } from '../ayarlar/arkaUc';
@@ -262,6 +262,19 @@ export function AnaUygulama({ tema, guncelleyici }: AnaUygulamaOzellikleri) {
   useEffect(() => {
     sekmeler.baslat(ayarlar().oturumGeriYukle);
     void wsPencereleriKapat().catch(() => undefined);
+    // Files handed to the program wait in the back end until the tabs exist: taken once the
+    // event is heard (so none that arrives meanwhile is missed) and again after every event.
+    const bekleyenleriAc = () =>
+      void bekleyenDosyalariAl().then(
+        (liste) => {
+          const acilan = liste.filter((f) => f.hata === undefined);
+          for (const f of liste) if (f.hata !== undefined) mesajEkle(`${f.ad}: ${f.hata}`, 'hata');
+          if (acilan.length > 0) sekmeler.dosyalariAc(acilan.map((f) => ({ yol: f.yol, ad: f.ad, icerik: f.icerik ?? '' })));
+        },
+        () => undefined,
+      );
+    const bekleyenler = bekleyenDosyaDinle(bekleyenleriAc);
+    void bekleyenler.hazir.then(bekleyenleriAc);
     const bosalt = () => sekmeler.kayitBosalt();
     const gizlenince = () => document.visibilityState === 'hidden' && bosalt();
     document.addEventListener('visibilitychange', gizlenince);
@@ -277,6 +290,7 @@ export function AnaUygulama({ tema, guncelleyici }: AnaUygulamaOzellikleri) {
       window.removeEventListener('pagehide', bosalt);
       window.removeEventListener('beforeunload', bosalt);
       for (const b of birakmalar) b();
+      bekleyenler();
       bosalt();
     };
   }, [sekmeler]);

@@ -2,7 +2,7 @@
 // window's menus and shortcuts call while it is the active one.
 import './worksheet.css';
 import { Suspense, useCallback, useEffect, useLayoutEffect, useMemo, useRef, useState, type ComponentType } from 'react';
-import { dosyaAc, dosyaKaydet, tabloOlcu, uzunIsBaslat, wsKapat } from '../api/komutlar';
+import { dosyaAc, dosyaKaydet, olcumKaydet, tabloOlcu, uzunIsBaslat, wsKapat } from '../api/komutlar';
 import { arkaPlanaDevret, isBaslat, type DevirOrtami } from '../isler/devir';
 import { KestirimDiyalogu } from '../isler/KestirimDiyalogu';
 import { kestirimDenetle, type KestirimBilgisi, type KestirimSecimi } from '../isler/kestirimDenetimi';
@@ -460,6 +460,8 @@ export function Worksheet({
 
   // The toolbar drops labels by priority as it narrows; editor and results keep minimum heights
   // that follow the room left by the toolbar and the panels.
+  // How long the editor took to open, and whether a large file switched its heavy parts off.
+  const editorOlcumu = useCallback((etiket: string, ms: number, ayrinti: string) => void olcumKaydet(etiket, ms, ayrinti).catch(() => undefined), []);
   const cubukRef = useRef<HTMLDivElement>(null);
   useAracCubuguSeviyesi(cubukRef, 4);
   const kokRef = useRef<HTMLDivElement>(null);
@@ -583,6 +585,7 @@ export function Worksheet({
               onKirli={editorKirli}
               onDegisim={degisim}
               isaretler={durum.isaretler}
+              onOlcum={editorOlcumu}
               disKontrol={disKontrol}
               onArkaPlandaKos={bilgiRef.current.prod ? null : arkaPlandaKos}
               arkaPlanNeden={cevir('ws.arka-plan-prod')}
