@@ -48,7 +48,7 @@ import { bostaMesaji } from '../worksheet/bostaDenetci';
 import { bostaDenetcisi, islemDurumuKesin } from '../worksheet/ortam';
 import { useMenuMaddeleri, useWsBaglami } from '../worksheet/useMenuMaddeleri';
 import { useDepo } from '../ortak/depo';
-import { SekmeAlani, sekmeYoneticisi } from '../sekmeler';
+import { SekmeAlani, sekmeYoneticisi, WorksheetKutusu } from '../sekmeler';
 
 /** The idle checker's closed sessions go to the message list; returns what stops that. */
 function bostaBildirimi(): () => void {
@@ -433,7 +433,7 @@ export function AnaUygulama({ tema, guncelleyici }: AnaUygulamaOzellikleri) {
       </header>
       <ProdSerit baglanti={gosterilen} tanimlar={baglanti.tanimlar} commit={() => aktifWorksheet()?.commit()} rollback={() => aktifWorksheet()?.rollback()} />
       <div className="ana-govde">
-        <SolPanel cagrilar={solPanelCagrilari} />
+        <SolPanel cagrilar={solPanelCagrilari} worksheetler={<WorksheetKutusu yonetici={sekmeler} />} />
         <main className="ana-gorunum">
           <SekmeAlani yonetici={sekmeler} tema={tema.koyu ? 'koyu' : 'acik'} baglantilar={baglanti} Editor={EditorYeri} onImlec={imlecBildir} baglan={baglan} />
           <AltPanel gorunur={altPanel} goster={altPaneliGoster} />
