@@ -49,6 +49,7 @@ import { bostaDenetcisi, islemDurumuKesin } from '../worksheet/ortam';
 import { useMenuMaddeleri, useWsBaglami } from '../worksheet/useMenuMaddeleri';
 import { useDepo } from '../ortak/depo';
 import { SekmeAlani, sekmeYoneticisi } from '../sekmeler';
+import { kaynakAgacCagrilari, kaynakGorunumu, type KaynakOrtami } from './kaynakSekmeleri';
 import { Palet } from '../palet/Palet';
 
 /** The idle checker's closed sessions go to the message list; returns what stops that. */
@@ -390,13 +391,15 @@ export function AnaUygulama({ tema, guncelleyici }: AnaUygulamaOzellikleri) {
   const altPaneliGoster = useCallback(() => altPanelAyarla(true), []);
 
   // The tree and the Recent list open their statements in a new worksheet tab.
+  const kaynakOrtami = useMemo<KaynakOrtami>(() => ({ acici: sekmeler, aktifBaglanti: () => baglantiYoneticisi().al().aktif }), [sekmeler]);
   const solPanelCagrilari = useMemo<SolPanelCagrilari>(() => {
     const worksheetAc = ({ metin, baglanti, baslik }: WorksheetIstegi) => {
       sekmeler.worksheetAc({ metin, baglanti: baglanti ?? baglantiYoneticisi().al().aktif, baslik });
     };
     const ana = { onWorksheetAc: worksheetAc, onMesaj: (m: string) => mesajEkle(m, 'durum'), onOlcum: (o: string, ms: number, d: string) => void olcumKaydet(o, ms, d).catch(() => undefined) };
-    return { ...anaAgacCagrilari(ana, () => baglantiYoneticisi().al().aktif), onSonSqlAc: (sql) => worksheetAc({ metin: sql }), sqlMaskele: sifreMaskele };
-  }, []);
+    const agac = kaynakAgacCagrilari(kaynakOrtami, anaAgacCagrilari(ana, () => baglantiYoneticisi().al().aktif));
+    return { ...agac, onSonSqlAc: (sql) => worksheetAc({ metin: sql }), sqlMaskele: sifreMaskele };
+  }, [kaynakOrtami]);
 
   const temaMetni = cevir('ustbar.tema-ipucu');
   const ayarlarKaydi = useAyarlar();
@@ -431,7 +434,17 @@ export function AnaUygulama({ tema, guncelleyici }: AnaUygulamaOzellikleri) {
       <div className="ana-govde">
         <SolPanel cagrilar={solPanelCagrilari} />
         <main className="ana-gorunum">
-          <SekmeAlani yonetici={sekmeler} tema={tema.koyu ? 'koyu' : 'acik'} baglantilar={baglanti} Editor={EditorYeri} onImlec={imlecBildir} baglan={baglan} />
+          <SekmeAlani
+            yonetici={sekmeler}
+            tema={tema.koyu ? 'koyu' : 'acik'}
+            baglantilar={baglanti}
+            Editor={EditorYeri}
+            onImlec={imlecBildir}
+            baglan={baglan}
+            gorunum={(s, aktif) =>
+              kaynakGorunumu(s, aktif, { o: kaynakOrtami, baglantilar: baglanti, tema: tema.koyu ? 'koyu' : 'acik', Editor: EditorYeri, onImlec: imlecBildir, onObjeAc: solPanelCagrilari.onObjeAc })
+            }
+          />
           <AltPanel gorunur={altPanel} goster={altPaneliGoster} />
         </main>
       </div>
