@@ -71,6 +71,7 @@ try {
   await p.bekle('kapandı', async () => (await satirSayisi()) === 0);
 
   // Again, from the cache: click to text shown and painted.
+  const dbOnce = olcumler('kaynak_db').length;
   const bas = await p.sayfa.evaluate(() => performance.now());
   await p.sayfa.click(satir, { clickCount: 2 });
   await p.bekle('önbellekten', async () => (await satirSayisi()) >= SATIR, 60000);
@@ -79,6 +80,10 @@ try {
   console.log(`lines: ${await satirSayisi()}`);
   console.log(`open from cache, click to painted: ${(gosterildi - bas).toFixed(1)} ms (bar 1000 ms; includes the double click)`);
   console.log(`kaynak_ui measurement: ${ui[ui.length - 1]}`);
+
+  // The quiet database read that follows a cached open, and its comparison, are done first.
+  await p.bekle('tazelik', () => olcumler('kaynak_db').length > dbOnce, 60000);
+  await p.sayfa.evaluate(() => new Promise((coz) => requestIdleCallback(() => coz(), { timeout: 5000 })));
 
   // The contents panel: button to list painted.
   const panel = await p.sayfa.evaluate(

@@ -4,6 +4,7 @@ import { etkinDil } from '../ayarlar/etkinDil';
 import { cevir, objeTipiEtiketi } from '../dil/cevir';
 import { editorMetniCevirici } from '../editor/editorMetinleri';
 import { testBloguOlustur } from '../editor/testBlogu';
+import { sayfaOlayiYay } from '../cerceve/sayfaOlayi';
 import { hataMetni } from '../hata/hataMetni';
 import { DDL_TIPLERI, NORMAL_TIPLER, modu, sekmeBasligi, sekmeKimligi, type KaynakGirdisi } from './kaynakMantigi';
 
@@ -63,6 +64,18 @@ export function kaynakSekmesiAc(acici: GorunumAcici, girdi: KaynakGirdisi, bagla
     return g !== null && sekmeKimligi(g) === id;
   });
   return true;
+}
+
+declare module '../cerceve/sayfaOlayi' {
+  interface SayfaOlaylari {
+    /** A worksheet editor asks for the test block of the word at its cursor; the main window opens it. */
+    'tsvdl-test-blogu': { baglanti: string | null; kelime: string; onek: string };
+  }
+}
+
+/** The worksheet's side: asks the window for a test block in a new worksheet. */
+export function testBloguIste(baglanti: string | null, kelime: string, onek: string): void {
+  sayfaOlayiYay('tsvdl-test-blogu', { baglanti, kelime, onek });
 }
 
 export interface TestBloguKomutlari {
