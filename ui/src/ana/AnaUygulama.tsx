@@ -50,7 +50,6 @@ import { useMenuMaddeleri, useWsBaglami } from '../worksheet/useMenuMaddeleri';
 import { useDepo } from '../ortak/depo';
 import { SekmeAlani, sekmeYoneticisi } from '../sekmeler';
 import { kaynakAgacCagrilari, kaynakGorunumu, type KaynakOrtami } from './kaynakSekmeleri';
-import { worksheetTestBlogu } from '../kaynak';
 import { Palet } from '../palet/Palet';
 
 /** The idle checker's closed sessions go to the message list; returns what stops that. */
@@ -307,9 +306,6 @@ export function AnaUygulama({ tema, guncelleyici }: AnaUygulamaOzellikleri) {
         zoomKaydet(yuzde);
         zoomUygula(yuzde);
       }),
-      sayfaOlayiDinle('tsvdl-test-blogu', (d) =>
-        d && void worksheetTestBlogu(d.baglanti, d.kelime, d.onek, (baslik, metin) => sekmeler.worksheetAc({ metin, baglanti: d.baglanti, baslik }), (m) => mesajEkle(m, 'durum')),
-      ),
       sayfaOlayiDinle(JS_HATA_OLAYI, (detay) =>
         mesajEkle(cevir('uygulama.js-hata', ilkSatir(detay?.metin ?? '')), 'hata'),
       ),
