@@ -92,12 +92,13 @@ try {
         const dugme = document.querySelector('.sekme-bolmesi:not([hidden]) [data-eylem="kaynak-icerik"]');
         const t0 = performance.now();
         dugme.click();
+        const islendi = performance.now() - t0;
         const kanal = new MessageChannel();
-        kanal.port1.onmessage = () => coz({ ms: performance.now() - t0, uye: document.querySelectorAll('.sekme-bolmesi:not([hidden]) [data-uye]').length });
+        kanal.port1.onmessage = () => coz({ ms: performance.now() - t0, islendi, uye: document.querySelectorAll('.sekme-bolmesi:not([hidden]) [data-uye]').length });
         requestAnimationFrame(() => kanal.port2.postMessage(0));
       }),
   );
-  console.log(`contents panel built: ${panel.ms.toFixed(1)} ms (bar 50 ms), ${panel.uye} members listed`);
+  console.log(`contents panel built: ${panel.ms.toFixed(1)} ms (bar 50 ms; the click handled in ${panel.islendi.toFixed(1)} ms), ${panel.uye} members listed`);
 
   const sonuc = await p.sayfa.evaluate(
     (s) =>

@@ -531,10 +531,12 @@ function IcerikPaneli({
     for (const u of uyeler) say.set(u.ad.toUpperCase(), (say.get(u.ad.toUpperCase()) ?? 0) + 1);
     return say;
   }, [uyeler]);
+  // The row texts are looked up once for the list, not once per row (500 rows).
+  const metinler = useMemo(() => ({ satir: cevir('kaynak.uye-satir', '\u0000'), test: cevir('kaynak.test-ipucu') }), []);
   const satir = (u: Uye) => {
     const i = aranan ? u.ad.toLowerCase().indexOf(aranan) : -1;
     return (
-      <li key={`${u.ad}:${u.satir}`} className={aktif === u ? 'aktif' : undefined} title={`${u.ad} · ${cevir('kaynak.uye-satir', u.satir)}`} data-uye={u.ad}>
+      <li key={`${u.ad}:${u.satir}`} className={aktif === u ? 'aktif' : undefined} title={`${u.ad} · ${metinler.satir.replace('\u0000', String(u.satir))}`} data-uye={u.ad}>
         <button type="button" className="kaynak-uye" onClick={() => git(u)}>
           <span className={`kaynak-rozet ${u.tur === 'PROCEDURE' ? 'prc' : 'fn'}`}>{u.tur === 'PROCEDURE' ? 'PRC' : 'FN'}</span>
           {i >= 0 ? (
@@ -548,7 +550,7 @@ function IcerikPaneli({
           )}
           {(tekrar.get(u.ad.toUpperCase()) ?? 0) > 1 && <span className="kaynak-uye-satir">:{u.satir}</span>}
         </button>
-        <button type="button" className="kaynak-test" title={cevir('kaynak.test-ipucu')} data-eylem="kaynak-uye-test" onClick={() => test(u)}>
+        <button type="button" className="kaynak-test" title={metinler.test} data-eylem="kaynak-uye-test" onClick={() => test(u)}>
           ▶
         </button>
       </li>
