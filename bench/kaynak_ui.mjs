@@ -16,17 +16,11 @@ import { fileURLToPath } from 'node:url';
 
 if (process.env.TSVDL_PROGRAM) process.env.TSVDL_PROGRAM = path.resolve(process.env.TSVDL_PROGRAM);
 const { baglantilariEkle, kosullariKabulEt, programiBaslat } = await import('../tests/e2e/destek.mjs');
+const { ozet } = await import('./pencere_ortak.mjs');
 
 const KOK = path.resolve(path.dirname(fileURLToPath(import.meta.url)), '..');
 const SATIR = Number(process.argv[2] ?? 50001);
 const AD = `BENCH-${process.pid}`;
-
-function ozet(ad, ornekler) {
-  const s = [...ornekler].sort((a, b) => a - b);
-  const yuzde = (p) => s[Math.min(s.length - 1, Math.floor((p / 100) * s.length))];
-  const yaz = (x) => x.toFixed(1);
-  console.log(`${ad}: n=${s.length} median=${yaz(yuzde(50))} p95=${yaz(yuzde(95))} p99=${yaz(yuzde(99))} max=${yaz(s[s.length - 1])} ms`);
-}
 
 const ev = fs.mkdtempSync(path.join(os.tmpdir(), 'tsvdl-bench-ev-'));
 const benzetim = { NODE_OPTIONS: '--conditions=benzetim', TSVDL_BENZETIM_DIZIN: path.join(ev, 'db') };
