@@ -1,7 +1,8 @@
 // The source fetch on a package body of 50,001 lines, against the real sidecar script and the
-// simulated database: kaynak_getir from the database (with its cache write) beside the same rows
-// read through sidecar_cagir alone, from the catalogue's cache, and the cache write of that text
-// by itself. Medians of seven runs. Run from the build folder: bench/kaynak_bench
+// simulated database: kaynak_getir from the database beside the same rows read through
+// sidecar_cagir alone (the text is unchanged, as in the quiet check after a cached open, so its
+// cache write finds nothing to rewrite), from the catalogue's cache, and the cache write of a
+// changed text by itself. Medians of seven runs, the first two interleaved. Run from the build folder: bench/kaynak_bench
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
@@ -37,15 +38,21 @@ constexpr int TEKRAR = 7;
   std::exit(1);
 }
 
-double ortanca(const std::function<void()>& is) {
-  std::vector<double> v;
-  for (int i = 0; i < TEKRAR; ++i) {
-    const auto bas = Saat::now();
-    is();
-    v.push_back(std::chrono::duration<double, std::milli>(Saat::now() - bas).count());
-  }
+double sure(const std::function<void()>& is) {
+  const auto bas = Saat::now();
+  is();
+  return std::chrono::duration<double, std::milli>(Saat::now() - bas).count();
+}
+
+double orta(std::vector<double> v) {
   std::sort(v.begin(), v.end());
   return v[v.size() / 2];
+}
+
+double ortanca(const std::function<void()>& is) {
+  std::vector<double> v;
+  for (int i = 0; i < TEKRAR; ++i) v.push_back(sure(is));
+  return orta(std::move(v));
 }
 
 }  // namespace
@@ -91,18 +98,28 @@ int main() {
                  {"degiskenler", {{"o", "HR"}, {"n", "PKG_BUYUK"}, {"t", "PACKAGE BODY"}}},
                  {"maxSatir", 200000},
                  {"tampon", 5000}};
-  const double yalin_ms = ortanca([&] {
-    if (auto r = sidecar::sidecar_cagir(sc, "sorgula", ham); !r) dur("sorgula", r.error());
-  });
-  const double db_ms = ortanca([&] {
-    if (auto r = kaynak::kaynak_getir_gorevi(app, taze); !r || r->nereden != "db") dur("kaynak_getir db", r ? r->nereden : r.error());
-  });
+  // The plain read and the fetch alternate, so that a busy machine weighs on both alike.
+  std::vector<double> yalin, db_yolu;
+  for (int i = 0; i < TEKRAR; ++i) {
+    yalin.push_back(sure([&] {
+      if (auto r = sidecar::sidecar_cagir(sc, "sorgula", ham); !r) dur("sorgula", r.error());
+    }));
+    db_yolu.push_back(sure([&] {
+      if (auto r = kaynak::kaynak_getir_gorevi(app, taze); !r || r->nereden != "db") dur("kaynak_getir db", r ? r->nereden : r.error());
+    }));
+  }
+  const double yalin_ms = orta(yalin);
+  const double db_ms = orta(db_yolu);
   const double cache_ms = ortanca([&] {
     if (auto r = kaynak::kaynak_getir_gorevi(app, onbellek); !r || r->nereden != "cache")
       dur("kaynak_getir cache", r ? r->nereden : r.error());
   });
+  // Two texts in turn: an identical text is not written again, a changed one is.
+  const std::string degisik = ilk->icerik + "\n-- changed";
+  int n = 0;
   const double yazma_ms = ortanca([&] {
-    if (!kaynak::kaynak_onbellege_yaz(baglanti->db, "HR", "PACKAGE BODY", "PKG_BUYUK", ilk->icerik)) dur("yaz", "false");
+    if (!kaynak::kaynak_onbellege_yaz(baglanti->db, "HR", "PACKAGE BODY", "PKG_BUYUK", (n++ % 2) ? ilk->icerik : degisik))
+      dur("yaz", "false");
   });
 
   std::printf("kaynak_bench: %zu lines, %zu bytes, median of %d\n", satir, ilk->icerik.size(), TEKRAR);

@@ -25,6 +25,8 @@ Sonuc<std::optional<std::string>> eski_metin(sqlite::Baglanti& db, std::int64_t 
 Sonuc<void> yaz(sqlite::Baglanti& db, std::int64_t id, std::string_view metin) {
   auto eski = eski_metin(db, id);
   if (!eski) return hata(std::move(eski.error()));
+  // The same text again (a fresh read of an object nobody changed): the index already holds it.
+  if (*eski && **eski == metin) return {};
   if (*eski) {
     const ParametreDegeri p[] = {id, **eski};
     auto r = katalog::sqlite_calistir_parametreli(

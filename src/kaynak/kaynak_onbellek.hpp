@@ -21,8 +21,9 @@ Sonuc<std::string> kaynak_onbellekten_oku(sqlite::Baglanti& db, std::int64_t id)
 // Makes the text the cached source of the object: the earlier text's full-text entry is removed,
 // the text upserted and indexed, all in one transaction (a savepoint when the caller already
 // holds one). On any failure everything is rolled back, so the source table and its full-text
-// index never drift apart. True when the text was written; false when the object is not in the
-// catalogue or the write failed. Nothing is ever added to the objects.
+// index never drift apart. True when the catalogue holds the text afterwards (an identical cached
+// text is left as it is); false when the object is not in the catalogue or the write failed.
+// Nothing is ever added to the objects.
 bool kaynak_onbellege_yaz(sqlite::Baglanti& db, std::string_view owner, std::string_view tip, std::string_view obje,
                           std::string_view metin);
 

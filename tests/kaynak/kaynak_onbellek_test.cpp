@@ -69,6 +69,11 @@ TEST_F(KaynakOnbellek, YazilanMetinOkunurVeIndeksYalnizYeniKelimeleriTutar) {
   EXPECT_EQ(eslesen("ikinci"), std::vector<std::string>{"1"});
   EXPECT_TRUE(eslesen("eskikelime").empty());
   EXPECT_TRUE(eslesen("birinci").empty());
+  // The same text again leaves the row alone: its rowid's entry and the index stay as they are.
+  ASSERT_TRUE(db().calistir("CREATE TEMP TRIGGER yazilmaz BEFORE UPDATE ON main.kaynaklar BEGIN SELECT RAISE(ABORT, 'yazildi'); END;"
+                            "CREATE TEMP TRIGGER eklenmez BEFORE INSERT ON main.kaynaklar BEGIN SELECT RAISE(ABORT, 'yazildi'); END;"));
+  EXPECT_TRUE(kaynak::kaynak_onbellege_yaz(db(), "HR", "PACKAGE BODY", "PKG", "PACKAGE BODY pkg IS ikinci END;"));
+  ASSERT_TRUE(db().calistir("DROP TRIGGER yazilmaz; DROP TRIGGER eklenmez;"));
   // An object without an earlier text gets its first one; an empty text is a text too.
   EXPECT_TRUE(kaynak::kaynak_onbellege_yaz(db(), "HR", "VIEW", "V", ""));
   EXPECT_EQ(*kaynak::kaynak_onbellekten_oku(db(), 2), "");
