@@ -21,6 +21,8 @@ import { imlecleriKapat } from './imlec.mjs';
 import { kayitlilariKapat } from './anahtar_kilidi.mjs';
 import { saklanacakDeger } from './yurutucu.mjs';
 import { DIZI_TABLOSU, sonrakiDeger, simdikiDeger } from './dizi.mjs';
+import { TABLO_DEGISIM_TABLOLARI, TABLO_DEGISIM_SOZLUGU, TABLO_DEGISIM_YETKILI, tabloDegisimGorunumleri, gizliKolonAdi,
+} from './tablo_degisimi.mjs';
 import { oracleIslevleri } from './islevler.mjs';
 import { siraIslevleri } from './sira.mjs';
 import { planTablosuKur } from './plan.mjs';
@@ -195,6 +197,7 @@ class Ornek {
     this.sys.exec(KILIT_TABLOSU);
     this.sys.exec(SATIRNO_TABLOSU);
     this.sys.exec(DIZI_TABLOSU);
+    this.sys.exec(TABLO_DEGISIM_TABLOLARI);
     if (!this.sys.prepare('SELECT 1 FROM "PARAMETER$"').get()) {
       const ekle = this.sys.prepare('INSERT OR IGNORE INTO "PARAMETER$" VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?)');
       for (const [no, ad, tur, deger, varsayilan, oturum, sistem, aciklama] of parametreler(tanim)) {
@@ -329,11 +332,11 @@ const SOZLUK_GENEL = ['DUAL', 'ALL_OBJECTS', 'USER_OBJECTS', 'ALL_SOURCE', 'USER
   'USER_ERRORS', 'ALL_TAB_COLUMNS', 'USER_TAB_COLUMNS', 'ALL_TABLES', 'USER_TABLES', 'ALL_VIEWS',
   'USER_VIEWS', 'ALL_INDEXES', 'USER_INDEXES', 'ALL_USERS', 'ALL_SYNONYMS', 'USER_SYNONYMS', 'USER_SEGMENTS',
   'ALL_SEQUENCES', 'USER_SEQUENCES', 'ALL_CONSTRAINTS', 'USER_CONSTRAINTS', 'ALL_CONS_COLUMNS', 'USER_CONS_COLUMNS',
-  'ALL_IND_COLUMNS', 'USER_IND_COLUMNS'];
+  'ALL_IND_COLUMNS', 'USER_IND_COLUMNS', ...TABLO_DEGISIM_SOZLUGU];
 const SOZLUK_YETKILI = ['DBA_OBJECTS', 'DBA_SOURCE', 'DBA_ERRORS', 'DBA_TAB_COLUMNS', 'DBA_TABLES',
   'DBA_VIEWS', 'DBA_INDEXES', 'DBA_USERS', 'V$SESSION', 'GV$SESSION', 'V$INSTANCE', 'V$DATABASE', 'V$VERSION',
   'DBA_SYNONYMS', 'DBA_SEGMENTS', 'V$PARAMETER', 'V$PDBS', 'V$SESSION_LONGOPS', 'DBA_SEQUENCES', 'DBA_CONSTRAINTS',
-  'DBA_CONS_COLUMNS', 'DBA_IND_COLUMNS'];
+  'DBA_CONS_COLUMNS', 'DBA_IND_COLUMNS', ...TABLO_DEGISIM_YETKILI];
 export const SOZLUK = new Set([...SOZLUK_GENEL, ...SOZLUK_YETKILI]);
 
 
@@ -407,13 +410,20 @@ export class SunucuOturumu {
     const kisitlar = [];
     const indeksler = [];
     const tipler = new Map();
+    const ifadeSayisi = new Map();
     for (const sema of this.semaListesi.filter((x) => x !== 'SYS')) {
       for (const r of db.prepare(`SELECT type, name, tbl_name, sql FROM "${sema}".sqlite_master WHERE name NOT LIKE 'sqlite_%' AND sql IS NOT NULL`).all()) {
         if (r.type === 'table') {
           tipler.set(`${sema}.${r.name}`, new Map(db.prepare('SELECT name, type FROM pragma_table_info(?, ?)').all(r.name, sema).map((k) => [k.name, tipCoz(k.type)])));
           for (const k of tabloKisitlari(r.sql, r.name)) kisitlar.push({ ...k, sema, tablo: r.name });
         } else if (r.type === 'index') {
-          const kolonlar = db.prepare(`SELECT name FROM pragma_index_info(?, ?) ORDER BY seqno`).all(r.name, sema).map((k) => k.name);
+          // an expression stands for a hidden column of the table, numbered after its columns
+          const kolonSayisi = db.prepare('SELECT COUNT(*) FROM pragma_table_info(?, ?)').pluck().get(r.tbl_name, sema);
+          const gizli = (ifadeSayisi.get(`${sema}.${r.tbl_name}`) ?? 0);
+          let n = 0;
+          const kolonlar = db.prepare(`SELECT name FROM pragma_index_info(?, ?) ORDER BY seqno`).all(r.name, sema)
+            .map((k) => k.name ?? gizliKolonAdi(Number(kolonSayisi), gizli + ++n));
+          ifadeSayisi.set(`${sema}.${r.tbl_name}`, gizli + n);
           indeksler.push({ sema, ad: r.name, tablo: r.tbl_name, kolonlar, azalan: [] });
         }
       }
@@ -758,7 +768,8 @@ function sozlukGorunumleri(db, semalar) {
   });
   // statistics are those DBMS_STATS gathered last; a table never analysed has none
   kullaniciGorunumu('TABLES', 'OWNER', {
-    all: `SELECT n.OWNER, n.OBJECT_NAME AS TABLE_NAME, 'USERS' AS TABLESPACE_NAME, NULL AS CLUSTER_NAME, NULL AS IOT_NAME,
+    all: `SELECT n.OWNER, n.OBJECT_NAME AS TABLE_NAME, COALESCE((SELECT TABLESPACE_NAME FROM SYS."SEGTS$" ts WHERE ts.OWNER = n.OWNER
+      AND ts.NAME = n.OBJECT_NAME AND ts.TYPE = 'TABLE'), 'USERS') AS TABLESPACE_NAME, NULL AS CLUSTER_NAME, NULL AS IOT_NAME,
       'VALID' AS STATUS, 10 AS PCT_FREE, NULL AS PCT_USED, 1 AS INI_TRANS, 255 AS MAX_TRANS, 'YES' AS LOGGING,
       s.NUM_ROWS, s.BLOCKS, 0 AS EMPTY_BLOCKS, 0 AS AVG_SPACE, 0 AS CHAIN_CNT, s.AVG_ROW_LEN, '         1' AS DEGREE,
       '         1' AS INSTANCES, '    N' AS CACHE, 'ENABLED' AS TABLE_LOCK, s.SAMPLE_SIZE, s.LAST_ANALYZED, 'NO' AS PARTITIONED,
@@ -814,9 +825,14 @@ function sozlukGorunumleri(db, semalar) {
     kullanici: 'VIEW_NAME, TEXT_LENGTH, TEXT',
   });
   kullaniciGorunumu('INDEXES', 'OWNER', {
-    all: `SELECT OWNER, OBJECT_NAME AS INDEX_NAME, 'NORMAL' AS INDEX_TYPE, TABLO_SAHIBI AS TABLE_OWNER, TABLO_ADI AS TABLE_NAME,
-      'TABLE' AS TABLE_TYPE, BENZERSIZ AS UNIQUENESS, STATUS FROM SYS."NESNE$" WHERE OBJECT_TYPE = 'INDEX'`,
-    kullanici: 'INDEX_NAME, INDEX_TYPE, TABLE_OWNER, TABLE_NAME, TABLE_TYPE, UNIQUENESS, STATUS',
+    all: `SELECT n.OWNER, n.OBJECT_NAME AS INDEX_NAME, COALESCE(x.INDEX_TYPE, 'NORMAL') AS INDEX_TYPE, n.TABLO_SAHIBI AS TABLE_OWNER,
+      n.TABLO_ADI AS TABLE_NAME, 'TABLE' AS TABLE_TYPE, n.BENZERSIZ AS UNIQUENESS, COALESCE(x.COMPRESSION, 'DISABLED') AS COMPRESSION,
+      COALESCE(ts.TABLESPACE_NAME, 'USERS') AS TABLESPACE_NAME, n.STATUS, COALESCE(x.DEGREE, '1') AS DEGREE, 'NO' AS PARTITIONED,
+      COALESCE(x.VISIBILITY, 'VISIBLE') AS VISIBILITY
+      FROM SYS."NESNE$" n LEFT JOIN SYS."INDSEC$" x ON x.OWNER = n.OWNER AND x.INDEX_NAME = n.OBJECT_NAME
+      LEFT JOIN SYS."SEGTS$" ts ON ts.OWNER = n.OWNER AND ts.NAME = n.OBJECT_NAME AND ts.TYPE = 'INDEX'
+      WHERE n.OBJECT_TYPE = 'INDEX'`,
+    kullanici: 'INDEX_NAME, INDEX_TYPE, TABLE_OWNER, TABLE_NAME, TABLE_TYPE, UNIQUENESS, COMPRESSION, TABLESPACE_NAME, STATUS, DEGREE, PARTITIONED, VISIBILITY',
   });
   const kolonlar = semalar.map((s) => `SELECT '${s}' AS OWNER, m.name AS TABLE_NAME, p.name AS COLUMN_NAME,
       ORA_TIP_ADI(p.type) AS DATA_TYPE, ORA_TIP_UZUNLUK(p.type) AS DATA_LENGTH, ORA_TIP_HASSASIYET(p.type) AS DATA_PRECISION,
@@ -856,6 +872,7 @@ function sozlukGorunumleri(db, semalar) {
       DESCEND FROM temp."INDKOL_T"`,
     kullanici: 'INDEX_NAME, TABLE_NAME, COLUMN_NAME, COLUMN_POSITION, COLUMN_LENGTH, CHAR_LENGTH, DESCEND',
   });
+  tabloDegisimGorunumleri(db, g);
   g('ALL_USERS', 'SELECT NAME AS USERNAME, "USER#" AS USER_ID, CREATED FROM SYS."USER$"');
   g('DBA_USERS', `SELECT NAME AS USERNAME, "USER#" AS USER_ID, ACCOUNT_STATUS, NULL AS LOCK_DATE, NULL AS EXPIRY_DATE,
     'USERS' AS DEFAULT_TABLESPACE, 'TEMP' AS TEMPORARY_TABLESPACE, CREATED, 'DEFAULT' AS PROFILE FROM SYS."USER$"`);
