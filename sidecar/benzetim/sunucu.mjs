@@ -23,6 +23,8 @@ import { saklanacakDeger } from './yurutucu.mjs';
 import { DIZI_TABLOSU, sonrakiDeger, simdikiDeger } from './dizi.mjs';
 import { TABLO_DEGISIM_TABLOLARI, TABLO_DEGISIM_SOZLUGU, TABLO_DEGISIM_YETKILI, tabloDegisimGorunumleri, gizliKolonAdi,
 } from './tablo_degisimi.mjs';
+import { HESAP_TABLOLARI, HESAP_SOZLUGU, HESAP_YETKILI, hesapGorunumleri, rolleriAc } from './hesaplar.mjs';
+import { EK_NESNE_TABLOLARI, EK_NESNE_SOZLUGU, EK_NESNE_YETKILI, ekNesneGorunumleri } from './ek_nesneler.mjs';
 import { oracleIslevleri } from './islevler.mjs';
 import { siraIslevleri } from './sira.mjs';
 import { planTablosuKur } from './plan.mjs';
@@ -198,6 +200,8 @@ class Ornek {
     this.sys.exec(SATIRNO_TABLOSU);
     this.sys.exec(DIZI_TABLOSU);
     this.sys.exec(TABLO_DEGISIM_TABLOLARI);
+    this.sys.exec(HESAP_TABLOLARI);
+    this.sys.exec(EK_NESNE_TABLOLARI);
     if (!this.sys.prepare('SELECT 1 FROM "PARAMETER$"').get()) {
       const ekle = this.sys.prepare('INSERT OR IGNORE INTO "PARAMETER$" VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?)');
       for (const [no, ad, tur, deger, varsayilan, oturum, sistem, aciklama] of parametreler(tanim)) {
@@ -332,11 +336,11 @@ const SOZLUK_GENEL = ['DUAL', 'ALL_OBJECTS', 'USER_OBJECTS', 'ALL_SOURCE', 'USER
   'USER_ERRORS', 'ALL_TAB_COLUMNS', 'USER_TAB_COLUMNS', 'ALL_TABLES', 'USER_TABLES', 'ALL_VIEWS',
   'USER_VIEWS', 'ALL_INDEXES', 'USER_INDEXES', 'ALL_USERS', 'ALL_SYNONYMS', 'USER_SYNONYMS', 'USER_SEGMENTS',
   'ALL_SEQUENCES', 'USER_SEQUENCES', 'ALL_CONSTRAINTS', 'USER_CONSTRAINTS', 'ALL_CONS_COLUMNS', 'USER_CONS_COLUMNS',
-  'ALL_IND_COLUMNS', 'USER_IND_COLUMNS', ...TABLO_DEGISIM_SOZLUGU];
+  'ALL_IND_COLUMNS', 'USER_IND_COLUMNS', ...TABLO_DEGISIM_SOZLUGU, ...HESAP_SOZLUGU, ...EK_NESNE_SOZLUGU];
 const SOZLUK_YETKILI = ['DBA_OBJECTS', 'DBA_SOURCE', 'DBA_ERRORS', 'DBA_TAB_COLUMNS', 'DBA_TABLES',
   'DBA_VIEWS', 'DBA_INDEXES', 'DBA_USERS', 'V$SESSION', 'GV$SESSION', 'V$INSTANCE', 'V$DATABASE', 'V$VERSION',
   'DBA_SYNONYMS', 'DBA_SEGMENTS', 'V$PARAMETER', 'V$PDBS', 'V$SESSION_LONGOPS', 'DBA_SEQUENCES', 'DBA_CONSTRAINTS',
-  'DBA_CONS_COLUMNS', 'DBA_IND_COLUMNS', ...TABLO_DEGISIM_YETKILI];
+  'DBA_CONS_COLUMNS', 'DBA_IND_COLUMNS', ...TABLO_DEGISIM_YETKILI, ...HESAP_YETKILI, ...EK_NESNE_YETKILI];
 export const SOZLUK = new Set([...SOZLUK_GENEL, ...SOZLUK_YETKILI]);
 
 
@@ -390,6 +394,8 @@ export class SunucuOturumu {
     this.semaListesi = semalar;
     islevleriKaydet(db, this);
     sozlukGorunumleri(db, semalar.filter((s) => s !== 'SYS'));
+    hesapGorunumleri(db);
+    ekNesneGorunumleri(db, this);
     planTablosuKur(db);
   }
 
@@ -465,7 +471,7 @@ export class SunucuOturumu {
     const anahtar = `${this.ornek.nesil ?? 0}:${sys.prepare('PRAGMA data_version').pluck().get()}`;
     if (this.yetkiOkuma.anahtar !== anahtar) {
       const k = this.ornek.kullanici(this.kullanici);
-      const liste = (k?.YETKILER ?? '').split(',').filter(Boolean);
+      const liste = rolleriAc(sys, (k?.YETKILER ?? '').split(',').filter(Boolean));
       // a SYSDBA logon has the DBA role however the account's grants change
       this.yetkiOkuma = { anahtar, liste: this.sysdba ? [...liste, 'DBA'] : liste };
     }
@@ -874,6 +880,4 @@ function sozlukGorunumleri(db, semalar) {
   });
   tabloDegisimGorunumleri(db, g);
   g('ALL_USERS', 'SELECT NAME AS USERNAME, "USER#" AS USER_ID, CREATED FROM SYS."USER$"');
-  g('DBA_USERS', `SELECT NAME AS USERNAME, "USER#" AS USER_ID, ACCOUNT_STATUS, NULL AS LOCK_DATE, NULL AS EXPIRY_DATE,
-    'USERS' AS DEFAULT_TABLESPACE, 'TEMP' AS TEMPORARY_TABLESPACE, CREATED, 'DEFAULT' AS PROFILE FROM SYS."USER$"`);
 }

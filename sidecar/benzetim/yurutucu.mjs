@@ -29,6 +29,8 @@ import {
   kisitEkle, kolonEkle, kolonDegistir, indeksSecenekleri, indeksOgeleri, indeksAyrintisiYaz, tablespaceDenetle, tablespaceYaz,
   tetikleyiciBasligi, tetikleyiciYaz, nesneYetkisi, diziDegistir, dusurulenleriTemizle,
 } from './tablo_degisimi.mjs';
+import { kullaniciOlustur, rolOlustur, sistemYetkisi } from './hesaplar.mjs';
+import { mviewOlustur, dbLinkOlustur, dizinOlustur, dizinYetkisi } from './ek_nesneler.mjs';
 
 export function bekle(ms, sinyal) {
   return new Promise((coz, reddet) => {
@@ -987,6 +989,22 @@ async function olustur(o, sql, t, sinyal) {
     nesneEkle(sys, { sahip: sema, ad, tur: 'SEQUENCE' });
     return { tur: 'ddl' };
   }
+  if (tur === 'MATERIALIZED' && kelimeMi(t[i + 1], 'VIEW') && !yenile) {
+    const tabloyuSorgudanYap = async (sema, ad, sorgu) => {
+      await dogrudan(o, `CREATE TABLE "${sema}"."${ad}" AS ${cevir(sorgu, { sozluk: SOZLUK }).sqlite}`, sql, sinyal);
+    };
+    const { sema, ad } = await mviewOlustur(o, sql, t, i + 2, { kendiSemasiMi, ortukCommit, tabloyuSorgudanYap });
+    nesneEkle(o.ornek.sys, { sahip: sema, ad, tur: 'TABLE' });
+    nesneEkle(o.ornek.sys, { sahip: sema, ad, tur: 'MATERIALIZED VIEW' });
+    return { tur: 'ddl' };
+  }
+  if (!yenile && (tur === 'DATABASE' || ((tur === 'PUBLIC' || tur === 'SHARED') && kelimeMi(t[i + 1], 'DATABASE', 'PUBLIC')))) {
+    await ortukCommit(o);
+    return dbLinkOlustur(o, t, i, { nesneEkle });
+  }
+  if (tur === 'DIRECTORY') { await ortukCommit(o); return dizinOlustur(o, t, i + 1, yenile, { nesneEkle }); }
+  if (tur === 'USER' && !yenile) { await ortukCommit(o); return kullaniciOlustur(o, t.slice(i - 1)); }
+  if (tur === 'ROLE' && !yenile) { await ortukCommit(o); return rolOlustur(o, t.slice(i - 1)); }
   if (tur === 'SEQUENCE' || tur === 'SYNONYM' || tur === 'USER' || tur === 'ROLE' || tur === 'GLOBAL' || tur === 'MATERIALIZED') {
     throw oraHatasi(3001);
   }
@@ -1161,18 +1179,10 @@ function yetkiVer(o, t) {
   const kime = t.findIndex((x) => kelimeMi(x, 'TO', 'FROM'));
   if (kime < 0) throw oraHatasi(905);
   // object grants are kept for the dictionary; queries do not check them
-  if (t.slice(1, kime).some((x) => kelimeMi(x, 'ON'))) return nesneYetkisi(o, t);
-  if (!o.yetkiliMi('DBA')) throw oraHatasi(1031);
-  const yetki = t.slice(1, kime).map((x) => x.deger ?? x.v).join(' ');
-  const ad = adi(t[kime + 1]);
-  const k = o.ornek.kullanici(ad);
-  if (!k) throw oraHatasi(1918, { args: [ad] });
-  const liste = new Set((k.YETKILER ?? '').split(',').filter(Boolean));
-  for (const y of yetki.split(/\s*,\s*/)) {
-    if (kelimeMi(t[0], 'GRANT')) liste.add(y); else liste.delete(y);
-  }
-  o.ornek.sys.prepare('UPDATE "USER$" SET YETKILER = ? WHERE NAME = ?').run([...liste].join(','), ad);
-  return { tur: 'ddl' };
+  const on = t.slice(1, kime).findIndex((x) => kelimeMi(x, 'ON'));
+  if (on >= 0 && kelimeMi(t[on + 2], 'DIRECTORY')) return dizinYetkisi(o, t);
+  if (on >= 0) return nesneYetkisi(o, t);
+  return sistemYetkisi(o, t);
 }
 
 // One statement. `ic` marks statements run from inside a PL/SQL block (binds of the block may
