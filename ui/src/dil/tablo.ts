@@ -11,6 +11,8 @@ import { KATALOG_METINLERI } from './katalogMetinleri';
 import { ORA_METINLERI } from './oraMetinleri';
 import { ISLER_METINLERI } from './islerMetinleri';
 import { SEKME_METINLERI } from './sekmeMetinleri';
+import { SEMA_METINLERI } from './semaMetinleri';
+import { DESCRIBE_METINLERI } from './describeMetinleri';
 import type { MesajCifti } from './tipler';
 
 const GENEL: Record<string, MesajCifti> = {
@@ -253,4 +255,6 @@ export const MESAJ_TABLOSU: Readonly<Record<string, MesajCifti>> = Object.freeze
   ...AGAC_METINLERI,
   ...ISLER_METINLERI,
   ...SEKME_METINLERI,
+  ...SEMA_METINLERI,
+  ...DESCRIBE_METINLERI,
 });
