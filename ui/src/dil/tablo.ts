@@ -11,6 +11,7 @@ import { KATALOG_METINLERI } from './katalogMetinleri';
 import { ORA_METINLERI } from './oraMetinleri';
 import { ISLER_METINLERI } from './islerMetinleri';
 import { SEKME_METINLERI } from './sekmeMetinleri';
+import { YENI_OBJE_METINLERI } from './yeniObjeMetinleri';
 import { SEMA_METINLERI } from './semaMetinleri';
 import { DESCRIBE_METINLERI } from './describeMetinleri';
 import type { MesajCifti } from './tipler';
@@ -255,6 +256,7 @@ export const MESAJ_TABLOSU: Readonly<Record<string, MesajCifti>> = Object.freeze
   ...AGAC_METINLERI,
   ...ISLER_METINLERI,
   ...SEKME_METINLERI,
+  ...YENI_OBJE_METINLERI,
   ...SEMA_METINLERI,
   ...DESCRIBE_METINLERI,
 });
