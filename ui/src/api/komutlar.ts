@@ -134,3 +134,43 @@ export interface WsSonucu {
   eskiOturum?: string;
   eskiSid?: string;
 }
+
+// --- table description and the DBA lookups it shares with the DDL dialogs ---
+
+/** A dictionary row as the sidecar delivers it: upper-case column names, numbers often as text. */
+export type SozlukSatiri = Record<string, unknown>;
+
+/** Everything `describe_getir` gathers about one table. */
+export interface TabloTanimi {
+  kolonlar: SozlukSatiri[];
+  kisitlar: SozlukSatiri[];
+  indeksler: SozlukSatiri[];
+  triggerlar: SozlukSatiri[];
+  grantlar: SozlukSatiri[];
+  istatistik: SozlukSatiri | null;
+  segment: SozlukSatiri | null;
+  partitionOzet: SozlukSatiri | null;
+  partitionlar: SozlukSatiri[];
+}
+
+export const describeGetir = (baglanti: string, owner: string, ad: string) =>
+  komut<'describe_getir', TabloTanimi>('describe_getir', { baglanti, owner, ad });
+
+/** The SID of one of the program's own sidecar sessions, by its session name; null when none. */
+export const oturumSidBul = (baglanti: string, oturum: string) =>
+  komut<'oturum_sid_bul', number | null>('oturum_sid_bul', { baglanti, oturum });
+
+/** Unfinished long operations of one session (0: of all), newest first. */
+export const dbaLongops = (baglanti: string, sid: number) =>
+  komut<'dba_longops', SozlukSatiri[]>('dba_longops', { baglanti, sid });
+
+export interface Bagimliliklar {
+  kullandiklari: SozlukSatiri[];
+  kullananlar: SozlukSatiri[];
+}
+
+/** What an object uses and what uses it (rows `OWNER`, `AD`, `TIP`). */
+export const dbaBagimlilik = (baglanti: string, owner: string, ad: string) =>
+  komut<'dba_bagimlilik', Bagimliliklar>('dba_bagimlilik', { baglanti, owner, ad });
+
+// --- end of the table description block ---

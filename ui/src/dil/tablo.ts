@@ -12,6 +12,7 @@ import { ORA_METINLERI } from './oraMetinleri';
 import { ISLER_METINLERI } from './islerMetinleri';
 import { SEKME_METINLERI } from './sekmeMetinleri';
 import { DIYALOG_METINLERI } from './diyalogMetinleri';
+import { SEMA_METINLERI } from './semaMetinleri';
 import type { MesajCifti } from './tipler';
 
 const GENEL: Record<string, MesajCifti> = {
@@ -255,4 +256,5 @@ export const MESAJ_TABLOSU: Readonly<Record<string, MesajCifti>> = Object.freeze
   ...ISLER_METINLERI,
   ...SEKME_METINLERI,
   ...DIYALOG_METINLERI,
+  ...SEMA_METINLERI,
 });
