@@ -21,6 +21,7 @@
 #include "nesne/nesne_komutlari.hpp"
 #include "oracle/oracle_komutlari.hpp"
 #include "performans/performans_komutlari.hpp"
+#include "sema/sema_komutlari.hpp"
 #include "uygulama/calistir.hpp"
 #include "uygulama/komutlar.hpp"
 #include "worksheet/worksheet_komutlari.hpp"
@@ -77,6 +78,7 @@ const Alan ALANLAR[] = {
     {"performans", performans_komutlari}, {"dba", dba_komutlari},       {"izleme", izleme_komutlari},
     {"export", export_komutlari},       {"git", git_komutlari},         {"eklentiler", eklentiler_komutlari},
     {"hata_raporu", hata_raporu_komutlari},
+    {"sema", sema_komutlari},
 };
 
 class KomutGovdeleri : public ::testing::TestWithParam<Alan> {};
