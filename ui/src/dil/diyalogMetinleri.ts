@@ -2,6 +2,13 @@
 import type { MesajCifti } from './tipler';
 
 export const DIYALOG_METINLERI: Record<string, MesajCifti> = {
+  'yeniobje.baslik': ['New {0}', 'Yeni {0}'],
+  'desc.k-kolon': ['Column', 'Kolon'],
+  'desc.k-tip': ['Type', 'Tip'],
+  'desc.k-uzunluk': ['Length', 'Uzunluk'],
+  'desc.k-varsayilan': ['Default', 'Varsayılan'],
+  'desc.yukleniyor': ['Loading…', 'Yükleniyor…'],
+
   'indeks.ad': ['Index name', 'İndeks adı'],
   'indeks.tablo': ['Table', 'Tablo'],
   'indeks.tablo-ipucu': ['table name, then Enter', 'tablo adı, sonra Enter'],

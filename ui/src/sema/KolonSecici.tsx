@@ -1,6 +1,7 @@
 // Chooses columns in an order: every column of the table with a box, and the chosen ones
 // numbered in the order they were ticked, each movable up and down.
 import { cevir } from '../dil/cevir';
+import './diyaloglar.css';
 
 export interface KolonSeciciOzellikleri {
   baslik: string;
@@ -33,7 +34,7 @@ export function KolonSecici({ baslik, siraBasligi, kolonlar, secili, degisti, yu
       <fieldset className="kolon-secici-liste">
         <legend>{baslik}</legend>
         {yukleniyor ? (
-          <div className="kolon-secici-not">{cevir('ortak.yukleniyor')}</div>
+          <div className="kolon-secici-not">{cevir('desc.yukleniyor')}</div>
         ) : kolonlar.length === 0 ? (
           <div className="kolon-secici-not">{cevir('indeks.kolon-yok')}</div>
         ) : (
