@@ -33,6 +33,7 @@ import { OnayDiyalogu } from '../baglanti/OnayDiyalogu';
 import { ProdSerit } from '../baglanti/ProdSerit';
 import { SolPanel, type SolPanelCagrilari } from '../baglanti/SolPanel';
 import { anaAgacCagrilari, type WorksheetIstegi } from '../solpanel/agacCagrilari';
+import { semaAgacCagrilari } from '../sema/agacEylemleri';
 import { useBaglantiBaslangici, useBaglantiDurumu } from '../baglanti/useBaglantilar';
 import { useKatalogSenkronu } from '../katalog/useKatalogSenkronu';
 import { hataBildirAc } from '../ortak/hataBildir';
@@ -390,7 +391,10 @@ export function AnaUygulama({ tema, guncelleyici }: AnaUygulamaOzellikleri) {
       sekmeler.worksheetAc({ metin, baglanti: baglanti ?? baglantiYoneticisi().al().aktif, baslik });
     };
     const ana = { onWorksheetAc: worksheetAc, onMesaj: (m: string) => mesajEkle(m, 'durum'), onOlcum: (o: string, ms: number, d: string) => void olcumKaydet(o, ms, d).catch(() => undefined) };
-    return { ...anaAgacCagrilari(ana, () => baglantiYoneticisi().al().aktif), onSonSqlAc: (sql) => worksheetAc({ metin: sql }), sqlMaskele: sifreMaskele };
+    const agac = anaAgacCagrilari(ana, () => baglantiYoneticisi().al().aktif);
+    // the table and sequence dialogs of the tree's menus
+    const sema = semaAgacCagrilari({ objeAc: (o, t, a) => agac.onObjeAc?.(o, t, a), mesaj: ana.onMesaj });
+    return { ...agac, ...sema, onSonSqlAc: (sql) => worksheetAc({ metin: sql }), sqlMaskele: sifreMaskele };
   }, []);
 
   const temaMetni = cevir('ustbar.tema-ipucu');

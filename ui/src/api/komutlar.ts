@@ -210,3 +210,9 @@ export const dbaBagimlilik = (baglanti: string, owner: string, ad: string) =>
   komut<'dba_bagimlilik', Bagimliliklar>('dba_bagimlilik', { baglanti, owner, ad });
 
 // --- end of the table description block ---
+
+// --- table dialogs and sequences ---
+
+/** A sequence's row of ALL_SEQUENCES (MIN_VALUE … LAST_NUMBER), or null when there is none. */
+export const sequenceGetir = (baglanti: string, owner: string, ad: string) =>
+  komut<'sequence_getir', Record<string, unknown> | null>('sequence_getir', { baglanti, owner, ad });

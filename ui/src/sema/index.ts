@@ -7,3 +7,16 @@ export { UzunIslemCubugu } from './UzunIslemCubugu';
 export { useUzunIslemler } from './useUzunIslemler';
 export { gercekSaat, komutKaynagi, sonrakiSatirlar, uzunIslemIzle, SID_GECIKMESI_MS, YOKLAMA_ARALIGI_MS } from './uzunIslem';
 export type { Saat, UzunIslemKaynagi } from './uzunIslem';
+// The table object dialogs, the table creation dialog and the sequence dialog, with their openers.
+export {
+  grantDiyalogunuAc, indeksDiyalogunuAc, kisitDiyalogunuAc, kolonDiyalogunuAc, sequenceDiyalogunuAc, tabloDiyalogunuAc, tetikleyiciDiyalogunuAc,
+} from './acicilar';
+export { GrantDiyalogu } from './GrantDiyalogu';
+export { IndeksDiyalogu } from './IndeksDiyalogu';
+export { KisitDiyalogu } from './KisitDiyalogu';
+export { KolonDiyalogu } from './KolonDiyalogu';
+export { SequenceDiyalogu } from './SequenceDiyalogu';
+export { TabloOlusturDiyalogu } from './TabloOlusturDiyalogu';
+export { TetikleyiciDiyalogu } from './TetikleyiciDiyalogu';
+export { KolonSecici } from './KolonSecici';
+export type { DiyalogGirdisi } from './diyalogOrtak';
