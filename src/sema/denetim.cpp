@@ -5,7 +5,9 @@
 #include <unicode/unistr.h>
 #include <unicode/utf8.h>
 
+#include <algorithm>
 #include <array>
+#include <vector>
 
 #include "cekirdek/mesajlar.hpp"
 #include "cekirdek/metin.hpp"
@@ -140,6 +142,74 @@ bool plsql_birimi_mi(std::string_view t) {
   return false;
 }
 
+// The system privileges and roles the new-object wizard's user and role forms offer.
+constexpr std::array<std::string_view, 15> SIHIRBAZ_YETKILERI = {
+    "CONNECT",          "RESOURCE",         "DBA",          "CREATE SESSION",  "CREATE TABLE",
+    "CREATE VIEW",      "CREATE PROCEDURE", "CREATE SEQUENCE", "CREATE SYNONYM", "CREATE TRIGGER",
+    "CREATE TYPE",      "CREATE JOB",       "CREATE DATABASE LINK", "UNLIMITED TABLESPACE", "SELECT ANY TABLE",
+};
+
+// A grant without ON that passes: privileges all from the wizard's list, or one quoted role,
+// then TO and quoted grantees, and nothing else. Quoted names cannot smuggle in a clause, and a
+// privilege outside the list (ANY PRIVILEGE, SYSDBA, …) or WITH ADMIN OPTION still needs the
+// worksheet. Read on the masked copy, so a comment or literal counts as white space; an unclosed
+// quote or any other character refuses.
+bool sihirbaz_yetkisi_mi(std::string_view m) {
+  struct Parca {
+    enum Tur { Kelime, Tirnakli, Virgul } tur;
+    std::string_view metin;
+  };
+  std::vector<Parca> p;
+  for (std::size_t i = 0; i < m.size();) {
+    if (const auto n = bosluk_boyu(m, i); n > 0) {
+      i += n;
+    } else if (m[i] == ',') {
+      p.push_back({Parca::Virgul, m.substr(i, 1)});
+      ++i;
+    } else if (m[i] == '"') {
+      const auto kapa = m.find('"', i + 1);
+      if (kapa == std::string_view::npos || kapa == i + 1) return false;
+      p.push_back({Parca::Tirnakli, m.substr(i, kapa + 1 - i)});
+      i = kapa + 1;
+    } else {
+      const auto bas = i;
+      while (i < m.size() && ((m[i] >= 'A' && m[i] <= 'Z') || (m[i] >= 'a' && m[i] <= 'z') || m[i] == '_')) ++i;
+      if (i == bas) return false;
+      p.push_back({Parca::Kelime, m.substr(bas, i - bas)});
+    }
+  }
+  const auto kelime = [&](std::size_t k, std::string_view w) { return k < p.size() && p[k].tur == Parca::Kelime && ascii_harfsiz_esit(p[k].metin, w); };
+  if (!kelime(0, "GRANT")) return false;
+  std::size_t to = 1;
+  while (to < p.size() && !kelime(to, "TO")) ++to;
+  if (to == 1 || to >= p.size()) return false;
+  // the privileges: one quoted role alone, or listed privileges separated by commas
+  if (p[1].tur == Parca::Tirnakli) {
+    if (to != 2) return false;
+  } else {
+    std::string yetki;
+    for (std::size_t k = 1; k <= to; ++k) {
+      if (k == to || p[k].tur == Parca::Virgul) {
+        if (std::find(SIHIRBAZ_YETKILERI.begin(), SIHIRBAZ_YETKILERI.end(), yetki) == SIHIRBAZ_YETKILERI.end()) return false;
+        yetki.clear();
+      } else if (p[k].tur == Parca::Kelime) {
+        if (!yetki.empty()) yetki.push_back(' ');
+        yetki.append(buyuk_harf(p[k].metin));
+      } else {
+        return false;
+      }
+    }
+  }
+  // the grantees: quoted names separated by commas, to the end
+  std::size_t k = to + 1;
+  for (;;) {
+    if (k >= p.size() || p[k].tur != Parca::Tirnakli) return false;
+    if (++k == p.size()) return true;
+    if (p[k].tur != Parca::Virgul) return false;
+    ++k;
+  }
+}
+
 std::unexpected<std::string> fiil_yok(std::string arguman) { return hata(ceviri_bicimle("sema.fiil-yok", {arguman})); }
 
 std::string tr(std::string_view anahtar) { return std::string(ceviri(anahtar, DIL_TURKCE.load(std::memory_order_relaxed))); }
@@ -164,6 +234,7 @@ Sonuc<void> fiil_denetimi(std::string_view calisacak) {
     Kelimeler hepsi(m);
     for (auto w = hepsi.sonraki(); !w.empty(); w = hepsi.sonraki())
       if (ascii_harfsiz_esit(w, "ON")) return {};
+    if (sihirbaz_yetkisi_mi(m)) return {};
     return fiil_yok(w1 + " (obje yetkisi disi)");
   }
   return fiil_yok(w1);

@@ -111,6 +111,24 @@ TEST(TekIfadeDenetimi, AcceptsOneStatementOfAnAllowedVerbAndRefusesTheRest) {
       {"GRANT DBA TO u", ret("sema.fiil-yok", "GRANT (obje yetkisi disi)")},
       {"GRANT CREATE SESSION TO u -- on", ret("sema.fiil-yok", "GRANT (obje yetkisi disi)")},
       {"revoke dba from u", ret("sema.fiil-yok", "REVOKE (obje yetkisi disi)")},
+      // the wizard's grants: its listed privileges or one quoted role, to quoted grantees only
+      {"GRANT CONNECT, RESOURCE, CREATE SESSION TO \"ALI\"", gecer("GRANT CONNECT, RESOURCE, CREATE SESSION TO \"ALI\"")},
+      {"grant select  any\ntable,unlimited tablespace to \"A\" , \"B\";", gecer("grant select  any\ntable,unlimited tablespace to \"A\" , \"B\"")},
+      {"GRANT \"OKUR\" TO \"ALI\", \"VELI\"", gecer("GRANT \"OKUR\" TO \"ALI\", \"VELI\"")},
+      {"GRANT /* x */ DBA TO \"ALI\" -- y", gecer("GRANT /* x */ DBA TO \"ALI\" -- y")},
+      {"GRANT DBA TO \"A\" WITH ADMIN OPTION", ret("sema.fiil-yok", "GRANT (obje yetkisi disi)")},
+      {"GRANT GRANT ANY PRIVILEGE TO \"A\"", ret("sema.fiil-yok", "GRANT (obje yetkisi disi)")},
+      {"GRANT CREATE SESSION, SYSDBA TO \"A\"", ret("sema.fiil-yok", "GRANT (obje yetkisi disi)")},
+      {"GRANT CREATE SESSION TO \"A\", u", ret("sema.fiil-yok", "GRANT (obje yetkisi disi)")},
+      {"GRANT CREATE SESSION TO \"A\",", ret("sema.fiil-yok", "GRANT (obje yetkisi disi)")},
+      {"GRANT CREATE SESSION, TO \"A\"", ret("sema.fiil-yok", "GRANT (obje yetkisi disi)")},
+      {"GRANT TO \"A\"", ret("sema.fiil-yok", "GRANT (obje yetkisi disi)")},
+      {"GRANT \"R1\", \"R2\" TO \"A\"", ret("sema.fiil-yok", "GRANT (obje yetkisi disi)")},
+      {"GRANT \"R1\" TO \"A", ret("sema.fiil-yok", "GRANT (obje yetkisi disi)")},
+      {"GRANT \"\" TO \"A\"", ret("sema.fiil-yok", "GRANT (obje yetkisi disi)")},
+      {"GRANT DBA TO \"A\" IDENTIFIED BY x", ret("sema.fiil-yok", "GRANT (obje yetkisi disi)")},
+      {"GRANT CREATE SESSION TO 'A'", ret("sema.fiil-yok", "GRANT (obje yetkisi disi)")},
+      {"REVOKE CONNECT FROM \"A\"", ret("sema.fiil-yok", "REVOKE (obje yetkisi disi)")},
   };
   denetle(sema::tek_ifade_denetimi, durumlar);
 }
