@@ -34,6 +34,7 @@ import { ProdSerit } from '../baglanti/ProdSerit';
 import { SolPanel, type SolPanelCagrilari } from '../baglanti/SolPanel';
 import { anaAgacCagrilari, type WorksheetIstegi } from '../solpanel/agacCagrilari';
 import { semaAgacCagrilari } from '../sema/agacEylemleri';
+import { YeniObjeMenusu, yeniObjeAc, type YeniObjeOrtami, type YeniObjeTuru } from '../sema';
 import { useBaglantiBaslangici, useBaglantiDurumu } from '../baglanti/useBaglantilar';
 import { useKatalogSenkronu } from '../katalog/useKatalogSenkronu';
 import { hataBildirAc } from '../ortak/hataBildir';
@@ -394,7 +395,10 @@ export function AnaUygulama({ tema, guncelleyici }: AnaUygulamaOzellikleri) {
     const agac = anaAgacCagrilari(ana, () => baglantiYoneticisi().al().aktif);
     // the table and sequence dialogs of the tree's menus
     const sema = semaAgacCagrilari({ objeAc: (o, t, a) => agac.onObjeAc?.(o, t, a), mesaj: ana.onMesaj });
-    return { ...agac, ...sema, onSonSqlAc: (sql) => worksheetAc({ metin: sql }), sqlMaskele: sifreMaskele };
+    // the new-object wizard and the dialogs it routes to, from a schema or a folder of the tree
+    const yeni: YeniObjeOrtami = { mesaj: ana.onMesaj, objeAc: (o, t, a) => agac.onObjeAc?.(o, t, a) };
+    const onYeniObje = (tur: string, owner: string) => void yeniObjeAc(tur as YeniObjeTuru, owner, yeni);
+    return { ...agac, ...sema, onYeniObje, onSonSqlAc: (sql) => worksheetAc({ metin: sql }), sqlMaskele: sifreMaskele };
   }, []);
 
   const temaMetni = cevir('ustbar.tema-ipucu');
@@ -407,6 +411,11 @@ export function AnaUygulama({ tema, guncelleyici }: AnaUygulamaOzellikleri) {
         <span className="uygulama-adi">Tessaravondel</span>
         <BaglantiSecici />
         <span className="esnek" />
+        <YeniObjeMenusu
+          bagli={baglanti.aktif !== null && baglanti.acik.includes(baglanti.aktif)}
+          worksheet={() => sekmeler.yeni()}
+          sec={(tur) => solPanelCagrilari.onYeniObje?.(tur, '')}
+        />
         <button type="button" className="ikon-dugme" data-eylem="tema" title={temaMetni} aria-label={temaMetni} onClick={tema.degistir}>
           <Ikon ad={tema.koyu ? 'gunes' : 'ay'} />
         </button>

@@ -7,7 +7,6 @@ export const YENI_OBJE_METINLERI: Record<string, MesajCifti> = {
   'yeni.baglanti-gerekli': ['Connect first — new objects are created in the connected schema.', 'Önce bağlan — yeni objeler bağlı şemada oluşturulur.'],
   'obje-tip.USER': ['USER', 'Kullanıcı'],
   'obje-tip.ROLE': ['ROLE', 'Rol'],
-  'yeniobje.baslik': ['Create {0}', '{0} oluştur'],
   'yeniobje.olustur': ['Create', 'Oluştur'],
   'yeniobje.degistir': ['Replace', 'Değiştir'],
   'yeniobje.olustu': ['{0} created: {1}', '{0} oluşturuldu: {1}'],

@@ -20,3 +20,10 @@ export { TabloOlusturDiyalogu } from './TabloOlusturDiyalogu';
 export { TetikleyiciDiyalogu } from './TetikleyiciDiyalogu';
 export { KolonSecici } from './KolonSecici';
 export type { DiyalogGirdisi } from './diyalogOrtak';
+// The new-object wizard, its opener and the top bar's menu.
+export { yeniObjeAc } from './yeniObjeAc';
+export type { YeniObjeOrtami } from './yeniObjeAc';
+export { YeniObjeMenusu } from './YeniObjeMenusu';
+export { YeniObjeSihirbazi, VARLIK_GECIKMESI_MS } from './YeniObjeSihirbazi';
+export type { SihirbazKomutlari, YeniObjeSihirbaziGirdisi } from './YeniObjeSihirbazi';
+export type { YeniObjeTuru } from './yeniObje';
