@@ -25,6 +25,19 @@ function nesneAdiOku(t, i, o) {
   return { sema: o.sema, ad: adi(t[i]), son: i + 1 };
 }
 
+// Tables, views, sequences, synonyms, programs, types, materialized views and jobs of a schema
+// share one namespace; a package's or a type's body goes with its specification, and indexes,
+// triggers and links have namespaces of their own.
+const AD_ALANI = ['TABLE', 'VIEW', 'SEQUENCE', 'SYNONYM', 'PROCEDURE', 'FUNCTION', 'PACKAGE', 'TYPE', 'MATERIALIZED VIEW', 'JOB'];
+
+/** Whether another kind of object of the schema's namespace holds the name. */
+export function adAlanindaVarMi(sys, sema, ad, tur) {
+  if (!AD_ALANI.includes(tur)) return false;
+  const yer = AD_ALANI.map(() => '?').join(', ');
+  return Boolean(sys.prepare(`SELECT 1 FROM "NESNE$" WHERE OWNER = ? AND OBJECT_NAME = ? AND OBJECT_TYPE IN (${yer}) AND OBJECT_TYPE <> ?`)
+    .get(sema, ad, ...AD_ALANI, tur));
+}
+
 function adAlinmis(sys, sema, ad) {
   return sys.prepare(`SELECT 1 FROM "NESNE$" WHERE OWNER = ? AND OBJECT_NAME = ? AND OBJECT_TYPE NOT IN ('PACKAGE BODY', 'TYPE BODY', 'INDEX')`).get(sema, ad);
 }

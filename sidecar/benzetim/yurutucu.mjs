@@ -30,6 +30,7 @@ import {
   tetikleyiciBasligi, tetikleyiciYaz, nesneYetkisi, diziDegistir, dusurulenleriTemizle,
 } from './tablo_degisimi.mjs';
 import { kullaniciOlustur, rolOlustur, sistemYetkisi } from './hesaplar.mjs';
+import { adAlanindaVarMi } from './ek_nesneler.mjs';
 import { mviewOlustur, dbLinkOlustur, dizinOlustur, dizinYetkisi } from './ek_nesneler.mjs';
 
 export function bekle(ms, sinyal) {
@@ -974,6 +975,7 @@ async function olustur(o, sql, t, sinyal) {
     const sys = o.ornek.sys;
     const var_ = sys.prepare('SELECT 1 FROM "NESNE$" WHERE OWNER = ? AND OBJECT_NAME = ? AND OBJECT_TYPE = ?').get(sema, ad, nesneTuru);
     if (var_ && !yenile) throw oraHatasi(955);
+    if (!var_ && adAlanindaVarMi(sys, sema, ad, nesneTuru)) throw oraHatasi(955);
     if (tur === 'TRIGGER') tetikleyiciYaz(sys, tetikleyiciBasligi(o, sql, t.slice(i), { sema, ad, son: son - i }));
     const kaynak = sql.slice(t[i].bas).replace(/\s*\/\s*$/, '');
     const satirlar = kaynak.split('\n');
