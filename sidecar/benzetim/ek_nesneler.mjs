@@ -10,10 +10,6 @@ import { oraHatasi } from './hatalar.mjs';
 import { tarihMetni, simdiUtc } from './bicim.mjs';
 
 export const EK_NESNE_TABLOLARI = `
-CREATE TABLE IF NOT EXISTS "SNAP$" (OWNER VARCHAR2(128), MVIEW_NAME VARCHAR2(128), QUERY CLOB,
-  REFRESH_METHOD VARCHAR2(8), REFRESH_MODE VARCHAR2(6), LAST_REFRESH_DATE DATE, PRIMARY KEY (OWNER, MVIEW_NAME));
-CREATE TABLE IF NOT EXISTS "LINK$" (OWNER VARCHAR2(128), DB_LINK VARCHAR2(128), USERNAME VARCHAR2(128),
-  HOST VARCHAR2(2000), CREATED DATE, PRIMARY KEY (OWNER, DB_LINK));
 CREATE TABLE IF NOT EXISTS "DIR$" (DIRECTORY_NAME VARCHAR2(128) PRIMARY KEY, DIRECTORY_PATH VARCHAR2(4000));
 CREATE TABLE IF NOT EXISTS "SCHEDULER$_JOB" (OWNER VARCHAR2(128), JOB_NAME VARCHAR2(128), JOB_CREATOR VARCHAR2(128),
   JOB_TYPE VARCHAR2(16), JOB_ACTION VARCHAR2(4000), START_DATE TIMESTAMP WITH TIME ZONE, REPEAT_INTERVAL VARCHAR2(4000),
@@ -77,8 +73,8 @@ export async function mviewOlustur(o, sql, t, i, { kendiSemasiMi, ortukCommit, t
   if (adAlinmis(sys, sema, ad)) throw oraHatasi(955);
   const sorgu = sql.slice(t[j + 1].bas).replace(/[\s;]+$/, '');
   await tabloyuSorgudanYap(sema, ad, sorgu);
-  const simdi = o.simdi();
-  sys.prepare('INSERT INTO "SNAP$" VALUES (?, ?, ?, ?, ?, ?)').run(sema, ad, sorgu, yontem, zaman, simdi);
+  // ALL_MVIEWS reads MVIEW$: refresh mode and method, built at once, refreshed completely now
+  sys.prepare('INSERT INTO "MVIEW$" VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?)').run(sema, ad, sorgu, zaman, yontem, 'IMMEDIATE', 'COMPLETE', o.simdi(), 'FRESH');
   return { sema, ad };
 }
 
@@ -118,10 +114,11 @@ export function dbLinkOlustur(o, t, i, { nesneEkle }) {
   const sahip = genel ? 'PUBLIC' : o.kullanici;
   if (genel ? !o.yetkiliMi('CREATE PUBLIC DATABASE LINK') : false) throw oraHatasi(1031);
   const sys = o.ornek.sys;
-  if (sys.prepare('SELECT 1 FROM "LINK$" WHERE OWNER = ? AND DB_LINK = ?').get(sahip, ad)) {
+  if (sys.prepare('SELECT 1 FROM "DBLINK$" WHERE OWNER = ? AND DB_LINK = ?').get(sahip, ad)) {
     throw oraHatasi(2011, { metin: 'duplicate database link name' });
   }
-  sys.prepare('INSERT INTO "LINK$" VALUES (?, ?, ?, ?, ?)').run(sahip, ad, kullanici, dize, o.simdi());
+  // ALL_DB_LINKS reads DBLINK$
+  sys.prepare('INSERT INTO "DBLINK$" VALUES (?, ?, ?, ?, ?)').run(sahip, ad, kullanici, dize, o.simdi());
   nesneEkle(sys, { sahip, ad, tur: 'DATABASE LINK' });
   return { tur: 'ddl' };
 }
@@ -317,20 +314,6 @@ export function zamanlayiciPaketi(nesneEkle) {
 export function ekNesneGorunumleri(db, o) {
   const g = (ad, sql) => db.exec(`CREATE TEMP VIEW "${ad}" AS ${sql}`);
   db.function('ORA_DBA_MI', () => (o.yetkiliMi('DBA') ? 1 : 0));
-  const mview = `SELECT OWNER, MVIEW_NAME, MVIEW_NAME AS CONTAINER_NAME, QUERY, LENGTH(QUERY) AS QUERY_LEN, 'N' AS UPDATABLE,
-    NULL AS UPDATE_LOG, NULL AS MASTER_ROLLBACK_SEG, NULL AS MASTER_LINK, 'N' AS REWRITE_ENABLED, 'GENERAL' AS REWRITE_CAPABILITY,
-    REFRESH_MODE, REFRESH_METHOD, 'IMMEDIATE' AS BUILD_MODE, 'NO' AS FAST_REFRESHABLE, 'COMPLETE' AS LAST_REFRESH_TYPE,
-    LAST_REFRESH_DATE, LAST_REFRESH_DATE AS LAST_REFRESH_END_TIME, 'FRESH' AS STALENESS, 'VALID' AS COMPILE_STATE,
-    'N' AS USE_NO_INDEX FROM SYS."SNAP$"`;
-  g('ALL_MVIEWS', mview);
-  g('DBA_MVIEWS', mview);
-  g('USER_MVIEWS', `SELECT * FROM (${mview}) WHERE OWNER = ORA_USER()`);
-  const baglanti = `SELECT OWNER, DB_LINK, USERNAME, HOST, CREATED, 'NO' AS HIDDEN, 'NO' AS SHARD_INTERNAL, 'YES' AS VALID,
-    'NO' AS INTRA_CDB FROM SYS."LINK$"`;
-  g('DBA_DB_LINKS', baglanti);
-  g('ALL_DB_LINKS', `SELECT * FROM (${baglanti}) WHERE OWNER IN (ORA_USER(), 'PUBLIC')`);
-  g('USER_DB_LINKS', `SELECT DB_LINK, USERNAME, NULL AS PASSWORD, HOST, CREATED, HIDDEN, SHARD_INTERNAL, VALID, INTRA_CDB
-    FROM (${baglanti}) WHERE OWNER = ORA_USER()`);
   const dizin = `SELECT 'SYS' AS OWNER, DIRECTORY_NAME, DIRECTORY_PATH, 0 AS ORIGIN_CON_ID FROM SYS."DIR$"`;
   g('DBA_DIRECTORIES', dizin);
   // a directory is listed to those who may use it
@@ -349,6 +332,6 @@ export function ekNesneGorunumleri(db, o) {
   g('USER_SCHEDULER_JOBS', `SELECT * FROM (${is}) WHERE OWNER = ORA_USER()`);
 }
 
-export const EK_NESNE_SOZLUGU = ['ALL_MVIEWS', 'USER_MVIEWS', 'ALL_DB_LINKS', 'USER_DB_LINKS', 'ALL_DIRECTORIES',
+export const EK_NESNE_SOZLUGU = ['ALL_DIRECTORIES',
   'ALL_SCHEDULER_JOBS', 'USER_SCHEDULER_JOBS'];
-export const EK_NESNE_YETKILI = ['DBA_MVIEWS', 'DBA_DB_LINKS', 'DBA_DIRECTORIES', 'DBA_SCHEDULER_JOBS'];
+export const EK_NESNE_YETKILI = ['DBA_DIRECTORIES', 'DBA_SCHEDULER_JOBS'];
