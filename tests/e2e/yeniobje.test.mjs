@@ -104,7 +104,8 @@ test('a view: the preview, the run, its source opens and the tree lists it', asy
   assert.equal(await onizleme(), 'CREATE OR REPLACE VIEW "HR"."E2E_GORUNUM" AS\nSELECT employee_id, last_name FROM employees');
   await p.sayfa.screenshot({ path: path.join(CIKTI, 'yeniobje-view.png') });
   await calistirVeKapanmasiniBekle();
-  await p.bekle('görünümün kaynağı', () => var_('.kaynak-sekmesi[data-kaynak="HR.VIEW.E2E_GORUNUM"]'), 30000);
+  // the tab shows the view's text as the database keeps it
+  await p.bekle('görünümün kaynağı', async () => /CREATE\s+OR\s+REPLACE\s+VIEW\s+HR\.E2E_GORUNUM\s+AS/.test(await metin('.kaynak-sekmesi[data-kaynak="HR.VIEW.E2E_GORUNUM"]')), 30000);
   assert.equal(await varMi(HR, 'HR', 'E2E_GORUNUM', 'VIEW'), true);
 
   // the catalogue was refreshed for the new view: its folder in the tree lists it
