@@ -11,6 +11,8 @@ import { tarihCoz, tarihBicimle, sayiMetni } from './bicim.mjs';
 import { yurut, bekle } from './yurutucu.mjs';
 import { katmaniKapat } from './katman.mjs';
 import { DBMS_LOB, donenliInsert } from './lob.mjs';
+import { zamanlayiciPaketi } from './ek_nesneler.mjs';
+import { nesneEkle } from './sunucu.mjs';
 import { DBMS_METADATA } from './metadata.mjs';
 
 function satirSutun(metin, indeks) {
@@ -37,6 +39,7 @@ function metne(o, v) {
 
 const PAKETLER = {
   DBMS_LOB,
+  DBMS_SCHEDULER: zamanlayiciPaketi(nesneEkle),
   DBMS_METADATA,
   DBMS_STATS: {
     // statistics as a full compute gathers them: rows, blocks of 8 KB, the average row length
@@ -377,6 +380,13 @@ export async function blokYurut(o, metinIlk, bindler, sinyal) {
           if (adliArg >= 0) return ortam.deger(arg[adliArg]);
           return !adlar[n] && arg[n] ? ortam.deger(arg[n]) : Promise.resolve(null);
         },
+        // the tokens of an argument, for values SQL cannot evaluate (TRUE, FALSE)
+        ham: (ad, n) => {
+          const adliArg = adlar.findIndex((x) => x === ad);
+          if (adliArg >= 0) return arg[adliArg];
+          return !adlar[n] && arg[n] ? arg[n] : null;
+        },
+        fazla: (bilinen) => arg.length > bilinen.length || adlar.some((x) => x !== null && !bilinen.includes(x)),
         yaz: (n, v) => {
           const a = arg[n];
           if (!a || a.length !== 1 || a[0].tur !== 'bind') throw plsHatasi(metin, ilk.bas, 'PLS-00363: expression cannot be used as an assignment target');

@@ -21,6 +21,10 @@ import { imlecleriKapat } from './imlec.mjs';
 import { kayitlilariKapat } from './anahtar_kilidi.mjs';
 import { saklanacakDeger } from './yurutucu.mjs';
 import { DIZI_TABLOSU, sonrakiDeger, simdikiDeger } from './dizi.mjs';
+import { TABLO_DEGISIM_TABLOLARI, TABLO_DEGISIM_SOZLUGU, TABLO_DEGISIM_YETKILI, tabloDegisimGorunumleri, gizliKolonAdi,
+} from './tablo_degisimi.mjs';
+import { HESAP_TABLOLARI, HESAP_SOZLUGU, HESAP_YETKILI, hesapGorunumleri, rolleriAc } from './hesaplar.mjs';
+import { EK_NESNE_TABLOLARI, EK_NESNE_SOZLUGU, EK_NESNE_YETKILI, ekNesneGorunumleri } from './ek_nesneler.mjs';
 import { oracleIslevleri } from './islevler.mjs';
 import { siraIslevleri } from './sira.mjs';
 import { planTablosuKur } from './plan.mjs';
@@ -198,6 +202,9 @@ class Ornek {
     this.sys.exec(KILIT_TABLOSU);
     this.sys.exec(SATIRNO_TABLOSU);
     this.sys.exec(DIZI_TABLOSU);
+    this.sys.exec(TABLO_DEGISIM_TABLOLARI);
+    this.sys.exec(HESAP_TABLOLARI);
+    this.sys.exec(EK_NESNE_TABLOLARI);
     this.sys.exec(METADATA_TABLOLARI);
     if (!this.sys.prepare('SELECT 1 FROM "PARAMETER$"').get()) {
       const ekle = this.sys.prepare('INSERT OR IGNORE INTO "PARAMETER$" VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?)');
@@ -333,11 +340,11 @@ const SOZLUK_GENEL = ['DUAL', 'ALL_OBJECTS', 'USER_OBJECTS', 'ALL_SOURCE', 'USER
   'USER_ERRORS', 'ALL_TAB_COLUMNS', 'USER_TAB_COLUMNS', 'ALL_TABLES', 'USER_TABLES', 'ALL_VIEWS',
   'USER_VIEWS', 'ALL_INDEXES', 'USER_INDEXES', 'ALL_USERS', 'ALL_SYNONYMS', 'USER_SYNONYMS', 'USER_SEGMENTS',
   'ALL_SEQUENCES', 'USER_SEQUENCES', 'ALL_CONSTRAINTS', 'USER_CONSTRAINTS', 'ALL_CONS_COLUMNS', 'USER_CONS_COLUMNS',
-  'ALL_IND_COLUMNS', 'USER_IND_COLUMNS', ...METADATA_SOZLUK_GENEL];
+  'ALL_IND_COLUMNS', 'USER_IND_COLUMNS', ...TABLO_DEGISIM_SOZLUGU, ...HESAP_SOZLUGU, ...EK_NESNE_SOZLUGU, ...METADATA_SOZLUK_GENEL];
 const SOZLUK_YETKILI = ['DBA_OBJECTS', 'DBA_SOURCE', 'DBA_ERRORS', 'DBA_TAB_COLUMNS', 'DBA_TABLES',
   'DBA_VIEWS', 'DBA_INDEXES', 'DBA_USERS', 'V$SESSION', 'GV$SESSION', 'V$INSTANCE', 'V$DATABASE', 'V$VERSION',
   'DBA_SYNONYMS', 'DBA_SEGMENTS', 'V$PARAMETER', 'V$PDBS', 'V$SESSION_LONGOPS', 'DBA_SEQUENCES', 'DBA_CONSTRAINTS',
-  'DBA_CONS_COLUMNS', 'DBA_IND_COLUMNS', ...METADATA_SOZLUK_YETKILI];
+  'DBA_CONS_COLUMNS', 'DBA_IND_COLUMNS', ...TABLO_DEGISIM_YETKILI, ...HESAP_YETKILI, ...EK_NESNE_YETKILI, ...METADATA_SOZLUK_YETKILI];
 export const SOZLUK = new Set([...SOZLUK_GENEL, ...SOZLUK_YETKILI]);
 
 
@@ -391,6 +398,8 @@ export class SunucuOturumu {
     this.semaListesi = semalar;
     islevleriKaydet(db, this);
     sozlukGorunumleri(db, semalar.filter((s) => s !== 'SYS'));
+    hesapGorunumleri(db);
+    ekNesneGorunumleri(db, this);
     planTablosuKur(db);
   }
 
@@ -411,13 +420,20 @@ export class SunucuOturumu {
     const kisitlar = [];
     const indeksler = [];
     const tipler = new Map();
+    const ifadeSayisi = new Map();
     for (const sema of this.semaListesi.filter((x) => x !== 'SYS')) {
       for (const r of db.prepare(`SELECT type, name, tbl_name, sql FROM "${sema}".sqlite_master WHERE name NOT LIKE 'sqlite_%' AND sql IS NOT NULL`).all()) {
         if (r.type === 'table') {
           tipler.set(`${sema}.${r.name}`, new Map(db.prepare('SELECT name, type FROM pragma_table_info(?, ?)').all(r.name, sema).map((k) => [k.name, tipCoz(k.type)])));
           for (const k of tabloKisitlari(r.sql, r.name)) kisitlar.push({ ...k, sema, tablo: r.name });
         } else if (r.type === 'index') {
-          const kolonlar = db.prepare(`SELECT name FROM pragma_index_info(?, ?) ORDER BY seqno`).all(r.name, sema).map((k) => k.name);
+          // an expression stands for a hidden column of the table, numbered after its columns
+          const kolonSayisi = db.prepare('SELECT COUNT(*) FROM pragma_table_info(?, ?)').pluck().get(r.tbl_name, sema);
+          const gizli = (ifadeSayisi.get(`${sema}.${r.tbl_name}`) ?? 0);
+          let n = 0;
+          const kolonlar = db.prepare(`SELECT name FROM pragma_index_info(?, ?) ORDER BY seqno`).all(r.name, sema)
+            .map((k) => k.name ?? gizliKolonAdi(Number(kolonSayisi), gizli + ++n));
+          ifadeSayisi.set(`${sema}.${r.tbl_name}`, gizli + n);
           indeksler.push({ sema, ad: r.name, tablo: r.tbl_name, kolonlar, azalan: [] });
         }
       }
@@ -459,7 +475,7 @@ export class SunucuOturumu {
     const anahtar = `${this.ornek.nesil ?? 0}:${sys.prepare('PRAGMA data_version').pluck().get()}`;
     if (this.yetkiOkuma.anahtar !== anahtar) {
       const k = this.ornek.kullanici(this.kullanici);
-      const liste = (k?.YETKILER ?? '').split(',').filter(Boolean);
+      const liste = rolleriAc(sys, (k?.YETKILER ?? '').split(',').filter(Boolean));
       // a SYSDBA logon has the DBA role however the account's grants change
       this.yetkiOkuma = { anahtar, liste: this.sysdba ? [...liste, 'DBA'] : liste };
     }
@@ -762,7 +778,8 @@ function sozlukGorunumleri(db, semalar) {
   });
   // statistics are those DBMS_STATS gathered last; a table never analysed has none
   kullaniciGorunumu('TABLES', 'OWNER', {
-    all: `SELECT n.OWNER, n.OBJECT_NAME AS TABLE_NAME, 'USERS' AS TABLESPACE_NAME, NULL AS CLUSTER_NAME, NULL AS IOT_NAME,
+    all: `SELECT n.OWNER, n.OBJECT_NAME AS TABLE_NAME, COALESCE((SELECT TABLESPACE_NAME FROM SYS."SEGTS$" ts WHERE ts.OWNER = n.OWNER
+      AND ts.NAME = n.OBJECT_NAME AND ts.TYPE = 'TABLE'), 'USERS') AS TABLESPACE_NAME, NULL AS CLUSTER_NAME, NULL AS IOT_NAME,
       'VALID' AS STATUS, 10 AS PCT_FREE, NULL AS PCT_USED, 1 AS INI_TRANS, 255 AS MAX_TRANS, 'YES' AS LOGGING,
       s.NUM_ROWS, s.BLOCKS, 0 AS EMPTY_BLOCKS, 0 AS AVG_SPACE, 0 AS CHAIN_CNT, s.AVG_ROW_LEN, '         1' AS DEGREE,
       '         1' AS INSTANCES, '    N' AS CACHE, 'ENABLED' AS TABLE_LOCK, s.SAMPLE_SIZE, s.LAST_ANALYZED, 'NO' AS PARTITIONED,
@@ -818,9 +835,14 @@ function sozlukGorunumleri(db, semalar) {
     kullanici: 'VIEW_NAME, TEXT_LENGTH, TEXT',
   });
   kullaniciGorunumu('INDEXES', 'OWNER', {
-    all: `SELECT OWNER, OBJECT_NAME AS INDEX_NAME, 'NORMAL' AS INDEX_TYPE, TABLO_SAHIBI AS TABLE_OWNER, TABLO_ADI AS TABLE_NAME,
-      'TABLE' AS TABLE_TYPE, BENZERSIZ AS UNIQUENESS, STATUS FROM SYS."NESNE$" WHERE OBJECT_TYPE = 'INDEX'`,
-    kullanici: 'INDEX_NAME, INDEX_TYPE, TABLE_OWNER, TABLE_NAME, TABLE_TYPE, UNIQUENESS, STATUS',
+    all: `SELECT n.OWNER, n.OBJECT_NAME AS INDEX_NAME, COALESCE(x.INDEX_TYPE, 'NORMAL') AS INDEX_TYPE, n.TABLO_SAHIBI AS TABLE_OWNER,
+      n.TABLO_ADI AS TABLE_NAME, 'TABLE' AS TABLE_TYPE, n.BENZERSIZ AS UNIQUENESS, COALESCE(x.COMPRESSION, 'DISABLED') AS COMPRESSION,
+      COALESCE(ts.TABLESPACE_NAME, 'USERS') AS TABLESPACE_NAME, n.STATUS, COALESCE(x.DEGREE, '1') AS DEGREE, 'NO' AS PARTITIONED,
+      COALESCE(x.VISIBILITY, 'VISIBLE') AS VISIBILITY
+      FROM SYS."NESNE$" n LEFT JOIN SYS."INDSEC$" x ON x.OWNER = n.OWNER AND x.INDEX_NAME = n.OBJECT_NAME
+      LEFT JOIN SYS."SEGTS$" ts ON ts.OWNER = n.OWNER AND ts.NAME = n.OBJECT_NAME AND ts.TYPE = 'INDEX'
+      WHERE n.OBJECT_TYPE = 'INDEX'`,
+    kullanici: 'INDEX_NAME, INDEX_TYPE, TABLE_OWNER, TABLE_NAME, TABLE_TYPE, UNIQUENESS, COMPRESSION, TABLESPACE_NAME, STATUS, DEGREE, PARTITIONED, VISIBILITY',
   });
   const kolonlar = semalar.map((s) => `SELECT '${s}' AS OWNER, m.name AS TABLE_NAME, p.name AS COLUMN_NAME,
       ORA_TIP_ADI(p.type) AS DATA_TYPE, ORA_TIP_UZUNLUK(p.type) AS DATA_LENGTH, ORA_TIP_HASSASIYET(p.type) AS DATA_PRECISION,
@@ -860,8 +882,20 @@ function sozlukGorunumleri(db, semalar) {
       DESCEND FROM temp."INDKOL_T"`,
     kullanici: 'INDEX_NAME, TABLE_NAME, COLUMN_NAME, COLUMN_POSITION, COLUMN_LENGTH, CHAR_LENGTH, DESCEND',
   });
-  metadataGorunumleri(g);
+  tabloDegisimGorunumleri(db, g);
+  // Object grants are kept twice, by the table forms (OBJAUTH$) and by the seeded metadata
+  // (TABPRIV$): one set of views reads both, each grant's type from the object it is on.
+  const yetki = `SELECT GRANTOR, GRANTEE, TABLE_SCHEMA, TABLE_NAME, PRIVILEGE, GRANTABLE, HIERARCHY, 'NO' AS COMMON,
+    (SELECT MIN(OBJECT_TYPE) FROM SYS."NESNE$" n WHERE n.OWNER = p.TABLE_SCHEMA AND n.OBJECT_NAME = p.TABLE_NAME) AS TYPE,
+    'NO' AS INHERITED FROM (SELECT GRANTOR, GRANTEE, TABLE_SCHEMA, TABLE_NAME, PRIVILEGE, GRANTABLE, 'NO' AS HIERARCHY
+      FROM SYS."OBJAUTH$" UNION ALL SELECT GRANTOR, GRANTEE, TABLE_SCHEMA, TABLE_NAME, PRIVILEGE, GRANTABLE, HIERARCHY
+      FROM SYS."TABPRIV$") p`;
+  for (const ad of ['DBA_TAB_PRIVS', 'ALL_TAB_PRIVS', 'USER_TAB_PRIVS']) db.exec(`DROP VIEW temp."${ad}"`);
+  g('DBA_TAB_PRIVS', `SELECT GRANTEE, TABLE_SCHEMA AS OWNER, TABLE_NAME, GRANTOR, PRIVILEGE, GRANTABLE, HIERARCHY, COMMON, TYPE,
+    INHERITED FROM (${yetki})`);
+  g('ALL_TAB_PRIVS', `SELECT * FROM (${yetki}) WHERE ORA_USER() IN (GRANTOR, GRANTEE, TABLE_SCHEMA) OR GRANTEE = 'PUBLIC'`);
+  g('USER_TAB_PRIVS', `SELECT GRANTEE, TABLE_SCHEMA AS OWNER, TABLE_NAME, GRANTOR, PRIVILEGE, GRANTABLE, HIERARCHY, COMMON,
+    TYPE, INHERITED FROM (${yetki}) WHERE ORA_USER() IN (GRANTOR, GRANTEE, TABLE_SCHEMA)`);
+  metadataGorunumleri((ad, sql) => { if (!/_TAB_PRIVS$/.test(ad)) g(ad, sql); });
   g('ALL_USERS', 'SELECT NAME AS USERNAME, "USER#" AS USER_ID, CREATED FROM SYS."USER$"');
-  g('DBA_USERS', `SELECT NAME AS USERNAME, "USER#" AS USER_ID, ACCOUNT_STATUS, NULL AS LOCK_DATE, NULL AS EXPIRY_DATE,
-    'USERS' AS DEFAULT_TABLESPACE, 'TEMP' AS TEMPORARY_TABLESPACE, CREATED, 'DEFAULT' AS PROFILE FROM SYS."USER$"`);
 }

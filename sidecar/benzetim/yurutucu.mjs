@@ -26,6 +26,13 @@ import { yerlesikIslevMi, yerlesikSabitMi } from './yerlesik.mjs';
 import { lobKarsilastirmasi } from './lob_kosulu.mjs';
 import { aciklaPlan } from './plan.mjs';
 import { imlecAc } from './imlec.mjs';
+import {
+  kisitEkle, kolonEkle, kolonDegistir, indeksSecenekleri, indeksOgeleri, indeksAyrintisiYaz, tablespaceDenetle, tablespaceYaz,
+  tetikleyiciBasligi, tetikleyiciYaz, nesneYetkisi, diziDegistir, dusurulenleriTemizle,
+} from './tablo_degisimi.mjs';
+import { kullaniciOlustur, rolOlustur, sistemYetkisi } from './hesaplar.mjs';
+import { adAlanindaVarMi } from './ek_nesneler.mjs';
+import { mviewOlustur, dbLinkOlustur, dizinOlustur, dizinYetkisi } from './ek_nesneler.mjs';
 
 export function bekle(ms, sinyal) {
   return new Promise((coz, reddet) => {
@@ -157,6 +164,8 @@ export function sqliteHatasi(e, sql, o, ipucu = {}) {
   }
   if ((r = /^ambiguous column name: (?:\w+\.)?(\w+)/.exec(m))) return oraHatasi(918, { offset: yer(r[1]) });
   if ((r = /^wrong number of arguments to function (\w+)/.exec(m))) return oraHatasi(909, { offset: yer(r[1]) });
+  // a unique index on expressions is named by SQLite itself
+  if ((r = /^UNIQUE constraint failed: index '([^']+)'/.exec(m))) return oraHatasi(1, { args: [`${sema}.${r[1]}`] });
   if ((r = /^(?:UNIQUE|PRIMARY KEY) constraint failed: (\w+)\.(\w+)((?:, \w+\.\w+)*)/.exec(m))) {
     const kolonlar = [r[2], ...r[3].split(',').map((x) => x.trim().split('.')[1]).filter(Boolean)];
     return oraHatasi(1, { args: [kisit(o, sema, r[1], kolonlar)] });
@@ -887,6 +896,7 @@ async function olustur(o, sql, t, sinyal) {
     semaVar(o, sema, t[i + 1].bas);
     kendiSemasiMi(o, sema);
     await ortukCommit(o);
+    let tablespace = null;
     if (kelimeMi(t[son], 'AS')) {
       // The new columns take the types the query reports (SQLite's own CREATE TABLE … AS would
       // keep only affinities: NUMBER(8,2) would become NUMBER, VARCHAR2(20) VARCHAR2(2000)).
@@ -912,15 +922,25 @@ async function olustur(o, sql, t, sinyal) {
     } else {
       if (!opMu(t[son], '(')) throw oraHatasi(905);
       const k = kapanisBul(t, son);
+      // physical attributes after the list: only the tablespace is followed
+      if (kelimeMi(t[k + 1], 'TABLESPACE')) {
+        tablespace = adi(t[k + 2]);
+        tablespaceDenetle(tablespace);
+        if (t[k + 3]) throw oraHatasi(3001);
+      } else if (t[k + 1]) {
+        throw oraHatasi(3001);
+      }
       await dogrudan(o, `CREATE TABLE "${sema}"."${ad}" (${kolonTanimlari(t.slice(son + 1, k), sema)})`, sql, sinyal);
     }
     nesneEkle(o.ornek.sys, { sahip: sema, ad, tur: 'TABLE' });
+    if (tablespace) tablespaceYaz(o.ornek.sys, sema, ad, 'TABLE', tablespace);
     const yeni = o.db.prepare(`SELECT sql FROM "${sema}".sqlite_master WHERE type = 'table' AND name = ?`).get(ad);
     kisitIndeksleriniKaydet(o.ornek.sys, sema, ad, yeni?.sql);
     return { tur: 'ddl' };
   }
   if (tur === 'UNIQUE' || tur === 'BITMAP' || tur === 'INDEX') {
     const benzersiz = tur === 'UNIQUE';
+    const bitmap = tur === 'BITMAP';
     if (tur !== 'INDEX') i++;
     if (!kelimeMi(t[i], 'INDEX')) throw oraHatasi(900);
     const { sema, ad, son } = nesneAdi(t, i + 1, o);
@@ -928,9 +948,18 @@ async function olustur(o, sql, t, sinyal) {
     const tablo = nesneAdi(t, son + 1, o);
     if (tablo.sema !== sema) throw oraHatasi(3001);
     const ac = tablo.son;
+    if (!opMu(t[ac], '(')) throw oraHatasi(906);
     const k = kapanisBul(t, ac);
-    const kolonlar = t.slice(ac + 1, k).map((x) => (x.tur === 'kelime' ? x.deger : x.v)).join(' ');
-    const cevrimici = t.slice(k + 1).some((x) => kelimeMi(x, 'ONLINE'));
+    const tabloKolon = tabloKolonlari(o, sema, tablo.ad).map((x) => x.ad);
+    if (!tabloKolon.length) throw oraHatasi(942, { offset: t[son + 1].bas });
+    const ogeler = indeksOgeleri(t.slice(ac + 1, k), tabloKolon);
+    const secenek = indeksSecenekleri(t, k + 1);
+    if (secenek.tablespace) tablespaceDenetle(secenek.tablespace);
+    // the simulation keeps no partitioned tables
+    if (secenek.yerel) throw oraHatasi(14016, { metin: 'underlying table of a LOCAL partitioned index must be partitioned' });
+    if (bitmap && secenek.ters) throw oraHatasi(1495, { metin: 'specified chain row table not found' });
+    const kolonlar = ogeler.map((x) => x.sqlite).join(', ');
+    const cevrimici = secenek.cevrimici;
     await ortukCommit(o);
     // the entry an interrupted ONLINE build left still holds the name
     const kalan = o.ornek.sys.prepare(`SELECT 1 FROM "NESNE$" n JOIN "IND$" i ON i."OBJ#" = n.OBJECT_ID WHERE n.OWNER = ? AND n.OBJECT_NAME = ? AND n.OBJECT_TYPE = 'INDEX'`).get(sema, ad);
@@ -947,6 +976,7 @@ async function olustur(o, sql, t, sinyal) {
       throw e;
     }
     nesneEkle(o.ornek.sys, { sahip: sema, ad, tur: 'INDEX', tabloSahibi: sema, tabloAdi: tablo.ad, benzersiz: benzersiz ? 'UNIQUE' : 'NONUNIQUE' });
+    indeksAyrintisiYaz(o.ornek.sys, sema, ad, { bitmap, ifadeli: ogeler.some((x) => x.ifade), secenek });
     return { tur: 'ddl' };
   }
   if (tur === 'VIEW') {
@@ -969,12 +999,14 @@ async function olustur(o, sql, t, sinyal) {
     let nesneTuru = tur;
     let j = i + 1;
     if ((tur === 'PACKAGE' || tur === 'TYPE') && kelimeMi(t[j], 'BODY')) { nesneTuru = `${tur} BODY`; j++; }
-    const { sema, ad } = nesneAdi(t, j, o);
+    const { sema, ad, son } = nesneAdi(t, j, o);
     kendiSemasiMi(o, sema);
     await ortukCommit(o);
     const sys = o.ornek.sys;
     const var_ = sys.prepare('SELECT 1 FROM "NESNE$" WHERE OWNER = ? AND OBJECT_NAME = ? AND OBJECT_TYPE = ?').get(sema, ad, nesneTuru);
     if (var_ && !yenile) throw oraHatasi(955);
+    if (!var_ && adAlanindaVarMi(sys, sema, ad, nesneTuru)) throw oraHatasi(955);
+    if (tur === 'TRIGGER') tetikleyiciYaz(sys, tetikleyiciBasligi(o, sql, t.slice(i), { sema, ad, son: son - i }));
     const kaynak = sql.slice(t[i].bas).replace(/\s*\/\s*$/, '');
     const satirlar = kaynak.split('\n');
     const kural = arizalar('derleme').find((k) => String(k.nesne).toUpperCase() === `${sema}.${ad}`);
@@ -1009,6 +1041,22 @@ async function olustur(o, sql, t, sinyal) {
     nesneEkle(sys, { sahip: sema, ad, tur: 'SEQUENCE' });
     return { tur: 'ddl' };
   }
+  if (tur === 'MATERIALIZED' && kelimeMi(t[i + 1], 'VIEW') && !yenile) {
+    const tabloyuSorgudanYap = async (sema, ad, sorgu) => {
+      await dogrudan(o, `CREATE TABLE "${sema}"."${ad}" AS ${cevir(sorgu, { sozluk: SOZLUK }).sqlite}`, sql, sinyal);
+    };
+    const { sema, ad } = await mviewOlustur(o, sql, t, i + 2, { kendiSemasiMi, ortukCommit, tabloyuSorgudanYap });
+    nesneEkle(o.ornek.sys, { sahip: sema, ad, tur: 'TABLE' });
+    nesneEkle(o.ornek.sys, { sahip: sema, ad, tur: 'MATERIALIZED VIEW' });
+    return { tur: 'ddl' };
+  }
+  if (!yenile && (tur === 'DATABASE' || ((tur === 'PUBLIC' || tur === 'SHARED') && kelimeMi(t[i + 1], 'DATABASE', 'PUBLIC')))) {
+    await ortukCommit(o);
+    return dbLinkOlustur(o, t, i, { nesneEkle });
+  }
+  if (tur === 'DIRECTORY') { await ortukCommit(o); return dizinOlustur(o, t, i + 1, yenile, { nesneEkle }); }
+  if (tur === 'USER' && !yenile) { await ortukCommit(o); return kullaniciOlustur(o, t.slice(i - 1)); }
+  if (tur === 'ROLE' && !yenile) { await ortukCommit(o); return rolOlustur(o, t.slice(i - 1)); }
   if (tur === 'SEQUENCE' || tur === 'SYNONYM' || tur === 'USER' || tur === 'ROLE' || tur === 'GLOBAL' || tur === 'MATERIALIZED') {
     throw oraHatasi(3001);
   }
@@ -1028,8 +1076,11 @@ async function dusur(o, sql, t, sinyal) {
   if (tur === 'TABLE' || tur === 'VIEW') {
     const var_ = o.db.prepare(`SELECT 1 FROM "${sema}".sqlite_master WHERE type = ? AND name = ?`).get(tur.toLowerCase(), ad);
     if (!var_) throw oraHatasi(942, { offset: t[j].bas });
+    const indeksler = sys.prepare(`SELECT OBJECT_NAME FROM "NESNE$" WHERE OWNER = ? AND TABLO_ADI = ? AND OBJECT_TYPE = 'INDEX'`).all(sema, ad);
     await dogrudan(o, `DROP ${tur} "${sema}"."${ad}"`, sql, sinyal);
     sys.prepare('DELETE FROM "NESNE$" WHERE OWNER = ? AND (OBJECT_NAME = ? AND OBJECT_TYPE = ? OR TABLO_ADI = ? AND OBJECT_TYPE = \'INDEX\')').run(sema, ad, tur, ad);
+    dusurulenleriTemizle(sys, sema, ad, tur);
+    for (const x of indeksler) dusurulenleriTemizle(sys, sema, x.OBJECT_NAME, 'INDEX');
     return { tur: 'ddl' };
   }
   if (tur === 'INDEX') {
@@ -1038,6 +1089,7 @@ async function dusur(o, sql, t, sinyal) {
     if (yarimCevrimici(sys, n.OBJECT_ID)) throw oraHatasi(8104, { args: [String(n.OBJECT_ID)] });
     await dogrudan(o, `DROP INDEX IF EXISTS "${sema}"."${ad}"`, sql, sinyal);
     sys.prepare('DELETE FROM "NESNE$" WHERE OBJECT_ID = ?').run(n.OBJECT_ID);
+    dusurulenleriTemizle(sys, sema, ad, 'INDEX');
     return { tur: 'ddl' };
   }
   if (tur === 'SEQUENCE') {
@@ -1051,6 +1103,7 @@ async function dusur(o, sql, t, sinyal) {
     if (r.changes === 0) throw oraHatasi(4043, { args: [ad] });
     sys.prepare('DELETE FROM "SOURCE$" WHERE OWNER = ? AND NAME = ?').run(sema, ad);
     sys.prepare('DELETE FROM "ERROR$" WHERE OWNER = ? AND NAME = ?').run(sema, ad);
+    dusurulenleriTemizle(sys, sema, ad, turAdi);
     return { tur: 'ddl' };
   }
   throw oraHatasi(3001);
@@ -1063,12 +1116,23 @@ async function degistirTablo(o, sql, t, sinyal) {
   await ortukCommit(o);
   const islem = t[son]?.deger;
   const q = `"${sema}"."${ad}"`;
-  if (islem === 'ADD') {
-    if (kelimeMi(t[son + 1], 'CONSTRAINT', 'PRIMARY', 'UNIQUE', 'FOREIGN', 'CHECK')) throw oraHatasi(3001);
+  const baglam = { sema, tablo: ad, kolonTanimlari, sinyal };
+  const hatali = (e) => sqliteHatasi(e, sql, o, { sema, tablo: ad });
+  if (islem === 'ADD' && kelimeMi(t[son + 1], 'CONSTRAINT', 'PRIMARY', 'UNIQUE', 'FOREIGN', 'CHECK')) {
+    await kisitEkle(o, sql, t.slice(son + 1), baglam).catch((e) => { throw hatali(e); });
+    kisitIndeksleriniKaydet(o.ornek.sys, sema, ad, o.db.prepare(`SELECT sql FROM "${sema}".sqlite_master WHERE type = 'table' AND name = ?`).get(ad)?.sql);
+  } else if (islem === 'ADD' || islem === 'MODIFY') {
     let parca = t.slice(son + 1);
-    if (opMu(parca[0], '(')) parca = parca.slice(1, kapanisBul(parca, 0));
+    if (opMu(parca[0], '(')) {
+      const kapa = kapanisBul(parca, 0);
+      if (parca[kapa + 1]) throw oraHatasi(3001);
+      parca = parca.slice(1, kapa);
+    }
     const tanimlar = bolumle(parca, ',');
-    for (const tn of tanimlar.length ? tanimlar : [[]]) await dogrudan(o, `ALTER TABLE ${q} ADD COLUMN ${kolonTanimlari(tn, sema)}`, sql, sinyal);
+    for (const tn of tanimlar.length ? tanimlar : [[]]) {
+      if (!tn.length) throw oraHatasi(904, { args: ['""'] });
+      await (islem === 'ADD' ? kolonEkle : kolonDegistir)(o, sql, tn, baglam).catch((e) => { throw hatali(e); });
+    }
   } else if (islem === 'DROP' && kelimeMi(t[son + 1], 'COLUMN')) {
     await dogrudan(o, `ALTER TABLE ${q} DROP COLUMN "${adi(t[son + 2])}"`, sql, sinyal);
   } else if (islem === 'RENAME' && kelimeMi(t[son + 1], 'COLUMN')) {
@@ -1164,20 +1228,13 @@ function alterUser(o, t) {
 }
 
 function yetkiVer(o, t) {
-  if (!o.yetkiliMi('DBA')) throw oraHatasi(1031);
   const kime = t.findIndex((x) => kelimeMi(x, 'TO', 'FROM'));
   if (kime < 0) throw oraHatasi(905);
-  if (t.slice(1, kime).some((x) => kelimeMi(x, 'ON'))) return { tur: 'ddl' }; // object grants are not enforced here
-  const yetki = t.slice(1, kime).map((x) => x.deger ?? x.v).join(' ');
-  const ad = adi(t[kime + 1]);
-  const k = o.ornek.kullanici(ad);
-  if (!k) throw oraHatasi(1918, { args: [ad] });
-  const liste = new Set((k.YETKILER ?? '').split(',').filter(Boolean));
-  for (const y of yetki.split(/\s*,\s*/)) {
-    if (kelimeMi(t[0], 'GRANT')) liste.add(y); else liste.delete(y);
-  }
-  o.ornek.sys.prepare('UPDATE "USER$" SET YETKILER = ? WHERE NAME = ?').run([...liste].join(','), ad);
-  return { tur: 'ddl' };
+  // object grants are kept for the dictionary; queries do not check them
+  const on = t.slice(1, kime).findIndex((x) => kelimeMi(x, 'ON'));
+  if (on >= 0 && kelimeMi(t[on + 2], 'DIRECTORY')) return dizinYetkisi(o, t);
+  if (on >= 0) return nesneYetkisi(o, t);
+  return sistemYetkisi(o, t);
 }
 
 // One statement. `ic` marks statements run from inside a PL/SQL block (binds of the block may
@@ -1266,6 +1323,12 @@ async function digerleri(o, sql, binds, { sinyal } = {}) {
     if (k1 === 'SYSTEM') return alterSystem(o, t);
     if (k1 === 'USER') return alterUser(o, t);
     if (k1 === 'TABLE') return degistirTablo(o, sql, t, sinyal);
+    if (k1 === 'SEQUENCE') {
+      const adlar = nesneAdi(t, 2, o);
+      kendiSemasiMi(o, adlar.sema);
+      await ortukCommit(o);
+      return diziDegistir(o, t, adlar);
+    }
     if (k1 === 'INDEX') {
       const { sema, ad, son } = nesneAdi(t, 2, o);
       const n = o.ornek.sys.prepare(`SELECT OBJECT_ID FROM "NESNE$" WHERE OWNER = ? AND OBJECT_NAME = ? AND OBJECT_TYPE = 'INDEX'`).get(sema, ad);

@@ -14,6 +14,7 @@
 #include "nesne/nesne_komutlari.hpp"
 #include "oracle/oracle_komutlari.hpp"
 #include "performans/performans_komutlari.hpp"
+#include "sema/sema_komutlari.hpp"
 #include "worksheet/worksheet_komutlari.hpp"
 
 namespace tessaravondel_lib {
@@ -23,7 +24,8 @@ const ipc::KomutKumesi& uygulama_komutlari() {
       kabuk_komutlari(),   oracle_komutlari(),  worksheet_komutlari(), katalog_komutlari(),
       nesne_komutlari(),   debug_komutlari(),   performans_komutlari(), dba_komutlari(),
       izleme_komutlari(),  export_komutlari(),  git_komutlari(),        eklentiler_komutlari(),
-      hata_raporu_komutlari(), kaynak_komutlari(),
+      hata_raporu_komutlari(),
+      sema_komutlari(), kaynak_komutlari(),
   };
   return k;
 }

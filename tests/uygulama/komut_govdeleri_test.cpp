@@ -22,6 +22,7 @@
 #include "nesne/nesne_komutlari.hpp"
 #include "oracle/oracle_komutlari.hpp"
 #include "performans/performans_komutlari.hpp"
+#include "sema/sema_komutlari.hpp"
 #include "uygulama/calistir.hpp"
 #include "uygulama/komutlar.hpp"
 #include "worksheet/worksheet_komutlari.hpp"
@@ -77,7 +78,8 @@ const Alan ALANLAR[] = {
     {"katalog", katalog_komutlari},     {"nesne", nesne_komutlari},     {"debug", debug_komutlari},
     {"performans", performans_komutlari}, {"dba", dba_komutlari},       {"izleme", izleme_komutlari},
     {"export", export_komutlari},       {"git", git_komutlari},         {"eklentiler", eklentiler_komutlari},
-    {"hata_raporu", hata_raporu_komutlari}, {"kaynak", kaynak_komutlari},
+    {"hata_raporu", hata_raporu_komutlari},
+    {"sema", sema_komutlari}, {"kaynak", kaynak_komutlari},
 };
 
 class KomutGovdeleri : public ::testing::TestWithParam<Alan> {};

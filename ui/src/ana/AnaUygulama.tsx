@@ -33,6 +33,8 @@ import { OnayDiyalogu } from '../baglanti/OnayDiyalogu';
 import { ProdSerit } from '../baglanti/ProdSerit';
 import { SolPanel, type SolPanelCagrilari } from '../baglanti/SolPanel';
 import { anaAgacCagrilari, type WorksheetIstegi } from '../solpanel/agacCagrilari';
+import { semaAgacCagrilari } from '../sema/agacEylemleri';
+import { YeniObjeMenusu, yeniObjeAc, type YeniObjeOrtami, type YeniObjeTuru } from '../sema';
 import { useBaglantiBaslangici, useBaglantiDurumu } from '../baglanti/useBaglantilar';
 import { useKatalogSenkronu } from '../katalog/useKatalogSenkronu';
 import { hataBildirAc } from '../ortak/hataBildir';
@@ -412,7 +414,12 @@ export function AnaUygulama({ tema, guncelleyici }: AnaUygulamaOzellikleri) {
     };
     const ana = { onWorksheetAc: worksheetAc, onMesaj: (m: string) => mesajEkle(m, 'durum'), onOlcum: (o: string, ms: number, d: string) => void olcumKaydet(o, ms, d).catch(() => undefined) };
     const agac = kaynakAgacCagrilari(kaynakOrtami, anaAgacCagrilari(ana, () => baglantiYoneticisi().al().aktif));
-    return { ...agac, onSonSqlAc: (sql) => worksheetAc({ metin: sql }), sqlMaskele: sifreMaskele };
+    // the table and sequence dialogs of the tree's menus
+    const sema = semaAgacCagrilari({ objeAc: (o, t, a) => agac.onObjeAc?.(o, t, a), mesaj: ana.onMesaj });
+    // the new-object wizard and the dialogs it routes to, from a schema or a folder of the tree
+    const yeni: YeniObjeOrtami = { mesaj: ana.onMesaj, objeAc: (o, t, a) => agac.onObjeAc?.(o, t, a) };
+    const onYeniObje = (tur: string, owner: string) => void yeniObjeAc(tur as YeniObjeTuru, owner, yeni);
+    return { ...agac, ...sema, onYeniObje, onSonSqlAc: (sql) => worksheetAc({ metin: sql }), sqlMaskele: sifreMaskele };
   }, [kaynakOrtami]);
 
   const temaMetni = cevir('ustbar.tema-ipucu');
@@ -427,6 +434,11 @@ export function AnaUygulama({ tema, guncelleyici }: AnaUygulamaOzellikleri) {
         <span className="uygulama-adi">Tessaravondel</span>
         <BaglantiSecici />
         <span className="esnek" />
+        <YeniObjeMenusu
+          bagli={baglanti.aktif !== null && baglanti.acik.includes(baglanti.aktif)}
+          worksheet={() => sekmeler.yeni()}
+          sec={(tur) => solPanelCagrilari.onYeniObje?.(tur, '')}
+        />
         <button type="button" className="ikon-dugme" data-eylem="palet" title={paletMetni} aria-label={paletMetni} onClick={() => menuEylemi('palet')}>
           <Ikon ad="bul" />
         </button>

@@ -1,5 +1,7 @@
 // Named wrappers of the commands the UI calls. Arguments the caller leaves out travel as null.
 // Names, argument keys and their kinds come from the back end's rows (komutlar.uretilen.ts).
+import { aktifKullaniciAdiGetir } from './aktif';
+import { ddlHedefleri } from './ddlHedefleri';
 import { komutCagir } from './komut';
 import type { KomutAdi, KomutArgumanlari, KomutSonuclari } from './komutlar.uretilen';
 
@@ -94,6 +96,40 @@ export const menuMaddeEtkin = (id: string, etkin: boolean) => komut<'menu_madde_
 export const indeksObjeTazele = (baglanti: string, owner: string, ad: string) =>
   komut<'indeks_obje_tazele', number>('indeks_obje_tazele', { baglanti, owner, ad });
 
+// The wizards' statement channel: one checked DDL statement, one allow-listed DBMS call, and the
+// existence test of a new object's name.
+
+/** One allow-listed DBMS call; the back end's "executed (n ms)" message. Refreshes nothing. */
+export const dbaEylem = (baglanti: string, sql: string) => komut<'dba_eylem', string>('dba_eylem', { baglanti, sql });
+
+/** Whether the object exists; a directory is found by name alone (pass null as its owner). */
+export const nesneVarMi = (baglanti: string, owner: string | null, ad: string, tip: string) =>
+  komut<'nesne_var_mi', boolean>('nesne_var_mi', { baglanti, owner, ad, tip });
+
+/**
+ * Runs one DDL statement and then brings the local catalogue up to date for the objects it
+ * touched, so the tree and the palette show the change without a full synchronisation. Answers
+ * as soon as the statement has run; the refreshes follow one by one behind it, and one that fails
+ * does not stop the next.
+ */
+export async function ddlCalistir(baglanti: string, sql: string): Promise<string> {
+  const mesaj = await komut<'ddl_calistir', string>('ddl_calistir', { baglanti, sql });
+  void katalogdaTazele(baglanti, sql, (aktifKullaniciAdiGetir() ?? '').toUpperCase());
+  return mesaj;
+}
+
+async function katalogdaTazele(baglanti: string, sql: string, kullanici: string): Promise<void> {
+  // Read before the first await: the caller may send its next statement at once.
+  const hedefler = ddlHedefleri(sql, kullanici).filter((h) => h.owner !== '');
+  for (const h of hedefler) {
+    try {
+      await indeksObjeTazele(baglanti, h.owner, h.ad);
+    } catch {
+      // the next target is refreshed all the same
+    }
+  }
+}
+
 /** The file the user picked (null when cancelled). */
 export const dosyaAc = () => komut<'dosya_ac', { yol: string; ad?: string; icerik: string } | null>('dosya_ac');
 /** A file handed to the program (command line, a second start, a drop): read, or why not. */
@@ -138,6 +174,52 @@ export interface WsSonucu {
   eskiOturum?: string;
   eskiSid?: string;
 }
+
+// --- table description and the DBA lookups it shares with the DDL dialogs ---
+
+/** A dictionary row as the sidecar delivers it: upper-case column names, numbers often as text. */
+export type SozlukSatiri = Record<string, unknown>;
+
+/** Everything `describe_getir` gathers about one table. */
+export interface TabloTanimi {
+  kolonlar: SozlukSatiri[];
+  kisitlar: SozlukSatiri[];
+  indeksler: SozlukSatiri[];
+  triggerlar: SozlukSatiri[];
+  grantlar: SozlukSatiri[];
+  istatistik: SozlukSatiri | null;
+  segment: SozlukSatiri | null;
+  partitionOzet: SozlukSatiri | null;
+  partitionlar: SozlukSatiri[];
+}
+
+export const describeGetir = (baglanti: string, owner: string, ad: string) =>
+  komut<'describe_getir', TabloTanimi>('describe_getir', { baglanti, owner, ad });
+
+/** The SID of one of the program's own sidecar sessions, by its session name; null when none. */
+export const oturumSidBul = (baglanti: string, oturum: string) =>
+  komut<'oturum_sid_bul', number | null>('oturum_sid_bul', { baglanti, oturum });
+
+/** Unfinished long operations of one session (0: of all), newest first. */
+export const dbaLongops = (baglanti: string, sid: number) =>
+  komut<'dba_longops', SozlukSatiri[]>('dba_longops', { baglanti, sid });
+
+export interface Bagimliliklar {
+  kullandiklari: SozlukSatiri[];
+  kullananlar: SozlukSatiri[];
+}
+
+/** What an object uses and what uses it (rows `OWNER`, `AD`, `TIP`). */
+export const dbaBagimlilik = (baglanti: string, owner: string, ad: string) =>
+  komut<'dba_bagimlilik', Bagimliliklar>('dba_bagimlilik', { baglanti, owner, ad });
+
+// --- end of the table description block ---
+
+// --- table dialogs and sequences ---
+
+/** A sequence's row of ALL_SEQUENCES (MIN_VALUE … LAST_NUMBER), or null when there is none. */
+export const sequenceGetir = (baglanti: string, owner: string, ad: string) =>
+  komut<'sequence_getir', Record<string, unknown> | null>('sequence_getir', { baglanti, owner, ad });
 
 // ---- object sources and DDL
 

@@ -13,6 +13,10 @@ import { PALET_METINLERI } from './paletMetinleri';
 import { ORA_METINLERI } from './oraMetinleri';
 import { ISLER_METINLERI } from './islerMetinleri';
 import { SEKME_METINLERI } from './sekmeMetinleri';
+import { YENI_OBJE_METINLERI } from './yeniObjeMetinleri';
+import { DIYALOG_METINLERI } from './diyalogMetinleri';
+import { SEMA_METINLERI } from './semaMetinleri';
+import { DESCRIBE_METINLERI } from './describeMetinleri';
 import type { MesajCifti } from './tipler';
 
 const GENEL: Record<string, MesajCifti> = {
@@ -257,4 +261,8 @@ export const MESAJ_TABLOSU: Readonly<Record<string, MesajCifti>> = Object.freeze
   ...AGAC_METINLERI,
   ...ISLER_METINLERI,
   ...SEKME_METINLERI,
+  ...YENI_OBJE_METINLERI,
+  ...DIYALOG_METINLERI,
+  ...SEMA_METINLERI,
+  ...DESCRIBE_METINLERI,
 });

@@ -1,0 +1,654 @@
+// Changes to existing tables and their neighbours that the table forms send: constraints added
+// to a table, columns added or modified, indexes with expressions, tablespaces and options,
+// trigger headers, object grants and ALTER SEQUENCE.
+//
+// SQLite cannot add a constraint to a table or change a column in place, so the table is built
+// again: a new table from the changed declaration, the rows copied, the old one dropped and the
+// new one renamed, its indexes made again. The declaration kept in the schema's catalogue stays
+// the one place the dictionary reads constraints from.
+
+import { sozcukle, anlamli, kelimeMi, opMu, adi, kapanisBul, bolumle } from './sozcuk.mjs';
+import { oraHatasi } from './hatalar.mjs';
+import { tabloKisitlari } from './kisitlar.mjs';
+import { tipCoz } from './tipler.mjs';
+import { mesgulMu, bekle } from './katman.mjs';
+
+export const TABLO_DEGISIM_TABLOLARI = `
+CREATE TABLE IF NOT EXISTS "TRIGGER$" (OWNER VARCHAR2(128), TRIGGER_NAME VARCHAR2(128), TRIGGER_TYPE VARCHAR2(16),
+  TRIGGERING_EVENT VARCHAR2(246), TABLE_OWNER VARCHAR2(128), BASE_OBJECT_TYPE VARCHAR2(18), TABLE_NAME VARCHAR2(128),
+  COLUMN_LIST VARCHAR2(4000), WHEN_CLAUSE VARCHAR2(4000), DESCRIPTION VARCHAR2(4000), TRIGGER_BODY VARCHAR2(4000),
+  PRIMARY KEY (OWNER, TRIGGER_NAME));
+CREATE TABLE IF NOT EXISTS "OBJAUTH$" (GRANTOR VARCHAR2(128), GRANTEE VARCHAR2(128), TABLE_SCHEMA VARCHAR2(128),
+  TABLE_NAME VARCHAR2(128), PRIVILEGE VARCHAR2(40), GRANTABLE VARCHAR2(3),
+  PRIMARY KEY (GRANTOR, GRANTEE, TABLE_SCHEMA, TABLE_NAME, PRIVILEGE));
+CREATE TABLE IF NOT EXISTS "SEGTS$" (OWNER VARCHAR2(128), NAME VARCHAR2(128), TYPE VARCHAR2(18),
+  TABLESPACE_NAME VARCHAR2(30), PRIMARY KEY (OWNER, NAME, TYPE));
+CREATE TABLE IF NOT EXISTS "INDSEC$" (OWNER VARCHAR2(128), INDEX_NAME VARCHAR2(128), INDEX_TYPE VARCHAR2(27),
+  VISIBILITY VARCHAR2(9), COMPRESSION VARCHAR2(13), DEGREE VARCHAR2(40), PRIMARY KEY (OWNER, INDEX_NAME));`;
+
+const q = (x) => `"${String(x).replace(/"/g, '""')}"`;
+
+// ---------------------------------------------------------------------------------------------
+// tablespaces
+
+// The simulated instance keeps its segments in USERS. The others Oracle creates exist too, but
+// whether a user may put a segment there depends on quotas the simulation does not keep.
+const TABLESPACELER = ['SYSTEM', 'SYSAUX', 'UNDOTBS1', 'TEMP'];
+
+export function tablespaceDenetle(ad) {
+  if (ad === 'USERS') return;
+  if (TABLESPACELER.includes(ad)) throw oraHatasi(3001);
+  throw oraHatasi(959, { metin: `tablespace '${ad}' does not exist` });
+}
+
+export function tablespaceYaz(sys, sahip, ad, tur, tablespace) {
+  sys.prepare('INSERT OR REPLACE INTO "SEGTS$" VALUES (?, ?, ?, ?)').run(sahip, ad, tur, tablespace);
+}
+
+// ---------------------------------------------------------------------------------------------
+// rebuilding a table
+
+async function yaz(o, sql, sinyal) {
+  for (;;) {
+    try {
+      o.db.exec(sql);
+      return;
+    } catch (e) {
+      if (mesgulMu(e)) { await bekle(10, sinyal); continue; }
+      throw e;
+    }
+  }
+}
+
+function tanim(o, sema, tablo) {
+  return o.db.prepare(`SELECT sql FROM ${q(sema)}.sqlite_master WHERE type = 'table' AND name = ?`).get(tablo)?.sql ?? null;
+}
+
+function satirVar(o, sema, tablo, kosul = '1') {
+  return Boolean(o.db.prepare(`SELECT 1 FROM ${q(sema)}.${q(tablo)} WHERE ${kosul} LIMIT 1`).get());
+}
+
+// The parts of a declaration "CREATE TABLE x (a, b, …)": the text before the list and the
+// list's items as texts.
+function parcalar(sql) {
+  const t = anlamli(sozcukle(sql));
+  const ac = t.findIndex((x) => opMu(x, '('));
+  const kapa = kapanisBul(t, ac);
+  const ogeler = bolumle(t.slice(ac + 1, kapa), ',').filter((p) => p.length)
+    .map((p) => sql.slice(p[0].bas, p[p.length - 1].son));
+  return ogeler;
+}
+
+// Builds the table again from `ogeler` (the items of its new declaration). `denetim` runs on
+// the new table before the old one goes: a failing check undoes everything.
+async function yenidenKur(o, sema, tablo, ogeler, { denetim, sinyal } = {}) {
+  const gecici = `${tablo}$YENI`;
+  const eskiIndeksler = o.db.prepare(`SELECT sql FROM ${q(sema)}.sqlite_master WHERE type = 'index' AND tbl_name = ? AND sql IS NOT NULL`)
+    .all(tablo).map((r) => r.sql);
+  const kolonlar = o.db.prepare('SELECT name FROM pragma_table_info(?, ?) ORDER BY cid').all(tablo, sema).map((r) => r.name);
+  const yeniKolonlar = new Set();
+  const yeniSql = `CREATE TABLE ${q(sema)}.${q(gecici)} (${ogeler.join(', ')})`;
+  o.db.pragma('foreign_keys = OFF');
+  o.db.pragma('legacy_alter_table = ON');
+  // the rows are there already: a check added without validation does not judge them, and a
+  // check that is to be validated is judged by `denetim`
+  o.db.pragma('ignore_check_constraints = ON');
+  try {
+    await yaz(o, 'BEGIN', sinyal);
+    try {
+      o.db.exec(yeniSql);
+      for (const r of o.db.prepare('SELECT name FROM pragma_table_info(?, ?)').all(gecici, sema)) yeniKolonlar.add(r.name);
+      const ortak = kolonlar.filter((k) => yeniKolonlar.has(k)).map(q).join(', ');
+      o.db.exec(`INSERT INTO ${q(sema)}.${q(gecici)} (${ortak}) SELECT ${ortak} FROM ${q(sema)}.${q(tablo)}`);
+      denetim?.(gecici);
+      o.db.exec(`DROP TABLE ${q(sema)}.${q(tablo)}`);
+      o.db.exec(`ALTER TABLE ${q(sema)}.${q(gecici)} RENAME TO ${q(tablo)}`);
+      // the declaration keeps the table's own name (SQLite keeps the text as written)
+      for (const s of eskiIndeksler) o.db.exec(s.replace(/^(CREATE\s+(?:UNIQUE\s+)?INDEX\s+)/i, `$1${q(sema)}.`));
+      o.db.exec('COMMIT');
+    } catch (e) {
+      if (o.db.inTransaction) o.db.exec('ROLLBACK');
+      throw e;
+    }
+  } finally {
+    o.db.pragma('ignore_check_constraints = OFF');
+    o.db.pragma('legacy_alter_table = OFF');
+    o.db.pragma('foreign_keys = ON');
+  }
+}
+
+// ---------------------------------------------------------------------------------------------
+// ALTER TABLE … ADD CONSTRAINT
+
+function kisitAdiKullanimda(o, sema, ad) {
+  for (const r of o.db.prepare(`SELECT name, sql FROM ${q(sema)}.sqlite_master WHERE type = 'table' AND sql IS NOT NULL`).all()) {
+    if (tabloKisitlari(r.sql, r.name).some((k) => k.ad === ad)) return true;
+  }
+  return false;
+}
+
+const ayniKume = (a, b) => a.length === b.length && a.every((x) => b.includes(x));
+
+// `t`: the tokens from CONSTRAINT (or the constraint's keyword) on; `kolonTanimlari` turns
+// Oracle's declaration into the one SQLite keeps.
+export async function kisitEkle(o, sql, t, { sema, tablo, kolonTanimlari, sinyal }) {
+  const eski = tanim(o, sema, tablo);
+  if (!eski) throw oraHatasi(942);
+  let i = 0;
+  let ad = null;
+  if (kelimeMi(t[0], 'CONSTRAINT')) { ad = adi(t[1]); i = 2; }
+  let son = t.length;
+  let novalidate = false;
+  // the state of the constraint: ENABLE [NO]VALIDATE at the end
+  if (kelimeMi(t[son - 1], 'NOVALIDATE', 'VALIDATE') && kelimeMi(t[son - 2], 'ENABLE')) {
+    novalidate = t[son - 1].deger === 'NOVALIDATE';
+    son -= 2;
+  } else if (kelimeMi(t[son - 1], 'ENABLE')) {
+    son -= 1;
+  } else if (kelimeMi(t[son - 1], 'DISABLE', 'NOVALIDATE', 'VALIDATE', 'DEFERRABLE', 'INITIALLY', 'DEFERRED', 'IMMEDIATE', 'RELY', 'NORELY')) {
+    throw oraHatasi(3001);
+  }
+  const govde = t.slice(i, son);
+  if (govde.some((x) => kelimeMi(x, 'USING', 'EXCEPTIONS', 'DEFERRABLE', 'DISABLE'))) throw oraHatasi(3001);
+  const turKelimesi = govde[0];
+  if (!kelimeMi(turKelimesi, 'PRIMARY', 'UNIQUE', 'FOREIGN', 'CHECK')) throw oraHatasi(902, { metin: 'invalid datatype' });
+  const metin = `${ad ? `CONSTRAINT ${q(ad)} ` : ''}${kolonTanimlari(govde, sema)}`;
+  const kolonlar = o.db.prepare('SELECT name FROM pragma_table_info(?, ?)').all(tablo, sema).map((r) => r.name);
+  // the new constraint as the dictionary will read it
+  const deneme = tabloKisitlari(`CREATE TABLE ${q(tablo)} (${q('X')} NUMBER, ${metin})`, tablo);
+  const yeni = deneme[deneme.length - 1];
+  if (!yeni) throw oraHatasi(3001);
+  for (const k of yeni.kolonlar) {
+    if (!kolonlar.includes(k)) throw oraHatasi(904, { args: [q(k)] });
+  }
+  const mevcut = tabloKisitlari(eski, tablo);
+  const adi_ = ad ?? yeni.ad;
+  if (ad && kisitAdiKullanimda(o, sema, ad)) throw oraHatasi(2264, { metin: 'name already used by an existing constraint' });
+  if (yeni.tur === 'P' && mevcut.some((k) => k.tur === 'P')) throw oraHatasi(2260, { metin: 'table can have only one primary key' });
+  if ((yeni.tur === 'P' || yeni.tur === 'U') && mevcut.some((k) => (k.tur === 'P' || k.tur === 'U') && ayniKume(k.kolonlar, yeni.kolonlar))) {
+    throw oraHatasi(2261, { metin: 'such unique or primary key already exists in the table' });
+  }
+  if (yeni.tur === 'R') {
+    const rSema = yeni.rSema ?? sema;
+    if (rSema !== sema) throw oraHatasi(3001);
+    const hedef = tanim(o, rSema, yeni.rTablo);
+    if (!hedef) throw oraHatasi(942);
+    const anahtarlar = tabloKisitlari(hedef, yeni.rTablo).filter((k) => k.tur === 'P' || k.tur === 'U');
+    const rKolonlar = yeni.rKolonlar ?? anahtarlar.find((k) => k.tur === 'P')?.kolonlar;
+    if (!rKolonlar) throw oraHatasi(2268, { metin: 'referenced table does not have a primary key' });
+    if (rKolonlar.length !== yeni.kolonlar.length) throw oraHatasi(2256, { metin: 'number of referencing columns must match referenced columns' });
+    if (!anahtarlar.some((k) => ayniKume(k.kolonlar, rKolonlar))) throw oraHatasi(2270, { metin: 'no matching unique or primary key for this column-list' });
+  }
+  const tam = `${sema}.${adi_}`;
+  if (yeni.tur === 'P') {
+    for (const k of yeni.kolonlar) {
+      if (satirVar(o, sema, tablo, `${q(k)} IS NULL`)) throw oraHatasi(1449, { metin: 'column contains NULL values; cannot alter to NOT NULL' });
+    }
+  }
+  const ogeler = [...parcalar(eski), metin];
+  try {
+    await yenidenKur(o, sema, tablo, ogeler, {
+      sinyal,
+      denetim: (gecici) => {
+        if (yeni.tur === 'C' && !novalidate && o.db.prepare(`SELECT 1 FROM ${q(sema)}.${q(gecici)} WHERE NOT (${yeni.arama}) LIMIT 1`).get()) {
+          throw oraHatasi(2293, { metin: `cannot validate (${tam}) - check constraint violated` });
+        }
+        if (yeni.tur === 'R' && !novalidate && o.db.prepare('SELECT 1 FROM pragma_foreign_key_check(?, ?) LIMIT 1').get(gecici, sema)) {
+          throw oraHatasi(2298, { metin: `cannot validate (${tam}) - parent keys not found` });
+        }
+      },
+    });
+  } catch (e) {
+    const m = String(e?.message ?? '');
+    if (/^(UNIQUE|PRIMARY KEY) constraint failed/.test(m)) {
+      throw yeni.tur === 'P'
+        ? oraHatasi(2437, { metin: `cannot validate (${tam}) - primary key violated` })
+        : oraHatasi(2299, { metin: `cannot validate (${tam}) - duplicate keys found` });
+    }
+    throw e;
+  }
+}
+
+// ---------------------------------------------------------------------------------------------
+// ALTER TABLE … ADD (column) / MODIFY (column)
+
+// A column that must hold a value cannot be added to a table with rows unless a default fills it.
+export async function kolonEkle(o, sql, parca, { sema, tablo, kolonTanimlari, sinyal }) {
+  const zorunlu = parca.some((x, n) => kelimeMi(x, 'NOT') && kelimeMi(parca[n + 1], 'NULL'));
+  const varsayilan = parca.some((x) => kelimeMi(x, 'DEFAULT'));
+  const metin = kolonTanimlari(parca, sema);
+  if (zorunlu && !varsayilan) {
+    if (satirVar(o, sema, tablo)) throw oraHatasi(1758, { metin: 'table must be empty to add mandatory (NOT NULL) column' });
+    await yenidenKur(o, sema, tablo, [...parcalar(tanim(o, sema, tablo)), metin], { sinyal });
+    return;
+  }
+  await yaz(o, `ALTER TABLE ${q(sema)}.${q(tablo)} ADD COLUMN ${metin}`, sinyal);
+}
+
+// The pieces of a column item: its type text, default text, nullability and the rest
+// (constraint clauses).
+function kolonParcalari(t, metin) {
+  const parca = (a, b) => (a < b ? metin.slice(t[a].bas, t[b - 1].son) : null);
+  let i = 1;
+  const tipBas = i;
+  while (i < t.length && !kelimeMi(t[i], 'DEFAULT', 'NOT', 'NULL', 'CONSTRAINT', 'PRIMARY', 'UNIQUE', 'REFERENCES', 'CHECK', 'COLLATE')) {
+    if (opMu(t[i], '(')) i = kapanisBul(t, i);
+    i++;
+  }
+  let tip = parca(tipBas, i);
+  let harmanlama = null;
+  if (kelimeMi(t[i], 'COLLATE')) { harmanlama = parca(i, i + 2); i += 2; }
+  if (harmanlama && tip) tip = `${tip} ${harmanlama}`;
+  let varsayilan = null;
+  let bos = null;
+  const kalan = [];
+  while (i < t.length) {
+    if (kelimeMi(t[i], 'DEFAULT')) {
+      const bas = i + 1;
+      i++;
+      while (i < t.length && !kelimeMi(t[i], 'NOT', 'NULL', 'CONSTRAINT', 'PRIMARY', 'UNIQUE', 'REFERENCES', 'CHECK')) {
+        if (opMu(t[i], '(')) i = kapanisBul(t, i);
+        i++;
+      }
+      varsayilan = parca(bas, i);
+    } else if (kelimeMi(t[i], 'NOT') && kelimeMi(t[i + 1], 'NULL')) {
+      bos = false; i += 2;
+    } else if (kelimeMi(t[i], 'NULL')) {
+      bos = true; i++;
+    } else {
+      const bas = i;
+      i++;
+      while (i < t.length && !kelimeMi(t[i], 'CONSTRAINT', 'PRIMARY', 'UNIQUE', 'REFERENCES', 'CHECK', 'NOT', 'NULL', 'DEFAULT')) {
+        if (opMu(t[i], '(')) i = kapanisBul(t, i);
+        i++;
+      }
+      kalan.push(parca(bas, i));
+    }
+  }
+  return { tip, varsayilan, bos, kalan };
+}
+
+function genisletmeMi(eski, yeni) {
+  const a = tipCoz(eski);
+  const b = tipCoz(yeni);
+  if (!a || !b || a.ad !== b.ad) return false;
+  if (a.ad === 'NUMBER') {
+    if (a.hassasiyet === null) return b.hassasiyet === null;
+    if (b.hassasiyet === null) return true;
+    return b.olcek === a.olcek && b.hassasiyet >= a.hassasiyet;
+  }
+  if (/CHAR|RAW/.test(a.ad)) return Boolean(a.karakter) === Boolean(b.karakter) && b.uzunluk >= a.uzunluk;
+  return eski.replace(/\s+/g, ' ').toUpperCase() === yeni.replace(/\s+/g, ' ').toUpperCase();
+}
+
+export async function kolonDegistir(o, sql, parca, { sema, tablo, kolonTanimlari, sinyal }) {
+  const eski = tanim(o, sema, tablo);
+  if (!eski) throw oraHatasi(942);
+  const ad = adi(parca[0]);
+  const ogeler = parcalar(eski);
+  const sira = ogeler.findIndex((p) => {
+    const t = anlamli(sozcukle(p));
+    return !kelimeMi(t[0], 'CONSTRAINT', 'PRIMARY', 'UNIQUE', 'FOREIGN', 'CHECK') && adi(t[0]) === ad;
+  });
+  if (sira < 0) throw oraHatasi(904, { args: [q(ad)] });
+  const yeniMetin = kolonTanimlari(parca, sema);
+  const yt = anlamli(sozcukle(yeniMetin));
+  const y = kolonParcalari(yt, yeniMetin);
+  const et = anlamli(sozcukle(ogeler[sira]));
+  const e = kolonParcalari(et, ogeler[sira]);
+  if (y.kalan.length) throw oraHatasi(3001);
+  const dolu = satirVar(o, sema, tablo, `${q(ad)} IS NOT NULL`);
+  if (y.tip && !genisletmeMi(e.tip, y.tip) && dolu) {
+    const a = tipCoz(e.tip);
+    const b = tipCoz(y.tip);
+    // a shorter character column: allowed while every value still fits
+    if (a && b && a.ad === b.ad && /CHAR|RAW/.test(a.ad) && Boolean(a.karakter) === Boolean(b.karakter)) {
+      const olcu = a.karakter ? 'LENGTH' : 'LENGTH(CAST';
+      const ifade = a.karakter ? `LENGTH(${q(ad)})` : `${olcu}(${q(ad)} AS BLOB))`;
+      if (satirVar(o, sema, tablo, `${ifade} > ${b.uzunluk}`)) throw oraHatasi(1441, { metin: 'cannot decrease column length because some value is too big' });
+    } else if (a && b && a.ad === 'NUMBER' && b.ad === 'NUMBER') {
+      throw oraHatasi(1440, { metin: 'column to be modified must be empty to decrease precision or scale' });
+    } else if (a && b && a.ad !== b.ad && !(/CHAR/.test(a.ad) && /CHAR/.test(b.ad))) {
+      throw oraHatasi(1439, { metin: 'column to be modified must be empty to change datatype' });
+    } else {
+      // between the character types Oracle converts the stored values; that is not followed here
+      throw oraHatasi(3001);
+    }
+  }
+  const eskiBos = !tabloKisitlari(eski, tablo).some((k) => k.bosDegil && k.kolonlar[0] === ad)
+    && !tabloKisitlari(eski, tablo).some((k) => k.tur === 'P' && k.kolonlar.includes(ad));
+  if (y.bos === true && eskiBos) throw oraHatasi(1451, { metin: 'column to be modified to NULL cannot be modified to NULL' });
+  if (y.bos === false && !eskiBos) throw oraHatasi(1442, { metin: 'column to be modified to NOT NULL is already NOT NULL' });
+  if (y.bos === true && tabloKisitlari(eski, tablo).some((k) => k.tur === 'P' && k.kolonlar.includes(ad))) {
+    throw oraHatasi(1451, { metin: 'column to be modified to NULL cannot be modified to NULL' });
+  }
+  if (y.bos === false && satirVar(o, sema, tablo, `${q(ad)} IS NULL`)) {
+    throw oraHatasi(2296, { metin: `cannot enable (${sema}.) - null values found` });
+  }
+  const bos = y.bos ?? (eskiBos ? true : false);
+  const varsayilan = y.varsayilan ?? e.varsayilan;
+  const kalan = e.kalan;
+  const oge = [q(ad), y.tip ?? e.tip, varsayilan !== null ? `DEFAULT ${varsayilan}` : null, bos ? null : 'NOT NULL', ...kalan]
+    .filter(Boolean).join(' ');
+  ogeler[sira] = oge;
+  await yenidenKur(o, sema, tablo, ogeler, { sinyal });
+}
+
+// ---------------------------------------------------------------------------------------------
+// CREATE INDEX: the column list may hold expressions; the options after it
+
+const INDEKS_SECENEKLERI = ['REVERSE', 'COMPRESS', 'NOCOMPRESS', 'LOCAL', 'PARALLEL', 'NOPARALLEL', 'ONLINE', 'INVISIBLE', 'VISIBLE', 'LOGGING', 'NOLOGGING'];
+
+// The options after the column list: { tablespace, reverse, compress, local, parallel,
+// invisible, online }; anything else is refused.
+export function indeksSecenekleri(t, i) {
+  const s = { tablespace: null, ters: false, sikistir: false, yerel: false, paralel: null, gorunmez: false, cevrimici: false };
+  while (i < t.length) {
+    const x = t[i];
+    if (kelimeMi(x, 'TABLESPACE')) { s.tablespace = adi(t[i + 1]); i += 2; continue; }
+    if (!kelimeMi(x, ...INDEKS_SECENEKLERI)) throw oraHatasi(3001);
+    if (x.deger === 'REVERSE') s.ters = true;
+    if (x.deger === 'COMPRESS') {
+      s.sikistir = true;
+      if (t[i + 1]?.tur === 'sayi') i++;
+    }
+    if (x.deger === 'LOCAL') s.yerel = true;
+    if (x.deger === 'PARALLEL') {
+      s.paralel = 'DEFAULT';
+      if (t[i + 1]?.tur === 'sayi') { s.paralel = t[i + 1].v; i++; }
+    }
+    if (x.deger === 'INVISIBLE') s.gorunmez = true;
+    if (x.deger === 'ONLINE') s.cevrimici = true;
+    i++;
+  }
+  return s;
+}
+
+// The items of an index's column list: a column name (as SQLite keeps it) or an expression,
+// which Oracle keeps as a hidden virtual column named SYS_NCnnnnn$.
+export function indeksOgeleri(t, kolonlar) {
+  return bolumle(t, ',').filter((p) => p.length).map((p) => {
+    let son = p.length;
+    let azalan = false;
+    if (kelimeMi(p[son - 1], 'ASC', 'DESC')) { azalan = p[son - 1].deger === 'DESC'; son--; }
+    const govde = p.slice(0, son);
+    if (govde.length === 1 && (govde[0].tur === 'kelime' || govde[0].tur === 'tirnakli')) {
+      const ad = adi(govde[0]);
+      if (!kolonlar.includes(ad)) throw oraHatasi(904, { args: [q(ad)] });
+      return { kolon: ad, sqlite: `${q(ad)}${azalan ? ' DESC' : ''}` };
+    }
+    // expressions of columns and the functions SQLite has under Oracle's names
+    const metin = govde.map((x) => {
+      if (x.tur === 'kelime' && kolonlar.includes(x.deger)) return q(x.deger);
+      if (x.tur === 'tirnakli') return q(x.deger);
+      if (x.tur === 'kelime' && ['UPPER', 'LOWER', 'TRIM', 'LTRIM', 'RTRIM', 'ABS', 'ROUND', 'SUBSTR', 'LENGTH', 'NVL', 'COALESCE'].includes(x.deger)) {
+        return x.deger === 'NVL' ? 'IFNULL' : x.deger;
+      }
+      if (x.tur === 'kelime') throw oraHatasi(3001);
+      if (x.tur === 'metin') return `'${x.deger.replace(/'/g, "''")}'`;
+      if (opMu(x, '||')) return '||';
+      return x.v;
+    }).join(' ');
+    return { ifade: true, sqlite: `${metin}${azalan ? ' DESC' : ''}` };
+  });
+}
+
+export function indeksAyrintisiYaz(sys, sahip, ad, { bitmap, ifadeli, secenek }) {
+  const tur = `${ifadeli ? 'FUNCTION-BASED ' : ''}${bitmap ? 'BITMAP' : 'NORMAL'}${secenek.ters ? '/REV' : ''}`;
+  sys.prepare('INSERT OR REPLACE INTO "INDSEC$" VALUES (?, ?, ?, ?, ?, ?)').run(
+    sahip, ad, tur, secenek.gorunmez ? 'INVISIBLE' : 'VISIBLE', secenek.sikistir ? 'ENABLED' : 'DISABLED', secenek.paralel ?? '1',
+  );
+  tablespaceYaz(sys, sahip, ad, 'INDEX', secenek.tablespace ?? 'USERS');
+}
+
+// ---------------------------------------------------------------------------------------------
+// CREATE TRIGGER: the header that ALL_TRIGGERS shows
+
+// `t` from the word TRIGGER on. Returns the row to keep, or throws Oracle's error for a header
+// that cannot stand on the table.
+export function tetikleyiciBasligi(o, sql, t, { sema, ad, son }) {
+  let i = son;
+  let zaman;
+  if (kelimeMi(t[i], 'BEFORE', 'AFTER')) { zaman = t[i].deger; i++; }
+  else if (kelimeMi(t[i], 'INSTEAD') && kelimeMi(t[i + 1], 'OF')) { zaman = 'INSTEAD OF'; i += 2; }
+  else if (kelimeMi(t[i], 'FOR')) throw oraHatasi(3001); // compound triggers
+  else throw oraHatasi(969, { metin: 'missing ON keyword' });
+  const olaylar = [];
+  let kolonListesi = null;
+  while (kelimeMi(t[i], 'INSERT', 'UPDATE', 'DELETE')) {
+    olaylar.push(t[i].deger);
+    i++;
+    if (olaylar[olaylar.length - 1] === 'UPDATE' && kelimeMi(t[i], 'OF')) {
+      const adlar = [];
+      i++;
+      while (t[i] && !kelimeMi(t[i], 'OR', 'ON')) { if (!opMu(t[i], ',')) adlar.push(adi(t[i])); i++; }
+      kolonListesi = adlar;
+    }
+    if (kelimeMi(t[i], 'OR')) i++;
+  }
+  if (!olaylar.length) throw oraHatasi(3001); // DDL and database event triggers
+  if (!kelimeMi(t[i], 'ON')) throw oraHatasi(969, { metin: 'missing ON keyword' });
+  i++;
+  let tabloSema = sema;
+  let tablo = adi(t[i]);
+  if (opMu(t[i + 1], '.')) { tabloSema = tablo; tablo = adi(t[i + 2]); i += 2; }
+  i++;
+  const nesne = o.db.prepare(`SELECT type FROM ${q(tabloSema)}.sqlite_master WHERE name = ? AND type IN ('table', 'view')`).get(tablo);
+  if (!o.semaListesi.includes(tabloSema) || !nesne) throw oraHatasi(942);
+  if (zaman === 'INSTEAD OF' && nesne.type === 'table') throw oraHatasi(25002, { metin: 'cannot create INSTEAD OF triggers on tables' });
+  if (zaman !== 'INSTEAD OF' && nesne.type === 'view') throw oraHatasi(4084, { metin: 'cannot change NEW values for this trigger type' });
+  if (kolonListesi) {
+    const kolonlar = o.db.prepare('SELECT name FROM pragma_table_info(?, ?)').all(tablo, tabloSema).map((r) => r.name);
+    for (const k of kolonListesi) if (!kolonlar.includes(k)) throw oraHatasi(904, { args: [q(k)] });
+  }
+  if (kelimeMi(t[i], 'REFERENCING', 'FOLLOWS', 'PRECEDES', 'DISABLE', 'ENABLE')) throw oraHatasi(3001);
+  let satir = false;
+  if (kelimeMi(t[i], 'FOR') && kelimeMi(t[i + 1], 'EACH') && kelimeMi(t[i + 2], 'ROW')) { satir = true; i += 3; }
+  let kosul = null;
+  const basligSonu = t[i - 1].son;
+  if (kelimeMi(t[i], 'WHEN')) {
+    if (!satir) throw oraHatasi(4077, { metin: 'WHEN clause cannot be used with table level triggers' });
+    if (!opMu(t[i + 1], '(')) throw oraHatasi(906, { metin: 'missing left parenthesis' });
+    const k = kapanisBul(t, i + 1);
+    kosul = sql.slice(t[i + 2].bas, t[k].bas).trim();
+    // the condition names the row values without the colon
+    if (/:\s*(new|old)\s*\./i.test(kosul)) throw oraHatasi(25000, { metin: 'invalid use of bind variable in trigger WHEN clause' });
+    i = k + 1;
+  }
+  const tur = zaman === 'INSTEAD OF' ? 'INSTEAD OF' : `${zaman} ${satir ? 'EACH ROW' : 'STATEMENT'}`;
+  const govde = t[i] ? sql.slice(t[i].bas).replace(/\s*\/\s*$/, '') : '';
+  return {
+    OWNER: sema, TRIGGER_NAME: ad, TRIGGER_TYPE: tur, TRIGGERING_EVENT: olaylar.join(' OR '), TABLE_OWNER: tabloSema,
+    BASE_OBJECT_TYPE: nesne.type === 'table' ? 'TABLE' : 'VIEW', TABLE_NAME: tablo, COLUMN_LIST: kolonListesi?.join(',') ?? null,
+    WHEN_CLAUSE: kosul, DESCRIPTION: sql.slice(t[0].bas, basligSonu).replace(/^\s*TRIGGER\s+/i, ''),
+    TRIGGER_BODY: govde,
+  };
+}
+
+export function tetikleyiciYaz(sys, r) {
+  sys.prepare(`INSERT OR REPLACE INTO "TRIGGER$" VALUES (@OWNER, @TRIGGER_NAME, @TRIGGER_TYPE, @TRIGGERING_EVENT, @TABLE_OWNER,
+    @BASE_OBJECT_TYPE, @TABLE_NAME, @COLUMN_LIST, @WHEN_CLAUSE, @DESCRIPTION, @TRIGGER_BODY)`).run(r);
+}
+
+// ---------------------------------------------------------------------------------------------
+// GRANT / REVOKE … ON object
+
+const NESNE_YETKILERI = ['SELECT', 'INSERT', 'UPDATE', 'DELETE', 'ALTER', 'INDEX', 'REFERENCES', 'READ', 'DEBUG', 'FLASHBACK'];
+
+export function nesneYetkisi(o, t) {
+  const verme = kelimeMi(t[0], 'GRANT');
+  const on = t.findIndex((x) => kelimeMi(x, 'ON'));
+  const kime = t.findIndex((x) => kelimeMi(x, verme ? 'TO' : 'FROM'));
+  if (kime < on) throw oraHatasi(905);
+  const yetkiler = bolumle(t.slice(1, on), ',').map((p) => {
+    if (p.length !== 1 || !kelimeMi(p[0], ...NESNE_YETKILERI)) throw oraHatasi(3001); // ALL, column grants, …
+    return p[0].deger;
+  });
+  let sema = o.sema;
+  let ad = adi(t[on + 1]);
+  let j = on + 2;
+  if (opMu(t[j], '.')) { sema = ad; ad = adi(t[j + 1]); j += 2; }
+  if (j !== kime) throw oraHatasi(3001); // ON DIRECTORY, ON JAVA SOURCE …
+  const sys = o.ornek.sys;
+  const nesne = o.semaListesi.includes(sema)
+    && o.db.prepare(`SELECT 1 FROM ${q(sema)}.sqlite_master WHERE name = ? AND type IN ('table', 'view')`).get(ad);
+  if (!nesne) throw oraHatasi(942);
+  const alicilar = [];
+  let k = kime + 1;
+  while (t[k] && !kelimeMi(t[k], 'WITH')) {
+    if (!opMu(t[k], ',')) alicilar.push(adi(t[k]));
+    k++;
+  }
+  let secenek = false;
+  if (kelimeMi(t[k], 'WITH')) {
+    if (!verme || !kelimeMi(t[k + 1], 'GRANT') || !kelimeMi(t[k + 2], 'OPTION') || t[k + 3]) throw oraHatasi(3001);
+    secenek = true;
+  }
+  const veren = o.kullanici;
+  const sahibi = sema === veren;
+  for (const y of yetkiler) {
+    const devredebilir = sys.prepare(`SELECT 1 FROM "OBJAUTH$" WHERE GRANTEE = ? AND TABLE_SCHEMA = ? AND TABLE_NAME = ? AND PRIVILEGE = ? AND GRANTABLE = 'YES'`)
+      .get(veren, sema, ad, y);
+    if (!sahibi && !devredebilir && !o.yetkiliMi('GRANT ANY OBJECT PRIVILEGE')) throw oraHatasi(1031);
+  }
+  for (const alici of alicilar) {
+    if (alici === veren) throw oraHatasi(1749, { metin: 'you may not GRANT/REVOKE privileges to/from yourself' });
+    if (alici !== 'PUBLIC' && !o.ornek.kullanici(alici)) throw oraHatasi(1917, { metin: `user or role '${alici}' does not exist` });
+  }
+  // who grants: the owner, also when a DBA grants on the owner's behalf
+  const kayitVeren = sahibi || !o.yetkiliMi('GRANT ANY OBJECT PRIVILEGE') ? veren : sema;
+  for (const alici of alicilar) {
+    for (const y of yetkiler) {
+      if (verme) {
+        sys.prepare(`INSERT INTO "OBJAUTH$" VALUES (?, ?, ?, ?, ?, ?) ON CONFLICT DO UPDATE SET GRANTABLE = CASE WHEN excluded.GRANTABLE = 'YES' THEN 'YES' ELSE GRANTABLE END`)
+          .run(kayitVeren, alici, sema, ad, y, secenek ? 'YES' : 'NO');
+      } else {
+        const r = sys.prepare('DELETE FROM "OBJAUTH$" WHERE GRANTOR = ? AND GRANTEE = ? AND TABLE_SCHEMA = ? AND TABLE_NAME = ? AND PRIVILEGE = ?')
+          .run(kayitVeren, alici, sema, ad, y);
+        if (r.changes === 0) throw oraHatasi(1927, { metin: 'cannot REVOKE privileges you did not grant' });
+      }
+    }
+  }
+  return { tur: 'ddl' };
+}
+
+// ---------------------------------------------------------------------------------------------
+// ALTER SEQUENCE
+
+const EN_BUYUK = 10n ** 28n - 1n;
+
+function sayi(t, i) {
+  let isaret = 1n;
+  let k = i;
+  if (opMu(t[k], '-', '+')) { if (t[k].v === '-') isaret = -1n; k++; }
+  if (t[k]?.tur !== 'sayi' || /[.eE]/.test(t[k].v)) throw oraHatasi(3001);
+  return { deger: isaret * BigInt(t[k].v), son: k + 1 };
+}
+
+// The cache is given up by the change: the next number handed out is the one the session
+// would have drawn next, and LAST_NUMBER shows it.
+export function diziDegistir(o, t, { sema, ad, son }) {
+  const sys = o.ornek.sys;
+  const r = sys.prepare('SELECT * FROM "SEQ$" WHERE OWNER = ? AND SEQUENCE_NAME = ?').get(sema, ad);
+  if (!r) throw oraHatasi(2289);
+  const b = (x) => BigInt(String(x));
+  const s = {
+    artis: b(r.INCREMENT_BY), en_kucuk: b(r.MIN_VALUE), en_buyuk: b(r.MAX_VALUE), dongu: r.CYCLE_FLAG === 'Y',
+    sira: r.ORDER_FLAG === 'Y', onbellek: b(r.CACHE_SIZE),
+  };
+  let enKucukYok = false;
+  let enBuyukYok = false;
+  let yeniden = false;
+  let baslangic = null;
+  let i = son;
+  if (i >= t.length) throw oraHatasi(2286, { metin: 'no options specified for ALTER SEQUENCE' });
+  while (i < t.length) {
+    const x = t[i];
+    if (kelimeMi(x, 'START') && kelimeMi(t[i + 1], 'WITH')) {
+      if (!yeniden) throw oraHatasi(2283, { metin: 'cannot alter starting sequence number' });
+      const v = sayi(t, i + 2); baslangic = v.deger; i = v.son;
+    } else if (kelimeMi(x, 'RESTART')) { yeniden = true; i++; }
+    else if (kelimeMi(x, 'INCREMENT') && kelimeMi(t[i + 1], 'BY')) { const v = sayi(t, i + 2); s.artis = v.deger; i = v.son; }
+    else if (kelimeMi(x, 'MINVALUE')) { const v = sayi(t, i + 1); s.en_kucuk = v.deger; i = v.son; }
+    else if (kelimeMi(x, 'NOMINVALUE')) { enKucukYok = true; i++; }
+    else if (kelimeMi(x, 'MAXVALUE')) { const v = sayi(t, i + 1); s.en_buyuk = v.deger; i = v.son; }
+    else if (kelimeMi(x, 'NOMAXVALUE')) { enBuyukYok = true; i++; }
+    else if (kelimeMi(x, 'CACHE')) { const v = sayi(t, i + 1); s.onbellek = v.deger; i = v.son; }
+    else if (kelimeMi(x, 'NOCACHE')) { s.onbellek = 0n; i++; }
+    else if (kelimeMi(x, 'CYCLE', 'NOCYCLE')) { s.dongu = x.deger === 'CYCLE'; i++; }
+    else if (kelimeMi(x, 'ORDER', 'NOORDER')) { s.sira = x.deger === 'ORDER'; i++; }
+    else throw oraHatasi(3001);
+  }
+  if (s.artis === 0n) throw oraHatasi(4002, { metin: 'INCREMENT must be a non-zero integer' });
+  const artan = s.artis > 0n;
+  if (enKucukYok) s.en_kucuk = artan ? 1n : -(10n ** 27n) + 1n;
+  if (enBuyukYok) s.en_buyuk = artan ? EN_BUYUK : -1n;
+  if (s.en_kucuk >= s.en_buyuk) throw oraHatasi(4004, { metin: 'MINVALUE must be less than MAXVALUE' });
+  let siradaki = b(r.SIRADAKI);
+  if (yeniden) {
+    siradaki = baslangic ?? (artan ? s.en_kucuk : s.en_buyuk);
+    if (siradaki < s.en_kucuk) throw oraHatasi(4006, { metin: 'START WITH cannot be less than MINVALUE' });
+    if (siradaki > s.en_buyuk) throw oraHatasi(4008, { metin: 'START WITH cannot be more than MAXVALUE' });
+  } else {
+    // the number the sequence stands at must stay inside the new bounds
+    if (s.en_kucuk > siradaki) throw oraHatasi(4007, { metin: 'MINVALUE cannot be made to exceed the current value' });
+    if (s.en_buyuk < siradaki) throw oraHatasi(4009, { metin: 'MAXVALUE cannot be made to be less than the current value' });
+  }
+  if (s.onbellek === 1n) throw oraHatasi(4010, { metin: 'the number of values to CACHE must be greater than 1' });
+  if (s.dongu && s.onbellek > 0n) {
+    const a = s.artis > 0n ? s.artis : -s.artis;
+    if (s.onbellek >= (s.en_buyuk - s.en_kucuk) / a + 1n) throw oraHatasi(4013, { metin: 'number to CACHE must be less than one cycle' });
+  }
+  sys.prepare(`UPDATE "SEQ$" SET MIN_VALUE = ?, MAX_VALUE = ?, INCREMENT_BY = ?, CYCLE_FLAG = ?, ORDER_FLAG = ?, CACHE_SIZE = ?,
+    LAST_NUMBER = ?, SIRADAKI = ? WHERE OWNER = ? AND SEQUENCE_NAME = ?`).run(
+    String(s.en_kucuk), String(s.en_buyuk), String(s.artis), s.dongu ? 'Y' : 'N', s.sira ? 'Y' : 'N', String(s.onbellek),
+    String(siradaki), String(siradaki), sema, ad,
+  );
+  return { tur: 'ddl' };
+}
+
+// ---------------------------------------------------------------------------------------------
+// the dictionary views of these objects
+
+export function tabloDegisimGorunumleri(db, g) {
+  const tetik = `SELECT OWNER, TRIGGER_NAME, TRIGGER_TYPE, TRIGGERING_EVENT, TABLE_OWNER, BASE_OBJECT_TYPE, TABLE_NAME,
+    CASE WHEN COLUMN_LIST IS NULL THEN NULL END AS COLUMN_NAME, 'REFERENCING NEW AS NEW OLD AS OLD' AS REFERENCING_NAMES,
+    WHEN_CLAUSE, 'ENABLED' AS STATUS, DESCRIPTION, 'PL/SQL     ' AS ACTION_TYPE, TRIGGER_BODY, 'NO' AS CROSSEDITION,
+    'NO' AS BEFORE_STATEMENT, 'NO' AS BEFORE_ROW, 'NO' AS AFTER_ROW, 'NO' AS AFTER_STATEMENT, 'NO' AS INSTEAD_OF_ROW,
+    'YES' AS FIRE_ONCE, 'NO' AS APPLY_SERVER_ONLY FROM SYS."TRIGGER$"`;
+  g('ALL_TRIGGERS', tetik);
+  g('DBA_TRIGGERS', tetik);
+  g('USER_TRIGGERS', `SELECT TRIGGER_NAME, TRIGGER_TYPE, TRIGGERING_EVENT, TABLE_OWNER, BASE_OBJECT_TYPE, TABLE_NAME, COLUMN_NAME,
+    REFERENCING_NAMES, WHEN_CLAUSE, STATUS, DESCRIPTION, ACTION_TYPE, TRIGGER_BODY FROM (${tetik}) WHERE OWNER = ORA_USER()`);
+  const yetki = `SELECT GRANTOR, GRANTEE, TABLE_SCHEMA, TABLE_NAME, PRIVILEGE, GRANTABLE, 'NO' AS HIERARCHY, 'NO' AS COMMON,
+    'TABLE' AS TYPE, 'NO' AS INHERITED FROM SYS."OBJAUTH$"`;
+  // what the user granted, was granted, or owns; and what PUBLIC was granted
+  g('ALL_TAB_PRIVS', `SELECT * FROM (${yetki}) WHERE ORA_USER() IN (GRANTOR, GRANTEE, TABLE_SCHEMA) OR GRANTEE = 'PUBLIC'`);
+  g('DBA_TAB_PRIVS', `SELECT GRANTEE, TABLE_SCHEMA AS OWNER, TABLE_NAME, GRANTOR, PRIVILEGE, GRANTABLE, HIERARCHY, COMMON, TYPE,
+    INHERITED FROM (${yetki})`);
+  g('USER_TAB_PRIVS', `SELECT GRANTEE, TABLE_SCHEMA AS OWNER, TABLE_NAME, GRANTOR, PRIVILEGE, GRANTABLE, HIERARCHY, COMMON, TYPE,
+    INHERITED FROM (${yetki}) WHERE ORA_USER() IN (GRANTOR, GRANTEE, TABLE_SCHEMA)`);
+  void db;
+}
+
+export const TABLO_DEGISIM_SOZLUGU = ['ALL_TRIGGERS', 'USER_TRIGGERS', 'ALL_TAB_PRIVS', 'USER_TAB_PRIVS'];
+export const TABLO_DEGISIM_YETKILI = ['DBA_TRIGGERS', 'DBA_TAB_PRIVS'];
+
+// What goes with a dropped object: a table takes its triggers, grants and segments along.
+export function dusurulenleriTemizle(sys, sahip, ad, tur) {
+  if (tur === 'TABLE' || tur === 'VIEW') {
+    sys.prepare('DELETE FROM "TRIGGER$" WHERE TABLE_OWNER = ? AND TABLE_NAME = ?').run(sahip, ad);
+    sys.prepare('DELETE FROM "OBJAUTH$" WHERE TABLE_SCHEMA = ? AND TABLE_NAME = ?').run(sahip, ad);
+    sys.prepare(`DELETE FROM "SEGTS$" WHERE OWNER = ? AND NAME = ? AND TYPE = 'TABLE'`).run(sahip, ad);
+  }
+  if (tur === 'INDEX') {
+    sys.prepare('DELETE FROM "INDSEC$" WHERE OWNER = ? AND INDEX_NAME = ?').run(sahip, ad);
+    sys.prepare(`DELETE FROM "SEGTS$" WHERE OWNER = ? AND NAME = ? AND TYPE = 'INDEX'`).run(sahip, ad);
+  }
+  if (tur === 'TRIGGER') sys.prepare('DELETE FROM "TRIGGER$" WHERE OWNER = ? AND TRIGGER_NAME = ?').run(sahip, ad);
+}
+
+// The name Oracle gives the hidden column behind the n-th expression of a table's indexes.
+export function gizliKolonAdi(kolonSayisi, n) {
+  return `SYS_NC${String(kolonSayisi + n).padStart(5, '0')}$`;
+}

@@ -1,0 +1,103 @@
+// Opening a new object of a kind, from the top bar's menu or the tree: on the active connection,
+// for the given owner or the session user, with the owners to choose from. Tables, sequences,
+// indexes and triggers go to their own dialogs; every other kind to the wizard.
+import type { ReactElement } from 'react';
+import { createRoot } from 'react-dom/client';
+import { AGAC_KOMUTLARI } from '../agac/agacKomutlari';
+import { baglantiYoneticisi } from '../baglanti/anaDurum';
+import type { BaglantiDurumu } from '../baglanti/anaDurum';
+import { cevir } from '../dil/cevir';
+import { indeksDiyalogunuAc, sequenceDiyalogunuAc, tabloDiyalogunuAc, tetikleyiciDiyalogunuAc } from './acicilar';
+import { YeniObjeSihirbazi, type SihirbazKomutlari } from './YeniObjeSihirbazi';
+import { oturumKullanicisiBul, ownerSecenekleri, turBilgisi, type YeniObjeTuru } from './yeniObje';
+import type { Saat } from './uzunIslem';
+
+export interface YeniObjeOrtami {
+  mesaj(metin: string): void;
+  /** Opens an object in the main window: a new source, a new table's description. */
+  objeAc(owner: string, tip: string, ad: string): void;
+  /** Stand-ins for tests; the page's connection state and the catalogue's owners otherwise. */
+  durum?(): BaglantiDurumu;
+  katalogOwnerlari?(baglanti: string): Promise<string[]>;
+  komutlar?: SihirbazKomutlari;
+  saat?: Saat;
+}
+
+const katalogOwnerlari = async (baglanti: string) => (await AGAC_KOMUTLARI.ownerlar(baglanti)).map((o) => o.owner);
+
+/** Mounts the wizard over the page; it takes itself down when it closes. */
+function sihirbaziBaglat(ciz: (kapat: () => void) => ReactElement): void {
+  const kap = document.body.appendChild(document.createElement('div'));
+  kap.className = 'sema-diyalog-kabi';
+  const kok = createRoot(kap);
+  let acik = true;
+  kok.render(
+    ciz(() => {
+      if (!acik) return;
+      acik = false;
+      queueMicrotask(() => {
+        kok.unmount();
+        kap.remove();
+      });
+    }),
+  );
+}
+
+/**
+ * Opens the dialog of a kind. Without an active connection it only says so. Answers once the
+ * dialog is open (the catalogue's owners are read first; a catalogue that cannot be read offers
+ * the default owner and the session user alone).
+ */
+export async function yeniObjeAc(tur: YeniObjeTuru, owner: string | null | undefined, o: YeniObjeOrtami): Promise<void> {
+  const d = (o.durum ?? (() => baglantiYoneticisi().al()))();
+  const baglanti = d.aktif !== null && d.acik.includes(d.aktif) ? d.aktif : null;
+  const bilgi = turBilgisi(tur);
+  if (baglanti === null || !bilgi) {
+    if (baglanti === null) o.mesaj(cevir('yeni.baglanti-gerekli'));
+    return;
+  }
+  const tanim = d.tanimlar.find((t) => t.ad === baglanti);
+  const prodMu = tanim?.tip === 'prod';
+  const oturum = oturumKullanicisiBul(d.kimlikler[baglanti]?.kul, tanim?.kullanici);
+  const varsayilan = owner || oturum;
+  const katalog = await (o.katalogOwnerlari ?? katalogOwnerlari)(baglanti).catch(() => [] as string[]);
+  const ownerlar = ownerSecenekleri(varsayilan, oturum, katalog);
+  const ortak = { baglanti, prodMu, ownerlar, tamam: o.mesaj };
+  // the table dialogs take the owner when they open: choosing another opens them again for it
+  const yenidenAcilan = (ac: (ow: string, degisti: (x: string) => void) => () => void) => {
+    let kapat: () => void = () => undefined;
+    const yeniden = (ow: string) => {
+      kapat();
+      kapat = ac(ow, yeniden);
+    };
+    yeniden(varsayilan);
+  };
+  switch (bilgi.yer) {
+    case 'tablo':
+      return yenidenAcilan((ow, degisti) => tabloDiyalogunuAc({ ...ortak, owner: ow, ownerDegisti: degisti, tabloAc: (x, ad) => o.objeAc(x, 'TABLE', ad) }));
+    case 'sequence':
+      return yenidenAcilan((ow, degisti) => sequenceDiyalogunuAc({ ...ortak, owner: ow, ownerDegisti: degisti, kaynakAc: o.objeAc }));
+    case 'indeks':
+      return yenidenAcilan((ow, degisti) => indeksDiyalogunuAc({ ...ortak, owner: ow, ownerDegisti: degisti }));
+    case 'tetikleyici':
+      return yenidenAcilan((ow, degisti) => tetikleyiciDiyalogunuAc({ ...ortak, owner: ow, ownerDegisti: degisti, kaynakAc: o.objeAc }));
+    case 'sihirbaz':
+      return sihirbaziBaglat((kapat) => (
+        <YeniObjeSihirbazi
+          tur={tur}
+          baglanti={baglanti}
+          prodMu={prodMu}
+          ownerlar={ownerlar}
+          varsayilanOwner={varsayilan}
+          oturumKullanicisi={oturum}
+          kapat={kapat}
+          olustu={(mesaj, kaynak) => {
+            o.mesaj(mesaj);
+            if (kaynak) o.objeAc(kaynak.owner, kaynak.tip, kaynak.ad);
+          }}
+          komutlar={o.komutlar}
+          saat={o.saat}
+        />
+      ));
+  }
+}
