@@ -10,7 +10,7 @@ import os from 'node:os';
 import path from 'node:path';
 import { fileURLToPath } from 'node:url';
 import { oraHatasi } from './hatalar.mjs';
-import { tipCoz, tipAdi } from './tipler.mjs';
+import { tipCoz, tipAdi, veriUzunlugu } from './tipler.mjs';
 import {
   tarihBicimle, tarihOku, tarihCoz, tarihMetni, simdiUtc, sayiMetni, sayiBicimle, sayiOku,
 } from './bicim.mjs';
@@ -722,7 +722,7 @@ function islevleriKaydet(db, o) {
     return typeof v === 'number' ? BigInt(v) : v;
   };
   f('ORA_TIP_ADI', (d) => tipAdi(d));
-  f('ORA_TIP_UZUNLUK', tip((t) => t.uzunluk ?? null));
+  f('ORA_TIP_UZUNLUK', tip((t) => veriUzunlugu(t)));
   f('ORA_TIP_HASSASIYET', tip((t) => t.hassasiyet ?? null));
   f('ORA_TIP_OLCEK', tip((t) => (t.ad.startsWith('TIMESTAMP') ? t.kesir : t.olcek ?? null)));
   f('ORA_TIP_KARAKTER', tip((t) => (/CHAR/.test(t.ad) ? t.uzunluk : 0)));

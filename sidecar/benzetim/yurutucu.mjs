@@ -184,6 +184,9 @@ export function sqliteHatasi(e, sql, o, ipucu = {}) {
     return oraHatasi(b > a ? 913 : 947);
   }
   if ((r = /^near "([^"]*)": syntax error/.exec(m))) {
+    // a function of a supplied package called in SQL (DBMS_LOB.GETLENGTH(c)): Oracle runs it,
+    // the simulation cannot
+    if (/\b(?:DBMS|UTL)_\w+\s*\.\s*\w+\s*\(/i.test(sql.replace(/'(?:[^']|'')*'/g, "''").replace(/"[^"]*"/g, '""'))) return oraHatasi(3001);
     const konum = r[1] ? yer(r[1]) : sql.length;
     return oraHatasi(konum === 0 && r[1] ? 900 : 933, { offset: konum });
   }
@@ -854,16 +857,33 @@ async function olustur(o, sql, t, sinyal) {
     semaVar(o, sema, t[i + 1].bas);
     kendiSemasiMi(o, sema);
     await ortukCommit(o);
-    let sqlite;
     if (kelimeMi(t[son], 'AS')) {
-      const c = cevir(sql.slice(t[son + 1].bas), { sozluk: SOZLUK });
-      sqlite = `CREATE TABLE "${sema}"."${ad}" AS ${c.sqlite}`;
+      // The new columns take the types the query reports (SQLite's own CREATE TABLE … AS would
+      // keep only affinities: NUMBER(8,2) would become NUMBER, VARCHAR2(20) VARCHAR2(2000)).
+      const secim = sql.slice(t[son + 1].bas);
+      const r = await sorgu(o, secim, new Map(), true, true);
+      r.akis?.kapat();
+      const c = cevir(secim, { sozluk: SOZLUK });
+      // a text literal's CHAR or NCHAR is as long as the literal
+      const tipi = (k, i) => {
+        if (k.tip !== 'CHAR' && k.tip !== 'NCHAR') return k.tip;
+        const n = Math.max(1, ...r.satirlar.map((x) => (typeof x[i] === 'string' ? [...x[i]].length : 0)));
+        return k.tip === 'NCHAR' ? `NCHAR(${n})` : `CHAR(${n})`;
+      };
+      const tanim = r.kolonlar.map((k, i) => `"${k.ad.replace(/"/g, '""')}" ${tipi(k, i)}`).join(', ');
+      await dogrudan(o, `CREATE TABLE "${sema}"."${ad}" (${tanim})`, sql, sinyal);
+      try {
+        await dogrudan(o, `INSERT INTO "${sema}"."${ad}" ${c.sqlite}`, sql, sinyal);
+      } catch (e) {
+        // a failed CREATE TABLE … AS leaves no table behind
+        await dogrudan(o, `DROP TABLE "${sema}"."${ad}"`, sql, sinyal).catch(() => {});
+        throw e;
+      }
     } else {
       if (!opMu(t[son], '(')) throw oraHatasi(905);
       const k = kapanisBul(t, son);
-      sqlite = `CREATE TABLE "${sema}"."${ad}" (${kolonTanimlari(t.slice(son + 1, k), sema)})`;
+      await dogrudan(o, `CREATE TABLE "${sema}"."${ad}" (${kolonTanimlari(t.slice(son + 1, k), sema)})`, sql, sinyal);
     }
-    await dogrudan(o, sqlite, sql, sinyal);
     nesneEkle(o.ornek.sys, { sahip: sema, ad, tur: 'TABLE' });
     const yeni = o.db.prepare(`SELECT sql FROM "${sema}".sqlite_master WHERE type = 'table' AND name = ?`).get(ad);
     kisitIndeksleriniKaydet(o.ornek.sys, sema, ad, yeni?.sql);
