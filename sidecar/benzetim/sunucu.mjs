@@ -27,6 +27,9 @@ import { planTablosuKur } from './plan.mjs';
 import { DERLEME_TABLOLARI, gecersizleriTohumla } from './derleme.mjs';
 import { tabloKisitlari } from './kisitlar.mjs';
 import {
+  METADATA_TABLOLARI, METADATA_SOZLUK_GENEL, METADATA_SOZLUK_YETKILI, metadataGorunumleri,
+} from './metadata.mjs';
+import {
   ondalikOku, topla, cikar, carp, bol, sqliteSayisi, ondalikMetni,
 } from './ondalik.mjs';
 
@@ -197,6 +200,7 @@ class Ornek {
     this.sys.exec(SATIRNO_TABLOSU);
     this.sys.exec(DIZI_TABLOSU);
     this.sys.exec(DERLEME_TABLOLARI);
+    this.sys.exec(METADATA_TABLOLARI);
     if (!this.sys.prepare('SELECT 1 FROM "PARAMETER$"').get()) {
       const ekle = this.sys.prepare('INSERT OR IGNORE INTO "PARAMETER$" VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?)');
       for (const [no, ad, tur, deger, varsayilan, oturum, sistem, aciklama] of parametreler(tanim)) {
@@ -335,11 +339,12 @@ const SOZLUK_GENEL = ['DUAL', 'ALL_OBJECTS', 'USER_OBJECTS', 'ALL_SOURCE', 'USER
   'USER_ERRORS', 'ALL_TAB_COLUMNS', 'USER_TAB_COLUMNS', 'ALL_TABLES', 'USER_TABLES', 'ALL_VIEWS',
   'USER_VIEWS', 'ALL_INDEXES', 'USER_INDEXES', 'ALL_USERS', 'ALL_SYNONYMS', 'USER_SYNONYMS', 'USER_SEGMENTS',
   'ALL_SEQUENCES', 'USER_SEQUENCES', 'ALL_CONSTRAINTS', 'USER_CONSTRAINTS', 'ALL_CONS_COLUMNS', 'USER_CONS_COLUMNS',
-  'ALL_IND_COLUMNS', 'USER_IND_COLUMNS', 'ALL_PLSQL_OBJECT_SETTINGS', 'USER_PLSQL_OBJECT_SETTINGS', 'ALL_DIRECTORIES'];
+  'ALL_IND_COLUMNS', 'USER_IND_COLUMNS', 'ALL_PLSQL_OBJECT_SETTINGS', 'USER_PLSQL_OBJECT_SETTINGS', 'ALL_DIRECTORIES',
+  ...METADATA_SOZLUK_GENEL];
 const SOZLUK_YETKILI = ['DBA_OBJECTS', 'DBA_SOURCE', 'DBA_ERRORS', 'DBA_TAB_COLUMNS', 'DBA_TABLES',
   'DBA_VIEWS', 'DBA_INDEXES', 'DBA_USERS', 'V$SESSION', 'GV$SESSION', 'V$INSTANCE', 'V$DATABASE', 'V$VERSION',
   'DBA_SYNONYMS', 'DBA_SEGMENTS', 'V$PARAMETER', 'V$PDBS', 'V$SESSION_LONGOPS', 'DBA_SEQUENCES', 'DBA_CONSTRAINTS',
-  'DBA_CONS_COLUMNS', 'DBA_IND_COLUMNS', 'DBA_PLSQL_OBJECT_SETTINGS', 'DBA_DIRECTORIES'];
+  'DBA_CONS_COLUMNS', 'DBA_IND_COLUMNS', 'DBA_PLSQL_OBJECT_SETTINGS', 'DBA_DIRECTORIES', ...METADATA_SOZLUK_YETKILI];
 export const SOZLUK = new Set([...SOZLUK_GENEL, ...SOZLUK_YETKILI]);
 
 
@@ -767,7 +772,11 @@ function sozlukGorunumleri(db, semalar) {
   // no directory grants are kept: a user sees directories only through the DBA role
   g('ALL_DIRECTORIES', 'SELECT OWNER, DIRECTORY_NAME, DIRECTORY_PATH, 0 AS ORIGIN_CON_ID FROM SYS."DIR$" WHERE ORA_DBA_MI() = 1');
   g('DBA_DIRECTORIES', 'SELECT * FROM ALL_DIRECTORIES');
-  kullaniciGorunumu('SOURCE', 'OWNER', { all: 'SELECT OWNER, NAME, TYPE, LINE, TEXT FROM SYS."SOURCE$"', kullanici: 'NAME, TYPE, LINE, TEXT' });
+  // no EXECUTE grants are kept: another schema's source is seen through the DBA role only
+  kullaniciGorunumu('SOURCE', 'OWNER', {
+    all: 'SELECT OWNER, NAME, TYPE, LINE, TEXT FROM SYS."SOURCE$" WHERE OWNER = ORA_USER() OR ORA_DBA_MI() = 1',
+    kullanici: 'NAME, TYPE, LINE, TEXT',
+  });
   kullaniciGorunumu('ERRORS', 'OWNER', {
     all: 'SELECT OWNER, NAME, TYPE, SEQUENCE, LINE, POSITION, TEXT, ATTRIBUTE, MESSAGE_NUMBER FROM SYS."ERROR$"',
     kullanici: 'NAME, TYPE, SEQUENCE, LINE, POSITION, TEXT, ATTRIBUTE, MESSAGE_NUMBER',
@@ -872,6 +881,7 @@ function sozlukGorunumleri(db, semalar) {
       DESCEND FROM temp."INDKOL_T"`,
     kullanici: 'INDEX_NAME, TABLE_NAME, COLUMN_NAME, COLUMN_POSITION, COLUMN_LENGTH, CHAR_LENGTH, DESCEND',
   });
+  metadataGorunumleri(g);
   g('ALL_USERS', 'SELECT NAME AS USERNAME, "USER#" AS USER_ID, CREATED FROM SYS."USER$"');
   g('DBA_USERS', `SELECT NAME AS USERNAME, "USER#" AS USER_ID, ACCOUNT_STATUS, NULL AS LOCK_DATE, NULL AS EXPIRY_DATE,
     'USERS' AS DEFAULT_TABLESPACE, 'TEMP' AS TEMPORARY_TABLESPACE, CREATED, 'DEFAULT' AS PROFILE FROM SYS."USER$"`);

@@ -1,6 +1,7 @@
 #include "derle/derle_komutlari.hpp"
 
 #include "derle/ayarlar.hpp"
+#include "derle/kaynak_derle.hpp"
 #include "derle/toplu.hpp"
 #include "ipc/komut.hpp"
 
@@ -31,7 +32,14 @@ constexpr KomutTanimi SATIRLAR[] = {
        const auto baglanti = b.arg.metin("baglanti");
        return deger(derle::invalid_listesi_gorevi(b.app, baglanti, b.arg.secimli_metin("owner")));
      }},
-    {"kaynak_derle", Kip::Asenkron, a_kaynak_derle, Enjekte::Uygulama, "JSON value"},
+    {"kaynak_derle", Kip::Asenkron, a_kaynak_derle, Enjekte::Uygulama, "JSON value", DURUMSUZ, Yer::Havuzda,
+     [](KomutBaglami& b) {
+       const auto baglanti = b.arg.metin("baglanti");
+       const auto owner = b.arg.metin("owner");
+       const auto tip = b.arg.metin("tip");
+       const auto obje = b.arg.metin("obje");
+       return deger(derle::kaynak_derle_gorevi(b.app, baglanti, owner, tip, obje, b.arg.metin("kaynak")));
+     }},
     {"toplu_derle", Kip::Asenkron, a_toplu_derle, Enjekte::Uygulama, "JSON value", DURUMSUZ, Yer::Havuzda,
      [](KomutBaglami& b) {
        const auto baglanti = b.arg.metin("baglanti");

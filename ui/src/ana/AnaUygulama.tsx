@@ -17,7 +17,7 @@ import { DurumCubugu } from '../durum/DurumCubugu';
 import { guncellemeDenetle, type Guncelleme, type Guncelleyici } from '../durum/guncelleme';
 import { GuncelDiyalogu, GuncellemeDiyalogu } from '../durum/GuncellemeDiyaloglari';
 import { mesajEkle } from '../durum/mesajlar';
-import { imlecDeposu, izlemeDurumunuYenile } from '../durum/notlar';
+import { imlecDeposu, izlemeDurumunuYenile, olcumYaz } from '../durum/notlar';
 import { aktifEditorKontrolu, aktifYerImi } from '../editor/aktifEditor';
 import { editorKisayollariniBagla } from '../editor/kisayolBaglantisi';
 import { EditorYeri } from '../editor/EditorYeri';
@@ -49,6 +49,8 @@ import { bostaDenetcisi, islemDurumuKesin } from '../worksheet/ortam';
 import { useMenuMaddeleri, useWsBaglami } from '../worksheet/useMenuMaddeleri';
 import { useDepo } from '../ortak/depo';
 import { SekmeAlani, sekmeYoneticisi } from '../sekmeler';
+import { kaynakAgacCagrilari, kaynakGorunumu, type KaynakOrtami } from './kaynakSekmeleri';
+import { Palet } from '../palet/Palet';
 
 /** The idle checker's closed sessions go to the message list; returns what stops that. */
 function bostaBildirimi(): () => void {
@@ -116,6 +118,7 @@ export interface AnaUygulamaOzellikleri {
 export function AnaUygulama({ tema, guncelleyici }: AnaUygulamaOzellikleri) {
   const [guncelleme, guncellemeAyarla] = useState<GuncellemeGorunumu>(null);
   const [altPanel, altPanelAyarla] = useState(true);
+  const [paletAcik, paletAyarla] = useState(false);
   const sekmeler = sekmeYoneticisi();
   const cikiliyor = useRef(false);
 
@@ -214,6 +217,9 @@ export function AnaUygulama({ tema, guncelleyici }: AnaUygulamaOzellikleri) {
         }
         case 'alt-panel':
           altPanelAyarla((g) => !g);
+          return;
+        case 'palet':
+          paletAyarla(true);
           return;
         case 'ayarlar':
         case 'kisayollar':
@@ -385,24 +391,31 @@ export function AnaUygulama({ tema, guncelleyici }: AnaUygulamaOzellikleri) {
   const altPaneliGoster = useCallback(() => altPanelAyarla(true), []);
 
   // The tree and the Recent list open their statements in a new worksheet tab.
+  const kaynakOrtami = useMemo<KaynakOrtami>(() => ({ acici: sekmeler, aktifBaglanti: () => baglantiYoneticisi().al().aktif }), [sekmeler]);
   const solPanelCagrilari = useMemo<SolPanelCagrilari>(() => {
     const worksheetAc = ({ metin, baglanti, baslik }: WorksheetIstegi) => {
       sekmeler.worksheetAc({ metin, baglanti: baglanti ?? baglantiYoneticisi().al().aktif, baslik });
     };
     const ana = { onWorksheetAc: worksheetAc, onMesaj: (m: string) => mesajEkle(m, 'durum'), onOlcum: (o: string, ms: number, d: string) => void olcumKaydet(o, ms, d).catch(() => undefined) };
-    return { ...anaAgacCagrilari(ana, () => baglantiYoneticisi().al().aktif), onSonSqlAc: (sql) => worksheetAc({ metin: sql }), sqlMaskele: sifreMaskele };
-  }, []);
+    const agac = kaynakAgacCagrilari(kaynakOrtami, anaAgacCagrilari(ana, () => baglantiYoneticisi().al().aktif));
+    return { ...agac, onSonSqlAc: (sql) => worksheetAc({ metin: sql }), sqlMaskele: sifreMaskele };
+  }, [kaynakOrtami]);
 
   const temaMetni = cevir('ustbar.tema-ipucu');
   const ayarlarKaydi = useAyarlar();
   const ayarKombosu = kisayolHaritasi(ayarlarKaydi.kisayolProfili, ayarlarKaydi.kisayolOzel).ayarlar;
   const ayarMetni = ayarKombosu ? cevir('ustbar.ayarlar-ipucu', kisayolGoster(ayarKombosu)) : cevir('kisayol.ayarlar');
+  const paletKombosu = kisayolHaritasi(ayarlarKaydi.kisayolProfili, ayarlarKaydi.kisayolOzel).palet;
+  const paletMetni = cevir('ustbar.palet-ipucu', paletKombosu ? kisayolGoster(paletKombosu) : '');
   return (
     <div className="ana-uygulama">
       <header className="ust-cubuk">
         <span className="uygulama-adi">Tessaravondel</span>
         <BaglantiSecici />
         <span className="esnek" />
+        <button type="button" className="ikon-dugme" data-eylem="palet" title={paletMetni} aria-label={paletMetni} onClick={() => menuEylemi('palet')}>
+          <Ikon ad="bul" />
+        </button>
         <button type="button" className="ikon-dugme" data-eylem="tema" title={temaMetni} aria-label={temaMetni} onClick={tema.degistir}>
           <Ikon ad={tema.koyu ? 'gunes' : 'ay'} />
         </button>
@@ -421,7 +434,17 @@ export function AnaUygulama({ tema, guncelleyici }: AnaUygulamaOzellikleri) {
       <div className="ana-govde">
         <SolPanel cagrilar={solPanelCagrilari} />
         <main className="ana-gorunum">
-          <SekmeAlani yonetici={sekmeler} tema={tema.koyu ? 'koyu' : 'acik'} baglantilar={baglanti} Editor={EditorYeri} onImlec={imlecBildir} baglan={baglan} />
+          <SekmeAlani
+            yonetici={sekmeler}
+            tema={tema.koyu ? 'koyu' : 'acik'}
+            baglantilar={baglanti}
+            Editor={EditorYeri}
+            onImlec={imlecBildir}
+            baglan={baglan}
+            gorunum={(s, aktif) =>
+              kaynakGorunumu(s, aktif, { o: kaynakOrtami, baglantilar: baglanti, tema: tema.koyu ? 'koyu' : 'acik', Editor: EditorYeri, onImlec: imlecBildir, onObjeAc: solPanelCagrilari.onObjeAc })
+            }
+          />
           <AltPanel gorunur={altPanel} goster={altPaneliGoster} />
         </main>
       </div>
@@ -434,6 +457,16 @@ export function AnaUygulama({ tema, guncelleyici }: AnaUygulamaOzellikleri) {
         kimlik={gosterilen ? (baglanti.kimlikler[gosterilen] ?? null) : null}
         senkron={senkron}
       />
+      {paletAcik && (
+        <Palet
+          baglanti={baglanti.aktif}
+          bagliMi={baglanti.aktif !== null && baglanti.acik.includes(baglanti.aktif)}
+          onKapat={() => paletAyarla(false)}
+          onObjeSec={({ owner, tip, ad }) => solPanelCagrilari.onObjeAc?.(owner, tip, ad)}
+          onKaynakSec={({ owner, ad }) => solPanelCagrilari.onObjeAc?.(owner, 'PACKAGE BODY', ad)}
+          onOlcum={olcumYaz}
+        />
+      )}
       <OnayDiyalogu />
       <BildirimKartlari />
       {guncelleme?.tur === 'teklif' && guncelleyici && (

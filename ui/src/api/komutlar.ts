@@ -96,6 +96,28 @@ export const menuMaddeEtkin = (id: string, etkin: boolean) => komut<'menu_madde_
 export const indeksObjeTazele = (baglanti: string, owner: string, ad: string) =>
   komut<'indeks_obje_tazele', number>('indeks_obje_tazele', { baglanti, owner, ad });
 
+// Compiling: an edited source, and a list of objects (the tree compiles a list of one).
+export interface DerlemeHatasi {
+  LINE?: unknown;
+  POSITION?: unknown;
+  ATTRIBUTE?: unknown;
+  TEXT?: unknown;
+}
+export interface KaynakDerlemeSonucu {
+  durum: string;
+  hatalar: DerlemeHatasi[] | null;
+}
+export const kaynakDerle = (baglanti: string, owner: string, tip: string, obje: string, kaynak: string) =>
+  komut<'kaynak_derle', KaynakDerlemeSonucu>('kaynak_derle', { baglanti, owner, tip, obje, kaynak });
+export interface TopluDerlemeSonucu {
+  basarili: number;
+  toplam: number;
+  basarisiz: { owner: string; ad: string; tip: string; hata: string }[];
+  dogrulandi: boolean;
+}
+export const topluDerle = (baglanti: string, objeler: { owner: string; ad: string; tip: string }[]) =>
+  komut<'toplu_derle', TopluDerlemeSonucu>('toplu_derle', { baglanti, objeler });
+
 // The wizards' statement channel: one checked DDL statement, one allow-listed DBMS call, and the
 // existence test of a new object's name.
 
@@ -170,3 +192,81 @@ export interface WsSonucu {
   eskiOturum?: string;
   eskiSid?: string;
 }
+
+// ---- object sources and DDL
+
+/** One object's text and where it came from ("cache" or "db"), with the fetch's whole milliseconds. */
+export interface KaynakSonucu {
+  icerik: string;
+  nereden: 'cache' | 'db';
+  sure_ms: number;
+}
+/** The object's text, from the connection's catalogue when it holds it. */
+export const kaynakGetir = (baglanti: string | null, owner: string, tip: string, obje: string) =>
+  komut<'kaynak_getir', KaynakSonucu>('kaynak_getir', { baglanti, owner, tip, obje });
+/** The object's text from the database, rewriting the catalogue's copy. */
+export const kaynakGetirTaze = (baglanti: string | null, owner: string, tip: string, obje: string) =>
+  komut<'kaynak_getir_taze', KaynakSonucu>('kaynak_getir_taze', { baglanti, owner, tip, obje });
+
+export interface DdlSonucu {
+  /** The DDL; when the query failed, a comment line saying so (see `hata`). */
+  ddl: string;
+  /** A table's index DDL, or "". */
+  ek: string;
+  grantlar: { GRANTEE?: string; PRIVILEGE?: string; GRANTABLE?: string }[];
+  /** The failure of the DDL query (cut before its offset), or null. */
+  hata: string | null;
+}
+export const ddlAl = (baglanti: string, owner: string, tip: string, obje: string) =>
+  komut<'ddl_al', DdlSonucu>('ddl_al', { baglanti, owner, tip, obje });
+/** The instance parameters (at most 1000), or null. */
+export const parametreler = (baglanti: string) =>
+  komut<'parametreler', Record<string, unknown>[] | null>('parametreler', { baglanti });
+/** The queues with their message counts (at most 300), or null. */
+export const aqKuyruklar = (baglanti: string) =>
+  komut<'aq_kuyruklar', Record<string, unknown>[] | null>('aq_kuyruklar', { baglanti });
+/** A git project's working-tree status. */
+export const gitDurum = (projeAd: string) => komut<'git_durum', unknown>('git_durum', { projeAd });
+
+// ---- quick open and lookups: the local catalogue answers, the database only for source words
+
+/** One object the palette found; `skor` is its match class, 0 best. */
+export interface PaletSonucu {
+  id: number;
+  owner: string;
+  tip: string;
+  ad: string;
+  durum: string;
+  skor: number;
+}
+/** One source match; a database hit carries a negative id. */
+export interface KaynakEslesmesi {
+  id: number;
+  owner: string;
+  ad: string;
+  parca: string;
+}
+export interface TanimAdayi {
+  owner: string;
+  tip: string;
+  ad: string;
+}
+/** The rows of all_tab_columns for one table or view, as the database reported them. */
+export interface KolonListesi {
+  owner: string;
+  tablo: string;
+  kolonlar: Record<string, unknown>[];
+}
+
+export const paletAra = (baglanti: string | null, aranan: string, tip: string | null = null) =>
+  komut<'palet_ara', PaletSonucu[]>('palet_ara', { baglanti, aranan, tip });
+export const kaynakAra = (baglanti: string | null, aranan: string) =>
+  komut<'kaynak_ara', KaynakEslesmesi[]>('kaynak_ara', { baglanti, aranan });
+export const kaynakAraDb = (baglanti: string, aranan: string) =>
+  komut<'kaynak_ara_db', KaynakEslesmesi[]>('kaynak_ara_db', { baglanti, aranan });
+/** Up to five objects the word may name, best first. */
+export const tanimBul = (baglanti: string | null, kelime: string) =>
+  komut<'tanim_bul', TanimAdayi[]>('tanim_bul', { baglanti, kelime });
+/** Null when the catalogue cannot resolve the name. */
+export const kolonlarGetir = (baglanti: string, tablo: string, owner: string | null = null) =>
+  komut<'kolonlar_getir', KolonListesi | null>('kolonlar_getir', { baglanti, owner, tablo });

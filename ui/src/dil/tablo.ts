@@ -7,7 +7,10 @@ import { AKTARMA_METINLERI } from './aktarmaMetinleri';
 import { CALISTIRMA_METINLERI } from './calistirmaMetinleri';
 import { WORKSHEET_METINLERI } from './worksheetMetinleri';
 import { GECMIS_METINLERI } from './gecmisMetinleri';
+import { KAYNAK_METINLERI } from './kaynakMetinleri';
+import { DERLE_METINLERI } from './derleMetinleri';
 import { KATALOG_METINLERI } from './katalogMetinleri';
+import { PALET_METINLERI } from './paletMetinleri';
 import { ORA_METINLERI } from './oraMetinleri';
 import { ISLER_METINLERI } from './islerMetinleri';
 import { SEKME_METINLERI } from './sekmeMetinleri';
@@ -249,7 +252,10 @@ export const MESAJ_TABLOSU: Readonly<Record<string, MesajCifti>> = Object.freeze
   ...CALISTIRMA_METINLERI,
   ...WORKSHEET_METINLERI,
   ...GECMIS_METINLERI,
+  ...KAYNAK_METINLERI,
+  ...DERLE_METINLERI,
   ...KATALOG_METINLERI,
+  ...PALET_METINLERI,
   ...AGAC_METINLERI,
   ...ISLER_METINLERI,
   ...SEKME_METINLERI,

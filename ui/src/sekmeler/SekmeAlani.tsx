@@ -2,7 +2,7 @@
 // view, the partner tab beside it. Every worksheet stays mounted while its tab is open, so that
 // switching keeps its editor, results and session state.
 import './sekmeler.css';
-import { memo, useCallback, useEffect, useMemo, useRef, useState, type ComponentType, type KeyboardEvent as TusOlayi } from 'react';
+import { memo, useCallback, useEffect, useMemo, useRef, useState, type ComponentType, type KeyboardEvent as TusOlayi, type ReactNode } from 'react';
 import type { BaglantiDurumu } from '../baglanti/anaDurum';
 import { cevir } from '../dil/cevir';
 import type { KodEditoruOzellikleri } from '../editor/KodEditoru';
@@ -21,6 +21,8 @@ export interface SekmeAlaniOzellikleri {
   onImlec?: (satir: number, kolon: number) => void;
   /** The Connect suggestion of a worksheet whose connection is closed. */
   baglan: (ad: string) => void;
+  /** The view of a tab of another kind (source, description…), from the window that owns them; null: none. */
+  gorunum?: (sekme: Sekme, aktif: boolean) => ReactNode;
 }
 
 interface Menu {
@@ -35,7 +37,7 @@ function useYerImiSurumu(): number {
   return surum;
 }
 
-export function SekmeAlani({ yonetici, tema, baglantilar, Editor, onImlec, baglan }: SekmeAlaniOzellikleri) {
+export function SekmeAlani({ yonetici, tema, baglantilar, Editor, onImlec, baglan, gorunum }: SekmeAlaniOzellikleri) {
   const durum = useDepo(yonetici.depo);
   const { sekmeler, aktif, ortak, ortakOdakta } = durum;
   const [menu, menuAyarla] = useState<Menu | null>(null);
@@ -192,6 +194,7 @@ export function SekmeAlani({ yonetici, tema, baglantilar, Editor, onImlec, bagla
                 Editor={Editor}
                 onImlec={onImlec}
                 baglan={baglan}
+                gorunum={gorunum}
               />
             </div>
           );
@@ -390,9 +393,10 @@ interface SekmeIcerigiOzellikleri {
   Editor: ComponentType<KodEditoruOzellikleri>;
   onImlec?: (satir: number, kolon: number) => void;
   baglan: (ad: string) => void;
+  gorunum?: (sekme: Sekme, aktif: boolean) => ReactNode;
 }
 
-const SekmeIcerigi = memo(function SekmeIcerigi({ sekme: s, yonetici, aktif, tema, baglantilar, Editor, onImlec, baglan }: SekmeIcerigiOzellikleri) {
+const SekmeIcerigi = memo(function SekmeIcerigi({ sekme: s, yonetici, aktif, tema, baglantilar, Editor, onImlec, baglan, gorunum }: SekmeIcerigiOzellikleri) {
   const id = s.id;
   const geri = useMemo(
     () => ({
@@ -418,6 +422,8 @@ const SekmeIcerigi = memo(function SekmeIcerigi({ sekme: s, yonetici, aktif, tem
       </div>
     );
   }
+  const ozel = s.tur !== 'worksheet' ? gorunum?.(s, aktif) : null;
+  if (ozel) return <>{ozel}</>;
   if (s.tur !== 'worksheet' || !s.wsId) return <div className="sekme-hosgeldin">{cevir('uygulama.gorunum-yok', s.baslik)}</div>;
   return (
     <Worksheet
