@@ -166,13 +166,16 @@ export function alterDerle(o, t, { nesneAdi, yetki, nesneYenile }) {
   if (!var_(tipler[0])) throw oraHatasi(4043, { args: [ad] });
   let satirVar = false;
   let istisna = false;
-  for (const tip of tipler) {
-    if (!var_(tip)) throw oraHatasi(4043, { args: [ad] });
-    const r = birimiDerle(o, sys, { sema, ad, tur: tip, debug });
-    nesneYenile(sys, { sahip: sema, ad, tur: tip, durum: r.gecersiz ? 'INVALID' : 'VALID' });
-    satirVar ||= r.satirVar || r.gecersiz;
-    istisna ||= r.istisna;
-  }
+  // one commit for the unit's rows, settings and status, as the compile is one DDL
+  sys.transaction(() => {
+    for (const tip of tipler) {
+      if (!var_(tip)) throw oraHatasi(4043, { args: [ad] });
+      const r = birimiDerle(o, sys, { sema, ad, tur: tip, debug });
+      nesneYenile(sys, { sahip: sema, ad, tur: tip, durum: r.gecersiz ? 'INVALID' : 'VALID' });
+      satirVar ||= r.satirVar || r.gecersiz;
+      istisna ||= r.istisna;
+    }
+  })();
   return { tur: 'ddl', derlemeHatasi: satirVar, derlemeIstisna: istisna };
 }
 

@@ -46,13 +46,31 @@ class Kelimeler {
 };
 
 
+// White space off both ends, looking only at the ends: statements run to megabytes.
+std::string_view kirp(std::string_view s) {
+  std::size_t bas = 0;
+  while (bas < s.size()) {
+    const auto n = bosluk_boyu(s, bas);
+    if (n == 0) break;
+    bas += n;
+  }
+  std::size_t son = s.size();
+  while (son > bas) {
+    std::size_t k = son - 1;
+    while (k > bas && (static_cast<unsigned char>(s[k]) & 0xC0) == 0x80) --k;
+    if (bosluk_boyu(s.substr(0, son), k) != son - k) break;
+    son = k;
+  }
+  return s.substr(bas, son - bas);
+}
+
 std::string_view son_karakterleri_at(std::string_view s, char c) {
   while (!s.empty() && s.back() == c) s.remove_suffix(1);
   return s;
 }
 
 // Trimmed, every closing "/" removed, trimmed again: a SQL*Plus "/" line after a block goes.
-std::string_view normallestir(std::string_view s) { return metin_kirp(son_karakterleri_at(metin_kirp(s), '/')); }
+std::string_view normallestir(std::string_view s) { return kirp(son_karakterleri_at(kirp(s), '/')); }
 
 // Semicolons outside apostrophe quoting; stops counting at `sinir`.
 std::size_t tirnak_disi_noktali_virgul(std::string_view s, std::size_t sinir) {
@@ -183,8 +201,7 @@ std::string_view bastaki_boslugu_at(std::string_view s) {
 }
 
 std::string_view sondaki_boslugu_at(std::string_view s) {
-  // Trimming both ends and keeping the start gives the text without its trailing white space.
-  const auto k = metin_kirp(s);
+  const auto k = kirp(s);
   if (k.empty()) return {};
   return s.substr(0, static_cast<std::size_t>(k.data() - s.data()) + k.size());
 }
@@ -197,7 +214,7 @@ Sonuc<std::string> tek_ifade_denetimi(std::string_view sql) {
     if (auto f = fiil_denetimi(t); !f) return hata(std::move(f.error()));
     return std::string(t);
   }
-  const auto s = metin_kirp(son_karakterleri_at(t, ';'));
+  const auto s = kirp(son_karakterleri_at(t, ';'));
   if (s.empty()) return hata(tr("sema.bos"));
   if (tirnak_disi_noktali_virgul(s, 1) > 0) return hata(tr("sema.tek-ifade"));
   if (auto f = fiil_denetimi(s); !f) return hata(std::move(f.error()));
@@ -214,7 +231,7 @@ Sonuc<std::string> dba_eylem_denetimi(std::string_view sql) {
   if (!r.ends_with("END;")) return izinsiz();
   const auto b = r.substr(0, r.size() - 4);
   if (tirnak_disi_noktali_virgul(b, 2) != 1) return hata(tr("sema.tek-ifade"));
-  const auto c = metin_kirp(b);
+  const auto c = kirp(b);
   for (const auto ad : IZINLI_CAGRILAR)
     if (c.starts_with(ad) && bastaki_boslugu_at(c.substr(ad.size())).starts_with('(')) return std::string(t);
   return izinsiz();
