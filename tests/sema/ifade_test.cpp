@@ -187,6 +187,19 @@ TEST_F(IfadeKanali, TheExistenceTest) {
   EXPECT_EQ(s[1]["degiskenler"], (json{{"o", ""}, {"a", "P"}, {"t", "PACKAGE BODY"}}));
 }
 
+TEST_F(IfadeKanali, ADirectoryIsFoundByItsNameWhereTheUserMaySeeIt) {
+  baglan("PROD");
+  baglan("YON");
+  const auto dizin = [&](const char* baglanti, const char* ad) {
+    const auto r = komut("nesne_var_mi", {{"baglanti", baglanti}, {"owner", nullptr}, {"ad", ad}, {"tip", "directory"}});
+    EXPECT_TRUE(r.basarili) << r.govde;
+    return r.govde;
+  };
+  EXPECT_EQ(dizin("YON", "DATA_PUMP_DIR"), true);
+  EXPECT_EQ(dizin("YON", "data_pump_dir"), false) << "the name is compared as given";
+  EXPECT_EQ(dizin("PROD", "DATA_PUMP_DIR"), false) << "a user without the DBA role sees no directory";
+}
+
 TEST_F(IfadeKanali, TheExistenceTestOnAClosedConnectionIsAnErrorNotFalse) {
   const auto r = komut("nesne_var_mi", {{"baglanti", "PROD"}, {"owner", "HR"}, {"ad", "EMPLOYEES"}, {"tip", "TABLE"}});
   ASSERT_FALSE(r.basarili) << r.govde;
