@@ -223,6 +223,17 @@ std::vector<ObjeSatiri> obje_satirlarini_oku(const Json& satirlar) {
 
 void obje_teslimi_ayarla(ObjeTeslimi teslim) noexcept { teslim_kancasi.store(teslim); }
 
+void obje_teslim_et(const cerceve::Uygulama& app, std::string baglanti, std::string owner, std::string tip,
+                    std::string ad) noexcept {
+  const auto teslim = teslim_kancasi.load();
+  if (!teslim) return;
+  try {
+    std::thread(teslim, app, std::move(baglanti), std::move(owner), std::move(tip), std::move(ad)).detach();
+  } catch (const std::system_error&) {
+    // No thread: the git project catches up at its next poll.
+  }
+}
+
 Sonuc<std::uint64_t> indeks_obje_tazele_gorevi(const cerceve::Uygulama& app, std::string_view baglanti,
                                                std::string_view owner, std::string_view ad) {
   auto y = sorgula(app, {.ad = std::string(baglanti), .sql = std::string(TAZELE_SQL),

@@ -53,6 +53,10 @@ std::vector<ObjeSatiri> obje_satirlarini_oku(const nlohmann::json& satirlar);
 using ObjeTeslimi = void (*)(cerceve::Uygulama app, std::string baglanti, std::string owner, std::string tip,
                              std::string ad);
 void obje_teslimi_ayarla(ObjeTeslimi teslim) noexcept;
+// Hands one object over on a detached thread of its own, when a hand-off is connected; the
+// caller neither waits for it nor hears of its outcome.
+void obje_teslim_et(const cerceve::Uygulama& app, std::string baglanti, std::string owner, std::string tip,
+                    std::string ad) noexcept;
 
 // The number of rows the database holds for the owner and name, with the catalogue corrected
 // when it is open in this process.

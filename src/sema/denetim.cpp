@@ -1,8 +1,6 @@
 #include "sema/denetim.hpp"
 
-#include <unicode/locid.h>
 #include <unicode/uchar.h>
-#include <unicode/unistr.h>
 #include <unicode/utf8.h>
 
 #include <algorithm>
@@ -50,13 +48,31 @@ class Kelimeler {
 };
 
 
+// White space off both ends, looking only at the ends: statements run to megabytes.
+std::string_view kirp(std::string_view s) {
+  std::size_t bas = 0;
+  while (bas < s.size()) {
+    const auto n = bosluk_boyu(s, bas);
+    if (n == 0) break;
+    bas += n;
+  }
+  std::size_t son = s.size();
+  while (son > bas) {
+    std::size_t k = son - 1;
+    while (k > bas && (static_cast<unsigned char>(s[k]) & 0xC0) == 0x80) --k;
+    if (bosluk_boyu(s.substr(0, son), k) != son - k) break;
+    son = k;
+  }
+  return s.substr(bas, son - bas);
+}
+
 std::string_view son_karakterleri_at(std::string_view s, char c) {
   while (!s.empty() && s.back() == c) s.remove_suffix(1);
   return s;
 }
 
 // Trimmed, every closing "/" removed, trimmed again: a SQL*Plus "/" line after a block goes.
-std::string_view normallestir(std::string_view s) { return metin_kirp(son_karakterleri_at(metin_kirp(s), '/')); }
+std::string_view normallestir(std::string_view s) { return kirp(son_karakterleri_at(kirp(s), '/')); }
 
 // Semicolons outside apostrophe quoting; stops counting at `sinir`.
 std::size_t tirnak_disi_noktali_virgul(std::string_view s, std::size_t sinir) {
@@ -133,9 +149,9 @@ std::string maskeli_kopya(std::string_view s) {
 
 bool plsql_birimi_mi(std::string_view t) {
   Kelimeler k(t);
-  if (buyuk_harf(k.sonraki()) != "CREATE") return false;
+  if (metin_buyut(k.sonraki()) != "CREATE") return false;
   for (auto w = k.sonraki(); !w.empty(); w = k.sonraki()) {
-    const auto b = buyuk_harf(w);
+    const auto b = metin_buyut(w);
     if (b == "OR" || b == "REPLACE" || b == "EDITIONABLE" || b == "NONEDITIONABLE") continue;
     return b == "TYPE" || b == "TRIGGER" || b == "PACKAGE" || b == "FUNCTION" || b == "PROCEDURE";
   }
@@ -218,9 +234,9 @@ std::string tr(std::string_view anahtar) { return std::string(ceviri(anahtar, DI
 Sonuc<void> fiil_denetimi(std::string_view calisacak) {
   const auto m = maskeli_kopya(calisacak);
   Kelimeler k(m);
-  const auto w1 = buyuk_harf(k.sonraki());
+  const auto w1 = metin_buyut(k.sonraki());
   if (w1 == "CREATE" || w1 == "DROP" || w1 == "COMMENT") return {};
-  const auto w2 = buyuk_harf(k.sonraki());
+  const auto w2 = metin_buyut(k.sonraki());
   if (w1 == "ALTER") {
     if (w2 == "SYSTEM" || w2 == "SESSION" || w2 == "DATABASE") return fiil_yok(w1 + " " + w2);
     return {};
@@ -256,8 +272,7 @@ std::string_view bastaki_boslugu_at(std::string_view s) {
 }
 
 std::string_view sondaki_boslugu_at(std::string_view s) {
-  // Trimming both ends and keeping the start gives the text without its trailing white space.
-  const auto k = metin_kirp(s);
+  const auto k = kirp(s);
   if (k.empty()) return {};
   return s.substr(0, static_cast<std::size_t>(k.data() - s.data()) + k.size());
 }
@@ -270,7 +285,7 @@ Sonuc<std::string> tek_ifade_denetimi(std::string_view sql) {
     if (auto f = fiil_denetimi(t); !f) return hata(std::move(f.error()));
     return std::string(t);
   }
-  const auto s = metin_kirp(son_karakterleri_at(t, ';'));
+  const auto s = kirp(son_karakterleri_at(t, ';'));
   if (s.empty()) return hata(tr("sema.bos"));
   if (tirnak_disi_noktali_virgul(s, 1) > 0) return hata(tr("sema.tek-ifade"));
   if (auto f = fiil_denetimi(s); !f) return hata(std::move(f.error()));
@@ -279,7 +294,7 @@ Sonuc<std::string> tek_ifade_denetimi(std::string_view sql) {
 
 Sonuc<std::string> dba_eylem_denetimi(std::string_view sql) {
   const auto t = normallestir(sql);
-  const auto u = buyuk_harf(t);
+  const auto u = metin_buyut(t);
   const auto izinsiz = [&] { return hata(ceviri_bicimle("sema.dba-izinsiz", {ifade_ozeti(t)})); };
   const std::string_view uv = u;
   if (uv.size() <= 5 || !uv.starts_with("BEGIN") || bosluk_boyu(uv, 5) == 0) return izinsiz();
@@ -287,18 +302,10 @@ Sonuc<std::string> dba_eylem_denetimi(std::string_view sql) {
   if (!r.ends_with("END;")) return izinsiz();
   const auto b = r.substr(0, r.size() - 4);
   if (tirnak_disi_noktali_virgul(b, 2) != 1) return hata(tr("sema.tek-ifade"));
-  const auto c = metin_kirp(b);
+  const auto c = kirp(b);
   for (const auto ad : IZINLI_CAGRILAR)
     if (c.starts_with(ad) && bastaki_boslugu_at(c.substr(ad.size())).starts_with('(')) return std::string(t);
   return izinsiz();
-}
-
-std::string buyuk_harf(std::string_view s) {
-  auto u = icu::UnicodeString::fromUTF8(icu::StringPiece(s.data(), static_cast<int32_t>(s.size())));
-  u.toUpper(icu::Locale::getRoot());
-  std::string r;
-  u.toUTF8String(r);
-  return r;
 }
 
 bool ascii_harfsiz_esit(std::string_view a, std::string_view b) {
@@ -319,7 +326,7 @@ std::string ifade_ozeti(std::string_view sql) {
     if (!ozet.empty()) ozet.push_back(' ');
     ozet.append(w);
   }
-  return buyuk_harf(ozet);
+  return metin_buyut(ozet);
 }
 
 }  // namespace tessaravondel_lib::sema

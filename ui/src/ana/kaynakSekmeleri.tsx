@@ -4,6 +4,7 @@ import type { ComponentType } from 'react';
 import { olcumKaydet } from '../api/komutlar';
 import type { AgacGeriCagrilari } from '../agac/AgacGorunumu';
 import { sonAcilanaEkle } from '../agac/listeler';
+import { agacDerle, DerleDugmesi } from '../derle';
 import type { BaglantiDurumu } from '../baglanti/anaDurum';
 import { mesajEkle } from '../durum/mesajlar';
 import type { KodEditoruOzellikleri } from '../editor/KodEditoru';
@@ -39,6 +40,10 @@ export function kaynakAgacCagrilari(o: KaynakOrtami, ana: AgacGeriCagrilari): Ag
       sonSurumu.ayarla(sonSurumu.al() + 1);
     },
     onDdlAc: (owner, tip, ad) => void kaynakAc(o, { owner, tip, obje: ad, ddl: true }),
+    onDerle: (baglanti, owner, tip, ad) => {
+      const b = baglanti ?? o.aktifBaglanti();
+      if (b !== null) void agacDerle(b, owner, tip, ad, mesaj);
+    },
     onTestBlogu: (baglanti, owner, tip, ad) =>
       void agacTestBlogu(baglanti, owner, tip, ad, (baslik, sql) => o.acici.worksheetAc({ metin: sql, baglanti, baslik }), mesaj),
   };
@@ -77,6 +82,7 @@ export function kaynakGorunumu(s: Sekme, aktif: boolean, b: GorunumBaglami) {
       onTanimGit={(ad, niteleyici) => void tanimaGit(baglanti, ad, niteleyici, ac, mesaj)}
       onTestBlogu={(baslik, sql) => b.o.acici.worksheetAc({ metin: sql, baglanti, baslik })}
       onImlec={aktif ? b.onImlec : undefined}
+      derleDugmesi={(d) => <DerleDugmesi b={d} onMesaj={mesaj} />}
     />
   );
 }

@@ -96,6 +96,28 @@ export const menuMaddeEtkin = (id: string, etkin: boolean) => komut<'menu_madde_
 export const indeksObjeTazele = (baglanti: string, owner: string, ad: string) =>
   komut<'indeks_obje_tazele', number>('indeks_obje_tazele', { baglanti, owner, ad });
 
+// Compiling: an edited source, and a list of objects (the tree compiles a list of one).
+export interface DerlemeHatasi {
+  LINE?: unknown;
+  POSITION?: unknown;
+  ATTRIBUTE?: unknown;
+  TEXT?: unknown;
+}
+export interface KaynakDerlemeSonucu {
+  durum: string;
+  hatalar: DerlemeHatasi[] | null;
+}
+export const kaynakDerle = (baglanti: string, owner: string, tip: string, obje: string, kaynak: string) =>
+  komut<'kaynak_derle', KaynakDerlemeSonucu>('kaynak_derle', { baglanti, owner, tip, obje, kaynak });
+export interface TopluDerlemeSonucu {
+  basarili: number;
+  toplam: number;
+  basarisiz: { owner: string; ad: string; tip: string; hata: string }[];
+  dogrulandi: boolean;
+}
+export const topluDerle = (baglanti: string, objeler: { owner: string; ad: string; tip: string }[]) =>
+  komut<'toplu_derle', TopluDerlemeSonucu>('toplu_derle', { baglanti, objeler });
+
 // The wizards' statement channel: one checked DDL statement, one allow-listed DBMS call, and the
 // existence test of a new object's name.
 

@@ -8,6 +8,7 @@ import { CALISTIRMA_METINLERI } from './calistirmaMetinleri';
 import { WORKSHEET_METINLERI } from './worksheetMetinleri';
 import { GECMIS_METINLERI } from './gecmisMetinleri';
 import { KAYNAK_METINLERI } from './kaynakMetinleri';
+import { DERLE_METINLERI } from './derleMetinleri';
 import { KATALOG_METINLERI } from './katalogMetinleri';
 import { PALET_METINLERI } from './paletMetinleri';
 import { ORA_METINLERI } from './oraMetinleri';
@@ -256,6 +257,7 @@ export const MESAJ_TABLOSU: Readonly<Record<string, MesajCifti>> = Object.freeze
   ...WORKSHEET_METINLERI,
   ...GECMIS_METINLERI,
   ...KAYNAK_METINLERI,
+  ...DERLE_METINLERI,
   ...KATALOG_METINLERI,
   ...PALET_METINLERI,
   ...AGAC_METINLERI,

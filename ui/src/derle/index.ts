@@ -1,0 +1,2 @@
+export { DerleDugmesi, type DerleDugmesiOzellikleri } from './DerleDugmesi';
+export { agacDerle } from './agacDerle';
