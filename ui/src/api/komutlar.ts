@@ -134,3 +134,46 @@ export interface WsSonucu {
   eskiOturum?: string;
   eskiSid?: string;
 }
+
+// ---- quick open and lookups: the local catalogue answers, the database only for source words
+
+/** One object the palette found; `skor` is its match class, 0 best. */
+export interface PaletSonucu {
+  id: number;
+  owner: string;
+  tip: string;
+  ad: string;
+  durum: string;
+  skor: number;
+}
+/** One source match; a database hit carries a negative id. */
+export interface KaynakEslesmesi {
+  id: number;
+  owner: string;
+  ad: string;
+  parca: string;
+}
+export interface TanimAdayi {
+  owner: string;
+  tip: string;
+  ad: string;
+}
+/** The rows of all_tab_columns for one table or view, as the database reported them. */
+export interface KolonListesi {
+  owner: string;
+  tablo: string;
+  kolonlar: Record<string, unknown>[];
+}
+
+export const paletAra = (baglanti: string | null, aranan: string, tip: string | null = null) =>
+  komut<'palet_ara', PaletSonucu[]>('palet_ara', { baglanti, aranan, tip });
+export const kaynakAra = (baglanti: string | null, aranan: string) =>
+  komut<'kaynak_ara', KaynakEslesmesi[]>('kaynak_ara', { baglanti, aranan });
+export const kaynakAraDb = (baglanti: string, aranan: string) =>
+  komut<'kaynak_ara_db', KaynakEslesmesi[]>('kaynak_ara_db', { baglanti, aranan });
+/** Up to five objects the word may name, best first. */
+export const tanimBul = (baglanti: string | null, kelime: string) =>
+  komut<'tanim_bul', TanimAdayi[]>('tanim_bul', { baglanti, kelime });
+/** Null when the catalogue cannot resolve the name. */
+export const kolonlarGetir = (baglanti: string, tablo: string, owner: string | null = null) =>
+  komut<'kolonlar_getir', KolonListesi | null>('kolonlar_getir', { baglanti, owner, tablo });

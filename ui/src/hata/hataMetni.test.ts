@@ -41,8 +41,8 @@ describe('hataMetni', () => {
     expect(m.hataMetni(deger)).toBe(beklenen);
   });
 
-  it('says what a missing metadata index means', () => {
-    expect(m.hataMetni('indeks-yok')).toBe(metin('hata.indeks-yok'));
+  it.each(['indeks-yok', 'indeks yok', 'Error: indeks yok'])('says what a missing metadata index means (%s)', (ham) => {
+    expect(m.hataMetni(ham)).toBe(metin('hata.indeks-yok'));
   });
 
   it('explains a code it has no text for by its family', () => {

@@ -82,7 +82,8 @@ export function hataMetni(deger: unknown): string {
   const ayracYeri = metin.indexOf(AYIRAC);
   if (ayracYeri >= 0) metin = metin.slice(0, ayracYeri);
   metin = metin.replace(YARDIM_DESENI, '').trim();
-  if (metin === 'indeks-yok') return cevir('hata.indeks-yok');
+  // Go-to-definition and the column lists name the same state with a space.
+  if (metin === 'indeks-yok' || metin === 'indeks yok') return cevir('hata.indeks-yok');
   const kod = hataKodu(metin);
   if (!kod) return metin;
   const aciklama = kodAciklamasi(kod);
