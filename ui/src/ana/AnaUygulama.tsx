@@ -31,6 +31,8 @@ import { baglantiYoneticisi, sekmeSayaciniAyarla } from '../baglanti/anaDurum';
 import { BaglantiSecici } from '../baglanti/BaglantiSecici';
 import { OnayDiyalogu } from '../baglanti/OnayDiyalogu';
 import { ProdSerit } from '../baglanti/ProdSerit';
+import { prodMu } from '../baglanti/tanim';
+import { veriAktarAc, VeriAktarKatmani } from '../aktar/veriAktarKatmani';
 import { SolPanel, type SolPanelCagrilari } from '../baglanti/SolPanel';
 import { anaAgacCagrilari, type WorksheetIstegi } from '../solpanel/agacCagrilari';
 import { useBaglantiBaslangici, useBaglantiDurumu } from '../baglanti/useBaglantilar';
@@ -390,7 +392,18 @@ export function AnaUygulama({ tema, guncelleyici }: AnaUygulamaOzellikleri) {
       sekmeler.worksheetAc({ metin, baglanti: baglanti ?? baglantiYoneticisi().al().aktif, baslik });
     };
     const ana = { onWorksheetAc: worksheetAc, onMesaj: (m: string) => mesajEkle(m, 'durum'), onOlcum: (o: string, ms: number, d: string) => void olcumKaydet(o, ms, d).catch(() => undefined) };
-    return { ...anaAgacCagrilari(ana, () => baglantiYoneticisi().al().aktif), onSonSqlAc: (sql) => worksheetAc({ metin: sql }), sqlMaskele: sifreMaskele };
+    // The tree makes its connection the active one before it asks for an import.
+    const veriAktar = (owner: string, tablo: string) => {
+      const d = baglantiYoneticisi().al();
+      if (d.aktif === null) return;
+      veriAktarAc({ baglanti: d.aktif, owner, tablo, prod: prodMu(d.tanimlar.find((t) => t.ad === d.aktif)) });
+    };
+    return {
+      ...anaAgacCagrilari(ana, () => baglantiYoneticisi().al().aktif),
+      onVeriAktar: veriAktar,
+      onSonSqlAc: (sql) => worksheetAc({ metin: sql }),
+      sqlMaskele: sifreMaskele,
+    };
   }, []);
 
   const temaMetni = cevir('ustbar.tema-ipucu');
@@ -435,6 +448,7 @@ export function AnaUygulama({ tema, guncelleyici }: AnaUygulamaOzellikleri) {
         senkron={senkron}
       />
       <OnayDiyalogu />
+      <VeriAktarKatmani bitti={(m) => mesajEkle(m, 'bilgi')} />
       <BildirimKartlari />
       {guncelleme?.tur === 'teklif' && guncelleyici && (
         <GuncellemeDiyalogu

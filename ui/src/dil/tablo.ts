@@ -11,6 +11,7 @@ import { KATALOG_METINLERI } from './katalogMetinleri';
 import { ORA_METINLERI } from './oraMetinleri';
 import { ISLER_METINLERI } from './islerMetinleri';
 import { SEKME_METINLERI } from './sekmeMetinleri';
+import { VERI_AKTAR_METINLERI } from './veriAktarMetinleri';
 import type { MesajCifti } from './tipler';
 
 const GENEL: Record<string, MesajCifti> = {
@@ -253,4 +254,5 @@ export const MESAJ_TABLOSU: Readonly<Record<string, MesajCifti>> = Object.freeze
   ...AGAC_METINLERI,
   ...ISLER_METINLERI,
   ...SEKME_METINLERI,
+  ...VERI_AKTAR_METINLERI,
 });
