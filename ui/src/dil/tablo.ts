@@ -12,6 +12,7 @@ import { ORA_METINLERI } from './oraMetinleri';
 import { ISLER_METINLERI } from './islerMetinleri';
 import { SEKME_METINLERI } from './sekmeMetinleri';
 import { VERI_AKTAR_METINLERI } from './veriAktarMetinleri';
+import { EDITOR_SERVIS_METINLERI } from './editorServisMetinleri';
 import type { MesajCifti } from './tipler';
 
 const GENEL: Record<string, MesajCifti> = {
@@ -255,4 +256,5 @@ export const MESAJ_TABLOSU: Readonly<Record<string, MesajCifti>> = Object.freeze
   ...ISLER_METINLERI,
   ...SEKME_METINLERI,
   ...VERI_AKTAR_METINLERI,
+  ...EDITOR_SERVIS_METINLERI,
 });
