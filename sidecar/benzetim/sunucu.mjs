@@ -25,6 +25,7 @@ import { oracleIslevleri } from './islevler.mjs';
 import { siraIslevleri } from './sira.mjs';
 import { planTablosuKur } from './plan.mjs';
 import { tabloKisitlari } from './kisitlar.mjs';
+import { sinonimleriTohumla } from './tohum_sinonim.mjs';
 import {
   ondalikOku, topla, cikar, carp, bol, sqliteSayisi, ondalikMetni,
 } from './ondalik.mjs';
@@ -202,6 +203,7 @@ class Ornek {
       }
     }
     sysNesneleri(this.sys);
+    sinonimleriTohumla(this.sys, TOHUM, this.tanim.kullanicilar.map((k) => k.ad), nesneEkle);
     this.canli = new Map();
     // what V$SESSION shows of this process's sessions stays in SESSION$ after it
     process.once('exit', () => {

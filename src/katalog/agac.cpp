@@ -7,35 +7,11 @@
 #include <unicode/locid.h>
 #include <unicode/unistr.h>
 
+#include "katalog/sutun_oku.hpp"
+
 namespace tessaravondel_lib::katalog {
 
 namespace {
-
-std::string_view tur_adi(sqlite::SutunTuru t) {
-  switch (t) {
-    case sqlite::SutunTuru::tamsayi: return "Integer";
-    case sqlite::SutunTuru::kayan: return "Real";
-    case sqlite::SutunTuru::metin: return "Text";
-    case sqlite::SutunTuru::blob: return "Blob";
-    case sqlite::SutunTuru::null: return "Null";
-  }
-  return "?";
-}
-
-// Strict column readers: a catalogue row of another storage class is a damaged file, and the
-// command fails rather than showing a made-up value.
-Sonuc<std::int64_t> tamsayi_oku(const sqlite::Deyim& d, int i) {
-  const auto t = d.sutun_turu(i);
-  if (t != sqlite::SutunTuru::tamsayi)
-    return hata(fmt::format("Invalid column type {} at index: {}, name: {}", tur_adi(t), i, d.sutun_adi(i)));
-  return d.tamsayi(i);
-}
-Sonuc<std::string> metin_oku(const sqlite::Deyim& d, int i) {
-  const auto t = d.sutun_turu(i);
-  if (t != sqlite::SutunTuru::metin)
-    return hata(fmt::format("Invalid column type {} at index: {}, name: {}", tur_adi(t), i, d.sutun_adi(i)));
-  return std::string(d.metin(i));
-}
 
 // The common frame of every command: look the catalogue up, hold the lock while the one
 // statement is prepared, bound and stepped to its end, and collect its rows.
@@ -89,9 +65,9 @@ std::string arama_deseni(std::string_view aranan) {
 
 Sonuc<std::vector<OwnerSayisi>> agac_ownerlar(const cerceve::Uygulama& app, Indeks& ix, BaglantiAdi baglanti) {
   return sorgula<OwnerSayisi>(app, ix, baglanti, AGAC_OWNERLAR_SQL, bagsiz, [](const sqlite::Deyim& d) -> Sonuc<OwnerSayisi> {
-    auto owner = metin_oku(d, 0);
+    auto owner = metin_sutunu(d, 0);
     if (!owner) return hata(std::move(owner.error()));
-    auto sayi = tamsayi_oku(d, 1);
+    auto sayi = tamsayi_sutunu(d, 1);
     if (!sayi) return hata(std::move(sayi.error()));
     return OwnerSayisi{std::move(*owner), *sayi};
   });
@@ -102,9 +78,9 @@ Sonuc<std::vector<TipSayisi>> agac_tipler(const cerceve::Uygulama& app, Indeks& 
   return sorgula<TipSayisi>(
       app, ix, baglanti, AGAC_TIPLER_SQL, [&](sqlite::Deyim& d) { return d.bagla_metin(1, owner); },
       [](const sqlite::Deyim& d) -> Sonuc<TipSayisi> {
-        auto tip = metin_oku(d, 0);
+        auto tip = metin_sutunu(d, 0);
         if (!tip) return hata(std::move(tip.error()));
-        auto sayi = tamsayi_oku(d, 1);
+        auto sayi = tamsayi_sutunu(d, 1);
         if (!sayi) return hata(std::move(sayi.error()));
         return TipSayisi{std::move(*tip), *sayi};
       });
@@ -129,11 +105,11 @@ Sonuc<std::vector<AgacObjesi>> agac_objeler(const cerceve::Uygulama& app, Indeks
         return d.bagla_tamsayi(i, istek.offset);
       },
       [](const sqlite::Deyim& d) -> Sonuc<AgacObjesi> {
-        auto id = tamsayi_oku(d, 0);
+        auto id = tamsayi_sutunu(d, 0);
         if (!id) return hata(std::move(id.error()));
-        auto ad = metin_oku(d, 1);
+        auto ad = metin_sutunu(d, 1);
         if (!ad) return hata(std::move(ad.error()));
-        auto durum = metin_oku(d, 2);
+        auto durum = metin_sutunu(d, 2);
         if (!durum) return hata(std::move(durum.error()));
         return AgacObjesi{*id, std::move(*ad), std::move(*durum)};
       });
@@ -146,12 +122,12 @@ Sonuc<std::vector<AramaSonucu>> agac_ara(const cerceve::Uygulama& app, Indeks& i
       app, ix, baglanti, AGAC_ARA_SQL, [&](sqlite::Deyim& d) { return d.bagla_metin(1, desen); },
       [](const sqlite::Deyim& d) -> Sonuc<AramaSonucu> {
         AramaSonucu s;
-        auto id = tamsayi_oku(d, 0);
+        auto id = tamsayi_sutunu(d, 0);
         if (!id) return hata(std::move(id.error()));
         s.id = *id;
         std::string* metinler[] = {&s.owner, &s.tip, &s.ad, &s.durum};
         for (int i = 0; i < 4; ++i) {
-          auto m = metin_oku(d, i + 1);
+          auto m = metin_sutunu(d, i + 1);
           if (!m) return hata(std::move(m.error()));
           *metinler[i] = std::move(*m);
         }
@@ -164,7 +140,7 @@ Sonuc<std::int64_t> agac_ara_toplam(const cerceve::Uygulama& app, Indeks& ix, Ba
   const auto desen = arama_deseni(aranan);
   auto r = sorgula<std::int64_t>(
       app, ix, baglanti, AGAC_ARA_TOPLAM_SQL, [&](sqlite::Deyim& d) { return d.bagla_metin(1, desen); },
-      [](const sqlite::Deyim& d) { return tamsayi_oku(d, 0); });
+      [](const sqlite::Deyim& d) { return tamsayi_sutunu(d, 0); });
   if (!r) return hata(std::move(r.error()));
   return r->empty() ? 0 : r->front();
 }

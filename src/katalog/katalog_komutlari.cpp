@@ -2,10 +2,15 @@
 
 #include "ipc/komut.hpp"
 #include "katalog/agac.hpp"
+#include "katalog/arama_metni.hpp"
 #include "katalog/indeks.hpp"
+#include "katalog/kaynak_arama.hpp"
+#include "katalog/kolonlar.hpp"
 #include "katalog/palet.hpp"
 #include "katalog/sentetik.hpp"
 #include "katalog/senkron.hpp"
+#include "katalog/tanim.hpp"
+#include "oracle/sidecar.hpp"
 
 namespace tessaravondel_lib {
 
@@ -24,6 +29,8 @@ constexpr ArgTanimi a_indeks_istatistik[] = {{"baglanti", ArgTuru::SecimliMetin}
 constexpr ArgTanimi a_indeks_obje_tazele[] = {{"baglanti", ArgTuru::Metin}, {"owner", ArgTuru::Metin}, {"ad", ArgTuru::Metin}};
 constexpr ArgTanimi a_indeks_olustur[] = {{"seed", ArgTuru::U64}, {"obje", ArgTuru::Usize}, {"kaynakliPaket", ArgTuru::Usize}};
 constexpr ArgTanimi a_kaynak_ara[] = {{"baglanti", ArgTuru::SecimliMetin}, {"aranan", ArgTuru::Metin}};
+constexpr ArgTanimi a_kaynak_ara_db[] = {{"baglanti", ArgTuru::Metin}, {"aranan", ArgTuru::Metin}};
+constexpr ArgTanimi a_kolonlar_getir[] = {{"baglanti", ArgTuru::Metin}, {"owner", ArgTuru::SecimliMetin}, {"tablo", ArgTuru::Metin}};
 constexpr ArgTanimi a_palet_ara[] = {{"baglanti", ArgTuru::SecimliMetin}, {"aranan", ArgTuru::Metin}, {"tip", ArgTuru::SecimliMetin}};
 constexpr ArgTanimi a_senkron_baslat[] = {{"ad", ArgTuru::Metin}};
 constexpr ArgTanimi a_tanim_bul[] = {{"baglanti", ArgTuru::SecimliMetin}, {"kelime", ArgTuru::Metin}};
@@ -99,11 +106,51 @@ constexpr KomutTanimi SATIRLAR[] = {
        const auto kaynakli = b.arg.u64("kaynakliPaket");
        return dize(katalog::indeks_olustur(b.app, b.app.durum<Indeks>(), b.app.durum<Palet>(), seed, obje, kaynakli));
      }},
-    {"kaynak_ara", Kip::Esz, a_kaynak_ara, Enjekte::Uygulama, "list of `KaynakEslesmesi`", d_st},
-    {"palet_ara", Kip::Isleyicide, a_palet_ara, Enjekte::Uygulama, "list of `PaletSonucu`", d_st_pc},
+    // The palette, the local source search and go-to-definition keep their synchronous
+    // contract on the pool for the tree's reason: each waits for the Indeks lock, and the
+    // palette's first call per connection reads the whole catalogue.
+    {"kaynak_ara", Kip::Esz, a_kaynak_ara, Enjekte::Uygulama, "list of `KaynakEslesmesi`", d_st, Yer::Havuzda,
+     [](KomutBaglami& b) -> Sonuc<std::string> {
+       const auto ad = b.arg.secimli_metin("baglanti");
+       auto r = katalog::kaynak_ara(b.app, b.app.durum<Indeks>(), ad, b.arg.metin("aranan"));
+       if (!r) return hata(std::move(r.error()));
+       return json_metni(*r);
+     }},
+    {"kaynak_ara_db", Kip::Asenkron, a_kaynak_ara_db, Enjekte::Uygulama, "list of `KaynakEslesmesi`", DURUMSUZ,
+     Yer::Havuzda, [](KomutBaglami& b) -> Sonuc<std::string> {
+       const auto ad = b.arg.metin("baglanti");
+       auto r = katalog::kaynak_ara_db(b.app, b.app.durum<sidecar::SidecarDurum>(), ad, b.arg.metin("aranan"));
+       if (!r) return hata(std::move(r.error()));
+       return json_metni(*r);
+     }},
+    {"kolonlar_getir", Kip::Asenkron, a_kolonlar_getir, Enjekte::Uygulama, "JSON value", d_st, Yer::Havuzda,
+     [](KomutBaglami& b) -> Sonuc<std::string> {
+       const auto baglanti = b.arg.metin("baglanti");
+       auto owner = b.arg.secimli_metin("owner").transform(katalog::ad_normallestir);
+       if (owner && owner->empty()) owner.reset();
+       const auto tablo = katalog::ad_normallestir(b.arg.metin("tablo"));
+       if (tablo.empty()) return std::string(NULL_METNI);
+       return deger(katalog::kolonlar_gorevi(b.app, b.app.durum<sidecar::SidecarDurum>(), b.app.durum<Indeks>(),
+                                             baglanti, owner, tablo));
+     }},
+    {"palet_ara", Kip::Isleyicide, a_palet_ara, Enjekte::Uygulama, "list of `PaletSonucu`", d_st_pc, Yer::Havuzda,
+     [](KomutBaglami& b) -> Sonuc<std::string> {
+       const auto ad = b.arg.secimli_metin("baglanti");
+       const auto aranan = b.arg.metin("aranan");
+       const auto tip = b.arg.secimli_metin("tip");
+       auto r = katalog::palet_ara(b.app, b.app.durum<Indeks>(), b.app.durum<Palet>(), ad, aranan, tip);
+       if (!r) return hata(std::move(r.error()));
+       return json_metni(*r);
+     }},
     {"senkron_baslat", Kip::Asenkron, a_senkron_baslat, Enjekte::Uygulama, "JSON value", d_st_pc, Yer::Havuzda,
      [](KomutBaglami& b) { return deger(katalog::senkron_gorevi(b.app, b.arg.metin("ad"))); }},
-    {"tanim_bul", Kip::Esz, a_tanim_bul, Enjekte::Hic, "list of object of `owner`, `tip`, `ad`", d_ix},
+    {"tanim_bul", Kip::Esz, a_tanim_bul, Enjekte::Hic, "list of object of `owner`, `tip`, `ad`", d_ix, Yer::Havuzda,
+     [](KomutBaglami& b) -> Sonuc<std::string> {
+       const auto ad = b.arg.secimli_metin("baglanti");
+       auto r = katalog::tanim_bul(b.app.durum<Indeks>(), ad, b.arg.metin("kelime"));
+       if (!r) return hata(std::move(r.error()));
+       return json_metni(*r);
+     }},
 };
 static_assert(sirali_ve_tekil(SATIRLAR), "rows must stay sorted by command name, without repeats");
 

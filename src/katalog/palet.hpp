@@ -1,19 +1,79 @@
 #pragma once
-// The command palette's state: per connection, what the palette keeps between searches.
+// The quick-open palette's search: per connection an in-memory copy of every catalogue object,
+// built once and scanned on each keystroke, so that no search after the first touches SQLite.
+#include <cstdint>
 #include <map>
 #include <memory>
+#include <optional>
+#include <span>
 #include <string>
+#include <string_view>
+#include <type_traits>
+#include <vector>
 
+#include "cekirdek/kayit.hpp"
+#include "cekirdek/sonuc.hpp"
+#include "cerceve/cerceve.hpp"
+#include "katalog/indeks.hpp"
 #include "katalog/kilit.hpp"
 
 namespace tessaravondel_lib {
 
-struct PaletGirdisi;  // defined by the palette module
+struct PaletGirdisi;  // defined below
 
+// Lock order: Palet before Indeks, never the reverse (a copy is built from the catalogue with
+// the Palet lock held; the sync and the object refresh drop an entry after releasing Indeks).
 struct Palet {
   ZehirliKilit kilit;
   // Keyed like Indeks: the connection name trimmed of surrounding white space.
   std::map<std::string, std::shared_ptr<PaletGirdisi>> girdiler;
 };
 
+// One catalogue object as the copy keeps it.
+struct PaletObjesi {
+  std::int64_t id = 0;
+  std::string owner;
+  std::string name;
+  std::string type;
+  std::string status;
+};
+
+// The objects of one connection in the order the catalogue returned them; that order decides
+// between equally good matches.
+struct PaletGirdisi {
+  std::vector<PaletObjesi> objeler;
+};
+
+struct PaletSonucu {
+  std::int64_t id = 0;
+  std::string owner;
+  std::string tip;
+  std::string ad;
+  std::string durum;
+  std::int32_t skor = 0;
+};
+constexpr auto kayit_tanimi(std::type_identity<PaletSonucu>) {
+  using K = PaletSonucu;
+  return kayit<K>("PaletSonucu", alan("id", &K::id), alan("owner", &K::owner), alan("tip", &K::tip),
+                  alan("ad", &K::ad), alan("durum", &K::durum), alan("skor", &K::skor));
+}
+
 }  // namespace tessaravondel_lib
+
+namespace tessaravondel_lib::katalog {
+
+inline constexpr std::string_view PALET_SQL = "SELECT id, owner, name, type, status FROM objects";
+inline constexpr std::size_t PALET_SINIRI = 50;
+
+// The match class of a name against the upper-cased words, on bytes: one word gives 0 (the name
+// starts with it), 1 (a "_"-separated part starts with it) or 3 (its bytes occur in order);
+// several words give 2 when each starts some part. None: the name does not match.
+std::optional<std::int32_t> palet_sinifi(std::string_view ad, std::span<const std::string> kelimeler);
+
+// The best 50 objects of the connection for the text, optionally of one type only. The first
+// call for a connection builds its copy (logged as "palet_onbellek"), even for a blank text.
+Sonuc<std::vector<PaletSonucu>> palet_ara(const cerceve::Uygulama& app, Indeks& ix, Palet& pc,
+                                          std::optional<std::string_view> baglanti, std::string_view aranan,
+                                          std::optional<std::string_view> tip);
+
+}  // namespace tessaravondel_lib::katalog

@@ -82,12 +82,14 @@ struct SorgulaIstegi {
   std::optional<Json> degiskenler{};
   std::optional<std::int64_t> max_satir{};
   std::optional<std::int64_t> tampon{};
+  std::optional<std::int64_t> zaman_asimi_ms{};  // the statement's own time-out inside the sidecar
 };
 constexpr auto kayit_tanimi(std::type_identity<SorgulaIstegi>) {
   using K = SorgulaIstegi;
   return kayit<K>("SorgulaIstegi", alan("ad", &K::ad), alan("sql", &K::sql),
                   alan("degiskenler", &K::degiskenler).yoksa_yazilmaz(),
-                  alan("maxSatir", &K::max_satir).yoksa_yazilmaz(), alan("tampon", &K::tampon).yoksa_yazilmaz());
+                  alan("maxSatir", &K::max_satir).yoksa_yazilmaz(), alan("tampon", &K::tampon).yoksa_yazilmaz(),
+                  alan("zamanAsimiMs", &K::zaman_asimi_ms).yoksa_yazilmaz());
 }
 // satirlar, kolonlar, etkilenen, ...: rows go on to the page as they came.
 struct SorguYaniti {

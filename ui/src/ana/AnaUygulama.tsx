@@ -17,7 +17,7 @@ import { DurumCubugu } from '../durum/DurumCubugu';
 import { guncellemeDenetle, type Guncelleme, type Guncelleyici } from '../durum/guncelleme';
 import { GuncelDiyalogu, GuncellemeDiyalogu } from '../durum/GuncellemeDiyaloglari';
 import { mesajEkle } from '../durum/mesajlar';
-import { imlecDeposu, izlemeDurumunuYenile } from '../durum/notlar';
+import { imlecDeposu, izlemeDurumunuYenile, olcumYaz } from '../durum/notlar';
 import { aktifEditorKontrolu, aktifYerImi } from '../editor/aktifEditor';
 import { editorKisayollariniBagla } from '../editor/kisayolBaglantisi';
 import { EditorYeri } from '../editor/EditorYeri';
@@ -51,6 +51,7 @@ import { bostaDenetcisi, islemDurumuKesin } from '../worksheet/ortam';
 import { useMenuMaddeleri, useWsBaglami } from '../worksheet/useMenuMaddeleri';
 import { useDepo } from '../ortak/depo';
 import { SekmeAlani, sekmeYoneticisi } from '../sekmeler';
+import { Palet } from '../palet/Palet';
 
 /** The idle checker's closed sessions go to the message list; returns what stops that. */
 function bostaBildirimi(): () => void {
@@ -118,6 +119,7 @@ export interface AnaUygulamaOzellikleri {
 export function AnaUygulama({ tema, guncelleyici }: AnaUygulamaOzellikleri) {
   const [guncelleme, guncellemeAyarla] = useState<GuncellemeGorunumu>(null);
   const [altPanel, altPanelAyarla] = useState(true);
+  const [paletAcik, paletAyarla] = useState(false);
   const sekmeler = sekmeYoneticisi();
   const cikiliyor = useRef(false);
 
@@ -216,6 +218,9 @@ export function AnaUygulama({ tema, guncelleyici }: AnaUygulamaOzellikleri) {
         }
         case 'alt-panel':
           altPanelAyarla((g) => !g);
+          return;
+        case 'palet':
+          paletAyarla(true);
           return;
         case 'ayarlar':
         case 'kisayollar':
@@ -410,12 +415,17 @@ export function AnaUygulama({ tema, guncelleyici }: AnaUygulamaOzellikleri) {
   const ayarlarKaydi = useAyarlar();
   const ayarKombosu = kisayolHaritasi(ayarlarKaydi.kisayolProfili, ayarlarKaydi.kisayolOzel).ayarlar;
   const ayarMetni = ayarKombosu ? cevir('ustbar.ayarlar-ipucu', kisayolGoster(ayarKombosu)) : cevir('kisayol.ayarlar');
+  const paletKombosu = kisayolHaritasi(ayarlarKaydi.kisayolProfili, ayarlarKaydi.kisayolOzel).palet;
+  const paletMetni = cevir('ustbar.palet-ipucu', paletKombosu ? kisayolGoster(paletKombosu) : '');
   return (
     <div className="ana-uygulama">
       <header className="ust-cubuk">
         <span className="uygulama-adi">Tessaravondel</span>
         <BaglantiSecici />
         <span className="esnek" />
+        <button type="button" className="ikon-dugme" data-eylem="palet" title={paletMetni} aria-label={paletMetni} onClick={() => menuEylemi('palet')}>
+          <Ikon ad="bul" />
+        </button>
         <button type="button" className="ikon-dugme" data-eylem="tema" title={temaMetni} aria-label={temaMetni} onClick={tema.degistir}>
           <Ikon ad={tema.koyu ? 'gunes' : 'ay'} />
         </button>
@@ -447,6 +457,16 @@ export function AnaUygulama({ tema, guncelleyici }: AnaUygulamaOzellikleri) {
         kimlik={gosterilen ? (baglanti.kimlikler[gosterilen] ?? null) : null}
         senkron={senkron}
       />
+      {paletAcik && (
+        <Palet
+          baglanti={baglanti.aktif}
+          bagliMi={baglanti.aktif !== null && baglanti.acik.includes(baglanti.aktif)}
+          onKapat={() => paletAyarla(false)}
+          onObjeSec={({ owner, tip, ad }) => solPanelCagrilari.onObjeAc?.(owner, tip, ad)}
+          onKaynakSec={({ owner, ad }) => solPanelCagrilari.onObjeAc?.(owner, 'PACKAGE BODY', ad)}
+          onOlcum={olcumYaz}
+        />
+      )}
       <OnayDiyalogu />
       <VeriAktarKatmani bitti={(m) => mesajEkle(m, 'bilgi')} />
       <BildirimKartlari />

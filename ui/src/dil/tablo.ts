@@ -8,6 +8,7 @@ import { CALISTIRMA_METINLERI } from './calistirmaMetinleri';
 import { WORKSHEET_METINLERI } from './worksheetMetinleri';
 import { GECMIS_METINLERI } from './gecmisMetinleri';
 import { KATALOG_METINLERI } from './katalogMetinleri';
+import { PALET_METINLERI } from './paletMetinleri';
 import { ORA_METINLERI } from './oraMetinleri';
 import { ISLER_METINLERI } from './islerMetinleri';
 import { SEKME_METINLERI } from './sekmeMetinleri';
@@ -252,6 +253,7 @@ export const MESAJ_TABLOSU: Readonly<Record<string, MesajCifti>> = Object.freeze
   ...WORKSHEET_METINLERI,
   ...GECMIS_METINLERI,
   ...KATALOG_METINLERI,
+  ...PALET_METINLERI,
   ...AGAC_METINLERI,
   ...ISLER_METINLERI,
   ...SEKME_METINLERI,

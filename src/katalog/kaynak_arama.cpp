@@ -1,0 +1,149 @@
+#include "katalog/kaynak_arama.hpp"
+
+#include <chrono>
+
+#include <unicode/uchar.h>
+#include <unicode/utf8.h>
+
+#include "cekirdek/metin.hpp"
+#include "kabuk/gunluk.hpp"
+#include "katalog/arama_metni.hpp"
+#include "katalog/sutun_oku.hpp"
+#include "oracle/oturum.hpp"
+#include "oracle/sidecar_cagrilari.hpp"
+
+namespace tessaravondel_lib::katalog {
+
+namespace {
+
+// Letters and digits of any script, and "_", which the tokenizer splits at.
+std::string kelime_temizle(std::string_view kelime) {
+  std::string temiz;
+  const auto* s = reinterpret_cast<const std::uint8_t*>(kelime.data());
+  const auto n = static_cast<std::int32_t>(kelime.size());
+  std::int32_t i = 0;
+  while (i < n) {
+    const std::int32_t once = i;
+    UChar32 c;
+    U8_NEXT(s, i, n, c);
+    if (c == '_' || (c >= 0 && u_isalnum(c))) temiz.append(kelime.substr(once, i - once));
+  }
+  return temiz;
+}
+
+std::string satir_metni(const Json& satir, std::string_view ad) {
+  if (!satir.is_object()) return {};
+  auto it = satir.find(ad);
+  if (it == satir.end() || !it->is_string()) return {};
+  return it->get<std::string>();
+}
+
+// A text as it is, an integer in plain decimal, anything else empty.
+std::string satir_no(const Json& satir) {
+  if (!satir.is_object()) return {};
+  auto it = satir.find("LINE");
+  if (it == satir.end()) return {};
+  if (it->is_string()) return it->get<std::string>();
+  if (it->is_number_unsigned()) return std::to_string(it->get<std::uint64_t>());
+  if (it->is_number_integer()) return std::to_string(it->get<std::int64_t>());
+  return {};
+}
+
+}  // namespace
+
+std::string kaynak_ifadesi(std::string_view aranan) {
+  std::string ifade;
+  for (auto k : kelimeler(aranan)) {
+    if (!ifade.empty()) ifade += ' ';
+    ifade += '"';
+    ifade += kelime_temizle(k);
+    ifade += "\"*";
+  }
+  return ifade;
+}
+
+Sonuc<std::vector<KaynakEslesmesi>> kaynak_ara(const cerceve::Uygulama& app, Indeks& ix,
+                                               std::optional<std::string_view> baglanti, std::string_view aranan) {
+  auto anahtar = indeks_baglantisi(app, ix, baglanti);
+  if (!anahtar) return hata(std::move(anahtar.error()));
+  auto kilit = ix.kilit.al();
+  if (!kilit) return hata(std::move(kilit.error()));
+  auto it = ix.baglantilar.find(*anahtar);
+  if (it == ix.baglantilar.end()) return hata(std::string(INDEKS_YOK));
+  const auto ifade = kaynak_ifadesi(aranan);
+  std::vector<KaynakEslesmesi> sonuc;
+  if (ifade.empty()) return sonuc;
+  auto d = it->second->db.hazirla(KAYNAK_ARA_SQL);
+  if (!d) return hata(std::move(d.error()));
+  if (auto b = d->bagla_metin(1, ifade); !b) return hata(std::move(b.error()));
+  while (true) {
+    auto a = d->adim();
+    if (!a) return hata(std::move(a.error()));
+    if (!*a) break;
+    KaynakEslesmesi e;
+    auto id = tamsayi_sutunu(*d, 0);
+    if (!id) return hata(std::move(id.error()));
+    e.id = *id;
+    std::string* metinler[] = {&e.owner, &e.ad, &e.parca};
+    for (int i = 0; i < 3; ++i) {
+      auto m = metin_sutunu(*d, i + 1);
+      if (!m) return hata(std::move(m.error()));
+      *metinler[i] = std::move(*m);
+    }
+    sonuc.push_back(std::move(e));
+  }
+  return sonuc;
+}
+
+std::string kaynak_deseni(std::string_view aranan) {
+  std::string desen = "%";
+  bool ilk = true;
+  for (const auto& k : arama_kelimesi_kacis(aranan)) {
+    if (!ilk) desen += '%';
+    desen += k;
+    ilk = false;
+  }
+  return desen + "%";
+}
+
+std::vector<KaynakEslesmesi> db_satirlarini_cevir(const Json& satirlar) {
+  std::vector<KaynakEslesmesi> v;
+  if (!satirlar.is_array()) return v;
+  std::int64_t id = 0;
+  for (const auto& s : satirlar) {
+    const auto metin = satir_metni(s, "TEXT");
+    std::string parca = satir_metni(s, "TYPE") + " \u00b7 " + satir_no(s) + ": ";
+    parca += ilk_karakterler(metin_kirp(metin), PARCA_SINIRI);
+    v.push_back({--id, satir_metni(s, "OWNER"), satir_metni(s, "NAME"), std::move(parca)});
+  }
+  return v;
+}
+
+Sonuc<std::vector<KaynakEslesmesi>> kaynak_ara_db(const cerceve::Uygulama& app, sidecar::SidecarDurum& durum,
+                                                  std::string_view baglanti, std::string_view aranan) {
+  const auto desen = kaynak_deseni(aranan);
+  const std::string oturum = std::string(baglanti) + std::string(ARA_OTURUMU_EKI);
+  // Whatever an earlier search still runs there ends now; its own command reports that.
+  (void)sidecar::iptal(durum, {.ad = oturum});
+  if (auto h = oturum::oturum_hazirla(app, durum, baglanti, oturum, true); !h) return hata(std::move(h.error()));
+  const auto bas = std::chrono::steady_clock::now();
+  auto y = sidecar::sorgula(durum,
+                            {.ad = oturum,
+                             .sql = std::string(KAYNAK_ARA_DB_SQL),
+                             .degiskenler = Json{{"desen", desen}},
+                             .max_satir = 50,
+                             .zaman_asimi_ms = KAYNAK_ARA_DB_ZAMAN_ASIMI_MS},
+                            KAYNAK_ARA_DB_BEKLEME);
+  if (!y) {
+    auto metin = y.error().ui_metni();
+    if (sidecar::zaman_asimi_mi(metin)) return hata(std::string(KAYNAK_ARA_ZAMAN_ASIMI));
+    return hata(std::move(metin));
+  }
+  olcum_yaz(app, "kaynak_ara_db", std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - bas).count(),
+            baglanti);
+  const auto& sonuc = y->sonuc;
+  const auto it = sonuc.is_object() ? sonuc.find("satirlar") : sonuc.end();
+  return db_satirlarini_cevir(sonuc.is_object() && it != sonuc.end() ? *it : Json());
+}
+
+}  // namespace tessaravondel_lib::katalog
