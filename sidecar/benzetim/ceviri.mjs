@@ -3,6 +3,7 @@
 // registered on the SQLite connection, row limits become LIMIT, binds get SQLite names.
 // What it cannot express faithfully it refuses with ORA-03001 rather than answer differently.
 
+import { metadataSabiti } from './metadata.mjs';
 import {
   sozcukle, anlamli, kelimeMi, opMu, adi, derinlikler, kapanisBul, bolumle,
 } from './sozcuk.mjs';
@@ -251,6 +252,11 @@ export function cevir(sql, baglam = {}) {
         t.splice(i + 1, 1);
         continue;
       }
+      const sabit = metadataSabiti(t, i);
+      if (sabit !== null) {
+        t.splice(i, 3, { ...x, tur: 'ham', v: sabit });
+        continue;
+      }
       const oncekiNokta = opMu(t[i - 1], '.');
       if (!oncekiNokta && OZEL_KELIMELER[x.deger] && !opMu(t[i + 1], '.')) {
         x.cikti = OZEL_KELIMELER[x.deger];
@@ -305,6 +311,8 @@ export function cevir(sql, baglam = {}) {
       // N'…' is a literal in the national character set
       else if (tekli?.tur === 'metin') ipucu = /^n'/i.test(tekli.v) ? 'NCHAR' : 'CHAR';
       else if (tekli?.tip) ipucu = tekli.tip;
+      // what DBMS_METADATA gave (metadata.mjs) is a CLOB
+      else if (/^META\$\d+$/.test(tekli?.bindAdi ?? '')) ipucu = 'CLOB';
       else if (!duzKolon) {
         // the operator at the top of the expression decides: date ± days is a DATE, date − date
         // and every other arithmetic a NUMBER, || a VARCHAR2

@@ -11,6 +11,7 @@ import { tarihCoz, tarihBicimle, sayiMetni } from './bicim.mjs';
 import { yurut, bekle } from './yurutucu.mjs';
 import { katmaniKapat } from './katman.mjs';
 import { DBMS_LOB, donenliInsert } from './lob.mjs';
+import { DBMS_METADATA } from './metadata.mjs';
 
 function satirSutun(metin, indeks) {
   const once = metin.slice(0, indeks);
@@ -36,6 +37,7 @@ function metne(o, v) {
 
 const PAKETLER = {
   DBMS_LOB,
+  DBMS_METADATA,
   DBMS_STATS: {
     // statistics as a full compute gathers them: rows, blocks of 8 KB, the average row length
     // (column data plus a length byte per column and three bytes of row header)
@@ -368,6 +370,8 @@ export async function blokYurut(o, metinIlk, bindler, sinyal) {
       }
       await islev(o, {
         deger: (n) => (arg[n] ? ortam.deger(arg[n]) : Promise.resolve(null)),
+        // the argument as written, for the BOOLEAN literals SQL cannot evaluate
+        metin: (n) => (arg[n] ? metin.slice(arg[n][0].bas, arg[n][arg[n].length - 1].son) : null),
         adli: (ad, n) => {
           const adliArg = adlar.findIndex((x) => x === ad);
           if (adliArg >= 0) return ortam.deger(arg[adliArg]);

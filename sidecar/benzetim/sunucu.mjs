@@ -27,6 +27,9 @@ import { planTablosuKur } from './plan.mjs';
 import { tabloKisitlari } from './kisitlar.mjs';
 import { sinonimleriTohumla } from './tohum_sinonim.mjs';
 import {
+  METADATA_TABLOLARI, METADATA_SOZLUK_GENEL, METADATA_SOZLUK_YETKILI, metadataGorunumleri,
+} from './metadata.mjs';
+import {
   ondalikOku, topla, cikar, carp, bol, sqliteSayisi, ondalikMetni,
 } from './ondalik.mjs';
 
@@ -196,6 +199,7 @@ class Ornek {
     this.sys.exec(KILIT_TABLOSU);
     this.sys.exec(SATIRNO_TABLOSU);
     this.sys.exec(DIZI_TABLOSU);
+    this.sys.exec(METADATA_TABLOLARI);
     if (!this.sys.prepare('SELECT 1 FROM "PARAMETER$"').get()) {
       const ekle = this.sys.prepare('INSERT OR IGNORE INTO "PARAMETER$" VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?)');
       for (const [no, ad, tur, deger, varsayilan, oturum, sistem, aciklama] of parametreler(tanim)) {
@@ -331,11 +335,11 @@ const SOZLUK_GENEL = ['DUAL', 'ALL_OBJECTS', 'USER_OBJECTS', 'ALL_SOURCE', 'USER
   'USER_ERRORS', 'ALL_TAB_COLUMNS', 'USER_TAB_COLUMNS', 'ALL_TABLES', 'USER_TABLES', 'ALL_VIEWS',
   'USER_VIEWS', 'ALL_INDEXES', 'USER_INDEXES', 'ALL_USERS', 'ALL_SYNONYMS', 'USER_SYNONYMS', 'USER_SEGMENTS',
   'ALL_SEQUENCES', 'USER_SEQUENCES', 'ALL_CONSTRAINTS', 'USER_CONSTRAINTS', 'ALL_CONS_COLUMNS', 'USER_CONS_COLUMNS',
-  'ALL_IND_COLUMNS', 'USER_IND_COLUMNS'];
+  'ALL_IND_COLUMNS', 'USER_IND_COLUMNS', ...METADATA_SOZLUK_GENEL];
 const SOZLUK_YETKILI = ['DBA_OBJECTS', 'DBA_SOURCE', 'DBA_ERRORS', 'DBA_TAB_COLUMNS', 'DBA_TABLES',
   'DBA_VIEWS', 'DBA_INDEXES', 'DBA_USERS', 'V$SESSION', 'GV$SESSION', 'V$INSTANCE', 'V$DATABASE', 'V$VERSION',
   'DBA_SYNONYMS', 'DBA_SEGMENTS', 'V$PARAMETER', 'V$PDBS', 'V$SESSION_LONGOPS', 'DBA_SEQUENCES', 'DBA_CONSTRAINTS',
-  'DBA_CONS_COLUMNS', 'DBA_IND_COLUMNS'];
+  'DBA_CONS_COLUMNS', 'DBA_IND_COLUMNS', ...METADATA_SOZLUK_YETKILI];
 export const SOZLUK = new Set([...SOZLUK_GENEL, ...SOZLUK_YETKILI]);
 
 
@@ -858,6 +862,7 @@ function sozlukGorunumleri(db, semalar) {
       DESCEND FROM temp."INDKOL_T"`,
     kullanici: 'INDEX_NAME, TABLE_NAME, COLUMN_NAME, COLUMN_POSITION, COLUMN_LENGTH, CHAR_LENGTH, DESCEND',
   });
+  metadataGorunumleri(g);
   g('ALL_USERS', 'SELECT NAME AS USERNAME, "USER#" AS USER_ID, CREATED FROM SYS."USER$"');
   g('DBA_USERS', `SELECT NAME AS USERNAME, "USER#" AS USER_ID, ACCOUNT_STATUS, NULL AS LOCK_DATE, NULL AS EXPIRY_DATE,
     'USERS' AS DEFAULT_TABLESPACE, 'TEMP' AS TEMPORARY_TABLESPACE, CREATED, 'DEFAULT' AS PROFILE FROM SYS."USER$"`);

@@ -9,6 +9,7 @@ import { cevir, adinYeri } from './ceviri.mjs';
 import { oraHatasi } from './hatalar.mjs';
 import { tipCoz } from './tipler.mjs';
 import { tarihCoz, tarihOku, tarihMetni } from './bicim.mjs';
+import { metadataHazirla } from './metadata.mjs';
 import { SOZLUK, nesneEkle, kisitIndeksleriniKaydet } from './sunucu.mjs';
 import { blokYurut } from './plsql.mjs';
 import { arizalar } from './arizalar.mjs';
@@ -419,7 +420,11 @@ function yetkiDenetle(o, sql) {
 // least, so the statement's read snapshot is taken now, when the query is executed, and a small
 // result is read whole without a cursor to keep.
 const ONDEN_OKUNAN = 64;
-async function sorgu(o, sql, bindler, ic, akis = false) {
+async function sorgu(o, sqlIlk, bindlerIlk, ic, akis = false) {
+  // DBMS_METADATA's functions are computed first and reach the statement as values
+  const meta = metadataHazirla(o, sqlIlk, bindlerIlk);
+  const sql = meta?.sql ?? sqlIlk;
+  const bindler = meta?.bindler ?? bindlerIlk;
   const m = onbellek(o);
   let h = m.get(`S${sql}`);
   if (!h) {

@@ -10,7 +10,6 @@ namespace {
 using namespace ipc;
 using namespace ipc::yanit;
 
-constexpr ArgTanimi a_aq_kuyruklar[] = {{"baglanti", ArgTuru::Metin}};
 constexpr ArgTanimi a_bekleme_teshisi[] = {{"baglanti", ArgTuru::Metin}, {"sid", ArgTuru::I64}};
 constexpr ArgTanimi a_dba_addm_rapor[] = {{"baglanti", ArgTuru::Metin}, {"baslangicSnap", ArgTuru::I64}, {"bitisSnap", ArgTuru::I64}};
 constexpr ArgTanimi a_dba_alert_log[] = {{"baglanti", ArgTuru::Metin}, {"arama", ArgTuru::Metin}, {"satir", ArgTuru::I64}};
@@ -37,10 +36,8 @@ constexpr ArgTanimi a_dba_resource_manager[] = {{"baglanti", ArgTuru::Metin}};
 constexpr ArgTanimi a_dba_rman[] = {{"baglanti", ArgTuru::Metin}};
 constexpr ArgTanimi a_dba_tablespace[] = {{"baglanti", ArgTuru::Metin}};
 constexpr ArgTanimi a_tablo_olcu[] = {{"baglanti", ArgTuru::Metin}, {"owner", ArgTuru::Metin}, {"tablo", ArgTuru::Metin}};
-constexpr ArgTanimi a_parametreler[] = {{"baglanti", ArgTuru::Metin}};
 
 constexpr KomutTanimi SATIRLAR[] = {
-    {"aq_kuyruklar", Kip::Asenkron, a_aq_kuyruklar, Enjekte::Uygulama, "JSON value"},
     {"bekleme_teshisi", Kip::Asenkron, a_bekleme_teshisi, Enjekte::Uygulama, "JSON value"},
     {"dba_addm_rapor", Kip::Asenkron, a_dba_addm_rapor, Enjekte::Uygulama, "text"},
     {"dba_alert_log", Kip::Asenkron, a_dba_alert_log, Enjekte::Uygulama, "JSON value"},
@@ -66,7 +63,6 @@ constexpr KomutTanimi SATIRLAR[] = {
     {"dba_resource_manager", Kip::Asenkron, a_dba_resource_manager, Enjekte::Uygulama, "JSON value"},
     {"dba_rman", Kip::Asenkron, a_dba_rman, Enjekte::Uygulama, "JSON value"},
     {"dba_tablespace", Kip::Asenkron, a_dba_tablespace, Enjekte::Uygulama, "JSON value"},
-    {"parametreler", Kip::Asenkron, a_parametreler, Enjekte::Uygulama, "JSON value"},
     {"tablo_olcu", Kip::Asenkron, a_tablo_olcu, Enjekte::Uygulama, "JSON value", DURUMSUZ, Yer::Havuzda,
      [](KomutBaglami& b) {
        const auto baglanti = b.arg.metin("baglanti");

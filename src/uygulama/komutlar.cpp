@@ -10,6 +10,7 @@
 #include "izleme/izleme_komutlari.hpp"
 #include "kabuk/kabuk_komutlari.hpp"
 #include "katalog/katalog_komutlari.hpp"
+#include "kaynak/kaynak_komutlari.hpp"
 #include "nesne/nesne_komutlari.hpp"
 #include "oracle/oracle_komutlari.hpp"
 #include "performans/performans_komutlari.hpp"
@@ -22,7 +23,7 @@ const ipc::KomutKumesi& uygulama_komutlari() {
       kabuk_komutlari(),   oracle_komutlari(),  worksheet_komutlari(), katalog_komutlari(),
       nesne_komutlari(),   debug_komutlari(),   performans_komutlari(), dba_komutlari(),
       izleme_komutlari(),  export_komutlari(),  git_komutlari(),        eklentiler_komutlari(),
-      hata_raporu_komutlari(),
+      hata_raporu_komutlari(), kaynak_komutlari(),
   };
   return k;
 }

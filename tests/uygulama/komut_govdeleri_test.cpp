@@ -18,6 +18,7 @@
 #include "kabuk/kabuk_komutlari.hpp"
 #include "kabuk/yapilandirma.hpp"
 #include "katalog/katalog_komutlari.hpp"
+#include "kaynak/kaynak_komutlari.hpp"
 #include "nesne/nesne_komutlari.hpp"
 #include "oracle/oracle_komutlari.hpp"
 #include "performans/performans_komutlari.hpp"
@@ -76,7 +77,7 @@ const Alan ALANLAR[] = {
     {"katalog", katalog_komutlari},     {"nesne", nesne_komutlari},     {"debug", debug_komutlari},
     {"performans", performans_komutlari}, {"dba", dba_komutlari},       {"izleme", izleme_komutlari},
     {"export", export_komutlari},       {"git", git_komutlari},         {"eklentiler", eklentiler_komutlari},
-    {"hata_raporu", hata_raporu_komutlari},
+    {"hata_raporu", hata_raporu_komutlari}, {"kaynak", kaynak_komutlari},
 };
 
 class KomutGovdeleri : public ::testing::TestWithParam<Alan> {};

@@ -135,6 +135,41 @@ export interface WsSonucu {
   eskiSid?: string;
 }
 
+// ---- object sources and DDL
+
+/** One object's text and where it came from ("cache" or "db"), with the fetch's whole milliseconds. */
+export interface KaynakSonucu {
+  icerik: string;
+  nereden: 'cache' | 'db';
+  sure_ms: number;
+}
+/** The object's text, from the connection's catalogue when it holds it. */
+export const kaynakGetir = (baglanti: string | null, owner: string, tip: string, obje: string) =>
+  komut<'kaynak_getir', KaynakSonucu>('kaynak_getir', { baglanti, owner, tip, obje });
+/** The object's text from the database, rewriting the catalogue's copy. */
+export const kaynakGetirTaze = (baglanti: string | null, owner: string, tip: string, obje: string) =>
+  komut<'kaynak_getir_taze', KaynakSonucu>('kaynak_getir_taze', { baglanti, owner, tip, obje });
+
+export interface DdlSonucu {
+  /** The DDL; when the query failed, a comment line saying so (see `hata`). */
+  ddl: string;
+  /** A table's index DDL, or "". */
+  ek: string;
+  grantlar: { GRANTEE?: string; PRIVILEGE?: string; GRANTABLE?: string }[];
+  /** The failure of the DDL query (cut before its offset), or null. */
+  hata: string | null;
+}
+export const ddlAl = (baglanti: string, owner: string, tip: string, obje: string) =>
+  komut<'ddl_al', DdlSonucu>('ddl_al', { baglanti, owner, tip, obje });
+/** The instance parameters (at most 1000), or null. */
+export const parametreler = (baglanti: string) =>
+  komut<'parametreler', Record<string, unknown>[] | null>('parametreler', { baglanti });
+/** The queues with their message counts (at most 300), or null. */
+export const aqKuyruklar = (baglanti: string) =>
+  komut<'aq_kuyruklar', Record<string, unknown>[] | null>('aq_kuyruklar', { baglanti });
+/** A git project's working-tree status. */
+export const gitDurum = (projeAd: string) => komut<'git_durum', unknown>('git_durum', { projeAd });
+
 // ---- quick open and lookups: the local catalogue answers, the database only for source words
 
 /** One object the palette found; `skor` is its match class, 0 best. */
