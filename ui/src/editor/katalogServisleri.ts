@@ -2,7 +2,7 @@
 // members and subprogram signatures, all from the local catalogue through the command wrappers.
 // The caches live as long as the window and hold pending lookups too, so a burst of keystrokes
 // asking for the same table or package costs one command.
-import { komut, kolonlarGetir, tanimBul, type KolonListesi, type TanimAdayi } from '../api/komutlar';
+import { kaynakGetir, kolonlarGetir, tanimBul, type KolonListesi, type TanimAdayi } from '../api/komutlar';
 import { imzalariCoz, type Imza } from './metinCozumleme';
 
 const KOLON_OMRU_MS = 30_000;
@@ -63,7 +63,7 @@ export function kolonTipMetni(k: Record<string, unknown>): string {
 
 /** The source text of an object from the catalogue (or the database, when not yet cached there). */
 export async function kaynakMetni(baglanti: string | null, owner: string, tip: string, ad: string): Promise<string> {
-  const y = await komut<'kaynak_getir', { icerik?: string }>('kaynak_getir', { baglanti, owner, tip, obje: ad });
+  const y = await kaynakGetir(baglanti, owner, tip, ad);
   return typeof y?.icerik === 'string' ? y.icerik : '';
 }
 
