@@ -33,6 +33,7 @@ import { OnayDiyalogu } from '../baglanti/OnayDiyalogu';
 import { ProdSerit } from '../baglanti/ProdSerit';
 import { prodMu } from '../baglanti/tanim';
 import { veriAktarAc, VeriAktarKatmani } from '../aktar/veriAktarKatmani';
+import { agacTestBlogu } from '../worksheet/testBlokEylemi';
 import { SolPanel, type SolPanelCagrilari } from '../baglanti/SolPanel';
 import { anaAgacCagrilari, type WorksheetIstegi } from '../solpanel/agacCagrilari';
 import { useBaglantiBaslangici, useBaglantiDurumu } from '../baglanti/useBaglantilar';
@@ -406,6 +407,10 @@ export function AnaUygulama({ tema, guncelleyici }: AnaUygulamaOzellikleri) {
     return {
       ...anaAgacCagrilari(ana, () => baglantiYoneticisi().al().aktif),
       onVeriAktar: veriAktar,
+      onTestBlogu: (b, owner, tip, ad) =>
+        void agacTestBlogu(b, owner, tip, ad).then((r) =>
+          r.tur === 'blok' ? worksheetAc({ metin: r.metin, baglanti: b, baslik: r.baslik }) : mesajEkle(r.metin, 'uyari'),
+        ),
       onSonSqlAc: (sql) => worksheetAc({ metin: sql }),
       sqlMaskele: sifreMaskele,
     };

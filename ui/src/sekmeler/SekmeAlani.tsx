@@ -10,6 +10,7 @@ import { yerImiSayisi, yerImleriDinle } from '../editor/yerImleri';
 import { useDepo } from '../ortak/depo';
 import { MODAL_PERDE_SINIFI } from '../ortak/Diyalog';
 import { Worksheet } from '../worksheet/Worksheet';
+import type { TanimIstegi } from '../worksheet/tanimGit';
 import type { Sekme } from './model';
 import type { SekmeYoneticisi } from './yonetici';
 
@@ -21,6 +22,8 @@ export interface SekmeAlaniOzellikleri {
   onImlec?: (satir: number, kolon: number) => void;
   /** The Connect suggestion of a worksheet whose connection is closed. */
   baglan: (ad: string) => void;
+  /** Go to definition from a worksheet. */
+  onTanimGit?: (baglanti: string | null, istek: TanimIstegi) => void;
 }
 
 interface Menu {
@@ -35,7 +38,7 @@ function useYerImiSurumu(): number {
   return surum;
 }
 
-export function SekmeAlani({ yonetici, tema, baglantilar, Editor, onImlec, baglan }: SekmeAlaniOzellikleri) {
+export function SekmeAlani({ yonetici, tema, baglantilar, Editor, onImlec, baglan, onTanimGit }: SekmeAlaniOzellikleri) {
   const durum = useDepo(yonetici.depo);
   const { sekmeler, aktif, ortak, ortakOdakta } = durum;
   const [menu, menuAyarla] = useState<Menu | null>(null);
@@ -192,6 +195,7 @@ export function SekmeAlani({ yonetici, tema, baglantilar, Editor, onImlec, bagla
                 Editor={Editor}
                 onImlec={onImlec}
                 baglan={baglan}
+                onTanimGit={onTanimGit}
               />
             </div>
           );
@@ -390,9 +394,10 @@ interface SekmeIcerigiOzellikleri {
   Editor: ComponentType<KodEditoruOzellikleri>;
   onImlec?: (satir: number, kolon: number) => void;
   baglan: (ad: string) => void;
+  onTanimGit?: (baglanti: string | null, istek: TanimIstegi) => void;
 }
 
-const SekmeIcerigi = memo(function SekmeIcerigi({ sekme: s, yonetici, aktif, tema, baglantilar, Editor, onImlec, baglan }: SekmeIcerigiOzellikleri) {
+const SekmeIcerigi = memo(function SekmeIcerigi({ sekme: s, yonetici, aktif, tema, baglantilar, Editor, onImlec, baglan, onTanimGit }: SekmeIcerigiOzellikleri) {
   const id = s.id;
   const geri = useMemo(
     () => ({
@@ -408,6 +413,11 @@ const SekmeIcerigi = memo(function SekmeIcerigi({ sekme: s, yonetici, aktif, tem
   // The editor takes its text once, when it is made; later texts come from the editor itself.
   const [ilkMetin] = useState(() => yonetici.metin(id));
   const imlec = useCallback((satir: number, kolon: number) => aktif && onImlec?.(satir, kolon), [aktif, onImlec]);
+  const yeniWorksheet = useCallback(
+    (i: { metin: string; baglanti: string | null; baslik: string }) => void yonetici.worksheetAc(i),
+    [yonetici],
+  );
+  const tanimGit = useMemo(() => onTanimGit && ((i: TanimIstegi, b: string | null) => onTanimGit(b, i)), [onTanimGit]);
   if (s.tur === 'hosgeldin') {
     return (
       <div className="sekme-hosgeldin">
@@ -440,6 +450,8 @@ const SekmeIcerigi = memo(function SekmeIcerigi({ sekme: s, yonetici, aktif, tem
       onIcerik={geri.icerik}
       onBaglanti={geri.baglanti}
       onOneriBaglan={baglan}
+      onYeniWorksheet={yeniWorksheet}
+      onTanimGit={tanimGit}
       islemYokla={s.tasindi === true}
     />
   );

@@ -33,6 +33,8 @@ import { BindPenceresi } from './DegiskenlerDiyalogu';
 import { DuzenlenebilirSonuc } from './DuzenlenebilirSonuc';
 import { GecmisPenceresi, gecmistenEkle } from './GecmisPenceresi';
 import { SemaSecimi } from './SemaSecimi';
+import { tanimHedefi, type TanimIstegi } from './tanimGit';
+import { worksheetTestBlogu } from './testBlokEylemi';
 import type { DegiskenCevabi } from './hazirlik';
 import type { OnayOgesi } from './siniflandirma';
 import { arkaPlanaUygunDegil, sonucDuzenlenebilirligi } from './siniflandirma';
@@ -85,6 +87,10 @@ export interface WorksheetOzellikleri {
   onOneriBaglan?: (ad: string) => void;
   /** It moved between windows: ask once whether its session holds a transaction. */
   islemYokla?: boolean;
+  /** Opens a new worksheet; without it the editor offers no test block. */
+  onYeniWorksheet?: (istek: { metin: string; baglanti: string | null; baslik: string }) => void;
+  /** Goes to a definition (an alias already turned into its table). */
+  onTanimGit?: (istek: TanimIstegi, baglanti: string | null) => void;
 }
 
 interface CubukDugmesiOzellikleri {
@@ -144,6 +150,8 @@ export function Worksheet({
   onBaglanti,
   onOneriBaglan,
   islemYokla = false,
+  onYeniWorksheet,
+  onTanimGit,
 }: WorksheetOzellikleri) {
   const [baglanti, baglantiAyarla] = useState<string | null>(ilkBaglanti);
   const [oneri, oneriAyarla] = useState<string | null>(ilkOneri);
@@ -572,6 +580,15 @@ export function Worksheet({
               disKontrol={disKontrol}
               onArkaPlandaKos={bilgiRef.current.prod ? null : arkaPlandaKos}
               arkaPlanNeden={cevir('ws.arka-plan-prod')}
+              onTanimGit={onTanimGit && ((k, q, konum) => onTanimGit(tanimHedefi(anlikRef.current.metin, konum, k, q === '' ? null : q), acikBaglanti))}
+              onTestEt={
+                onYeniWorksheet &&
+                ((k, onek) =>
+                  void worksheetTestBlogu(k, onek, acikBaglanti).then((r) => {
+                    if (r?.tur === 'blok') onYeniWorksheet({ metin: r.metin, baglanti: acikBaglanti, baslik: r.baslik });
+                    else if (r) mesajEkle(r.metin, 'uyari');
+                  }))
+              }
             />
           </Suspense>
         </div>
