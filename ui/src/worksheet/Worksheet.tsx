@@ -33,6 +33,7 @@ import { BindPenceresi } from './DegiskenlerDiyalogu';
 import { DuzenlenebilirSonuc } from './DuzenlenebilirSonuc';
 import { GecmisPenceresi, gecmistenEkle } from './GecmisPenceresi';
 import { SemaSecimi } from './SemaSecimi';
+import { CagriYiginiGezgini } from './CagriYiginiGezgini';
 import { tanimHedefi, type TanimIstegi } from './tanimGit';
 import { worksheetTestBlogu } from './testBlokEylemi';
 import type { DegiskenCevabi } from './hazirlik';
@@ -178,6 +179,8 @@ export function Worksheet({
   };
 
   const [diyalog, diyalogAyarla] = useState<AcikDiyalog | null>(null);
+  // The call-stack browser: the result tab it belongs to and the frame it opened on.
+  const [yigin, yiginAyarla] = useState<{ girdi: SonucGirdisi; cerceve: number } | null>(null);
   const [tumunuAktar, tumunuAktarAyarla] = useState<{ baglanti: string; sql: string; ad: string | null } | null>(null);
   const izgaraRef = useRef<IzgaraDisKontrol | null>(null);
   const kosucu = useMemo(
@@ -618,7 +621,7 @@ export function Worksheet({
             ))}
           </div>
           <div className="ws-sonuc-govde">
-            {secili && <SonucGorunumu girdi={secili} sira={durum.secili} kosucu={kosucu} izgaraKontrol={(k) => (izgaraRef.current = k)} tumunuAktar={acikBaglanti ? (sql, ad) => tumunuAktarAyarla({ baglanti: acikBaglanti, sql, ad }) : undefined} satiraGit={(s, k) => kontrolRef.current?.araligiSec(...konumdanAralik(editorAnlik().metin, s, k))} />}
+            {secili && <SonucGorunumu girdi={secili} sira={durum.secili} kosucu={kosucu} yigin={{ cerceve: yigin?.girdi === secili ? yigin.cerceve : null, baglanti: acikBaglanti, Editor, tema, ac: (c) => yiginAyarla({ girdi: secili, cerceve: c }), kapat: () => yiginAyarla(null) }} izgaraKontrol={(k) => (izgaraRef.current = k)} tumunuAktar={acikBaglanti ? (sql, ad) => tumunuAktarAyarla({ baglanti: acikBaglanti, sql, ad }) : undefined} satiraGit={(s, k) => kontrolRef.current?.araligiSec(...konumdanAralik(editorAnlik().metin, s, k))} />}
           </div>
         </div>
       )}
@@ -742,6 +745,7 @@ function SonucGorunumu({
   izgaraKontrol,
   satiraGit,
   tumunuAktar,
+  yigin,
 }: {
   girdi: SonucGirdisi;
   sira: number;
@@ -749,10 +753,26 @@ function SonucGorunumu({
   izgaraKontrol: (k: IzgaraDisKontrol | null) => void;
   satiraGit: (satir: number, kolon: number) => void;
   tumunuAktar?: (sql: string, ad: string | null) => void;
+  yigin?: YiginBaglami;
 }) {
   if (girdi.tur === 'plan') return <div className="ws-bilgi">{cevir('ws.plan-surumde-yok')}</div>;
   if (girdi.tur === 'baglantisiz') return <div className="ws-bilgi uyari">{girdi.hata}</div>;
-  if (girdi.tur === 'hata') return <HataPaneli girdi={girdi} satiraGit={satiraGit} />;
+  if (girdi.tur === 'hata') {
+    if (yigin && yigin.cerceve !== null && girdi.cerceveler.length > 0) {
+      return (
+        <CagriYiginiGezgini
+          baglanti={yigin.baglanti}
+          cerceveler={girdi.cerceveler}
+          baslangic={yigin.cerceve}
+          hataSatiri={hataAcikla(girdi.hata).ilkSatir}
+          Editor={yigin.Editor}
+          tema={yigin.tema}
+          geri={yigin.kapat}
+        />
+      );
+    }
+    return <HataPaneli girdi={girdi} satiraGit={satiraGit} yiginAc={yigin?.ac} />;
+  }
   const s = girdi.sonuc;
   if (s.derleme) {
     return (
@@ -800,7 +820,25 @@ function SonucGorunumu({
   );
 }
 
-function HataPaneli({ girdi, satiraGit }: { girdi: Extract<SonucGirdisi, { tur: 'hata' }>; satiraGit: (satir: number, kolon: number) => void }) {
+interface YiginBaglami {
+  /** The frame the browser is open on, or null while the error panel shows. */
+  cerceve: number | null;
+  baglanti: string | null;
+  Editor: ComponentType<KodEditoruOzellikleri>;
+  tema: 'acik' | 'koyu';
+  ac(cerceve: number): void;
+  kapat(): void;
+}
+
+function HataPaneli({
+  girdi,
+  satiraGit,
+  yiginAc,
+}: {
+  girdi: Extract<SonucGirdisi, { tur: 'hata' }>;
+  satiraGit: (satir: number, kolon: number) => void;
+  yiginAc?: (cerceve: number) => void;
+}) {
   const a = hataAcikla(girdi.hata);
   const yardim = guvenliYardimAdresi(a.yardimUrl, a.kod);
   const isaret = girdi.isaret;
@@ -828,7 +866,18 @@ function HataPaneli({ girdi, satiraGit }: { girdi: Extract<SonucGirdisi, { tur: 
         <div className="ws-yigin">
           {cevir('ws.cagri-yigini')}{' '}
           {girdi.cerceveler.map((c, i) => (
-            <button key={i} type="button" className="dugme kucuk" disabled title={cevir('ws.cagri-yigini-yok')}>
+            <button
+              key={i}
+              type="button"
+              className="dugme kucuk"
+              data-eylem="ws-yigin-cerceve"
+              disabled={!yiginAc}
+              title={cevir('yigin.ipucu')}
+              onClick={(e) => {
+                e.stopPropagation();
+                yiginAc?.(i);
+              }}
+            >
               {c.owner}.{c.ad}:{c.satir}
             </button>
           ))}
