@@ -178,6 +178,13 @@ test('an ORA-06512 frame of a failed call opens its source in the call-stack bro
   await sayfa().keyboard.press('Escape');
   await p.bekle('hata paneline dönüş', () => var_('.ws-hata-paneli'));
   arizalar([]);
+  // Again, then "Open in tab": the frame's source in a tab of the main window.
+  await sayfa().click('[data-eylem="ws-yigin-cerceve"]');
+  await p.bekle('sekmede aç', () => etkinMi('[data-eylem="yigin-sekmede-ac"]'));
+  await sayfa().click('[data-eylem="yigin-sekmede-ac"]');
+  await p.bekle('kaynak sekmesi', async () => (await hepsi('.sekme-baslik')).some((b) => b.includes('UYUM_ED')));
+  await sayfa().click('.sekme-etiket[title="Worksheet 1"]');
+  await p.bekle('ilk worksheet', () => sayfa().evaluate(() => window.__aktifEditor?.getModel().getValue().startsWith('BEGIN uyum_ed')));
 });
 
 test('"Test procedure" on a package member opens its block in a new worksheet', async () => {
@@ -195,6 +202,24 @@ test('"Test procedure" on a package member opens its block in a new worksheet', 
   await p.bekle('blok', async () => (await editorMetni()).startsWith('-- HR.UYUM_ED.ekle test block'));
   assert.match(await editorMetni(), /\n {3}HR\.UYUM_ED\.ekle\(\n {6}p_id => :p_id,\n {6}p_aciklama => :p_aciklama\);\nEND;$/);
   // Back to the first worksheet, which the other tests drive.
+  await sayfa().click('.sekme-etiket[title="Worksheet 1"]');
+  await p.bekle('ilk worksheet', () => sayfa().evaluate(() => window.__aktifEditor?.getModel().getValue().startsWith('BEGIN uyum_ed')));
+});
+
+test('Ctrl+click on a lower-case name opens the source tab of the object stored in upper case', async () => {
+  await yaz('BEGIN uyum_ed.ekle(1, 2); END;', 0);
+  const n = await sayfa().evaluate(() => {
+    const e = window.__aktifEditor;
+    const k = e.getScrolledVisiblePosition({ lineNumber: 1, column: 9 });
+    const r = e.getDomNode().getBoundingClientRect();
+    return { x: r.left + k.left + 2, y: r.top + k.top + k.height / 2 };
+  });
+  await sayfa().keyboard.down('Control');
+  await sayfa().mouse.click(n.x, n.y);
+  await sayfa().keyboard.up('Control');
+  await p.bekle('kaynak sekmesi', async () => (await hepsi('.sekme-baslik')).some((b) => b.includes('UYUM_ED')));
+  const tanimSorulan = await sayfa().evaluate(() => document.querySelector('.sekme-etiket[aria-selected="true"] .sekme-baslik')?.textContent);
+  assert.match(tanimSorulan, /UYUM_ED/);
   await sayfa().click('.sekme-etiket[title="Worksheet 1"]');
   await p.bekle('ilk worksheet', () => sayfa().evaluate(() => window.__aktifEditor?.getModel().getValue().startsWith('BEGIN uyum_ed')));
 });

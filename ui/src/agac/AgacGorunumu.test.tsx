@@ -4,6 +4,7 @@ import { createRoot, type Root } from 'react-dom/client';
 import { afterEach, beforeEach, describe, expect, it, vi } from 'vitest';
 import { aktifBaglantiAyarla, aktifKullaniciAyarla } from '../api/aktif';
 import { sayfaOlayiDinle, sayfaOlayiYay } from '../cerceve/sayfaOlayi';
+import { cevir } from '../dil/cevir';
 import { AgacGorunumu, type AgacGeriCagrilari } from './AgacGorunumu';
 import type { AgacKomutlari } from './agacKomutlari';
 import type { AgacObjesi, AramaSonucu, OwnerSayisi, TipSayisi } from './agacMantigi';
@@ -253,6 +254,26 @@ describe('object tree', () => {
     await tikla(kap.querySelector('[data-anahtar="agac.derle"], [data-anahtar="kolon.ekle-menu"]')!);
     expect(mesaj).toHaveBeenLastCalledWith('This command is not available in this version.');
     birak();
+  });
+
+  it('copies the DDL with its indexes, and reports a failed DDL query instead of copying its comment', async () => {
+    const { k, cagrilar } = sahteKomutlar(HR);
+    const mesaj = vi.fn();
+    await ac(k, { onMesaj: mesaj });
+    await tikla(satir('[data-tip="TABLE"]'));
+    await act(async () => cagrilar.objeler[0].coz(nesneler(0, 200)));
+    const menu = () => act(() => void satir('[data-ad="T0003"]').dispatchEvent(new MouseEvent('contextmenu', { bubbles: true, clientX: 5, clientY: 5 })));
+    k.ddlAl = () => Promise.resolve({ ddl: 'CREATE TABLE X (A NUMBER);', ek: 'CREATE INDEX I ON X (A);', hata: null });
+    await menu();
+    await tikla(kap.querySelector('[data-anahtar="agac.ddl-kopyala"]')!);
+    await bosalt();
+    expect(yazilan).toEqual(['CREATE TABLE X (A NUMBER);\n\nCREATE INDEX I ON X (A);']);
+    k.ddlAl = () => Promise.resolve({ ddl: '-- Could not fetch DDL: ORA-31603: nope', ek: '', hata: 'ORA-31603: nope' });
+    await menu();
+    await tikla(kap.querySelector('[data-anahtar="agac.ddl-kopyala"]')!);
+    await bosalt();
+    expect(yazilan).toHaveLength(1);
+    expect(mesaj).toHaveBeenLastCalledWith(cevir('kaynak.ddl-alinamadi', 'HR.T0003', 'ORA-31603: nope'));
   });
 
   it('carries the quoted owner and name when an object is dragged', async () => {

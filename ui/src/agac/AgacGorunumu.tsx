@@ -618,6 +618,11 @@ function AgacMenusu({ menu, baglanti, kapat, cb, ddlAl, mesaj }: MenuOzellikleri
         'ddl-kopyala': () =>
           void ddlAl(baglanti ?? '', o.owner, o.tip, o.ad)
             .then(async (r) => {
+              // a failed DDL query comes back as a comment line in ddl: never copied as DDL
+              if (r?.hata) {
+                mesaj(cevir('kaynak.ddl-alinamadi', tam, r.hata));
+                return;
+              }
               const metin = [r?.ddl ?? '', r?.ek ?? ''].filter((x) => x.trim() !== '').join('\n\n');
               await navigator.clipboard.writeText(metin);
               mesaj(cevir('agac.ddl-kopyalandi', tam));

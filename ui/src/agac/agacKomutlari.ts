@@ -8,7 +8,7 @@ export interface AgacKomutlari {
   objeler(baglanti: string | null, owner: string, tip: string, offset: number, limit: number, favoriler: string[]): Promise<AgacObjesi[]>;
   ara(baglanti: string | null, aranan: string): Promise<AramaSonucu[]>;
   araToplam(baglanti: string | null, aranan: string): Promise<number>;
-  ddlAl(baglanti: string, owner: string, tip: string, obje: string): Promise<{ ddl?: string; ek?: string } | null>;
+  ddlAl(baglanti: string, owner: string, tip: string, obje: string): Promise<{ ddl?: string; ek?: string; hata?: string | null } | null>;
 }
 
 export const AGAC_KOMUTLARI: AgacKomutlari = {
@@ -18,5 +18,5 @@ export const AGAC_KOMUTLARI: AgacKomutlari = {
     komut<'agac_objeler', AgacObjesi[]>('agac_objeler', { baglanti, owner, tip, offset, limit, favoriler }),
   ara: (baglanti, aranan) => komut<'agac_ara', AramaSonucu[]>('agac_ara', { baglanti, aranan }),
   araToplam: (baglanti, aranan) => komut<'agac_ara_toplam', number>('agac_ara_toplam', { baglanti, aranan }),
-  ddlAl: (baglanti, owner, tip, obje) => komut<'ddl_al', { ddl?: string; ek?: string } | null>('ddl_al', { baglanti, owner, tip, obje }),
+  ddlAl: (baglanti, owner, tip, obje) => komut<'ddl_al', { ddl?: string; ek?: string; hata?: string | null } | null>('ddl_al', { baglanti, owner, tip, obje }),
 };

@@ -33,7 +33,6 @@ import { OnayDiyalogu } from '../baglanti/OnayDiyalogu';
 import { ProdSerit } from '../baglanti/ProdSerit';
 import { prodMu } from '../baglanti/tanim';
 import { veriAktarAc, VeriAktarKatmani } from '../aktar/veriAktarKatmani';
-import { agacTestBlogu } from '../worksheet/testBlokEylemi';
 import { SolPanel, type SolPanelCagrilari } from '../baglanti/SolPanel';
 import { anaAgacCagrilari, type WorksheetIstegi } from '../solpanel/agacCagrilari';
 import { useBaglantiBaslangici, useBaglantiDurumu } from '../baglanti/useBaglantilar';
@@ -52,6 +51,9 @@ import { bostaDenetcisi, islemDurumuKesin } from '../worksheet/ortam';
 import { useMenuMaddeleri, useWsBaglami } from '../worksheet/useMenuMaddeleri';
 import { useDepo } from '../ortak/depo';
 import { SekmeAlani, sekmeYoneticisi } from '../sekmeler';
+import { kaynakAc, kaynakAgacCagrilari, kaynakGorunumu, type KaynakOrtami } from './kaynakSekmeleri';
+import { tanimAc, type TanimIstegi } from '../worksheet/tanimGit';
+import { worksheetTestBlogu } from '../kaynak';
 import { Palet } from '../palet/Palet';
 
 /** The idle checker's closed sessions go to the message list; returns what stops that. */
@@ -308,6 +310,9 @@ export function AnaUygulama({ tema, guncelleyici }: AnaUygulamaOzellikleri) {
         zoomKaydet(yuzde);
         zoomUygula(yuzde);
       }),
+      sayfaOlayiDinle('tsvdl-test-blogu', (d) =>
+        d && void worksheetTestBlogu(d.baglanti, d.kelime, d.onek, (baslik, metin) => sekmeler.worksheetAc({ metin, baglanti: d.baglanti, baslik }), (m) => mesajEkle(m, 'durum')),
+      ),
       sayfaOlayiDinle(JS_HATA_OLAYI, (detay) =>
         mesajEkle(cevir('uygulama.js-hata', ilkSatir(detay?.metin ?? '')), 'hata'),
       ),
@@ -393,6 +398,7 @@ export function AnaUygulama({ tema, guncelleyici }: AnaUygulamaOzellikleri) {
   const altPaneliGoster = useCallback(() => altPanelAyarla(true), []);
 
   // The tree and the Recent list open their statements in a new worksheet tab.
+  const kaynakOrtami = useMemo<KaynakOrtami>(() => ({ acici: sekmeler, aktifBaglanti: () => baglantiYoneticisi().al().aktif }), [sekmeler]);
   const solPanelCagrilari = useMemo<SolPanelCagrilari>(() => {
     const worksheetAc = ({ metin, baglanti, baslik }: WorksheetIstegi) => {
       sekmeler.worksheetAc({ metin, baglanti: baglanti ?? baglantiYoneticisi().al().aktif, baslik });
@@ -404,17 +410,30 @@ export function AnaUygulama({ tema, guncelleyici }: AnaUygulamaOzellikleri) {
       if (d.aktif === null) return;
       veriAktarAc({ baglanti: d.aktif, owner, tablo, prod: prodMu(d.tanimlar.find((t) => t.ad === d.aktif)) });
     };
-    return {
-      ...anaAgacCagrilari(ana, () => baglantiYoneticisi().al().aktif),
-      onVeriAktar: veriAktar,
-      onTestBlogu: (b, owner, tip, ad) =>
-        void agacTestBlogu(b, owner, tip, ad).then((r) =>
-          r.tur === 'blok' ? worksheetAc({ metin: r.metin, baglanti: b, baslik: r.baslik }) : mesajEkle(r.metin, 'uyari'),
-        ),
-      onSonSqlAc: (sql) => worksheetAc({ metin: sql }),
-      sqlMaskele: sifreMaskele,
-    };
-  }, []);
+    const agac = kaynakAgacCagrilari(kaynakOrtami, anaAgacCagrilari(ana, () => baglantiYoneticisi().al().aktif));
+    return { ...agac, onVeriAktar: veriAktar, onSonSqlAc: (sql) => worksheetAc({ metin: sql }), sqlMaskele: sifreMaskele };
+  }, [kaynakOrtami]);
+
+  // Go to definition from a worksheet here or in a detached window: a table opens its
+  // description, anything else its source tab.
+  const tanimGit = useCallback(
+    (b: string | null, istek: TanimIstegi) =>
+      void tanimAc(b, istek, (owner, tip, ad, uye) => {
+        if (tip === 'TABLE') solPanelCagrilari.onObjeAc?.(owner, tip, ad);
+        else kaynakAc(kaynakOrtami, { owner, tip, obje: ad, ...(uye ? { hedef: uye } : {}) }, b);
+      }).then((m) => m && mesajEkle(m, 'uyari')),
+    [kaynakOrtami, solPanelCagrilari],
+  );
+  useOlay<{ kelime?: unknown; onceki?: unknown; baglanti?: unknown }>('wsp-tanim-git', (y) => {
+    if (typeof y?.kelime !== 'string') return;
+    void anaPencereyiOneGetir().catch(() => undefined);
+    const b = typeof y.baglanti === 'string' ? y.baglanti : baglantiYoneticisi().al().aktif;
+    tanimGit(b, { kelime: y.kelime, onceki: typeof y.onceki === 'string' ? y.onceki : null });
+  });
+  const kaynaktaAc = useCallback(
+    (owner: string, tip: string, ad: string, satir: number, b: string | null) => void kaynakAc(kaynakOrtami, { owner, tip, obje: ad, satir }, b),
+    [kaynakOrtami],
+  );
 
   const temaMetni = cevir('ustbar.tema-ipucu');
   const ayarlarKaydi = useAyarlar();
@@ -449,7 +468,19 @@ export function AnaUygulama({ tema, guncelleyici }: AnaUygulamaOzellikleri) {
       <div className="ana-govde">
         <SolPanel cagrilar={solPanelCagrilari} />
         <main className="ana-gorunum">
-          <SekmeAlani yonetici={sekmeler} tema={tema.koyu ? 'koyu' : 'acik'} baglantilar={baglanti} Editor={EditorYeri} onImlec={imlecBildir} baglan={baglan} />
+          <SekmeAlani
+            yonetici={sekmeler}
+            tema={tema.koyu ? 'koyu' : 'acik'}
+            baglantilar={baglanti}
+            Editor={EditorYeri}
+            onImlec={imlecBildir}
+            baglan={baglan}
+            onTanimGit={tanimGit}
+            onKaynakAc={kaynaktaAc}
+            gorunum={(s, aktif) =>
+              kaynakGorunumu(s, aktif, { o: kaynakOrtami, baglantilar: baglanti, tema: tema.koyu ? 'koyu' : 'acik', Editor: EditorYeri, onImlec: imlecBildir, onObjeAc: solPanelCagrilari.onObjeAc })
+            }
+          />
           <AltPanel gorunur={altPanel} goster={altPaneliGoster} />
         </main>
       </div>

@@ -14,10 +14,4 @@ export const EDITOR_SERVIS_METINLERI: Record<string, MesajCifti> = {
   'yigin.yukleniyor': ['Loading source…', 'Kaynak yükleniyor…'],
   'yigin.geri': ['← Back to the error', '← Hataya dön'],
   'yigin.sekmede-ac': ['Open in tab', 'Sekmede aç'],
-  'kaynak.imza-yok': [
-    'No signature found for \'{0}\' — try the ▶ button in the ☰ Contents panel',
-    '\'{0}\' için imza bulunamadı — ☰ İçindekiler panelindeki ▶ düğmesini dene',
-  ],
-  'ws.arka-plan-baglanti': ['Select a connection first', 'Önce bir bağlantı seç'],
-  'kaynak.test-baslik': ['test · {0}', 'test · {0}'],
 };

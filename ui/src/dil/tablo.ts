@@ -7,6 +7,7 @@ import { AKTARMA_METINLERI } from './aktarmaMetinleri';
 import { CALISTIRMA_METINLERI } from './calistirmaMetinleri';
 import { WORKSHEET_METINLERI } from './worksheetMetinleri';
 import { GECMIS_METINLERI } from './gecmisMetinleri';
+import { KAYNAK_METINLERI } from './kaynakMetinleri';
 import { KATALOG_METINLERI } from './katalogMetinleri';
 import { PALET_METINLERI } from './paletMetinleri';
 import { ORA_METINLERI } from './oraMetinleri';
@@ -252,6 +253,7 @@ export const MESAJ_TABLOSU: Readonly<Record<string, MesajCifti>> = Object.freeze
   ...CALISTIRMA_METINLERI,
   ...WORKSHEET_METINLERI,
   ...GECMIS_METINLERI,
+  ...KAYNAK_METINLERI,
   ...KATALOG_METINLERI,
   ...PALET_METINLERI,
   ...AGAC_METINLERI,

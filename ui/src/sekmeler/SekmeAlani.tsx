@@ -2,7 +2,7 @@
 // view, the partner tab beside it. Every worksheet stays mounted while its tab is open, so that
 // switching keeps its editor, results and session state.
 import './sekmeler.css';
-import { memo, useCallback, useEffect, useMemo, useRef, useState, type ComponentType, type KeyboardEvent as TusOlayi } from 'react';
+import { memo, useCallback, useEffect, useMemo, useRef, useState, type ComponentType, type KeyboardEvent as TusOlayi, type ReactNode } from 'react';
 import type { BaglantiDurumu } from '../baglanti/anaDurum';
 import { cevir } from '../dil/cevir';
 import type { KodEditoruOzellikleri } from '../editor/KodEditoru';
@@ -11,6 +11,7 @@ import { useDepo } from '../ortak/depo';
 import { MODAL_PERDE_SINIFI } from '../ortak/Diyalog';
 import { Worksheet } from '../worksheet/Worksheet';
 import type { TanimIstegi } from '../worksheet/tanimGit';
+import { testBloguIste } from '../kaynak';
 import type { Sekme } from './model';
 import type { SekmeYoneticisi } from './yonetici';
 
@@ -24,6 +25,10 @@ export interface SekmeAlaniOzellikleri {
   baglan: (ad: string) => void;
   /** Go to definition from a worksheet. */
   onTanimGit?: (baglanti: string | null, istek: TanimIstegi) => void;
+  /** Opens an object's source at a line (the call-stack browser's "open in tab"). */
+  onKaynakAc?: (owner: string, tip: string, ad: string, satir: number, baglanti: string | null) => void;
+  /** The view of a tab of another kind (source, description…), from the window that owns them; null: none. */
+  gorunum?: (sekme: Sekme, aktif: boolean) => ReactNode;
 }
 
 interface Menu {
@@ -38,7 +43,7 @@ function useYerImiSurumu(): number {
   return surum;
 }
 
-export function SekmeAlani({ yonetici, tema, baglantilar, Editor, onImlec, baglan, onTanimGit }: SekmeAlaniOzellikleri) {
+export function SekmeAlani({ yonetici, tema, baglantilar, Editor, onImlec, baglan, onTanimGit, onKaynakAc, gorunum }: SekmeAlaniOzellikleri) {
   const durum = useDepo(yonetici.depo);
   const { sekmeler, aktif, ortak, ortakOdakta } = durum;
   const [menu, menuAyarla] = useState<Menu | null>(null);
@@ -196,6 +201,8 @@ export function SekmeAlani({ yonetici, tema, baglantilar, Editor, onImlec, bagla
                 onImlec={onImlec}
                 baglan={baglan}
                 onTanimGit={onTanimGit}
+                onKaynakAc={onKaynakAc}
+                gorunum={gorunum}
               />
             </div>
           );
@@ -395,9 +402,14 @@ interface SekmeIcerigiOzellikleri {
   onImlec?: (satir: number, kolon: number) => void;
   baglan: (ad: string) => void;
   onTanimGit?: (baglanti: string | null, istek: TanimIstegi) => void;
+  onKaynakAc?: (owner: string, tip: string, ad: string, satir: number, baglanti: string | null) => void;
+  gorunum?: (sekme: Sekme, aktif: boolean) => ReactNode;
 }
 
-const SekmeIcerigi = memo(function SekmeIcerigi({ sekme: s, yonetici, aktif, tema, baglantilar, Editor, onImlec, baglan, onTanimGit }: SekmeIcerigiOzellikleri) {
+// The main window opens a worksheet's test block in a new worksheet beside it.
+const testBlogu = (kelime: string, onek: string, baglanti: string | null) => testBloguIste(baglanti, kelime, onek);
+
+const SekmeIcerigi = memo(function SekmeIcerigi({ sekme: s, yonetici, aktif, tema, baglantilar, Editor, onImlec, baglan, onTanimGit, onKaynakAc, gorunum }: SekmeIcerigiOzellikleri) {
   const id = s.id;
   const geri = useMemo(
     () => ({
@@ -413,10 +425,6 @@ const SekmeIcerigi = memo(function SekmeIcerigi({ sekme: s, yonetici, aktif, tem
   // The editor takes its text once, when it is made; later texts come from the editor itself.
   const [ilkMetin] = useState(() => yonetici.metin(id));
   const imlec = useCallback((satir: number, kolon: number) => aktif && onImlec?.(satir, kolon), [aktif, onImlec]);
-  const yeniWorksheet = useCallback(
-    (i: { metin: string; baglanti: string | null; baslik: string }) => void yonetici.worksheetAc(i),
-    [yonetici],
-  );
   const tanimGit = useMemo(() => onTanimGit && ((i: TanimIstegi, b: string | null) => onTanimGit(b, i)), [onTanimGit]);
   if (s.tur === 'hosgeldin') {
     return (
@@ -428,6 +436,8 @@ const SekmeIcerigi = memo(function SekmeIcerigi({ sekme: s, yonetici, aktif, tem
       </div>
     );
   }
+  const ozel = s.tur !== 'worksheet' ? gorunum?.(s, aktif) : null;
+  if (ozel) return <>{ozel}</>;
   if (s.tur !== 'worksheet' || !s.wsId) return <div className="sekme-hosgeldin">{cevir('uygulama.gorunum-yok', s.baslik)}</div>;
   return (
     <Worksheet
@@ -450,8 +460,9 @@ const SekmeIcerigi = memo(function SekmeIcerigi({ sekme: s, yonetici, aktif, tem
       onIcerik={geri.icerik}
       onBaglanti={geri.baglanti}
       onOneriBaglan={baglan}
-      onYeniWorksheet={yeniWorksheet}
+      onTestBlogu={testBlogu}
       onTanimGit={tanimGit}
+      onKaynakAc={onKaynakAc}
       islemYokla={s.tasindi === true}
     />
   );

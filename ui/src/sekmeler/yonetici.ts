@@ -181,6 +181,20 @@ export function sekmeYoneticisiOlustur(ortam: SekmeOrtami) {
     if (son) etkinlestir(son);
   }
 
+  /**
+   * Opens a tab of another kind by its identity: a tab that `ayni` recognises (the same id by
+   * default) gets the new record and is shown, otherwise the tab is added.
+   */
+  function gorunumAc(yeni: Sekme, ayni: (s: Sekme) => boolean = (s) => s.id === yeni.id): void {
+    const var_ = al().sekmeler.find(ayni);
+    if (var_) {
+      ayarla((d) => ({ sekmeler: d.sekmeler.map((t) => (t === var_ ? { ...yeni, id: var_.id, kirli: var_.kirli } : t)) }));
+      etkinlestir(var_.id);
+      return;
+    }
+    ekle(yeni);
+  }
+
   function cogalt(id: string): void {
     const s = bul(id);
     if (!s || s.tur !== 'worksheet') return;
@@ -584,6 +598,7 @@ export function sekmeYoneticisiOlustur(ortam: SekmeOrtami) {
     al,
     yeni,
     worksheetAc,
+    gorunumAc,
     dosyalariAc,
     cogalt,
     geriAc,

@@ -35,7 +35,6 @@ import { GecmisPenceresi, gecmistenEkle } from './GecmisPenceresi';
 import { SemaSecimi } from './SemaSecimi';
 import { CagriYiginiGezgini } from './CagriYiginiGezgini';
 import { tanimHedefi, type TanimIstegi } from './tanimGit';
-import { worksheetTestBlogu } from './testBlokEylemi';
 import type { DegiskenCevabi } from './hazirlik';
 import type { OnayOgesi } from './siniflandirma';
 import { arkaPlanaUygunDegil, sonucDuzenlenebilirligi } from './siniflandirma';
@@ -88,10 +87,12 @@ export interface WorksheetOzellikleri {
   onOneriBaglan?: (ad: string) => void;
   /** It moved between windows: ask once whether its session holds a transaction. */
   islemYokla?: boolean;
-  /** Opens a new worksheet; without it the editor offers no test block. */
-  onYeniWorksheet?: (istek: { metin: string; baglanti: string | null; baslik: string }) => void;
+  /** Opens the test block of the word at the cursor in a new worksheet; without it the editor offers none. */
+  onTestBlogu?: (kelime: string, onek: string, baglanti: string | null) => void;
   /** Goes to a definition (an alias already turned into its table). */
   onTanimGit?: (istek: TanimIstegi, baglanti: string | null) => void;
+  /** Opens an object's source at a line; the call-stack browser's "open in tab". */
+  onKaynakAc?: (owner: string, tip: string, ad: string, satir: number, baglanti: string | null) => void;
 }
 
 interface CubukDugmesiOzellikleri {
@@ -151,8 +152,9 @@ export function Worksheet({
   onBaglanti,
   onOneriBaglan,
   islemYokla = false,
-  onYeniWorksheet,
+  onTestBlogu,
   onTanimGit,
+  onKaynakAc,
 }: WorksheetOzellikleri) {
   const [baglanti, baglantiAyarla] = useState<string | null>(ilkBaglanti);
   const [oneri, oneriAyarla] = useState<string | null>(ilkOneri);
@@ -584,14 +586,7 @@ export function Worksheet({
               onArkaPlandaKos={bilgiRef.current.prod ? null : arkaPlandaKos}
               arkaPlanNeden={cevir('ws.arka-plan-prod')}
               onTanimGit={onTanimGit && ((k, q, konum) => onTanimGit(tanimHedefi(anlikRef.current.metin, konum, k, q === '' ? null : q), acikBaglanti))}
-              onTestEt={
-                onYeniWorksheet &&
-                ((k, onek) =>
-                  void worksheetTestBlogu(k, onek, acikBaglanti).then((r) => {
-                    if (r?.tur === 'blok') onYeniWorksheet({ metin: r.metin, baglanti: acikBaglanti, baslik: r.baslik });
-                    else if (r) mesajEkle(r.metin, 'uyari');
-                  }))
-              }
+              onTestEt={onTestBlogu && ((k, onek) => onTestBlogu(k, onek, acikBaglanti))}
             />
           </Suspense>
         </div>
@@ -621,7 +616,7 @@ export function Worksheet({
             ))}
           </div>
           <div className="ws-sonuc-govde">
-            {secili && <SonucGorunumu girdi={secili} sira={durum.secili} kosucu={kosucu} yigin={{ cerceve: yigin?.girdi === secili ? yigin.cerceve : null, baglanti: acikBaglanti, Editor, tema, ac: (c) => yiginAyarla({ girdi: secili, cerceve: c }), kapat: () => yiginAyarla(null) }} izgaraKontrol={(k) => (izgaraRef.current = k)} tumunuAktar={acikBaglanti ? (sql, ad) => tumunuAktarAyarla({ baglanti: acikBaglanti, sql, ad }) : undefined} satiraGit={(s, k) => kontrolRef.current?.araligiSec(...konumdanAralik(editorAnlik().metin, s, k))} />}
+            {secili && <SonucGorunumu girdi={secili} sira={durum.secili} kosucu={kosucu} yigin={{ cerceve: yigin?.girdi === secili ? yigin.cerceve : null, baglanti: acikBaglanti, Editor, tema, ac: (c) => yiginAyarla({ girdi: secili, cerceve: c }), kapat: () => yiginAyarla(null), sekmedeAc: onKaynakAc && ((o, t, a, n) => onKaynakAc(o, t, a, n, acikBaglanti)) }} izgaraKontrol={(k) => (izgaraRef.current = k)} tumunuAktar={acikBaglanti ? (sql, ad) => tumunuAktarAyarla({ baglanti: acikBaglanti, sql, ad }) : undefined} satiraGit={(s, k) => kontrolRef.current?.araligiSec(...konumdanAralik(editorAnlik().metin, s, k))} />}
           </div>
         </div>
       )}
@@ -768,6 +763,7 @@ function SonucGorunumu({
           Editor={yigin.Editor}
           tema={yigin.tema}
           geri={yigin.kapat}
+          sekmedeAc={yigin.sekmedeAc}
         />
       );
     }
@@ -828,6 +824,7 @@ interface YiginBaglami {
   tema: 'acik' | 'koyu';
   ac(cerceve: number): void;
   kapat(): void;
+  sekmedeAc?: (owner: string, tip: string, ad: string, satir: number) => void;
 }
 
 function HataPaneli({

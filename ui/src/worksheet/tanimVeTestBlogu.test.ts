@@ -13,7 +13,25 @@ async function hazirla(secenek: FiksturSecenekleri = {}) {
   katalogYanitla(kopru, secenek);
   (await import('../cerceve/kopru')).kopruAyarla(kopru);
   await import('../cerceve/cekirdek');
-  return { tanim: await import('./tanimGit'), test: await import('./testBlokEylemi') };
+    const kaynak = await import('../kaynak');
+  // The actions hand the block to the window or a message to the user; collected here.
+  const sonuc = () => {
+    let r: { tur: 'blok'; metin: string; baslik: string } | { tur: 'mesaj'; metin: string } | undefined;
+    return { ac: (baslik: string, metin: string) => void (r = { tur: 'blok', metin, baslik }), mesaj: (metin: string) => void (r = { tur: 'mesaj', metin }), al: () => r };
+  };
+  const test = {
+    worksheetTestBlogu: async (kelime: string, onek: string, baglanti: string | null) => {
+      const t = sonuc();
+      await kaynak.worksheetTestBlogu(baglanti, kelime, onek, t.ac, t.mesaj);
+      return t.al();
+    },
+    agacTestBlogu: async (baglanti: string | null, owner: string, tip: string, ad: string) => {
+      const t = sonuc();
+      await kaynak.agacTestBlogu(baglanti, owner, tip, ad, t.ac, t.mesaj);
+      return t.al()!;
+    },
+  };
+  return { tanim: await import('./tanimGit'), test };
 }
 
 const sorulan = (komut: string) => kopru.komutlar.filter((k) => k.komut === komut).map((k) => k.arguman);

@@ -1,0 +1,82 @@
+// The main window's side of the source tabs: opening them from the tree, the palette and other
+// tabs, go-to-definition, test blocks into new worksheets, and the view of a "kaynak" tab.
+import type { ComponentType } from 'react';
+import { olcumKaydet } from '../api/komutlar';
+import type { AgacGeriCagrilari } from '../agac/AgacGorunumu';
+import { sonAcilanaEkle } from '../agac/listeler';
+import type { BaglantiDurumu } from '../baglanti/anaDurum';
+import { mesajEkle } from '../durum/mesajlar';
+import type { KodEditoruOzellikleri } from '../editor/KodEditoru';
+import { agacTestBlogu, kaynakGirdisiOku, kaynakSekmesiAc, KaynakSekmesi, tanimaGit, type GorunumAcici, type KaynakGirdisi } from '../kaynak';
+import type { Sekme } from '../sekmeler/model';
+import { sonSurumu } from '../solpanel/agacCagrilari';
+
+export interface KaynakOrtami {
+  acici: GorunumAcici & { worksheetAc(y: { metin: string; baglanti?: string | null; baslik?: string }): unknown; guncelle(id: string, a: { kirli: boolean }): void };
+  aktifBaglanti(): string | null;
+}
+
+const mesaj = (m: string) => mesajEkle(m, 'durum');
+const olcum = (e: string, ms: number, d: string) => void olcumKaydet(e, ms, d).catch(() => undefined);
+
+/** Opens a source tab on the given connection (the active one by default); false for a TABLE. */
+export function kaynakAc(o: KaynakOrtami, g: KaynakGirdisi, baglanti: string | null = o.aktifBaglanti()): boolean {
+  return kaynakSekmesiAc(o.acici, g, baglanti, mesaj);
+}
+
+/** The tree's open, DDL and test-block actions on top of the window's others. */
+export function kaynakAgacCagrilari(o: KaynakOrtami, ana: AgacGeriCagrilari): AgacGeriCagrilari {
+  return {
+    ...ana,
+    onObjeAc: (owner, tip, ad, bolum) => {
+      // a table opens its description, which another view owns
+      if (tip === 'TABLE') {
+        ana.onObjeAc?.(owner, tip, ad, bolum);
+        return;
+      }
+      if (!kaynakAc(o, { owner, tip, obje: ad })) return;
+      sonAcilanaEkle({ owner, tip, ad });
+      sonSurumu.ayarla(sonSurumu.al() + 1);
+    },
+    onDdlAc: (owner, tip, ad) => void kaynakAc(o, { owner, tip, obje: ad, ddl: true }),
+    onTestBlogu: (baglanti, owner, tip, ad) =>
+      void agacTestBlogu(baglanti, owner, tip, ad, (baslik, sql) => o.acici.worksheetAc({ metin: sql, baglanti, baslik }), mesaj),
+  };
+}
+
+interface GorunumBaglami {
+  o: KaynakOrtami;
+  baglantilar: BaglantiDurumu;
+  tema: 'acik' | 'koyu';
+  Editor: ComponentType<KodEditoruOzellikleri>;
+  onImlec?: (satir: number, kolon: number) => void;
+  onObjeAc?: (owner: string, tip: string, ad: string) => void;
+}
+
+/** The view of a "kaynak" tab; null for any other kind. */
+export function kaynakGorunumu(s: Sekme, aktif: boolean, b: GorunumBaglami) {
+  if (s.tur !== 'kaynak') return null;
+  const g = kaynakGirdisiOku(s.kaynak);
+  if (!g) return null;
+  const baglanti = s.baglanti ?? null;
+  const ac = (x: KaynakGirdisi) => (b.onObjeAc && x.tip === 'TABLE' && !x.ddl ? b.onObjeAc(x.owner, x.tip, x.obje) : kaynakAc(b.o, x, baglanti));
+  return (
+    <KaynakSekmesi
+      key={s.id}
+      {...g}
+      baglanti={baglanti}
+      baglantiAcik={baglanti !== null && b.baglantilar.acik.includes(baglanti)}
+      aktifMi={aktif}
+      tema={b.tema}
+      Editor={b.Editor}
+      onMesaj={mesaj}
+      onOlcum={olcum}
+      onKirli={(kirli) => b.o.acici.guncelle(s.id, { kirli })}
+      onObjeAc={(owner, tip, ad) => ac({ owner, tip, obje: ad })}
+      onUyeAc={(uye) => void kaynakAc(b.o, { owner: g.owner, tip: 'PACKAGE BODY', obje: g.obje, uye }, baglanti)}
+      onTanimGit={(ad, niteleyici) => void tanimaGit(baglanti, ad, niteleyici, ac, mesaj)}
+      onTestBlogu={(baslik, sql) => b.o.acici.worksheetAc({ metin: sql, baglanti, baslik })}
+      onImlec={aktif ? b.onImlec : undefined}
+    />
+  );
+}

@@ -1,0 +1,599 @@
+// The source view: one database object's text in the code editor, read-only by default. The
+// cached text shows at once and the database is asked afterwards whether it has a newer one;
+// unsaved edits are kept as drafts across restarts; the contents panel lists the procedures and
+// functions; DDL and member tabs are read-only views of the same object.
+import { useCallback, useEffect, useMemo, useRef, useState, type ComponentType, type ReactNode } from 'react';
+import { ddlAl, gitDurum, kaynakGetir, kaynakGetirTaze, type KaynakSonucu } from '../api/komutlar';
+import { etkinDil } from '../ayarlar/etkinDil';
+import { cevir, objeTipiEtiketi } from '../dil/cevir';
+import { editorMetniCevirici } from '../editor/editorMetinleri';
+import type { EditorIsareti, KodEditoruKontrolu, KodEditoruOzellikleri } from '../editor/KodEditoru';
+import { testBloguOlustur } from '../editor/testBlogu';
+import { hataMetni } from '../hata/hataMetni';
+import {
+  DUZENLENEBILIR,
+  ddlBirlestir,
+  icerenUye,
+  ilkSatir,
+  modu,
+  taslakAl,
+  taslakAnahtari,
+  taslakKaydet,
+  taslakSil,
+  tanimSatiri,
+  tazelikKarari,
+  UYE_SIRA_ANAHTARI,
+  uyeleriCikar,
+  uyeleriSirala,
+  uyeSirasiOku,
+  type Depo,
+  type KaynakGirdisi,
+  type Uye,
+  type UyeSirasi,
+} from './kaynakMantigi';
+import './kaynak.css';
+
+export interface GitProjesi {
+  ad: string;
+  baglanti: string;
+  tracked_objects: { owner: string; tip: string; ad: string }[];
+}
+export interface GitDurumOzeti {
+  fetch_hata?: string | null;
+  ileride?: number;
+  geride?: number;
+}
+
+/** What the compile button, which the compile feature supplies, gets from the view. */
+export interface DerlemeBaglami {
+  baglanti: string | null;
+  owner: string;
+  tip: string;
+  obje: string;
+  /** The editor's text now. */
+  metin(): string;
+  /** The text the database holds according to this view (last loaded or compiled). */
+  taban(): string;
+  /** After a successful compile: the current text becomes the base, the draft goes. */
+  derlendi(): void;
+  /** Replaces the text with a given one (a newer database version). */
+  degistir(metin: string): void;
+  isaretleriAyarla(isaretler: readonly EditorIsareti[]): void;
+}
+
+export interface KaynakKomutlari {
+  kaynakGetir: typeof kaynakGetir;
+  kaynakGetirTaze: typeof kaynakGetirTaze;
+  ddlAl: typeof ddlAl;
+  gitDurum: typeof gitDurum;
+}
+const GERCEK_KOMUTLAR: KaynakKomutlari = { kaynakGetir, kaynakGetirTaze, ddlAl, gitDurum };
+
+export interface KaynakSekmesiOzellikleri extends KaynakGirdisi {
+  baglanti: string | null;
+  baglantiAcik: boolean;
+  aktifMi?: boolean;
+  tema?: 'acik' | 'koyu';
+  Editor: ComponentType<KodEditoruOzellikleri>;
+  gitProjeler?: readonly GitProjesi[];
+  gitDurumOzetleri?: Readonly<Record<string, GitDurumOzeti>>;
+  onGitDurumTazele?(projeAd: string): void;
+  onMesaj?(metin: string): void;
+  onOlcum?(etiket: string, ms: number, detay: string): void;
+  onKirli?(kirli: boolean): void;
+  onObjeAc?(owner: string, tip: string, ad: string): void;
+  onUyeAc?(uye: string, tip: 'PACKAGE BODY'): void;
+  onTanimGit?(ad: string, niteleyici?: string): void;
+  onTestBlogu?(baslik: string, sql: string): void;
+  onImlec?(satir: number, kolon: number): void;
+  /** The compile button, shown while editing. */
+  derleDugmesi?(b: DerlemeBaglami): ReactNode;
+  komutlar?: KaynakKomutlari;
+  depo?: Depo;
+}
+
+const TASLAK_BEKLEME_MS = 300;
+
+function yerelDepo(): Depo {
+  try {
+    return window.localStorage;
+  } catch {
+    return { getItem: () => null, setItem: () => undefined };
+  }
+}
+
+export function KaynakSekmesi(p: KaynakSekmesiOzellikleri) {
+  const { owner, tip, obje, baglanti, baglantiAcik, Editor } = p;
+  const aktifMi = p.aktifMi ?? true;
+  const k = p.komutlar ?? GERCEK_KOMUTLAR;
+  const depo = useMemo(() => p.depo ?? yerelDepo(), [p.depo]);
+  const mod = modu(p);
+  const tam = `${owner}.${obje}`;
+  const tipEtiketi = objeTipiEtiketi(tip);
+  // A member tab shares its drafts with the normal tab of its package body.
+  const taslakKey = taslakAnahtari(baglanti, owner, mod === 'uye' ? 'PACKAGE BODY' : tip, obje);
+  const cb = useRef(p);
+  cb.current = p;
+
+  const [gosterilen, gosterilenAyarla] = useState<string | null>(null);
+  const [surum, surumAyarla] = useState(0); // rebuilds the editor with the shown text
+  const [hata, hataAyarla] = useState<string | null>(null);
+  const [bekliyor, bekliyorAyarla] = useState(false);
+  const [duzenleme, duzenlemeAyarla] = useState(false);
+  const [yeniDb, yeniDbAyarla] = useState<string | null>(null);
+  const [icerikAcik, icerikAcikAyarla] = useState(false);
+  const [uyeFiltre, uyeFiltreAyarla] = useState('');
+  const [uyeSira, uyeSiraAyarla] = useState<UyeSirasi>(() => uyeSirasiOku(depo));
+  const [imlecSatiri, imlecSatiriAyarla] = useState(1);
+  const [yeniden, yenidenAyarla] = useState(0);
+  const [gitDurumu, gitDurumuAyarla] = useState<{ durum: string } | null>(null);
+  const [isaretler, isaretleriAyarla] = useState<readonly EditorIsareti[]>([]);
+
+  const taban = useRef('');
+  const simdiki = useRef('');
+  const duzenlendi = useRef(false);
+  const kirli = useRef(false);
+  const taslakZamanlayici = useRef<ReturnType<typeof setTimeout> | null>(null);
+  const kontrol = useRef<KodEditoruKontrolu | null>(null);
+  const acikBasta = useRef(baglantiAcik);
+  const gizliydi = useRef(!aktifMi);
+
+  const kirliBildir = useCallback((k2: boolean) => {
+    if (kirli.current === k2) return;
+    kirli.current = k2;
+    cb.current.onKirli?.(k2);
+  }, []);
+
+  const taslakYazSimdi = useCallback(() => {
+    if (simdiki.current !== taban.current) taslakKaydet(depo, taslakKey, simdiki.current, Date.now());
+    else taslakSil(depo, taslakKey);
+  }, [depo, taslakKey]);
+  // Writes a pending draft at once.
+  const taslakYaz = useCallback(() => {
+    if (taslakZamanlayici.current === null) return;
+    clearTimeout(taslakZamanlayici.current);
+    taslakZamanlayici.current = null;
+    taslakYazSimdi();
+  }, [taslakYazSimdi]);
+
+  const degistir = useCallback(
+    (metin: string) => {
+      taban.current = metin;
+      simdiki.current = metin;
+      duzenlendi.current = false;
+      if (taslakZamanlayici.current !== null) clearTimeout(taslakZamanlayici.current);
+      taslakZamanlayici.current = null;
+      taslakSil(depo, taslakKey);
+      kirliBildir(false);
+      gosterilenAyarla(metin);
+      surumAyarla((s) => s + 1);
+      yeniDbAyarla(null);
+    },
+    [depo, taslakKey, kirliBildir],
+  );
+
+  const tazelikDenetle = useCallback(() => {
+    if (mod !== 'normal' || !baglanti || !cb.current.baglantiAcik) return;
+    k.kaynakGetirTaze(baglanti, owner, tip, obje).then(
+      (r) => {
+        switch (tazelikKarari(r.icerik, taban.current, simdiki.current)) {
+          case 'yenile':
+            degistir(r.icerik);
+            cb.current.onMesaj?.(cevir('kaynak.tazelendi', tam));
+            break;
+          case 'afis':
+            yeniDbAyarla(r.icerik);
+            break;
+          default:
+        }
+      },
+      () => undefined,
+    );
+  }, [mod, baglanti, k, owner, tip, obje, degistir, tam]);
+
+  // Loading
+  useEffect(() => {
+    let gecerli = true;
+    acikBasta.current = cb.current.baglantiAcik;
+    const bas = performance.now();
+    const yukle: Promise<KaynakSonucu> =
+      mod === 'ddl'
+        ? baglanti
+          ? k.ddlAl(baglanti, owner, tip, obje).then((r) => {
+              if (r.hata) throw new Error(r.hata);
+              const ddl = ddlBirlestir(r.ddl ?? '', r.ek ?? '');
+              if (ddl === '') throw new Error(cevir('kaynak.ddl-yok', tam, tipEtiketi));
+              return { icerik: `${cevir('kaynak.ddl-yorum', tip)}\n${ddl}`, nereden: 'db', sure_ms: Math.round(performance.now() - bas) };
+            })
+          : Promise.reject(new Error(cevir('kaynak.ddl-baglanti')))
+        : k.kaynakGetir(baglanti, owner, tip, obje);
+    yukle.then(
+      (r) => {
+        if (!gecerli) return;
+        hataAyarla(null);
+        bekliyorAyarla(false);
+        taban.current = r.icerik;
+        simdiki.current = r.icerik;
+        duzenlendi.current = false;
+        kirliBildir(false);
+        let metin = r.icerik;
+        if (mod !== 'ddl') {
+          const taslak = taslakAl(depo, taslakKey);
+          if (taslak !== null && taslak !== r.icerik) {
+            metin = taslak;
+            simdiki.current = taslak;
+            if (mod === 'normal') {
+              duzenlendi.current = true;
+              kirliBildir(true);
+            }
+          }
+        }
+        gosterilenAyarla(metin);
+        surumAyarla((s) => s + 1);
+        if (mod === 'uye' && metin !== r.icerik) return;
+        cb.current.onOlcum?.('kaynak_ui', r.sure_ms, `${tam} ${r.nereden}`);
+        if (mod === 'normal' && r.nereden === 'cache') tazelikDenetle();
+      },
+      (e: unknown) => {
+        if (!gecerli) return;
+        if (!acikBasta.current) {
+          if (cb.current.baglantiAcik) yenidenAyarla((n) => n + 1);
+          else bekliyorAyarla(true);
+          return;
+        }
+        const metin = hataMetni(e);
+        hataAyarla(metin);
+        cb.current.onMesaj?.(cevir('kaynak.acilamadi', tam, metin));
+      },
+    );
+    return () => {
+      gecerli = false;
+    };
+    // the load follows the object and the reload counter only
+    // eslint-disable-next-line react-hooks/exhaustive-deps
+  }, [owner, tip, obje, mod, yeniden]);
+
+  // A connection that opens reloads a view that waits or failed.
+  useEffect(() => {
+    if (baglantiAcik && (bekliyor || hata !== null)) yenidenAyarla((n) => n + 1);
+  }, [baglantiAcik, bekliyor, hata]);
+
+  // Becoming the visible tab again looks for a newer database text.
+  useEffect(() => {
+    if (!aktifMi) {
+      gizliydi.current = true;
+      return;
+    }
+    if (gizliydi.current && gosterilen !== null) tazelikDenetle();
+    gizliydi.current = false;
+  }, [aktifMi, gosterilen, tazelikDenetle]);
+
+  // A pending draft is written when the page is hidden and when the view goes away.
+  useEffect(() => {
+    const yaz = () => taslakYaz();
+    document.addEventListener('visibilitychange', yaz);
+    window.addEventListener('pagehide', yaz);
+    return () => {
+      document.removeEventListener('visibilitychange', yaz);
+      window.removeEventListener('pagehide', yaz);
+      yaz();
+    };
+  }, [taslakYaz]);
+
+  const degisim = useCallback(
+    (metin: string) => {
+      simdiki.current = metin;
+      duzenlendi.current = true;
+      if (mod !== 'normal') return;
+      kirliBildir(metin !== taban.current);
+      if (taslakZamanlayici.current !== null) clearTimeout(taslakZamanlayici.current);
+      taslakZamanlayici.current = setTimeout(() => {
+        taslakZamanlayici.current = null;
+        taslakYazSimdi();
+      }, TASLAK_BEKLEME_MS);
+    },
+    [mod, kirliBildir, taslakYazSimdi],
+  );
+
+  const { uyeler, tavan } = useMemo(() => (gosterilen === null ? { uyeler: [], tavan: false } : uyeleriCikar(gosterilen)), [gosterilen]);
+
+  const testBlogu = useCallback(
+    (istenen: string, satir: number) => {
+      const paketMi = tip === 'PACKAGE' || tip === 'PACKAGE BODY';
+      const onek = paketMi ? tam : owner;
+      const adaylar = [istenen];
+      if (tip === 'PROCEDURE' || tip === 'FUNCTION') adaylar.push(obje);
+      if (paketMi) {
+        const u = icerenUye(uyeleriCikar(simdiki.current).uyeler, satir);
+        if (u) adaylar.push(u.ad);
+      }
+      const metinAl = editorMetniCevirici(etkinDil());
+      for (const ad of adaylar) {
+        if (!ad) continue;
+        const blok = testBloguOlustur(simdiki.current, onek, ad, metinAl);
+        if (blok !== undefined) {
+          cb.current.onTestBlogu?.(cevir('kaynak.test-baslik', ad), blok);
+          return;
+        }
+      }
+      cb.current.onMesaj?.(cevir('kaynak.imza-yok', istenen || obje));
+    },
+    [tip, tam, owner, obje],
+  );
+
+  const tanimGit = useCallback(
+    (kelime: string, niteleyici: string) => {
+      const paket = mod === 'normal' && (tip === 'PACKAGE' || tip === 'PACKAGE BODY');
+      if (paket && (niteleyici === '' || niteleyici.toUpperCase() === obje.toUpperCase()) && tanimSatiri(simdiki.current, kelime) !== null) {
+        cb.current.onUyeAc?.(kelime, 'PACKAGE BODY');
+        return;
+      }
+      cb.current.onTanimGit?.(kelime, niteleyici || undefined);
+    },
+    [mod, tip, obje],
+  );
+
+  // Git banner: the first project of this connection that tracks the object.
+  const proje = useMemo(
+    () =>
+      mod === 'normal' && baglanti
+        ? (p.gitProjeler ?? []).find((g) => g.baglanti === baglanti && g.tracked_objects.some((t) => t.owner === owner && t.tip === tip && t.ad === obje))
+        : undefined,
+    [mod, baglanti, p.gitProjeler, owner, tip, obje],
+  );
+  const ozet = proje ? p.gitDurumOzetleri?.[proje.ad] : undefined;
+  useEffect(() => {
+    if (!proje) return;
+    if (!ozet) cb.current.onGitDurumTazele?.(proje.ad);
+    const yol = `${owner}/${tip}/${obje}.sql`;
+    k.gitDurum(proje.ad).then(
+      (d) => {
+        const liste = Array.isArray(d) ? d : Array.isArray((d as { dosyalar?: unknown })?.dosyalar) ? (d as { dosyalar: unknown[] }).dosyalar : [];
+        const girdi = liste.find((x) => (x as { yol?: unknown })?.yol === yol) as { durum?: string } | undefined;
+        gitDurumuAyarla(girdi?.durum ? { durum: girdi.durum } : null);
+      },
+      () => undefined,
+    );
+  }, [proje, ozet, k, owner, tip, obje]);
+
+  const gitAfisi = proje
+    ? gitDurumu
+      ? cevir('kaynak.git-degisti', proje.ad, cevir(`git.durum-${gitDurumu.durum}`))
+      : ozet?.fetch_hata
+        ? ozet.fetch_hata
+        : (ozet?.ileride ?? 0) > 0 || (ozet?.geride ?? 0) > 0
+          ? cevir('kaynak.git-ileride-geride', ozet?.ileride ?? 0, ozet?.geride ?? 0)
+          : null
+    : null;
+
+  const duzenlenebilir = mod === 'normal' && DUZENLENEBILIR.has(tip);
+  const gecis = () => {
+    gosterilenAyarla(simdiki.current);
+    surumAyarla((s) => s + 1);
+    duzenlemeAyarla((d) => !d);
+  };
+
+  const satirIsaretleri = useMemo<readonly EditorIsareti[]>(
+    () => (p.satir !== undefined && p.satir > 0 ? [...isaretler, { satir: p.satir, kolon: 1, mesaj: cevir('ws.cagri-yigini-satiri') }] : isaretler),
+    [isaretler, p.satir],
+  );
+
+  const derlemeBaglami: DerlemeBaglami = {
+    baglanti,
+    owner,
+    tip,
+    obje,
+    metin: () => simdiki.current,
+    taban: () => taban.current,
+    derlendi: () => {
+      taban.current = simdiki.current;
+      if (taslakZamanlayici.current !== null) clearTimeout(taslakZamanlayici.current);
+      taslakZamanlayici.current = null;
+      taslakSil(depo, taslakKey);
+      kirliBildir(false);
+    },
+    degistir,
+    isaretleriAyarla,
+  };
+
+  const yerImi = `${mod === 'ddl' ? 'kaynak-ddl' : 'kaynak'}:${owner}.${tip}.${obje}`;
+  const aktifUye = icerenUye(uyeler, imlecSatiri);
+
+  return (
+    <div className="kaynak-sekmesi" data-kaynak={`${owner}.${tip}.${obje}`} data-mod={mod}>
+      <div className="kaynak-arac">
+        <span className="kaynak-baslik">
+          {tam} · {tipEtiketi}
+          {mod === 'ddl' && ` · DDL · ${cevir('kaynak.salt-okunur')}`}
+          {mod === 'uye' && ` · ${p.uye} · ${cevir('kaynak.salt-okunur')}`}
+        </span>
+        <span className="kaynak-bosluk" />
+        <button type="button" className="dugme" data-eylem="kaynak-bul" title={cevir(duzenleme ? 'kaynak.bul-degistir-ipucu' : 'kaynak.bul-ipucu')} onClick={() => kontrol.current?.bul(duzenleme)}>
+          {cevir('kaynak.bul')}
+        </button>
+        {uyeler.length > 0 && (
+          <button type="button" className={`dugme${icerikAcik ? ' secili' : ''}`} data-eylem="kaynak-icerik" title={cevir('kaynak.icerik-ipucu')} onClick={() => icerikAcikAyarla((a) => !a)}>
+            {cevir('kaynak.icerik')}
+          </button>
+        )}
+        {duzenlenebilir && (
+          <button type="button" className="dugme" data-eylem="kaynak-duzenle" title={cevir(duzenleme ? 'kaynak.okumaya-don' : 'kaynak.duzenlemeye-gec')} onClick={gecis}>
+            {cevir(duzenleme ? 'kaynak.duzenleme' : 'kaynak.salt-okunur')}
+          </button>
+        )}
+        {duzenlenebilir && duzenleme && p.derleDugmesi?.(derlemeBaglami)}
+        {mod !== 'ddl' && (tip === 'PACKAGE' || tip === 'PACKAGE BODY') && (
+          <span className="kaynak-paket">
+            <button type="button" className={`dugme${tip === 'PACKAGE' ? ' secili' : ''}`} data-eylem="kaynak-spec" onClick={() => tip !== 'PACKAGE' && p.onObjeAc?.(owner, 'PACKAGE', obje)}>
+              Spec
+            </button>
+            <button type="button" className={`dugme${tip === 'PACKAGE BODY' ? ' secili' : ''}`} data-eylem="kaynak-body" onClick={() => tip !== 'PACKAGE BODY' && p.onObjeAc?.(owner, 'PACKAGE BODY', obje)}>
+              Body
+            </button>
+          </span>
+        )}
+      </div>
+      {gitAfisi && (
+        <div className="kaynak-afis kaynak-git" data-afis="git">
+          {gitAfisi}
+        </div>
+      )}
+      {yeniDb !== null && (
+        <div className="kaynak-afis" data-afis="db-degisti" role="alert">
+          <span>{cevir('kaynak.db-degisti', tam)}</span>
+          <button type="button" className="dugme" data-eylem="kaynak-db-yukle" onClick={() => degistir(yeniDb)}>
+            {cevir('kaynak.db-surumunu-yukle')}
+          </button>
+          <button type="button" className="dugme" data-eylem="kaynak-benimki" onClick={() => yeniDbAyarla(null)}>
+            {cevir('kaynak.benimkini-tut')}
+          </button>
+        </div>
+      )}
+      {gosterilen === null && hata === null && !bekliyor && <div className="kaynak-durum">{cevir('kaynak.yukleniyor')}</div>}
+      {bekliyor && <div className="kaynak-durum">{cevir('kaynak.baglaninca-yuklenecek', baglanti ?? '—')}</div>}
+      {hata !== null && <div className="kaynak-hata">{hata}</div>}
+      {hata === null && !bekliyor && gosterilen !== null && (
+        <div className="kaynak-govde">
+          <div className="kaynak-editor">
+            <Editor
+              key={surum}
+              aktif={aktifMi}
+              icerik={gosterilen}
+              yerImiAnahtari={yerImi}
+              tema={p.tema}
+              saltOkunur={!(duzenlenebilir && duzenleme)}
+              baglanti={baglanti}
+              ilkSatir={ilkSatir(p, gosterilen)}
+              isaretler={satirIsaretleri}
+              onDegisim={degisim}
+              onImlec={(satir, kolon) => {
+                imlecSatiriAyarla(satir);
+                cb.current.onImlec?.(satir, kolon);
+              }}
+              onTanimGit={tanimGit}
+              onTestEt={(kelime, _onek, satir) => testBlogu(kelime, satir)}
+              disKontrol={(kk) => {
+                kontrol.current = kk;
+              }}
+            />
+          </div>
+          {icerikAcik && (
+            <IcerikPaneli
+              uyeler={uyeler}
+              tavan={tavan}
+              filtre={uyeFiltre}
+              filtreAyarla={uyeFiltreAyarla}
+              sira={uyeSira}
+              siraAyarla={(s) => {
+                uyeSiraAyarla(s);
+                try {
+                  depo.setItem(UYE_SIRA_ANAHTARI, s);
+                } catch {
+                  // the order holds for this view only
+                }
+              }}
+              aktif={aktifUye}
+              git={(u) => kontrol.current?.satiraGit(u.satir)}
+              test={(u) => testBlogu(u.ad, u.satir)}
+            />
+          )}
+        </div>
+      )}
+    </div>
+  );
+}
+
+function IcerikPaneli({
+  uyeler,
+  tavan,
+  filtre,
+  filtreAyarla,
+  sira,
+  siraAyarla,
+  aktif,
+  git,
+  test,
+}: {
+  uyeler: readonly Uye[];
+  tavan: boolean;
+  filtre: string;
+  filtreAyarla(f: string): void;
+  sira: UyeSirasi;
+  siraAyarla(s: UyeSirasi): void;
+  aktif: Uye | null;
+  git(u: Uye): void;
+  test(u: Uye): void;
+}) {
+  const aranan = filtre.trim().toLowerCase();
+  const gosterilen = useMemo(() => uyeleriSirala(aranan ? uyeler.filter((u) => u.ad.toLowerCase().includes(aranan)) : uyeler, sira), [uyeler, aranan, sira]);
+  const tekrar = useMemo(() => {
+    const say = new Map<string, number>();
+    for (const u of uyeler) say.set(u.ad.toUpperCase(), (say.get(u.ad.toUpperCase()) ?? 0) + 1);
+    return say;
+  }, [uyeler]);
+  const satir = (u: Uye) => {
+    const i = aranan ? u.ad.toLowerCase().indexOf(aranan) : -1;
+    return (
+      <li key={`${u.ad}:${u.satir}`} className={aktif === u ? 'aktif' : undefined} title={`${u.ad} · ${cevir('kaynak.uye-satir', u.satir)}`} data-uye={u.ad}>
+        <button type="button" className="kaynak-uye" onClick={() => git(u)}>
+          <span className={`kaynak-rozet ${u.tur === 'PROCEDURE' ? 'prc' : 'fn'}`}>{u.tur === 'PROCEDURE' ? 'PRC' : 'FN'}</span>
+          {i >= 0 ? (
+            <>
+              {u.ad.slice(0, i)}
+              <mark>{u.ad.slice(i, i + aranan.length)}</mark>
+              {u.ad.slice(i + aranan.length)}
+            </>
+          ) : (
+            u.ad
+          )}
+          {(tekrar.get(u.ad.toUpperCase()) ?? 0) > 1 && <span className="kaynak-uye-satir">:{u.satir}</span>}
+        </button>
+        <button type="button" className="kaynak-test" title={cevir('kaynak.test-ipucu')} data-eylem="kaynak-uye-test" onClick={() => test(u)}>
+          ▶
+        </button>
+      </li>
+    );
+  };
+  return (
+    <div className="kaynak-icerik" data-panel="icerik">
+      <div className="kaynak-icerik-ust">
+        <input
+          type="search"
+          value={filtre}
+          placeholder={cevir('kaynak.uye-ara')}
+          aria-label={cevir('kaynak.uye-ara')}
+          onChange={(e) => filtreAyarla(e.target.value)}
+          onKeyDown={(e) => {
+            if (e.key === 'Escape' && filtre !== '') {
+              e.stopPropagation();
+              filtreAyarla('');
+            }
+          }}
+        />
+        <span className="kaynak-sayi" data-sayi>
+          {aranan ? `${gosterilen.length}/${uyeler.length}` : uyeler.length}
+        </span>
+        <select aria-label={cevir('kaynak.uye-sira')} value={sira} onChange={(e) => siraAyarla(e.target.value as UyeSirasi)}>
+          <option value="kaynak">{cevir('kaynak.uye-sira-kaynak')}</option>
+          <option value="ad">{cevir('kaynak.uye-sira-ad')}</option>
+          <option value="tur">{cevir('kaynak.uye-sira-tur')}</option>
+        </select>
+      </div>
+      {aranan && gosterilen.length === 0 && <div className="kaynak-not">{cevir('kaynak.uye-yok', filtre.trim())}</div>}
+      {sira === 'tur' ? (
+        (['PROCEDURE', 'FUNCTION'] as const).map((tur) => {
+          const grup = gosterilen.filter((u) => u.tur === tur);
+          return grup.length === 0 ? null : (
+            <div key={tur}>
+              <div className="kaynak-grup">{cevir(tur === 'PROCEDURE' ? 'kaynak.uye-prosedurler' : 'kaynak.uye-fonksiyonlar')}</div>
+              <ul>{grup.map(satir)}</ul>
+            </div>
+          );
+        })
+      ) : (
+        <ul>{gosterilen.map(satir)}</ul>
+      )}
+      {tavan && <div className="kaynak-not" data-not="tavan">{cevir('kaynak.uye-tavan', 500)}</div>}
+    </div>
+  );
+}
