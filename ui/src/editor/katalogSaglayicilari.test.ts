@@ -1,18 +1,14 @@
 // @vitest-environment jsdom
 import { beforeEach, describe, expect, it, vi } from 'vitest';
-import { bekleyenleriIlerlet, sahteKopruOlustur, type SahteKopru } from '../test/sahteKopru';
-import { katalogYanitla, type FiksturSecenekleri } from '../test/katalogFiksturu';
+import { bekleyenleriIlerlet, type SahteKopru } from '../test/sahteKopru';
+import { katalogKoprusu, type FiksturSecenekleri } from '../test/katalogFiksturu';
 import type { Konum, ServisModeli, Kelime } from './katalogSaglayicilari';
 
 let kopru: SahteKopru;
 
 async function hazirla(secenek: FiksturSecenekleri = {}) {
   vi.resetModules();
-  localStorage.clear();
-  kopru = sahteKopruOlustur('main');
-  katalogYanitla(kopru, secenek);
-  (await import('../cerceve/kopru')).kopruAyarla(kopru);
-  await import('../cerceve/cekirdek');
+  kopru = await katalogKoprusu(secenek);
   return {
     s: await import('./katalogSaglayicilari'),
     servis: await import('./katalogServisleri'),

@@ -1,6 +1,6 @@
 // A small catalogue answered through the fake bridge, for the editor services' tests: tables with
 // their columns, a package with overloads, a stand-alone function, and the palette over them.
-import type { SahteKopru } from './sahteKopru';
+import { sahteKopruOlustur, type SahteKopru } from './sahteKopru';
 
 type Kolon = Record<string, unknown>;
 const kolon = (COLUMN_NAME: string, DATA_TYPE: string, ek: Partial<Kolon> = {}): Kolon => ({
@@ -99,4 +99,17 @@ function yanit(komut: string, a: Record<string, string | null>, secenek: Fikstur
     default:
       return null;
   }
+}
+
+/**
+ * A fresh fake bridge answering from the fixture, installed as the page's bridge. Call it after
+ * `vi.resetModules()`, so the command layer loaded afterwards uses it.
+ */
+export async function katalogKoprusu(secenek: FiksturSecenekleri = {}): Promise<SahteKopru> {
+  localStorage.clear();
+  const kopru = sahteKopruOlustur('main');
+  katalogYanitla(kopru, secenek);
+  (await import('../cerceve/kopru')).kopruAyarla(kopru);
+  await import('../cerceve/cekirdek');
+  return kopru;
 }

@@ -3,8 +3,8 @@ import { act } from 'react';
 import { createRoot, type Root } from 'react-dom/client';
 import { afterEach, beforeEach, describe, expect, it, vi } from 'vitest';
 import type { KodEditoruOzellikleri } from '../editor/KodEditoru';
-import { katalogYanitla } from '../test/katalogFiksturu';
-import { bekleyenleriIlerlet, sahteKopruOlustur, type SahteKopru } from '../test/sahteKopru';
+import { katalogKoprusu } from '../test/katalogFiksturu';
+import { bekleyenleriIlerlet, type SahteKopru } from '../test/sahteKopru';
 
 declare global {
   // eslint-disable-next-line no-var
@@ -18,9 +18,7 @@ let kopru: SahteKopru;
 beforeEach(async () => {
   vi.resetModules();
   globalThis.IS_REACT_ACT_ENVIRONMENT = true;
-  localStorage.clear();
-  kopru = sahteKopruOlustur('main');
-  katalogYanitla(kopru, {
+  kopru = await katalogKoprusu({
     tanimlar: {
       PKG: [
         { owner: 'HR', tip: 'PACKAGE', ad: 'PKG' },
@@ -32,8 +30,6 @@ beforeEach(async () => {
       ],
     },
   });
-  (await import('../cerceve/kopru')).kopruAyarla(kopru);
-  await import('../cerceve/cekirdek');
   kap = document.createElement('div');
   document.body.appendChild(kap);
   kok = createRoot(kap);

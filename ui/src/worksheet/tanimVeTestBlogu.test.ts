@@ -1,18 +1,14 @@
 // @vitest-environment jsdom
 import { describe, expect, it, vi } from 'vitest';
-import { sahteKopruOlustur, type SahteKopru } from '../test/sahteKopru';
-import { katalogYanitla, type FiksturSecenekleri } from '../test/katalogFiksturu';
+import type { SahteKopru } from '../test/sahteKopru';
+import { katalogKoprusu, type FiksturSecenekleri } from '../test/katalogFiksturu';
 import { tanimHedefi } from './tanimGit';
 
 let kopru: SahteKopru;
 
 async function hazirla(secenek: FiksturSecenekleri = {}) {
   vi.resetModules();
-  localStorage.clear();
-  kopru = sahteKopruOlustur('main');
-  katalogYanitla(kopru, secenek);
-  (await import('../cerceve/kopru')).kopruAyarla(kopru);
-  await import('../cerceve/cekirdek');
+  kopru = await katalogKoprusu(secenek);
     const kaynak = await import('../kaynak');
   // The actions hand the block to the window or a message to the user; collected here.
   const sonuc = () => {
