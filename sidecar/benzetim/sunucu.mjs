@@ -30,6 +30,7 @@ import { siraIslevleri } from './sira.mjs';
 import { planTablosuKur } from './plan.mjs';
 import { DERLEME_TABLOLARI, gecersizleriTohumla } from './derleme.mjs';
 import { tabloKisitlari } from './kisitlar.mjs';
+import { sinonimleriTohumla } from './tohum_sinonim.mjs';
 import {
   METADATA_TABLOLARI, METADATA_SOZLUK_GENEL, METADATA_SOZLUK_YETKILI, metadataGorunumleri,
 } from './metadata.mjs';
@@ -215,6 +216,7 @@ class Ornek {
       }
     }
     sysNesneleri(this.sys);
+    sinonimleriTohumla(this.sys, TOHUM, this.tanim.kullanicilar.map((k) => k.ad), nesneEkle);
     this.canli = new Map();
     // what V$SESSION shows of this process's sessions stays in SESSION$ after it
     process.once('exit', () => {

@@ -169,10 +169,11 @@ test('Format from the context menu lays out the statement', async () => {
       b.querySelector('.menu-ipucu')?.textContent ?? '',
     ]),
   );
-  // The main view's editor is a worksheet's: its menu starts with the run entries and the hand-over to a background job.
+  // The main view's editor is a worksheet's: its menu starts with the run entries and the hand-over to a background job,
+  // and offers going to a definition and a test block in a new worksheet.
   assert.deepEqual(ogeler, [
     ['Run', 'F8'], ['Run Script', 'Shift+F8'], ['Explain Plan', 'Shift+F10'], ['Run in background', ''],
-    ['Format', 'Alt+Shift+F'], ['Toggle bookmark', 'Ctrl+F2'], ['Toggle line comment', 'Ctrl+/'], ['Toggle block comment', 'Alt+Shift+A'],
+    ['Go to Definition', 'Ctrl+click'], ['Format', 'Alt+Shift+F'], ['Test procedure', ''], ['Toggle bookmark', 'Ctrl+F2'], ['Toggle line comment', 'Ctrl+/'], ['Toggle block comment', 'Alt+Shift+A'],
     ['Find', 'Ctrl+F'], ['Replace (regex)', 'Ctrl+H'], ['Cut', 'Ctrl+X'], ['Copy', 'Ctrl+C'], ['Paste', 'Ctrl+V'], ['Select All', 'Ctrl+A'],
   ]);
   await p.sayfa.click('.editor-baglam-menusu [data-eylem="bicimlendir"]');

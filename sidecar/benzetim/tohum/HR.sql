@@ -50,3 +50,9 @@ WITH RECURSIVE s(n) AS (SELECT 1 UNION ALL SELECT n + 1 FROM s WHERE n < 2500)
 INSERT INTO SAYILAR SELECT n FROM s;
 -- a value larger than the preview the sidecar sends inline
 INSERT INTO OLCUMLER (OLCUM_ID, ETIKET, VERI) VALUES (4, 'büyük', CAST(printf('%.*c', 40000, 'x') AS BLOB));
+
+-- A view over both tables, as application schemas usually have one; its columns come from
+-- nullable ones only, so that every column of the view is nullable in Oracle as well.
+CREATE VIEW EMP_DETAILS_VIEW AS
+  SELECT e.FIRST_NAME, e.SALARY, e.DEPARTMENT_ID, d.LOCATION
+    FROM EMPLOYEES e LEFT JOIN DEPARTMENTS d ON d.DEPARTMENT_ID = e.DEPARTMENT_ID;

@@ -31,6 +31,8 @@ import { baglantiYoneticisi, sekmeSayaciniAyarla } from '../baglanti/anaDurum';
 import { BaglantiSecici } from '../baglanti/BaglantiSecici';
 import { OnayDiyalogu } from '../baglanti/OnayDiyalogu';
 import { ProdSerit } from '../baglanti/ProdSerit';
+import { prodMu } from '../baglanti/tanim';
+import { veriAktarAc, VeriAktarKatmani } from '../aktar/veriAktarKatmani';
 import { SolPanel, type SolPanelCagrilari } from '../baglanti/SolPanel';
 import { anaAgacCagrilari, type WorksheetIstegi } from '../solpanel/agacCagrilari';
 import { semaAgacCagrilari } from '../sema/agacEylemleri';
@@ -51,7 +53,9 @@ import { bostaDenetcisi, islemDurumuKesin } from '../worksheet/ortam';
 import { useMenuMaddeleri, useWsBaglami } from '../worksheet/useMenuMaddeleri';
 import { useDepo } from '../ortak/depo';
 import { SekmeAlani, sekmeYoneticisi, WorksheetKutusu } from '../sekmeler';
-import { kaynakAgacCagrilari, kaynakGorunumu, type KaynakOrtami } from './kaynakSekmeleri';
+import { kaynakAc, kaynakAgacCagrilari, kaynakGorunumu, type KaynakOrtami } from './kaynakSekmeleri';
+import { tanimAc, type TanimIstegi } from '../worksheet/tanimGit';
+import { worksheetTestBlogu } from '../kaynak';
 import { Palet } from '../palet/Palet';
 
 /** The idle checker's closed sessions go to the message list; returns what stops that. */
@@ -322,6 +326,9 @@ export function AnaUygulama({ tema, guncelleyici }: AnaUygulamaOzellikleri) {
         zoomKaydet(yuzde);
         zoomUygula(yuzde);
       }),
+      sayfaOlayiDinle('tsvdl-test-blogu', (d) =>
+        d && void worksheetTestBlogu(d.baglanti, d.kelime, d.onek, (baslik, metin) => sekmeler.worksheetAc({ metin, baglanti: d.baglanti, baslik }), (m) => mesajEkle(m, 'durum')),
+      ),
       sayfaOlayiDinle(JS_HATA_OLAYI, (detay) =>
         mesajEkle(cevir('uygulama.js-hata', ilkSatir(detay?.metin ?? '')), 'hata'),
       ),
@@ -413,14 +420,41 @@ export function AnaUygulama({ tema, guncelleyici }: AnaUygulamaOzellikleri) {
       sekmeler.worksheetAc({ metin, baglanti: baglanti ?? baglantiYoneticisi().al().aktif, baslik });
     };
     const ana = { onWorksheetAc: worksheetAc, onMesaj: (m: string) => mesajEkle(m, 'durum'), onOlcum: (o: string, ms: number, d: string) => void olcumKaydet(o, ms, d).catch(() => undefined) };
+    // The tree makes its connection the active one before it asks for an import.
+    const veriAktar = (owner: string, tablo: string) => {
+      const d = baglantiYoneticisi().al();
+      if (d.aktif === null) return;
+      veriAktarAc({ baglanti: d.aktif, owner, tablo, prod: prodMu(d.tanimlar.find((t) => t.ad === d.aktif)) });
+    };
     const agac = kaynakAgacCagrilari(kaynakOrtami, anaAgacCagrilari(ana, () => baglantiYoneticisi().al().aktif));
     // the table and sequence dialogs of the tree's menus
     const sema = semaAgacCagrilari({ objeAc: (o, t, a) => agac.onObjeAc?.(o, t, a), mesaj: ana.onMesaj });
     // the new-object wizard and the dialogs it routes to, from a schema or a folder of the tree
     const yeni: YeniObjeOrtami = { mesaj: ana.onMesaj, objeAc: (o, t, a) => agac.onObjeAc?.(o, t, a) };
     const onYeniObje = (tur: string, owner: string) => void yeniObjeAc(tur as YeniObjeTuru, owner, yeni);
-    return { ...agac, ...sema, onYeniObje, onSonSqlAc: (sql) => worksheetAc({ metin: sql }), sqlMaskele: sifreMaskele };
+    return { ...agac, ...sema, onYeniObje, onVeriAktar: veriAktar, onSonSqlAc: (sql) => worksheetAc({ metin: sql }), sqlMaskele: sifreMaskele };
   }, [kaynakOrtami]);
+
+  // Go to definition from a worksheet here or in a detached window: a table opens its
+  // description, anything else its source tab.
+  const tanimGit = useCallback(
+    (b: string | null, istek: TanimIstegi) =>
+      void tanimAc(b, istek, (owner, tip, ad, uye) => {
+        if (tip === 'TABLE') solPanelCagrilari.onObjeAc?.(owner, tip, ad);
+        else kaynakAc(kaynakOrtami, { owner, tip, obje: ad, ...(uye ? { hedef: uye } : {}) }, b);
+      }).then((m) => m && mesajEkle(m, 'uyari')),
+    [kaynakOrtami, solPanelCagrilari],
+  );
+  useOlay<{ kelime?: unknown; onceki?: unknown; baglanti?: unknown }>('wsp-tanim-git', (y) => {
+    if (typeof y?.kelime !== 'string') return;
+    void anaPencereyiOneGetir().catch(() => undefined);
+    const b = typeof y.baglanti === 'string' ? y.baglanti : baglantiYoneticisi().al().aktif;
+    tanimGit(b, { kelime: y.kelime, onceki: typeof y.onceki === 'string' ? y.onceki : null });
+  });
+  const kaynaktaAc = useCallback(
+    (owner: string, tip: string, ad: string, satir: number, b: string | null) => void kaynakAc(kaynakOrtami, { owner, tip, obje: ad, satir }, b),
+    [kaynakOrtami],
+  );
 
   const temaMetni = cevir('ustbar.tema-ipucu');
   const ayarlarKaydi = useAyarlar();
@@ -467,6 +501,8 @@ export function AnaUygulama({ tema, guncelleyici }: AnaUygulamaOzellikleri) {
             Editor={EditorYeri}
             onImlec={imlecBildir}
             baglan={baglan}
+            onTanimGit={tanimGit}
+            onKaynakAc={kaynaktaAc}
             gorunum={(s, aktif) =>
               kaynakGorunumu(s, aktif, { o: kaynakOrtami, baglantilar: baglanti, tema: tema.koyu ? 'koyu' : 'acik', Editor: EditorYeri, onImlec: imlecBildir, onObjeAc: solPanelCagrilari.onObjeAc })
             }
@@ -494,6 +530,7 @@ export function AnaUygulama({ tema, guncelleyici }: AnaUygulamaOzellikleri) {
         />
       )}
       <OnayDiyalogu />
+      <VeriAktarKatmani bitti={(m) => mesajEkle(m, 'bilgi')} />
       <BildirimKartlari />
       {guncelleme?.tur === 'teklif' && guncelleyici && (
         <GuncellemeDiyalogu

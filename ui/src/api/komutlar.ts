@@ -320,3 +320,12 @@ export const tanimBul = (baglanti: string | null, kelime: string) =>
 /** Null when the catalogue cannot resolve the name. */
 export const kolonlarGetir = (baglanti: string, tablo: string, owner: string | null = null) =>
   komut<'kolonlar_getir', KolonListesi | null>('kolonlar_getir', { baglanti, owner, tablo });
+
+// ---- data import and editor services
+
+/** The file the user picked for an import, its bytes in base64; null when cancelled. */
+export const veriDosyasiAc = () =>
+  komut<'veri_dosyasi_ac', { yol: string; ad: string; icerikB64: string } | null>('veri_dosyasi_ac');
+/** Inserts every row with the statement's positional binds in one transaction. */
+export const veriIceAktar = (baglanti: string, sql: string, satirlar: (string | null)[][]) =>
+  komut<'veri_ice_aktar', { eklenen?: number; sureMs?: number }>('veri_ice_aktar', { baglanti, sql, satirlar });

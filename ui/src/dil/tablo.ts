@@ -18,6 +18,8 @@ import { YENI_OBJE_METINLERI } from './yeniObjeMetinleri';
 import { DIYALOG_METINLERI } from './diyalogMetinleri';
 import { SEMA_METINLERI } from './semaMetinleri';
 import { DESCRIBE_METINLERI } from './describeMetinleri';
+import { VERI_AKTAR_METINLERI } from './veriAktarMetinleri';
+import { EDITOR_SERVIS_METINLERI } from './editorServisMetinleri';
 import type { MesajCifti } from './tipler';
 
 const GENEL: Record<string, MesajCifti> = {
@@ -267,4 +269,6 @@ export const MESAJ_TABLOSU: Readonly<Record<string, MesajCifti>> = Object.freeze
   ...DIYALOG_METINLERI,
   ...SEMA_METINLERI,
   ...DESCRIBE_METINLERI,
+  ...VERI_AKTAR_METINLERI,
+  ...EDITOR_SERVIS_METINLERI,
 });

@@ -11,6 +11,7 @@ import { editorTemaMotoruAyarla, editorTemasi } from '../tema/editorTemasi';
 import { sqlBicimlendir } from './bicimlendirici';
 import { bulKutusuSekmeleri } from './bulKutusu';
 import { editorMetniCevirici } from './editorMetinleri';
+import { hoverKur, imzaYardimiKur, katalogTamamlamaKur, parametreTamamlamaKur } from './katalogKayit';
 import { PLSQL_DIL_AYARI, PLSQL_DIL_KIMLIGI, PLSQL_MONARCH } from './plsqlDili';
 import { sablonOnerileri } from './sablonlar';
 
@@ -32,7 +33,12 @@ export const monacoEditoru = {
 export type SaglayiciYeri = 'katalogTamamlama' | 'hover' | 'parametreTamamlama' | 'imzaYardimi';
 export type SaglayiciKurucu = (m: Monaco) => monaco.IDisposable;
 
-const saglayicilar = new Map<SaglayiciYeri, SaglayiciKurucu>();
+const saglayicilar = new Map<SaglayiciYeri, SaglayiciKurucu>([
+  ['katalogTamamlama', katalogTamamlamaKur],
+  ['hover', hoverKur],
+  ['parametreTamamlama', parametreTamamlamaKur],
+  ['imzaYardimi', imzaYardimiKur],
+]);
 const kurulanlar = new Map<SaglayiciYeri, monaco.IDisposable>();
 let hazir = false;
 

@@ -2,8 +2,9 @@ import { describe, expect, it, vi } from 'vitest';
 import type { KaynakSonucu, TanimAdayi } from '../api/komutlar';
 import { cevir } from '../dil/cevir';
 import { hataMetni } from '../hata/hataMetni';
-import { agacTestBlogu, kaynakSekmesiAc, tanimaGit, type GorunumAcici } from '.';
+import { agacTestBlogu, kaynakSekmesiAc, tanimaGit, worksheetTestBlogu, type GorunumAcici } from '.';
 
+const SPEC = 'PACKAGE pkg_calisan AS\n  PROCEDURE maas_artir(p_id IN NUMBER);\nEND;';
 const PROC = 'CREATE OR REPLACE PROCEDURE p_iki(p OUT NUMBER) IS\nBEGIN p := 1; END;\n';
 
 function komutlar(adaylar: TanimAdayi[], icerik: string | Error) {
@@ -13,6 +14,44 @@ function komutlar(adaylar: TanimAdayi[], icerik: string | Error) {
   };
 }
 
+describe('the worksheet test block', () => {
+  it('with a prefix takes the package and calls the member through it', async () => {
+    const k = komutlar([{ owner: 'HR', tip: 'PACKAGE BODY', ad: 'PKG_CALISAN' }, { owner: 'HR', tip: 'PACKAGE', ad: 'PKG_CALISAN' }], SPEC);
+    const ac = vi.fn();
+    await worksheetTestBlogu('DEV', 'maas_artir', 'hr."pkg_calisan".', ac, vi.fn(), k);
+    expect(k.tanimBul).toHaveBeenCalledWith('DEV', 'PKG_CALISAN');
+    expect(k.kaynakGetir).toHaveBeenCalledWith('DEV', 'HR', 'PACKAGE', 'PKG_CALISAN');
+    expect(ac).toHaveBeenCalledWith(cevir('kaynak.test-baslik', 'maas_artir'), expect.stringContaining('HR.PKG_CALISAN.maas_artir('));
+  });
+
+  it('without a prefix takes the first procedure or function, skipping other kinds', async () => {
+    const k = komutlar([{ owner: 'HR', tip: 'TABLE', ad: 'P_IKI' }, { owner: 'HR', tip: 'PROCEDURE', ad: 'P_IKI' }], PROC);
+    const ac = vi.fn();
+    await worksheetTestBlogu('DEV', 'p_iki', '', ac, vi.fn(), k);
+    expect(k.kaynakGetir).toHaveBeenCalledWith('DEV', 'HR', 'PROCEDURE', 'P_IKI');
+    expect(ac).toHaveBeenCalledWith(cevir('kaynak.test-baslik', 'p_iki'), expect.stringContaining('HR.p_iki('));
+  });
+
+  it.each([
+    ['no connection', null, [], PROC, cevir('ws.arka-plan-baglanti')],
+    ['no candidate of the right kind', 'DEV', [{ owner: 'HR', tip: 'TABLE', ad: 'X' }], PROC, cevir('kaynak.imza-yok', 'x')],
+    ['a source without that subprogram', 'DEV', [{ owner: 'HR', tip: 'FUNCTION', ad: 'X' }], PROC, cevir('kaynak.imza-yok', 'x')],
+    ['a failing fetch', 'DEV', [{ owner: 'HR', tip: 'FUNCTION', ad: 'X' }], new Error('ORA-00942: table or view does not exist'), hataMetni(new Error('ORA-00942: table or view does not exist'))],
+  ])('%s gives a message and opens nothing', async (_ad, baglanti, adaylar, icerik, mesaj) => {
+    const ac = vi.fn();
+    const m = vi.fn();
+    await worksheetTestBlogu(baglanti, 'x', '', ac, m, komutlar(adaylar, icerik));
+    expect(ac).not.toHaveBeenCalled();
+    expect(m).toHaveBeenCalledWith(mesaj);
+  });
+
+  it('does nothing for an empty word', async () => {
+    const m = vi.fn();
+    await worksheetTestBlogu('DEV', '', '', vi.fn(), m, komutlar([], PROC));
+    expect(m).not.toHaveBeenCalled();
+  });
+});
+
 describe('the tree test block', () => {
   it('builds the block from the object source with the owner as prefix, or says there is no signature', async () => {
     const ac = vi.fn();
@@ -21,9 +60,6 @@ describe('the tree test block', () => {
     expect(ac).toHaveBeenCalledWith(cevir('kaynak.test-baslik', 'P_IKI'), expect.stringContaining('HR.p_iki('));
     await agacTestBlogu('DEV', 'HR', 'VIEW', 'V', ac, m, komutlar([], 'CREATE OR REPLACE VIEW HR.V AS\nSELECT 1 FROM dual'));
     expect(m).toHaveBeenCalledWith(cevir('kaynak.imza-yok', 'V'));
-    const hata = new Error('ORA-00942: table or view does not exist');
-    await agacTestBlogu('DEV', 'HR', 'PROCEDURE', 'P_IKI', ac, m, komutlar([], hata));
-    expect(m).toHaveBeenLastCalledWith(hataMetni(hata));
     expect(ac).toHaveBeenCalledTimes(1);
   });
 });

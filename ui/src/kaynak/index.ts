@@ -1,9 +1,10 @@
-// Opening source tabs, go-to-definition, and the tree's test blocks.
+// Opening source tabs, and the test blocks that the tree and the worksheets ask for.
 import { kaynakGetir, tanimBul } from '../api/komutlar';
 import { etkinDil } from '../ayarlar/etkinDil';
 import { cevir, objeTipiEtiketi } from '../dil/cevir';
 import { editorMetniCevirici } from '../editor/editorMetinleri';
 import { testBloguOlustur } from '../editor/testBlogu';
+import { sayfaOlayiYay } from '../cerceve/sayfaOlayi';
 import { hataMetni } from '../hata/hataMetni';
 import { DDL_TIPLERI, NORMAL_TIPLER, modu, sekmeBasligi, sekmeKimligi, type KaynakGirdisi } from './kaynakMantigi';
 
@@ -65,6 +66,18 @@ export function kaynakSekmesiAc(acici: GorunumAcici, girdi: KaynakGirdisi, bagla
   return true;
 }
 
+declare module '../cerceve/sayfaOlayi' {
+  interface SayfaOlaylari {
+    /** A worksheet editor asks for the test block of the word at its cursor; the main window opens it. */
+    'tsvdl-test-blogu': { baglanti: string | null; kelime: string; onek: string };
+  }
+}
+
+/** The worksheet's side: asks the window for a test block in a new worksheet. */
+export function testBloguIste(baglanti: string | null, kelime: string, onek: string): void {
+  sayfaOlayiYay('tsvdl-test-blogu', { baglanti, kelime, onek });
+}
+
 export interface TestBloguKomutlari {
   kaynakGetir: typeof kaynakGetir;
   tanimBul: typeof tanimBul;
@@ -86,6 +99,41 @@ export async function agacTestBlogu(
     const blok = testBloguOlustur(r.icerik, owner, ad, editorMetniCevirici(etkinDil()));
     if (blok === undefined) mesaj(cevir('kaynak.imza-yok', ad));
     else ac(cevir('kaynak.test-baslik', ad), blok);
+  } catch (e) {
+    mesaj(hataMetni(e));
+  }
+}
+
+/** The worksheet editor's test block of the word at the cursor and the dotted prefix before it. */
+export async function worksheetTestBlogu(
+  baglanti: string | null,
+  kelime: string,
+  onekMetni: string,
+  ac: (baslik: string, sql: string) => void,
+  mesaj: (m: string) => void,
+  k: TestBloguKomutlari = GERCEK,
+): Promise<void> {
+  if (kelime === '') return;
+  if (!baglanti) {
+    mesaj(cevir('ws.arka-plan-baglanti'));
+    return;
+  }
+  const parcalar = onekMetni.split('.').map((p) => p.replace(/"/g, '')).filter((p) => p !== '');
+  const aranan = (parcalar.length > 0 ? parcalar[parcalar.length - 1] : kelime).toUpperCase();
+  try {
+    const adaylar = await k.tanimBul(baglanti, aranan);
+    const aday = adaylar.find((a) => (parcalar.length > 0 ? a.tip === 'PACKAGE' || a.tip === 'PACKAGE BODY' : a.tip === 'PROCEDURE' || a.tip === 'FUNCTION'));
+    if (!aday) {
+      mesaj(cevir('kaynak.imza-yok', kelime));
+      return;
+    }
+    const r = await k.kaynakGetir(baglanti, aday.owner, parcalar.length > 0 ? 'PACKAGE' : aday.tip, aday.ad);
+    const blok =
+      parcalar.length > 0
+        ? testBloguOlustur(r.icerik, `${aday.owner}.${aday.ad}`, kelime, editorMetniCevirici(etkinDil()))
+        : testBloguOlustur(r.icerik, aday.owner, aday.ad, editorMetniCevirici(etkinDil()));
+    if (blok === undefined) mesaj(cevir('kaynak.imza-yok', kelime));
+    else ac(cevir('kaynak.test-baslik', kelime), blok);
   } catch (e) {
     mesaj(hataMetni(e));
   }

@@ -182,6 +182,8 @@ export function Palet({ baglanti, bagliMi, onKapat, onObjeSec, onKaynakSec, onOl
             ? g.kaynaklar.map((s, i) => (
                 <li
                   key={`${s.id}:${s.owner}.${s.ad}`}
+                  data-owner={s.owner}
+                  data-yer={s.id < 0 ? 'db' : 'yerel'}
                   role="option"
                   aria-selected={i === g.secili}
                   className={i === g.secili ? 'palet-satir secili' : 'palet-satir'}
@@ -196,6 +198,8 @@ export function Palet({ baglanti, bagliMi, onKapat, onObjeSec, onKaynakSec, onOl
             : g.objeler.map((s, i) => (
                 <li
                   key={s.id}
+                  data-tip={s.tip}
+                  data-owner={s.owner}
                   role="option"
                   aria-selected={i === g.secili}
                   className={i === g.secili ? 'palet-satir secili' : 'palet-satir'}

@@ -216,6 +216,7 @@ function AyrikWorksheet({ etiket, istek, koyu }: { etiket: string; istek: AyrikI
           onOneriBaglan={oneriBaglan}
           onImlec={imlecBildir}
           islemYokla
+          onTanimGit={(i, b) => yay('wsp-tanim-git', { kelime: i.kelime, onceki: i.onceki, baglanti: b })}
         />
         <AltPanel gorunur={altPanel} goster={() => altPanelAyarla(true)} />
       </main>

@@ -10,6 +10,8 @@ import { yerImiSayisi, yerImleriDinle } from '../editor/yerImleri';
 import { useDepo } from '../ortak/depo';
 import { MODAL_PERDE_SINIFI } from '../ortak/Diyalog';
 import { Worksheet } from '../worksheet/Worksheet';
+import type { TanimIstegi } from '../worksheet/tanimGit';
+import { testBloguIste } from '../kaynak';
 import type { Sekme } from './model';
 import type { SekmeYoneticisi } from './yonetici';
 
@@ -21,6 +23,10 @@ export interface SekmeAlaniOzellikleri {
   onImlec?: (satir: number, kolon: number) => void;
   /** The Connect suggestion of a worksheet whose connection is closed. */
   baglan: (ad: string) => void;
+  /** Go to definition from a worksheet. */
+  onTanimGit?: (baglanti: string | null, istek: TanimIstegi) => void;
+  /** Opens an object's source at a line (the call-stack browser's "open in tab"). */
+  onKaynakAc?: (owner: string, tip: string, ad: string, satir: number, baglanti: string | null) => void;
   /** The view of a tab of another kind (source, description…), from the window that owns them; null: none. */
   gorunum?: (sekme: Sekme, aktif: boolean) => ReactNode;
 }
@@ -37,7 +43,7 @@ function useYerImiSurumu(): number {
   return surum;
 }
 
-export function SekmeAlani({ yonetici, tema, baglantilar, Editor, onImlec, baglan, gorunum }: SekmeAlaniOzellikleri) {
+export function SekmeAlani({ yonetici, tema, baglantilar, Editor, onImlec, baglan, onTanimGit, onKaynakAc, gorunum }: SekmeAlaniOzellikleri) {
   const durum = useDepo(yonetici.depo);
   const { sekmeler, aktif, ortak, ortakOdakta } = durum;
   const [menu, menuAyarla] = useState<Menu | null>(null);
@@ -194,6 +200,8 @@ export function SekmeAlani({ yonetici, tema, baglantilar, Editor, onImlec, bagla
                 Editor={Editor}
                 onImlec={onImlec}
                 baglan={baglan}
+                onTanimGit={onTanimGit}
+                onKaynakAc={onKaynakAc}
                 gorunum={gorunum}
               />
             </div>
@@ -393,10 +401,15 @@ interface SekmeIcerigiOzellikleri {
   Editor: ComponentType<KodEditoruOzellikleri>;
   onImlec?: (satir: number, kolon: number) => void;
   baglan: (ad: string) => void;
+  onTanimGit?: (baglanti: string | null, istek: TanimIstegi) => void;
+  onKaynakAc?: (owner: string, tip: string, ad: string, satir: number, baglanti: string | null) => void;
   gorunum?: (sekme: Sekme, aktif: boolean) => ReactNode;
 }
 
-const SekmeIcerigi = memo(function SekmeIcerigi({ sekme: s, yonetici, aktif, tema, baglantilar, Editor, onImlec, baglan, gorunum }: SekmeIcerigiOzellikleri) {
+// The main window opens a worksheet's test block in a new worksheet beside it.
+const testBlogu = (kelime: string, onek: string, baglanti: string | null) => testBloguIste(baglanti, kelime, onek);
+
+const SekmeIcerigi = memo(function SekmeIcerigi({ sekme: s, yonetici, aktif, tema, baglantilar, Editor, onImlec, baglan, onTanimGit, onKaynakAc, gorunum }: SekmeIcerigiOzellikleri) {
   const id = s.id;
   const geri = useMemo(
     () => ({
@@ -412,6 +425,7 @@ const SekmeIcerigi = memo(function SekmeIcerigi({ sekme: s, yonetici, aktif, tem
   // The editor takes its text once, when it is made; later texts come from the editor itself.
   const [ilkMetin] = useState(() => yonetici.metin(id));
   const imlec = useCallback((satir: number, kolon: number) => aktif && onImlec?.(satir, kolon), [aktif, onImlec]);
+  const tanimGit = useMemo(() => onTanimGit && ((i: TanimIstegi, b: string | null) => onTanimGit(b, i)), [onTanimGit]);
   if (s.tur === 'hosgeldin') {
     return (
       <div className="sekme-hosgeldin">
@@ -446,6 +460,9 @@ const SekmeIcerigi = memo(function SekmeIcerigi({ sekme: s, yonetici, aktif, tem
       onIcerik={geri.icerik}
       onBaglanti={geri.baglanti}
       onOneriBaglan={baglan}
+      onTestBlogu={testBlogu}
+      onTanimGit={tanimGit}
+      onKaynakAc={onKaynakAc}
       islemYokla={s.tasindi === true}
     />
   );

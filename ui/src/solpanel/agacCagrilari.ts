@@ -69,6 +69,7 @@ export function agacCagrilariniSar(ana: AgacGeriCagrilari, b: AgacBaglami): Agac
     onVeriSorgula: sar(ana.onVeriSorgula),
     onBagimliliklar: sar(ana.onBagimliliklar),
     onDdlAc: sar(ana.onDdlAc),
+    onVeriAktar: sar(ana.onVeriAktar),
     onDerle: ana.onDerle && ((_b, owner, tip, ad) => (oncesi(), ana.onDerle?.(hedef, owner, tip, ad))),
     onTestBlogu: ana.onTestBlogu && ((_b, owner, tip, ad) => (oncesi(), ana.onTestBlogu?.(hedef, owner, tip, ad))),
   };

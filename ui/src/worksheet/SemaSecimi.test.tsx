@@ -22,11 +22,11 @@ afterEach(() => {
   kap.remove();
 });
 
-function ortam(hatali: Set<string> = new Set()) {
+function ortam(hatali: Set<string> = new Set(), liste = ['APP', 'HR']) {
   const gonderilen: string[] = [];
   const mesajlar: string[] = [];
   const o: SemaOrtami = {
-    semalar: () => Promise.resolve(['APP', 'HR']),
+    semalar: () => Promise.resolve(liste),
     calistir: (b, ws, sql) => {
       gonderilen.push(`${b}#${ws} ${sql}`);
       return hatali.has(sql) ? Promise.reject(new Error('ORA-01435: user does not exist')) : Promise.resolve({});
@@ -76,4 +76,11 @@ it('forgets the choice without a statement when the definition has no user, and 
   await sec('APP');
   await act(async () => kok.render(<SemaSecimi baglanti="PROD" ws={2} kullanici="" ortam={o} />));
   expect(kap.querySelector('select')!.value).toBe('');
+});
+
+it('shows no selector while the catalogue lists no schema, or without a connection', async () => {
+  await act(async () => kok.render(<SemaSecimi baglanti="DEV" ws={3} kullanici="hr" ortam={ortam(new Set(), []).o} />));
+  expect(kap.querySelector('select')).toBeNull();
+  await act(async () => kok.render(<SemaSecimi baglanti={null} ws={3} kullanici="hr" ortam={ortam().o} />));
+  expect(kap.querySelector('select')).toBeNull();
 });

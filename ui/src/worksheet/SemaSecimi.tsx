@@ -52,7 +52,8 @@ export function SemaSecimi({ baglanti, ws, kullanici, ortam = gercekOrtam }: Sem
       iptal = true;
     };
   }, [baglanti, ortam]);
-  if (!baglanti) return null;
+  // A catalogue that knows no schema yet (not synchronised) offers nothing to switch to.
+  if (!baglanti || semalar.length === 0) return null;
   const sec = async (sema: string | null) => {
     const hedef = sema ?? (kullanici && kullanici.trim() !== '' ? kullanici.toUpperCase() : null);
     try {

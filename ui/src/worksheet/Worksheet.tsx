@@ -33,6 +33,8 @@ import { BindPenceresi } from './DegiskenlerDiyalogu';
 import { DuzenlenebilirSonuc } from './DuzenlenebilirSonuc';
 import { GecmisPenceresi, gecmistenEkle } from './GecmisPenceresi';
 import { SemaSecimi } from './SemaSecimi';
+import { CagriYiginiGezgini } from './CagriYiginiGezgini';
+import { tanimHedefi, type TanimIstegi } from './tanimGit';
 import type { DegiskenCevabi } from './hazirlik';
 import type { OnayOgesi } from './siniflandirma';
 import { arkaPlanaUygunDegil, sonucDuzenlenebilirligi } from './siniflandirma';
@@ -85,6 +87,12 @@ export interface WorksheetOzellikleri {
   onOneriBaglan?: (ad: string) => void;
   /** It moved between windows: ask once whether its session holds a transaction. */
   islemYokla?: boolean;
+  /** Opens the test block of the word at the cursor in a new worksheet; without it the editor offers none. */
+  onTestBlogu?: (kelime: string, onek: string, baglanti: string | null) => void;
+  /** Goes to a definition (an alias already turned into its table). */
+  onTanimGit?: (istek: TanimIstegi, baglanti: string | null) => void;
+  /** Opens an object's source at a line; the call-stack browser's "open in tab". */
+  onKaynakAc?: (owner: string, tip: string, ad: string, satir: number, baglanti: string | null) => void;
 }
 
 interface CubukDugmesiOzellikleri {
@@ -144,6 +152,9 @@ export function Worksheet({
   onBaglanti,
   onOneriBaglan,
   islemYokla = false,
+  onTestBlogu,
+  onTanimGit,
+  onKaynakAc,
 }: WorksheetOzellikleri) {
   const [baglanti, baglantiAyarla] = useState<string | null>(ilkBaglanti);
   const [oneri, oneriAyarla] = useState<string | null>(ilkOneri);
@@ -170,6 +181,8 @@ export function Worksheet({
   };
 
   const [diyalog, diyalogAyarla] = useState<AcikDiyalog | null>(null);
+  // The call-stack browser: the result tab it belongs to and the frame it opened on.
+  const [yigin, yiginAyarla] = useState<{ girdi: SonucGirdisi; cerceve: number } | null>(null);
   const [tumunuAktar, tumunuAktarAyarla] = useState<{ baglanti: string; sql: string; ad: string | null } | null>(null);
   const izgaraRef = useRef<IzgaraDisKontrol | null>(null);
   const kosucu = useMemo(
@@ -589,6 +602,8 @@ export function Worksheet({
               disKontrol={disKontrol}
               onArkaPlandaKos={bilgiRef.current.prod ? null : arkaPlandaKos}
               arkaPlanNeden={cevir('ws.arka-plan-prod')}
+              onTanimGit={onTanimGit && ((k, q, konum) => onTanimGit(tanimHedefi(anlikRef.current.metin, konum, k, q === '' ? null : q), acikBaglanti))}
+              onTestEt={onTestBlogu && ((k, onek) => onTestBlogu(k, onek, acikBaglanti))}
             />
           </Suspense>
         </div>
@@ -618,7 +633,7 @@ export function Worksheet({
             ))}
           </div>
           <div className="ws-sonuc-govde">
-            {secili && <SonucGorunumu girdi={secili} sira={durum.secili} kosucu={kosucu} izgaraKontrol={(k) => (izgaraRef.current = k)} tumunuAktar={acikBaglanti ? (sql, ad) => tumunuAktarAyarla({ baglanti: acikBaglanti, sql, ad }) : undefined} satiraGit={(s, k) => kontrolRef.current?.araligiSec(...konumdanAralik(editorAnlik().metin, s, k))} />}
+            {secili && <SonucGorunumu girdi={secili} sira={durum.secili} kosucu={kosucu} yigin={{ cerceve: yigin?.girdi === secili ? yigin.cerceve : null, baglanti: acikBaglanti, Editor, tema, ac: (c) => yiginAyarla({ girdi: secili, cerceve: c }), kapat: () => yiginAyarla(null), sekmedeAc: onKaynakAc && ((o, t, a, n) => onKaynakAc(o, t, a, n, acikBaglanti)) }} izgaraKontrol={(k) => (izgaraRef.current = k)} tumunuAktar={acikBaglanti ? (sql, ad) => tumunuAktarAyarla({ baglanti: acikBaglanti, sql, ad }) : undefined} satiraGit={(s, k) => kontrolRef.current?.araligiSec(...konumdanAralik(editorAnlik().metin, s, k))} />}
           </div>
         </div>
       )}
@@ -742,6 +757,7 @@ function SonucGorunumu({
   izgaraKontrol,
   satiraGit,
   tumunuAktar,
+  yigin,
 }: {
   girdi: SonucGirdisi;
   sira: number;
@@ -749,10 +765,27 @@ function SonucGorunumu({
   izgaraKontrol: (k: IzgaraDisKontrol | null) => void;
   satiraGit: (satir: number, kolon: number) => void;
   tumunuAktar?: (sql: string, ad: string | null) => void;
+  yigin?: YiginBaglami;
 }) {
   if (girdi.tur === 'plan') return <div className="ws-bilgi">{cevir('ws.plan-surumde-yok')}</div>;
   if (girdi.tur === 'baglantisiz') return <div className="ws-bilgi uyari">{girdi.hata}</div>;
-  if (girdi.tur === 'hata') return <HataPaneli girdi={girdi} satiraGit={satiraGit} />;
+  if (girdi.tur === 'hata') {
+    if (yigin && yigin.cerceve !== null && girdi.cerceveler.length > 0) {
+      return (
+        <CagriYiginiGezgini
+          baglanti={yigin.baglanti}
+          cerceveler={girdi.cerceveler}
+          baslangic={yigin.cerceve}
+          hataSatiri={hataAcikla(girdi.hata).ilkSatir}
+          Editor={yigin.Editor}
+          tema={yigin.tema}
+          geri={yigin.kapat}
+          sekmedeAc={yigin.sekmedeAc}
+        />
+      );
+    }
+    return <HataPaneli girdi={girdi} satiraGit={satiraGit} yiginAc={yigin?.ac} />;
+  }
   const s = girdi.sonuc;
   if (s.derleme) {
     return (
@@ -800,7 +833,26 @@ function SonucGorunumu({
   );
 }
 
-function HataPaneli({ girdi, satiraGit }: { girdi: Extract<SonucGirdisi, { tur: 'hata' }>; satiraGit: (satir: number, kolon: number) => void }) {
+interface YiginBaglami {
+  /** The frame the browser is open on, or null while the error panel shows. */
+  cerceve: number | null;
+  baglanti: string | null;
+  Editor: ComponentType<KodEditoruOzellikleri>;
+  tema: 'acik' | 'koyu';
+  ac(cerceve: number): void;
+  kapat(): void;
+  sekmedeAc?: (owner: string, tip: string, ad: string, satir: number) => void;
+}
+
+function HataPaneli({
+  girdi,
+  satiraGit,
+  yiginAc,
+}: {
+  girdi: Extract<SonucGirdisi, { tur: 'hata' }>;
+  satiraGit: (satir: number, kolon: number) => void;
+  yiginAc?: (cerceve: number) => void;
+}) {
   const a = hataAcikla(girdi.hata);
   const yardim = guvenliYardimAdresi(a.yardimUrl, a.kod);
   const isaret = girdi.isaret;
@@ -828,7 +880,18 @@ function HataPaneli({ girdi, satiraGit }: { girdi: Extract<SonucGirdisi, { tur: 
         <div className="ws-yigin">
           {cevir('ws.cagri-yigini')}{' '}
           {girdi.cerceveler.map((c, i) => (
-            <button key={i} type="button" className="dugme kucuk" disabled title={cevir('ws.cagri-yigini-yok')}>
+            <button
+              key={i}
+              type="button"
+              className="dugme kucuk"
+              data-eylem="ws-yigin-cerceve"
+              disabled={!yiginAc}
+              title={cevir('yigin.ipucu')}
+              onClick={(e) => {
+                e.stopPropagation();
+                yiginAc?.(i);
+              }}
+            >
               {c.owner}.{c.ad}:{c.satir}
             </button>
           ))}
