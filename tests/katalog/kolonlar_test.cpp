@@ -15,6 +15,8 @@
 #include "katalog/indeks.hpp"
 #include "katalog/kaynak_arama.hpp"
 #include "katalog/kolonlar.hpp"
+#include "katalog/palet.hpp"
+#include "katalog/senkron.hpp"
 #include "oracle/baglanti_komutlari.hpp"
 #include "uygulama/calistir.hpp"
 
@@ -136,6 +138,47 @@ TEST_F(VeritabaniArama, KolonlarKatalogDisindaVeBozukOnbellek) {
 
   // Not opened in this run: the plain text, whatever the name.
   EXPECT_EQ(kolonlar_gorevi(app(), sc(), ix(), "BASKA", "HR", "X").error(), "indeks yok");
+}
+
+// The palette reads the catalogue again only after the connection's sync or an object refresh;
+// the refresh also drops the object's cached column list.
+TEST_F(VeritabaniArama, PaletKopyasiSenkronVeTazelemeyleYenilenir) {
+  baglan();
+  ASSERT_TRUE(katalog::senkron_gorevi(app(), "T"));
+  auto& pc = app().durum<Palet>();
+  const auto ara = [&](std::string_view aranan) {
+    auto r = palet_ara(app(), ix(), pc, "T", aranan, std::nullopt);
+    EXPECT_TRUE(r) << r.error();
+    std::vector<std::string> v;
+    if (r)
+      for (const auto& s : *r) v.push_back(s.owner + "." + s.ad + " " + s.tip + " " + s.durum);
+    return v;
+  };
+  const auto kopyalar = [&] { return log_satirlari("| palet_onbellek |").size(); };
+  EXPECT_EQ(ara("staff"), std::vector<std::string>{"PUBLIC.STAFF SYNONYM VALID"});
+  EXPECT_EQ(kopyalar(), 1u);
+  auto& db = ix().baglantilar.at("T")->db;
+  // A status written by something else (a compile) is not seen, and nothing is read again.
+  ASSERT_TRUE(db.calistir("UPDATE objects SET status = 'INVALID' WHERE name = 'EMP_DETAILS_VIEW';"));
+  EXPECT_EQ(ara("emp_details"), std::vector<std::string>{"HR.EMP_DETAILS_VIEW VIEW VALID"});
+  EXPECT_EQ(kopyalar(), 1u);
+  EXPECT_EQ(kolon_adlari(kolonlar(std::nullopt, "EMPLOYEES")), CALISAN_KOLONLARI);
+
+  // The refresh of one object: a new copy, and its column list must come from the database again.
+  calistir("CREATE TABLE palet_yeni (n NUMBER)");
+  ASSERT_TRUE(indeks_obje_tazele_gorevi(app(), "T", "HR", "PALET_YENI"));
+  ASSERT_TRUE(indeks_obje_tazele_gorevi(app(), "T", "HR", "EMPLOYEES"));
+  EXPECT_EQ(ara("palet_yeni"), std::vector<std::string>{"HR.PALET_YENI TABLE VALID"});
+  EXPECT_EQ(kopyalar(), 2u);
+  EXPECT_EQ(ara("emp_details"), std::vector<std::string>{"HR.EMP_DETAILS_VIEW VIEW INVALID"});
+  kolon_sorgusu_bozuk();
+  EXPECT_FALSE(kolonlar(std::nullopt, "EMPLOYEES"));
+  ariza_yaz(json::array());
+
+  // A full sync: the catalogue's current content, the status above put right by the dictionary.
+  ASSERT_TRUE(katalog::senkron_gorevi(app(), "T"));
+  EXPECT_EQ(ara("emp_details"), std::vector<std::string>{"HR.EMP_DETAILS_VIEW VIEW VALID"});
+  EXPECT_EQ(kopyalar(), 3u);
 }
 
 TEST(DbSatirlari, KaynakEslesmesineCevrilir) {
