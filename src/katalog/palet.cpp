@@ -40,14 +40,10 @@ bool sirali_icerir(std::string_view ad, std::string_view kelime) {
 }
 
 Sonuc<std::shared_ptr<PaletGirdisi>> kopya_kur(const cerceve::Uygulama& app, Indeks& ix, const std::string& anahtar) {
-  auto k = indeks_baglantisi(app, ix, anahtar);
-  if (!k) return hata(std::move(k.error()));
-  auto kilit = ix.kilit.al();
-  if (!kilit) return hata(std::move(kilit.error()));
-  auto it = ix.baglantilar.find(*k);
-  if (it == ix.baglantilar.end()) return hata(std::string(INDEKS_YOK));
+  auto ki = indeks_kilitle(app, ix, anahtar);
+  if (!ki) return hata(std::move(ki.error()));
   const auto bas = std::chrono::steady_clock::now();
-  auto d = it->second->db.hazirla(PALET_SQL);
+  auto d = ki->db().hazirla(PALET_SQL);
   if (!d) return hata(std::move(d.error()));
   if (sqlite3_bind_parameter_count(d->tutamac()) != 0) return hata(std::string("palet sorgusu parametre almaz"));
   auto girdi = std::make_shared<PaletGirdisi>();
