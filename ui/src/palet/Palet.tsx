@@ -80,7 +80,8 @@ export function Palet({ baglanti, bagliMi, onKapat, onObjeSec, onKaynakSec, onOl
       const aranan = istek.aranan;
       k.kaynakAra(ad, aranan).then((satirlar) => {
         if (!guncel()) return;
-        gAyarla((o) => ({ ...o, kaynaklar: satirlar, objeler: [], dbHata: null, hata: null, secili: 0, gosterilen: metin }));
+        // An older keystroke's database search no longer counts, whether or not this one starts its own.
+        gAyarla((o) => ({ ...o, kaynaklar: satirlar, objeler: [], dbAriyor: false, dbHata: null, hata: null, secili: 0, gosterilen: metin }));
         olcum('kaynak_ara', gecen(), `aranan=${aranan} sonuc=${satirlar.length}`);
         if (karakterSayisi(aranan) < DB_ARAMA_EN_AZ || ad === null || !bagli) return;
         gAyarla((o) => ({ ...o, dbAriyor: true }));
