@@ -121,7 +121,9 @@ Sonuc<std::vector<KaynakEslesmesi>> kaynak_ara_db(const cerceve::Uygulama& app, 
   const std::string oturum = std::string(baglanti) + std::string(ARA_OTURUMU_EKI);
   // Whatever an earlier search still runs there ends now; its own command reports that.
   (void)sidecar::iptal(durum, {.ad = oturum});
-  if (auto h = oturum::oturum_hazirla(app, durum, baglanti, oturum, true); !h) return hata(std::move(h.error()));
+  // The session is kept between searches, so that the cancel above is what ends an earlier
+  // one; searches of quick keystrokes open it one at a time instead of racing to connect it.
+  if (auto h = oturum::oturum_acik_tut(app, durum, baglanti, oturum, true); !h) return hata(std::move(h.error()));
   const auto bas = std::chrono::steady_clock::now();
   auto y = sidecar::sorgula(durum,
                             {.ad = oturum,

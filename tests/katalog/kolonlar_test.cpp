@@ -253,6 +253,31 @@ TEST_F(VeritabaniArama, YeniAramaEskisiniKeser) {
   EXPECT_EQ(log_satirlari("kaynak_ara_db").size(), 1u);  // a failed search writes none
 }
 
+// Keystrokes come faster than a session opens: searches that start together before the search
+// session exists end with hits or as cancelled, never with a failed connect.
+TEST_F(VeritabaniArama, EszamanliAramalarOturumuBirKezAcar) {
+  baglan();
+  calistir("CREATE OR REPLACE PROCEDURE P_ALT IS BEGIN NULL; -- a_b here\nEND;");
+  std::vector<Sonuc<std::vector<KaynakEslesmesi>>> sonuclar(6, hata(std::string("baslamadi")));
+  std::vector<std::thread> isler;
+  for (std::size_t i = 0; i < sonuclar.size(); ++i)
+    isler.emplace_back([&, i] { sonuclar[i] = kaynak_ara_db(app(), sc(), "T", "a_b"); });
+  for (auto& t : isler) t.join();
+  std::size_t bulan = 0;
+  for (const auto& r : sonuclar) {
+    if (r) {
+      ASSERT_EQ(r->size(), 1u);
+      ++bulan;
+    } else {
+      EXPECT_EQ(r.error(), "kaynak-ara-zaman-asimi:30");
+    }
+  }
+  EXPECT_GE(bulan, 1u);
+  auto sonra = kaynak_ara_db(app(), sc(), "T", "a_b");
+  ASSERT_TRUE(sonra) << sonra.error();
+  EXPECT_EQ(sonra->size(), 1u);
+}
+
 TEST_F(VeritabaniArama, KaynakAramasiHatalari) {
   // No saved definition: the session preparation's text, no query.
   auto tanimsiz = kaynak_ara_db(app(), sc(), "YOK", "x");
