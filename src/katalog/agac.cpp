@@ -18,15 +18,9 @@ namespace {
 template <class Satir, class Bagla, class Oku>
 Sonuc<std::vector<Satir>> sorgula(const cerceve::Uygulama& app, Indeks& ix, BaglantiAdi baglanti, std::string_view sql,
                                   Bagla&& bagla, Oku&& oku) {
-  auto anahtar = indeks_baglantisi(app, ix, baglanti);
-  if (!anahtar) return hata(std::move(anahtar.error()));
-  auto kilit = ix.kilit.al();
-  if (!kilit) return hata(std::move(kilit.error()));
-  auto it = ix.baglantilar.find(*anahtar);
-  // Another task may have dropped the catalogue between the lookup and the lock.
-  if (it == ix.baglantilar.end()) return hata(std::string(INDEKS_YOK));
-  const std::shared_ptr<IndeksBaglantisi> ib = it->second;
-  auto d = ib->db.hazirla(sql);
+  auto ki = indeks_kilitle(app, ix, baglanti);
+  if (!ki) return hata(std::move(ki.error()));
+  auto d = ki->db().hazirla(sql);
   if (!d) return hata(std::move(d.error()));
   if (auto b = bagla(*d); !b) return hata(std::move(b.error()));
   std::vector<Satir> satirlar;

@@ -303,6 +303,16 @@ Sonuc<std::string> indeks_baglantisi(const cerceve::Uygulama& app, Indeks& ix, s
   return anahtar;
 }
 
+Sonuc<KilitliIndeks> indeks_kilitle(const cerceve::Uygulama& app, Indeks& ix, std::optional<std::string_view> ad) {
+  auto anahtar = indeks_baglantisi(app, ix, ad);
+  if (!anahtar) return hata(std::move(anahtar.error()));
+  auto kilit = ix.kilit.al();
+  if (!kilit) return hata(std::move(kilit.error()));
+  auto it = ix.baglantilar.find(*anahtar);
+  if (it == ix.baglantilar.end()) return hata(std::string(INDEKS_YOK));
+  return KilitliIndeks{std::move(*kilit), it->second};
+}
+
 Sonuc<std::string> indeks_istatistik(const cerceve::Uygulama& app, std::optional<std::string_view> ad) {
   const std::string k = ad ? ad_kirp(*ad) : std::string();
   auto yol = indeks_yolu(app, k);

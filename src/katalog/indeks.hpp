@@ -87,6 +87,14 @@ Sonuc<std::int64_t> sqlite_calistir_parametreli(sqlite::Baglanti& db, std::strin
 // Makes sure Indeks holds the catalogue of the name open and returns its key; "indeks-yok" when
 // the file does not exist (nothing is created).
 Sonuc<std::string> indeks_baglantisi(const cerceve::Uygulama& app, Indeks& ix, std::optional<std::string_view> ad);
+// The shared catalogue of the name, opened on first use, with the Indeks lock held until the
+// holder is dropped; "indeks-yok" also when another task dropped it between lookup and lock.
+struct KilitliIndeks {
+  ZehirliKilit::Tutucu kilit;
+  std::shared_ptr<IndeksBaglantisi> ib;
+  sqlite::Baglanti& db() const { return ib->db; }
+};
+Sonuc<KilitliIndeks> indeks_kilitle(const cerceve::Uygulama& app, Indeks& ix, std::optional<std::string_view> ad);
 // {"obje":N,"kaynakliPaket":M} from a private connection, "{"obje":0}" with no file.
 Sonuc<std::string> indeks_istatistik(const cerceve::Uygulama& app, std::optional<std::string_view> ad);
 // Puts an existing catalogue into Indeks and answers {"obje":N}; with no name and no objects it

@@ -64,16 +64,12 @@ std::string kaynak_ifadesi(std::string_view aranan) {
 
 Sonuc<std::vector<KaynakEslesmesi>> kaynak_ara(const cerceve::Uygulama& app, Indeks& ix,
                                                std::optional<std::string_view> baglanti, std::string_view aranan) {
-  auto anahtar = indeks_baglantisi(app, ix, baglanti);
-  if (!anahtar) return hata(std::move(anahtar.error()));
-  auto kilit = ix.kilit.al();
-  if (!kilit) return hata(std::move(kilit.error()));
-  auto it = ix.baglantilar.find(*anahtar);
-  if (it == ix.baglantilar.end()) return hata(std::string(INDEKS_YOK));
+  auto ki = indeks_kilitle(app, ix, baglanti);
+  if (!ki) return hata(std::move(ki.error()));
   const auto ifade = kaynak_ifadesi(aranan);
   std::vector<KaynakEslesmesi> sonuc;
   if (ifade.empty()) return sonuc;
-  auto d = it->second->db.hazirla(KAYNAK_ARA_SQL);
+  auto d = ki->db().hazirla(KAYNAK_ARA_SQL);
   if (!d) return hata(std::move(d.error()));
   if (auto b = d->bagla_metin(1, ifade); !b) return hata(std::move(b.error()));
   while (true) {
@@ -125,7 +121,9 @@ Sonuc<std::vector<KaynakEslesmesi>> kaynak_ara_db(const cerceve::Uygulama& app, 
   const std::string oturum = std::string(baglanti) + std::string(ARA_OTURUMU_EKI);
   // Whatever an earlier search still runs there ends now; its own command reports that.
   (void)sidecar::iptal(durum, {.ad = oturum});
-  if (auto h = oturum::oturum_hazirla(app, durum, baglanti, oturum, true); !h) return hata(std::move(h.error()));
+  // The session is kept between searches, so that the cancel above is what ends an earlier
+  // one; searches of quick keystrokes open it one at a time instead of racing to connect it.
+  if (auto h = oturum::oturum_acik_tut(app, durum, baglanti, oturum, true); !h) return hata(std::move(h.error()));
   const auto bas = std::chrono::steady_clock::now();
   auto y = sidecar::sorgula(durum,
                             {.ad = oturum,

@@ -30,21 +30,20 @@ bool parca_basi(std::string_view ad, std::string_view kelime) {
 // The word's bytes in the name in the same order, matched greedily from the left.
 bool sirali_icerir(std::string_view ad, std::string_view kelime) {
   if (ad.empty()) return false;
-  std::size_t i = 0;
-  for (char c : ad)
-    if (i < kelime.size() && c == kelime[i]) ++i;
-  return i == kelime.size();
+  std::size_t yer = 0;
+  for (char c : kelime) {
+    yer = ad.find(c, yer);
+    if (yer == std::string_view::npos) return false;
+    ++yer;
+  }
+  return true;
 }
 
 Sonuc<std::shared_ptr<PaletGirdisi>> kopya_kur(const cerceve::Uygulama& app, Indeks& ix, const std::string& anahtar) {
-  auto k = indeks_baglantisi(app, ix, anahtar);
-  if (!k) return hata(std::move(k.error()));
-  auto kilit = ix.kilit.al();
-  if (!kilit) return hata(std::move(kilit.error()));
-  auto it = ix.baglantilar.find(*k);
-  if (it == ix.baglantilar.end()) return hata(std::string(INDEKS_YOK));
+  auto ki = indeks_kilitle(app, ix, anahtar);
+  if (!ki) return hata(std::move(ki.error()));
   const auto bas = std::chrono::steady_clock::now();
-  auto d = it->second->db.hazirla(PALET_SQL);
+  auto d = ki->db().hazirla(PALET_SQL);
   if (!d) return hata(std::move(d.error()));
   if (sqlite3_bind_parameter_count(d->tutamac()) != 0) return hata(std::string("palet sorgusu parametre almaz"));
   auto girdi = std::make_shared<PaletGirdisi>();
@@ -64,6 +63,7 @@ Sonuc<std::shared_ptr<PaletGirdisi>> kopya_kur(const cerceve::Uygulama& app, Ind
     }
     girdi->objeler.push_back(std::move(o));
   }
+  girdi->adlari_diz();
   const double ms = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - bas).count();
   olcum_yaz(app, "palet_onbellek", ms, fmt::format("kayit={} baglanti={}", girdi->objeler.size(), anahtar));
   return girdi;
@@ -72,22 +72,56 @@ Sonuc<std::shared_ptr<PaletGirdisi>> kopya_kur(const cerceve::Uygulama& app, Ind
 struct Aday {
   std::int32_t sinif;
   std::size_t sira;  // place in the stored list: ties keep it
+  std::string_view ad;
   const PaletObjesi* obje;
 };
 
 }  // namespace
 
-std::optional<std::int32_t> palet_sinifi(std::string_view ad, std::span<const std::string> kelimeler) {
+namespace {
+
+// The class, when it is not worse than sinir: a full top list never needs the costlier tests
+// for classes that could not enter it.
+std::optional<std::int32_t> sinif_en_fazla(std::string_view ad, std::span<const std::string> kelimeler,
+                                           std::int32_t sinir) {
   if (kelimeler.size() == 1) {
     const std::string_view w = kelimeler.front();
     if (ad.starts_with(w)) return 0;
-    if (parca_basi(ad, w)) return 1;
-    if (sirali_icerir(ad, w)) return 3;
+    if (sinir >= 1 && parca_basi(ad, w)) return 1;
+    if (sinir >= 3 && sirali_icerir(ad, w)) return 3;
     return std::nullopt;
   }
+  if (sinir < 2) return std::nullopt;
   for (const auto& w : kelimeler)
     if (!parca_basi(ad, w)) return std::nullopt;
   return 2;
+}
+
+}  // namespace
+
+}  // namespace tessaravondel_lib::katalog
+
+namespace tessaravondel_lib {
+
+void PaletGirdisi::adlari_diz() {
+  std::size_t toplam = 0;
+  for (const auto& o : objeler) toplam += o.name.size();
+  adlar.clear();
+  adlar.reserve(toplam);
+  ad_yerleri.clear();
+  ad_yerleri.reserve(objeler.size());
+  for (const auto& o : objeler) {
+    ad_yerleri.emplace_back(static_cast<std::uint32_t>(adlar.size()), static_cast<std::uint32_t>(o.name.size()));
+    adlar += o.name;
+  }
+}
+
+}  // namespace tessaravondel_lib
+
+namespace tessaravondel_lib::katalog {
+
+std::optional<std::int32_t> palet_sinifi(std::string_view ad, std::span<const std::string> kelimeler) {
+  return sinif_en_fazla(ad, kelimeler, 3);
 }
 
 Sonuc<std::vector<PaletSonucu>> palet_ara(const cerceve::Uygulama& app, Indeks& ix, Palet& pc,
@@ -109,28 +143,37 @@ Sonuc<std::vector<PaletSonucu>> palet_ara(const cerceve::Uygulama& app, Indeks& 
   std::vector<std::string> kelime_listesi;
   for (auto k : kelimeler(sorgu)) kelime_listesi.emplace_back(k);
 
-  std::vector<Aday> adaylar;
+  // The stored place as the last key makes the order total, so keeping only the best 50 in a
+  // heap gives what a stable sort of every match would.
+  const auto once = [](const Aday& a, const Aday& b) {
+    if (a.sinif != b.sinif) return a.sinif < b.sinif;
+    if (a.ad.size() != b.ad.size()) return a.ad.size() < b.ad.size();
+    if (const int c = a.ad.compare(b.ad); c != 0) return c < 0;
+    return a.sira < b.sira;
+  };
+  std::vector<Aday> en_iyi;  // a heap whose front is the worst of the best
+  en_iyi.reserve(PALET_SINIRI + 1);
   for (std::size_t i = 0; i < girdi.objeler.size(); ++i) {
     const auto& o = girdi.objeler[i];
     if (tip && o.type != *tip) continue;
-    if (auto s = palet_sinifi(o.name, kelime_listesi)) adaylar.push_back({*s, i, &o});
+    const bool dolu = en_iyi.size() == PALET_SINIRI;
+    const auto ad = girdi.ad(i);
+    const auto s = sinif_en_fazla(ad, kelime_listesi, dolu ? en_iyi.front().sinif : 3);
+    if (!s) continue;
+    const Aday a{*s, i, ad, &o};
+    if (!dolu) {
+      en_iyi.push_back(a);
+      std::ranges::push_heap(en_iyi, once);
+    } else if (once(a, en_iyi.front())) {
+      std::ranges::pop_heap(en_iyi, once);
+      en_iyi.back() = a;
+      std::ranges::push_heap(en_iyi, once);
+    }
   }
-  // The stored place as the last key makes the order total, so a partial sort gives what a
-  // stable sort of every match would.
-  const auto once = [](const Aday& a, const Aday& b) {
-    if (a.sinif != b.sinif) return a.sinif < b.sinif;
-    if (a.obje->name.size() != b.obje->name.size()) return a.obje->name.size() < b.obje->name.size();
-    if (const int c = a.obje->name.compare(b.obje->name); c != 0) return c < 0;
-    return a.sira < b.sira;
-  };
-  const auto n = std::min(adaylar.size(), PALET_SINIRI);
-  std::partial_sort(adaylar.begin(), adaylar.begin() + static_cast<std::ptrdiff_t>(n), adaylar.end(), once);
+  std::ranges::sort_heap(en_iyi, once);
   std::vector<PaletSonucu> sonuc;
-  sonuc.reserve(n);
-  for (std::size_t i = 0; i < n; ++i) {
-    const auto& o = *adaylar[i].obje;
-    sonuc.push_back({o.id, o.owner, o.type, o.name, o.status, adaylar[i].sinif});
-  }
+  sonuc.reserve(en_iyi.size());
+  for (const auto& a : en_iyi) sonuc.push_back({a.obje->id, a.obje->owner, a.obje->type, a.obje->name, a.obje->status, a.sinif});
   return sonuc;
 }
 

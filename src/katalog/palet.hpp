@@ -9,6 +9,7 @@
 #include <string>
 #include <string_view>
 #include <type_traits>
+#include <utility>
 #include <vector>
 
 #include "cekirdek/kayit.hpp"
@@ -42,6 +43,12 @@ struct PaletObjesi {
 // between equally good matches.
 struct PaletGirdisi {
   std::vector<PaletObjesi> objeler;
+  // Every name once more, back to back, with its (start, length) per object: the scan of each
+  // keystroke reads one block of memory instead of one allocation per name.
+  std::string adlar;
+  std::vector<std::pair<std::uint32_t, std::uint32_t>> ad_yerleri;
+  void adlari_diz();
+  std::string_view ad(std::size_t i) const { return std::string_view(adlar).substr(ad_yerleri[i].first, ad_yerleri[i].second); }
 };
 
 struct PaletSonucu {

@@ -8,9 +8,9 @@
 #include <string>
 #include <vector>
 
-#include "destek/benzetim_testi.hpp"
 #include "katalog/agac.hpp"
 #include "katalog/indeks.hpp"
+#include "katalog/katalog_testi.hpp"
 
 namespace tessaravondel_test {
 namespace {
@@ -18,17 +18,8 @@ namespace {
 using namespace tessaravondel_lib;
 using namespace tessaravondel_lib::katalog;
 
-class AgacKomutlari : public BenzetimTesti {
+class AgacKomutlari : public KatalogTesti {
  protected:
-  Indeks& ix() { return app().durum<Indeks>(); }
-  // A catalogue file for the name, filled by the given statements.
-  void katalog(std::string_view ad, std::string_view betik) {
-    auto y = indeks_yolu(app(), ad);
-    ASSERT_TRUE(y) << y.error();
-    auto db = indeks_ac(*y);
-    ASSERT_TRUE(db) << db.error();
-    if (!betik.empty()) ASSERT_TRUE(db->calistir(betik));
-  }
   std::vector<std::string> adlar(const std::vector<AgacObjesi>& v) {
     std::vector<std::string> a;
     for (const auto& o : v) a.push_back(o.ad);

@@ -15,6 +15,8 @@
 #include "katalog/indeks.hpp"
 #include "katalog/kaynak_arama.hpp"
 #include "katalog/kolonlar.hpp"
+#include "katalog/palet.hpp"
+#include "katalog/senkron.hpp"
 #include "oracle/baglanti_komutlari.hpp"
 #include "uygulama/calistir.hpp"
 
@@ -138,6 +140,47 @@ TEST_F(VeritabaniArama, KolonlarKatalogDisindaVeBozukOnbellek) {
   EXPECT_EQ(kolonlar_gorevi(app(), sc(), ix(), "BASKA", "HR", "X").error(), "indeks yok");
 }
 
+// The palette reads the catalogue again only after the connection's sync or an object refresh;
+// the refresh also drops the object's cached column list.
+TEST_F(VeritabaniArama, PaletKopyasiSenkronVeTazelemeyleYenilenir) {
+  baglan();
+  ASSERT_TRUE(katalog::senkron_gorevi(app(), "T"));
+  auto& pc = app().durum<Palet>();
+  const auto ara = [&](std::string_view aranan) {
+    auto r = palet_ara(app(), ix(), pc, "T", aranan, std::nullopt);
+    EXPECT_TRUE(r) << r.error();
+    std::vector<std::string> v;
+    if (r)
+      for (const auto& s : *r) v.push_back(s.owner + "." + s.ad + " " + s.tip + " " + s.durum);
+    return v;
+  };
+  const auto kopyalar = [&] { return log_satirlari("| palet_onbellek |").size(); };
+  EXPECT_EQ(ara("staff"), std::vector<std::string>{"PUBLIC.STAFF SYNONYM VALID"});
+  EXPECT_EQ(kopyalar(), 1u);
+  auto& db = ix().baglantilar.at("T")->db;
+  // A status written by something else (a compile) is not seen, and nothing is read again.
+  ASSERT_TRUE(db.calistir("UPDATE objects SET status = 'INVALID' WHERE name = 'EMP_DETAILS_VIEW';"));
+  EXPECT_EQ(ara("emp_details"), std::vector<std::string>{"HR.EMP_DETAILS_VIEW VIEW VALID"});
+  EXPECT_EQ(kopyalar(), 1u);
+  EXPECT_EQ(kolon_adlari(kolonlar(std::nullopt, "EMPLOYEES")), CALISAN_KOLONLARI);
+
+  // The refresh of one object: a new copy, and its column list must come from the database again.
+  calistir("CREATE TABLE palet_yeni (n NUMBER)");
+  ASSERT_TRUE(indeks_obje_tazele_gorevi(app(), "T", "HR", "PALET_YENI"));
+  ASSERT_TRUE(indeks_obje_tazele_gorevi(app(), "T", "HR", "EMPLOYEES"));
+  EXPECT_EQ(ara("palet_yeni"), std::vector<std::string>{"HR.PALET_YENI TABLE VALID"});
+  EXPECT_EQ(kopyalar(), 2u);
+  EXPECT_EQ(ara("emp_details"), std::vector<std::string>{"HR.EMP_DETAILS_VIEW VIEW INVALID"});
+  kolon_sorgusu_bozuk();
+  EXPECT_FALSE(kolonlar(std::nullopt, "EMPLOYEES"));
+  ariza_yaz(json::array());
+
+  // A full sync: the catalogue's current content, the status above put right by the dictionary.
+  ASSERT_TRUE(katalog::senkron_gorevi(app(), "T"));
+  EXPECT_EQ(ara("emp_details"), std::vector<std::string>{"HR.EMP_DETAILS_VIEW VIEW VALID"});
+  EXPECT_EQ(kopyalar(), 3u);
+}
+
 TEST(DbSatirlari, KaynakEslesmesineCevrilir) {
   const auto uzun = std::string(150, 'x');
   const json satirlar = json::array({
@@ -208,6 +251,31 @@ TEST_F(VeritabaniArama, YeniAramaEskisiniKeser) {
   ASSERT_EQ(ikinci->size(), 1u);
   EXPECT_EQ(ikinci->at(0).ad, "P_ALT");
   EXPECT_EQ(log_satirlari("kaynak_ara_db").size(), 1u);  // a failed search writes none
+}
+
+// Keystrokes come faster than a session opens: searches that start together before the search
+// session exists end with hits or as cancelled, never with a failed connect.
+TEST_F(VeritabaniArama, EszamanliAramalarOturumuBirKezAcar) {
+  baglan();
+  calistir("CREATE OR REPLACE PROCEDURE P_ALT IS BEGIN NULL; -- a_b here\nEND;");
+  std::vector<Sonuc<std::vector<KaynakEslesmesi>>> sonuclar(6, hata(std::string("baslamadi")));
+  std::vector<std::thread> isler;
+  for (std::size_t i = 0; i < sonuclar.size(); ++i)
+    isler.emplace_back([&, i] { sonuclar[i] = kaynak_ara_db(app(), sc(), "T", "a_b"); });
+  for (auto& t : isler) t.join();
+  std::size_t bulan = 0;
+  for (const auto& r : sonuclar) {
+    if (r) {
+      ASSERT_EQ(r->size(), 1u);
+      ++bulan;
+    } else {
+      EXPECT_EQ(r.error(), "kaynak-ara-zaman-asimi:30");
+    }
+  }
+  EXPECT_GE(bulan, 1u);
+  auto sonra = kaynak_ara_db(app(), sc(), "T", "a_b");
+  ASSERT_TRUE(sonra) << sonra.error();
+  EXPECT_EQ(sonra->size(), 1u);
 }
 
 TEST_F(VeritabaniArama, KaynakAramasiHatalari) {

@@ -8,10 +8,10 @@
 #include <vector>
 
 #include "cekirdek/derleme_ayarlari.hpp"
-#include "destek/benzetim_testi.hpp"
 #include "katalog/arama_metni.hpp"
 #include "katalog/indeks.hpp"
 #include "katalog/kaynak_arama.hpp"
+#include "katalog/katalog_testi.hpp"
 #include "katalog/palet.hpp"
 #include "katalog/tanim.hpp"
 
@@ -21,18 +21,9 @@ namespace {
 using namespace tessaravondel_lib;
 using namespace tessaravondel_lib::katalog;
 
-class Arama : public BenzetimTesti {
+class Arama : public KatalogTesti {
  protected:
-  Indeks& ix() { return app().durum<Indeks>(); }
   Palet& pc() { return app().durum<Palet>(); }
-  // A catalogue file for the name, filled by the given statements.
-  void katalog(std::string_view ad, std::string_view betik) {
-    auto y = indeks_yolu(app(), ad);
-    ASSERT_TRUE(y) << y.error();
-    auto db = indeks_ac(*y);
-    ASSERT_TRUE(db) << db.error();
-    if (!betik.empty()) ASSERT_TRUE(db->calistir(betik));
-  }
   // Objects as (owner, name, type) in insertion order, which is the stored order.
   void objeler(std::string_view ad, const std::vector<std::array<std::string, 3>>& v) {
     std::string betik = "INSERT INTO objects (owner, name, type) VALUES ";

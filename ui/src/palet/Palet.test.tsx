@@ -277,6 +277,18 @@ describe('source mode', () => {
     expect(k.cagrilar[4].ad).toBe('kaynakAraDb');
   });
 
+  it('a shorter text drops the notice of the longer one\'s database search', async () => {
+    ac();
+    yaz('k:abc');
+    await yanitla(1, []);
+    expect(notlar()).toEqual([cevir('palet.db-ariyor')]);
+    yaz('k:ab');
+    await yanitla(3, [kaynak(5, 'PK_AB')]);
+    await yanitla(2, []);
+    expect(notlar()).toEqual([]);
+    expect(satirlar()).toEqual(['PK_AB']);
+  });
+
   it('Enter opens the match with the first word of the text', async () => {
     ac();
     yaz('k:  put_line  x ');

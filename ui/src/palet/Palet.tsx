@@ -47,9 +47,11 @@ interface Gorunum {
   hata: string | null;
   dbHata: string | null;
   secili: number;
+  /** The text whose reply the rows are. */
+  gosterilen: string | null;
 }
 
-const BOS: Gorunum = { metin: '', objeler: [], kaynaklar: [], dbAriyor: false, hata: null, dbHata: null, secili: 0 };
+const BOS: Gorunum = { metin: '', objeler: [], kaynaklar: [], dbAriyor: false, hata: null, dbHata: null, secili: 0, gosterilen: null };
 
 export function Palet({ baglanti, bagliMi, onKapat, onObjeSec, onKaynakSec, onOlcum, komutlar = GERCEK_KOMUTLAR }: PaletOzellikleri) {
   const [g, gAyarla] = useState<Gorunum>(BOS);
@@ -78,7 +80,8 @@ export function Palet({ baglanti, bagliMi, onKapat, onObjeSec, onKaynakSec, onOl
       const aranan = istek.aranan;
       k.kaynakAra(ad, aranan).then((satirlar) => {
         if (!guncel()) return;
-        gAyarla((o) => ({ ...o, kaynaklar: satirlar, objeler: [], dbHata: null, hata: null, secili: 0 }));
+        // An older keystroke's database search no longer counts, whether or not this one starts its own.
+        gAyarla((o) => ({ ...o, kaynaklar: satirlar, objeler: [], dbAriyor: false, dbHata: null, hata: null, secili: 0, gosterilen: metin }));
         olcum('kaynak_ara', gecen(), `aranan=${aranan} sonuc=${satirlar.length}`);
         if (karakterSayisi(aranan) < DB_ARAMA_EN_AZ || ad === null || !bagli) return;
         gAyarla((o) => ({ ...o, dbAriyor: true }));
@@ -101,7 +104,7 @@ export function Palet({ baglanti, bagliMi, onKapat, onObjeSec, onKaynakSec, onOl
     }
     k.paletAra(ad, istek.aranan, istek.tip).then((satirlar) => {
       if (!guncel()) return;
-      gAyarla((o) => ({ ...o, objeler: satirlar, kaynaklar: [], dbAriyor: false, dbHata: null, hata: null, secili: 0 }));
+      gAyarla((o) => ({ ...o, objeler: satirlar, kaynaklar: [], dbAriyor: false, dbHata: null, hata: null, secili: 0, gosterilen: metin }));
       const kirpik = istek.aranan.trim();
       if (kirpik !== '') olcum('palet_ara', gecen(), `aranan=${kirpik} sonuc=${satirlar.length}`);
     }, basarisiz);
@@ -173,7 +176,7 @@ export function Palet({ baglanti, bagliMi, onKapat, onObjeSec, onKaynakSec, onOl
           onKeyDown={tus}
         />
         {dolu && (
-          <div className="palet-baslik">
+          <div className="palet-baslik" data-metin={g.gosterilen ?? undefined}>
             {cevir(kaynakModu ? 'palet.mod-kaynak' : 'palet.mod-obje')} · {cevir('palet.sonuc-sayisi', satirSayisi)}
           </div>
         )}
