@@ -210,7 +210,7 @@ bool sihirbaz_yetkisi_mi(std::string_view m) {
         yetki.clear();
       } else if (p[k].tur == Parca::Kelime) {
         if (!yetki.empty()) yetki.push_back(' ');
-        yetki.append(buyuk_harf(p[k].metin));
+        yetki.append(metin_buyut(p[k].metin));
       } else {
         return false;
       }
