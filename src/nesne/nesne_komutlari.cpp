@@ -1,11 +1,14 @@
 #include "nesne/nesne_komutlari.hpp"
 
+#include "describe/sequence.hpp"
+#include "ipc/komut.hpp"
 
 namespace tessaravondel_lib {
 
 namespace {
 
 using namespace ipc;
+using namespace ipc::yanit;
 
 constexpr ArgTanimi a_ddl_al[] = {{"baglanti", ArgTuru::Metin}, {"owner", ArgTuru::Metin}, {"tip", ArgTuru::Metin}, {"obje", ArgTuru::Metin}};
 constexpr ArgTanimi a_derleme_ayarla[] = {{"uyarilar", ArgTuru::Metin}, {"optimizasyon", ArgTuru::I64}, {"plscope", ArgTuru::Metin}, {"debugBilgisi", ArgTuru::SecimliBool}};
@@ -29,7 +32,13 @@ constexpr KomutTanimi SATIRLAR[] = {
     {"kaynak_getir", Kip::Asenkron, a_kaynak_getir, Enjekte::Uygulama, "`KaynakSonucu`"},
     {"kaynak_getir_taze", Kip::Asenkron, a_kaynak_getir_taze, Enjekte::Uygulama, "`KaynakSonucu`"},
     {"kolonlar_getir", Kip::Asenkron, a_kolonlar_getir, Enjekte::Uygulama, "JSON value"},
-    {"sequence_getir", Kip::Asenkron, a_sequence_getir, Enjekte::Uygulama, "JSON value"},
+    {"sequence_getir", Kip::Asenkron, a_sequence_getir, Enjekte::Uygulama, "JSON value", DURUMSUZ, Yer::Havuzda,
+     [](KomutBaglami& b) {
+       const auto baglanti = b.arg.metin("baglanti");
+       const auto owner = b.arg.metin("owner");
+       const auto ad = b.arg.metin("ad");
+       return deger(describe::sequence_gorevi(b.app, b.app.durum<sidecar::SidecarDurum>(), baglanti, owner, ad));
+     }},
     {"toplu_derle", Kip::Asenkron, a_toplu_derle, Enjekte::Uygulama, "JSON value"},
 };
 static_assert(sirali_ve_tekil(SATIRLAR), "rows must stay sorted by command name, without repeats");
