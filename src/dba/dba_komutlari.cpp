@@ -1,5 +1,6 @@
 #include "dba/dba_komutlari.hpp"
 
+#include "dba/oturum_izleme.hpp"
 #include "dba/tablo_olcu.hpp"
 #include "ipc/komut.hpp"
 
@@ -35,6 +36,7 @@ constexpr ArgTanimi a_dba_redo_undo_temp[] = {{"baglanti", ArgTuru::Metin}};
 constexpr ArgTanimi a_dba_resource_manager[] = {{"baglanti", ArgTuru::Metin}};
 constexpr ArgTanimi a_dba_rman[] = {{"baglanti", ArgTuru::Metin}};
 constexpr ArgTanimi a_dba_tablespace[] = {{"baglanti", ArgTuru::Metin}};
+constexpr ArgTanimi a_oturum_sid_bul[] = {{"baglanti", ArgTuru::Metin}, {"oturum", ArgTuru::Metin}};
 constexpr ArgTanimi a_tablo_olcu[] = {{"baglanti", ArgTuru::Metin}, {"owner", ArgTuru::Metin}, {"tablo", ArgTuru::Metin}};
 constexpr ArgTanimi a_parametreler[] = {{"baglanti", ArgTuru::Metin}};
 
@@ -46,7 +48,12 @@ constexpr KomutTanimi SATIRLAR[] = {
     {"dba_audit", Kip::Asenkron, a_dba_audit, Enjekte::Uygulama, "JSON value"},
     {"dba_awr_rapor", Kip::Asenkron, a_dba_awr_rapor, Enjekte::Uygulama, "text"},
     {"dba_awr_snapshotlar", Kip::Asenkron, a_dba_awr_snapshotlar, Enjekte::Uygulama, "JSON value"},
-    {"dba_bagimlilik", Kip::Asenkron, a_dba_bagimlilik, Enjekte::Uygulama, "JSON value"},
+    {"dba_bagimlilik", Kip::Asenkron, a_dba_bagimlilik, Enjekte::Uygulama, "JSON value", DURUMSUZ, Yer::Havuzda,
+     [](KomutBaglami& b) {
+       const auto baglanti = b.arg.metin("baglanti");
+       const auto owner = b.arg.metin("owner");
+       return deger(dba::dba_bagimlilik(b.app, b.app.durum<sidecar::SidecarDurum>(), baglanti, owner, b.arg.metin("ad")));
+     }},
     {"dba_geri_getir", Kip::Asenkron, a_dba_geri_getir, Enjekte::Uygulama, "text"},
     {"dba_job_calismalari", Kip::Asenkron, a_dba_job_calismalari, Enjekte::Uygulama, "JSON value"},
     {"dba_job_degistir", Kip::Asenkron, a_dba_job_degistir, Enjekte::Uygulama, "text"},
@@ -54,7 +61,11 @@ constexpr KomutTanimi SATIRLAR[] = {
     {"dba_kilitler", Kip::Asenkron, a_dba_kilitler, Enjekte::Uygulama, "JSON value"},
     {"dba_kill", Kip::Asenkron, a_dba_kill, Enjekte::Uygulama, "text"},
     {"dba_kullanicilar", Kip::Asenkron, a_dba_kullanicilar, Enjekte::Uygulama, "JSON value"},
-    {"dba_longops", Kip::Asenkron, a_dba_longops, Enjekte::Uygulama, "JSON value"},
+    {"dba_longops", Kip::Asenkron, a_dba_longops, Enjekte::Uygulama, "JSON value", DURUMSUZ, Yer::Havuzda,
+     [](KomutBaglami& b) {
+       const auto baglanti = b.arg.metin("baglanti");
+       return deger(dba::dba_longops(b.app, b.app.durum<sidecar::SidecarDurum>(), baglanti, b.arg.i64("sid")));
+     }},
     {"dba_oturum_detay", Kip::Asenkron, a_dba_oturum_detay, Enjekte::Uygulama, "JSON value"},
     {"dba_oturumlar", Kip::Asenkron, a_dba_oturumlar, Enjekte::Uygulama, "JSON value"},
     {"dba_ozet", Kip::Asenkron, a_dba_ozet, Enjekte::Uygulama, "JSON value"},
@@ -64,6 +75,13 @@ constexpr KomutTanimi SATIRLAR[] = {
     {"dba_resource_manager", Kip::Asenkron, a_dba_resource_manager, Enjekte::Uygulama, "JSON value"},
     {"dba_rman", Kip::Asenkron, a_dba_rman, Enjekte::Uygulama, "JSON value"},
     {"dba_tablespace", Kip::Asenkron, a_dba_tablespace, Enjekte::Uygulama, "JSON value"},
+    {"oturum_sid_bul", Kip::Asenkron, a_oturum_sid_bul, Enjekte::Uygulama, "signed integer or null", DURUMSUZ, Yer::Havuzda,
+     [](KomutBaglami& b) -> Sonuc<std::string> {
+       const auto baglanti = b.arg.metin("baglanti");
+       auto r = dba::oturum_sid_bul(b.app, b.app.durum<sidecar::SidecarDurum>(), baglanti, b.arg.metin("oturum"));
+       if (!r) return hata(std::move(r.error()));
+       return *r ? std::to_string(**r) : std::string(NULL_METNI);
+     }},
     {"parametreler", Kip::Asenkron, a_parametreler, Enjekte::Uygulama, "JSON value"},
     {"tablo_olcu", Kip::Asenkron, a_tablo_olcu, Enjekte::Uygulama, "JSON value", DURUMSUZ, Yer::Havuzda,
      [](KomutBaglami& b) {

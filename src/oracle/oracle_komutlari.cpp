@@ -31,7 +31,6 @@ constexpr ArgTanimi a_baglanti_sil[] = {{"ad", ArgTuru::Metin}};
 constexpr ArgTanimi a_baglanti_test_et[] = {kayit_argumani<BaglantiTanim>("tanim", "BaglantiTanim"), {"sifre", ArgTuru::SecimliMetin}};
 constexpr ArgTanimi a_nls_ayarla[] = {{"tarih", ArgTuru::Metin}, {"zaman", ArgTuru::Metin}};
 constexpr ArgTanimi a_oracle_rpc[] = {{"metod", ArgTuru::Metin}, {"params", ArgTuru::Json}};
-constexpr ArgTanimi a_oturum_sid_bul[] = {{"baglanti", ArgTuru::Metin}, {"oturum", ArgTuru::Metin}};
 constexpr ArgTanimi a_surucu_ayarla[] = {{"modu", ArgTuru::Metin}, {"dizin", ArgTuru::Metin}};
 constexpr ArgTanimi a_tns_takma_adlar[] = {{"yol", ArgTuru::SecimliMetin}};
 
@@ -85,7 +84,6 @@ constexpr KomutTanimi SATIRLAR[] = {
        const auto metod = b.arg.metin("metod");
        return deger(gecis::oracle_rpc(b.app, metod, b.arg.json("params")));
      }},
-    {"oturum_sid_bul", Kip::Asenkron, a_oturum_sid_bul, Enjekte::Uygulama, "signed integer or null"},
     {"surucu_ayarla", Kip::Esz, a_surucu_ayarla, Enjekte::Hic, "null", DURUMSUZ, Yer::Sirada,
      [](KomutBaglami& b) -> Sonuc<std::string> {
        const auto modu = b.arg.metin("modu");

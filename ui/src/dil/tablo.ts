@@ -13,6 +13,7 @@ import { ISLER_METINLERI } from './islerMetinleri';
 import { SEKME_METINLERI } from './sekmeMetinleri';
 import { DIYALOG_METINLERI } from './diyalogMetinleri';
 import { SEMA_METINLERI } from './semaMetinleri';
+import { DESCRIBE_METINLERI } from './describeMetinleri';
 import type { MesajCifti } from './tipler';
 
 const GENEL: Record<string, MesajCifti> = {
@@ -257,4 +258,5 @@ export const MESAJ_TABLOSU: Readonly<Record<string, MesajCifti>> = Object.freeze
   ...SEKME_METINLERI,
   ...DIYALOG_METINLERI,
   ...SEMA_METINLERI,
+  ...DESCRIBE_METINLERI,
 });

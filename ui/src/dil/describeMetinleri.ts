@@ -1,0 +1,57 @@
+// Texts of the table description view and its row actions.
+import type { MesajCifti } from './tipler';
+
+export const DESCRIBE_METINLERI: Record<string, MesajCifti> = {
+  'desc.baglanti': ['Describe needs a connection', 'Describe için bağlantı gerekir'],
+  'desc.yukleniyor': ['Loading describe…', 'Describe yükleniyor…'],
+  'desc.nesne-yok': [
+    '{0} does not exist in the database (any more) — the object list was refreshed.',
+    '{0} veritabanında yok (artık) — obje listesi tazelendi.',
+  ],
+  'desc.hata': ['Describe of {0} failed: {1}', '{0} describe edilemedi: {1}'],
+  'desc.artik-yok': [
+    '{0} no longer exists in the database (dropped). The details below are from before.',
+    '{0} artık veritabanında yok (silindi). Aşağıdaki bilgiler öncesine ait.',
+  ],
+  'desc.istatistik': ['{0} rows · last analyzed {1}', '{0} satır · son analiz {1}'],
+  'desc.segment': ['{0} MB', '{0} MB'],
+  'desc.stats-topla': ['Gather statistics', 'İstatistik topla'],
+  'desc.stats-baslik': ['Gather table statistics', 'Tablo istatistiklerini topla'],
+  'tablo.rename-baslik': ['Rename table', 'Tabloyu yeniden adlandır'],
+  'tablo.rename-etiket': ['New name', 'Yeni ad'],
+  'tablo.truncate-baslik': ['Truncate table', 'Tabloyu boşalt (truncate)'],
+  'tablo.truncate-notu': [
+    'TRUNCATE removes every row at once and cannot be rolled back.',
+    'TRUNCATE bütün satırları bir anda siler ve geri alınamaz.',
+  ],
+  'tablo.sil-baslik': ['Drop table', 'Tabloyu sil'],
+  'tablo.sil-purge': ['PURGE (skip the recycle bin)', 'PURGE (geri dönüşüm kutusuna gitmesin)'],
+  'tablo.sil-notu': [
+    'The table, its indexes, triggers and grants are dropped; without PURGE it can be restored from the recycle bin.',
+    'Tablo, indeksleri, trigger\'ları ve yetkileri silinir; PURGE olmadan geri dönüşüm kutusundan geri getirilebilir.',
+  ],
+  'mview.refresh-baslik': ['Refresh materialized view', 'Materialized view\'ı yenile'],
+  'kisit.etkinlestir': ['Enable', 'Etkinleştir'],
+  'kisit.etkinlestir-baslik': ['Enable constraint', 'Kısıtı etkinleştir'],
+  'kisit.durdur': ['Disable', 'Durdur'],
+  'kisit.durdur-baslik': ['Disable constraint', 'Kısıtı durdur'],
+  'kisit.sil-baslik': ['Drop constraint', 'Kısıtı sil'],
+  'kisit.cascade': ['CASCADE (also drop the foreign keys that refer to it)', 'CASCADE (ona bağlı yabancı anahtarları da sil)'],
+  'kisit.notnull-goster': ['Show system NOT NULL checks ({0})', 'Sistem NOT NULL kontrollerini göster ({0})'],
+  'kisit.notnull-notu': [
+    'The checks Oracle made for NOT NULL columns are hidden.',
+    'Oracle\'ın NOT NULL kolonlar için oluşturduğu kontroller gizli.',
+  ],
+  'indeks.rebuild': ['Rebuild', 'Yeniden kur'],
+  'indeks.rebuild-baslik': ['Rebuild index', 'İndeksi yeniden kur'],
+  'indeks.unusable': ['Unusable', 'Kullanılmaz yap'],
+  'indeks.unusable-baslik': ['Mark index unusable', 'İndeksi kullanılmaz yap'],
+  'indeks.sil-baslik': ['Drop index', 'İndeksi sil'],
+  'trigger.etkinlestir': ['Enable', 'Etkinleştir'],
+  'trigger.etkinlestir-baslik': ['Enable trigger', 'Trigger\'ı etkinleştir'],
+  'trigger.durdur': ['Disable', 'Durdur'],
+  'trigger.durdur-baslik': ['Disable trigger', 'Trigger\'ı durdur'],
+  'trigger.sil-baslik': ['Drop trigger', 'Trigger\'ı sil'],
+  'grant.revoke': ['Revoke', 'Geri al'],
+  'grant.revoke-baslik': ['Revoke privileges', 'Yetkileri geri al'],
+};
