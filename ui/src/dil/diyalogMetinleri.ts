@@ -7,7 +7,6 @@ export const DIYALOG_METINLERI: Record<string, MesajCifti> = {
   'desc.k-tip': ['Type', 'Tip'],
   'desc.k-uzunluk': ['Length', 'Uzunluk'],
   'desc.k-varsayilan': ['Default', 'Varsayılan'],
-  'desc.yukleniyor': ['Loading…', 'Yükleniyor…'],
 
   'indeks.ad': ['Index name', 'İndeks adı'],
   'indeks.tablo': ['Table', 'Tablo'],
