@@ -94,7 +94,9 @@ async function yenidenKur(o, sema, tablo, ogeler, { denetim, sinyal } = {}) {
   // check that is to be validated is judged by `denetim`
   o.db.pragma('ignore_check_constraints = ON');
   try {
-    await yaz(o, 'BEGIN', sinyal);
+    // the write lock first, waiting while another session holds it, so the steps below never
+    // meet a busy file halfway
+    await yaz(o, 'BEGIN IMMEDIATE', sinyal);
     try {
       o.db.exec(yeniSql);
       for (const r of o.db.prepare('SELECT name FROM pragma_table_info(?, ?)').all(gecici, sema)) yeniKolonlar.add(r.name);
