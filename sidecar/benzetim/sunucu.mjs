@@ -21,12 +21,12 @@ import { imlecleriKapat } from './imlec.mjs';
 import { kayitlilariKapat } from './anahtar_kilidi.mjs';
 import { saklanacakDeger } from './yurutucu.mjs';
 import { DIZI_TABLOSU, sonrakiDeger, simdikiDeger } from './dizi.mjs';
-import { TABLO_DEGISIM_TABLOLARI, TABLO_DEGISIM_SOZLUGU, TABLO_DEGISIM_YETKILI, tabloDegisimGorunumleri, gizliKolonAdi,
-} from './tablo_degisimi.mjs';
+import { TABLO_DEGISIM_TABLOLARI, gizliKolonAdi } from './tablo_degisimi.mjs';
 import { oracleIslevleri } from './islevler.mjs';
 import { siraIslevleri } from './sira.mjs';
 import { planTablosuKur } from './plan.mjs';
 import { tabloKisitlari } from './kisitlar.mjs';
+import { TABLO_SOZLUGU_SYS, TABLO_SOZLUGU_GORUNUMLERI, TABLO_SOZLUGU_YETKILI, tabloSozluguGorunumleri } from './tablo_sozlugu.mjs';
 import {
   ondalikOku, topla, cikar, carp, bol, sqliteSayisi, ondalikMetni,
 } from './ondalik.mjs';
@@ -194,6 +194,7 @@ class Ornek {
     hazirlananlariSakla(this.sys);
     this.sys.pragma('journal_mode = WAL');
     this.sys.exec(SYS_EKLERI);
+    this.sys.exec(TABLO_SOZLUGU_SYS);
     this.sys.exec(KILIT_TABLOSU);
     this.sys.exec(SATIRNO_TABLOSU);
     this.sys.exec(DIZI_TABLOSU);
@@ -332,11 +333,11 @@ const SOZLUK_GENEL = ['DUAL', 'ALL_OBJECTS', 'USER_OBJECTS', 'ALL_SOURCE', 'USER
   'USER_ERRORS', 'ALL_TAB_COLUMNS', 'USER_TAB_COLUMNS', 'ALL_TABLES', 'USER_TABLES', 'ALL_VIEWS',
   'USER_VIEWS', 'ALL_INDEXES', 'USER_INDEXES', 'ALL_USERS', 'ALL_SYNONYMS', 'USER_SYNONYMS', 'USER_SEGMENTS',
   'ALL_SEQUENCES', 'USER_SEQUENCES', 'ALL_CONSTRAINTS', 'USER_CONSTRAINTS', 'ALL_CONS_COLUMNS', 'USER_CONS_COLUMNS',
-  'ALL_IND_COLUMNS', 'USER_IND_COLUMNS', ...TABLO_DEGISIM_SOZLUGU];
+  'ALL_IND_COLUMNS', 'USER_IND_COLUMNS', ...TABLO_SOZLUGU_GORUNUMLERI];
 const SOZLUK_YETKILI = ['DBA_OBJECTS', 'DBA_SOURCE', 'DBA_ERRORS', 'DBA_TAB_COLUMNS', 'DBA_TABLES',
   'DBA_VIEWS', 'DBA_INDEXES', 'DBA_USERS', 'V$SESSION', 'GV$SESSION', 'V$INSTANCE', 'V$DATABASE', 'V$VERSION',
   'DBA_SYNONYMS', 'DBA_SEGMENTS', 'V$PARAMETER', 'V$PDBS', 'V$SESSION_LONGOPS', 'DBA_SEQUENCES', 'DBA_CONSTRAINTS',
-  'DBA_CONS_COLUMNS', 'DBA_IND_COLUMNS', ...TABLO_DEGISIM_YETKILI];
+  'DBA_CONS_COLUMNS', 'DBA_IND_COLUMNS', ...TABLO_SOZLUGU_YETKILI];
 export const SOZLUK = new Set([...SOZLUK_GENEL, ...SOZLUK_YETKILI]);
 
 
@@ -872,7 +873,7 @@ function sozlukGorunumleri(db, semalar) {
       DESCEND FROM temp."INDKOL_T"`,
     kullanici: 'INDEX_NAME, TABLE_NAME, COLUMN_NAME, COLUMN_POSITION, COLUMN_LENGTH, CHAR_LENGTH, DESCEND',
   });
-  tabloDegisimGorunumleri(db, g);
+  tabloSozluguGorunumleri(g);
   g('ALL_USERS', 'SELECT NAME AS USERNAME, "USER#" AS USER_ID, CREATED FROM SYS."USER$"');
   g('DBA_USERS', `SELECT NAME AS USERNAME, "USER#" AS USER_ID, ACCOUNT_STATUS, NULL AS LOCK_DATE, NULL AS EXPIRY_DATE,
     'USERS' AS DEFAULT_TABLESPACE, 'TEMP' AS TEMPORARY_TABLESPACE, CREATED, 'DEFAULT' AS PROFILE FROM SYS."USER$"`);
