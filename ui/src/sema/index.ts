@@ -20,3 +20,4 @@ export { TabloOlusturDiyalogu } from './TabloOlusturDiyalogu';
 export { TetikleyiciDiyalogu } from './TetikleyiciDiyalogu';
 export { KolonSecici } from './KolonSecici';
 export type { DiyalogGirdisi } from './diyalogOrtak';
+export { kolonSatirindan, tabloEylemleri } from './tabloEylemleri';
