@@ -412,6 +412,25 @@ function sutunTipi(decl, ipucu, satirlar, i) {
   return 'VARCHAR2';
 }
 
+// The select items of the one inline view a `SELECT * FROM (…)` reads, or null for any other
+// shape (a join, a list of items, a star over a table).
+function icSorguKolonlari(sql) {
+  const t = anlamli(sozcukle(sql));
+  if (!kelimeMi(t[0], 'SELECT') || !opMu(t[1], '*') || !kelimeMi(t[2], 'FROM') || !opMu(t[3], '(') || !kelimeMi(t[4], 'SELECT', 'WITH')) return null;
+  const k = kapanisBul(t, 3);
+  if (k < 0 || !t[k]) return null;
+  let j = k + 1;
+  if (t[j] && (t[j].tur === 'kelime' || t[j].tur === 'tirnakli') && !kelimeMi(t[j], 'WHERE', 'ORDER', 'GROUP', 'FETCH', 'OFFSET', 'UNION', 'MINUS', 'INTERSECT', 'CONNECT', 'START', 'JOIN', 'INNER', 'LEFT', 'RIGHT', 'FULL', 'CROSS', 'NATURAL')) j++;
+  if (t[j] && !kelimeMi(t[j], 'WHERE', 'ORDER', 'FETCH', 'OFFSET') && !opMu(t[j], ';')) return null;
+  try {
+    const ic = cevir(sql.slice(t[4].bas, t[k].bas), { sozluk: SOZLUK });
+    if (!ic.kolonlar || ic.kolonlar.includes(null)) return null;
+    return ic.kolonlar;
+  } catch {
+    return null;
+  }
+}
+
 function yetkiDenetle(o, sql) {
   const t = anlamli(sozcukle(sql));
   for (let i = 0; i + 2 < t.length; i++) {
@@ -455,6 +474,12 @@ async function sorgu(o, sql, bindler, ic, akis = false) {
       const arkada = c.kolonlar.length - 1 - c.kolonlar.lastIndexOf(null);
       for (let k = 1; k <= arkada && sutunlar.length - k >= onde; k++) ipuclari[sutunlar.length - k] = c.kolonlar[c.kolonlar.length - k].ipucu;
     }
+  }
+  // SELECT * FROM (inner query) [alias] [WHERE …]: the columns are the inner query's, and so
+  // are their types (a top-N query wraps its query this way)
+  if (!c.kolonlar || (c.kolonlar.length === 1 && c.kolonlar[0] === null)) {
+    const ic = icSorguKolonlari(sql);
+    if (ic && ic.length === sutunlar.length) ic.forEach((k, i) => { if (k && !ipuclari[i]) ipuclari[i] = k.ipucu; });
   }
   // columns without a declared type are typed by their first value that is not null
   const degerdenTipli = sutunlar.map((s, i) => i).filter((i) => !sutunlar[i].type && (!ipuclari[i] || ipuclari[i] === 'ARITMETIK'));

@@ -143,33 +143,24 @@ void deneme_bekle(std::string_view komut) {
 
 // A synchronous call: its place in the one serial order is taken now, on the thread that
 // delivered it; the arguments are read and the body run when its turn comes.
-// Everything a queued synchronous call keeps, in one allocation: the job itself holds only the
-// pointer, small enough for the job's own storage.
-struct SiraliCagri {
-  const KomutTanimi& t;
-  Yanitlayici yanit;
-  Yuk yuk;
-  std::string etiket;
-  cerceve::Uygulama app;
-};
-
+// A queued synchronous call owns its answer channel: a job dropped unrun (the queue shut down)
+// drops the channel, which answers that the command ended without an answer.
 void sirali_baslat(const KomutTanimi& t, Cagri& cagri) {
-  auto c = std::make_shared<SiraliCagri>(t, std::move(cagri.yanit), std::move(cagri.yuk),
-                                         std::move(cagri.pencere_etiketi), cagri.uygulama);
   const bool arayuzde = t.yer == Yer::Arayuzde;
-  auto app = c->app;
+  auto app = cagri.uygulama;
   app.sirali_is(
-      [c = std::move(c)] {
+      [&t, yanit = std::move(cagri.yanit), yuk = std::move(cagri.yuk), etiket = std::move(cagri.pencere_etiketi),
+       app]() mutable {
         try {
-          auto arg = argumanlari_oku(c->t, c->app, c->yuk);
-          if (!arg) return c->yanit.hata(arg.error());
-          deneme_bekle(c->t.ad);
-          KomutBaglami b{c->app, std::move(c->etiket), std::move(*arg)};
-          govdeyi_calistir(c->t.govde, b, c->yanit);
+          auto arg = argumanlari_oku(t, app, yuk);
+          if (!arg) return yanit.hata(arg.error());
+          deneme_bekle(t.ad);
+          KomutBaglami b{app, std::move(etiket), std::move(*arg)};
+          govdeyi_calistir(t.govde, b, yanit);
         } catch (const std::exception& e) {
-          c->yanit.hata(e.what());
+          yanit.hata(e.what());
         } catch (...) {
-          c->yanit.hata("komut beklenmeyen bir hatayla sonlandı");
+          yanit.hata("komut beklenmeyen bir hatayla sonlandı");
         }
       },
       arayuzde);

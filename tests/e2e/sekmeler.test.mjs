@@ -201,6 +201,22 @@ test('the strip keys move between tabs and the focus follows', async () => {
   await p.bekle('sağa', async () => (await seciliBaslik()) === 'Worksheet 1');
 });
 
+test("the left panel's Worksheets box lists the worksheets, marks the active one and shows the one clicked", async () => {
+  await sayfa().click('[data-kutu="worksheets"] .sp-kutu-ac');
+  await p.bekle('kutu açık', async () => (await hepsi('.sp-worksheet .sp-worksheet-ad')).length > 1);
+  const kutuda = () => hepsi('.sp-worksheet .sp-worksheet-ad');
+  const sekmeAdlari = async () => (await basliklar()).filter((b) => b !== 'Welcome');
+  assert.deepEqual(await kutuda(), await sekmeAdlari());
+  assert.equal(await metin('.sp-worksheet.aktif .sp-worksheet-ad'), await seciliBaslik());
+  const secili = await seciliBaslik();
+  const tiklanan = (await kutuda()).find((a) => a !== secili);
+  await sayfa().evaluate((a) => [...document.querySelectorAll('.sp-worksheet')].find((b) => b.querySelector('.sp-worksheet-ad').textContent === a).click(), tiklanan);
+  await p.bekle('gösterildi', async () => (await seciliBaslik()) === tiklanan);
+  assert.equal(await metin('.sp-worksheet.aktif .sp-worksheet-ad'), tiklanan);
+  await sayfa().screenshot({ path: path.join(CIKTI, 'sekmeler-worksheet-kutusu.png') });
+  await sayfa().click('[data-kutu="worksheets"] .sp-kutu-ac');
+});
+
 test('closing a worksheet whose session holds a transaction asks, and commits on the answer', async () => {
   await (await (await sekme('Worksheet 1')).$('[role="tab"]')).click();
   await baglan(HR);

@@ -157,6 +157,50 @@ describe('main window', () => {
     const sekmeler = () => [...kap.querySelectorAll('[role="tablist"] .sekme-baslik')].map((e) => e.textContent);
     const kayitli = () => JSON.parse(localStorage.getItem('acik-worksheetler') ?? '[]') as { baslik: string; icerik: string; wsId: number }[];
 
+    it('opens the files handed to the program once the tabs exist, again after each event, and says why one was not read', async () => {
+      await ac();
+      expect(komutlar('bekleyen_dosyalari_al')).toHaveLength(1);
+      await yanitla('bekleyen_dosyalari_al', [
+        { yol: '/t/a.sql', ad: 'a.sql', icerik: 'select 1 from dual' },
+        { yol: '/t/b.xlsx', ad: 'b.xlsx', hata: 'not a text file' },
+      ]);
+      expect(sekmeler()).toEqual(['Welcome', 'Worksheet 1', 'a.sql']);
+      expect(kartlar()).toEqual(['b.xlsx: not a text file']);
+      // Nothing more is asked until the back end says files wait again.
+      expect(komutlar('bekleyen_dosyalari_al')).toHaveLength(1);
+      await olayGelsin('bekleyen-dosyalar', null);
+      expect(komutlar('bekleyen_dosyalari_al')).toHaveLength(2);
+      await yanitla('bekleyen_dosyalari_al', [{ yol: '/t/a.sql', ad: 'a.sql', icerik: 'select 1 from dual' }, { yol: '/t/c.sql', ad: 'c.sql', icerik: '' }]);
+      expect(sekmeler()).toEqual(['Welcome', 'Worksheet 1', 'a.sql', 'c.sql']);
+    });
+
+    it("lists the worksheets in the left panel's box, marks the active and the dirty one, and shows the one clicked", async () => {
+      localStorage.setItem(
+        'acik-worksheetler',
+        JSON.stringify([
+          { tur: 'worksheet', baslik: 'orders.sql', icerik: 'select * from orders', wsId: 3, yol: '/t/orders.sql' },
+          { tur: 'worksheet', baslik: 'Worksheet 1', icerik: 'select 1 from dual', wsId: 1 },
+        ]),
+      );
+      await ac();
+      const kutu = () => kap.querySelector('[data-kutu="worksheets"]')!;
+      expect(kutu().querySelector('.sp-worksheetler')).toBeNull();
+      await act(async () => (kutu().querySelector('.sp-kutu-ac') as HTMLButtonElement).click());
+      const satirlar = () => [...kutu().querySelectorAll('.sp-worksheet')].map((e) => [e.querySelector('.sp-worksheet-ad')?.textContent, e.classList.contains('aktif')]);
+      expect(satirlar()).toEqual([
+        ['orders.sql', false],
+        ['Worksheet 1', false],
+      ]);
+      await act(async () => (kutu().querySelectorAll('.sp-worksheet')[1] as HTMLButtonElement).click());
+      expect(satirlar()).toEqual([
+        ['orders.sql', false],
+        ['Worksheet 1', true],
+      ]);
+      expect(kap.querySelector('[role="tab"][aria-selected="true"] .sekme-baslik')?.textContent).toBe('Worksheet 1');
+      // the box stays open across a reload
+      expect(JSON.parse(localStorage.getItem('solpanel-acik-paneller') ?? '[]')).toContain('worksheets');
+    });
+
     it('restores the saved worksheets and writes them back at once on the flush event', async () => {
       localStorage.setItem(
         'acik-worksheetler',

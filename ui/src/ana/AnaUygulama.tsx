@@ -1,8 +1,8 @@
 // The main window: top bar, the code editor, the status bar, notification cards and the update
 // dialogs, and the window's answers to menu actions, shortcuts and back-end events.
 import { useCallback, useEffect, useMemo, useRef, useState } from 'react';
-import { anaPencereyiOneGetir, dosyaAc, ekPencereAc, olcumKaydet, uzunIsIptal, uzunIsler, wsPencereleriKapat } from '../api/komutlar';
-import { cekirdekAl } from '../api/olay';
+import { anaPencereyiOneGetir, bekleyenDosyalariAl, dosyaAc, ekPencereAc, olcumKaydet, uzunIsIptal, uzunIsler, wsPencereleriKapat } from '../api/komutlar';
+import { bekleyenDosyaDinle, cekirdekAl } from '../api/olay';
 import { istekleriYanitla } from '../api/pencereArasi';
 import { useOlay } from '../api/useOlay';
 import { arkaUcAyarlariniIzle } from '../ayarlar/arkaUc';
@@ -49,7 +49,7 @@ import { bostaMesaji } from '../worksheet/bostaDenetci';
 import { bostaDenetcisi, islemDurumuKesin } from '../worksheet/ortam';
 import { useMenuMaddeleri, useWsBaglami } from '../worksheet/useMenuMaddeleri';
 import { useDepo } from '../ortak/depo';
-import { SekmeAlani, sekmeYoneticisi } from '../sekmeler';
+import { SekmeAlani, sekmeYoneticisi, WorksheetKutusu } from '../sekmeler';
 
 /** The idle checker's closed sessions go to the message list; returns what stops that. */
 function bostaBildirimi(): () => void {
@@ -263,6 +263,19 @@ export function AnaUygulama({ tema, guncelleyici }: AnaUygulamaOzellikleri) {
   useEffect(() => {
     sekmeler.baslat(ayarlar().oturumGeriYukle);
     void wsPencereleriKapat().catch(() => undefined);
+    // Files handed to the program wait in the back end until the tabs exist: taken once the
+    // event is heard (so none that arrives meanwhile is missed) and again after every event.
+    const bekleyenleriAc = () =>
+      void bekleyenDosyalariAl().then(
+        (liste) => {
+          const acilan = liste.filter((f) => f.hata === undefined);
+          for (const f of liste) if (f.hata !== undefined) mesajEkle(`${f.ad}: ${f.hata}`, 'hata');
+          if (acilan.length > 0) sekmeler.dosyalariAc(acilan.map((f) => ({ yol: f.yol, ad: f.ad, icerik: f.icerik ?? '' })));
+        },
+        () => undefined,
+      );
+    const bekleyenler = bekleyenDosyaDinle(bekleyenleriAc);
+    void bekleyenler.hazir.then(bekleyenleriAc);
     const bosalt = () => sekmeler.kayitBosalt();
     const gizlenince = () => document.visibilityState === 'hidden' && bosalt();
     document.addEventListener('visibilitychange', gizlenince);
@@ -278,6 +291,7 @@ export function AnaUygulama({ tema, guncelleyici }: AnaUygulamaOzellikleri) {
       window.removeEventListener('pagehide', bosalt);
       window.removeEventListener('beforeunload', bosalt);
       for (const b of birakmalar) b();
+      bekleyenler();
       bosalt();
     };
   }, [sekmeler]);
@@ -423,7 +437,7 @@ export function AnaUygulama({ tema, guncelleyici }: AnaUygulamaOzellikleri) {
       </header>
       <ProdSerit baglanti={gosterilen} tanimlar={baglanti.tanimlar} commit={() => aktifWorksheet()?.commit()} rollback={() => aktifWorksheet()?.rollback()} />
       <div className="ana-govde">
-        <SolPanel cagrilar={solPanelCagrilari} />
+        <SolPanel cagrilar={solPanelCagrilari} worksheetler={<WorksheetKutusu yonetici={sekmeler} />} />
         <main className="ana-gorunum">
           <SekmeAlani yonetici={sekmeler} tema={tema.koyu ? 'koyu' : 'acik'} baglantilar={baglanti} Editor={EditorYeri} onImlec={imlecBildir} baglan={baglan} />
           <AltPanel gorunur={altPanel} goster={altPaneliGoster} />

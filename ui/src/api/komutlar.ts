@@ -132,6 +132,10 @@ async function katalogdaTazele(baglanti: string, sql: string, kullanici: string)
 
 /** The file the user picked (null when cancelled). */
 export const dosyaAc = () => komut<'dosya_ac', { yol: string; ad?: string; icerik: string } | null>('dosya_ac');
+/** A file handed to the program (command line, a second start, a drop): read, or why not. */
+export type BekleyenDosya = { yol: string; ad: string; icerik: string; hata?: undefined } | { yol: string; ad: string; hata: string; icerik?: undefined };
+/** Empties the back end's list of files waiting to be opened and reads them. */
+export const bekleyenDosyalariAl = () => komut<'bekleyen_dosyalari_al', BekleyenDosya[]>('bekleyen_dosyalari_al');
 /** Saves to `yol`, or asks where when it is null; the path written, or null when cancelled. */
 export const dosyaKaydet = (icerik: string, yol: string | null = null, onerilenAd: string | null = null) =>
   komut<'dosya_kaydet', string | { yol: string } | null>('dosya_kaydet', { icerik, yol, onerilenAd });

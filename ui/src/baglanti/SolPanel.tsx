@@ -1,6 +1,6 @@
 // The main window's left panel: boxes by id, in the stored order, each open or folded, and its
 // width; this version has the connection box.
-import { useEffect, useMemo, useRef, useState, type MouseEvent } from 'react';
+import { useEffect, useMemo, useRef, useState, type MouseEvent, type ReactNode } from 'react';
 import { sayfaOlayiDinle } from '../cerceve/sayfaOlayi';
 import { cevir } from '../dil/cevir';
 import { BOYUTLAR, useKayitliBoyut } from '../ortak/boyut';
@@ -21,7 +21,7 @@ import { useBaglantiDurumu } from './useBaglantilar';
 import './baglanti.css';
 
 export const ACIK_PANELLER_ANAHTARI = 'solpanel-acik-paneller';
-const KUTULAR = ['baglantilar', 'son', 'favori', 'isler'] as const;
+const KUTULAR = ['baglantilar', 'son', 'favori', 'worksheets', 'isler'] as const;
 // the long-operations box polls while open: it opens when a job is handed over
 const ILK_ACIKLAR = ['baglantilar', 'son', 'favori'];
 const SATIR_YUKSEKLIGI = 24;
@@ -52,7 +52,8 @@ type Menu =
 /** The main window's callbacks for the object trees and the Recent and Favorites boxes. */
 export type SolPanelCagrilari = AgacGeriCagrilari & ListeCagrilari;
 
-export function SolPanel({ cagrilar = {} }: { cagrilar?: SolPanelCagrilari }) {
+/** `worksheetler`: the content of the Worksheets box, which the tab area owns. */
+export function SolPanel({ cagrilar = {}, worksheetler }: { cagrilar?: SolPanelCagrilari; worksheetler?: ReactNode }) {
   const [genislik, genislikAyarla] = useKayitliBoyut('solpanel', BOYUTLAR.solpanel);
   const [acik, acikAyarla] = useState(acikPanelleriOku);
   const kutuAcik = acik.includes('baglantilar');
@@ -98,6 +99,16 @@ export function SolPanel({ cagrilar = {} }: { cagrilar?: SolPanelCagrilari }) {
             {acik.includes(id) && <ListePaneli tur={id} acikPaneller={acik} sor={onaySor} {...cagrilar} />}
           </section>
         ))}
+        {worksheetler !== undefined && (
+          <section className="sp-kutu" data-kutu="worksheets">
+            <h2 className="sp-kutu-baslik">
+              <button type="button" className="sp-kutu-ac" aria-expanded={acik.includes('worksheets')} onClick={() => degistir('worksheets')}>
+                {acik.includes('worksheets') ? '▾' : '▸'} {cevir('solpanel.worksheetler')}
+              </button>
+            </h2>
+            {acik.includes('worksheets') && worksheetler}
+          </section>
+        )}
         <section className="sp-kutu" data-kutu="isler">
           <h2 className="sp-kutu-baslik">
             <button type="button" className="sp-kutu-ac" aria-expanded={acik.includes('isler')} onClick={() => degistir('isler')}>

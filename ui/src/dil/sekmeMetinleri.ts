@@ -4,6 +4,10 @@ import type { MesajCifti } from './tipler';
 
 export const SEKME_METINLERI: Record<string, MesajCifti> = {
   'sekme.tablist': ['Open tabs', 'Açık sekmeler'],
+  'solpanel.worksheetler': ['Worksheets', "Worksheet'ler"],
+  'solpanel.worksheet-yok': ['No worksheet is open.', 'Açık worksheet yok.'],
+  'solpanel.worksheet-kirli': ['unsaved changes', 'kaydedilmemiş değişiklik'],
+  'solpanel.worksheet-ayrik': ['(own window)', '(ayrı pencerede)'],
   'sekme.hosgeldin': ['Welcome', 'Hoş geldin'],
   'sekme.hosgeldin-metin': ['Open a worksheet with the + button or Ctrl+T.', '+ düğmesi ya da Ctrl+T ile bir worksheet açın.'],
   'sekme.kapat': ['Close', 'Kapat'],
