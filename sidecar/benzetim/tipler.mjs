@@ -36,3 +36,13 @@ export function tipAdi(decl) {
   if (t.ad.startsWith('TIMESTAMP')) return t.ad.replace(/^TIMESTAMP/, `TIMESTAMP(${t.kesir})`);
   return t.ad;
 }
+
+// DATA_LENGTH: bytes. The simulated database is AL32UTF8 (up to 4 bytes a character) with the
+// national character set AL16UTF16 (2 bytes), so a length in characters becomes bytes, capped
+// at the type's byte limit (MAX_STRING_SIZE = STANDARD).
+export function veriUzunlugu(t) {
+  if (!t || t.uzunluk === null || t.uzunluk === undefined) return null;
+  if (!/CHAR/.test(t.ad) || !t.karakter) return t.uzunluk;
+  const tavan = t.ad.endsWith('VARCHAR2') ? 4000 : 2000;
+  return Math.min(t.uzunluk * (t.ad.startsWith('N') ? 2 : 4), tavan);
+}

@@ -11,7 +11,6 @@ import { tipCoz } from './tipler.mjs';
 import { tarihCoz, tarihOku, tarihMetni } from './bicim.mjs';
 import { SOZLUK, nesneEkle, kisitIndeksleriniKaydet } from './sunucu.mjs';
 import { blokYurut } from './plsql.mjs';
-import { arizalar } from './arizalar.mjs';
 import { kilitAl, kilitleriBirak, kilitYan, satirSorgusu, kayitNoktasi, kayitNoktasinaDon } from './kilit.mjs';
 import { ondalikOku, yuvarla, saklanabilirSayi } from './ondalik.mjs';
 import { diziSecenekleri, diziOlustur } from './dizi.mjs';
@@ -24,6 +23,7 @@ import { yazarak } from './anahtar_kilidi.mjs';
 import { yerlesikIslevMi, yerlesikSabitMi } from './yerlesik.mjs';
 import { lobKarsilastirmasi } from './lob_kosulu.mjs';
 import { aciklaPlan } from './plan.mjs';
+import { alterDerle, birimiDerle, derlemeAlteriMi, kaynakDegisti, plsqlAyarla } from './derleme.mjs';
 import { imlecAc } from './imlec.mjs';
 import { triggerKaydet, tabloIzleriniSil, tabloIzleriniTasi, nesneYetkisi } from './tablo_sozlugu.mjs';
 
@@ -185,6 +185,9 @@ export function sqliteHatasi(e, sql, o, ipucu = {}) {
     return oraHatasi(b > a ? 913 : 947);
   }
   if ((r = /^near "([^"]*)": syntax error/.exec(m))) {
+    // a function of a supplied package called in SQL (DBMS_LOB.GETLENGTH(c)): Oracle runs it,
+    // the simulation cannot
+    if (/\b(?:DBMS|UTL)_\w+\s*\.\s*\w+\s*\(/i.test(sql.replace(/'(?:[^']|'')*'/g, "''").replace(/"[^"]*"/g, '""'))) return oraHatasi(3001);
     const konum = r[1] ? yer(r[1]) : sql.length;
     return oraHatasi(konum === 0 && r[1] ? 900 : 933, { offset: konum });
   }
@@ -855,16 +858,33 @@ async function olustur(o, sql, t, sinyal) {
     semaVar(o, sema, t[i + 1].bas);
     kendiSemasiMi(o, sema);
     await ortukCommit(o);
-    let sqlite;
     if (kelimeMi(t[son], 'AS')) {
-      const c = cevir(sql.slice(t[son + 1].bas), { sozluk: SOZLUK });
-      sqlite = `CREATE TABLE "${sema}"."${ad}" AS ${c.sqlite}`;
+      // The new columns take the types the query reports (SQLite's own CREATE TABLE … AS would
+      // keep only affinities: NUMBER(8,2) would become NUMBER, VARCHAR2(20) VARCHAR2(2000)).
+      const secim = sql.slice(t[son + 1].bas);
+      const r = await sorgu(o, secim, new Map(), true, true);
+      r.akis?.kapat();
+      const c = cevir(secim, { sozluk: SOZLUK });
+      // a text literal's CHAR or NCHAR is as long as the literal
+      const tipi = (k, i) => {
+        if (k.tip !== 'CHAR' && k.tip !== 'NCHAR') return k.tip;
+        const n = Math.max(1, ...r.satirlar.map((x) => (typeof x[i] === 'string' ? [...x[i]].length : 0)));
+        return k.tip === 'NCHAR' ? `NCHAR(${n})` : `CHAR(${n})`;
+      };
+      const tanim = r.kolonlar.map((k, i) => `"${k.ad.replace(/"/g, '""')}" ${tipi(k, i)}`).join(', ');
+      await dogrudan(o, `CREATE TABLE "${sema}"."${ad}" (${tanim})`, sql, sinyal);
+      try {
+        await dogrudan(o, `INSERT INTO "${sema}"."${ad}" ${c.sqlite}`, sql, sinyal);
+      } catch (e) {
+        // a failed CREATE TABLE … AS leaves no table behind
+        await dogrudan(o, `DROP TABLE "${sema}"."${ad}"`, sql, sinyal).catch(() => {});
+        throw e;
+      }
     } else {
       if (!opMu(t[son], '(')) throw oraHatasi(905);
       const k = kapanisBul(t, son);
-      sqlite = `CREATE TABLE "${sema}"."${ad}" (${kolonTanimlari(t.slice(son + 1, k), sema)})`;
+      await dogrudan(o, `CREATE TABLE "${sema}"."${ad}" (${kolonTanimlari(t.slice(son + 1, k), sema)})`, sql, sinyal);
     }
-    await dogrudan(o, sqlite, sql, sinyal);
     nesneEkle(o.ornek.sys, { sahip: sema, ad, tur: 'TABLE' });
     const yeni = o.db.prepare(`SELECT sql FROM "${sema}".sqlite_master WHERE type = 'table' AND name = ?`).get(ad);
     kisitIndeksleriniKaydet(o.ornek.sys, sema, ad, yeni?.sql);
@@ -928,21 +948,14 @@ async function olustur(o, sql, t, sinyal) {
     if (var_ && !yenile) throw oraHatasi(955);
     const kaynak = sql.slice(t[i].bas).replace(/\s*\/\s*$/, '');
     const satirlar = kaynak.split('\n');
-    const kural = arizalar('derleme').find((k) => String(k.nesne).toUpperCase() === `${sema}.${ad}`);
     sys.prepare('DELETE FROM "SOURCE$" WHERE OWNER = ? AND NAME = ? AND TYPE = ?').run(sema, ad, nesneTuru);
-    sys.prepare('DELETE FROM "ERROR$" WHERE OWNER = ? AND NAME = ? AND TYPE = ?').run(sema, ad, nesneTuru);
     const ekle = sys.prepare('INSERT INTO "SOURCE$" VALUES (?, ?, ?, ?, ?)');
     satirlar.forEach((s, n) => ekle.run(sema, ad, nesneTuru, n + 1, n + 1 < satirlar.length ? s + '\n' : s));
-    if (kural) {
-      const h = sys.prepare('INSERT INTO "ERROR$" VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?)');
-      (kural.hatalar ?? []).forEach((e, n) => {
-        const num = Number(/^PLS-(\d+)/.exec(e.metin ?? '')?.[1] ?? 0);
-        h.run(sema, ad, nesneTuru, n + 1, e.satir ?? 1, e.sutun ?? 1, e.metin ?? '', e.uyari ? 'WARNING' : 'ERROR', num);
-      });
-    }
-    nesneEkle(sys, { sahip: sema, ad, tur: nesneTuru, durum: kural ? 'INVALID' : 'VALID' });
+    kaynakDegisti(sys, sema, ad, nesneTuru);
+    const karar = birimiDerle(o, sys, { sema, ad, tur: nesneTuru });
+    nesneEkle(sys, { sahip: sema, ad, tur: nesneTuru, durum: karar.gecersiz ? 'INVALID' : 'VALID' });
     if (nesneTuru === 'TRIGGER') triggerKaydet(sys, sema, ad, t, j, o.sema);
-    return { tur: 'ddl', derlemeHatasi: Boolean(kural) };
+    return { tur: 'ddl', derlemeHatasi: karar.satirVar || karar.gecersiz, derlemeIstisna: karar.istisna };
   }
   if (tur === 'SYNONYM' || (tur === 'PUBLIC' && kelimeMi(t[i + 1], 'SYNONYM'))) {
     await ortukCommit(o);
@@ -1075,6 +1088,7 @@ function alterSession(o, t) {
       o.db.close();
       o.baglan();
     }
+    else if (plsqlAyarla(o, ad, deger)) { /* stamped on the units this session compiles */ }
     else if (SABIT_NLS[ad] !== undefined) {
       // the simulation answers in one language, territory and sort order only: another
       // setting would change answers it cannot follow
@@ -1298,11 +1312,9 @@ async function digerleri(o, sql, binds, { sinyal } = {}) {
         return { tur: 'ddl' };
       }
     }
-    if (KOD_TURLERI.includes(k1) || k1 === 'VIEW') {
-      const { sema, ad } = nesneAdi(t, 2, o);
-      const r = o.ornek.sys.prepare('SELECT OBJECT_TYPE, STATUS FROM "NESNE$" WHERE OWNER = ? AND OBJECT_NAME = ? AND OBJECT_TYPE LIKE ?').get(sema, ad, `${k1}%`);
-      if (!r) throw oraHatasi(4043, { args: [ad] });
-      return { tur: 'ddl', derlemeHatasi: r.STATUS !== 'VALID' };
+    if (derlemeAlteriMi(k1)) {
+      await ortukCommit(o);
+      return alterDerle(o, t, { nesneAdi, yetki: kendiSemasiMi, nesneYenile: nesneEkle });
     }
     throw oraHatasi(3001);
   }

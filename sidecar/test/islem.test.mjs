@@ -40,7 +40,7 @@ test('DDL commits the open transaction, as Oracle does', async () => {
   const k = await s.sorgu('HR', "SELECT column_name, data_type, data_length, char_used FROM user_tab_columns WHERE table_name = 'NOTLAR' ORDER BY column_id");
   assert.deepEqual(k.satirlar, [
     { COLUMN_NAME: 'ID', DATA_TYPE: 'NUMBER', DATA_LENGTH: 22, CHAR_USED: null },
-    { COLUMN_NAME: 'METIN', DATA_TYPE: 'VARCHAR2', DATA_LENGTH: 20, CHAR_USED: 'C' },
+    { COLUMN_NAME: 'METIN', DATA_TYPE: 'VARCHAR2', DATA_LENGTH: 80, CHAR_USED: 'C' },
   ]);
 });
 

@@ -26,7 +26,7 @@ IsHavuzu::~IsHavuzu() {
   bitti_.wait(k, [this] { return canli_ == 0; });
 }
 
-void IsHavuzu::gonder(std::function<void()> is) {
+void IsHavuzu::gonder(std::move_only_function<void()> is) {
   std::lock_guard k(kilit_);
   kuyruk_.push_back(std::move(is));
   if (bosta_ > 0) {

@@ -22,7 +22,7 @@ class IsHavuzu {
 
   // An exception that escapes a job is swallowed: a job owns its own failure reporting.
   // Throws std::system_error when no thread can run the job.
-  void gonder(std::function<void()> is);
+  void gonder(std::move_only_function<void()> is);
 
   // Whether the calling thread is one of this pool's: such a thread cannot end the pool that
   // runs it, so its owner must not be destroyed from there.
@@ -34,7 +34,7 @@ class IsHavuzu {
   std::mutex kilit_;
   std::condition_variable kosul_;
   std::condition_variable bitti_;
-  std::deque<std::function<void()>> kuyruk_;
+  std::deque<std::move_only_function<void()>> kuyruk_;
   std::vector<std::thread> is_parcaciklari_;
   std::size_t bosta_ = 0;
   std::size_t canli_ = 0;

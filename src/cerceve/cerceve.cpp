@@ -57,7 +57,7 @@ struct Yanitlayici::Durum {
     if (gonder) gonder(basarili, std::move(govde));
   }
   ~Durum() {
-    if (!yanitlandi.load()) yanitla(false, Json(std::string(YANITSIZ)).dump());
+    if (!yanitlandi.load() && gonder) yanitla(false, Json(std::string(YANITSIZ)).dump());
   }
 };
 

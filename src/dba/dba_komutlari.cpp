@@ -19,7 +19,6 @@ constexpr ArgTanimi a_dba_audit[] = {{"baglanti", ArgTuru::Metin}, {"arama", Arg
 constexpr ArgTanimi a_dba_awr_rapor[] = {{"baglanti", ArgTuru::Metin}, {"baslangicSnap", ArgTuru::I64}, {"bitisSnap", ArgTuru::I64}, {"bicim", ArgTuru::SecimliMetin}};
 constexpr ArgTanimi a_dba_awr_snapshotlar[] = {{"baglanti", ArgTuru::Metin}};
 constexpr ArgTanimi a_dba_bagimlilik[] = {{"baglanti", ArgTuru::Metin}, {"owner", ArgTuru::Metin}, {"ad", ArgTuru::Metin}};
-constexpr ArgTanimi a_dba_eylem[] = {{"baglanti", ArgTuru::Metin}, {"sql", ArgTuru::Metin}};
 constexpr ArgTanimi a_dba_geri_getir[] = {{"baglanti", ArgTuru::Metin}, {"owner", ArgTuru::Metin}, {"obje", ArgTuru::Metin}, {"bin", ArgTuru::SecimliMetin}, {"yeniAd", ArgTuru::SecimliMetin}};
 constexpr ArgTanimi a_dba_job_calismalari[] = {{"baglanti", ArgTuru::Metin}, {"owner", ArgTuru::Metin}, {"job", ArgTuru::Metin}};
 constexpr ArgTanimi a_dba_job_degistir[] = {{"baglanti", ArgTuru::Metin}, {"owner", ArgTuru::Metin}, {"job", ArgTuru::Metin}, {"etkin", ArgTuru::Bool}};
@@ -55,7 +54,6 @@ constexpr KomutTanimi SATIRLAR[] = {
        const auto owner = b.arg.metin("owner");
        return deger(dba::dba_bagimlilik(b.app, b.app.durum<sidecar::SidecarDurum>(), baglanti, owner, b.arg.metin("ad")));
      }},
-    {"dba_eylem", Kip::Asenkron, a_dba_eylem, Enjekte::Uygulama, "text"},
     {"dba_geri_getir", Kip::Asenkron, a_dba_geri_getir, Enjekte::Uygulama, "text"},
     {"dba_job_calismalari", Kip::Asenkron, a_dba_job_calismalari, Enjekte::Uygulama, "JSON value"},
     {"dba_job_degistir", Kip::Asenkron, a_dba_job_degistir, Enjekte::Uygulama, "text"},

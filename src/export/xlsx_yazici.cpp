@@ -6,9 +6,13 @@
 #include <array>
 #include <cerrno>
 #include <charconv>
+#include <condition_variable>
 #include <cstdio>
 #include <cstring>
+#include <mutex>
+#include <optional>
 #include <system_error>
+#include <thread>
 
 #include "export/zip.hpp"
 #include "kabuk/dosya.hpp"
@@ -74,14 +78,80 @@ struct XlsxYazici {
   std::uint64_t sikistirilmamis = 0;
   std::uint32_t crc = zip::CRC_BASLANGIC;
   std::uint64_t satir = 1;
-  std::string parti;  // the batch being built, kept for its capacity
+  std::string parti;  // the piece being built, kept for its capacity
+
+  // Deflating is half the work: a second thread compresses one piece of a batch while the next
+  // piece is being built. Each call still waits for its last piece, so its result (and any
+  // write error) is the batch's own.
+  std::mutex m;
+  std::condition_variable cv;
+  std::string teslim;           // the piece the compressor holds
+  bool teslim_var = false;      // it is still working on it
+  bool dur = false;
+  std::optional<std::string> arka_hata;
+  std::optional<std::jthread> sikistirici;
 
   XlsxYazici() = default;
   XlsxYazici(const XlsxYazici&) = delete;
   XlsxYazici& operator=(const XlsxYazici&) = delete;
   ~XlsxYazici() { kapat(); }
 
+  void sikistiriciyi_durdur() noexcept {
+    if (!sikistirici) return;
+    {
+      std::lock_guard l(m);
+      dur = true;
+    }
+    cv.notify_all();
+    sikistirici.reset();  // joins
+  }
+
+  void sikistirici_dongusu() {
+    std::unique_lock l(m);
+    while (true) {
+      cv.wait(l, [&] { return teslim_var || dur; });
+      if (!teslim_var) return;
+      l.unlock();
+      auto r = sikistir_parcali(teslim);
+      l.lock();
+      if (!r && !arka_hata) arka_hata = std::move(r.error());
+      teslim_var = false;
+      cv.notify_all();
+    }
+  }
+
+  // Hands the built piece to the compressor once it has finished the one before; without the
+  // thread (it could not be started) the piece is compressed here.
+  Sonuc<void> parcayi_ver() {
+    if (!sikistirici) {
+      try {
+        sikistirici.emplace([this] { sikistirici_dongusu(); });
+      } catch (const std::system_error&) {
+        sikistirici.reset();
+      }
+    }
+    if (!sikistirici) return sikistir_parcali(parti);
+    std::unique_lock l(m);
+    cv.wait(l, [&] { return !teslim_var; });
+    if (arka_hata) return hata(*arka_hata);
+    std::swap(teslim, parti);
+    teslim_var = true;
+    l.unlock();
+    cv.notify_all();
+    return {};
+  }
+
+  // Waits until every handed piece is compressed and written; the first failure among them.
+  Sonuc<void> parcalari_bekle() {
+    if (!sikistirici) return {};
+    std::unique_lock l(m);
+    cv.wait(l, [&] { return !teslim_var; });
+    if (arka_hata) return hata(*arka_hata);
+    return {};
+  }
+
   void kapat() noexcept {
+    sikistiriciyi_durdur();
     if (z_acik) deflateEnd(&z);
     z_acik = false;
     if (dosya) std::fclose(dosya);
@@ -310,6 +380,7 @@ Sonuc<std::uint64_t> xlsx_satir_yaz(XlsxYazici& y, std::span<const nlohmann::jso
   std::string metin_tutucu;
   std::string duzeltilmis;
   char no[24];
+  char sayi_tamponu[24];
   const auto yaz_satir = [&](const nlohmann::json& satir) {
     ++y.satir;
     const auto [son, _] = std::to_chars(no, no + sizeof no, y.satir);
@@ -348,6 +419,14 @@ Sonuc<std::uint64_t> xlsx_satir_yaz(XlsxYazici& y, std::span<const nlohmann::jso
           metin_tutucu = "[BLOB, " + std::to_string(boyut) + " bayt]";
           hucre_yaz(c, y.harfler[p], satir_no, metin_tutucu, false);
           continue;
+        } else if (d.is_number_integer()) {
+          // Whole numbers are most of the numeric cells: written without a string per cell.
+          const auto [son_s, _e] = d.is_number_unsigned()
+                                       ? std::to_chars(sayi_tamponu, sayi_tamponu + sizeof sayi_tamponu,
+                                                       d.get<std::uint64_t>())
+                                       : std::to_chars(sayi_tamponu, sayi_tamponu + sizeof sayi_tamponu,
+                                                       d.get<std::int64_t>());
+          metin = std::string_view(sayi_tamponu, static_cast<std::size_t>(son_s - sayi_tamponu));
         } else {
           metin_tutucu = d.dump();
           metin = metin_tutucu;
@@ -372,13 +451,28 @@ Sonuc<std::uint64_t> xlsx_satir_yaz(XlsxYazici& y, std::span<const nlohmann::jso
     }
     c.append("</row>");
   };
-  for (const auto& s : satirlar) yaz_satir(s);
-  if (auto r = y.sikistir_parcali(c); !r) return hata(r.error());
-  if (c.capacity() > (16u << 20)) std::string().swap(c);  // do not keep a huge batch's memory
+  constexpr std::size_t PARCA_BAYT = 256 * 1024;
+  for (const auto& s : satirlar) {
+    yaz_satir(s);
+    if (c.size() >= PARCA_BAYT) {
+      if (auto r = y.parcayi_ver(); !r) return hata(r.error());
+      c.clear();
+    }
+  }
+  if (!c.empty()) {
+    if (auto r = y.parcayi_ver(); !r) return hata(r.error());
+    c.clear();
+  }
+  if (auto r = y.parcalari_bekle(); !r) return hata(r.error());
+  // Do not keep a huge row's memory in either piece.
+  if (c.capacity() > (16u << 20)) std::string().swap(c);
+  if (y.teslim.capacity() > (16u << 20)) std::string().swap(y.teslim);
   return y.satir - 1;
 }
 
 Sonuc<XlsxSonucu> xlsx_yazici_bitir(XlsxYaziciPtr y) {
+  if (auto r = y->parcalari_bekle(); !r) return hata(r.error());
+  y->sikistiriciyi_durdur();
   if (auto r = y->sikistir(SON, Z_FINISH); !r) return hata(r.error());
   const std::uint64_t sikistirilmis = y->z.total_out;
   y->ofset += sikistirilmis;

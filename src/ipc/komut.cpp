@@ -117,8 +117,7 @@ void asenkron_baslat(const KomutTanimi& t, KomutGovdesi govde, Cagri& cagri) {
   auto is = [&t, govde, gy, yuk = std::move(cagri.yuk), etiket = std::move(cagri.pencere_etiketi), app]() mutable {
     // Arguments are read inside the task, as the UI's contract says: nothing of the call is read
     // on the GUI thread.
-    Cagri okunan{std::string(t.ad), std::move(yuk), etiket, app, Yanitlayici(nullptr)};
-    auto arg = argumanlari_oku(t, okunan);
+    auto arg = argumanlari_oku(t, app, yuk);
     if (!arg) return gy->yanit.hata(arg.error());
     KomutBaglami b{app, std::move(etiket), std::move(*arg)};
     try {
@@ -144,24 +143,27 @@ void deneme_bekle(std::string_view komut) {
 
 // A synchronous call: its place in the one serial order is taken now, on the thread that
 // delivered it; the arguments are read and the body run when its turn comes.
+// A queued synchronous call owns its answer channel: a job dropped unrun (the queue shut down)
+// drops the channel, which answers that the command ended without an answer.
 void sirali_baslat(const KomutTanimi& t, Cagri& cagri) {
-  auto yanit = std::make_shared<Yanitlayici>(std::move(cagri.yanit));
+  const bool arayuzde = t.yer == Yer::Arayuzde;
   auto app = cagri.uygulama;
-  auto is = [&t, yanit, yuk = std::move(cagri.yuk), etiket = std::move(cagri.pencere_etiketi), app]() mutable {
-    try {
-      Cagri okunan{std::string(t.ad), std::move(yuk), etiket, app, Yanitlayici(nullptr)};
-      auto arg = argumanlari_oku(t, okunan);
-      if (!arg) return yanit->hata(arg.error());
-      deneme_bekle(t.ad);
-      KomutBaglami b{app, std::move(etiket), std::move(*arg)};
-      govdeyi_calistir(t.govde, b, *yanit);
-    } catch (const std::exception& e) {
-      yanit->hata(e.what());
-    } catch (...) {
-      yanit->hata("komut beklenmeyen bir hatayla sonlandı");
-    }
-  };
-  app.sirali_is(std::move(is), t.yer == Yer::Arayuzde);
+  app.sirali_is(
+      [&t, yanit = std::move(cagri.yanit), yuk = std::move(cagri.yuk), etiket = std::move(cagri.pencere_etiketi),
+       app]() mutable {
+        try {
+          auto arg = argumanlari_oku(t, app, yuk);
+          if (!arg) return yanit.hata(arg.error());
+          deneme_bekle(t.ad);
+          KomutBaglami b{app, std::move(etiket), std::move(*arg)};
+          govdeyi_calistir(t.govde, b, yanit);
+        } catch (const std::exception& e) {
+          yanit.hata(e.what());
+        } catch (...) {
+          yanit.hata("komut beklenmeyen bir hatayla sonlandı");
+        }
+      },
+      arayuzde);
 }
 
 }  // namespace
@@ -173,11 +175,16 @@ ArgDegeri& Argumanlar::bul(std::string_view anahtar) {
 }
 
 Sonuc<Argumanlar> argumanlari_oku(const KomutTanimi& tanim, const Cagri& cagri) {
-  if (auto e = enjekteleri_denetle(tanim, cagri.uygulama); !e) return hata(e.error());
+  return argumanlari_oku(tanim, cagri.uygulama, cagri.yuk);
+}
+
+Sonuc<Argumanlar> argumanlari_oku(const KomutTanimi& tanim, const cerceve::Uygulama& app,
+                                  const std::variant<Json, std::string>& yuk) {
+  if (auto e = enjekteleri_denetle(tanim, app); !e) return hata(e.error());
   Argumanlar a;
   a.ayir(tanim.argumanlar.size());
   for (const auto& at : tanim.argumanlar) {
-    auto d = arg_oku(at, tanim.ad, cagri.yuk);
+    auto d = arg_oku(at, tanim.ad, yuk);
     if (!d) return hata(std::move(d.error()));
     a.ekle(at.anahtar, std::move(*d));
   }

@@ -114,6 +114,9 @@ struct KomutBaglami {
 // Reads every argument of the command from the call in the row's order; the first that fails
 // gives the rejection text.
 Sonuc<Argumanlar> argumanlari_oku(const KomutTanimi& tanim, const cerceve::Cagri& cagri);
+// The same from the call's parts, for a call whose answer channel has already moved on.
+Sonuc<Argumanlar> argumanlari_oku(const KomutTanimi& tanim, const cerceve::Uygulama& app,
+                                  const std::variant<Json, std::string>& yuk);
 
 // Dispatches one call over the merged rows: false for a name that is unknown or has no body yet.
 bool komut_isle(cerceve::Cagri& cagri, const KomutKumesi& komutlar);

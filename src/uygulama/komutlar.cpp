@@ -2,6 +2,7 @@
 
 #include "dba/dba_komutlari.hpp"
 #include "debug/debug_komutlari.hpp"
+#include "derle/derle_komutlari.hpp"
 #include "eklentiler/eklentiler_komutlari.hpp"
 #include "export/export_komutlari.hpp"
 #include "git/git_komutlari.hpp"
@@ -13,6 +14,7 @@
 #include "nesne/nesne_komutlari.hpp"
 #include "oracle/oracle_komutlari.hpp"
 #include "performans/performans_komutlari.hpp"
+#include "sema/sema_komutlari.hpp"
 #include "worksheet/worksheet_komutlari.hpp"
 
 namespace tessaravondel_lib {
@@ -23,6 +25,7 @@ const ipc::KomutKumesi& uygulama_komutlari() {
       nesne_komutlari(),   debug_komutlari(),   performans_komutlari(), dba_komutlari(),
       izleme_komutlari(),  export_komutlari(),  git_komutlari(),        eklentiler_komutlari(),
       hata_raporu_komutlari(),
+      sema_komutlari(),    derle_komutlari(),
   };
   return k;
 }

@@ -15,6 +15,7 @@ import { CIKTI, baglantilariEkle, kosullariKabulEt, programiBaslat } from './des
 let p;
 let ev;
 let yanitlar;
+let ariza;
 const AD = `AKTARMA-${process.pid}`;
 const OKUYUCU = path.resolve('../export/xlsx_oku.py');
 
@@ -22,6 +23,10 @@ const sayfa = () => p.sayfa;
 const metin = (secici) => sayfa().evaluate((s) => document.querySelector(s)?.textContent ?? null, secici);
 const mesajlar = () => sayfa().evaluate(() => [...document.querySelectorAll('.alt-mesaj .alt-metin')].map((e) => e.textContent));
 const cevaplar = (liste) => fs.writeFileSync(yanitlar, JSON.stringify(liste));
+const kurallar = (k) => {
+  fs.writeFileSync(`${ariza}.yeni`, JSON.stringify({ kurallar: k }));
+  fs.renameSync(`${ariza}.yeni`, ariza);
+};
 const cevaplarBitti = () => JSON.parse(fs.readFileSync(yanitlar, 'utf8')).length === 0;
 const openpyxl = (dosya) => JSON.parse(execFileSync('/usr/bin/python3', [OKUYUCU, dosya], { encoding: 'utf8' }));
 const g = (s) => `.worksheet .sonuc-izgarasi ${s}`;
@@ -59,10 +64,12 @@ async function aktarMenusu(oge) {
 before(async () => {
   ev = fs.mkdtempSync(path.join(os.tmpdir(), 'tsvdl-e2e-ev-'));
   yanitlar = path.join(ev, 'diyaloglar.json');
+  ariza = path.join(ev, 'ariza.json');
   cevaplar([]);
+  kurallar([]);
   p = await programiBaslat({
     ev,
-    ortamEk: { NODE_OPTIONS: '--conditions=benzetim', TSVDL_BENZETIM_DIZIN: path.join(ev, 'db'), TSVDL_TEST_DIYALOGLARI: yanitlar },
+    ortamEk: { NODE_OPTIONS: '--conditions=benzetim', TSVDL_BENZETIM_DIZIN: path.join(ev, 'db'), TSVDL_TEST_DIYALOGLARI: yanitlar, TSVDL_BENZETIM_ARIZA: ariza },
   });
   await kosullariKabulEt(p.sayfa);
   assert.equal(await p.slot('pencereIslem', 'odakla', ''), '');
@@ -236,6 +243,40 @@ test('export all rows runs on the worksheet session and includes its uncommitted
   cevaplar([null]);
   await aktarMenusu('Export all (.xlsx, streamed)…');
   await p.bekle('yanıt tüketildi', cevaplarBitti);
+  await p.bekle('diyalog kapandı', async () => (await metin('.tumunu-aktar-diyalogu')) === null);
+});
+
+test('a second export cancelled midway leaves no file', async () => {
+  const olustur = await p.cagir('ws_calistir', { baglanti: AD, ws: 91, sql: 'CREATE TABLE AKTARMA_COK (N NUMBER(10), AD VARCHAR2(20))', degiskenler: {} });
+  assert.equal(olustur.basarili, true, JSON.stringify(olustur.govde));
+  const satirlar = Array.from({ length: 12000 }, (_, i) => [i + 1, `satır ${i + 1}`]);
+  const doldur = await p.cagir('veri_ice_aktar', { baglanti: AD, sql: 'INSERT INTO "HR"."AKTARMA_COK" ("N", "AD") VALUES (:1, :2)', satirlar });
+  assert.equal(doldur.basarili, true, JSON.stringify(doldur.govde));
+  await sorgula('select n, ad from aktarma_cok order by n', null);
+
+  // The first export of it runs through.
+  const ilk = path.join(ev, 'cok-1.xlsx');
+  cevaplar([ilk]);
+  await aktarMenusu('Export all (.xlsx, streamed)…');
+  await p.bekle('ilk bitti', async () => /rows exported to/.test((await metin('[data-alan="tumu-durum"]')) ?? ''));
+  assert.equal(await metin('[data-alan="tumu-durum"]'), `12,000 rows exported to ${ilk}`);
+  await sayfa().click('[data-eylem="tumu-tamam"]');
+  await p.bekle('diyalog kapandı', async () => (await metin('.tumunu-aktar-diyalogu')) === null);
+
+  // The second one is slowed down on the server, so Cancel lands between two blocks of rows.
+  kurallar([{ id: 'yavas', tur: 'gecikme', oturum: `${AD}::ws1`, ms: 1500, kez: 0 }]);
+  const ikinci = path.join(ev, 'cok-2.xlsx');
+  cevaplar([ikinci]);
+  await aktarMenusu('Export all (.xlsx, streamed)…');
+  await p.bekle('ilk blok yazıldı', async () => (await metin('[data-alan="tumu-durum"]')) === '5,000 rows written…');
+  assert.ok(fs.existsSync(ikinci), 'the file is being written');
+  await sayfa().click('[data-eylem="tumu-vazgec"]');
+  await p.bekle('iptal', async () => (await metin('[data-alan="tumu-durum"]')) === 'Cancelled — partial file discarded');
+  kurallar([]);
+  assert.equal(fs.existsSync(ikinci), false, 'the partial file is gone');
+  assert.equal(fs.existsSync(ilk), true, 'the first export is untouched');
+  await ekranGoruntusu('aktarma-tumu-iptal.png');
+  await sayfa().click('[data-eylem="tumu-tamam"]');
   await p.bekle('diyalog kapandı', async () => (await metin('.tumunu-aktar-diyalogu')) === null);
 });
 

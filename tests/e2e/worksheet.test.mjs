@@ -150,6 +150,20 @@ test('F5 runs a script whose second statement fails: three tabs, the error at it
   assert.equal(await metin('.ws-sekme.secili .ws-sekme-etiket'), '1 · select 1 x from dual');
 });
 
+test('a script of many statements keeps the view inside the window: the result tabs scroll in their own row', async () => {
+  const betik = Array.from({ length: 60 }, (_, i) => `select ${i + 1} as n from dual;`).join('\n');
+  await kos(betik, 'F5');
+  assert.equal((await sekmeler()).length, 60);
+  const olcu = await sayfa().evaluate(() => {
+    const s = document.querySelector('.ws-sekmeler');
+    const e = document.querySelector('.ws-editor').getBoundingClientRect();
+    return { pencere: window.innerWidth, editorSag: e.right, worksheet: document.querySelector('.worksheet').getBoundingClientRect().right, serit: s.clientWidth, seritIcerik: s.scrollWidth };
+  });
+  assert.ok(olcu.worksheet <= olcu.pencere, `the worksheet ends at ${olcu.worksheet} in a ${olcu.pencere} px window`);
+  assert.ok(olcu.editorSag <= olcu.pencere, `the editor ends at ${olcu.editorSag}`);
+  assert.ok(olcu.seritIcerik > olcu.serit, 'sixty tabs do not fit: the strip scrolls');
+});
+
 test('the variables dialog asks the binds, runs with them and offers the value next time', async () => {
   await yaz('select :deger as v from dual');
   await sayfa().keyboard.press('F9');

@@ -7,6 +7,7 @@
 
 #include "dba/dba_komutlari.hpp"
 #include "debug/debug_komutlari.hpp"
+#include "derle/derle_komutlari.hpp"
 #include "destek/basliksiz.hpp"
 #include "destek/gecici_ev.hpp"
 #include "eklentiler/eklentiler_komutlari.hpp"
@@ -21,6 +22,7 @@
 #include "nesne/nesne_komutlari.hpp"
 #include "oracle/oracle_komutlari.hpp"
 #include "performans/performans_komutlari.hpp"
+#include "sema/sema_komutlari.hpp"
 #include "uygulama/calistir.hpp"
 #include "uygulama/komutlar.hpp"
 #include "worksheet/worksheet_komutlari.hpp"
@@ -77,6 +79,7 @@ const Alan ALANLAR[] = {
     {"performans", performans_komutlari}, {"dba", dba_komutlari},       {"izleme", izleme_komutlari},
     {"export", export_komutlari},       {"git", git_komutlari},         {"eklentiler", eklentiler_komutlari},
     {"hata_raporu", hata_raporu_komutlari},
+    {"sema", sema_komutlari},           {"derle", derle_komutlari},
 };
 
 class KomutGovdeleri : public ::testing::TestWithParam<Alan> {};

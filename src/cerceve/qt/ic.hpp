@@ -270,7 +270,7 @@ class QtPlatform final : public Platform, public OlayRolu, public SurecRolu {
 
   // --- process
   void engelleyen_is(std::function<void()> f) override;
-  void sirali_is(std::function<void()> f, bool arayuzde) override;
+  void sirali_is(std::move_only_function<void()> f, bool arayuzde) override;
   // The loop has ended: a serial job waiting for the GUI thread stops waiting.
   void sira_durdur();
   Sonuc<std::filesystem::path> uygulama_veri_dizini() const override;

@@ -89,16 +89,18 @@ void QtPlatform::olay_bildir(CalismaOlayi& olay) {
 
 void QtPlatform::engelleyen_is(std::function<void()> f) { havuz_.gonder(std::move(f)); }
 
-void QtPlatform::sirali_is(std::function<void()> f, bool arayuzde) {
+void QtPlatform::sirali_is(std::move_only_function<void()> f, bool arayuzde) {
   if (!arayuzde) return sira_.gonder(std::move(f));
-  sira_.gonder([this, f = std::move(f)]() mutable {
+  // Qt copies the functor it queues: the job travels to the GUI thread behind a shared pointer.
+  auto is = std::make_shared<std::move_only_function<void()>>(std::move(f));
+  sira_.gonder([this, is]() mutable {
     // The worker holds its place in the order until the GUI thread has run the job, or until
     // the loop has ended and never will.
     auto bitti = std::make_shared<bool>(false);
     QMetaObject::invokeMethod(
         qApp,
-        [this, f = std::move(f), bitti] {
-          f();
+        [this, is, bitti] {
+          (*is)();
           std::lock_guard k(sira_kilidi_);
           *bitti = true;
           sira_kosulu_.notify_all();

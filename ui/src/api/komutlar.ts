@@ -1,5 +1,7 @@
 // Named wrappers of the commands the UI calls. Arguments the caller leaves out travel as null.
 // Names, argument keys and their kinds come from the back end's rows (komutlar.uretilen.ts).
+import { aktifKullaniciAdiGetir } from './aktif';
+import { ddlHedefleri } from './ddlHedefleri';
 import { komutCagir } from './komut';
 import type { KomutAdi, KomutArgumanlari, KomutSonuclari } from './komutlar.uretilen';
 
@@ -93,6 +95,40 @@ export const anaPencereyiOneGetir = () => komut<'ana_pencereyi_one_getir', null>
 export const menuMaddeEtkin = (id: string, etkin: boolean) => komut<'menu_madde_etkin', null>('menu_madde_etkin', { id, etkin });
 export const indeksObjeTazele = (baglanti: string, owner: string, ad: string) =>
   komut<'indeks_obje_tazele', number>('indeks_obje_tazele', { baglanti, owner, ad });
+
+// The wizards' statement channel: one checked DDL statement, one allow-listed DBMS call, and the
+// existence test of a new object's name.
+
+/** One allow-listed DBMS call; the back end's "executed (n ms)" message. Refreshes nothing. */
+export const dbaEylem = (baglanti: string, sql: string) => komut<'dba_eylem', string>('dba_eylem', { baglanti, sql });
+
+/** Whether the object exists; a directory is found by name alone (pass null as its owner). */
+export const nesneVarMi = (baglanti: string, owner: string | null, ad: string, tip: string) =>
+  komut<'nesne_var_mi', boolean>('nesne_var_mi', { baglanti, owner, ad, tip });
+
+/**
+ * Runs one DDL statement and then brings the local catalogue up to date for the objects it
+ * touched, so the tree and the palette show the change without a full synchronisation. Answers
+ * as soon as the statement has run; the refreshes follow one by one behind it, and one that fails
+ * does not stop the next.
+ */
+export async function ddlCalistir(baglanti: string, sql: string): Promise<string> {
+  const mesaj = await komut<'ddl_calistir', string>('ddl_calistir', { baglanti, sql });
+  void katalogdaTazele(baglanti, sql, (aktifKullaniciAdiGetir() ?? '').toUpperCase());
+  return mesaj;
+}
+
+async function katalogdaTazele(baglanti: string, sql: string, kullanici: string): Promise<void> {
+  // Read before the first await: the caller may send its next statement at once.
+  const hedefler = ddlHedefleri(sql, kullanici).filter((h) => h.owner !== '');
+  for (const h of hedefler) {
+    try {
+      await indeksObjeTazele(baglanti, h.owner, h.ad);
+    } catch {
+      // the next target is refreshed all the same
+    }
+  }
+}
 
 /** The file the user picked (null when cancelled). */
 export const dosyaAc = () => komut<'dosya_ac', { yol: string; ad?: string; icerik: string } | null>('dosya_ac');

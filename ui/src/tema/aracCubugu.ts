@@ -74,13 +74,17 @@ export function useAracCubuguSeviyesi(ref: RefObject<HTMLElement | null>, enYuks
     [stil],
   );
 
+  // Fitted again when the toolbar's width changes or its contents do (a button appears, a
+  // count grows), not on every render of its owner: each fit forces layouts, and a worksheet
+  // running a script renders once per statement.
   useLayoutEffect(() => {
     const eleman = ref.current;
     if (!eleman) return undefined;
     const uygula = ({ seviye, sik }: CubukSeviyesi) => {
-      eleman.dataset.seviye = String(seviye);
-      if (sik) eleman.dataset.sik = '1';
-      else delete eleman.dataset.sik;
+      const s = String(seviye);
+      if (eleman.dataset.seviye !== s) eleman.dataset.seviye = s;
+      if (sik && eleman.dataset.sik !== '1') eleman.dataset.sik = '1';
+      else if (!sik && eleman.dataset.sik !== undefined) delete eleman.dataset.sik;
     };
     const sigdir = () => {
       if (stil === 'ikon') {
@@ -98,10 +102,21 @@ export function useAracCubuguSeviyesi(ref: RefObject<HTMLElement | null>, enYuks
       sonucAyarla((o) => (o.seviye === s.seviye && o.sik === s.sik ? o : s));
     };
     sigdir();
-    const gozlemci = typeof ResizeObserver === 'function' ? new ResizeObserver(sigdir) : null;
-    gozlemci?.observe(eleman);
-    return () => gozlemci?.disconnect();
-  });
+    const boyut = typeof ResizeObserver === 'function' ? new ResizeObserver(sigdir) : null;
+    boyut?.observe(eleman);
+    // the toolbar's own level attributes are ours: changing them is no reason to fit again
+    const icerik =
+      typeof MutationObserver === 'function'
+        ? new MutationObserver((kayitlar) => {
+            if (kayitlar.some((k) => !(k.type === 'attributes' && k.target === eleman && k.attributeName?.startsWith('data-')))) sigdir();
+          })
+        : null;
+    icerik?.observe(eleman, { childList: true, subtree: true, characterData: true, attributes: true });
+    return () => {
+      boyut?.disconnect();
+      icerik?.disconnect();
+    };
+  }, [ref, enYuksek, stil]);
 
   return sonuc;
 }

@@ -464,22 +464,36 @@ export function Worksheet({
   useAracCubuguSeviyesi(cubukRef, 4);
   const kokRef = useRef<HTMLDivElement>(null);
   const [enAz, enAzAyarla] = useState<EnAzYukseklikler>(() => enAzYukseklikler(0, 0));
+  // Measured when a panel comes or goes and whenever one of them changes size; not on every
+  // render (a running script renders once per statement, and each measurement forces a layout).
+  const olcum = useRef<{ parcalar: HTMLElement[]; gozlemci: ResizeObserver | null } | null>(null);
   useLayoutEffect(() => {
     const kok = kokRef.current;
-    if (!kok) return undefined;
+    if (!kok) return;
     const parcalar = [...kok.children].filter((c): c is HTMLElement => c instanceof HTMLElement);
+    const onceki = olcum.current;
+    if (onceki && onceki.parcalar.length === parcalar.length && onceki.parcalar.every((c, i) => c === parcalar[i])) return;
+    onceki?.gozlemci?.disconnect();
     const olc = () => {
       const diger = parcalar.filter((c) => !c.classList.contains('ws-editor') && !c.classList.contains('ws-sonuc')).reduce((t, c) => t + c.offsetHeight, 0);
       const yeni = enAzYukseklikler(kok.clientHeight, diger);
       enAzAyarla((o) => (o.editor === yeni.editor && o.sonuc === yeni.sonuc ? o : yeni));
     };
     olc();
-    if (typeof ResizeObserver !== 'function') return undefined;
-    const gozlemci = new ResizeObserver(olc);
-    gozlemci.observe(kok);
-    for (const c of parcalar) gozlemci.observe(c);
-    return () => gozlemci.disconnect();
+    const gozlemci = typeof ResizeObserver === 'function' ? new ResizeObserver(olc) : null;
+    if (gozlemci) {
+      gozlemci.observe(kok);
+      for (const c of parcalar) gozlemci.observe(c);
+    }
+    olcum.current = { parcalar, gozlemci };
   });
+  useLayoutEffect(
+    () => () => {
+      olcum.current?.gozlemci?.disconnect();
+      olcum.current = null;
+    },
+    [],
+  );
 
   const sonucGoster = durum.sonuclar.length > 0 && yerlesim !== 'editor';
   const editorGoster = !(yerlesim === 'sonuc' && durum.sonuclar.length > 0);
