@@ -8,7 +8,6 @@ namespace {
 using namespace ipc;
 
 constexpr ArgTanimi a_ddl_al[] = {{"baglanti", ArgTuru::Metin}, {"owner", ArgTuru::Metin}, {"tip", ArgTuru::Metin}, {"obje", ArgTuru::Metin}};
-constexpr ArgTanimi a_describe_getir[] = {{"baglanti", ArgTuru::Metin}, {"owner", ArgTuru::Metin}, {"ad", ArgTuru::Metin}};
 constexpr ArgTanimi a_kaynak_ara_db[] = {{"baglanti", ArgTuru::Metin}, {"aranan", ArgTuru::Metin}};
 constexpr ArgTanimi a_kaynak_getir[] = {{"baglanti", ArgTuru::SecimliMetin}, {"owner", ArgTuru::Metin}, {"tip", ArgTuru::Metin}, {"obje", ArgTuru::Metin}};
 constexpr ArgTanimi a_kaynak_getir_taze[] = {{"baglanti", ArgTuru::SecimliMetin}, {"owner", ArgTuru::Metin}, {"tip", ArgTuru::Metin}, {"obje", ArgTuru::Metin}};
@@ -17,7 +16,6 @@ constexpr ArgTanimi a_sequence_getir[] = {{"baglanti", ArgTuru::Metin}, {"owner"
 
 constexpr KomutTanimi SATIRLAR[] = {
     {"ddl_al", Kip::Asenkron, a_ddl_al, Enjekte::Uygulama, "JSON value"},
-    {"describe_getir", Kip::Asenkron, a_describe_getir, Enjekte::Uygulama, "JSON value"},
     {"kaynak_ara_db", Kip::Asenkron, a_kaynak_ara_db, Enjekte::Uygulama, "list of `KaynakEslesmesi`"},
     {"kaynak_getir", Kip::Asenkron, a_kaynak_getir, Enjekte::Uygulama, "`KaynakSonucu`"},
     {"kaynak_getir_taze", Kip::Asenkron, a_kaynak_getir_taze, Enjekte::Uygulama, "`KaynakSonucu`"},
