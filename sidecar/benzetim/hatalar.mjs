@@ -84,6 +84,7 @@ export const METINLER = {
   921: 'unexpected end of SQL command',
   12899: 'value too large for column %s (actual: %s, maximum: %s)',
   24344: 'success with compilation error',
+  23401: 'materialized view %s does not exist',
   12514: 'TNS:listener does not currently know of service requested in connect descriptor',
   12152: 'TNS:unable to send break message',
   12537: 'TNS:connection closed',

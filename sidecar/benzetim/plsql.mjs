@@ -54,6 +54,16 @@ const PAKETLER = {
         .run(sahip, tablo, n, bloklar, ort, n, o.simdi());
     },
   },
+  DBMS_MVIEW: {
+    // the simulation keeps no materialized views: every name in the list is one that does not exist
+    async REFRESH(o, a) {
+      const liste = String((await a.adli('LIST', 0)) ?? '');
+      const ilk = liste.split(',')[0].trim();
+      const [sahip, ad] = ilk.includes('.') ? ilk.split('.', 2) : [o.sema, ilk];
+      const buyuk = (x) => (x.startsWith('"') ? x.slice(1, -1) : x.toUpperCase());
+      throw oraHatasi(23401, { args: [`"${buyuk(sahip)}"."${buyuk(ad)}"`] });
+    },
+  },
   DBMS_OUTPUT: {
     ENABLE(o) { o.cikti.acik = true; },
     DISABLE(o) { o.cikti = { acik: false, satirlar: [], yarim: '' }; },

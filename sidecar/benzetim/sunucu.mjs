@@ -25,6 +25,7 @@ import { TABLO_DEGISIM_TABLOLARI, gizliKolonAdi } from './tablo_degisimi.mjs';
 import { oracleIslevleri } from './islevler.mjs';
 import { siraIslevleri } from './sira.mjs';
 import { planTablosuKur } from './plan.mjs';
+import { DERLEME_TABLOLARI, gecersizleriTohumla } from './derleme.mjs';
 import { tabloKisitlari } from './kisitlar.mjs';
 import { TABLO_SOZLUGU_SYS, TABLO_SOZLUGU_GORUNUMLERI, TABLO_SOZLUGU_YETKILI, tabloSozluguGorunumleri } from './tablo_sozlugu.mjs';
 import {
@@ -199,6 +200,7 @@ class Ornek {
     this.sys.exec(SATIRNO_TABLOSU);
     this.sys.exec(DIZI_TABLOSU);
     this.sys.exec(TABLO_DEGISIM_TABLOLARI);
+    this.sys.exec(DERLEME_TABLOLARI);
     if (!this.sys.prepare('SELECT 1 FROM "PARAMETER$"').get()) {
       const ekle = this.sys.prepare('INSERT OR IGNORE INTO "PARAMETER$" VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?)');
       for (const [no, ad, tur, deger, varsayilan, oturum, sistem, aciklama] of parametreler(tanim)) {
@@ -238,6 +240,10 @@ class Ornek {
         nesneleriKaydet(sys, k.ad, dosya);
       }
     });
+    if (t.kullanicilar.some((k) => k.ad === 'SCOTT')) {
+      sys.exec(DERLEME_TABLOLARI);
+      gecersizleriTohumla(sys, nesneEkle);
+    }
     sys.close();
     try {
       fs.renameSync(gecici, this.dizin);
@@ -333,11 +339,12 @@ const SOZLUK_GENEL = ['DUAL', 'ALL_OBJECTS', 'USER_OBJECTS', 'ALL_SOURCE', 'USER
   'USER_ERRORS', 'ALL_TAB_COLUMNS', 'USER_TAB_COLUMNS', 'ALL_TABLES', 'USER_TABLES', 'ALL_VIEWS',
   'USER_VIEWS', 'ALL_INDEXES', 'USER_INDEXES', 'ALL_USERS', 'ALL_SYNONYMS', 'USER_SYNONYMS', 'USER_SEGMENTS',
   'ALL_SEQUENCES', 'USER_SEQUENCES', 'ALL_CONSTRAINTS', 'USER_CONSTRAINTS', 'ALL_CONS_COLUMNS', 'USER_CONS_COLUMNS',
-  'ALL_IND_COLUMNS', 'USER_IND_COLUMNS', ...TABLO_SOZLUGU_GORUNUMLERI];
+  'ALL_IND_COLUMNS', 'USER_IND_COLUMNS', 'ALL_PLSQL_OBJECT_SETTINGS', 'USER_PLSQL_OBJECT_SETTINGS', 'ALL_DIRECTORIES',
+  ...TABLO_SOZLUGU_GORUNUMLERI];
 const SOZLUK_YETKILI = ['DBA_OBJECTS', 'DBA_SOURCE', 'DBA_ERRORS', 'DBA_TAB_COLUMNS', 'DBA_TABLES',
   'DBA_VIEWS', 'DBA_INDEXES', 'DBA_USERS', 'V$SESSION', 'GV$SESSION', 'V$INSTANCE', 'V$DATABASE', 'V$VERSION',
   'DBA_SYNONYMS', 'DBA_SEGMENTS', 'V$PARAMETER', 'V$PDBS', 'V$SESSION_LONGOPS', 'DBA_SEQUENCES', 'DBA_CONSTRAINTS',
-  'DBA_CONS_COLUMNS', 'DBA_IND_COLUMNS', ...TABLO_SOZLUGU_YETKILI];
+  'DBA_CONS_COLUMNS', 'DBA_IND_COLUMNS', 'DBA_PLSQL_OBJECT_SETTINGS', 'DBA_DIRECTORIES', ...TABLO_SOZLUGU_YETKILI];
 export const SOZLUK = new Set([...SOZLUK_GENEL, ...SOZLUK_YETKILI]);
 
 
@@ -652,6 +659,7 @@ function islevleriKaydet(db, o) {
   f('ORA_SYSTIMESTAMP', () => tarihMetni({ ...simdiUtc(), tzs: '+00', tzd: '00' }, 6));
   f('ORA_LOCALTIMESTAMP', () => tarihMetni(simdiUtc(), 6));
   f('ORA_USER', () => o.kimlik().kullanici);
+  f('ORA_DBA_MI', () => (o.yetkiliMi('DBA') ? 1 : 0));
   f('ORA_SIMDI_MS', () => BigInt(Date.now()));
   // the bytes of a table's segment: eight blocks, or what a test scripted for it
   f('ORA_SEGMENT_BAYT', (owner, ad, tur) => {
@@ -762,6 +770,15 @@ function sozlukGorunumleri(db, semalar) {
     all: nesne,
     kullanici: 'OBJECT_NAME, SUBOBJECT_NAME, OBJECT_ID, DATA_OBJECT_ID, OBJECT_TYPE, CREATED, LAST_DDL_TIME, STATUS, TEMPORARY, GENERATED, SECONDARY',
   });
+  kullaniciGorunumu('PLSQL_OBJECT_SETTINGS', 'OWNER', {
+    all: `SELECT OWNER, NAME, TYPE, PLSQL_OPTIMIZE_LEVEL, PLSQL_CODE_TYPE, PLSQL_DEBUG, PLSQL_WARNINGS,
+      NLS_LENGTH_SEMANTICS, PLSQL_CCFLAGS, PLSCOPE_SETTINGS, 0 AS ORIGIN_CON_ID FROM SYS."PLSQLAYAR$"`,
+    kullanici: `NAME, TYPE, PLSQL_OPTIMIZE_LEVEL, PLSQL_CODE_TYPE, PLSQL_DEBUG, PLSQL_WARNINGS, NLS_LENGTH_SEMANTICS,
+      PLSQL_CCFLAGS, PLSCOPE_SETTINGS, ORIGIN_CON_ID`,
+  });
+  // no directory grants are kept: a user sees directories only through the DBA role
+  g('ALL_DIRECTORIES', 'SELECT OWNER, DIRECTORY_NAME, DIRECTORY_PATH, 0 AS ORIGIN_CON_ID FROM SYS."DIR$" WHERE ORA_DBA_MI() = 1');
+  g('DBA_DIRECTORIES', 'SELECT * FROM ALL_DIRECTORIES');
   kullaniciGorunumu('SOURCE', 'OWNER', { all: 'SELECT OWNER, NAME, TYPE, LINE, TEXT FROM SYS."SOURCE$"', kullanici: 'NAME, TYPE, LINE, TEXT' });
   kullaniciGorunumu('ERRORS', 'OWNER', {
     all: 'SELECT OWNER, NAME, TYPE, SEQUENCE, LINE, POSITION, TEXT, ATTRIBUTE, MESSAGE_NUMBER FROM SYS."ERROR$"',

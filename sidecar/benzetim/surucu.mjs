@@ -354,6 +354,7 @@ class Connection {
         return { outBinds };
       }
       const sonuc = {};
+      if (r.derlemeIstisna) throw oraHatasi(24344);
       if (r.derlemeHatasi) sonuc.warning = njsHatasi(700);
       if (r.tur === 'ddl' || r.tur === 'islem') sonuc.rowsAffected = 0;
       return sonuc;

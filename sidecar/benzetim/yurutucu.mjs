@@ -11,7 +11,6 @@ import { tipCoz } from './tipler.mjs';
 import { tarihCoz, tarihOku, tarihMetni } from './bicim.mjs';
 import { SOZLUK, nesneEkle, kisitIndeksleriniKaydet } from './sunucu.mjs';
 import { blokYurut } from './plsql.mjs';
-import { arizalar } from './arizalar.mjs';
 import { kilitAl, kilitleriBirak, kilitYan, satirSorgusu, kayitNoktasi, kayitNoktasinaDon } from './kilit.mjs';
 import { ondalikOku, yuvarla, saklanabilirSayi } from './ondalik.mjs';
 import { diziSecenekleri, diziOlustur } from './dizi.mjs';
@@ -24,6 +23,7 @@ import { yazarak } from './anahtar_kilidi.mjs';
 import { yerlesikIslevMi, yerlesikSabitMi } from './yerlesik.mjs';
 import { lobKarsilastirmasi } from './lob_kosulu.mjs';
 import { aciklaPlan } from './plan.mjs';
+import { alterDerle, birimiDerle, derlemeAlteriMi, kaynakDegisti, plsqlAyarla } from './derleme.mjs';
 import { imlecAc } from './imlec.mjs';
 import {
   kisitEkle, kolonEkle, kolonDegistir, indeksSecenekleri, indeksOgeleri, indeksAyrintisiYaz, tablespaceDenetle, tablespaceYaz,
@@ -1002,22 +1002,15 @@ async function olustur(o, sql, t, sinyal) {
     const baslik = tur === 'TRIGGER' ? tetikleyiciBasligi(o, sql, t.slice(i), { sema, ad, son: son - i }) : null;
     const kaynak = sql.slice(t[i].bas).replace(/\s*\/\s*$/, '');
     const satirlar = kaynak.split('\n');
-    const kural = arizalar('derleme').find((k) => String(k.nesne).toUpperCase() === `${sema}.${ad}`);
     sys.prepare('DELETE FROM "SOURCE$" WHERE OWNER = ? AND NAME = ? AND TYPE = ?').run(sema, ad, nesneTuru);
-    sys.prepare('DELETE FROM "ERROR$" WHERE OWNER = ? AND NAME = ? AND TYPE = ?').run(sema, ad, nesneTuru);
     const ekle = sys.prepare('INSERT INTO "SOURCE$" VALUES (?, ?, ?, ?, ?)');
     satirlar.forEach((s, n) => ekle.run(sema, ad, nesneTuru, n + 1, n + 1 < satirlar.length ? s + '\n' : s));
-    if (kural) {
-      const h = sys.prepare('INSERT INTO "ERROR$" VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?)');
-      (kural.hatalar ?? []).forEach((e, n) => {
-        const num = Number(/^PLS-(\d+)/.exec(e.metin ?? '')?.[1] ?? 0);
-        h.run(sema, ad, nesneTuru, n + 1, e.satir ?? 1, e.sutun ?? 1, e.metin ?? '', e.uyari ? 'WARNING' : 'ERROR', num);
-      });
-    }
-    nesneEkle(sys, { sahip: sema, ad, tur: nesneTuru, durum: kural ? 'INVALID' : 'VALID' });
+    kaynakDegisti(sys, sema, ad, nesneTuru);
+    const karar = birimiDerle(o, sys, { sema, ad, tur: nesneTuru });
+    nesneEkle(sys, { sahip: sema, ad, tur: nesneTuru, durum: karar.gecersiz ? 'INVALID' : 'VALID' });
     if (nesneTuru === 'TRIGGER') triggerKaydet(sys, sema, ad, t, j, o.sema);
     if (baslik) tetikleyiciKosulunuYaz(sys, sema, ad, baslik.kosul);
-    return { tur: 'ddl', derlemeHatasi: Boolean(kural) };
+    return { tur: 'ddl', derlemeHatasi: karar.satirVar || karar.gecersiz, derlemeIstisna: karar.istisna };
   }
   if (tur === 'SYNONYM' || (tur === 'PUBLIC' && kelimeMi(t[i + 1], 'SYNONYM'))) {
     await ortukCommit(o);
@@ -1165,6 +1158,7 @@ function alterSession(o, t) {
       o.db.close();
       o.baglan();
     }
+    else if (plsqlAyarla(o, ad, deger)) { /* stamped on the units this session compiles */ }
     else if (SABIT_NLS[ad] !== undefined) {
       // the simulation answers in one language, territory and sort order only: another
       // setting would change answers it cannot follow
@@ -1395,11 +1389,9 @@ async function digerleri(o, sql, binds, { sinyal } = {}) {
         return { tur: 'ddl' };
       }
     }
-    if (KOD_TURLERI.includes(k1) || k1 === 'VIEW') {
-      const { sema, ad } = nesneAdi(t, 2, o);
-      const r = o.ornek.sys.prepare('SELECT OBJECT_TYPE, STATUS FROM "NESNE$" WHERE OWNER = ? AND OBJECT_NAME = ? AND OBJECT_TYPE LIKE ?').get(sema, ad, `${k1}%`);
-      if (!r) throw oraHatasi(4043, { args: [ad] });
-      return { tur: 'ddl', derlemeHatasi: r.STATUS !== 'VALID' };
+    if (derlemeAlteriMi(k1)) {
+      await ortukCommit(o);
+      return alterDerle(o, t, { nesneAdi, yetki: kendiSemasiMi, nesneYenile: nesneEkle });
     }
     throw oraHatasi(3001);
   }

@@ -275,6 +275,8 @@ constexpr MesajGirdisi TABLO[] = {
      "-- SEQUENCE tanımı (canlı değerler all_sequences'tan · sıradaki değer: {0})",
      "-- SEQUENCE definition (live values from all_sequences · next value: {0})"},
     {"kaynak.sequence-yok", "{0} sequence'ı bulunamadı", "sequence {0} not found"},
+    {"kaynak.tip-derlenmez", "'{0}' ALTER … COMPILE'ın aldığı bir nesne türü değil; gönderilmedi",
+     "'{0}' is not an object type ALTER … COMPILE takes; it was not sent"},
     {"kaynak.yok",
      "{0} ({1}) için kaynak bulunamadı (wrap'li olabilir)",
      "no source found for {0} ({1}) — it may be wrapped"},
@@ -476,7 +478,7 @@ constexpr bool tablo_saglam() {
     return true;
 }
 
-static_assert(GIRDI_SAYISI == 228);
+static_assert(GIRDI_SAYISI == 229);
 static_assert(tablo_saglam(), "every key 7..29 bytes long and unique");
 static_assert(BOLGE[EN_UZUN_ANAHTAR + 1] == GIRDI_SAYISI);
 

@@ -1,6 +1,8 @@
 #include "cekirdek/metin.hpp"
 
+#include <unicode/locid.h>
 #include <unicode/uchar.h>
+#include <unicode/unistr.h>
 #include <unicode/utf8.h>
 
 namespace tessaravondel_lib {
@@ -17,6 +19,14 @@ std::string_view metin_kirp(std::string_view s) {
   }
   if (bas == s.size()) return {};
   return s.substr(bas, son - bas);
+}
+
+std::string metin_buyut(std::string_view s) {
+  auto u = icu::UnicodeString::fromUTF8(icu::StringPiece(s.data(), static_cast<int32_t>(s.size())));
+  u.toUpper(icu::Locale::getRoot());
+  std::string r;
+  u.toUTF8String(r);
+  return r;
 }
 
 }  // namespace tessaravondel_lib

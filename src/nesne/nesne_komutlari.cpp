@@ -1,45 +1,24 @@
 #include "nesne/nesne_komutlari.hpp"
 
-#include "describe/sequence.hpp"
-#include "ipc/komut.hpp"
 
 namespace tessaravondel_lib {
 
 namespace {
 
 using namespace ipc;
-using namespace ipc::yanit;
 
 constexpr ArgTanimi a_ddl_al[] = {{"baglanti", ArgTuru::Metin}, {"owner", ArgTuru::Metin}, {"tip", ArgTuru::Metin}, {"obje", ArgTuru::Metin}};
-constexpr ArgTanimi a_derleme_ayarla[] = {{"uyarilar", ArgTuru::Metin}, {"optimizasyon", ArgTuru::I64}, {"plscope", ArgTuru::Metin}, {"debugBilgisi", ArgTuru::SecimliBool}};
-constexpr ArgTanimi a_describe_getir[] = {{"baglanti", ArgTuru::Metin}, {"owner", ArgTuru::Metin}, {"ad", ArgTuru::Metin}};
-constexpr ArgTanimi a_invalid_listesi[] = {{"baglanti", ArgTuru::Metin}, {"owner", ArgTuru::SecimliMetin}};
 constexpr ArgTanimi a_kaynak_ara_db[] = {{"baglanti", ArgTuru::Metin}, {"aranan", ArgTuru::Metin}};
-constexpr ArgTanimi a_kaynak_derle[] = {{"baglanti", ArgTuru::Metin}, {"owner", ArgTuru::Metin}, {"tip", ArgTuru::Metin}, {"obje", ArgTuru::Metin}, {"kaynak", ArgTuru::Metin}};
 constexpr ArgTanimi a_kaynak_getir[] = {{"baglanti", ArgTuru::SecimliMetin}, {"owner", ArgTuru::Metin}, {"tip", ArgTuru::Metin}, {"obje", ArgTuru::Metin}};
 constexpr ArgTanimi a_kaynak_getir_taze[] = {{"baglanti", ArgTuru::SecimliMetin}, {"owner", ArgTuru::Metin}, {"tip", ArgTuru::Metin}, {"obje", ArgTuru::Metin}};
 constexpr ArgTanimi a_kolonlar_getir[] = {{"baglanti", ArgTuru::Metin}, {"owner", ArgTuru::SecimliMetin}, {"tablo", ArgTuru::Metin}};
-constexpr ArgTanimi a_sequence_getir[] = {{"baglanti", ArgTuru::Metin}, {"owner", ArgTuru::Metin}, {"ad", ArgTuru::Metin}};
-constexpr ArgTanimi a_toplu_derle[] = {{"baglanti", ArgTuru::Metin}, {"objeler", ArgTuru::JsonListesi}};
 
 constexpr KomutTanimi SATIRLAR[] = {
     {"ddl_al", Kip::Asenkron, a_ddl_al, Enjekte::Uygulama, "JSON value"},
-    {"derleme_ayarla", Kip::Esz, a_derleme_ayarla, Enjekte::Hic, "null"},
-    {"describe_getir", Kip::Asenkron, a_describe_getir, Enjekte::Uygulama, "JSON value"},
-    {"invalid_listesi", Kip::Asenkron, a_invalid_listesi, Enjekte::Uygulama, "JSON value"},
     {"kaynak_ara_db", Kip::Asenkron, a_kaynak_ara_db, Enjekte::Uygulama, "list of `KaynakEslesmesi`"},
-    {"kaynak_derle", Kip::Asenkron, a_kaynak_derle, Enjekte::Uygulama, "JSON value"},
     {"kaynak_getir", Kip::Asenkron, a_kaynak_getir, Enjekte::Uygulama, "`KaynakSonucu`"},
     {"kaynak_getir_taze", Kip::Asenkron, a_kaynak_getir_taze, Enjekte::Uygulama, "`KaynakSonucu`"},
     {"kolonlar_getir", Kip::Asenkron, a_kolonlar_getir, Enjekte::Uygulama, "JSON value"},
-    {"sequence_getir", Kip::Asenkron, a_sequence_getir, Enjekte::Uygulama, "JSON value", DURUMSUZ, Yer::Havuzda,
-     [](KomutBaglami& b) {
-       const auto baglanti = b.arg.metin("baglanti");
-       const auto owner = b.arg.metin("owner");
-       const auto ad = b.arg.metin("ad");
-       return deger(describe::sequence_gorevi(b.app, b.app.durum<sidecar::SidecarDurum>(), baglanti, owner, ad));
-     }},
-    {"toplu_derle", Kip::Asenkron, a_toplu_derle, Enjekte::Uygulama, "JSON value"},
 };
 static_assert(sirali_ve_tekil(SATIRLAR), "rows must stay sorted by command name, without repeats");
 

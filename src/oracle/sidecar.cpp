@@ -270,8 +270,7 @@ Hata hata_oku(const Json& yanit) {
     const std::string anahtar = "sidecar." + kod->get<std::string>();
     if (ceviri(anahtar, DIL_TURKCE.load(std::memory_order_relaxed)) != EKSIK_CEVIRI) {
       std::vector<std::string> arg;
-      if (auto p = yanit.find("param"); p != yanit.end() && p->is_array())
-        for (const auto& e : *p) arg.push_back(e.is_string() ? e.get<std::string>() : e.dump());
+      if (auto p = yanit.find("param"); p != yanit.end() && p->is_array()) arg = deger_metinleri(*p);
       h.metin = ceviri_bicimle(anahtar, std::span<const std::string>(arg));
     }
   }
@@ -448,6 +447,15 @@ std::int64_t json_tamsayi(const Json& d) {
   }
   if (d.is_string()) return isaretli_tamsayi(d.get_ref<const std::string&>()).value_or(0);
   return 0;
+}
+
+std::string deger_metni(const Json& d) { return d.is_string() ? d.get<std::string>() : d.dump(); }
+
+std::vector<std::string> deger_metinleri(const Json& liste) {
+  std::vector<std::string> r;
+  r.reserve(liste.size());
+  for (const auto& e : liste) r.push_back(deger_metni(e));
+  return r;
 }
 
 std::string json_metin(const Json& d) {

@@ -120,6 +120,11 @@ bool baglanti_koptu_mu(const Hata& h);
 bool baglanti_koptu_mu(std::string_view metin);
 bool zaman_asimi_mi(std::string_view metin);
 
+// A JSON value as the user reads it: a text without its quotes, anything else in its compact
+// JSON form (null, true, 12, [1,"a"]). The arguments of a translated error reply are made so.
+std::string deger_metni(const Json& d);
+std::vector<std::string> deger_metinleri(const Json& liste);
+
 // Readers of reply rows.
 std::int64_t json_tamsayi(const Json& d);
 std::string json_metin(const Json& d);

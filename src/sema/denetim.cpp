@@ -1,8 +1,6 @@
 #include "sema/denetim.hpp"
 
-#include <unicode/locid.h>
 #include <unicode/uchar.h>
-#include <unicode/unistr.h>
 #include <unicode/utf8.h>
 
 #include <array>
@@ -131,9 +129,9 @@ std::string maskeli_kopya(std::string_view s) {
 
 bool plsql_birimi_mi(std::string_view t) {
   Kelimeler k(t);
-  if (buyuk_harf(k.sonraki()) != "CREATE") return false;
+  if (metin_buyut(k.sonraki()) != "CREATE") return false;
   for (auto w = k.sonraki(); !w.empty(); w = k.sonraki()) {
-    const auto b = buyuk_harf(w);
+    const auto b = metin_buyut(w);
     if (b == "OR" || b == "REPLACE" || b == "EDITIONABLE" || b == "NONEDITIONABLE") continue;
     return b == "TYPE" || b == "TRIGGER" || b == "PACKAGE" || b == "FUNCTION" || b == "PROCEDURE";
   }
@@ -148,9 +146,9 @@ std::string tr(std::string_view anahtar) { return std::string(ceviri(anahtar, DI
 Sonuc<void> fiil_denetimi(std::string_view calisacak) {
   const auto m = maskeli_kopya(calisacak);
   Kelimeler k(m);
-  const auto w1 = buyuk_harf(k.sonraki());
+  const auto w1 = metin_buyut(k.sonraki());
   if (w1 == "CREATE" || w1 == "DROP" || w1 == "COMMENT") return {};
-  const auto w2 = buyuk_harf(k.sonraki());
+  const auto w2 = metin_buyut(k.sonraki());
   if (w1 == "ALTER") {
     if (w2 == "SYSTEM" || w2 == "SESSION" || w2 == "DATABASE") return fiil_yok(w1 + " " + w2);
     return {};
@@ -208,7 +206,7 @@ Sonuc<std::string> tek_ifade_denetimi(std::string_view sql) {
 
 Sonuc<std::string> dba_eylem_denetimi(std::string_view sql) {
   const auto t = normallestir(sql);
-  const auto u = buyuk_harf(t);
+  const auto u = metin_buyut(t);
   const auto izinsiz = [&] { return hata(ceviri_bicimle("sema.dba-izinsiz", {ifade_ozeti(t)})); };
   const std::string_view uv = u;
   if (uv.size() <= 5 || !uv.starts_with("BEGIN") || bosluk_boyu(uv, 5) == 0) return izinsiz();
@@ -220,14 +218,6 @@ Sonuc<std::string> dba_eylem_denetimi(std::string_view sql) {
   for (const auto ad : IZINLI_CAGRILAR)
     if (c.starts_with(ad) && bastaki_boslugu_at(c.substr(ad.size())).starts_with('(')) return std::string(t);
   return izinsiz();
-}
-
-std::string buyuk_harf(std::string_view s) {
-  auto u = icu::UnicodeString::fromUTF8(icu::StringPiece(s.data(), static_cast<int32_t>(s.size())));
-  u.toUpper(icu::Locale::getRoot());
-  std::string r;
-  u.toUTF8String(r);
-  return r;
 }
 
 bool ascii_harfsiz_esit(std::string_view a, std::string_view b) {
@@ -248,7 +238,7 @@ std::string ifade_ozeti(std::string_view sql) {
     if (!ozet.empty()) ozet.push_back(' ');
     ozet.append(w);
   }
-  return buyuk_harf(ozet);
+  return metin_buyut(ozet);
 }
 
 }  // namespace tessaravondel_lib::sema

@@ -22,8 +22,6 @@ Sonuc<std::string> tek_ifade_denetimi(std::string_view sql);
 // parenthesised arguments and semicolon, END;. Returns the block to send, or the translated refusal.
 Sonuc<std::string> dba_eylem_denetimi(std::string_view sql);
 
-// Full Unicode upper-casing, as the database compares keywords and names.
-std::string buyuk_harf(std::string_view s);
 // Equal when upper-casing ASCII letters only.
 bool ascii_harfsiz_esit(std::string_view a, std::string_view b);
 

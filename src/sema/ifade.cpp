@@ -3,6 +3,7 @@
 #include <chrono>
 
 #include "cekirdek/mesajlar.hpp"
+#include "cekirdek/metin.hpp"
 #include "kabuk/gunluk.hpp"
 #include "oracle/oturum.hpp"
 #include "oracle/sidecar_cagrilari.hpp"
@@ -58,7 +59,7 @@ Sonuc<bool> nesne_var_mi_gorevi(const cerceve::Uygulama& app, sidecar::SidecarDu
                                 std::string_view ad, std::string_view tip) {
   (void)app;
   const bool dizin = ascii_harfsiz_esit(tip, "DIRECTORY");
-  Json binds = dizin ? Json{{"a", ad}} : Json{{"o", owner.value_or("")}, {"a", ad}, {"t", buyuk_harf(tip)}};
+  Json binds = dizin ? Json{{"a", ad}} : Json{{"o", owner.value_or("")}, {"a", ad}, {"t", metin_buyut(tip)}};
   auto r = sidecar::sorgula(sidecar, {.ad = std::string(baglanti),
                                       .sql = std::string(dizin ? DIZIN_SQL : OBJE_SQL),
                                       .degiskenler = std::move(binds),

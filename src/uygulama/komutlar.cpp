@@ -1,7 +1,9 @@
 #include "uygulama/komutlar.hpp"
 
 #include "dba/dba_komutlari.hpp"
+#include "describe/describe_komutlari.hpp"
 #include "debug/debug_komutlari.hpp"
+#include "derle/derle_komutlari.hpp"
 #include "eklentiler/eklentiler_komutlari.hpp"
 #include "export/export_komutlari.hpp"
 #include "git/git_komutlari.hpp"
@@ -24,7 +26,7 @@ const ipc::KomutKumesi& uygulama_komutlari() {
       nesne_komutlari(),   debug_komutlari(),   performans_komutlari(), dba_komutlari(),
       izleme_komutlari(),  export_komutlari(),  git_komutlari(),        eklentiler_komutlari(),
       hata_raporu_komutlari(),
-      sema_komutlari(),
+      sema_komutlari(),    derle_komutlari(),  describe_komutlari(),
   };
   return k;
 }

@@ -8,6 +8,7 @@
 #include "cekirdek/json.hpp"
 #include "cekirdek/mesajlar.hpp"
 #include "cekirdek/metin.hpp"
+#include "derle/ws_derleme.hpp"
 #include "kabuk/gunluk.hpp"
 #include "oracle/baglantilar.hpp"
 #include "oracle/gecis.hpp"
@@ -209,7 +210,8 @@ Sonuc<Json> ws_calistir(const cerceve::Uygulama& app, const WsCalistirIstegi& is
 
   islem_durumunu_guncelle(durum, ad);
 
-  // 6. There is no compile report yet: stored code is compiled without it.
+  // 6. Stored code the database accepted only with compile errors: its errors and status.
+  if (derle::derleme_uyarisi_mi(*sonuc)) (*sonuc)["derleme"] = derle::ws_derleme_sonucu(durum, ad, ist.sql);
   // 7. Duration, log and history.
   const double sure = sure_oku(*sonuc);
   olcum_yaz(app, "ws_sorgu", sure, ad);

@@ -5,14 +5,13 @@
 
 #include <filesystem>
 #include <fstream>
-#include <future>
 #include <string>
 #include <vector>
 
-#include "cerceve/cerceve.hpp"
 #include "destek/benzetim_testi.hpp"
+#include "destek/istek_kaydi.hpp"
+#include "destek/komut_yaniti.hpp"
 #include "oracle/baglanti_komutlari.hpp"
-#include "uygulama/komutlar.hpp"
 
 namespace tessaravondel_test {
 namespace {
@@ -20,52 +19,30 @@ namespace {
 using namespace tessaravondel_lib;
 using nlohmann::json;
 
-struct Cevap {
-  bool basarili;
-  json govde;
-};
-
 class IfadeKanali : public BenzetimTesti {
  protected:
   IfadeKanali() {
     kaydet("PROD", "hr", "hr");
     kaydet("YON", "system", "manager");
-    // Every request line goes through tee into the file before the sidecar reads it.
-    sc().komut_ezme = {"sh", "-c", "tee -a \"$0\" | exec node \"$1\"", istekler_.string(),
-                       std::filesystem::canonical(BETIK).string()};
   }
   void baglan(std::string_view ad) {
     auto r = baglanti_komutlari::baglanti_ac(app(), ad, std::nullopt);
     ASSERT_TRUE(r) << r.error();
   }
-  Cevap komut(std::string ad, const json& arg) {
-    auto p = std::make_shared<std::promise<Cevap>>();
-    auto f = p->get_future();
-    cerceve::komut_cagir(komut_isleyici, app(), "main", std::move(ad), arg.dump(),
-                         cerceve::Yanitlayici([p](bool b, std::string g) { p->set_value({b, json::parse(g)}); }));
-    return f.get();
-  }
+  KomutYaniti komut(std::string ad, const json& arg) { return komut_yaniti(app(), std::move(ad), arg); }
   // The methods sent since the last call, in order.
   std::vector<std::string> gonderilenler() {
-    std::vector<std::string> m;
-    std::ifstream g(istekler_);
-    for (std::string l; std::getline(g, l);) m.push_back(json::parse(l).value("metod", ""));
-    std::ofstream(istekler_, std::ios::trunc);
+    auto m = kayit_.metodlar();
+    kayit_.temizle();
     return m;
   }
-  std::vector<json> sorgular() {
-    std::vector<json> s;
-    std::ifstream g(istekler_);
-    for (std::string l; std::getline(g, l);)
-      if (auto j = json::parse(l); j.value("metod", "") == "sorgula") s.push_back(j["params"]);
-    return s;
-  }
+  std::vector<json> sorgular() { return kayit_.sorgular(); }
   std::string tek_deger(std::string_view baglanti, std::string sql) {
     auto r = sidecar::sidecar_cagir(sc(), "sorgula", {{"ad", baglanti}, {"sql", sql}, {"degiskenler", json::object()}});
     EXPECT_TRUE(r) << r.error();
     return r && !(*r)["satirlar"].empty() ? (*r)["satirlar"][0].begin()->dump() : std::string();
   }
-  std::filesystem::path istekler_ = ev_.kok() / "istekler.jsonl";
+  IstekKaydi kayit_{sc(), ev_.kok() / "istekler.jsonl", BETIK};
 };
 
 using Metodlar = std::vector<std::string>;
