@@ -77,56 +77,71 @@ TEST_F(SemaKomutlari, AFailingQueryIsTheErrorAndWritesNoLogLine) {
   EXPECT_TRUE(log_satirlari("| sequence_getir |").empty());
 }
 
-// Each dialog's statement as the form writes it, run through the DDL channel, and where its
-// effect shows in the dictionary.
-TEST_F(SemaKomutlari, EachDialogsStatementChangesWhatTheDictionaryShows) {
+// Each dialog's statement as the form writes it, run through the DDL channel, and the table's
+// description (or, for a sequence, ALL_SEQUENCES) showing what it made.
+TEST_F(SemaKomutlari, EachDialogsStatementShowsInTheDescription) {
   ddl("CREATE TABLE hr.dy_siparis (id NUMBER(10) NOT NULL, musteri VARCHAR2(40), tutar NUMBER(12, 2))");
   const struct {
     const char* ad;
     const char* sql;
-    const char* sorgu;
-    const char* hedef;  // bound as :n
-    json beklenen;
+    const char* uye;    // the member of the description
+    const char* anahtar;  // the column naming the row
+    const char* hedef;
+    json beklenen;      // members the row must have
   } durumlar[] = {
       {"index", "CREATE INDEX \"HR\".\"DY_SIPARIS_IX1\"\n    ON \"HR\".\"DY_SIPARIS\" (\"MUSTERI\", \"ID\")\n  ONLINE",
-       "SELECT column_name FROM all_ind_columns WHERE index_owner = :o AND index_name = :n ORDER BY column_position",
-       "DY_SIPARIS_IX1", json::array({{{"COLUMN_NAME", "MUSTERI"}}, {{"COLUMN_NAME", "ID"}}})},
+       "indeksler", "INDEX_NAME", "DY_SIPARIS_IX1", {{"KOLONLAR", "MUSTERI, ID"}, {"UNIQUENESS", "NONUNIQUE"}}},
       {"primary key", "ALTER TABLE \"HR\".\"DY_SIPARIS\"\n    ADD CONSTRAINT \"DY_SIPARIS_PK\" PRIMARY KEY (\"ID\")",
-       "SELECT constraint_type FROM all_constraints WHERE owner = :o AND constraint_name = :n",
-       "DY_SIPARIS_PK", json::array({{{"CONSTRAINT_TYPE", "P"}}})},
-      {"check", "ALTER TABLE \"HR\".\"DY_SIPARIS\"\n    ADD CONSTRAINT \"DY_SIPARIS_CHK1\" CHECK (tutar >= 0)\n        ENABLE NOVALIDATE",
-       "SELECT search_condition FROM all_constraints WHERE owner = :o AND constraint_name = :n",
-       "DY_SIPARIS_CHK1", json::array({{{"SEARCH_CONDITION", "tutar >= 0"}}})},
+       "kisitlar", "CONSTRAINT_NAME", "DY_SIPARIS_PK", {{"CONSTRAINT_TYPE", "P"}, {"KOLONLAR", "ID"}}},
+      {"foreign key", "ALTER TABLE \"HR\".\"DY_SIPARIS\"\n    ADD CONSTRAINT \"DY_SIPARIS_FK1\" FOREIGN KEY (\"ID\")\n"
+                      "        REFERENCES \"HR\".\"DEPARTMENTS\" (\"DEPARTMENT_ID\")\n        ON DELETE CASCADE\n        ENABLE NOVALIDATE",
+       "kisitlar", "CONSTRAINT_NAME", "DY_SIPARIS_FK1",
+       {{"CONSTRAINT_TYPE", "R"}, {"R_TABLO", "DEPARTMENTS"}, {"R_KOLONLAR", "DEPARTMENT_ID"}, {"DELETE_RULE", "CASCADE"}}},
+      {"check", "ALTER TABLE \"HR\".\"DY_SIPARIS\"\n    ADD CONSTRAINT \"DY_SIPARIS_CHK1\" CHECK (tutar >= 0)",
+       "kisitlar", "CONSTRAINT_NAME", "DY_SIPARIS_CHK1", {{"CONSTRAINT_TYPE", "C"}, {"KOSUL", "tutar >= 0"}}},
       {"column", "ALTER TABLE \"HR\".\"DY_SIPARIS\"\n    ADD (\"NOTU\" VARCHAR2(100 CHAR) DEFAULT 'yok' NOT NULL)",
-       "SELECT nullable, char_used FROM all_tab_columns WHERE owner = :o AND table_name = 'DY_SIPARIS' AND column_name = :n",
-       "NOTU", json::array({{{"NULLABLE", "N"}, {"CHAR_USED", "C"}}})},
+       "kolonlar", "COLUMN_NAME", "NOTU", {{"NULLABLE", "N"}, {"CHAR_USED", "C"}, {"DATA_TYPE", "VARCHAR2"}}},
+      {"column modify", "ALTER TABLE \"HR\".\"DY_SIPARIS\"\n    MODIFY (\"MUSTERI\" VARCHAR2(80 BYTE) NOT NULL)",
+       "kolonlar", "COLUMN_NAME", "MUSTERI", {{"NULLABLE", "N"}, {"CHAR_USED", "B"}}},
       {"trigger", "CREATE TRIGGER \"HR\".\"DY_SIPARIS_TRG1\"\n    BEFORE INSERT OR UPDATE OF \"TUTAR\" ON \"HR\".\"DY_SIPARIS\"\n"
                   "    FOR EACH ROW\n    WHEN (new.tutar > 0)\nBEGIN\n    NULL;\nEND;",
-       "SELECT trigger_type, triggering_event, table_name FROM all_triggers WHERE owner = :o AND trigger_name = :n",
-       "DY_SIPARIS_TRG1", json::array({{{"TRIGGER_TYPE", "BEFORE EACH ROW"}, {"TRIGGERING_EVENT", "INSERT OR UPDATE"}, {"TABLE_NAME", "DY_SIPARIS"}}})},
+       "triggerlar", "TRIGGER_NAME", "DY_SIPARIS_TRG1", {{"TRIGGER_TYPE", "BEFORE EACH ROW"}, {"TRIGGERING_EVENT", "INSERT OR UPDATE"}}},
       {"grant", "GRANT SELECT, UPDATE ON \"HR\".\"DY_SIPARIS\"\n   TO \"SCOTT\" WITH GRANT OPTION",
-       "SELECT privilege, grantable FROM all_tab_privs WHERE table_schema = :o AND table_name = :n ORDER BY privilege",
-       "DY_SIPARIS", json::array({{{"PRIVILEGE", "SELECT"}, {"GRANTABLE", "YES"}}, {{"PRIVILEGE", "UPDATE"}, {"GRANTABLE", "YES"}}})},
-      {"table", "CREATE TABLE \"HR\".\"DY_MUSTERI\" (\n    \"ID\" NUMBER(12, 2) NOT NULL,\n    \"AD\" VARCHAR2(100 BYTE) DEFAULT 0 NOT NULL,\n"
-                "    CONSTRAINT \"DY_MUSTERI_PK\" PRIMARY KEY (\"ID\", \"AD\"))",
-       "SELECT COUNT(*) AS n FROM all_cons_columns WHERE owner = :o AND constraint_name = :n",
-       "DY_MUSTERI_PK", json::array({{{"N", 2}}})},
-      {"sequence", "CREATE SEQUENCE \"HR\".\"DY_SQ\"\n    START WITH 1\n    INCREMENT BY 1\n    MINVALUE 1\n    NOMAXVALUE\n"
-                   "    CACHE 20\n    NOCYCLE\n    NOORDER",
-       "SELECT cache_size, last_number FROM all_sequences WHERE sequence_owner = :o AND sequence_name = :n",
-       "DY_SQ", json::array({{{"CACHE_SIZE", 20}, {"LAST_NUMBER", 1}}})},
-      {"sequence change", "ALTER SEQUENCE \"HR\".\"DY_SQ\"\n    INCREMENT BY 1\n    MINVALUE 1\n    NOMAXVALUE\n    NOCACHE\n"
-                          "    NOCYCLE\n    NOORDER\n    RESTART START WITH 500",
-       "SELECT cache_size, last_number FROM all_sequences WHERE sequence_owner = :o AND sequence_name = :n",
-       "DY_SQ", json::array({{{"CACHE_SIZE", 0}, {"LAST_NUMBER", 500}}})},
+       "grantlar", "GRANTEE", "SCOTT", {{"YETKILER", "SELECT, UPDATE"}}},
   };
   for (const auto& d : durumlar) {
     SCOPED_TRACE(d.ad);
     ddl(d.sql);
-    auto r = baglamli_sorgu(app(), sc(), "DEV", d.sorgu, "HR", d.hedef);
-    ASSERT_TRUE(r) << r.error();
-    EXPECT_EQ(*r, d.beklenen);
+    const auto r = komut("describe_getir", {{"baglanti", "DEV"}, {"owner", "HR"}, {"ad", "DY_SIPARIS"}});
+    ASSERT_TRUE(r.basarili) << r.govde;
+    const json* satir = nullptr;
+    for (const auto& x : r.govde[d.uye])
+      if (x.value(d.anahtar, "") == d.hedef) satir = &x;
+    ASSERT_NE(satir, nullptr) << r.govde[d.uye];
+    for (const auto& [k, v] : d.beklenen.items()) EXPECT_EQ((*satir)[k], v) << k << " in " << *satir;
   }
+
+  // the table of the creation dialog, with its two-column key
+  ddl("CREATE TABLE \"HR\".\"DY_MUSTERI\" (\n    \"ID\" NUMBER(12, 2) NOT NULL,\n    \"AD\" VARCHAR2(100 BYTE) DEFAULT 0 NOT NULL,\n"
+      "    CONSTRAINT \"DY_MUSTERI_PK\" PRIMARY KEY (\"ID\", \"AD\"))");
+  const auto m = komut("describe_getir", {{"baglanti", "DEV"}, {"owner", "HR"}, {"ad", "DY_MUSTERI"}});
+  ASSERT_TRUE(m.basarili) << m.govde;
+  ASSERT_FALSE(m.govde["kisitlar"].empty());
+  EXPECT_EQ(m.govde["kisitlar"][0]["CONSTRAINT_NAME"], "DY_MUSTERI_PK");
+  EXPECT_EQ(m.govde["kisitlar"][0]["KOLONLAR"], "ID, AD");
+
+  // the sequence dialog's create, then its change with RESTART
+  const char* sorgu = "SELECT cache_size, last_number FROM all_sequences WHERE sequence_owner = :o AND sequence_name = :n";
+  ddl("CREATE SEQUENCE \"HR\".\"DY_SQ\"\n    START WITH 1\n    INCREMENT BY 1\n    MINVALUE 1\n    NOMAXVALUE\n    CACHE 20\n"
+      "    NOCYCLE\n    NOORDER");
+  auto s = baglamli_sorgu(app(), sc(), "DEV", sorgu, "HR", "DY_SQ");
+  ASSERT_TRUE(s) << s.error();
+  EXPECT_EQ(*s, json::array({{{"CACHE_SIZE", 20}, {"LAST_NUMBER", 1}}}));
+  ddl("ALTER SEQUENCE \"HR\".\"DY_SQ\"\n    INCREMENT BY 1\n    MINVALUE 1\n    NOMAXVALUE\n    NOCACHE\n    NOCYCLE\n    NOORDER\n"
+      "    RESTART START WITH 500");
+  s = baglamli_sorgu(app(), sc(), "DEV", sorgu, "HR", "DY_SQ");
+  ASSERT_TRUE(s) << s.error();
+  EXPECT_EQ(*s, json::array({{{"CACHE_SIZE", 0}, {"LAST_NUMBER", 500}}}));
 }
 
 }  // namespace
