@@ -9,6 +9,7 @@ import { sayfaOlayiDinle } from '../cerceve/sayfaOlayi';
 import { cevir, mesajVarMi } from '../dil/cevir';
 import { sayiYaz } from '../dil/bicim';
 import { hataMetni } from '../hata';
+import { tabloEylemleri } from '../sema';
 import { CalistirDiyalogu } from './CalistirDiyalogu';
 import * as E from './eylemler';
 import { anahtarKisitlari, anahtarTuru, gorunenSekmeler, kontroller, referans, yokMu, type TanimSekmesi } from './tanimMantigi';
@@ -162,6 +163,16 @@ export function TabloTanimGorunumu({ owner, ad, aktifBaglanti, prodMu, sekme = '
       </span>
     );
   };
+  // the dialogs that add to the table, with what the description knows of it
+  const dlg = tabloEylemleri({ baglanti: aktifBaglanti, owner, prodMu, tamam: (s) => eylemBitti(s, '') }, ad, tanim);
+  const ekle: Partial<Record<TanimSekmesi, [string, () => void, string?]>> = {
+    kolonlar: ['kolon.ekle', dlg.kolonEkle],
+    anahtarlar: ['kisit.ekle-menu', () => dlg.kisitEkle('P')],
+    kontroller: ['kisit.ekle-check-menu', () => dlg.kisitEkle('C')],
+    indeksler: ['yeniobje.menu-ekle', dlg.indeksEkle, 'INDEX'],
+    triggerlar: ['yeniobje.menu-olustur', () => dlg.tetikleyiciEkle(onObjeAc), 'TRIGGER'],
+    grantlar: ['grant.ekle', dlg.grantVer],
+  };
   const { gosterilen: checkler, gizliSayisi } = kontroller(tanim, sistemCheck);
   const anahtarlar = anahtarKisitlari(tanim);
   const sayilar: Partial<Record<TanimSekmesi, number>> = {
@@ -180,8 +191,9 @@ export function TabloTanimGorunumu({ owner, ad, aktifBaglanti, prodMu, sekme = '
     kolonlar: () => (
       <Tablo
         bos="desc.kolon-bos"
-        basliklar={['COLUMN_NAME', 'DATA_TYPE', cevir('desc.uzunluk'), 'NULLABLE', 'DATA_DEFAULT']}
-        satirlar={tanim.kolonlar.map((k) => [metin(k.COLUMN_NAME), metin(k.DATA_TYPE), E.uzunlukMetni(k), metin(k.NULLABLE), metin(k.DATA_DEFAULT)])}
+        basliklar={['COLUMN_NAME', 'DATA_TYPE', cevir('desc.uzunluk'), 'NULLABLE', 'DATA_DEFAULT', '']}
+        satirlar={tanim.kolonlar.map((k) => [metin(k.COLUMN_NAME), metin(k.DATA_TYPE), E.uzunlukMetni(k), metin(k.NULLABLE), metin(k.DATA_DEFAULT),
+          <button type="button" className="dugme kucuk desc-kolon-degistir" key="d" disabled={pasif} onClick={() => dlg.kolonDegistir(k)}>{cevir('ortak.degistir')}</button>])}
       />
     ),
     anahtarlar: () => (
@@ -343,7 +355,14 @@ export function TabloTanimGorunumu({ owner, ad, aktifBaglanti, prodMu, sekme = '
           </button>
         ))}
       </nav>
-      <div className="desc-icerik" role="tabpanel">{icerik[secili]()}</div>
+      <div className="desc-icerik" role="tabpanel">
+        {ekle[secili] && (
+          <button type="button" className="dugme kucuk desc-ekle" data-ekle={secili} disabled={pasif} onClick={ekle[secili][1]}>
+            {cevir(ekle[secili][0], ekle[secili][2] === undefined ? '' : tipEtiketi(ekle[secili][2]))}
+          </button>
+        )}
+        {icerik[secili]()}
+      </div>
       {eylem && (
         <CalistirDiyalogu
           eylem={eylem.e}

@@ -81,6 +81,7 @@ export const DIYALOG_METINLERI: Record<string, MesajCifti> = {
   'kolon.olustur': ['Add column', 'Kolonu ekle'],
   'kolon.degistir': ['Modify column', 'Kolonu değiştir'],
 
+  'grant.ekle': ['Grant…', 'Yetki ver…'],
   'grant.baslik': ['Grant on {0}', '{0} üzerinde yetki ver'],
   'grant.grantee': ['User or role', 'Kullanıcı ya da rol'],
   'grant.yetkiler': ['Privileges', 'Yetkiler'],
