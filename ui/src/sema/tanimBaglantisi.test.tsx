@@ -28,7 +28,7 @@ afterEach(() => {
   document.body.innerHTML = '';
 });
 
-const bul = (s: string) => document.querySelector<HTMLElement>(s);
+const bul = <T extends HTMLElement = HTMLElement>(s: string) => document.querySelector<T>(s);
 async function sonunda(kosul: () => boolean) {
   for (let i = 0; i < 50 && !kosul(); i++) await act(() => bekleyenleriIlerlet());
   expect(kosul()).toBe(true);
