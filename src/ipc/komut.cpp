@@ -142,9 +142,9 @@ void deneme_bekle(std::string_view komut) {
 }
 
 // A synchronous call: its place in the one serial order is taken now, on the thread that
-// delivered it; the arguments are read and the body run when its turn comes.
-// A queued synchronous call owns its answer channel: a job dropped unrun (the queue shut down)
-// drops the channel, which answers that the command ended without an answer.
+// delivered it; the arguments are read and the body run when its turn comes. The job owns the
+// answer channel: dropped unrun (the queue shut down), it answers that the command ended
+// without an answer.
 void sirali_baslat(const KomutTanimi& t, Cagri& cagri) {
   const bool arayuzde = t.yer == Yer::Arayuzde;
   auto app = cagri.uygulama;
