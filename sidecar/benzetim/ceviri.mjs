@@ -10,6 +10,7 @@ import {
 import { oraHatasi } from './hatalar.mjs';
 import { diziCagrilari } from './dizi.mjs';
 import { ondalikOku, sqliteSayisi } from './ondalik.mjs';
+import { listaggCevir } from './listagg.mjs';
 
 const OZEL_KELIMELER = {
   SYSDATE: 'ORA_SYSDATE()',
@@ -32,6 +33,7 @@ const TIP_IPUCU = [
   [/^(ROUND|TRUNC)\b/, 'ARITMETIK'],
   [/^ORA_SYSTIMESTAMP\(\)$/, 'TIMESTAMP WITH TIME ZONE'],
   [/^(ORA_LOCALTIMESTAMP\(\)|TO_TIMESTAMP\b)/, 'TIMESTAMP'],
+  [/^group_concat\b/, 'VARCHAR2'],
   [/^(TO_CHAR|SYS_CONTEXT|ORA_USER|SUBSTR|UPPER|LOWER|INITCAP|LPAD|RPAD|TRIM|LTRIM|RTRIM|REPLACE|CONCAT)\b/, 'VARCHAR2'],
   [/^HEXTORAW\b/, 'RAW'],
   [/^(COUNT|SUM|AVG|LENGTH|TO_NUMBER|INSTR|MOD|REMAINDER|ABS|CEIL|FLOOR|POWER|SIGN|BITAND|ROW_NUMBER|MONTHS_BETWEEN)\b/, 'NUMBER'],
@@ -274,6 +276,7 @@ export function cevir(sql, baglam = {}) {
       throw hata03001();
     }
   }
+  listaggCevir(t);
   karakterKarsilastirmalari(t);
   satirSiniri(t);
   rownum(t);

@@ -21,8 +21,7 @@ import { imlecleriKapat } from './imlec.mjs';
 import { kayitlilariKapat } from './anahtar_kilidi.mjs';
 import { saklanacakDeger } from './yurutucu.mjs';
 import { DIZI_TABLOSU, sonrakiDeger, simdikiDeger } from './dizi.mjs';
-import { TABLO_DEGISIM_TABLOLARI, TABLO_DEGISIM_SOZLUGU, TABLO_DEGISIM_YETKILI, tabloDegisimGorunumleri, gizliKolonAdi,
-} from './tablo_degisimi.mjs';
+import { TABLO_DEGISIM_TABLOLARI, gizliKolonAdi } from './tablo_degisimi.mjs';
 import { HESAP_TABLOLARI, HESAP_SOZLUGU, HESAP_YETKILI, hesapGorunumleri, rolleriAc } from './hesaplar.mjs';
 import { EK_NESNE_TABLOLARI, EK_NESNE_SOZLUGU, EK_NESNE_YETKILI, ekNesneGorunumleri } from './ek_nesneler.mjs';
 import { oracleIslevleri } from './islevler.mjs';
@@ -34,6 +33,7 @@ import { sinonimleriTohumla } from './tohum_sinonim.mjs';
 import {
   METADATA_TABLOLARI, METADATA_SOZLUK_GENEL, METADATA_SOZLUK_YETKILI, metadataGorunumleri,
 } from './metadata.mjs';
+import { TABLO_SOZLUGU_SYS, TABLO_SOZLUGU_GORUNUMLERI, TABLO_SOZLUGU_YETKILI, tabloSozluguGorunumleri } from './tablo_sozlugu.mjs';
 import {
   ondalikOku, topla, cikar, carp, bol, sqliteSayisi, ondalikMetni,
 } from './ondalik.mjs';
@@ -201,6 +201,7 @@ class Ornek {
     hazirlananlariSakla(this.sys);
     this.sys.pragma('journal_mode = WAL');
     this.sys.exec(SYS_EKLERI);
+    this.sys.exec(TABLO_SOZLUGU_SYS);
     this.sys.exec(KILIT_TABLOSU);
     this.sys.exec(SATIRNO_TABLOSU);
     this.sys.exec(DIZI_TABLOSU);
@@ -348,11 +349,11 @@ const SOZLUK_GENEL = ['DUAL', 'ALL_OBJECTS', 'USER_OBJECTS', 'ALL_SOURCE', 'USER
   'USER_ERRORS', 'ALL_TAB_COLUMNS', 'USER_TAB_COLUMNS', 'ALL_TABLES', 'USER_TABLES', 'ALL_VIEWS',
   'USER_VIEWS', 'ALL_INDEXES', 'USER_INDEXES', 'ALL_USERS', 'ALL_SYNONYMS', 'USER_SYNONYMS', 'USER_SEGMENTS',
   'ALL_SEQUENCES', 'USER_SEQUENCES', 'ALL_CONSTRAINTS', 'USER_CONSTRAINTS', 'ALL_CONS_COLUMNS', 'USER_CONS_COLUMNS',
-  'ALL_IND_COLUMNS', 'USER_IND_COLUMNS', 'ALL_PLSQL_OBJECT_SETTINGS', 'USER_PLSQL_OBJECT_SETTINGS', ...TABLO_DEGISIM_SOZLUGU, ...HESAP_SOZLUGU, ...EK_NESNE_SOZLUGU, ...METADATA_SOZLUK_GENEL];
+  'ALL_IND_COLUMNS', 'USER_IND_COLUMNS', 'ALL_PLSQL_OBJECT_SETTINGS', 'USER_PLSQL_OBJECT_SETTINGS', ...TABLO_SOZLUGU_GORUNUMLERI, ...HESAP_SOZLUGU, ...EK_NESNE_SOZLUGU, ...METADATA_SOZLUK_GENEL];
 const SOZLUK_YETKILI = ['DBA_OBJECTS', 'DBA_SOURCE', 'DBA_ERRORS', 'DBA_TAB_COLUMNS', 'DBA_TABLES',
   'DBA_VIEWS', 'DBA_INDEXES', 'DBA_USERS', 'V$SESSION', 'GV$SESSION', 'V$INSTANCE', 'V$DATABASE', 'V$VERSION',
   'DBA_SYNONYMS', 'DBA_SEGMENTS', 'V$PARAMETER', 'V$PDBS', 'V$SESSION_LONGOPS', 'DBA_SEQUENCES', 'DBA_CONSTRAINTS',
-  'DBA_CONS_COLUMNS', 'DBA_IND_COLUMNS', 'DBA_PLSQL_OBJECT_SETTINGS', ...TABLO_DEGISIM_YETKILI, ...HESAP_YETKILI, ...EK_NESNE_YETKILI, ...METADATA_SOZLUK_YETKILI];
+  'DBA_CONS_COLUMNS', 'DBA_IND_COLUMNS', 'DBA_PLSQL_OBJECT_SETTINGS', ...TABLO_SOZLUGU_YETKILI, ...HESAP_YETKILI, ...EK_NESNE_YETKILI, ...METADATA_SOZLUK_YETKILI];
 export const SOZLUK = new Set([...SOZLUK_GENEL, ...SOZLUK_YETKILI]);
 
 
@@ -901,20 +902,21 @@ function sozlukGorunumleri(db, semalar) {
       DESCEND FROM temp."INDKOL_T"`,
     kullanici: 'INDEX_NAME, TABLE_NAME, COLUMN_NAME, COLUMN_POSITION, COLUMN_LENGTH, CHAR_LENGTH, DESCEND',
   });
-  tabloDegisimGorunumleri(db, g);
-  // Object grants are kept twice, by the table forms (OBJAUTH$) and by the seeded metadata
-  // (TABPRIV$): one set of views reads both, each grant's type from the object it is on.
+  // Triggers, statistics and partitions; the object grants once, for the table grants (TABPRIV$,
+  // also filled by the seeded metadata) and the directory grants (OBJAUTH$), each grant's type
+  // from the object it is on.
+  const yetkisiz = (ad, sql) => { if (!/_TAB_PRIVS$/.test(ad)) g(ad, sql); };
+  tabloSozluguGorunumleri(yetkisiz);
   const yetki = `SELECT GRANTOR, GRANTEE, TABLE_SCHEMA, TABLE_NAME, PRIVILEGE, GRANTABLE, HIERARCHY, 'NO' AS COMMON,
     (SELECT MIN(OBJECT_TYPE) FROM SYS."NESNE$" n WHERE n.OWNER = p.TABLE_SCHEMA AND n.OBJECT_NAME = p.TABLE_NAME) AS TYPE,
     'NO' AS INHERITED FROM (SELECT GRANTOR, GRANTEE, TABLE_SCHEMA, TABLE_NAME, PRIVILEGE, GRANTABLE, 'NO' AS HIERARCHY
       FROM SYS."OBJAUTH$" UNION ALL SELECT GRANTOR, GRANTEE, TABLE_SCHEMA, TABLE_NAME, PRIVILEGE, GRANTABLE, HIERARCHY
       FROM SYS."TABPRIV$") p`;
-  for (const ad of ['DBA_TAB_PRIVS', 'ALL_TAB_PRIVS', 'USER_TAB_PRIVS']) db.exec(`DROP VIEW temp."${ad}"`);
   g('DBA_TAB_PRIVS', `SELECT GRANTEE, TABLE_SCHEMA AS OWNER, TABLE_NAME, GRANTOR, PRIVILEGE, GRANTABLE, HIERARCHY, COMMON, TYPE,
     INHERITED FROM (${yetki})`);
   g('ALL_TAB_PRIVS', `SELECT * FROM (${yetki}) WHERE ORA_USER() IN (GRANTOR, GRANTEE, TABLE_SCHEMA) OR GRANTEE = 'PUBLIC'`);
   g('USER_TAB_PRIVS', `SELECT GRANTEE, TABLE_SCHEMA AS OWNER, TABLE_NAME, GRANTOR, PRIVILEGE, GRANTABLE, HIERARCHY, COMMON,
     TYPE, INHERITED FROM (${yetki}) WHERE ORA_USER() IN (GRANTOR, GRANTEE, TABLE_SCHEMA)`);
-  metadataGorunumleri((ad, sql) => { if (!/_TAB_PRIVS$/.test(ad)) g(ad, sql); });
+  metadataGorunumleri(yetkisiz);
   g('ALL_USERS', 'SELECT NAME AS USERNAME, "USER#" AS USER_ID, CREATED FROM SYS."USER$"');
 }

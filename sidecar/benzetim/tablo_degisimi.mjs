@@ -1,6 +1,6 @@
 // Changes to existing tables and their neighbours that the table forms send: constraints added
 // to a table, columns added or modified, indexes with expressions, tablespaces and options,
-// trigger headers, object grants and ALTER SEQUENCE.
+// the checks of a trigger's header and ALTER SEQUENCE.
 //
 // SQLite cannot add a constraint to a table or change a column in place, so the table is built
 // again: a new table from the changed declaration, the rows copied, the old one dropped and the
@@ -14,13 +14,6 @@ import { tipCoz } from './tipler.mjs';
 import { mesgulMu, bekle } from './katman.mjs';
 
 export const TABLO_DEGISIM_TABLOLARI = `
-CREATE TABLE IF NOT EXISTS "TRIGGER$" (OWNER VARCHAR2(128), TRIGGER_NAME VARCHAR2(128), TRIGGER_TYPE VARCHAR2(16),
-  TRIGGERING_EVENT VARCHAR2(246), TABLE_OWNER VARCHAR2(128), BASE_OBJECT_TYPE VARCHAR2(18), TABLE_NAME VARCHAR2(128),
-  COLUMN_LIST VARCHAR2(4000), WHEN_CLAUSE VARCHAR2(4000), DESCRIPTION VARCHAR2(4000), TRIGGER_BODY VARCHAR2(4000),
-  PRIMARY KEY (OWNER, TRIGGER_NAME));
-CREATE TABLE IF NOT EXISTS "OBJAUTH$" (GRANTOR VARCHAR2(128), GRANTEE VARCHAR2(128), TABLE_SCHEMA VARCHAR2(128),
-  TABLE_NAME VARCHAR2(128), PRIVILEGE VARCHAR2(40), GRANTABLE VARCHAR2(3),
-  PRIMARY KEY (GRANTOR, GRANTEE, TABLE_SCHEMA, TABLE_NAME, PRIVILEGE));
 CREATE TABLE IF NOT EXISTS "SEGTS$" (OWNER VARCHAR2(128), NAME VARCHAR2(128), TYPE VARCHAR2(18),
   TABLESPACE_NAME VARCHAR2(30), PRIMARY KEY (OWNER, NAME, TYPE));
 CREATE TABLE IF NOT EXISTS "INDSEC$" (OWNER VARCHAR2(128), INDEX_NAME VARCHAR2(128), INDEX_TYPE VARCHAR2(27),
@@ -94,7 +87,9 @@ async function yenidenKur(o, sema, tablo, ogeler, { denetim, sinyal } = {}) {
   // check that is to be validated is judged by `denetim`
   o.db.pragma('ignore_check_constraints = ON');
   try {
-    await yaz(o, 'BEGIN', sinyal);
+    // the write lock first, waiting while another session holds it, so the steps below never
+    // meet a busy file halfway
+    await yaz(o, 'BEGIN IMMEDIATE', sinyal);
     try {
       o.db.exec(yeniSql);
       for (const r of o.db.prepare('SELECT name FROM pragma_table_info(?, ?)').all(gecici, sema)) yeniKolonlar.add(r.name);
@@ -402,10 +397,10 @@ export function indeksAyrintisiYaz(sys, sahip, ad, { bitmap, ifadeli, secenek })
 }
 
 // ---------------------------------------------------------------------------------------------
-// CREATE TRIGGER: the header that ALL_TRIGGERS shows
+// CREATE TRIGGER: what Oracle checks of the header before it keeps the trigger
 
-// `t` from the word TRIGGER on. Returns the row to keep, or throws Oracle's error for a header
-// that cannot stand on the table.
+// `t` from the word TRIGGER on. Returns the WHEN condition as written, or throws Oracle's error
+// for a header that cannot stand on its table.
 export function tetikleyiciBasligi(o, sql, t, { sema, ad, son }) {
   let i = son;
   let zaman;
@@ -445,7 +440,6 @@ export function tetikleyiciBasligi(o, sql, t, { sema, ad, son }) {
   let satir = false;
   if (kelimeMi(t[i], 'FOR') && kelimeMi(t[i + 1], 'EACH') && kelimeMi(t[i + 2], 'ROW')) { satir = true; i += 3; }
   let kosul = null;
-  const basligSonu = t[i - 1].son;
   if (kelimeMi(t[i], 'WHEN')) {
     if (!satir) throw oraHatasi(4077, { metin: 'WHEN clause cannot be used with table level triggers' });
     if (!opMu(t[i + 1], '(')) throw oraHatasi(906, { metin: 'missing left parenthesis' });
@@ -455,81 +449,12 @@ export function tetikleyiciBasligi(o, sql, t, { sema, ad, son }) {
     if (/:\s*(new|old)\s*\./i.test(kosul)) throw oraHatasi(25000, { metin: 'invalid use of bind variable in trigger WHEN clause' });
     i = k + 1;
   }
-  const tur = zaman === 'INSTEAD OF' ? 'INSTEAD OF' : `${zaman} ${satir ? 'EACH ROW' : 'STATEMENT'}`;
-  const govde = t[i] ? sql.slice(t[i].bas).replace(/\s*\/\s*$/, '') : '';
-  return {
-    OWNER: sema, TRIGGER_NAME: ad, TRIGGER_TYPE: tur, TRIGGERING_EVENT: olaylar.join(' OR '), TABLE_OWNER: tabloSema,
-    BASE_OBJECT_TYPE: nesne.type === 'table' ? 'TABLE' : 'VIEW', TABLE_NAME: tablo, COLUMN_LIST: kolonListesi?.join(',') ?? null,
-    WHEN_CLAUSE: kosul, DESCRIPTION: sql.slice(t[0].bas, basligSonu).replace(/^\s*TRIGGER\s+/i, ''),
-    TRIGGER_BODY: govde,
-  };
+  return { kosul };
 }
 
-export function tetikleyiciYaz(sys, r) {
-  sys.prepare(`INSERT OR REPLACE INTO "TRIGGER$" VALUES (@OWNER, @TRIGGER_NAME, @TRIGGER_TYPE, @TRIGGERING_EVENT, @TABLE_OWNER,
-    @BASE_OBJECT_TYPE, @TABLE_NAME, @COLUMN_LIST, @WHEN_CLAUSE, @DESCRIPTION, @TRIGGER_BODY)`).run(r);
-}
-
-// ---------------------------------------------------------------------------------------------
-// GRANT / REVOKE … ON object
-
-const NESNE_YETKILERI = ['SELECT', 'INSERT', 'UPDATE', 'DELETE', 'ALTER', 'INDEX', 'REFERENCES', 'READ', 'DEBUG', 'FLASHBACK'];
-
-export function nesneYetkisi(o, t) {
-  const verme = kelimeMi(t[0], 'GRANT');
-  const on = t.findIndex((x) => kelimeMi(x, 'ON'));
-  const kime = t.findIndex((x) => kelimeMi(x, verme ? 'TO' : 'FROM'));
-  if (kime < on) throw oraHatasi(905);
-  const yetkiler = bolumle(t.slice(1, on), ',').map((p) => {
-    if (p.length !== 1 || !kelimeMi(p[0], ...NESNE_YETKILERI)) throw oraHatasi(3001); // ALL, column grants, …
-    return p[0].deger;
-  });
-  let sema = o.sema;
-  let ad = adi(t[on + 1]);
-  let j = on + 2;
-  if (opMu(t[j], '.')) { sema = ad; ad = adi(t[j + 1]); j += 2; }
-  if (j !== kime) throw oraHatasi(3001); // ON DIRECTORY, ON JAVA SOURCE …
-  const sys = o.ornek.sys;
-  const nesne = o.semaListesi.includes(sema)
-    && o.db.prepare(`SELECT 1 FROM ${q(sema)}.sqlite_master WHERE name = ? AND type IN ('table', 'view')`).get(ad);
-  if (!nesne) throw oraHatasi(942);
-  const alicilar = [];
-  let k = kime + 1;
-  while (t[k] && !kelimeMi(t[k], 'WITH')) {
-    if (!opMu(t[k], ',')) alicilar.push(adi(t[k]));
-    k++;
-  }
-  let secenek = false;
-  if (kelimeMi(t[k], 'WITH')) {
-    if (!verme || !kelimeMi(t[k + 1], 'GRANT') || !kelimeMi(t[k + 2], 'OPTION') || t[k + 3]) throw oraHatasi(3001);
-    secenek = true;
-  }
-  const veren = o.kullanici;
-  const sahibi = sema === veren;
-  for (const y of yetkiler) {
-    const devredebilir = sys.prepare(`SELECT 1 FROM "OBJAUTH$" WHERE GRANTEE = ? AND TABLE_SCHEMA = ? AND TABLE_NAME = ? AND PRIVILEGE = ? AND GRANTABLE = 'YES'`)
-      .get(veren, sema, ad, y);
-    if (!sahibi && !devredebilir && !o.yetkiliMi('GRANT ANY OBJECT PRIVILEGE')) throw oraHatasi(1031);
-  }
-  for (const alici of alicilar) {
-    if (alici === veren) throw oraHatasi(1749, { metin: 'you may not GRANT/REVOKE privileges to/from yourself' });
-    if (alici !== 'PUBLIC' && !o.ornek.kullanici(alici)) throw oraHatasi(1917, { metin: `user or role '${alici}' does not exist` });
-  }
-  // who grants: the owner, also when a DBA grants on the owner's behalf
-  const kayitVeren = sahibi || !o.yetkiliMi('GRANT ANY OBJECT PRIVILEGE') ? veren : sema;
-  for (const alici of alicilar) {
-    for (const y of yetkiler) {
-      if (verme) {
-        sys.prepare(`INSERT INTO "OBJAUTH$" VALUES (?, ?, ?, ?, ?, ?) ON CONFLICT DO UPDATE SET GRANTABLE = CASE WHEN excluded.GRANTABLE = 'YES' THEN 'YES' ELSE GRANTABLE END`)
-          .run(kayitVeren, alici, sema, ad, y, secenek ? 'YES' : 'NO');
-      } else {
-        const r = sys.prepare('DELETE FROM "OBJAUTH$" WHERE GRANTOR = ? AND GRANTEE = ? AND TABLE_SCHEMA = ? AND TABLE_NAME = ? AND PRIVILEGE = ?')
-          .run(kayitVeren, alici, sema, ad, y);
-        if (r.changes === 0) throw oraHatasi(1927, { metin: 'cannot REVOKE privileges you did not grant' });
-      }
-    }
-  }
-  return { tur: 'ddl' };
+// ALL_TRIGGERS shows the condition without its parentheses, as written.
+export function tetikleyiciKosulunuYaz(sys, sahip, ad, kosul) {
+  sys.prepare('UPDATE "TRIGGER$" SET WHEN_CLAUSE = ? WHERE OWNER = ? AND TRIGGER_NAME = ?').run(kosul, sahip, ad);
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -607,45 +532,13 @@ export function diziDegistir(o, t, { sema, ad, son }) {
   return { tur: 'ddl' };
 }
 
-// ---------------------------------------------------------------------------------------------
-// the dictionary views of these objects
-
-export function tabloDegisimGorunumleri(db, g) {
-  const tetik = `SELECT OWNER, TRIGGER_NAME, TRIGGER_TYPE, TRIGGERING_EVENT, TABLE_OWNER, BASE_OBJECT_TYPE, TABLE_NAME,
-    CASE WHEN COLUMN_LIST IS NULL THEN NULL END AS COLUMN_NAME, 'REFERENCING NEW AS NEW OLD AS OLD' AS REFERENCING_NAMES,
-    WHEN_CLAUSE, 'ENABLED' AS STATUS, DESCRIPTION, 'PL/SQL     ' AS ACTION_TYPE, TRIGGER_BODY, 'NO' AS CROSSEDITION,
-    'NO' AS BEFORE_STATEMENT, 'NO' AS BEFORE_ROW, 'NO' AS AFTER_ROW, 'NO' AS AFTER_STATEMENT, 'NO' AS INSTEAD_OF_ROW,
-    'YES' AS FIRE_ONCE, 'NO' AS APPLY_SERVER_ONLY FROM SYS."TRIGGER$"`;
-  g('ALL_TRIGGERS', tetik);
-  g('DBA_TRIGGERS', tetik);
-  g('USER_TRIGGERS', `SELECT TRIGGER_NAME, TRIGGER_TYPE, TRIGGERING_EVENT, TABLE_OWNER, BASE_OBJECT_TYPE, TABLE_NAME, COLUMN_NAME,
-    REFERENCING_NAMES, WHEN_CLAUSE, STATUS, DESCRIPTION, ACTION_TYPE, TRIGGER_BODY FROM (${tetik}) WHERE OWNER = ORA_USER()`);
-  const yetki = `SELECT GRANTOR, GRANTEE, TABLE_SCHEMA, TABLE_NAME, PRIVILEGE, GRANTABLE, 'NO' AS HIERARCHY, 'NO' AS COMMON,
-    'TABLE' AS TYPE, 'NO' AS INHERITED FROM SYS."OBJAUTH$"`;
-  // what the user granted, was granted, or owns; and what PUBLIC was granted
-  g('ALL_TAB_PRIVS', `SELECT * FROM (${yetki}) WHERE ORA_USER() IN (GRANTOR, GRANTEE, TABLE_SCHEMA) OR GRANTEE = 'PUBLIC'`);
-  g('DBA_TAB_PRIVS', `SELECT GRANTEE, TABLE_SCHEMA AS OWNER, TABLE_NAME, GRANTOR, PRIVILEGE, GRANTABLE, HIERARCHY, COMMON, TYPE,
-    INHERITED FROM (${yetki})`);
-  g('USER_TAB_PRIVS', `SELECT GRANTEE, TABLE_SCHEMA AS OWNER, TABLE_NAME, GRANTOR, PRIVILEGE, GRANTABLE, HIERARCHY, COMMON, TYPE,
-    INHERITED FROM (${yetki}) WHERE ORA_USER() IN (GRANTOR, GRANTEE, TABLE_SCHEMA)`);
-  void db;
-}
-
-export const TABLO_DEGISIM_SOZLUGU = ['ALL_TRIGGERS', 'USER_TRIGGERS', 'ALL_TAB_PRIVS', 'USER_TAB_PRIVS'];
-export const TABLO_DEGISIM_YETKILI = ['DBA_TRIGGERS', 'DBA_TAB_PRIVS'];
-
-// What goes with a dropped object: a table takes its triggers, grants and segments along.
+// What goes with a dropped table or index: its tablespace and index attributes.
 export function dusurulenleriTemizle(sys, sahip, ad, tur) {
-  if (tur === 'TABLE' || tur === 'VIEW') {
-    sys.prepare('DELETE FROM "TRIGGER$" WHERE TABLE_OWNER = ? AND TABLE_NAME = ?').run(sahip, ad);
-    sys.prepare('DELETE FROM "OBJAUTH$" WHERE TABLE_SCHEMA = ? AND TABLE_NAME = ?').run(sahip, ad);
-    sys.prepare(`DELETE FROM "SEGTS$" WHERE OWNER = ? AND NAME = ? AND TYPE = 'TABLE'`).run(sahip, ad);
-  }
+  if (tur === 'TABLE') sys.prepare(`DELETE FROM "SEGTS$" WHERE OWNER = ? AND NAME = ? AND TYPE = 'TABLE'`).run(sahip, ad);
   if (tur === 'INDEX') {
     sys.prepare('DELETE FROM "INDSEC$" WHERE OWNER = ? AND INDEX_NAME = ?').run(sahip, ad);
     sys.prepare(`DELETE FROM "SEGTS$" WHERE OWNER = ? AND NAME = ? AND TYPE = 'INDEX'`).run(sahip, ad);
   }
-  if (tur === 'TRIGGER') sys.prepare('DELETE FROM "TRIGGER$" WHERE OWNER = ? AND TRIGGER_NAME = ?').run(sahip, ad);
 }
 
 // The name Oracle gives the hidden column behind the n-th expression of a table's indexes.

@@ -28,11 +28,12 @@ import { alterDerle, birimiDerle, derlemeAlteriMi, kaynakDegisti, plsqlAyarla } 
 import { imlecAc } from './imlec.mjs';
 import {
   kisitEkle, kolonEkle, kolonDegistir, indeksSecenekleri, indeksOgeleri, indeksAyrintisiYaz, tablespaceDenetle, tablespaceYaz,
-  tetikleyiciBasligi, tetikleyiciYaz, nesneYetkisi, diziDegistir, dusurulenleriTemizle,
+  tetikleyiciBasligi, tetikleyiciKosulunuYaz, diziDegistir, dusurulenleriTemizle,
 } from './tablo_degisimi.mjs';
 import { kullaniciOlustur, rolOlustur, sistemYetkisi } from './hesaplar.mjs';
 import { adAlanindaVarMi } from './ek_nesneler.mjs';
 import { mviewOlustur, dbLinkOlustur, dizinOlustur, dizinYetkisi } from './ek_nesneler.mjs';
+import { triggerKaydet, tabloIzleriniSil, tabloIzleriniTasi, nesneYetkisi } from './tablo_sozlugu.mjs';
 
 export function bekle(ms, sinyal) {
   return new Promise((coz, reddet) => {
@@ -1006,7 +1007,8 @@ async function olustur(o, sql, t, sinyal) {
     const var_ = sys.prepare('SELECT 1 FROM "NESNE$" WHERE OWNER = ? AND OBJECT_NAME = ? AND OBJECT_TYPE = ?').get(sema, ad, nesneTuru);
     if (var_ && !yenile) throw oraHatasi(955);
     if (!var_ && adAlanindaVarMi(sys, sema, ad, nesneTuru)) throw oraHatasi(955);
-    if (tur === 'TRIGGER') tetikleyiciYaz(sys, tetikleyiciBasligi(o, sql, t.slice(i), { sema, ad, son: son - i }));
+    // a header that cannot stand on its table fails before anything is stored
+    const baslik = tur === 'TRIGGER' ? tetikleyiciBasligi(o, sql, t.slice(i), { sema, ad, son: son - i }) : null;
     const kaynak = sql.slice(t[i].bas).replace(/\s*\/\s*$/, '');
     const satirlar = kaynak.split('\n');
     sys.prepare('DELETE FROM "SOURCE$" WHERE OWNER = ? AND NAME = ? AND TYPE = ?').run(sema, ad, nesneTuru);
@@ -1015,6 +1017,8 @@ async function olustur(o, sql, t, sinyal) {
     kaynakDegisti(sys, sema, ad, nesneTuru);
     const karar = birimiDerle(o, sys, { sema, ad, tur: nesneTuru });
     nesneEkle(sys, { sahip: sema, ad, tur: nesneTuru, durum: karar.gecersiz ? 'INVALID' : 'VALID' });
+    if (nesneTuru === 'TRIGGER') triggerKaydet(sys, sema, ad, t, j, o.sema);
+    if (baslik) tetikleyiciKosulunuYaz(sys, sema, ad, baslik.kosul);
     return { tur: 'ddl', derlemeHatasi: karar.satirVar || karar.gecersiz, derlemeIstisna: karar.istisna };
   }
   if (tur === 'SYNONYM' || (tur === 'PUBLIC' && kelimeMi(t[i + 1], 'SYNONYM'))) {
@@ -1072,6 +1076,14 @@ async function dusur(o, sql, t, sinyal) {
     const indeksler = sys.prepare(`SELECT OBJECT_NAME FROM "NESNE$" WHERE OWNER = ? AND TABLO_ADI = ? AND OBJECT_TYPE = 'INDEX'`).all(sema, ad);
     await dogrudan(o, `DROP ${tur} "${sema}"."${ad}"`, sql, sinyal);
     sys.prepare('DELETE FROM "NESNE$" WHERE OWNER = ? AND (OBJECT_NAME = ? AND OBJECT_TYPE = ? OR TABLO_ADI = ? AND OBJECT_TYPE = \'INDEX\')').run(sema, ad, tur, ad);
+    if (tur === 'TABLE') {
+      // the table's triggers go with it
+      for (const tr of sys.prepare('SELECT OWNER, TRIGGER_NAME FROM "TRIGGER$" WHERE TABLE_OWNER = ? AND TABLE_NAME = ?').all(sema, ad)) {
+        sys.prepare(`DELETE FROM "NESNE$" WHERE OWNER = ? AND OBJECT_NAME = ? AND OBJECT_TYPE = 'TRIGGER'`).run(tr.OWNER, tr.TRIGGER_NAME);
+        sys.prepare(`DELETE FROM "SOURCE$" WHERE OWNER = ? AND NAME = ? AND TYPE = 'TRIGGER'`).run(tr.OWNER, tr.TRIGGER_NAME);
+      }
+      tabloIzleriniSil(sys, sema, ad);
+    }
     dusurulenleriTemizle(sys, sema, ad, tur);
     for (const x of indeksler) dusurulenleriTemizle(sys, sema, x.OBJECT_NAME, 'INDEX');
     return { tur: 'ddl' };
@@ -1096,7 +1108,7 @@ async function dusur(o, sql, t, sinyal) {
     if (r.changes === 0) throw oraHatasi(4043, { args: [ad] });
     sys.prepare('DELETE FROM "SOURCE$" WHERE OWNER = ? AND NAME = ?').run(sema, ad);
     sys.prepare('DELETE FROM "ERROR$" WHERE OWNER = ? AND NAME = ?').run(sema, ad);
-    dusurulenleriTemizle(sys, sema, ad, turAdi);
+    if (tur === 'TRIGGER') sys.prepare('DELETE FROM "TRIGGER$" WHERE OWNER = ? AND TRIGGER_NAME = ?').run(sema, ad);
     return { tur: 'ddl' };
   }
   throw oraHatasi(3001);
@@ -1135,6 +1147,7 @@ async function degistirTablo(o, sql, t, sinyal) {
     await dogrudan(o, `ALTER TABLE ${q} RENAME TO "${yeni}"`, sql, sinyal);
     o.ornek.sys.prepare('UPDATE "NESNE$" SET OBJECT_NAME = ? WHERE OWNER = ? AND OBJECT_NAME = ? AND OBJECT_TYPE = \'TABLE\'').run(yeni, sema, ad);
     o.ornek.sys.prepare('UPDATE "NESNE$" SET TABLO_ADI = ? WHERE OWNER = ? AND TABLO_ADI = ?').run(yeni, sema, ad);
+    tabloIzleriniTasi(o.ornek.sys, sema, ad, yeni);
   } else {
     throw oraHatasi(3001);
   }
@@ -1225,10 +1238,42 @@ function yetkiVer(o, t) {
   const kime = t.findIndex((x) => kelimeMi(x, 'TO', 'FROM'));
   if (kime < 0) throw oraHatasi(905);
   // object grants are kept for the dictionary; queries do not check them
-  const on = t.slice(1, kime).findIndex((x) => kelimeMi(x, 'ON'));
-  if (on >= 0 && kelimeMi(t[on + 2], 'DIRECTORY')) return dizinYetkisi(o, t);
-  if (on >= 0) return nesneYetkisi(o, t);
+  const on = t.slice(0, kime).findIndex((x) => kelimeMi(x, 'ON'));
+  if (on > 0 && kelimeMi(t[on + 1], 'DIRECTORY')) return dizinYetkisi(o, t);
+  if (on > 0) return nesneYetkisiVer(o, t, on, kime);
   return sistemYetkisi(o, t);
+}
+
+// GRANT privileges ON a table TO a user (or REVOKE … FROM), recorded for ALL_TAB_PRIVS; the
+// privileges are listed, not enforced. The owner or a DBA may grant.
+function nesneYetkisiVer(o, t, on, kime) {
+  const yetkiler = t.slice(1, on).filter((x) => !opMu(x, ',')).map((x) => x.deger ?? x.v);
+  const bilinen = ['SELECT', 'INSERT', 'UPDATE', 'DELETE', 'ALTER', 'INDEX', 'REFERENCES', 'READ', 'DEBUG', 'FLASHBACK', 'ON COMMIT REFRESH', 'QUERY REWRITE'];
+  // ALL expands to every privilege of the object's kind, column lists narrow one: not followed
+  if (yetkiler.length === 0 || !yetkiler.every((y) => bilinen.includes(y)) || t.slice(1, on).some((x) => opMu(x, '('))) throw oraHatasi(3001);
+  const { sema, ad, son } = nesneAdi(t, on + 1, o);
+  if (son !== kime) throw oraHatasi(3001);
+  const sys = o.ornek.sys;
+  if (!sys.prepare(`SELECT 1 FROM "NESNE$" WHERE OWNER = ? AND OBJECT_NAME = ? AND OBJECT_TYPE IN ('TABLE', 'VIEW')`).get(sema, ad)) {
+    throw oraHatasi(942, { offset: t[on + 1].bas });
+  }
+  if (sema !== o.kullanici && !o.yetkiliMi('DBA')) throw oraHatasi(1031);
+  const kimeAd = adi(t[kime + 1]);
+  if (kimeAd !== 'PUBLIC' && !o.ornek.kullanici(kimeAd)) throw oraHatasi(1917, { args: [kimeAd] });
+  if (kimeAd === o.kullanici) throw oraHatasi(1749, { metin: 'you may not GRANT/REVOKE privileges to/from yourself' });
+  const ver = kelimeMi(t[0], 'GRANT');
+  const kalan = t.slice(kime + 2);
+  const secenekli = ver && kalan.length === 3 && kelimeMi(kalan[0], 'WITH') && kelimeMi(kalan[1], 'GRANT') && kelimeMi(kalan[2], 'OPTION');
+  if (kalan.length && !secenekli) throw oraHatasi(3001);
+  if (!ver) {
+    for (const y of yetkiler) {
+      if (!sys.prepare('SELECT 1 FROM "TABPRIV$" WHERE GRANTEE = ? AND TABLE_SCHEMA = ? AND TABLE_NAME = ? AND PRIVILEGE = ?').get(kimeAd, sema, ad, y)) {
+        throw oraHatasi(1927);
+      }
+    }
+  }
+  nesneYetkisi(sys, { ver, yetkiler, sema, tablo: ad, kime: kimeAd, veren: o.kullanici, secenekli });
+  return { tur: 'ddl' };
 }
 
 // One statement. `ic` marks statements run from inside a PL/SQL block (binds of the block may
@@ -1327,6 +1372,11 @@ async function digerleri(o, sql, binds, { sinyal } = {}) {
       const { sema, ad, son } = nesneAdi(t, 2, o);
       const n = o.ornek.sys.prepare(`SELECT OBJECT_ID FROM "NESNE$" WHERE OWNER = ? AND OBJECT_NAME = ? AND OBJECT_TYPE = 'INDEX'`).get(sema, ad);
       if (!n) throw oraHatasi(1418);
+      if (kelimeMi(t[son], 'UNUSABLE') && !t[son + 1]) {
+        await ortukCommit(o);
+        o.ornek.sys.prepare(`UPDATE "NESNE$" SET STATUS = 'UNUSABLE' WHERE OBJECT_ID = ?`).run(n.OBJECT_ID);
+        return { tur: 'ddl' };
+      }
       if (!kelimeMi(t[son], 'REBUILD')) throw oraHatasi(3001);
       if (yarimCevrimici(o.ornek.sys, n.OBJECT_ID)) throw oraHatasi(8104, { args: [String(n.OBJECT_ID)] });
       await ortukCommit(o);
@@ -1341,7 +1391,20 @@ async function digerleri(o, sql, binds, { sinyal } = {}) {
         }
         throw e;
       }
+      o.ornek.sys.prepare(`UPDATE "NESNE$" SET STATUS = 'VALID' WHERE OBJECT_ID = ?`).run(n.OBJECT_ID);
       return { tur: 'ddl' };
+    }
+    if (k1 === 'TRIGGER') {
+      const { sema, ad, son } = nesneAdi(t, 2, o);
+      if (kelimeMi(t[son], 'ENABLE', 'DISABLE') && !t[son + 1]) {
+        const sys = o.ornek.sys;
+        if (!sys.prepare(`SELECT 1 FROM "NESNE$" WHERE OWNER = ? AND OBJECT_NAME = ? AND OBJECT_TYPE = 'TRIGGER'`).get(sema, ad)) {
+          throw oraHatasi(4080, { args: [ad] });
+        }
+        await ortukCommit(o);
+        sys.prepare('UPDATE "TRIGGER$" SET STATUS = ? WHERE OWNER = ? AND TRIGGER_NAME = ?').run(`${t[son].deger}D`, sema, ad);
+        return { tur: 'ddl' };
+      }
     }
     if (derlemeAlteriMi(k1)) {
       await ortukCommit(o);

@@ -84,12 +84,15 @@ test('the compiler parameters of the session are stamped on what it compiles', a
 
 test('compiles of what the simulation keeps no objects of are refused, not answered', async () => {
   for (const sql of ['ALTER MATERIALIZED VIEW hr.mv COMPILE', 'ALTER LIBRARY hr.l COMPILE', 'ALTER JAVA SOURCE hr.j COMPILE',
-    'ALTER PROCEDURE yok COMPILE PLSQL_DEBUG = TRUE', 'ALTER TRIGGER t ENABLE']) {
+    'ALTER PROCEDURE yok COMPILE PLSQL_DEBUG = TRUE']) {
     const h = await s.hata('sorgula', { ad: 'HR', sql, degiskenler: {}, maxSatir: 1 });
     assert.match(h.hata, /^ORA-03001/, sql);
   }
   const h = await s.hata('sorgula', { ad: 'HR', sql: 'ALTER PROCEDURE yok_boyle COMPILE', degiskenler: {}, maxSatir: 1 });
   assert.match(h.hata, /^ORA-04043: object YOK_BOYLE does not exist/);
+  // triggers are kept now: enabling one that is not there is Oracle's own error
+  const t = await s.hata('sorgula', { ad: 'HR', sql: 'ALTER TRIGGER t ENABLE', degiskenler: {}, maxSatir: 1 });
+  assert.match(t.hata, /^ORA-04080: trigger 'T' does not exist/);
 });
 
 test('a new instance has invalid objects: one that recompiles, one whose source stays broken', async () => {

@@ -1,6 +1,7 @@
 #include "uygulama/komutlar.hpp"
 
 #include "dba/dba_komutlari.hpp"
+#include "describe/describe_komutlari.hpp"
 #include "debug/debug_komutlari.hpp"
 #include "derle/derle_komutlari.hpp"
 #include "eklentiler/eklentiler_komutlari.hpp"
@@ -26,7 +27,7 @@ const ipc::KomutKumesi& uygulama_komutlari() {
       nesne_komutlari(),   debug_komutlari(),   performans_komutlari(), dba_komutlari(),
       izleme_komutlari(),  export_komutlari(),  git_komutlari(),        eklentiler_komutlari(),
       hata_raporu_komutlari(),
-      sema_komutlari(), kaynak_komutlari(), derle_komutlari(),
+      sema_komutlari(), kaynak_komutlari(), derle_komutlari(), describe_komutlari(),
   };
   return k;
 }

@@ -6,6 +6,7 @@
 #include <iostream>
 
 #include "dba/dba_komutlari.hpp"
+#include "describe/describe_komutlari.hpp"
 #include "debug/debug_komutlari.hpp"
 #include "derle/derle_komutlari.hpp"
 #include "destek/basliksiz.hpp"
@@ -80,7 +81,7 @@ const Alan ALANLAR[] = {
     {"performans", performans_komutlari}, {"dba", dba_komutlari},       {"izleme", izleme_komutlari},
     {"export", export_komutlari},       {"git", git_komutlari},         {"eklentiler", eklentiler_komutlari},
     {"hata_raporu", hata_raporu_komutlari},
-    {"sema", sema_komutlari}, {"kaynak", kaynak_komutlari}, {"derle", derle_komutlari},
+    {"sema", sema_komutlari}, {"kaynak", kaynak_komutlari}, {"derle", derle_komutlari}, {"describe", describe_komutlari},
 };
 
 class KomutGovdeleri : public ::testing::TestWithParam<Alan> {};

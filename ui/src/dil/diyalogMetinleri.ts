@@ -7,7 +7,6 @@ export const DIYALOG_METINLERI: Record<string, MesajCifti> = {
   'desc.k-tip': ['Type', 'Tip'],
   'desc.k-uzunluk': ['Length', 'Uzunluk'],
   'desc.k-varsayilan': ['Default', 'Varsayılan'],
-  'desc.yukleniyor': ['Loading…', 'Yükleniyor…'],
 
   'indeks.ad': ['Index name', 'İndeks adı'],
   'indeks.tablo': ['Table', 'Tablo'],
@@ -82,6 +81,7 @@ export const DIYALOG_METINLERI: Record<string, MesajCifti> = {
   'kolon.olustur': ['Add column', 'Kolonu ekle'],
   'kolon.degistir': ['Modify column', 'Kolonu değiştir'],
 
+  'grant.ekle': ['Grant…', 'Yetki ver…'],
   'grant.baslik': ['Grant on {0}', '{0} üzerinde yetki ver'],
   'grant.grantee': ['User or role', 'Kullanıcı ya da rol'],
   'grant.yetkiler': ['Privileges', 'Yetkiler'],

@@ -27,3 +27,4 @@ export { YeniObjeMenusu } from './YeniObjeMenusu';
 export { YeniObjeSihirbazi, VARLIK_GECIKMESI_MS } from './YeniObjeSihirbazi';
 export type { SihirbazKomutlari, YeniObjeSihirbaziGirdisi } from './YeniObjeSihirbazi';
 export type { YeniObjeTuru } from './yeniObje';
+export { kolonSatirindan, tabloEylemleri } from './tabloEylemleri';
