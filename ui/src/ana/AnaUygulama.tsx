@@ -49,10 +49,6 @@ import { bostaDenetcisi, islemDurumuKesin } from '../worksheet/ortam';
 import { useMenuMaddeleri, useWsBaglami } from '../worksheet/useMenuMaddeleri';
 import { useDepo } from '../ortak/depo';
 import { SekmeAlani, sekmeYoneticisi } from '../sekmeler';
-import { CalistirDiyalogu } from '../describe/CalistirDiyalogu';
-import { tabloEylemCagrilari } from '../describe/agacEylemleri';
-import type { Eylem } from '../describe/eylemler';
-import { prodMu } from '../baglanti/tanim';
 
 /** The idle checker's closed sessions go to the message list; returns what stops that. */
 function bostaBildirimi(): () => void {
@@ -120,7 +116,6 @@ export interface AnaUygulamaOzellikleri {
 export function AnaUygulama({ tema, guncelleyici }: AnaUygulamaOzellikleri) {
   const [guncelleme, guncellemeAyarla] = useState<GuncellemeGorunumu>(null);
   const [altPanel, altPanelAyarla] = useState(true);
-  const [tabloEylemi, tabloEylemiAyarla] = useState<Eylem | null>(null);
   const sekmeler = sekmeYoneticisi();
   const cikiliyor = useRef(false);
 
@@ -395,12 +390,7 @@ export function AnaUygulama({ tema, guncelleyici }: AnaUygulamaOzellikleri) {
       sekmeler.worksheetAc({ metin, baglanti: baglanti ?? baglantiYoneticisi().al().aktif, baslik });
     };
     const ana = { onWorksheetAc: worksheetAc, onMesaj: (m: string) => mesajEkle(m, 'durum'), onOlcum: (o: string, ms: number, d: string) => void olcumKaydet(o, ms, d).catch(() => undefined) };
-    return {
-      ...anaAgacCagrilari(ana, () => baglantiYoneticisi().al().aktif),
-      ...tabloEylemCagrilari(tabloEylemiAyarla),
-      onSonSqlAc: (sql) => worksheetAc({ metin: sql }),
-      sqlMaskele: sifreMaskele,
-    };
+    return { ...anaAgacCagrilari(ana, () => baglantiYoneticisi().al().aktif), onSonSqlAc: (sql) => worksheetAc({ metin: sql }), sqlMaskele: sifreMaskele };
   }, []);
 
   const temaMetni = cevir('ustbar.tema-ipucu');
@@ -454,15 +444,6 @@ export function AnaUygulama({ tema, guncelleyici }: AnaUygulamaOzellikleri) {
         />
       )}
       {guncelleme?.tur === 'guncel' && <GuncelDiyalogu kapat={() => guncellemeAyarla(null)} />}
-      {tabloEylemi && (
-        <CalistirDiyalogu
-          eylem={tabloEylemi}
-          baglanti={baglanti.aktif}
-          prodMu={prodMu(baglanti.tanimlar.find((t) => t.ad === baglanti.aktif))}
-          kapat={() => tabloEylemiAyarla(null)}
-          tamam={(sonuc) => mesajEkle(sonuc, 'durum')}
-        />
-      )}
     </div>
   );
 }
