@@ -68,5 +68,6 @@ export const KAYNAK_METINLERI: Record<string, MesajCifti> = {
   'kaynak.sekme-ek-govde': [' (body)', ' (gövde)'],
   'kaynak.tanim-yok': ['No definition found for {0}', '{0} için tanım bulunamadı'],
   'kaynak.tip-desteklenmiyor': ['{0}.{1}: a {2} cannot be opened as source', '{0}.{1}: {2} kaynak olarak açılamaz'],
+  'ws.arka-plan-baglanti': ['Select a connection first', 'Önce bir bağlantı seçin'],
   'ws.cagri-yigini-satiri': ['Error occurred here (call stack)', 'Hata burada oluştu (çağrı yığını)'],
 };
