@@ -2,7 +2,7 @@
 import type { MesajCifti } from './tipler';
 
 export const DIYALOG_METINLERI: Record<string, MesajCifti> = {
-  'yeniobje.baslik': ['New {0}', 'Yeni {0}'],
+  'yeniobje.baslik': ['Create {0}', '{0} oluştur'],
   'desc.k-kolon': ['Column', 'Kolon'],
   'desc.k-tip': ['Type', 'Tip'],
   'desc.k-uzunluk': ['Length', 'Uzunluk'],
