@@ -7,7 +7,7 @@ import fs from 'node:fs';
 import os from 'node:os';
 import path from 'node:path';
 import { fileURLToPath } from 'node:url';
-import { baglantilariEkle, CIKTI, kosullariKabulEt, programiBaslat } from './destek.mjs';
+import { baglantiyiAc, baglantilariEkle, CIKTI, kosullariKabulEt, programiBaslat } from './destek.mjs';
 
 const KOK = path.resolve(path.dirname(fileURLToPath(import.meta.url)), '../..');
 const HR = `E2E${process.pid}-AgacHr`;
@@ -62,7 +62,7 @@ function senkronlar() {
 
 async function baglanVeSenkronla(ad) {
   const once = senkronlar();
-  await p.sayfa.click(`.sp-satir[data-baglanti="${ad}"]`, { clickCount: 2 });
+  await baglantiyiAc(p.sayfa, ad);
   await p.bekle('senkron bitti', () => senkronlar() > once);
   await p.bekle('ağaç', () => var_(`${agac(ad)} .agac-owner`));
 }

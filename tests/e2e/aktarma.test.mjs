@@ -10,7 +10,7 @@ import { execFileSync } from 'node:child_process';
 import fs from 'node:fs';
 import os from 'node:os';
 import path from 'node:path';
-import { CIKTI, baglantilariEkle, kosullariKabulEt, programiBaslat } from './destek.mjs';
+import { baglantiyiAc, CIKTI, baglantilariEkle, kosullariKabulEt, programiBaslat } from './destek.mjs';
 
 let p;
 let ev;
@@ -74,7 +74,7 @@ before(async () => {
   await kosullariKabulEt(p.sayfa);
   assert.equal(await p.slot('pencereIslem', 'odakla', ''), '');
   await baglantilariEkle(p, [{ ad: AD, kullanici: 'hr', tip: 'dev', sifre: 'hr' }]);
-  await sayfa().click(`.sp-satir[data-baglanti="${AD}"]`, { clickCount: 2 });
+  await baglantiyiAc(sayfa(), AD);
   await p.bekle('worksheet bağlı', () => sayfa().evaluate((a) => document.querySelector('[data-eylem="ws-baglanti"]')?.value === a, AD));
   const olustur = await p.cagir('ws_calistir', {
     baglanti: AD,

@@ -8,7 +8,7 @@ import assert from 'node:assert/strict';
 import fs from 'node:fs';
 import os from 'node:os';
 import path from 'node:path';
-import { CIKTI, baglantilariEkle, kosullariKabulEt, programiBaslat } from './destek.mjs';
+import { baglantiyiAc, CIKTI, baglantilariEkle, kosullariKabulEt, programiBaslat } from './destek.mjs';
 
 let p;
 const ON = `E2EC${process.pid}`;
@@ -61,7 +61,7 @@ async function satirSayisi() {
 }
 
 async function baglan(ad, prod) {
-  await p.sayfa.click(`.sp-satir[data-baglanti="${ad}"]`, { clickCount: 2 });
+  await baglantiyiAc(p.sayfa, ad);
   if (prod) {
     await p.bekle('PROD sorusu', () => var_('.onay-diyalogu [data-deger="baglan"]'));
     await p.sayfa.click('.onay-diyalogu [data-deger="baglan"]');

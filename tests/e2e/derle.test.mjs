@@ -6,7 +6,7 @@ import assert from 'node:assert/strict';
 import fs from 'node:fs';
 import os from 'node:os';
 import path from 'node:path';
-import { baglantilariEkle, CIKTI, kosullariKabulEt, programiBaslat } from './destek.mjs';
+import { baglantiyiAc, baglantilariEkle, CIKTI, kosullariKabulEt, programiBaslat } from './destek.mjs';
 
 const HR = `E2E${process.pid}-DerleHr`;
 
@@ -74,7 +74,7 @@ async function editoreYaz(metin) {
 
 test('an edited procedure with a compile error shows markers and the panel; a clean compile gives VALID', async () => {
   const once = senkronlar();
-  await p.sayfa.click(`.sp-satir[data-baglanti="${HR}"]`, { clickCount: 2 });
+  await baglantiyiAc(p.sayfa, HR);
   await p.bekle('senkron bitti', () => senkronlar() > once);
   // Created through the wizards' channel, then refreshed into the catalogue as the wizard does.
   await p.cagir('ddl_calistir', { baglanti: HR, sql: 'CREATE OR REPLACE PROCEDURE derle_p IS\nBEGIN\n  NULL;\nEND;' });

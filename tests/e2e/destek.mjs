@@ -39,6 +39,29 @@ export async function bekle(ne, kosul, sureMs = 60000, gunluk = () => '') {
   throw new Error(`beklenen olmadı: ${ne}${sonHata ? ` (${sonHata.message})` : ''}\n--- stderr ---\n${gunluk()}`);
 }
 
+/**
+ * Opens a connection by double-clicking its row in the left panel, as a user does. A double
+ * click whose second half lands after the panel moved (a tree above it growing, a box being
+ * filled) reaches no row; the row is then still closed and untouched, and is pressed again.
+ */
+export async function baglantiyiAc(sayfa, ad, sureMs = 60000) {
+  const satir = `.sp-satir[data-baglanti="${ad}"]`;
+  const tepki = () =>
+    sayfa.evaluate((s) => {
+      const el = document.querySelector(s);
+      if (!el) return false;
+      return !el.querySelector('.durum-nokta.kapali') || !!el.getAttribute('title') || !!document.querySelector('[role="dialog"], [role="alertdialog"]');
+    }, satir);
+  await bekle(`${ad} satırı`, () => sayfa.evaluate((s) => !!document.querySelector(s), satir));
+  await sayfa.click(satir, { clickCount: 2 });
+  try {
+    await bekle(`${ad} açılıyor`, tepki, 15000);
+  } catch {
+    await sayfa.click(satir, { clickCount: 2 });
+    await bekle(`${ad} açılıyor`, tepki, sureMs);
+  }
+}
+
 export function ortam(ev, ek = {}) {
   const env = { ...process.env };
   delete env.XDG_DATA_HOME;

@@ -8,7 +8,7 @@ import fs from 'node:fs';
 import os from 'node:os';
 import path from 'node:path';
 import zlib from 'node:zlib';
-import { CIKTI, baglantilariEkle, kosullariKabulEt, programiBaslat } from './destek.mjs';
+import { baglantiyiAc, CIKTI, baglantilariEkle, kosullariKabulEt, programiBaslat } from './destek.mjs';
 
 let p;
 const AD = `IZGARA-${process.pid}`;
@@ -28,7 +28,7 @@ before(async () => {
   assert.equal(await p.slot('pencereIslem', 'odakla', ''), '');
 
   await baglantilariEkle(p, [{ ad: AD, kullanici: 'hr', tip: 'dev', sifre: 'hr' }]);
-  await p.sayfa.click(`.sp-satir[data-baglanti="${AD}"]`, { clickCount: 2 });
+  await baglantiyiAc(p.sayfa, AD);
   await p.bekle('worksheet bağlı', () => p.sayfa.evaluate((a) => document.querySelector('[data-eylem="ws-baglanti"]')?.value === a, AD));
 
   const olustur = await p.cagir('ws_calistir', {

@@ -9,7 +9,7 @@ import { execFileSync } from 'node:child_process';
 import fs from 'node:fs';
 import os from 'node:os';
 import path from 'node:path';
-import { CIKTI, ayarlariDegistir, baglantilariEkle, kosullariKabulEt, programiBaslat } from './destek.mjs';
+import { baglantiyiAc, CIKTI, ayarlariDegistir, baglantilariEkle, kosullariKabulEt, programiBaslat } from './destek.mjs';
 
 const ON = `KE${process.pid}`;
 const HR = `${ON}-HR`;
@@ -79,21 +79,10 @@ async function kos(icerik, tus = 'F9') {
 const hucre = (satir, kolon) => metin(`.sonuc-izgarasi [role="gridcell"][data-satir="${satir}"][data-kolon="${kolon}"]`);
 const oneriler = () => hepsi('.suggest-widget.visible .monaco-list-row .label-name');
 
-const bagliMi = (ad) => sayfa().evaluate((a) => !!document.querySelector(`.sp-satir[data-baglanti="${a}"] .durum-nokta.bagli`), ad);
 
 async function senkronla(ad) {
   const once = olcumSayisi('senkron_ui');
-  const satir = `.sp-satir[data-baglanti="${ad}"]`;
-  await p.bekle(`${ad} satırı`, () => sayfa().evaluate((s) => !!document.querySelector(s), satir));
-  await sayfa().click(satir, { clickCount: 2 });
-  // A double click that lands while the settings change re-renders the panel is lost: the row
-  // is then still closed, and is opened again.
-  try {
-    await p.bekle(`${ad} bağlandı`, () => bagliMi(ad), 20000);
-  } catch {
-    await sayfa().click(satir, { clickCount: 2 });
-    await p.bekle(`${ad} bağlandı`, () => bagliMi(ad), 60000);
-  }
+  await baglantiyiAc(sayfa(), ad);
   await p.bekle(`${ad} senkron`, () => olcumSayisi('senkron_ui') > once, 120000);
 }
 

@@ -8,7 +8,7 @@ import fs from 'node:fs';
 import os from 'node:os';
 import path from 'node:path';
 import { fileURLToPath } from 'node:url';
-import { baglantilariEkle, CIKTI, kosullariKabulEt, programiBaslat } from './destek.mjs';
+import { baglantiyiAc, baglantilariEkle, CIKTI, kosullariKabulEt, programiBaslat } from './destek.mjs';
 
 const KOK = path.resolve(path.dirname(fileURLToPath(import.meta.url)), '../..');
 const HR = `E2E${process.pid}-KaynakHr`;
@@ -73,7 +73,7 @@ async function sekmeSec(baslik) {
 
 async function baglanVeSenkronla() {
   const once = olcumler('senkron_ui').length;
-  await p.sayfa.click(`.sp-satir[data-baglanti="${HR}"]`, { clickCount: 2 });
+  await baglantiyiAc(p.sayfa, HR);
   await p.bekle('senkron bitti', () => olcumler('senkron_ui').length > once);
   await p.bekle('ağaç', () => var_(`${agac} .agac-owner`));
 }

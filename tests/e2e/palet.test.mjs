@@ -7,7 +7,7 @@ import fs from 'node:fs';
 import os from 'node:os';
 import path from 'node:path';
 import { fileURLToPath } from 'node:url';
-import { baglantilariEkle, CIKTI, kosullariKabulEt, programiBaslat } from './destek.mjs';
+import { baglantiyiAc, baglantilariEkle, CIKTI, kosullariKabulEt, programiBaslat } from './destek.mjs';
 
 const KOK = path.resolve(path.dirname(fileURLToPath(import.meta.url)), '../..');
 const AD = `E2E${process.pid}-Palet`;
@@ -81,7 +81,7 @@ async function yaz(metin) {
 
 test('after a sync, the palette finds EMPLOYEES first for "emp"', async () => {
   const once = olcumler('senkron_ui').length;
-  await p.sayfa.click(`.sp-satir[data-baglanti="${AD}"]`, { clickCount: 2 });
+  await baglantiyiAc(p.sayfa, AD);
   await p.bekle('senkron bitti', () => olcumler('senkron_ui').length > once);
   await paletiAc();
   // Nothing but the footer before typing; opening built the connection's copy.

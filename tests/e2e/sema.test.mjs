@@ -7,7 +7,7 @@ import fs from 'node:fs';
 import os from 'node:os';
 import path from 'node:path';
 import { fileURLToPath } from 'node:url';
-import { baglantilariEkle, CIKTI, kosullariKabulEt, programiBaslat } from './destek.mjs';
+import { baglantiyiAc, baglantilariEkle, CIKTI, kosullariKabulEt, programiBaslat } from './destek.mjs';
 
 const KOK = path.resolve(path.dirname(fileURLToPath(import.meta.url)), '../..');
 const HR = `E2E${process.pid}-SemaHr`;
@@ -85,7 +85,7 @@ async function calistirVeKapanmasiniBekle() {
 // ---------------------------------------------------------------- the tests
 
 test('connected as HR, the tree shows the TABLE and SEQUENCE folders', async () => {
-  await p.sayfa.click(`.sp-satir[data-baglanti="${HR}"]`, { clickCount: 2 });
+  await baglantiyiAc(p.sayfa, HR);
   await p.bekle('ağaç', () => var_(tip('SEQUENCE')), 120000);
   assert.ok(await var_(tip('TABLE')));
 });

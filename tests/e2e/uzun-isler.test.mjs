@@ -8,7 +8,7 @@ import assert from 'node:assert/strict';
 import fs from 'node:fs';
 import os from 'node:os';
 import path from 'node:path';
-import { CIKTI, baglantilariEkle, kosullariKabulEt, programiBaslat } from './destek.mjs';
+import { baglantiyiAc, CIKTI, baglantilariEkle, kosullariKabulEt, programiBaslat } from './destek.mjs';
 
 let p;
 let ariza;
@@ -74,7 +74,7 @@ before(async () => {
   await kosullariKabulEt(p.sayfa);
   fs.mkdirSync(CIKTI, { recursive: true });
   await baglantilariEkle(p, [{ ad: DEV, kullanici: 'system', tip: 'dev', sifre: 'manager' }]);
-  await p.sayfa.click(`.sp-satir[data-baglanti="${DEV}"]`, { clickCount: 2 });
+  await baglantiyiAc(p.sayfa, DEV);
   await p.bekle('bağlandı', () => p.sayfa.evaluate((a) => !!document.querySelector(`.sp-satir[data-baglanti="${a}"] .durum-nokta.bagli`), DEV));
   await p.bekle('editör', () => p.sayfa.evaluate(() => !!window.__aktifEditor && !!document.querySelector('.ws-editor .monaco-editor')));
   await p.sayfa.select('[data-eylem="ws-baglanti"]', DEV);

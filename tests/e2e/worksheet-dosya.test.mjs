@@ -6,7 +6,7 @@ import assert from 'node:assert/strict';
 import fs from 'node:fs';
 import os from 'node:os';
 import path from 'node:path';
-import { baglantilariEkle, kosullariKabulEt, programiBaslat } from './destek.mjs';
+import { baglantiyiAc, baglantilariEkle, kosullariKabulEt, programiBaslat } from './destek.mjs';
 
 let p;
 let ev;
@@ -139,7 +139,7 @@ test('a save into a folder that is gone shows the error, reports nothing saved a
 
 test('the menu item Run statement runs the statement under the cursor', async () => {
   await baglantilariEkle(p, [{ ad: HR, kullanici: 'hr', tip: 'dev', sifre: 'hr' }]);
-  await sayfa().click(`.sp-satir[data-baglanti="${HR}"]`, { clickCount: 2 });
+  await baglantiyiAc(sayfa(), HR);
   await p.bekle('worksheet bağlandı', () => sayfa().evaluate(() => document.querySelector('[data-eylem="ws-baglanti"]')?.value), 30000);
   await sayfa().evaluate(() => {
     const e = window.__aktifEditor;

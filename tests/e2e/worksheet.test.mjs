@@ -7,7 +7,7 @@ import assert from 'node:assert/strict';
 import fs from 'node:fs';
 import os from 'node:os';
 import path from 'node:path';
-import { CIKTI, baglantilariEkle, kosullariKabulEt, programiBaslat, ayarlariDegistir } from './destek.mjs';
+import { baglantiyiAc, CIKTI, baglantilariEkle, kosullariKabulEt, programiBaslat, ayarlariDegistir } from './destek.mjs';
 
 let p;
 let arizaDosyasi;
@@ -108,7 +108,7 @@ test('without a connection F9 gives the no-connection tab; connecting attaches t
   assert.deepEqual(await sekmeler(), ['⚠ no connection']);
   assert.equal(await kosuSayisi(), 0);
   assert.match(await metin('.ws-sonuc-govde'), /choose a connection to run the statement/);
-  await sayfa().click(`.sp-satir[data-baglanti="${HR}"]`, { clickCount: 2 });
+  await baglantiyiAc(sayfa(), HR);
   await p.bekle('worksheet bağlandı', () => sayfa().evaluate(() => document.querySelector('[data-eylem="ws-baglanti"]')?.value), 30000);
   assert.equal(await sayfa().evaluate(() => document.querySelector('[data-eylem="ws-baglanti"]').value), HR);
 });
@@ -269,7 +269,7 @@ test('a lost link on an UPDATE while a transaction is open shows the lost-sessio
 });
 
 test('an INSERT on a PROD connection asks first', async () => {
-  await sayfa().click(`.sp-satir[data-baglanti="${PROD}"]`, { clickCount: 2 });
+  await baglantiyiAc(sayfa(), PROD);
   await p.bekle('PROD onayı', async () => /PRODUCTION/.test((await metin('.onay-diyalogu')) ?? ''));
   await sayfa().click('.onay-diyalogu [data-deger="baglan"]');
   await p.bekle('PROD açık', () => sayfa().evaluate((a) => [...document.querySelectorAll('[data-eylem="ws-baglanti"] option')].some((o) => o.value === a), PROD));

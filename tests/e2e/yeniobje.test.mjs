@@ -7,7 +7,7 @@ import assert from 'node:assert/strict';
 import fs from 'node:fs';
 import os from 'node:os';
 import path from 'node:path';
-import { baglantilariEkle, CIKTI, kosullariKabulEt, programiBaslat } from './destek.mjs';
+import { baglantiyiAc, baglantilariEkle, CIKTI, kosullariKabulEt, programiBaslat } from './destek.mjs';
 
 const HR = `E2E${process.pid}-YeniHr`;
 const SISTEM = `E2E${process.pid}-YeniSys`;
@@ -54,7 +54,7 @@ const senkronlar = () => log('olcum.log').split('\n').filter((s) => s.split(' | 
 
 async function baglan(ad) {
   const once = senkronlar();
-  await p.sayfa.click(`.sp-satir[data-baglanti="${ad}"]`, { clickCount: 2 });
+  await baglantiyiAc(p.sayfa, ad);
   await p.bekle(`${ad} senkronu`, () => senkronlar() > once);
 }
 
