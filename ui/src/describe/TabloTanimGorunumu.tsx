@@ -21,6 +21,10 @@ export interface TabloTanimGorunumuOzellikleri {
   aktifBaglanti: string | null;
   prodMu: boolean;
   sekme?: TanimSekmesi;
+  /** Raised by every request to open this table, so a second request for the same tab shows it again. */
+  n?: number;
+  /** The worksheet number of the view's own data session. */
+  veriWsId?: number;
   onMesaj: (metin: string) => void;
   onObjeAc: (owner: string, tip: string, ad: string) => void;
 }
@@ -49,7 +53,7 @@ function Tablo({ basliklar, satirlar, bos }: { basliklar: string[]; satirlar: Re
   );
 }
 
-export function TabloTanimGorunumu({ owner, ad, aktifBaglanti, prodMu, sekme = 'kolonlar', onMesaj, onObjeAc }: TabloTanimGorunumuOzellikleri) {
+export function TabloTanimGorunumu({ owner, ad, aktifBaglanti, prodMu, sekme = 'kolonlar', n = 0, onMesaj, onObjeAc }: TabloTanimGorunumuOzellikleri) {
   const [tanim, setTanim] = useState<TabloTanimi | null>(null);
   const [hata, setHata] = useState<string | null>(null);
   const [secili, setSecili] = useState<TanimSekmesi>(sekme);
@@ -95,7 +99,7 @@ export function TabloTanimGorunumu({ owner, ad, aktifBaglanti, prodMu, sekme = '
     yukle();
   }, [yukle]);
 
-  useEffect(() => setSecili(sekme), [sekme]);
+  useEffect(() => setSecili(sekme), [sekme, n]);
 
   useEffect(
     () =>
