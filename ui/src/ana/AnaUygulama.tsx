@@ -53,7 +53,7 @@ import { bostaDenetcisi, islemDurumuKesin } from '../worksheet/ortam';
 import { useMenuMaddeleri, useWsBaglami } from '../worksheet/useMenuMaddeleri';
 import { useDepo } from '../ortak/depo';
 import { SekmeAlani, sekmeYoneticisi, WorksheetKutusu } from '../sekmeler';
-import { kaynakAc, kaynakAgacCagrilari, kaynakGorunumu, type KaynakOrtami } from './kaynakSekmeleri';
+import { kaynakAc, kaynakAgacCagrilari, kaynakGorunumu, kaynakObjeAc, type KaynakOrtami } from './kaynakSekmeleri';
 import { tanimAc, type TanimIstegi } from '../worksheet/tanimGit';
 import { worksheetTestBlogu } from '../kaynak';
 import { Palet } from '../palet/Palet';
@@ -525,7 +525,7 @@ export function AnaUygulama({ tema, guncelleyici }: AnaUygulamaOzellikleri) {
           bagliMi={baglanti.aktif !== null && baglanti.acik.includes(baglanti.aktif)}
           onKapat={() => paletAyarla(false)}
           onObjeSec={({ owner, tip, ad }) => solPanelCagrilari.onObjeAc?.(owner, tip, ad)}
-          onKaynakSec={({ owner, ad }) => solPanelCagrilari.onObjeAc?.(owner, 'PACKAGE BODY', ad)}
+          onKaynakSec={({ owner, ad, aranan }) => kaynakObjeAc(kaynakOrtami, owner, 'PACKAGE BODY', ad, { aranan })}
           onOlcum={olcumYaz}
         />
       )}

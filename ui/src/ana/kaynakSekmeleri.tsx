@@ -25,6 +25,26 @@ export function kaynakAc(o: KaynakOrtami, g: KaynakGirdisi, baglanti: string | n
   return kaynakSekmesiAc(o.acici, g, baglanti, mesaj);
 }
 
+/** Where an opened source shows first: a word to select, or a line. */
+export interface KaynakBul {
+  aranan?: string;
+  satir?: number;
+}
+
+/**
+ * The window's object opening for a source: the tab, then the Recent list. False when the type
+ * has no source view (the message said so) or is a table, which the description view opens.
+ */
+export function kaynakObjeAc(o: KaynakOrtami, owner: string, tip: string, ad: string, bul: KaynakBul = {}): boolean {
+  const g: KaynakGirdisi = { owner, tip, obje: ad };
+  if (bul.aranan) g.aranan = bul.aranan;
+  if (bul.satir !== undefined && bul.satir > 0) g.satir = bul.satir;
+  if (!kaynakAc(o, g)) return false;
+  sonAcilanaEkle({ owner, tip, ad });
+  sonSurumu.ayarla(sonSurumu.al() + 1);
+  return true;
+}
+
 /** The tree's open, DDL and test-block actions on top of the window's others. */
 export function kaynakAgacCagrilari(o: KaynakOrtami, ana: AgacGeriCagrilari): AgacGeriCagrilari {
   return {
@@ -35,9 +55,7 @@ export function kaynakAgacCagrilari(o: KaynakOrtami, ana: AgacGeriCagrilari): Ag
         ana.onObjeAc?.(owner, tip, ad, bolum);
         return;
       }
-      if (!kaynakAc(o, { owner, tip, obje: ad })) return;
-      sonAcilanaEkle({ owner, tip, ad });
-      sonSurumu.ayarla(sonSurumu.al() + 1);
+      kaynakObjeAc(o, owner, tip, ad);
     },
     onDdlAc: (owner, tip, ad) => void kaynakAc(o, { owner, tip, obje: ad, ddl: true }),
     onDerle: (baglanti, owner, tip, ad) => {

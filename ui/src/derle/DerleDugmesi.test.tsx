@@ -108,6 +108,25 @@ describe('the source view compile', () => {
     expect(kap.querySelector('[data-derle-durum]')?.textContent).toBe('INVALID');
   });
 
+  it('keeps the result, its markers and its panel when editing ends; only the button goes', async () => {
+    await goster({ taze: 'ilk', derle: HATALI });
+    await yaz('yeni metin');
+    await tikla('kaynak-derle');
+    const isaretler = editor?.isaretler;
+    expect(isaretler).toHaveLength(3);
+    await tikla('kaynak-duzenle');
+    expect(editor?.saltOkunur).toBe(true);
+    expect(editor?.icerik).toBe('yeni metin');
+    expect(editor?.isaretler).toEqual(isaretler);
+    expect(kap.querySelectorAll('[data-panel="derleme"] .derle-satiri')).toHaveLength(3);
+    expect(kap.querySelector('[data-derle-durum]')?.textContent).toBe('INVALID');
+    expect(kap.querySelector('[data-eylem="kaynak-derle"]')).toBeNull();
+    // back to editing: the same result, and the button to compile again
+    await tikla('kaynak-duzenle');
+    expect(kap.querySelectorAll('[data-panel="derleme"] .derle-satiri')).toHaveLength(3);
+    expect(kap.querySelector('[data-eylem="kaynak-derle"]')).not.toBeNull();
+  });
+
   it('a clean compile clears the markers and the panel', async () => {
     const { derle, onMesaj } = await goster({ taze: 'ilk', derle: HATALI });
     await tikla('kaynak-derle');

@@ -1,5 +1,6 @@
 // The source view's compile: the button, the conflict check against the database version, the
-// result as markers, a badge and a panel of rows below the editor.
+// result as markers, a badge and a panel of rows below the editor. It stays mounted while the view
+// reads, so the last result keeps explaining the markers after editing ends; only the button goes.
 import { useEffect, useRef, useState } from 'react';
 import { createPortal } from 'react-dom';
 import { kaynakDerle, kaynakGetirTaze, type KaynakDerlemeSonucu } from '../api/komutlar';
@@ -81,9 +82,11 @@ export function DerleDugmesi({ b, onMesaj, komutlar = GERCEK }: DerleDugmesiOzel
           {sonuc.durum}
         </span>
       )}
-      <button type="button" className="dugme birincil" data-eylem="kaynak-derle" disabled={derleniyor} onClick={() => void derle(true)}>
-        {cevir(derleniyor ? 'kaynak.derleniyor' : 'kaynak.derle')}
-      </button>
+      {b.duzenleme && (
+        <button type="button" className="dugme birincil" data-eylem="kaynak-derle" disabled={derleniyor} onClick={() => void derle(true)}>
+          {cevir(derleniyor ? 'kaynak.derleniyor' : 'kaynak.derle')}
+        </button>
+      )}
       {hedef &&
         satirlar.length > 0 &&
         createPortal(

@@ -5,7 +5,7 @@ import { afterEach, beforeEach, describe, expect, it, vi } from 'vitest';
 import type { DdlSonucu, KaynakSonucu } from '../api/komutlar';
 import { cevir } from '../dil/cevir';
 import { hataMetni } from '../hata/hataMetni';
-import type { KodEditoruOzellikleri } from '../editor/KodEditoru';
+import type { KodEditoruKontrolu, KodEditoruOzellikleri } from '../editor/KodEditoru';
 import { KaynakSekmesi, type KaynakKomutlari, type KaynakSekmesiOzellikleri } from './KaynakSekmesi';
 import { TASLAK_ANAHTARI, type Depo } from './kaynakMantigi';
 
@@ -226,5 +226,56 @@ describe('go to definition and test blocks', () => {
     expect(g.onTestBlogu).toHaveBeenCalledWith(cevir('kaynak.test-baslik', 'f'), expect.stringContaining('sonuc_ := HR.PKG.f('));
     act(() => editor?.onTestEt?.('yok', '', 1));
     expect(g.onMesaj).toHaveBeenCalledWith(cevir('kaynak.imza-yok', 'yok'));
+  });
+});
+
+describe('a searched word', () => {
+  const govde = 'PACKAGE BODY pkg AS\n  v_toplam NUMBER;\n  PROCEDURE toplam_al IS BEGIN NULL; END;\nEND;';
+  const bas = govde.indexOf('toplam_al');
+  // An editor that hands its control to the view, as the real one does when it is built.
+  const secimler: [number, number][] = [];
+  function KontrolluEditor(p: KodEditoruOzellikleri) {
+    editor = p;
+    const metin = p.icerik ?? '';
+    p.disKontrol?.({
+      durum: () => ({ metin }),
+      araligiSec: (b: number, s: number) => void secimler.push([b, s]),
+      satiraGit: () => undefined,
+    } as unknown as KodEditoruKontrolu);
+    return <pre data-editor>{p.icerik}</pre>;
+  }
+  beforeEach(() => void (secimler.length = 0));
+
+  it('is selected once in the loaded text, not again when the editor is rebuilt', async () => {
+    await goster({ komutlar: komutlar({ getir: sonuc(govde) }), Editor: KontrolluEditor, aranan: 'TOPLAM', tip: 'PROCEDURE' });
+    expect(secimler).toEqual([[bas, bas + 6]]);
+    expect(editor?.ilkSatir).toBe(1);
+    // reading to editing rebuilds the editor with the same text
+    tikla('kaynak-duzenle');
+    expect(editor?.saltOkunur).toBe(false);
+    expect(secimler).toEqual([[bas, bas + 6]]);
+  });
+
+  it('moves when the open tab is asked for another word', async () => {
+    const k = komutlar({ getir: sonuc(govde) });
+    const oz = { owner: 'HR', tip: 'PACKAGE BODY', obje: 'PKG', baglanti: 'DEV', baglantiAcik: true, Editor: KontrolluEditor, komutlar: k };
+    await act(async () => kok.render(<KaynakSekmesi {...oz} aranan="toplam" />));
+    await act(async () => undefined);
+    await act(async () => kok.render(<KaynakSekmesi {...oz} aranan="v_toplam" />));
+    const v = govde.indexOf('v_toplam');
+    expect(secimler).toEqual([
+      [bas, bas + 6],
+      [v, v + 8],
+    ]);
+    expect(k.kaynakGetir).toHaveBeenCalledTimes(1);
+  });
+
+  it.each([
+    ['a line to show', { satir: 3 }],
+    ['a member to show', { hedef: 'toplam_al' }],
+  ])('gives way to %s', async (_ad, ek) => {
+    await goster({ komutlar: komutlar({ getir: sonuc(govde) }), Editor: KontrolluEditor, aranan: 'toplam', ...ek });
+    expect(secimler).toEqual([]);
+    expect(editor?.ilkSatir).toBe(3);
   });
 });

@@ -11,6 +11,7 @@ import type { EditorIsareti, KodEditoruKontrolu, KodEditoruOzellikleri } from '.
 import { testBloguOlustur } from '../editor/testBlogu';
 import { hataMetni } from '../hata/hataMetni';
 import {
+  arananKonumu,
   DUZENLENEBILIR,
   ddlBirlestir,
   icerenUye,
@@ -50,6 +51,8 @@ export interface DerlemeBaglami {
   owner: string;
   tip: string;
   obje: string;
+  /** Whether the editor is writable; the compile itself is offered only then. */
+  duzenleme: boolean;
   /** The editor's text now. */
   metin(): string;
   /** The text the database holds according to this view (last loaded or compiled). */
@@ -86,7 +89,10 @@ export interface KaynakSekmesiOzellikleri extends KaynakGirdisi {
   onTanimGit?(ad: string, niteleyici?: string): void;
   onTestBlogu?(baslik: string, sql: string): void;
   onImlec?(satir: number, kolon: number): void;
-  /** The compile button, shown while editing. */
+  /**
+   * The compile button (shown while editing) with the last result's badge and panel, which stay
+   * while reading: the markers they explain stay in the editor too.
+   */
   derleDugmesi?(b: DerlemeBaglami): ReactNode;
   komutlar?: KaynakKomutlari;
   depo?: Depo;
@@ -136,6 +142,8 @@ export function KaynakSekmesi(p: KaynakSekmesiOzellikleri) {
   const taslakZamanlayici = useRef<ReturnType<typeof setTimeout> | null>(null);
   const kontrol = useRef<KodEditoruKontrolu | null>(null);
   const acikBasta = useRef(baglantiAcik);
+  // The searched word still to be selected once the editor of a loaded text exists.
+  const bulunacak = useRef<string | undefined>(undefined);
   const gizliydi = useRef(!aktifMi);
 
   const kirliBildir = useCallback((k2: boolean) => {
@@ -230,6 +238,7 @@ export function KaynakSekmesi(p: KaynakSekmesiOzellikleri) {
         }
         gosterilenAyarla(metin);
         surumAyarla((s) => s + 1);
+        bulunacak.current = cb.current.aranan;
         if (mod === 'uye' && metin !== r.icerik) return;
         cb.current.onOlcum?.('kaynak_ui', r.sure_ms, `${tam} ${r.nereden}`);
         if (mod === 'normal' && r.nereden === 'cache') tazelikDenetle();
@@ -279,6 +288,29 @@ export function KaynakSekmesi(p: KaynakSekmesiOzellikleri) {
       yaz();
     };
   }, [taslakYaz]);
+
+  // Selects the searched word in a freshly built editor, unless a line or member decides where
+  // the view opens; the word is looked for once per load or per new word, not on every rebuild.
+  const arananiSec = useCallback((kk: KodEditoruKontrolu) => {
+    const kelime = bulunacak.current;
+    bulunacak.current = undefined;
+    const g = cb.current;
+    if (!kelime || (g.satir !== undefined && g.satir > 0) || g.hedef || g.uye) return;
+    const konum = arananKonumu(kk.durum().metin, kelime);
+    if (konum) kk.araligiSec(konum.bas, konum.son);
+  }, []);
+  // The tab opened again for another word: the editor that stands selects it at once.
+  const ilkAranan = useRef(true);
+  useEffect(() => {
+    if (ilkAranan.current) {
+      ilkAranan.current = false;
+      return;
+    }
+    bulunacak.current = p.aranan;
+    if (kontrol.current && gosterilen !== null) arananiSec(kontrol.current);
+    // only a new word moves the selection
+    // eslint-disable-next-line react-hooks/exhaustive-deps
+  }, [p.aranan]);
 
   const degisim = useCallback(
     (metin: string) => {
@@ -383,6 +415,7 @@ export function KaynakSekmesi(p: KaynakSekmesiOzellikleri) {
     owner,
     tip,
     obje,
+    duzenleme,
     metin: () => simdiki.current,
     taban: () => taban.current,
     derlendi: () => {
@@ -421,7 +454,7 @@ export function KaynakSekmesi(p: KaynakSekmesiOzellikleri) {
             {cevir(duzenleme ? 'kaynak.duzenleme' : 'kaynak.salt-okunur')}
           </button>
         )}
-        {duzenlenebilir && duzenleme && p.derleDugmesi?.(derlemeBaglami)}
+        {duzenlenebilir && p.derleDugmesi?.(derlemeBaglami)}
         {mod !== 'ddl' && (tip === 'PACKAGE' || tip === 'PACKAGE BODY') && (
           <span className="kaynak-paket">
             <button type="button" className={`dugme${tip === 'PACKAGE' ? ' secili' : ''}`} data-eylem="kaynak-spec" onClick={() => tip !== 'PACKAGE' && p.onObjeAc?.(owner, 'PACKAGE', obje)}>
@@ -474,6 +507,7 @@ export function KaynakSekmesi(p: KaynakSekmesiOzellikleri) {
               onTestEt={(kelime, _onek, satir) => testBlogu(kelime, satir)}
               disKontrol={(kk) => {
                 kontrol.current = kk;
+                arananiSec(kk);
               }}
             />
           </div>

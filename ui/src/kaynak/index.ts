@@ -36,6 +36,7 @@ export function kaynakGirdisiOku(x: unknown): KaynakGirdisi | null {
     obje: o.obje,
     hedef: typeof o.hedef === 'string' ? o.hedef : undefined,
     satir: typeof o.satir === 'number' ? o.satir : undefined,
+    aranan: typeof o.aranan === 'string' ? o.aranan : undefined,
     ddl: o.ddl === true,
     uye: typeof o.uye === 'string' ? o.uye : undefined,
   };

@@ -1,6 +1,7 @@
 import { describe, expect, it } from 'vitest';
 import {
   TASLAK_ANAHTARI,
+  arananKonumu,
   ddlBirlestir,
   icerenUye,
   ilkSatir,
@@ -179,5 +180,29 @@ describe('tabs, DDL and freshness', () => {
     ['the edits already are the database text', 'b', 'a', 'b', 'yok'],
   ])('%s', (_ad, db, taban, simdiki, karar) => {
     expect(tazelikKarari(db, taban, simdiki)).toBe(karar);
+  });
+});
+
+describe('the searched word', () => {
+  const metin = 'PACKAGE BODY pkg AS\n  v_toplam NUMBER;\n  PROCEDURE toplam_al IS BEGIN NULL; END;\nEND;';
+  it.each([
+    // a word that begins a name wins over an earlier one inside a name
+    ['toplam', metin.indexOf('toplam_al')],
+    // case is ignored both ways
+    ['TOPLAM_AL', metin.indexOf('toplam_al')],
+    // inside a name only: the first place it stands
+    ['oplam', metin.indexOf('oplam')],
+    ['v_toplam', metin.indexOf('v_toplam')],
+    ['  pkg ', metin.indexOf('pkg')],
+  ])('%j stands at %i', (aranan, bas) => {
+    expect(arananKonumu(metin, aranan)).toEqual({ bas, son: bas + aranan.trim().length });
+  });
+
+  it.each([[''], ['   '], [undefined], ['yok_boyle']])('%j selects nothing', (aranan) => {
+    expect(arananKonumu(metin, aranan)).toBeNull();
+  });
+
+  it('starts a word at the first character of the text', () => {
+    expect(arananKonumu('toplam toplam', 'toplam')).toEqual({ bas: 0, son: 6 });
   });
 });

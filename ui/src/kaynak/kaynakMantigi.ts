@@ -11,6 +11,8 @@ export interface KaynakGirdisi {
   hedef?: string;
   /** Line to show first, marked as where a run-time error happened. */
   satir?: number;
+  /** A word to show selected (a source search's hit); the view opens at its first occurrence. */
+  aranan?: string;
   ddl?: boolean;
   /** Member tab of a package body: that member's name. */
   uye?: string;
@@ -222,6 +224,27 @@ export function ilkSatir(g: Pick<KaynakGirdisi, 'satir' | 'hedef' | 'uye'>, meti
   const ad = g.hedef ?? g.uye;
   if (ad) return tanimSatiri(metin, ad) ?? 1;
   return 1;
+}
+
+/**
+ * Where a searched word first stands in the text, as offsets, case ignored: the first occurrence
+ * that begins a word, as the source search matches word prefixes, else the first one anywhere;
+ * null when the word is blank or absent.
+ */
+export function arananKonumu(metin: string, aranan: string | undefined): { bas: number; son: number } | null {
+  const kelime = (aranan ?? '').trim();
+  if (kelime === '') return null;
+  const kucuk = metin.toLowerCase();
+  const k = kelime.toLowerCase();
+  // Lower-casing keeps the length of the text for the letters PL/SQL names use; where it would
+  // not, offsets into the lower-cased copy would point elsewhere, so nothing is selected.
+  if (kucuk.length !== metin.length) return null;
+  let ilk = -1;
+  for (let i = kucuk.indexOf(k); i >= 0; i = kucuk.indexOf(k, i + 1)) {
+    if (ilk < 0) ilk = i;
+    if (i === 0 || !/[\p{L}\p{N}_$#]/u.test(kucuk[i - 1])) return { bas: i, son: i + k.length };
+  }
+  return ilk < 0 ? null : { bas: ilk, son: ilk + k.length };
 }
 
 // ---- DDL and freshness
