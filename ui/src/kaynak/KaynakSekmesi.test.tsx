@@ -6,7 +6,7 @@ import type { DdlSonucu, KaynakSonucu } from '../api/komutlar';
 import { cevir } from '../dil/cevir';
 import { hataMetni } from '../hata/hataMetni';
 import type { KodEditoruKontrolu, KodEditoruOzellikleri } from '../editor/KodEditoru';
-import { KaynakSekmesi, type KaynakKomutlari, type KaynakSekmesiOzellikleri } from './KaynakSekmesi';
+import { KaynakSekmesi, UYE_SATIR_YUKSEKLIGI, type KaynakKomutlari, type KaynakSekmesiOzellikleri } from './KaynakSekmesi';
 import { TASLAK_ANAHTARI, type Depo } from './kaynakMantigi';
 
 declare global {
@@ -194,8 +194,20 @@ describe('contents panel', () => {
     const metin = ['PACKAGE BODY pkg AS', ...Array.from({ length: 600 }, (_, i) => `  PROCEDURE islem_${i} IS BEGIN NULL; END;`), 'END;'].join('\n');
     await goster({ komutlar: komutlar({ getir: sonuc(metin) }) });
     tikla('kaynak-icerik');
-    expect(kap.querySelectorAll('[data-uye]')).toHaveLength(500);
+    // The list holds 500 and builds the rows in view: the first ones, then the last after a scroll.
+    const liste = kap.querySelector('.kaynak-uye-liste') as HTMLElement;
+    expect(liste.dataset.adet).toBe('500');
+    expect(kap.querySelector('[data-sayi]')?.textContent).toBe('500');
+    const adlar = () => [...kap.querySelectorAll('[data-uye]')].map((e) => e.getAttribute('data-uye'));
+    expect(adlar()[0]).toBe('islem_0');
+    expect(adlar().length).toBeLessThan(100);
+    Object.defineProperty(liste, 'scrollTop', { configurable: true, value: 500 * UYE_SATIR_YUKSEKLIGI });
+    act(() => liste.dispatchEvent(new Event('scroll')));
+    expect(adlar().at(-1)).toBe('islem_499');
+    expect(adlar()).not.toContain('islem_500');
     expect(kap.querySelector('[data-not="tavan"]')?.textContent).toBe(cevir('kaynak.uye-tavan', 500));
+    Object.defineProperty(liste, 'scrollTop', { configurable: true, value: 0 });
+    act(() => liste.dispatchEvent(new Event('scroll')));
     const ara = kap.querySelector('input[type="search"]') as HTMLInputElement;
     act(() => {
       Object.getOwnPropertyDescriptor(HTMLInputElement.prototype, 'value')?.set?.call(ara, 'islem_49');
@@ -204,6 +216,18 @@ describe('contents panel', () => {
     // islem_49 and islem_490…499
     expect(kap.querySelector('[data-sayi]')?.textContent).toBe('11/500');
     expect(kap.querySelector('[data-uye] mark')?.textContent).toBe('islem_49');
+  });
+});
+
+describe('contents panel ordered by kind', () => {
+  it('heads procedures before functions, each group by name', async () => {
+    const metin = ['PACKAGE BODY pkg AS', '  FUNCTION b_f RETURN NUMBER IS BEGIN RETURN 1; END;', '  PROCEDURE z_p IS BEGIN NULL; END;',
+      '  FUNCTION a_f RETURN NUMBER IS BEGIN RETURN 1; END;', '  PROCEDURE c_p IS BEGIN NULL; END;', 'END;'].join('\n');
+    await goster({ komutlar: komutlar({ getir: sonuc(metin) }), depo: bellek({ 'kaynak-uye-sira': 'tur' }) });
+    tikla('kaynak-icerik');
+    const satirlar = [...kap.querySelectorAll('.kaynak-uye-liste li')].map((e) => e.getAttribute('data-uye') ?? `# ${e.textContent}`);
+    expect(satirlar).toEqual([`# ${cevir('kaynak.uye-prosedurler')}`, 'c_p', 'z_p', `# ${cevir('kaynak.uye-fonksiyonlar')}`, 'a_f', 'b_f']);
+    expect(kap.querySelector('.kaynak-uye-liste')?.getAttribute('data-adet')).toBe('6');
   });
 });
 

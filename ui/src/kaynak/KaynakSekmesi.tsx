@@ -5,6 +5,7 @@
 import { useCallback, useEffect, useMemo, useRef, useState, type ComponentType, type ReactNode } from 'react';
 import { ddlAl, gitDurum, kaynakGetir, kaynakGetirTaze, type KaynakSonucu } from '../api/komutlar';
 import { etkinDil } from '../ayarlar/etkinDil';
+import { useSanalListe } from '../baglanti/sanalListe';
 import { cevir, objeTipiEtiketi } from '../dil/cevir';
 import { editorMetniCevirici } from '../editor/editorMetinleri';
 import type { EditorIsareti, KodEditoruKontrolu, KodEditoruOzellikleri } from '../editor/KodEditoru';
@@ -99,6 +100,11 @@ export interface KaynakSekmesiOzellikleri extends KaynakGirdisi {
 }
 
 const TASLAK_BEKLEME_MS = 300;
+/** The contents panel's row height in pixels, as kaynak.css fixes it for the virtual list. */
+export const UYE_SATIR_YUKSEKLIGI = 22;
+
+/** A row of the contents list: a member, or a group heading when ordered by kind. */
+type IcerikOgesi = { tur: 'baslik'; grup: 'PROCEDURE' | 'FUNCTION' } | { tur: 'uye'; u: Uye };
 
 function yerelDepo(): Depo {
   try {
@@ -590,6 +596,21 @@ function IcerikPaneli({
       </li>
     );
   };
+  // Up to 500 rows of two buttons each: only the rows in view are built, so that the panel opens
+  // at once even on a large package body.
+  const ogeler = useMemo<IcerikOgesi[]>(() => {
+    if (sira !== 'tur') return gosterilen.map((u) => ({ tur: 'uye', u }));
+    const r: IcerikOgesi[] = [];
+    for (const grup of ['PROCEDURE', 'FUNCTION'] as const) {
+      const grubun = gosterilen.filter((u) => u.tur === grup);
+      if (grubun.length === 0) continue;
+      r.push({ tur: 'baslik', grup });
+      for (const u of grubun) r.push({ tur: 'uye', u });
+    }
+    return r;
+  }, [gosterilen, sira]);
+  const liste = useRef<HTMLDivElement | null>(null);
+  const { dilim, kaydirildi } = useSanalListe(liste, ogeler.length, UYE_SATIR_YUKSEKLIGI);
   return (
     <div className="kaynak-icerik" data-panel="icerik">
       <div className="kaynak-icerik-ust">
@@ -616,19 +637,21 @@ function IcerikPaneli({
         </select>
       </div>
       {aranan && gosterilen.length === 0 && <div className="kaynak-not">{cevir('kaynak.uye-yok', filtre.trim())}</div>}
-      {sira === 'tur' ? (
-        (['PROCEDURE', 'FUNCTION'] as const).map((tur) => {
-          const grup = gosterilen.filter((u) => u.tur === tur);
-          return grup.length === 0 ? null : (
-            <div key={tur}>
-              <div className="kaynak-grup">{cevir(tur === 'PROCEDURE' ? 'kaynak.uye-prosedurler' : 'kaynak.uye-fonksiyonlar')}</div>
-              <ul>{grup.map(satir)}</ul>
-            </div>
-          );
-        })
-      ) : (
-        <ul>{gosterilen.map(satir)}</ul>
-      )}
+      <div className="kaynak-uye-liste" ref={liste} onScroll={kaydirildi} data-adet={ogeler.length}>
+        <div style={{ height: dilim.ustBosluk }} />
+        <ul>
+          {ogeler.slice(dilim.bas, dilim.son).map((o) =>
+            o.tur === 'baslik' ? (
+              <li key={`grup:${o.grup}`} className="kaynak-grup" role="presentation">
+                {cevir(o.grup === 'PROCEDURE' ? 'kaynak.uye-prosedurler' : 'kaynak.uye-fonksiyonlar')}
+              </li>
+            ) : (
+              satir(o.u)
+            ),
+          )}
+        </ul>
+        <div style={{ height: dilim.altBosluk }} />
+      </div>
       {tavan && <div className="kaynak-not" data-not="tavan">{cevir('kaynak.uye-tavan', 500)}</div>}
     </div>
   );
