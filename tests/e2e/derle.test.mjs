@@ -56,6 +56,19 @@ const isaretler = () =>
       .filter(([c]) => /squiggly-(error|warning)/.test(c)),
   );
 
+// The same, of the editor the source view holds now (it is rebuilt when reading and editing switch).
+const gorunumIsaretleri = () =>
+  p.sayfa.evaluate((s) => {
+    const kok = document.querySelector(s);
+    const e = [...(window.__editorler ?? [])].find((x) => kok?.contains(x.getDomNode()));
+    if (!e) return [];
+    return e
+      .getModel()
+      .getAllDecorations()
+      .map((d) => [d.options.className ?? '', d.range.startLineNumber, d.range.startColumn])
+      .filter(([c]) => /squiggly-(error|warning)/.test(c));
+  }, kaynak);
+
 function senkronlar() {
   try {
     const metin = fs.readFileSync(path.join(ev, '.local/state/com.orvantel.tessaravondel/logs/olcum.log'), 'utf8');
@@ -97,6 +110,16 @@ test('an edited procedure with a compile error shows markers and the panel; a cl
   await p.bekle('hata işareti', async () => (await isaretler()).length > 0);
   assert.deepEqual((await isaretler()).map(([c, l, k]) => [c.includes('squiggly-error'), l, k]), [[true, 3, 3]]);
   await p.sayfa.screenshot({ path: path.join(CIKTI, 'derle-kaynak-hatalari.png') });
+
+  // Back to reading: the editor is rebuilt read-only, the result still explains its marker.
+  await p.sayfa.click(`${kaynak} [data-eylem="kaynak-duzenle"]`);
+  await p.bekle('salt okunur', async () => !(await var_(`${kaynak} [data-eylem="kaynak-derle"]`)));
+  assert.deepEqual(await metinler(`${kaynak} [data-panel="derleme"] .derle-satiri`), ["line 3:3 PLS-00201: identifier 'X' must be declared"]);
+  assert.equal((await metinler(`${kaynak} [data-derle-durum]`))[0], 'INVALID');
+  await p.bekle('okurken hata işareti', async () => (await gorunumIsaretleri()).length > 0);
+  assert.deepEqual((await gorunumIsaretleri()).map(([c, l, k]) => [c.includes('squiggly-error'), l, k]), [[true, 3, 3]]);
+  await p.sayfa.click(`${kaynak} [data-eylem="kaynak-duzenle"]`);
+  await p.bekle('derle düğmesi yine', () => var_(`${kaynak} [data-eylem="kaynak-derle"]`));
 
   kurallar([]);
   await editoreYaz('CREATE OR REPLACE PROCEDURE derle_p IS\nBEGIN\n  NULL;\nEND;');

@@ -222,3 +222,39 @@ test('go to definition inside a package body opens a read-only member tab at the
   // the body's definition on line 4, not the forward declaration on line 2
   assert.equal(satir, 4);
 });
+
+test('the contents panel lists the members, filters them and moves the editor to one', async () => {
+  await agactanAc('PACKAGE BODY', 'PKG_BUYUK');
+  await p.bekle('PKG_BUYUK sekmesi', async () => (await seciliBaslik()) === 'PKG_BUYUK (body)');
+  await p.bekle('metin', async () => (await editorMetni())?.includes('PROCEDURE islem_40 IS'));
+  await p.sayfa.click(gorunen('[data-eylem="kaynak-icerik"]'));
+  const panel = gorunen('[data-panel="icerik"]');
+  await p.bekle('panel', () => var_(`${panel} [data-uye]`));
+  // 200 lines of five-line procedures: islem_1 … islem_40
+  assert.equal(await metin(`${panel} [data-sayi]`), '40');
+  const uyeler = () => p.sayfa.evaluate((s) => [...document.querySelectorAll(`${s} [data-uye]`)].map((e) => e.getAttribute('data-uye')), panel);
+  assert.equal((await uyeler())[0], 'islem_1');
+
+  await p.sayfa.type(`${panel} input[type="search"]`, 'islem_4');
+  await p.bekle('süzüldü', async () => (await metin(`${panel} [data-sayi]`)) === '2/40');
+  assert.deepEqual(await uyeler(), ['islem_4', 'islem_40']);
+  await p.sayfa.click(`${panel} [data-uye="islem_40"] .kaynak-uye`);
+  const imlec = () =>
+    p.sayfa.evaluate((s) => {
+      const kok = document.querySelector(s);
+      const e = [...(window.__editorler ?? [])].find((x) => kok?.contains(x.getDomNode()));
+      return e.getPosition().lineNumber;
+    }, kaynakEditoru);
+  // islem_n starts on line 5n - 3
+  await p.bekle('imleç islem_40 satırında', async () => (await imlec()) === 197);
+  await p.bekle('etkin üye', async () => (await p.sayfa.evaluate((s) => document.querySelector(`${s} li.aktif`)?.getAttribute('data-uye'), panel)) === 'islem_40');
+
+  // Escape in the search box clears it; by name, islem_10 comes before islem_2
+  await p.sayfa.focus(`${panel} input[type="search"]`);
+  await p.sayfa.keyboard.press('Escape');
+  await p.bekle('süzgeç temiz', async () => (await metin(`${panel} [data-sayi]`)) === '40');
+  await p.sayfa.select(`${panel} select`, 'ad');
+  await p.bekle('ada göre', async () => (await uyeler()).slice(0, 3).join(',') === 'islem_1,islem_10,islem_11');
+  await p.sayfa.select(`${panel} select`, 'kaynak');
+  await p.bekle('kaynak sırası', async () => (await uyeler()).slice(0, 2).join(',') === 'islem_1,islem_2');
+});

@@ -32,6 +32,11 @@ before(async () => {
     env: { ...process.env, ...benzetim },
     stdio: ['ignore', 'ignore', 'inherit'],
   });
+  // HR's package PKG_CALISAN with its body, which a source hit opens
+  execFileSync('node', [path.join(KOK, 'sidecar/benzetim/kaynak_tohumu.mjs'), 'TSVDL', '200'], {
+    env: { ...process.env, ...benzetim },
+    stdio: ['ignore', 'ignore', 'inherit'],
+  });
   p = await programiBaslat({ ev, ortamEk: benzetim });
   await kosullariKabulEt(p.sayfa);
   await baglantilariEkle(p, [{ ad: AD, kullanici: 'hr', sifre: 'hr', tip: 'dev' }]);
@@ -127,4 +132,39 @@ test('"k:" with a word of a seeded package finds it in the database, showing the
 test('Escape closes the palette', async () => {
   await p.sayfa.keyboard.press('Escape');
   await p.bekle('palet kapandı', async () => !(await var_('.palet')));
+});
+
+test('a source hit opens the package body with the searched word selected', async () => {
+  arizalar();
+  await paletiAc();
+  await yaz('k:maas_artir oran');
+  await p.bekle('PKG_CALISAN bulundu', async () => (await metinler('.palet-satir .palet-ad')).includes('PKG_CALISAN'));
+  await p.bekle('veritabanı araması bitti', async () => !(await var_('.palet .palet-db-ariyor')));
+  const adlar = await metinler('.palet-satir .palet-ad');
+  for (let i = 0; i < adlar.indexOf('PKG_CALISAN'); i++) await p.sayfa.keyboard.press('ArrowDown');
+  await p.sayfa.keyboard.press('Enter');
+  await p.bekle('palet kapandı', async () => !(await var_('.palet')));
+  const govde = '.sekme-bolmesi:not([hidden]) .kaynak-sekmesi[data-kaynak="HR.PACKAGE BODY.PKG_CALISAN"]';
+  await p.bekle('gövde sekmesi', () => var_(`${govde} .monaco-editor`));
+  // The first word is selected where it first begins a name, and that line is in view.
+  const secim = () =>
+    p.sayfa.evaluate((s) => {
+      const kok = document.querySelector(s);
+      const e = [...(window.__editorler ?? [])].find((x) => kok?.contains(x.getDomNode()));
+      if (!e) return null;
+      const r = e.getSelection();
+      const gorunen = e.getVisibleRanges();
+      return {
+        metin: e.getModel().getValueInRange(r),
+        satir: r.startLineNumber,
+        satirMetni: e.getModel().getLineContent(r.startLineNumber),
+        gorunur: gorunen.some((g) => g.startLineNumber <= r.startLineNumber && r.startLineNumber <= g.endLineNumber),
+      };
+    }, govde);
+  await p.bekle('seçili kelime', async () => (await secim())?.metin === 'maas_artir');
+  const s = await secim();
+  assert.match(s.satirMetni, /^\s*PROCEDURE maas_artir\(/);
+  assert.equal(s.gorunur, true);
+  assert.equal((await metinler('[role="tablist"] [aria-selected="true"] .sekme-baslik'))[0], 'PKG_CALISAN (body)');
+  await p.sayfa.screenshot({ path: path.join(CIKTI, 'palet-kaynak-acildi.png') });
 });
