@@ -71,9 +71,20 @@ function kural(sema, ad, tur) {
     && (k.tip === undefined || String(k.tip).toUpperCase() === tur));
 }
 
+// The compile's statements, prepared once per SYS connection rather than once per unit: a batch
+// compiles hundreds of units one after another.
+const hazirlar = new WeakMap();
+function hazir(sys, sql) {
+  let m = hazirlar.get(sys);
+  if (!m) hazirlar.set(sys, (m = new Map()));
+  let st = m.get(sql);
+  if (!st) m.set(sql, (st = sys.prepare(sql)));
+  return st;
+}
+
 // New source for a unit: the faults of its previous source go with it.
 export function kaynakDegisti(sys, sema, ad, tur) {
-  sys.prepare('DELETE FROM "KALICIHATA$" WHERE OWNER = ? AND NAME = ? AND TYPE = ?').run(sema, ad, tur);
+  hazir(sys, 'DELETE FROM "KALICIHATA$" WHERE OWNER = ? AND NAME = ? AND TYPE = ?').run(sema, ad, tur);
 }
 
 // Compiles one unit that exists: writes its error rows, status and settings. `debug` forces
@@ -85,22 +96,22 @@ export function birimiDerle(o, sys, { sema, ad, tur, debug = false }) {
     if (e.uyari && !uyarilarAcik(o)) continue;
     satirlar.push({ satir: e.satir ?? 1, sutun: e.sutun ?? 1, metin: e.metin ?? '', uyari: Boolean(e.uyari) });
   }
-  for (const r of sys.prepare('SELECT LINE, POSITION, TEXT FROM "KALICIHATA$" WHERE OWNER = ? AND NAME = ? AND TYPE = ? ORDER BY SEQUENCE').all(sema, ad, tur)) {
+  for (const r of hazir(sys, 'SELECT LINE, POSITION, TEXT FROM "KALICIHATA$" WHERE OWNER = ? AND NAME = ? AND TYPE = ? ORDER BY SEQUENCE').all(sema, ad, tur)) {
     satirlar.push({ satir: Number(r.LINE), sutun: Number(r.POSITION), metin: r.TEXT, uyari: false });
   }
   let gecersiz = satirlar.some((s) => !s.uyari);
   if (tur.endsWith(' BODY')) {
-    const bas = sys.prepare('SELECT STATUS FROM "NESNE$" WHERE OWNER = ? AND OBJECT_NAME = ? AND OBJECT_TYPE = ?').get(sema, ad, tur.slice(0, -5));
+    const bas = hazir(sys, 'SELECT STATUS FROM "NESNE$" WHERE OWNER = ? AND OBJECT_NAME = ? AND OBJECT_TYPE = ?').get(sema, ad, tur.slice(0, -5));
     if (bas && bas.STATUS !== 'VALID') gecersiz = true;
   }
-  sys.prepare('DELETE FROM "ERROR$" WHERE OWNER = ? AND NAME = ? AND TYPE = ?').run(sema, ad, tur);
-  const h = sys.prepare('INSERT INTO "ERROR$" VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?)');
+  hazir(sys, 'DELETE FROM "ERROR$" WHERE OWNER = ? AND NAME = ? AND TYPE = ?').run(sema, ad, tur);
+  const h = hazir(sys, 'INSERT INTO "ERROR$" VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?)');
   satirlar.forEach((e, n) => {
     const num = Number(/^PL[SW]-(\d+)/.exec(e.metin)?.[1] ?? 0);
     h.run(sema, ad, tur, n + 1, e.satir, e.sutun, e.metin, e.uyari ? 'WARNING' : 'ERROR', num);
   });
   const p = { ...plsqlVarsayilanlari(), ...o.plsql };
-  sys.prepare(`INSERT OR REPLACE INTO "PLSQLAYAR$" VALUES (?, ?, ?, ?, ?, ?, ?, 'BYTE', ?, ?)`)
+  hazir(sys, `INSERT OR REPLACE INTO "PLSQLAYAR$" VALUES (?, ?, ?, ?, ?, ?, ?, 'BYTE', ?, ?)`)
     .run(sema, ad, tur, p.PLSQL_OPTIMIZE_LEVEL, p.PLSQL_CODE_TYPE, debug ? 'TRUE' : p.PLSQL_DEBUG, p.PLSQL_WARNINGS,
       p.PLSQL_CCFLAGS, p.PLSCOPE_SETTINGS);
   return { gecersiz, satirVar: satirlar.length > 0, istisna: Boolean(k?.istisna) && satirlar.length > 0 };
@@ -127,7 +138,7 @@ export function alterDerle(o, t, { nesneAdi, yetki, nesneYenile }) {
     const ad = adi(t[3]);
     if (!kelimeMi(t[4], 'COMPILE') || t[5]) throw oraHatasi(3001);
     if (!o.yetkiliMi('DBA') && !o.yetkiliMi('CREATE PUBLIC SYNONYM')) throw oraHatasi(1031);
-    if (!sys.prepare(`SELECT 1 FROM "NESNE$" WHERE OWNER = 'PUBLIC' AND OBJECT_NAME = ? AND OBJECT_TYPE = 'SYNONYM'`).get(ad)) {
+    if (!hazir(sys, `SELECT 1 FROM "NESNE$" WHERE OWNER = 'PUBLIC' AND OBJECT_NAME = ? AND OBJECT_TYPE = 'SYNONYM'`).get(ad)) {
       throw oraHatasi(4043, { args: [ad] });
     }
     return { tur: 'ddl' };
@@ -150,7 +161,7 @@ export function alterDerle(o, t, { nesneAdi, yetki, nesneYenile }) {
   if (kelimeMi(t[j], 'REUSE') && kelimeMi(t[j + 1], 'SETTINGS')) j += 2;
   if (t[j] && !opMu(t[j], ';')) throw oraHatasi(3001);
   yetki(o, sema);
-  const var_ = (tip) => sys.prepare('SELECT STATUS FROM "NESNE$" WHERE OWNER = ? AND OBJECT_NAME = ? AND OBJECT_TYPE = ?').get(sema, ad, tip);
+  const var_ = (tip) => hazir(sys, 'SELECT STATUS FROM "NESNE$" WHERE OWNER = ? AND OBJECT_NAME = ? AND OBJECT_TYPE = ?').get(sema, ad, tip);
   if (tur === 'VIEW' || tur === 'SYNONYM') {
     if (!var_(tur)) throw oraHatasi(4043, { args: [ad] });
     nesneYenile(sys, { sahip: sema, ad, tur, durum: 'VALID' });
