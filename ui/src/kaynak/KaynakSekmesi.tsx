@@ -306,12 +306,10 @@ export function KaynakSekmesi(p: KaynakSekmesiOzellikleri) {
     if (konum) kk.araligiSec(konum.bas, konum.son);
   }, []);
   // The tab opened again for another word: the editor that stands selects it at once.
-  const ilkAranan = useRef(true);
+  const oncekiAranan = useRef(p.aranan);
   useEffect(() => {
-    if (ilkAranan.current) {
-      ilkAranan.current = false;
-      return;
-    }
+    if (oncekiAranan.current === p.aranan) return;
+    oncekiAranan.current = p.aranan;
     bulunacak.current = p.aranan;
     if (kontrol.current && gosterilen !== null) arananiSec(kontrol.current);
     // only a new word moves the selection
