@@ -17,6 +17,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "cekirdek/sirali_is.hpp"
 #include "cekirdek/sonuc.hpp"
 #include "cerceve/varliklar.hpp"
 
@@ -224,7 +225,7 @@ class SurecRolu {
   // The synchronous commands' one serial worker: jobs run one at a time in the order given;
   // a job marked for the GUI thread runs there, and the worker waits for it before the next.
   // Without a loop of its own (headless) a job runs at once, on the caller's thread.
-  virtual void sirali_is(std::move_only_function<void()> f, bool arayuzde) {
+  virtual void sirali_is(SiraliIs&& f, bool arayuzde) {
     (void)arayuzde;
     f();
   }
@@ -305,7 +306,7 @@ class Platform {
   std::optional<std::filesystem::path> klasor_sec_diyalogu(const DiyalogAyarlari& a) { return r_.diyaloglar->klasor_sec_diyalogu(a); }
 
   void engelleyen_is(std::function<void()> f) { r_.surec->engelleyen_is(std::move(f)); }
-  void sirali_is(std::move_only_function<void()> f, bool arayuzde) { r_.surec->sirali_is(std::move(f), arayuzde); }
+  void sirali_is(SiraliIs&& f, bool arayuzde) { r_.surec->sirali_is(std::move(f), arayuzde); }
   Sonuc<std::filesystem::path> uygulama_veri_dizini() const { return r_.surec->uygulama_veri_dizini(); }
   Sonuc<std::filesystem::path> uygulama_log_dizini() const { return r_.surec->uygulama_log_dizini(); }
   Sonuc<void> ac(std::string_view adres_veya_yol) { return r_.surec->ac(adres_veya_yol); }
@@ -409,7 +410,7 @@ class Uygulama {
 
   void ana_is_parcacigina_gonder(std::function<void()> f) const { platform_->ana_is_parcacigina_gonder(std::move(f)); }
   void engelleyen_is(std::function<void()> f) const { platform_->engelleyen_is(std::move(f)); }
-  void sirali_is(std::move_only_function<void()> f, bool arayuzde) const { platform_->sirali_is(std::move(f), arayuzde); }
+  void sirali_is(SiraliIs&& f, bool arayuzde) const { platform_->sirali_is(std::move(f), arayuzde); }
 
   const UygulamaYapilandirma& yapilandirma() const { return *yapilandirma_; }
   const DurumKaydi& durumlar() const { return *durumlar_; }

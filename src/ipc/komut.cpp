@@ -5,6 +5,8 @@
 #include <exception>
 #include <memory>
 #include <system_error>
+#include <utility>
+#include <variant>
 
 #include "cekirdek/json.hpp"
 #include "cerceve/deneme.hpp"
@@ -144,26 +146,42 @@ void deneme_bekle(std::string_view komut) {
 // A synchronous call: its place in the one serial order is taken now, on the thread that
 // delivered it; the arguments are read and the body run when its turn comes. The job owns the
 // answer channel: dropped unrun (the queue shut down), it answers that the command ended
-// without an answer.
+// without an answer. It is built inside the job's own storage, taking the call's parts over
+// directly: every synchronous call pays for this, so nothing of it is copied or moved twice.
+struct SiraliCagri {
+  SiraliCagri(const KomutTanimi& tanim, Cagri& cagri)
+      : t(&tanim),
+        yanit(std::move(cagri.yanit)),
+        yuk(std::move(cagri.yuk)),
+        etiket(std::move(cagri.pencere_etiketi)),
+        app(std::move(cagri.uygulama)) {}
+
+  void operator()() {
+    try {
+      auto arg = argumanlari_oku(*t, app, yuk);
+      if (!arg) return yanit.hata(arg.error());
+      deneme_bekle(t->ad);
+      KomutBaglami b{std::move(app), std::move(etiket), std::move(*arg)};
+      govdeyi_calistir(t->govde, b, yanit);
+    } catch (const std::exception& e) {
+      yanit.hata(e.what());
+    } catch (...) {
+      yanit.hata("komut beklenmeyen bir hatayla sonlandı");
+    }
+  }
+
+  const KomutTanimi* t;
+  Yanitlayici yanit;
+  std::variant<Json, std::string> yuk;
+  std::string etiket;
+  cerceve::Uygulama app;
+};
+
 void sirali_baslat(const KomutTanimi& t, Cagri& cagri) {
   const bool arayuzde = t.yer == Yer::Arayuzde;
-  auto app = cagri.uygulama;
-  app.sirali_is(
-      [&t, yanit = std::move(cagri.yanit), yuk = std::move(cagri.yuk), etiket = std::move(cagri.pencere_etiketi),
-       app]() mutable {
-        try {
-          auto arg = argumanlari_oku(t, app, yuk);
-          if (!arg) return yanit.hata(arg.error());
-          deneme_bekle(t.ad);
-          KomutBaglami b{app, std::move(etiket), std::move(*arg)};
-          govdeyi_calistir(t.govde, b, yanit);
-        } catch (const std::exception& e) {
-          yanit.hata(e.what());
-        } catch (...) {
-          yanit.hata("komut beklenmeyen bir hatayla sonlandı");
-        }
-      },
-      arayuzde);
+  // The platform stays alive through the handle the job now holds.
+  cerceve::Platform& platform = cagri.uygulama.platform();
+  platform.sirali_is(SiraliIs(std::in_place_type<SiraliCagri>, t, cagri), arayuzde);
 }
 
 }  // namespace

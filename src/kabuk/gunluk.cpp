@@ -4,31 +4,28 @@ namespace tessaravondel_lib {
 
 namespace fs = std::filesystem;
 
-namespace {
+Gunluk::Gunluk(const cerceve::Uygulama& app) noexcept : surec_(app.platform().roller().surec) {}
 
-Sonuc<fs::path> uygulamanin_log_klasoru(const cerceve::Uygulama& app) {
+Sonuc<fs::path> Gunluk::klasor() const {
   if (auto d = LOG_DIZINI()) return *d;
-  return app.uygulama_log_dizini();
+  return surec_->uygulama_log_dizini();
 }
 
-}  // namespace
-
-void olcum_yaz(const cerceve::Uygulama& app, std::string_view etiket, double sure_ms,
-               std::string_view detay) noexcept {
+void olcum_yaz(const Gunluk& gunluk, std::string_view etiket, double sure_ms, std::string_view detay) noexcept {
   try {
-    olcum_gunlugu().yaz([&app] { return uygulamanin_log_klasoru(app); }, etiket, sure_ms, detay);
+    olcum_gunlugu().yaz([&gunluk] { return gunluk.klasor(); }, etiket, sure_ms, detay);
   } catch (...) {
   }
 }
 
-Sonuc<nlohmann::json> olcum_kaydet(const cerceve::Uygulama& app, std::string_view olay, double sureMs,
+Sonuc<nlohmann::json> olcum_kaydet(const Gunluk& gunluk, std::string_view olay, double sureMs,
                                    std::string_view detay) {
-  olcum_yaz(app, olay, sureMs, detay);
+  olcum_yaz(gunluk, olay, sureMs, detay);
   return nlohmann::json(nullptr);
 }
 
-Sonuc<nlohmann::json> log_oku(const cerceve::Uygulama& app, std::optional<std::size_t> satirSayisi) {
-  const Sonuc<fs::path> klasor = uygulamanin_log_klasoru(app);
+Sonuc<nlohmann::json> log_oku(const Gunluk& gunluk, std::optional<std::size_t> satirSayisi) {
+  const Sonuc<fs::path> klasor = gunluk.klasor();
   if (!klasor) return hata(klasor.error());
   return log_satirlari_oku(*klasor, satirSayisi);
 }

@@ -118,17 +118,30 @@ fs::path yeni_veri_dizini(const fs::path& eski, const std::string& tanimlayici) 
   return eski.parent_path() / "Tessaravondel";
 }
 
-Sonuc<fs::path> uygulama_veri_dizini(const cerceve::Uygulama& app) {
-  auto d = app.uygulama_veri_dizini();
+namespace {
+
+Sonuc<fs::path> surecin_veri_dizini(const cerceve::SurecRolu& surec) {
+  auto d = surec.uygulama_veri_dizini();
   if (!d) return hata(ceviri_bicimle("cekirdek.appdata-yok", {std::string_view(d.error())}));
   return *d;
 }
 
-Sonuc<fs::path> veri_dizini(const cerceve::Uygulama& app) {
+}  // namespace
+
+VeriDizini::VeriDizini(const cerceve::Uygulama& app) noexcept
+    : surec_(app.platform().roller().surec), tanimlayici_(&app.yapilandirma().tanimlayici) {}
+
+Sonuc<fs::path> VeriDizini::yol() const {
   if (auto v = VERI_DIZINI()) return *v;
-  auto eski = uygulama_veri_dizini(app);
+  auto eski = surecin_veri_dizini(*surec_);
   if (!eski) return hata(eski.error());
-  return yeni_veri_dizini(*eski, app.yapilandirma().tanimlayici);
+  return yeni_veri_dizini(*eski, *tanimlayici_);
+}
+
+Sonuc<fs::path> veri_dizini(const VeriDizini& dizin) { return dizin.yol(); }
+
+Sonuc<fs::path> uygulama_veri_dizini(const cerceve::Uygulama& app) {
+  return surecin_veri_dizini(*app.platform().roller().surec);
 }
 
 void veri_dizini_hazirla(const cerceve::Uygulama& app) {

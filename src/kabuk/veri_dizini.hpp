@@ -17,7 +17,24 @@ using DosyaKopyala = std::function<Sonuc<void>(const std::filesystem::path& kayn
 Sonuc<void> platform_dosya_kopyala(const std::filesystem::path& kaynak, const std::filesystem::path& hedef);
 
 Sonuc<std::filesystem::path> uygulama_veri_dizini(const cerceve::Uygulama& app);
-Sonuc<std::filesystem::path> veri_dizini(const cerceve::Uygulama& app);
+
+// The data folder as the functions that keep files there use it: the process's path service and
+// the product identifier, which together give the folder while the start sequence has not
+// recorded it yet. A binding passes its application handle, which converts; valid while the
+// application is.
+class VeriDizini {
+ public:
+  VeriDizini(const cerceve::Uygulama& app) noexcept;  // NOLINT(google-explicit-constructor)
+
+  Sonuc<std::filesystem::path> yol() const;
+  const std::string& tanimlayici() const noexcept { return *tanimlayici_; }
+
+ private:
+  const cerceve::SurecRolu* surec_;
+  const std::string* tanimlayici_;
+};
+
+Sonuc<std::filesystem::path> veri_dizini(const VeriDizini& dizin);
 void veri_dizini_hazirla(const cerceve::Uygulama& app);
 
 // The new folder for an old one (see the product identifier rule).

@@ -207,15 +207,15 @@ std::string indeks_dosya_adi(std::string_view ad) {
   return "indeks-" + dosya_adi_temizle(k) + ".db";
 }
 
-Sonuc<std::filesystem::path> indeks_yolu(const cerceve::Uygulama& app, std::string_view ad) {
-  auto dizin = veri_dizini(app);
-  if (!dizin) return hata(std::move(dizin.error()));
+Sonuc<std::filesystem::path> indeks_yolu(const VeriDizini& dizin, std::string_view ad) {
+  auto yol = veri_dizini(dizin);
+  if (!yol) return hata(std::move(yol.error()));
   std::error_code ec;
-  if (!std::filesystem::exists(*dizin, ec)) {
-    std::filesystem::create_directories(*dizin, ec);
+  if (!std::filesystem::exists(*yol, ec)) {
+    std::filesystem::create_directories(*yol, ec);
     if (ec) return hata(ec.message());
   }
-  return *dizin / indeks_dosya_adi(ad);
+  return *yol / indeks_dosya_adi(ad);
 }
 
 Sonuc<sqlite::Baglanti> indeks_ac(const std::filesystem::path& yol) {
@@ -288,12 +288,12 @@ Sonuc<std::int64_t> sqlite_calistir_parametreli(sqlite::Baglanti& db, std::strin
   return db.degisen_satir_sayisi();
 }
 
-Sonuc<std::string> indeks_baglantisi(const cerceve::Uygulama& app, Indeks& ix, std::optional<std::string_view> ad) {
+Sonuc<std::string> indeks_baglantisi(const VeriDizini& dizin, Indeks& ix, std::optional<std::string_view> ad) {
   std::string anahtar = ad ? ad_kirp(*ad) : std::string();
   auto kilit = ix.kilit.al();
   if (!kilit) return hata(std::move(kilit.error()));
   if (ix.baglantilar.contains(anahtar)) return anahtar;
-  auto yol = indeks_yolu(app, anahtar);
+  auto yol = indeks_yolu(dizin, anahtar);
   if (!yol) return hata(std::move(yol.error()));
   std::error_code ec;
   if (!std::filesystem::exists(*yol, ec)) return hata(std::string(INDEKS_YOK));
@@ -303,8 +303,8 @@ Sonuc<std::string> indeks_baglantisi(const cerceve::Uygulama& app, Indeks& ix, s
   return anahtar;
 }
 
-Sonuc<KilitliIndeks> indeks_kilitle(const cerceve::Uygulama& app, Indeks& ix, std::optional<std::string_view> ad) {
-  auto anahtar = indeks_baglantisi(app, ix, ad);
+Sonuc<KilitliIndeks> indeks_kilitle(const VeriDizini& dizin, Indeks& ix, std::optional<std::string_view> ad) {
+  auto anahtar = indeks_baglantisi(dizin, ix, ad);
   if (!anahtar) return hata(std::move(anahtar.error()));
   auto kilit = ix.kilit.al();
   if (!kilit) return hata(std::move(kilit.error()));
@@ -313,9 +313,9 @@ Sonuc<KilitliIndeks> indeks_kilitle(const cerceve::Uygulama& app, Indeks& ix, st
   return KilitliIndeks{std::move(*kilit), it->second};
 }
 
-Sonuc<std::string> indeks_istatistik(const cerceve::Uygulama& app, std::optional<std::string_view> ad) {
+Sonuc<std::string> indeks_istatistik(const VeriDizini& dizin, std::optional<std::string_view> ad) {
   const std::string k = ad ? ad_kirp(*ad) : std::string();
-  auto yol = indeks_yolu(app, k);
+  auto yol = indeks_yolu(dizin, k);
   if (!yol) return hata(std::move(yol.error()));
   std::error_code ec;
   if (!std::filesystem::exists(*yol, ec)) return std::string(R"({"obje":0})");
@@ -326,9 +326,9 @@ Sonuc<std::string> indeks_istatistik(const cerceve::Uygulama& app, std::optional
   return fmt::format(R"({{"obje":{},"kaynakliPaket":{}}})", s->obje, s->kaynakli_paket);
 }
 
-Sonuc<std::string> indeks_hazirla(const cerceve::Uygulama& app, Indeks& ix, std::optional<std::string_view> ad) {
+Sonuc<std::string> indeks_hazirla(const VeriDizini& dizin, const Gunluk& gunluk, Indeks& ix, std::optional<std::string_view> ad) {
   const std::string k = ad ? ad_kirp(*ad) : std::string();
-  auto yol = indeks_yolu(app, k);
+  auto yol = indeks_yolu(dizin, k);
   if (!yol) return hata(std::move(yol.error()));
   std::error_code ec;
   std::int64_t c = 0;
@@ -344,7 +344,7 @@ Sonuc<std::string> indeks_hazirla(const cerceve::Uygulama& app, Indeks& ix, std:
     auto db = indeks_ac(*yol);
     if (!db) return hata(std::move(db.error()));
     if (auto r = sentetik_evren_uret(*db, 2026, 200000, 20000); !r) return hata(std::move(r.error()));
-    olcum_yaz(app, "sentetik_uret",
+    olcum_yaz(gunluk, "sentetik_uret",
               std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - bas).count(),
               "indeks_hazirla");
   }

@@ -35,6 +35,8 @@ struct Indeks {
 #include <vector>
 
 #include "cerceve/cerceve.hpp"
+#include "kabuk/gunluk.hpp"
+#include "kabuk/veri_dizini.hpp"
 
 namespace tessaravondel_lib::katalog {
 
@@ -51,7 +53,7 @@ std::string dosya_adi_temizle(std::string_view metin);
 // "indeks.db" for a blank name, else "indeks-{cleaned trimmed name}.db".
 std::string indeks_dosya_adi(std::string_view ad);
 // The data folder (created when missing) joined with the file name; the file is not touched.
-Sonuc<std::filesystem::path> indeks_yolu(const cerceve::Uygulama& app, std::string_view ad);
+Sonuc<std::filesystem::path> indeks_yolu(const VeriDizini& dizin, std::string_view ad);
 
 // Opens the file with the catalogue's settings and brings it to the current schema.
 Sonuc<sqlite::Baglanti> indeks_ac(const std::filesystem::path& yol);
@@ -86,7 +88,7 @@ Sonuc<std::int64_t> sqlite_calistir_parametreli(sqlite::Baglanti& db, std::strin
 // Access to the shared connections.
 // Makes sure Indeks holds the catalogue of the name open and returns its key; "indeks-yok" when
 // the file does not exist (nothing is created).
-Sonuc<std::string> indeks_baglantisi(const cerceve::Uygulama& app, Indeks& ix, std::optional<std::string_view> ad);
+Sonuc<std::string> indeks_baglantisi(const VeriDizini& dizin, Indeks& ix, std::optional<std::string_view> ad);
 // The shared catalogue of the name, opened on first use, with the Indeks lock held until the
 // holder is dropped; "indeks-yok" also when another task dropped it between lookup and lock.
 struct KilitliIndeks {
@@ -94,12 +96,12 @@ struct KilitliIndeks {
   std::shared_ptr<IndeksBaglantisi> ib;
   sqlite::Baglanti& db() const { return ib->db; }
 };
-Sonuc<KilitliIndeks> indeks_kilitle(const cerceve::Uygulama& app, Indeks& ix, std::optional<std::string_view> ad);
+Sonuc<KilitliIndeks> indeks_kilitle(const VeriDizini& dizin, Indeks& ix, std::optional<std::string_view> ad);
 // {"obje":N,"kaynakliPaket":M} from a private connection, "{"obje":0}" with no file.
-Sonuc<std::string> indeks_istatistik(const cerceve::Uygulama& app, std::optional<std::string_view> ad);
+Sonuc<std::string> indeks_istatistik(const VeriDizini& dizin, std::optional<std::string_view> ad);
 // Puts an existing catalogue into Indeks and answers {"obje":N}; with no name and no objects it
 // first builds the synthetic catalogue.
-Sonuc<std::string> indeks_hazirla(const cerceve::Uygulama& app, Indeks& ix, std::optional<std::string_view> ad);
+Sonuc<std::string> indeks_hazirla(const VeriDizini& dizin, const Gunluk& gunluk, Indeks& ix, std::optional<std::string_view> ad);
 
 // Removes one entry of a map keyed by connection name.
 template <class M>

@@ -83,11 +83,11 @@ constexpr KomutTanimi SATIRLAR[] = {
        return json_metni(*r);
      }},
     {"db_ping", Kip::Asenkron, ARGSIZ, Enjekte::Uygulama, "text", DURUMSUZ, Yer::Havuzda,
-     [](KomutBaglami& b) { return dize(katalog::db_ping(b.app)); }},
+     [](KomutBaglami& b) { return dize(katalog::db_ping(VeriDizini(b.app), Gunluk(b.app))); }},
     {"indeks_hazirla", Kip::Asenkron, a_indeks_hazirla, Enjekte::Uygulama, "text", d_st, Yer::Havuzda,
      [](KomutBaglami& b) {
        const auto ad = b.arg.secimli_metin("baglanti");
-       return dize(katalog::indeks_hazirla(b.app, b.app.durum<Indeks>(), ad));
+       return dize(katalog::indeks_hazirla(VeriDizini(b.app), Gunluk(b.app), b.app.durum<Indeks>(), ad));
      }},
     {"indeks_istatistik", Kip::Esz, a_indeks_istatistik, Enjekte::Uygulama, "text holding a JSON object", DURUMSUZ,
      Yer::Sirada, [](KomutBaglami& b) { return dize(katalog::indeks_istatistik(b.app, b.arg.secimli_metin("baglanti"))); }},

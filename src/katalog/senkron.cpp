@@ -264,14 +264,14 @@ Sonuc<std::uint64_t> indeks_obje_tazele_gorevi(const cerceve::Uygulama& app, std
   return satirlar.size();
 }
 
-Sonuc<std::string> db_ping(const cerceve::Uygulama& app) {
+Sonuc<std::string> db_ping(const VeriDizini& dizin, const Gunluk& gunluk) {
   const auto bas = std::chrono::steady_clock::now();
-  auto dizin = veri_dizini(app);
-  if (!dizin) return hata(std::move(dizin.error()));
+  auto klasor = veri_dizini(dizin);
+  if (!klasor) return hata(std::move(klasor.error()));
   std::error_code ec;
-  std::filesystem::create_directories(*dizin, ec);
+  std::filesystem::create_directories(*klasor, ec);
   if (ec) return hata(ec.message());
-  const auto yol = *dizin / "tessaravondel.db";
+  const auto yol = *klasor / "tessaravondel.db";
   auto db = sqlite::Baglanti::ac(yol, INDEKS_ACMA_BAYRAKLARI, INDEKS_BEKLEME);
   if (!db) return hata(std::move(db.error()));
   if (auto r = db->calistir("PRAGMA foreign_keys=ON;"); !r) return hata(std::move(r.error()));
@@ -284,7 +284,7 @@ Sonuc<std::string> db_ping(const cerceve::Uygulama& app) {
   auto a = d->adim();
   if (!a) return hata(std::move(a.error()));
   const std::int64_t n = *a ? d->tamsayi(0) : 0;
-  olcum_yaz(app, "db_ping", std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - bas).count(),
+  olcum_yaz(gunluk, "db_ping", std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - bas).count(),
             fmt::format("kayit={}", n));
   return ceviri_bicimle("cekirdek.sqlite-saglam", {std::to_string(n), yol.string()});
 }

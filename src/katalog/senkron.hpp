@@ -64,6 +64,6 @@ Sonuc<std::uint64_t> indeks_obje_tazele_gorevi(const cerceve::Uygulama& app, std
                                                std::string_view owner, std::string_view ad);
 
 // Creates, writes and counts the program's own small store; the translated confirmation.
-Sonuc<std::string> db_ping(const cerceve::Uygulama& app);
+Sonuc<std::string> db_ping(const VeriDizini& dizin, const Gunluk& gunluk);
 
 }  // namespace tessaravondel_lib::katalog

@@ -4,6 +4,7 @@
 #include <cerrno>
 #include <cstring>
 #include <system_error>
+#include <typeinfo>
 
 #include <unistd.h>
 
@@ -24,9 +25,9 @@ namespace fs = std::filesystem;
 
 namespace tessaravondel_lib::baglantilar {
 
-std::shared_ptr<KimlikDeposu> BaglantilarDurum::kimlik(const cerceve::Uygulama& app) {
+std::shared_ptr<KimlikDeposu> BaglantilarDurum::kimlik(const std::string& tanimlayici) {
   std::lock_guard k(kilit_);
-  if (!kimlik_) kimlik_ = gizli_servis_deposu(app.yapilandirma().tanimlayici);
+  if (!kimlik_) kimlik_ = gizli_servis_deposu(tanimlayici);
   return kimlik_;
 }
 
@@ -113,9 +114,21 @@ std::optional<std::string> tanim_hatasi(const BaglantiTanim& t) {
   return ad_hatasi(t.ad);
 }
 
-oturum::OturumKimlikKaydi& kimlik_kaydi(const cerceve::Uygulama& app) { return app.durum<oturum::OturumKimlikKaydi>(); }
+template <class T>
+T& yonetilen(T* durum) {
+  if (!durum) cerceve::panik(std::string("state not managed: ") + typeid(T).name());
+  return *durum;
+}
 
 }  // namespace
+
+BaglantiDeposu::BaglantiDeposu(const cerceve::Uygulama& app) noexcept
+    : durum_(app.durum_varsa<BaglantilarDurum>()),
+      oturum_kimlikleri_(app.durum_varsa<oturum::OturumKimlikKaydi>()),
+      dizin_(app) {}
+
+BaglantilarDurum& BaglantiDeposu::durum() const { return yonetilen(durum_); }
+oturum::OturumKimlikKaydi& BaglantiDeposu::oturum_kimlikleri() const { return yonetilen(oturum_kimlikleri_); }
 
 std::optional<std::string> ad_hatasi(std::string_view ad) {
   if (ad.find("::") != std::string_view::npos || ad.starts_with("git::") || denetim_karakteri_var(ad))
@@ -129,13 +142,13 @@ BaglantiTanim varsayilan_kullanici_doldur(BaglantiTanim t) {
   return t;
 }
 
-Sonuc<fs::path> baglantilar_yolu(const cerceve::Uygulama& app) {
-  auto dizin = veri_dizini(app);
-  if (!dizin) return hata(dizin.error());
+Sonuc<fs::path> baglantilar_yolu(const VeriDizini& dizin) {
+  auto klasor = veri_dizini(dizin);
+  if (!klasor) return hata(klasor.error());
   std::error_code ec;
-  fs::create_directories(*dizin, ec);
-  if (ec) return hata(fmt::format("{}: {}", dizin->string(), ec.message()));
-  return *dizin / DOSYA_ADI;
+  fs::create_directories(*klasor, ec);
+  if (ec) return hata(fmt::format("{}: {}", klasor->string(), ec.message()));
+  return *klasor / DOSYA_ADI;
 }
 
 namespace {
@@ -147,8 +160,8 @@ struct OkunanDosya {
   std::vector<BaglantiTanim> liste;
 };
 
-Sonuc<OkunanDosya> dosyayi_oku(const cerceve::Uygulama& app) {
-  auto yol = baglantilar_yolu(app);
+Sonuc<OkunanDosya> dosyayi_oku(const BaglantiDeposu& depo) {
+  auto yol = baglantilar_yolu(depo.dizin());
   if (!yol) return hata(yol.error());
   auto metin = dosya_metni(*yol);
   if (!metin) return hata(metin.error());
@@ -159,14 +172,14 @@ Sonuc<OkunanDosya> dosyayi_oku(const cerceve::Uygulama& app) {
 
 }  // namespace
 
-Sonuc<std::vector<BaglantiTanim>> baglanti_listesi(const cerceve::Uygulama& app) {
-  auto d = dosyayi_oku(app);
+Sonuc<std::vector<BaglantiTanim>> baglanti_listesi(const BaglantiDeposu& depo) {
+  auto d = dosyayi_oku(depo);
   if (!d) return hata(d.error());
   return std::move(d->liste);
 }
 
-Sonuc<std::optional<BaglantiTanim>> baglanti_tanimi_al(const cerceve::Uygulama& app, std::string_view ad) {
-  auto l = baglanti_listesi(app);
+Sonuc<std::optional<BaglantiTanim>> baglanti_tanimi_al(const BaglantiDeposu& depo, std::string_view ad) {
+  auto l = baglanti_listesi(depo);
   if (!l) return hata(l.error());
   for (auto& t : *l)
     if (t.ad == ad) return std::optional<BaglantiTanim>(std::move(t));
@@ -261,7 +274,7 @@ Sonuc<void> geri_al(KimlikDeposu& d, const Bekleyen& b, const std::optional<std:
 }
 
 // With the change lock held.
-Sonuc<void> bekleyeni_coz(const cerceve::Uygulama& app, const fs::path& baglantilar) {
+Sonuc<void> bekleyeni_coz(const BaglantiDeposu& depo, const fs::path& baglantilar) {
   const fs::path yol = bekleyen_yolu(baglantilar);
   std::error_code ec;
   if (!fs::exists(fs::symlink_status(yol, ec))) return {};
@@ -269,7 +282,7 @@ Sonuc<void> bekleyeni_coz(const cerceve::Uygulama& app, const fs::path& baglanti
   if (b) {
     auto metin = dosya_metni(baglantilar);
     if (!metin) return hata(metin.error());
-    auto& d = *app.durum<BaglantilarDurum>().kimlik(app);
+    auto& d = *depo.kimlik();
     auto r = *metin == b->dosya ? ileri_tamamla(d, *b) : geri_al(d, *b, *metin);
     if (!r) return hata(ceviri_bicimle("baglanti.keychain-yazilamadi", {std::string_view(r.error())}));
   }
@@ -279,10 +292,10 @@ Sonuc<void> bekleyeni_coz(const cerceve::Uygulama& app, const fs::path& baglanti
 // The change: the note, the staging entry, the file, then the rest of the password steps. A
 // failure leaves everything as it was; a crash leaves the note, and the next change or password
 // read finishes or undoes the steps by it.
-Sonuc<void> degisikligi_yap(const cerceve::Uygulama& app, const fs::path& yol, const DosyaYazici& yaz,
+Sonuc<void> degisikligi_yap(const BaglantiDeposu& depo, const fs::path& yol, const DosyaYazici& yaz,
                             const std::optional<std::string>& onceki, Bekleyen b,
                             const std::optional<std::pair<std::string, const Gizli*>>& ara) {
-  auto& d = *app.durum<BaglantilarDurum>().kimlik(app);
+  auto& d = *depo.kimlik();
   const fs::path not_yolu = bekleyen_yolu(yol);
   const bool notlu = ara || !b.tasi.empty() || !b.sil.empty();
   if (notlu)
@@ -322,27 +335,27 @@ Sonuc<void> degisikligi_yap(const cerceve::Uygulama& app, const fs::path& yol, c
 
 }  // namespace
 
-Sonuc<void> bekleyen_adimi_tamamla(const cerceve::Uygulama& app) {
-  auto yol = baglantilar_yolu(app);
+Sonuc<void> bekleyen_adimi_tamamla(const BaglantiDeposu& depo) {
+  auto yol = baglantilar_yolu(depo.dizin());
   if (!yol) return hata(yol.error());
   std::error_code ec;
   if (!fs::exists(fs::symlink_status(bekleyen_yolu(*yol), ec))) return {};
-  std::lock_guard kilit(app.durum<BaglantilarDurum>().degisiklik_kilidi());
-  return bekleyeni_coz(app, *yol);
+  std::lock_guard kilit(depo.durum().degisiklik_kilidi());
+  return bekleyeni_coz(depo, *yol);
 }
 
-Sonuc<std::vector<BaglantiTanim>> baglanti_kaydet(const cerceve::Uygulama& app, BaglantiTanim tanim,
+Sonuc<std::vector<BaglantiTanim>> baglanti_kaydet(const BaglantiDeposu& depo, BaglantiTanim tanim,
                                                   std::optional<Gizli> sifre,
                                                   std::optional<std::string> eski_ad, bool yeni) {
   tanim = varsayilan_kullanici_doldur(std::move(tanim));
   if (auto h = tanim_hatasi(tanim)) return hata(std::move(*h));
   const bool yeniden_adlandirma = eski_ad && !bos_metin_mi(*eski_ad) && *eski_ad != tanim.ad;
 
-  auto& durum = app.durum<BaglantilarDurum>();
+  auto& durum = depo.durum();
   std::lock_guard kilit(durum.degisiklik_kilidi());
-  if (auto y = baglantilar_yolu(app); !y) return hata(y.error());
-  else if (auto r = bekleyeni_coz(app, *y); !r) return hata(r.error());
-  auto okunan = dosyayi_oku(app);
+  if (auto y = baglantilar_yolu(depo.dizin()); !y) return hata(y.error());
+  else if (auto r = bekleyeni_coz(depo, *y); !r) return hata(r.error());
+  auto okunan = dosyayi_oku(depo);
   if (!okunan) return hata(okunan.error());
   const auto& yol = okunan->yol;
   auto& liste = okunan->liste;
@@ -370,53 +383,53 @@ Sonuc<std::vector<BaglantiTanim>> baglanti_kaydet(const cerceve::Uygulama& app, 
   } else if (yeniden_adlandirma) {
     // The keyring is asked before anything changes: when it does not answer, the rename fails
     // whole instead of leaving the connection without its password.
-    auto eski = durum.kimlik(app)->oku(*eski_ad);
+    auto eski = depo.kimlik()->oku(*eski_ad);
     if (!eski) return hata(ceviri_bicimle("baglanti.keychain-yazilamadi", {std::string_view(eski.error())}));
     if (*eski) b.tasi.emplace_back(*eski_ad, tanim.ad);
   }
-  if (auto r = degisikligi_yap(app, yol, durum.yazici(), okunan->metin, std::move(b), ara); !r)
+  if (auto r = degisikligi_yap(depo, yol, durum.yazici(), okunan->metin, std::move(b), ara); !r)
     return hata(r.error());
-  if (yeniden_adlandirma) oturum::oturum_kimligi_sil(kimlik_kaydi(app), *eski_ad);
+  if (yeniden_adlandirma) oturum::oturum_kimligi_sil(depo.oturum_kimlikleri(), *eski_ad);
   return std::move(liste);
 }
 
-Sonuc<std::vector<BaglantiTanim>> baglanti_sil(const cerceve::Uygulama& app, std::string_view ad) {
-  auto& durum = app.durum<BaglantilarDurum>();
+Sonuc<std::vector<BaglantiTanim>> baglanti_sil(const BaglantiDeposu& depo, std::string_view ad) {
+  auto& durum = depo.durum();
   std::lock_guard kilit(durum.degisiklik_kilidi());
-  if (auto y = baglantilar_yolu(app); !y) return hata(y.error());
-  else if (auto r = bekleyeni_coz(app, *y); !r) return hata(r.error());
-  auto okunan = dosyayi_oku(app);
+  if (auto y = baglantilar_yolu(depo.dizin()); !y) return hata(y.error());
+  else if (auto r = bekleyeni_coz(depo, *y); !r) return hata(r.error());
+  auto okunan = dosyayi_oku(depo);
   if (!okunan) return hata(okunan.error());
   auto& liste = okunan->liste;
   std::erase_if(liste, [&](const BaglantiTanim& t) { return t.ad == ad; });
   // Asked first, so that with the keyring down the delete fails whole (the definition stays with
   // its password) instead of leaving an entry no definition names.
-  if (auto s = durum.kimlik(app)->oku(ad); !s)
+  if (auto s = depo.kimlik()->oku(ad); !s)
     return hata(ceviri_bicimle("baglanti.keychain-yazilamadi", {std::string_view(s.error())}));
   Bekleyen b{.dosya = baglanti_tanimlari_guzel_yaz(liste), .tasi = {}, .sil = {std::string(ad)}};
-  if (auto r = degisikligi_yap(app, okunan->yol, durum.yazici(), okunan->metin, std::move(b), std::nullopt); !r)
+  if (auto r = degisikligi_yap(depo, okunan->yol, durum.yazici(), okunan->metin, std::move(b), std::nullopt); !r)
     return hata(r.error());
-  oturum::oturum_kimligi_sil(kimlik_kaydi(app), ad);
+  oturum::oturum_kimligi_sil(depo.oturum_kimlikleri(), ad);
   return std::move(liste);
 }
 
-Sonuc<Gizli> sifre_oku(const cerceve::Uygulama& app, std::string_view ad) {
+Sonuc<Gizli> sifre_oku(const BaglantiDeposu& depo, std::string_view ad) {
   // A change a crash interrupted is finished first: its password may be the one asked for.
-  (void)bekleyen_adimi_tamamla(app);
-  auto s = app.durum<BaglantilarDurum>().kimlik(app)->oku(ad);
+  (void)bekleyen_adimi_tamamla(depo);
+  auto s = depo.kimlik()->oku(ad);
   if (!s) return hata(s.error());
   if (!*s) return hata(ceviri_bicimle("baglanti.keychain-yok", {ad}));
   return Gizli(std::move(**s));
 }
 
-Sonuc<void> sifre_yaz(const cerceve::Uygulama& app, std::string_view ad, const Gizli& sifre) {
-  auto r = app.durum<BaglantilarDurum>().kimlik(app)->yaz(ad, sifre.ac());
+Sonuc<void> sifre_yaz(const BaglantiDeposu& depo, std::string_view ad, const Gizli& sifre) {
+  auto r = depo.kimlik()->yaz(ad, sifre.ac());
   if (!r) return hata(ceviri_bicimle("baglanti.keychain-yazilamadi", {std::string_view(r.error())}));
   return {};
 }
 
-void sifre_sil(const cerceve::Uygulama& app, std::string_view ad) {
-  (void)app.durum<BaglantilarDurum>().kimlik(app)->sil(ad);
+void sifre_sil(const BaglantiDeposu& depo, std::string_view ad) {
+  (void)depo.kimlik()->sil(ad);
 }
 
 Sonuc<std::string> baglanti_dizesi_kur(const BaglantiTanim& t) {

@@ -15,7 +15,12 @@
 #include "cekirdek/gizli.hpp"
 #include "cekirdek/sonuc.hpp"
 #include "cerceve/cerceve.hpp"
+#include "kabuk/veri_dizini.hpp"
 #include "oracle/baglanti_tanim.hpp"
+
+namespace tessaravondel_lib::oturum {
+class OturumKimlikKaydi;
+}
 
 namespace tessaravondel_lib::baglantilar {
 
@@ -29,7 +34,7 @@ using DosyaYazici = std::function<Sonuc<void>(const std::filesystem::path&, std:
 // One lock serialises every change of the file and of the passwords that go with it.
 class BaglantilarDurum {
  public:
-  std::shared_ptr<KimlikDeposu> kimlik(const cerceve::Uygulama& app);
+  std::shared_ptr<KimlikDeposu> kimlik(const std::string& tanimlayici);
   void kimlik_ayarla(std::shared_ptr<KimlikDeposu> d);
   DosyaYazici yazici() const;
   void yazici_ayarla(DosyaYazici y);
@@ -42,28 +47,47 @@ class BaglantilarDurum {
   std::mutex degisiklik_;
 };
 
-Sonuc<std::filesystem::path> baglantilar_yolu(const cerceve::Uygulama& app);
+// What the saved connections use: their state, the data folder (with the product identifier, which
+// also names the credential store) and the sessions' remembered credentials, which a rename or a
+// removal forgets. A binding passes its application handle, which converts; a state is looked up
+// where it is first used, so one that is not managed ends the process there, as the handle would.
+class BaglantiDeposu {
+ public:
+  BaglantiDeposu(const cerceve::Uygulama& app) noexcept;  // NOLINT(google-explicit-constructor)
+
+  BaglantilarDurum& durum() const;
+  oturum::OturumKimlikKaydi& oturum_kimlikleri() const;
+  const VeriDizini& dizin() const noexcept { return dizin_; }
+  std::shared_ptr<KimlikDeposu> kimlik() const { return durum().kimlik(dizin_.tanimlayici()); }
+
+ private:
+  BaglantilarDurum* durum_;
+  oturum::OturumKimlikKaydi* oturum_kimlikleri_;
+  VeriDizini dizin_;
+};
+
+Sonuc<std::filesystem::path> baglantilar_yolu(const VeriDizini& dizin);
 
 // The stored list in file order, each with the default user filled in where blank.
-Sonuc<std::vector<BaglantiTanim>> baglanti_listesi(const cerceve::Uygulama& app);
+Sonuc<std::vector<BaglantiTanim>> baglanti_listesi(const BaglantiDeposu& depo);
 // The first definition of exactly that name.
-Sonuc<std::optional<BaglantiTanim>> baglanti_tanimi_al(const cerceve::Uygulama& app, std::string_view ad);
+Sonuc<std::optional<BaglantiTanim>> baglanti_tanimi_al(const BaglantiDeposu& depo, std::string_view ad);
 
 // `yeni` marks a definition the user created (a new or duplicated connection): a name that is
 // already stored is then refused instead of replacing that connection and its password.
-Sonuc<std::vector<BaglantiTanim>> baglanti_kaydet(const cerceve::Uygulama& app, BaglantiTanim tanim,
+Sonuc<std::vector<BaglantiTanim>> baglanti_kaydet(const BaglantiDeposu& depo, BaglantiTanim tanim,
                                                   std::optional<Gizli> sifre,
                                                   std::optional<std::string> eski_ad, bool yeni = false);
-Sonuc<std::vector<BaglantiTanim>> baglanti_sil(const cerceve::Uygulama& app, std::string_view ad);
+Sonuc<std::vector<BaglantiTanim>> baglanti_sil(const BaglantiDeposu& depo, std::string_view ad);
 
 // Finishes or undoes the password steps of a change that a crash interrupted (the note
 // "baglantilar.bekleyen.json" beside the file); nothing when there is none. Every change and every
 // password read does this first; the start of the program may call it early.
-Sonuc<void> bekleyen_adimi_tamamla(const cerceve::Uygulama& app);
+Sonuc<void> bekleyen_adimi_tamamla(const BaglantiDeposu& depo);
 
-Sonuc<Gizli> sifre_oku(const cerceve::Uygulama& app, std::string_view ad);
-Sonuc<void> sifre_yaz(const cerceve::Uygulama& app, std::string_view ad, const Gizli& sifre);
-void sifre_sil(const cerceve::Uygulama& app, std::string_view ad);
+Sonuc<Gizli> sifre_oku(const BaglantiDeposu& depo, std::string_view ad);
+Sonuc<void> sifre_yaz(const BaglantiDeposu& depo, std::string_view ad, const Gizli& sifre);
+void sifre_sil(const BaglantiDeposu& depo, std::string_view ad);
 
 Sonuc<std::string> baglanti_dizesi_kur(const BaglantiTanim& t);
 BaglantiTanim varsayilan_kullanici_doldur(BaglantiTanim t);

@@ -25,7 +25,8 @@ std::optional<std::string> metod_reddi(std::string_view metod) {
   return "oracle_rpc: '" + std::string(metod) + "' metodu bu genel köprüden çağrılamaz (izinli: " + izinli + ")";
 }
 
-Sonuc<nlohmann::json> oracle_rpc(const cerceve::Uygulama& app, std::string_view metod, nlohmann::json params) {
+Sonuc<nlohmann::json> oracle_rpc(sidecar::SidecarDurum& durum, const Gunluk& gunluk, std::string_view metod,
+                                 nlohmann::json params) {
   if (auto ret = metod_reddi(metod)) return hata(std::move(*ret));
   if (metod == "zamanAsimi") {
     std::uint64_t ms = 0;
@@ -37,9 +38,9 @@ Sonuc<nlohmann::json> oracle_rpc(const cerceve::Uygulama& app, std::string_view 
     ZAMAN_ASIMI_MS.store(ms, std::memory_order_relaxed);
   }
   const auto bas = std::chrono::steady_clock::now();
-  auto r = sidecar::sidecar_cagir(app.durum<sidecar::SidecarDurum>(), metod, std::move(params));
+  auto r = sidecar::sidecar_cagir(durum, metod, std::move(params));
   const double ms = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - bas).count();
-  olcum_yaz(app, "rpc_" + std::string(metod), ms, r ? "ok" : "hata");
+  olcum_yaz(gunluk, "rpc_" + std::string(metod), ms, r ? "ok" : "hata");
   return r;
 }
 

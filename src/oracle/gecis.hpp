@@ -8,7 +8,8 @@
 #include <nlohmann/json.hpp>
 
 #include "cekirdek/sonuc.hpp"
-#include "cerceve/cerceve.hpp"
+#include "kabuk/gunluk.hpp"
+#include "oracle/sidecar.hpp"
 
 namespace tessaravondel_lib::gecis {
 
@@ -21,6 +22,7 @@ std::uint64_t sorgu_zaman_asimi_ms() noexcept;
 std::optional<std::string> metod_reddi(std::string_view metod);
 
 // The body of oracle_rpc, on a worker thread: the sidecar's result as it is.
-Sonuc<nlohmann::json> oracle_rpc(const cerceve::Uygulama& app, std::string_view metod, nlohmann::json params);
+Sonuc<nlohmann::json> oracle_rpc(sidecar::SidecarDurum& durum, const Gunluk& gunluk, std::string_view metod,
+                                 nlohmann::json params);
 
 }  // namespace tessaravondel_lib::gecis

@@ -82,7 +82,7 @@ constexpr KomutTanimi SATIRLAR[] = {
     {"oracle_rpc", Kip::Asenkron, a_oracle_rpc, Enjekte::Uygulama, "JSON value", DURUMSUZ, Yer::Havuzda,
      [](KomutBaglami& b) {
        const auto metod = b.arg.metin("metod");
-       return deger(gecis::oracle_rpc(b.app, metod, b.arg.json("params")));
+       return deger(gecis::oracle_rpc(b.app.durum<sidecar::SidecarDurum>(), Gunluk(b.app), metod, b.arg.json("params")));
      }},
     {"surucu_ayarla", Kip::Esz, a_surucu_ayarla, Enjekte::Hic, "null", DURUMSUZ, Yer::Sirada,
      [](KomutBaglami& b) -> Sonuc<std::string> {

@@ -169,8 +169,8 @@ Sonuc<nlohmann::json> sidecar_cagir_yeniden_dene(const cerceve::Uygulama& app, s
   return sidecar::sidecar_cagir(durum, metod, std::move(params));
 }
 
-std::optional<std::string> baglanti_tanimi_bul(const cerceve::Uygulama& app, std::string_view baglanti) {
-  auto t = baglantilar::baglanti_tanimi_al(app, baglanti);
+std::optional<std::string> baglanti_tanimi_bul(const baglantilar::BaglantiDeposu& depo, std::string_view baglanti) {
+  auto t = baglantilar::baglanti_tanimi_al(depo, baglanti);
   if (!t || !*t) return std::nullopt;
   return (*t)->tip;
 }

@@ -20,6 +20,7 @@
 #include "cerceve/cerceve.hpp"
 #include "cekirdek/gizli.hpp"
 #include "oracle/baglanti_tanim.hpp"
+#include "oracle/baglantilar.hpp"
 #include "oracle/sidecar.hpp"
 
 namespace tessaravondel_lib::oturum {
@@ -114,7 +115,7 @@ Sonuc<nlohmann::json> sidecar_cagir_yeniden_dene(const cerceve::Uygulama& app, s
                                                  nlohmann::json params);
 
 // The environment tag (`tip`) of the saved definition of that name.
-std::optional<std::string> baglanti_tanimi_bul(const cerceve::Uygulama& app, std::string_view baglanti);
+std::optional<std::string> baglanti_tanimi_bul(const baglantilar::BaglantiDeposu& depo, std::string_view baglanti);
 
 // Opens several sessions of a connection at once, each on its own thread; the first error wins.
 Sonuc<void> oturumlari_birlikte_hazirla(const cerceve::Uygulama& app, sidecar::SidecarDurum& durum,

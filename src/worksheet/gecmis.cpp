@@ -46,13 +46,13 @@ constexpr std::string_view LISTELE =
 constexpr std::string_view TEMIZLE = "DELETE FROM gecmis WHERE baglanti = ?1";
 
 // Opens the file for one operation and brings its table up to date.
-Sonuc<sqlite::Baglanti> gecmis_ac(const cerceve::Uygulama& app) {
-  auto dizin = veri_dizini(app);
-  if (!dizin) return hata(std::move(dizin.error()));
+Sonuc<sqlite::Baglanti> gecmis_ac(const VeriDizini& dizin) {
+  auto klasor = veri_dizini(dizin);
+  if (!klasor) return hata(std::move(klasor.error()));
   std::error_code ec;
-  fs::create_directories(*dizin, ec);
-  if (ec) return hata(fmt::format("{}: {}", dizin->string(), ec.message()));
-  auto db = sqlite::Baglanti::ac(*dizin / GECMIS_DOSYASI);
+  fs::create_directories(*klasor, ec);
+  if (ec) return hata(fmt::format("{}: {}", klasor->string(), ec.message()));
+  auto db = sqlite::Baglanti::ac(*klasor / GECMIS_DOSYASI);
   if (!db) return hata(std::move(db.error()));
   if (auto r = db->calistir(TABLO_OLUSTUR); !r) return hata(std::move(r.error()));
   for (auto goc : GOCLER) (void)db->calistir(goc);
@@ -225,10 +225,10 @@ std::string gecmis_hata_satiri(std::string_view h) {
 
 // ---- operations ------------------------------------------------------------------------------
 
-void gecmis_ekle(const cerceve::Uygulama& app, std::string_view baglanti, std::string_view sql, double sure_ms,
+void gecmis_ekle(const VeriDizini& dizin, std::string_view baglanti, std::string_view sql, double sure_ms,
                  std::string_view durum, std::optional<std::string_view> hata_metni) noexcept {
   try {
-    auto db = gecmis_ac(app);
+    auto db = gecmis_ac(dizin);
     if (!db) return;
     const std::string maskeli = gecmis_kimlik_maskele(gecmis_sifre_maskele(sql));
     std::optional<std::string> maskeli_hata;
@@ -251,19 +251,19 @@ void gecmis_ekle(const cerceve::Uygulama& app, std::string_view baglanti, std::s
   }
 }
 
-void gecmis_kaydet(const cerceve::Uygulama& app, std::string_view baglanti, std::string_view sql, double sure_ms,
+void gecmis_kaydet(const VeriDizini& dizin, std::string_view baglanti, std::string_view sql, double sure_ms,
                    std::string_view hata_metni) noexcept {
   try {
     const std::string_view durum = hata_metni.find("ORA-01013") != std::string_view::npos ? "iptal" : "hata";
     const std::string satir = gecmis_hata_satiri(hata_metni);
-    gecmis_ekle(app, baglanti, sql, sure_ms, durum, satir);
+    gecmis_ekle(dizin, baglanti, sql, sure_ms, durum, satir);
   } catch (...) {
   }
 }
 
-Sonuc<std::vector<GecmisKaydi>> gecmis_kayitlari(const cerceve::Uygulama& app, std::string_view baglanti,
+Sonuc<std::vector<GecmisKaydi>> gecmis_kayitlari(const VeriDizini& dizin, std::string_view baglanti,
                                                   std::optional<std::string_view> aranan) {
-  auto db = gecmis_ac(app);
+  auto db = gecmis_ac(dizin);
   if (!db) return hata(std::move(db.error()));
   auto d = db->hazirla(LISTELE);
   if (!d) return hata(std::move(d.error()));
@@ -296,22 +296,22 @@ Sonuc<std::vector<GecmisKaydi>> gecmis_kayitlari(const cerceve::Uygulama& app, s
   return kayitlar;
 }
 
-Sonuc<nlohmann::json> gecmis_listesi(const cerceve::Uygulama& app, std::string_view baglanti,
+Sonuc<nlohmann::json> gecmis_listesi(const VeriDizini& dizin, std::string_view baglanti,
                                      std::optional<std::string_view> aranan) {
-  auto k = gecmis_kayitlari(app, baglanti, aranan);
+  auto k = gecmis_kayitlari(dizin, baglanti, aranan);
   if (!k) return hata(std::move(k.error()));
   return json_degere(*k);
 }
 
-Sonuc<std::string> gecmis_listesi_metni(const cerceve::Uygulama& app, std::string_view baglanti,
+Sonuc<std::string> gecmis_listesi_metni(const VeriDizini& dizin, std::string_view baglanti,
                                         std::optional<std::string_view> aranan) {
-  auto k = gecmis_kayitlari(app, baglanti, aranan);
+  auto k = gecmis_kayitlari(dizin, baglanti, aranan);
   if (!k) return hata(std::move(k.error()));
   return json_metni(*k);
 }
 
-Sonuc<void> gecmis_temizle(const cerceve::Uygulama& app, std::string_view baglanti) {
-  auto db = gecmis_ac(app);
+Sonuc<void> gecmis_temizle(const VeriDizini& dizin, std::string_view baglanti) {
+  auto db = gecmis_ac(dizin);
   if (!db) return hata(std::move(db.error()));
   auto d = db->hazirla(TEMIZLE);
   if (!d) return hata(std::move(d.error()));

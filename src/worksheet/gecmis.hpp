@@ -16,7 +16,7 @@
 
 #include "cekirdek/kayit.hpp"
 #include "cekirdek/sonuc.hpp"
-#include "cerceve/cerceve.hpp"
+#include "kabuk/veri_dizini.hpp"
 
 namespace tessaravondel_lib::gecmis {
 
@@ -53,27 +53,27 @@ constexpr auto kayit_tanimi(std::type_identity<GecmisKaydi>) {
 
 // Records a run. Masks passwords in `sql` and `hata`, inserts, and keeps the connection's
 // newest rows only. Never fails.
-void gecmis_ekle(const cerceve::Uygulama& app, std::string_view baglanti, std::string_view sql, double sure_ms,
+void gecmis_ekle(const VeriDizini& dizin, std::string_view baglanti, std::string_view sql, double sure_ms,
                  std::string_view durum, std::optional<std::string_view> hata) noexcept;
 
 // Records a failed run: "iptal" when the error says the user cancelled (ORA-01013), "hata"
 // otherwise, with the error's first line (at most HATA_SINIRI characters). Never fails.
-void gecmis_kaydet(const cerceve::Uygulama& app, std::string_view baglanti, std::string_view sql, double sure_ms,
+void gecmis_kaydet(const VeriDizini& dizin, std::string_view baglanti, std::string_view sql, double sure_ms,
                    std::string_view hata) noexcept;
 
 // The connection's newest rows (at most LISTE_SINIRI), newest first, whose statement contains
 // `aranan` literally (ASCII letters without regard to case); none or empty lists all.
-Sonuc<std::vector<GecmisKaydi>> gecmis_kayitlari(const cerceve::Uygulama& app, std::string_view baglanti,
+Sonuc<std::vector<GecmisKaydi>> gecmis_kayitlari(const VeriDizini& dizin, std::string_view baglanti,
                                                   std::optional<std::string_view> aranan);
 // The same as a JSON value (members in name order, as JSON values keep them).
-Sonuc<nlohmann::json> gecmis_listesi(const cerceve::Uygulama& app, std::string_view baglanti,
+Sonuc<nlohmann::json> gecmis_listesi(const VeriDizini& dizin, std::string_view baglanti,
                                      std::optional<std::string_view> aranan);
 // The reply text of `gecmis_listesi`: compact, members of each row in the record's order.
-Sonuc<std::string> gecmis_listesi_metni(const cerceve::Uygulama& app, std::string_view baglanti,
+Sonuc<std::string> gecmis_listesi_metni(const VeriDizini& dizin, std::string_view baglanti,
                                         std::optional<std::string_view> aranan);
 
 // Removes every row of the connection.
-Sonuc<void> gecmis_temizle(const cerceve::Uygulama& app, std::string_view baglanti);
+Sonuc<void> gecmis_temizle(const VeriDizini& dizin, std::string_view baglanti);
 
 // ---- the pieces, for the tests and for anyone who stores statements --------------------------
 

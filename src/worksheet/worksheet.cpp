@@ -97,10 +97,10 @@ std::string kopma_mesaji(std::string_view metin) {
 
 }  // namespace
 
-bool uretim_baglantisi_mi(const cerceve::Uygulama& app, std::string_view baglanti) {
+bool uretim_baglantisi_mi(const baglantilar::BaglantiDeposu& depo, std::string_view baglanti) {
   // A definitions file that cannot be read says nothing about the connection: check as strictly
   // as for production rather than wave a DROP through.
-  auto t = baglantilar::baglanti_tanimi_al(app, baglanti);
+  auto t = baglantilar::baglanti_tanimi_al(depo, baglanti);
   if (!t) return true;
   return *t && (*t)->tip == "prod";
 }
@@ -228,12 +228,12 @@ Sonuc<Json> ws_devam(sidecar::SidecarDurum& durum, std::string_view baglanti, st
   return std::move(r->sonuc);
 }
 
-Sonuc<Json> ws_iptal(const cerceve::Uygulama& app, std::string_view baglanti, std::int64_t ws) {
+Sonuc<Json> ws_iptal(sidecar::SidecarDurum& durum, const Gunluk& gunluk, std::string_view baglanti, std::int64_t ws) {
   const std::string ad = ws_oturum_adi(baglanti, ws);
   const auto bas = Saat::now();
-  auto r = sidecar::iptal(sc(app), {.ad = ad});
+  auto r = sidecar::iptal(durum, {.ad = ad});
   if (!r) return hata(r.error().ui_metni());
-  olcum_yaz(app, "ws_iptal", gecen_ms(bas), ad + " " + json_uye(r->sonuc, "durum").dump());
+  olcum_yaz(gunluk, "ws_iptal", gecen_ms(bas), ad + " " + json_uye(r->sonuc, "durum").dump());
   return std::move(r->sonuc);
 }
 

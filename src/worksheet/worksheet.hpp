@@ -11,6 +11,8 @@
 
 #include "cekirdek/sonuc.hpp"
 #include "cerceve/cerceve.hpp"
+#include "kabuk/gunluk.hpp"
+#include "oracle/baglantilar.hpp"
 #include "oracle/sidecar.hpp"
 
 namespace tessaravondel_lib::worksheet {
@@ -34,7 +36,7 @@ struct WsCalistirIstegi {
 
 // Production for the danger check: the saved definition's `tip` is exactly "prod". A list that
 // cannot be read counts as production, so the check fails closed; a missing definition does not.
-bool uretim_baglantisi_mi(const cerceve::Uygulama& app, std::string_view baglanti);
+bool uretim_baglantisi_mi(const baglantilar::BaglantiDeposu& depo, std::string_view baglanti);
 
 Sonuc<nlohmann::json> ws_calistir(const cerceve::Uygulama& app, const WsCalistirIstegi& istek);
 
@@ -53,7 +55,8 @@ std::string ws_kopma_mesaji(std::string_view metin);
 // These need only the sidecar client: they take it, not the application.
 Sonuc<nlohmann::json> ws_devam(sidecar::SidecarDurum& durum, std::string_view baglanti, std::int64_t ws,
                                std::int64_t adet);
-Sonuc<nlohmann::json> ws_iptal(const cerceve::Uygulama& app, std::string_view baglanti, std::int64_t ws);
+Sonuc<nlohmann::json> ws_iptal(sidecar::SidecarDurum& durum, const Gunluk& gunluk, std::string_view baglanti,
+                               std::int64_t ws);
 Sonuc<void> ws_commit(sidecar::SidecarDurum& durum, std::string_view baglanti, std::int64_t ws);
 Sonuc<void> ws_rollback(sidecar::SidecarDurum& durum, std::string_view baglanti, std::int64_t ws);
 void ws_kapat(sidecar::SidecarDurum& durum, std::string_view baglanti, std::int64_t ws);

@@ -90,7 +90,7 @@ constexpr KomutTanimi SATIRLAR[] = {
        return deger(worksheet::ws_devam(sidecar_durumu(b), baglanti, ws, b.arg.i64("adet")));
      }},
     {"ws_iptal", Kip::Asenkron, a_ws_iptal, Enjekte::Uygulama, "JSON value", DURUMSUZ, Yer::Havuzda,
-     [](KomutBaglami& b) { return deger(worksheet::ws_iptal(b.app, b.arg.metin("baglanti"), b.arg.i64("ws"))); }},
+     [](KomutBaglami& b) { return deger(worksheet::ws_iptal(sidecar_durumu(b), Gunluk(b.app), b.arg.metin("baglanti"), b.arg.i64("ws"))); }},
     {"ws_kapat", Kip::Asenkron, a_ws_kapat, Enjekte::Uygulama, "null", DURUMSUZ, Yer::Havuzda,
      [](KomutBaglami& b) -> Sonuc<std::string> {
        worksheet::ws_kapat(sidecar_durumu(b), b.arg.metin("baglanti"), b.arg.i64("ws"));

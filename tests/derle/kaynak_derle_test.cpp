@@ -58,7 +58,7 @@ class KaynakDerle : public BenzetimTesti {
     ASSERT_TRUE(r) << r.error();
     auto s = katalog::senkron_gorevi(app(), "DEV");
     ASSERT_TRUE(s) << s.error();
-    auto h = katalog::indeks_hazirla(app(), app().durum<Indeks>(), "DEV");
+    auto h = katalog::indeks_hazirla(app(), app(), app().durum<Indeks>(), "DEV");
     ASSERT_TRUE(h) << h.error();
   }
   KomutYaniti derle(std::string owner, std::string tip, std::string obje, std::string kaynak) {

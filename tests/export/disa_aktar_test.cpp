@@ -199,7 +199,7 @@ TEST_F(DisaAktar, KosanOturumKullanilmaz) {
   }
   auto a = aktar("select department_id from departments where department_id = 993", "DEV::ws1", yol("kosan.xlsx"));
   for (;;) {
-    auto i = w::ws_iptal(app(), "DEV", 1);
+    auto i = w::ws_iptal(sc(), app(), "DEV", 1);
     ASSERT_TRUE(i) << i.error();
     if ((*i)["durum"] == "kesildi") break;
   }

@@ -244,7 +244,7 @@ TEST_F(IndeksDosyasi, PaylasilanBaglantiBirKezAcilir) {
 TEST_F(IndeksDosyasi, IstatistikVeHazirlaKomutlari) {
   auto& ix = app().durum<Indeks>();
   EXPECT_EQ(*indeks_istatistik(app(), "YOK"), R"({"obje":0})");
-  EXPECT_EQ(*indeks_hazirla(app(), ix, "YOK"), R"({"obje":0})");
+  EXPECT_EQ(*indeks_hazirla(app(), app(), ix, "YOK"), R"({"obje":0})");
   EXPECT_FALSE(fs::exists(yol("YOK")));
   {
     auto db = ac("VAR");
@@ -253,7 +253,7 @@ TEST_F(IndeksDosyasi, IstatistikVeHazirlaKomutlari) {
   }
   EXPECT_EQ(*indeks_istatistik(app(), " VAR "), R"({"obje":2,"kaynakliPaket":1})");
   EXPECT_FALSE(ix.baglantilar.contains("VAR"));
-  EXPECT_EQ(*indeks_hazirla(app(), ix, "VAR"), R"({"obje":2})");
+  EXPECT_EQ(*indeks_hazirla(app(), app(), ix, "VAR"), R"({"obje":2})");
   EXPECT_TRUE(ix.baglantilar.contains("VAR"));
 }
 
@@ -266,7 +266,7 @@ TEST_F(IndeksDosyasi, ZehirliKilitSonrakileriReddeder) {
         throw std::runtime_error("gorev coktu");
       },
       std::runtime_error);
-  for (auto r : {indeks_baglantisi(app(), ix, "PROD"), indeks_hazirla(app(), ix, "PROD")}) {
+  for (auto r : {indeks_baglantisi(app(), ix, "PROD"), indeks_hazirla(app(), app(), ix, "PROD")}) {
     ASSERT_FALSE(r);
     EXPECT_EQ(r.error(), "poisoned lock: another task failed inside");
   }

@@ -287,12 +287,12 @@ TEST(ObjeSatirlari, BosVeEksikDegerlerBosMetin) {
 }
 
 TEST_F(Senkron, DbPingSayarVeDilindeYanitlar) {
-  auto a = db_ping(app());
+  auto a = db_ping(app(), app());
   ASSERT_TRUE(a) << a.error();
   const auto yol = (*indeks_yolu(app(), "")).parent_path() / "tessaravondel.db";
   EXPECT_EQ(*a, "SQLite is healthy: 1 rows, " + yol.string());
   DIL_TURKCE = true;
-  auto b = db_ping(app());
+  auto b = db_ping(app(), app());
   ASSERT_TRUE(b);
   EXPECT_EQ(*b, "SQLite sağlam: 2 kayıt, " + yol.string());
   EXPECT_EQ(log_satirlari("db_ping").size(), 2u);

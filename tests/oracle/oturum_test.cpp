@@ -402,13 +402,13 @@ TEST_F(OturumBenzetim, TestEt) {
 
 TEST_F(OturumBenzetim, GenelGecis) {
   for (const char* m : {"sorgula", "PING", "pingx"}) {
-    auto r = gecis::oracle_rpc(app(), m, json::object());
+    auto r = gecis::oracle_rpc(sc(), app(), m, json::object());
     ASSERT_FALSE(r);
     EXPECT_EQ(r.error(), std::string("oracle_rpc: '") + m +
                              "' metodu bu genel köprüden çağrılamaz (izinli: zamanAsimi, ikiliTamOku, ping)");
   }
   EXPECT_EQ(sc().cocuk, nullptr) << "refused before any traffic";
-  auto p = gecis::oracle_rpc(app(), "ping", json::object());
+  auto p = gecis::oracle_rpc(sc(), app(), "ping", json::object());
   ASSERT_TRUE(p) << p.error();
   EXPECT_TRUE(p->contains("surum")) << *p;
 
@@ -418,7 +418,7 @@ TEST_F(OturumBenzetim, GenelGecis) {
   } durumlar[] = {{{{"ms", 30000}}, 30000}, {{{"ms", 0}}, 0}, {{{"ms", -5}}, 0}, {{{"ms", 2.5}}, 0},
                   {json::object(), 0},      {{{"ms", 1}}, 1}, {nullptr, 0}};
   for (const auto& d : durumlar) {
-    (void)gecis::oracle_rpc(app(), "zamanAsimi", d.params);
+    (void)gecis::oracle_rpc(sc(), app(), "zamanAsimi", d.params);
     EXPECT_EQ(gecis::sorgu_zaman_asimi_ms(), d.beklenen) << d.params;
   }
   EXPECT_EQ(log_satirlari("rpc_ping").size(), 1u);

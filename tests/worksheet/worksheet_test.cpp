@@ -207,7 +207,7 @@ TEST_F(Worksheet, IptalVeIslemler) {
   Sonuc<json> yavas = json();
   std::thread t([&] { yavas = calistir("select 2 from dual"); });
   for (;;) {
-    auto i = w::ws_iptal(app(), "DEV", 1);
+    auto i = w::ws_iptal(sc(), app(), "DEV", 1);
     ASSERT_TRUE(i) << i.error();
     if ((*i)["durum"] == "kesildi") break;
   }

@@ -270,7 +270,7 @@ class QtPlatform final : public Platform, public OlayRolu, public SurecRolu {
 
   // --- process
   void engelleyen_is(std::function<void()> f) override;
-  void sirali_is(std::move_only_function<void()> f, bool arayuzde) override;
+  void sirali_is(SiraliIs&& f, bool arayuzde) override;
   // The loop has ended: a serial job waiting for the GUI thread stops waiting.
   void sira_durdur();
   Sonuc<std::filesystem::path> uygulama_veri_dizini() const override;
@@ -318,7 +318,7 @@ class QtPlatform final : public Platform, public OlayRolu, public SurecRolu {
   std::mutex sira_kilidi_;
   std::condition_variable sira_kosulu_;
   bool sira_durdu_ = false;
-  IsHavuzu sira_{1};
+  SiraliKuyruk sira_;
   int cikis_kodu_ = 0;
 };
 

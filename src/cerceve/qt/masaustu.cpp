@@ -89,10 +89,10 @@ void QtPlatform::olay_bildir(CalismaOlayi& olay) {
 
 void QtPlatform::engelleyen_is(std::function<void()> f) { havuz_.gonder(std::move(f)); }
 
-void QtPlatform::sirali_is(std::move_only_function<void()> f, bool arayuzde) {
+void QtPlatform::sirali_is(SiraliIs&& f, bool arayuzde) {
   if (!arayuzde) return sira_.gonder(std::move(f));
   // Qt copies the functor it queues: the job travels to the GUI thread behind a shared pointer.
-  auto is = std::make_shared<std::move_only_function<void()>>(std::move(f));
+  auto is = std::make_shared<SiraliIs>(std::move(f));
   sira_.gonder([this, is]() mutable {
     // The worker holds its place in the order until the GUI thread has run the job, or until
     // the loop has ended and never will.
