@@ -102,7 +102,9 @@ export function TabloTanimGorunumu({ owner, ad, aktifBaglanti, prodMu, sekme = '
     yukle();
   }, [yukle]);
 
-  useEffect(() => setSecili(sekme), [sekme, n]);
+  // Each request to open the table shows the tab it names, loaded as a click on that tab would.
+  const secim = useRef<(s: TanimSekmesi) => void>(setSecili);
+  useEffect(() => secim.current(sekme), [sekme, n]);
 
   useEffect(
     () =>
@@ -139,6 +141,7 @@ export function TabloTanimGorunumu({ owner, ad, aktifBaglanti, prodMu, sekme = '
     if (s === 'ddl') ddlGetir();
     if (s === 'bagimliliklar') bagimliGetir();
   };
+  secim.current = sec;
 
   const eylemBitti = (sonuc: string, girdi: string, yeniden?: boolean) => {
     onMesaj(sonuc);
