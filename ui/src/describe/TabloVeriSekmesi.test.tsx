@@ -3,7 +3,7 @@
 // sends to the view's session and what the user sees after each answer.
 import { act } from 'react';
 import { createRoot, type Root } from 'react-dom/client';
-import { afterEach, beforeEach, describe, expect, it } from 'vitest';
+import { afterEach, beforeAll, beforeEach, describe, expect, it } from 'vitest';
 import type { TabloTanimi } from '../api/komutlar';
 import { bekleyenleriIlerlet, sahteKopruOlustur, type SahteKopru } from '../test/sahteKopru';
 import type { TanimSekmesi } from './tanimMantigi';
@@ -17,6 +17,12 @@ let kok: Root;
 let kap: HTMLDivElement;
 let kopru: SahteKopru;
 let mesajlar: string[];
+
+// The view with the grid and the dialogs is a large module graph: loaded once here, so that no
+// test's time goes into compiling it.
+beforeAll(async () => {
+  await import('./TabloTanimGorunumu');
+}, 60000);
 
 beforeEach(async () => {
   globalThis.IS_REACT_ACT_ENVIRONMENT = true;
@@ -286,6 +292,14 @@ describe('data tab: editing in the view’s transaction', () => {
     expect(bul('[data-eylem="kilit-ac"]')).not.toBeNull();
     expect(bul('.desc-islem-acik')).toBeNull();
     expect(gorunenSatirlar()).toBe(2);
+  });
+
+  it('the import button opens the import dialog for this table', async () => {
+    await veriyleAc();
+    tikla('[data-eylem="veri-aktar"]');
+    await sonunda(() => cagrilar('describe_getir').length === 2);
+    expect(son('describe_getir').arguman).toEqual({ baglanti: 'DEV', owner: 'HR', ad: 'EMPLOYEES' });
+    expect(document.querySelector('[role="dialog"]')?.textContent).toContain('Import data into HR.EMPLOYEES');
   });
 });
 
