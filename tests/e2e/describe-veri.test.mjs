@@ -105,7 +105,8 @@ after(async () => {
 });
 
 test('HR.EMPLOYEES from the tree: the data tab reads its rows, more of them as the grid scrolls', async () => {
-  await p.bekle('ağaç', () => var_(`${agac} .agac-tip[data-owner="HR"][data-tip="TABLE"]`));
+  // The tree fills once the catalogue sync of the new connection is done: slow on a busy machine.
+  await p.bekle('ağaç', () => var_(`${agac} .agac-tip[data-owner="HR"][data-tip="TABLE"]`), 180000);
   await sayfa().click(`${agac} .agac-tip[data-owner="HR"][data-tip="TABLE"]`);
   await p.bekle('tablolar', () => var_(`${agac} .agac-satir[data-ad="EMPLOYEES"]`));
   await sayfa().click(`${agac} .agac-satir[data-ad="EMPLOYEES"]`, { clickCount: 2 });
