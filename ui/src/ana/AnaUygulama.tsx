@@ -57,6 +57,7 @@ import { kaynakAc, kaynakAgacCagrilari, kaynakGorunumu, kaynakObjeAc, type Kayna
 import { tanimAc, type TanimIstegi } from '../worksheet/tanimGit';
 import { worksheetTestBlogu } from '../kaynak';
 import { Palet } from '../palet/Palet';
+import { tanimAgacCagrilari, tanimGorunumu } from '../describe';
 
 /** The idle checker's closed sessions go to the message list; returns what stops that. */
 function bostaBildirimi(): () => void {
@@ -426,14 +427,20 @@ export function AnaUygulama({ tema, guncelleyici }: AnaUygulamaOzellikleri) {
       if (d.aktif === null) return;
       veriAktarAc({ baglanti: d.aktif, owner, tablo, prod: prodMu(d.tanimlar.find((t) => t.ad === d.aktif)) });
     };
-    const agac = kaynakAgacCagrilari(kaynakOrtami, anaAgacCagrilari(ana, () => baglantiYoneticisi().al().aktif));
+    // a table opens its description; the table actions run on the active connection
+    const etkin = () => {
+      const d = baglantiYoneticisi().al();
+      const ad = d.aktif !== null && d.acik.includes(d.aktif) ? d.aktif : null;
+      return { ad, prodMu: prodMu(d.tanimlar.find((t) => t.ad === ad)) };
+    };
+    const agac = tanimAgacCagrilari({ acici: sekmeler, baglanti: etkin, mesaj: ana.onMesaj }, kaynakAgacCagrilari(kaynakOrtami, anaAgacCagrilari(ana, () => baglantiYoneticisi().al().aktif)));
     // the table and sequence dialogs of the tree's menus
     const sema = semaAgacCagrilari({ objeAc: (o, t, a) => agac.onObjeAc?.(o, t, a), mesaj: ana.onMesaj });
     // the new-object wizard and the dialogs it routes to, from a schema or a folder of the tree
     const yeni: YeniObjeOrtami = { mesaj: ana.onMesaj, objeAc: (o, t, a) => agac.onObjeAc?.(o, t, a) };
     const onYeniObje = (tur: string, owner: string) => void yeniObjeAc(tur as YeniObjeTuru, owner, yeni);
     return { ...agac, ...sema, onYeniObje, onVeriAktar: veriAktar, onSonSqlAc: (sql) => worksheetAc({ metin: sql }), sqlMaskele: sifreMaskele };
-  }, [kaynakOrtami]);
+  }, [kaynakOrtami, sekmeler]);
 
   // Go to definition from a worksheet here or in a detached window: a table opens its
   // description, anything else its source tab.
@@ -504,7 +511,8 @@ export function AnaUygulama({ tema, guncelleyici }: AnaUygulamaOzellikleri) {
             onTanimGit={tanimGit}
             onKaynakAc={kaynaktaAc}
             gorunum={(s, aktif) =>
-              kaynakGorunumu(s, aktif, { o: kaynakOrtami, baglantilar: baglanti, tema: tema.koyu ? 'koyu' : 'acik', Editor: EditorYeri, onImlec: imlecBildir, onObjeAc: solPanelCagrilari.onObjeAc })
+              kaynakGorunumu(s, aktif, { o: kaynakOrtami, baglantilar: baglanti, tema: tema.koyu ? 'koyu' : 'acik', Editor: EditorYeri, onImlec: imlecBildir, onObjeAc: solPanelCagrilari.onObjeAc }) ??
+              tanimGorunumu(s, { baglantilar: baglanti, onObjeAc: (o, t, a) => solPanelCagrilari.onObjeAc?.(o, t, a) })
             }
           />
           <AltPanel gorunur={altPanel} goster={altPaneliGoster} />

@@ -4,6 +4,7 @@ import { createRoot, type Root } from 'react-dom/client';
 import { afterEach, beforeEach, describe, expect, it } from 'vitest';
 import type { TabloTanimi } from '../api/komutlar';
 import { bekleyenleriIlerlet, sahteKopruOlustur, type SahteKopru } from '../test/sahteKopru';
+import type { TanimSekmesi } from './tanimMantigi';
 
 declare global {
   // eslint-disable-next-line no-var
@@ -64,7 +65,11 @@ const EMPLOYEES: TabloTanimi = {
   partitionlar: [],
 };
 
-async function ac(prodMu = false) {
+// the same functions on every render, as the tab host hands them
+const mesajVer = (m: string) => void mesajlar.push(m);
+const objeAc = (o: string, t: string, a: string) => void acilan.push([o, t, a]);
+
+async function ac(prodMu = false, istek: { sekme?: TanimSekmesi; n?: number } = {}) {
   const { TabloTanimGorunumu } = await import('./TabloTanimGorunumu');
   act(() =>
     kok.render(
@@ -73,8 +78,10 @@ async function ac(prodMu = false) {
         ad="EMPLOYEES"
         aktifBaglanti="DEV"
         prodMu={prodMu}
-        onMesaj={(m) => mesajlar.push(m)}
-        onObjeAc={(o, t, a) => acilan.push([o, t, a])}
+        sekme={istek.sekme}
+        n={istek.n}
+        onMesaj={mesajVer}
+        onObjeAc={objeAc}
       />,
     ),
   );
@@ -160,5 +167,22 @@ describe('table description view', () => {
     await yanitla('ddl_calistir', 'Table altered');
     await sonunda(() => acilan.length === 1);
     expect(acilan).toEqual([['HR', 'TABLE', 'STAFF']]);
+  });
+
+  it('opens on the tab a request names and loads it; a later request switches the open view', async () => {
+    await ac(false, { sekme: 'bagimliliklar', n: 0 });
+    await yanitla('describe_getir', EMPLOYEES);
+    await yanitla('dba_bagimlilik', { kullananlar: [{ OWNER: 'HR', AD: 'EMP_DETAILS_VIEW', TIP: 'VIEW' }], kullandiklari: [] });
+    expect(sekme('bagimliliklar').getAttribute('aria-selected')).toBe('true');
+    expect(sekme('bagimliliklar').textContent).toBe('Dependencies1');
+    // the same tab asked for again: a fresh request shows it again after the user moved away
+    act(() => sekme('kolonlar').click());
+    await ac(false, { sekme: 'bagimliliklar', n: 1 });
+    expect(sekme('bagimliliklar').getAttribute('aria-selected')).toBe('true');
+    await ac(false, { sekme: 'ddl', n: 2 });
+    await yanitla('ddl_al', { ddl: 'CREATE TABLE "HR"."EMPLOYEES" (…)', ek: '' });
+    expect(sekme('ddl').getAttribute('aria-selected')).toBe('true');
+    expect(bul('.desc-ddl')?.textContent).toBe('CREATE TABLE "HR"."EMPLOYEES" (…)');
+    expect(cagrilar('describe_getir')).toHaveLength(1);
   });
 });

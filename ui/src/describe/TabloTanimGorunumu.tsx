@@ -11,6 +11,7 @@ import { sayiYaz } from '../dil/bicim';
 import { hataMetni } from '../hata';
 import { tabloEylemleri } from '../sema';
 import { CalistirDiyalogu } from './CalistirDiyalogu';
+import { TabloVeriSekmesi, useTabloVerisi } from './TabloVeriSekmesi';
 import * as E from './eylemler';
 import { anahtarKisitlari, anahtarTuru, gorunenSekmeler, kontroller, referans, yokMu, type TanimSekmesi } from './tanimMantigi';
 import './TabloTanimGorunumu.css';
@@ -53,7 +54,7 @@ function Tablo({ basliklar, satirlar, bos }: { basliklar: string[]; satirlar: Re
   );
 }
 
-export function TabloTanimGorunumu({ owner, ad, aktifBaglanti, prodMu, sekme = 'kolonlar', n = 0, onMesaj, onObjeAc }: TabloTanimGorunumuOzellikleri) {
+export function TabloTanimGorunumu({ owner, ad, aktifBaglanti, prodMu, sekme = 'kolonlar', n = 0, veriWsId, onMesaj, onObjeAc }: TabloTanimGorunumuOzellikleri) {
   const [tanim, setTanim] = useState<TabloTanimi | null>(null);
   const [hata, setHata] = useState<string | null>(null);
   const [secili, setSecili] = useState<TanimSekmesi>(sekme);
@@ -64,6 +65,8 @@ export function TabloTanimGorunumu({ owner, ad, aktifBaglanti, prodMu, sekme = '
   const [eylem, setEylem] = useState<{ e: E.Eylem; yeniden?: boolean } | null>(null);
   const istek = useRef(0);
   const tam = `${owner}.${ad}`;
+  const [eylemSayaci, setEylemSayaci] = useState(0);
+  const veri = useTabloVerisi({ baglanti: aktifBaglanti, wsId: veriWsId, owner, ad, etkin: secili === 'veri', eylemSayaci, onMesaj });
 
   const yukle = useCallback(() => {
     if (!aktifBaglanti) return;
@@ -99,7 +102,9 @@ export function TabloTanimGorunumu({ owner, ad, aktifBaglanti, prodMu, sekme = '
     yukle();
   }, [yukle]);
 
-  useEffect(() => setSecili(sekme), [sekme, n]);
+  // Each request to open the table shows the tab it names, loaded as a click on that tab would.
+  const secim = useRef<(s: TanimSekmesi) => void>(setSecili);
+  useEffect(() => secim.current(sekme), [sekme, n]);
 
   useEffect(
     () =>
@@ -136,11 +141,13 @@ export function TabloTanimGorunumu({ owner, ad, aktifBaglanti, prodMu, sekme = '
     if (s === 'ddl') ddlGetir();
     if (s === 'bagimliliklar') bagimliGetir();
   };
+  secim.current = sec;
 
   const eylemBitti = (sonuc: string, girdi: string, yeniden?: boolean) => {
     onMesaj(sonuc);
     setDdl(null);
     if (yeniden && girdi) onObjeAc(owner, 'TABLE', girdi);
+    setEylemSayaci((s) => s + 1);
     yukle();
   };
 
@@ -188,6 +195,7 @@ export function TabloTanimGorunumu({ owner, ad, aktifBaglanti, prodMu, sekme = '
     triggerlar: tanim.triggerlar.length,
     grantlar: tanim.grantlar.length,
   };
+  if (veri.hal.sonuc) sayilar.veri = veri.hal.sonuc.satirlar.length;
   if (bagimli && typeof bagimli === 'object') sayilar.bagimliliklar = bagimli.kullananlar.length + bagimli.kullandiklari.length;
 
   const ist = tanim.istatistik;
@@ -198,6 +206,18 @@ export function TabloTanimGorunumu({ owner, ad, aktifBaglanti, prodMu, sekme = '
         basliklar={['COLUMN_NAME', 'DATA_TYPE', cevir('desc.uzunluk'), 'NULLABLE', 'DATA_DEFAULT', '']}
         satirlar={tanim.kolonlar.map((k) => [metin(k.COLUMN_NAME), metin(k.DATA_TYPE), E.uzunlukMetni(k), metin(k.NULLABLE), metin(k.DATA_DEFAULT),
           <button type="button" className="dugme kucuk desc-kolon-degistir" key="d" disabled={pasif} onClick={() => dlg.kolonDegistir(k)}>{cevir('ortak.degistir')}</button>])}
+      />
+    ),
+    veri: () => (
+      <TabloVeriSekmesi
+        veri={veri}
+        baglanti={aktifBaglanti}
+        owner={owner}
+        ad={ad}
+        prodMu={prodMu}
+        duzenlenebilir={tanim.kolonlar.length > 0}
+        pasif={pasif}
+        onMesaj={onMesaj}
       />
     ),
     anahtarlar: () => (
@@ -352,7 +372,7 @@ export function TabloTanimGorunumu({ owner, ad, aktifBaglanti, prodMu, sekme = '
         </span>
       </header>
       <nav className="desc-sekmeler" role="tablist">
-        {gorunenSekmeler(tanim).map((s) => (
+        {gorunenSekmeler(tanim, veriWsId !== undefined).map((s) => (
           <button key={s} type="button" role="tab" aria-selected={secili === s} data-sekme={s} className={secili === s ? 'secili' : ''} onClick={() => sec(s)}>
             {cevir(`desc.${s}`)}
             {sayilar[s] !== undefined && <span className="rozet">{sayilar[s]}</span>}

@@ -81,6 +81,14 @@ export function mviewTazele(owner: string, ad: string): Eylem {
   });
 }
 
+export function sequenceSil(owner: string, ad: string): Eylem {
+  return eylem({
+    baslikAnahtari: 'sequence.sil-baslik',
+    tehlikeli: true,
+    ifade: () => `DROP SEQUENCE ${nitelikliAd(owner, ad)}`,
+  });
+}
+
 export function kisitEtkinlestir(owner: string, tablo: string, kisit: string): Eylem {
   return eylem({
     baslikAnahtari: 'kisit.etkinlestir-baslik',

@@ -32,6 +32,11 @@ describe('description view rules', () => {
     expect(gorunenSekmeler({ ...tanim, partitionlar: [{ PARTITION_NAME: 'P1' }] })).toContain('partitionlar');
   });
 
+  it('has the data tab after the columns, only when the view has a session for it', () => {
+    expect(gorunenSekmeler(tanim).slice(0, 3)).toEqual(['kolonlar', 'veri', 'anahtarlar']);
+    expect(gorunenSekmeler(tanim, false)).not.toContain('veri');
+  });
+
   it.each([
     ['no columns', bos, null, true],
     ['columns', tanim, null, false],

@@ -4,10 +4,10 @@ import type { SozlukSatiri, TabloTanimi } from '../api/komutlar';
 import { sistemNotNullMu } from './eylemler';
 
 export type TanimSekmesi =
-  | 'kolonlar' | 'anahtarlar' | 'kontroller' | 'indeksler' | 'partitionlar' | 'triggerlar' | 'grantlar' | 'bagimliliklar' | 'ddl';
+  | 'kolonlar' | 'veri' | 'anahtarlar' | 'kontroller' | 'indeksler' | 'partitionlar' | 'triggerlar' | 'grantlar' | 'bagimliliklar' | 'ddl';
 
 export const SEKME_SIRASI: readonly TanimSekmesi[] = [
-  'kolonlar', 'anahtarlar', 'kontroller', 'indeksler', 'partitionlar', 'triggerlar', 'grantlar', 'bagimliliklar', 'ddl',
+  'kolonlar', 'veri', 'anahtarlar', 'kontroller', 'indeksler', 'partitionlar', 'triggerlar', 'grantlar', 'bagimliliklar', 'ddl',
 ];
 
 const metin = (d: unknown) => (d === null || d === undefined ? '' : String(d));
@@ -22,8 +22,12 @@ export function kontroller(t: TabloTanimi, sistemleriGoster: boolean): { gosteri
   return { gosterilen: sistemleriGoster ? hepsi : hepsi.filter((k) => !sistemNotNullMu(k)), gizliSayisi: sistem.length };
 }
 
-/** The tabs shown, in order: the partitions tab only for a partitioned table. */
-export const gorunenSekmeler = (t: TabloTanimi) => SEKME_SIRASI.filter((s) => s !== 'partitionlar' || t.partitionlar.length > 0);
+/**
+ * The tabs shown, in order: the partitions tab only for a partitioned table, the data tab only
+ * when the view has a session to read the rows in.
+ */
+export const gorunenSekmeler = (t: TabloTanimi, veriVar = true) =>
+  SEKME_SIRASI.filter((s) => (s !== 'partitionlar' || t.partitionlar.length > 0) && (s !== 'veri' || veriVar));
 
 /**
  * A description that says the table is not there: the dictionary answers a vanished table

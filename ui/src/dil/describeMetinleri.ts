@@ -61,6 +61,7 @@ export const DESCRIBE_METINLERI: Record<string, MesajCifti> = {
     'Tablo, indeksleri, trigger\'ları ve yetkileri silinir; PURGE olmadan geri dönüşüm kutusundan geri getirilebilir.',
   ],
   'mview.refresh-baslik': ['Refresh materialized view', 'Materialized view\'ı yenile'],
+  'sequence.sil-baslik': ['Drop sequence', 'Sequence\'i sil'],
   'kisit.etkinlestir': ['Enable', 'Etkinleştir'],
   'kisit.etkinlestir-baslik': ['Enable constraint', 'Kısıtı etkinleştir'],
   'kisit.durdur': ['Disable', 'Durdur'],

@@ -19,6 +19,7 @@ import { DIYALOG_METINLERI } from './diyalogMetinleri';
 import { SEMA_METINLERI } from './semaMetinleri';
 import { DESCRIBE_METINLERI } from './describeMetinleri';
 import { VERI_AKTAR_METINLERI } from './veriAktarMetinleri';
+import { TABLO_VERI_METINLERI } from './tabloVeriMetinleri';
 import { EDITOR_SERVIS_METINLERI } from './editorServisMetinleri';
 import type { MesajCifti } from './tipler';
 
@@ -270,5 +271,6 @@ export const MESAJ_TABLOSU: Readonly<Record<string, MesajCifti>> = Object.freeze
   ...SEMA_METINLERI,
   ...DESCRIBE_METINLERI,
   ...VERI_AKTAR_METINLERI,
+  ...TABLO_VERI_METINLERI,
   ...EDITOR_SERVIS_METINLERI,
 });

@@ -3,6 +3,7 @@ import type { OnaySorusu } from '../baglanti/onay';
 import { cevir } from '../dil/cevir';
 import { KAYIT_GECIKMESI_MS } from './kaydedici';
 import { KAYIT_ANAHTARI } from './model';
+import { tanimSekmesiAc } from '../describe/acilis';
 import { sekmeYoneticisiOlustur, type SekmeOrtami } from './yonetici';
 
 /** A clock whose timers run only when the test moves it on. */
@@ -454,3 +455,62 @@ describe('detached worksheets', () => {
   });
 });
 
+
+describe('describe tabs', () => {
+  const girdi = (y: ReturnType<typeof kur>['y'], id: string) => y.al().sekmeler.find((t) => t.id === id)?.describe;
+
+  it('opens a table once under "d-" with a session number no worksheet has, and gives it back on close', async () => {
+    const { s, y } = kur([{ baslik: 'Worksheet 2', wsId: 2, icerik: 'x' }]);
+    tanimSekmesiAc(y, 'HR', 'EMPLOYEES');
+    const t = y.al().sekmeler.find((x) => x.tur === 'describe')!;
+    expect(t).toMatchObject({ id: 'd-HR.EMPLOYEES', baslik: 'EMPLOYEES (describe)', wsId: 1 });
+    expect(y.al().aktif).toBe(t.id);
+    // the next worksheet must not share the describe tab's session
+    expect(y.yeni().wsId).toBe(3);
+    s.islemli = [];
+    expect(await y.kapat(t.id)).toBe(true);
+    // its session is on the active connection; once closed its number is free again
+    expect(s.cagrilar).toEqual(['islemli DEV::ws1', 'ws_kapat DEV 1', 'yer-imi ws:1']);
+    expect(y.yeni().wsId).toBe(1);
+  });
+
+  it('shows the open tab again: a named tab raises the request counter, no name leaves it where it was', () => {
+    const { y } = kur();
+    tanimSekmesiAc(y, 'HR', 'EMPLOYEES');
+    const ws = y.yeni();
+    tanimSekmesiAc(y, 'HR', 'EMPLOYEES', 'bagimliliklar');
+    expect(y.al().aktif).toBe('d-HR.EMPLOYEES');
+    expect(girdi(y, 'd-HR.EMPLOYEES')).toEqual({ owner: 'HR', ad: 'EMPLOYEES', sekme: 'bagimliliklar', n: 1 });
+    tanimSekmesiAc(y, 'HR', 'EMPLOYEES', 'bagimliliklar');
+    expect(girdi(y, 'd-HR.EMPLOYEES')).toMatchObject({ sekme: 'bagimliliklar', n: 2 });
+    y.etkinlestir(ws.id);
+    tanimSekmesiAc(y, 'HR', 'EMPLOYEES');
+    expect(y.al().aktif).toBe('d-HR.EMPLOYEES');
+    expect(girdi(y, 'd-HR.EMPLOYEES')).toMatchObject({ sekme: 'bagimliliklar', n: 2 });
+    expect(y.al().sekmeler.filter((t) => t.tur === 'describe').map((t) => t.wsId)).toEqual([2]);
+  });
+
+  it('comes back after a restart with its number, and opening the table again finds it', () => {
+    const ilk = kur();
+    tanimSekmesiAc(ilk.y, 'HR', 'JOBS');
+    ilk.y.kayitBosalt();
+    const ikinci = kur(JSON.parse(ilk.s.depo.get(KAYIT_ANAHTARI)!));
+    const geri = ikinci.y.al().sekmeler.filter((t) => t.tur === 'describe');
+    expect(geri).toEqual([expect.objectContaining({ baslik: 'JOBS (describe)', wsId: 2, describe: { owner: 'HR', ad: 'JOBS', n: 0 } })]);
+    tanimSekmesiAc(ikinci.y, 'HR', 'JOBS', 'ddl');
+    expect(ikinci.y.al().sekmeler.filter((t) => t.tur === 'describe')).toHaveLength(1);
+    expect(ikinci.y.al().aktif).toBe(geri[0].id);
+  });
+
+  it('asks about an open transaction of its data session before closing', async () => {
+    const { s, y } = kur();
+    tanimSekmesiAc(y, 'HR', 'EMPLOYEES');
+    s.islemli = ['DEV::ws2'];
+    s.yanitlar = [null];
+    expect(await y.kapat('d-HR.EMPLOYEES')).toBe(false);
+    expect(s.sorular).toHaveLength(1);
+    s.yanitlar = ['rollback'];
+    expect(await y.kapat('d-HR.EMPLOYEES')).toBe(true);
+    expect(s.cagrilar).toContain('ws_rollback DEV 2');
+  });
+});

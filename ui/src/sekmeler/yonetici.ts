@@ -183,16 +183,19 @@ export function sekmeYoneticisiOlustur(ortam: SekmeOrtami) {
 
   /**
    * Opens a tab of another kind by its identity: a tab that `ayni` recognises (the same id by
-   * default) gets the new record and is shown, otherwise the tab is added.
+   * default) gets the new record (merged with the old one by `birlestir` when given) and is
+   * shown, otherwise the tab is added. A tab keeps the session number it has; a new describe
+   * tab takes a free one, counted with the worksheets' so the two never share a session.
    */
-  function gorunumAc(yeni: Sekme, ayni: (s: Sekme) => boolean = (s) => s.id === yeni.id): void {
+  function gorunumAc(yeni: Sekme, ayni: (s: Sekme) => boolean = (s) => s.id === yeni.id, birlestir?: (eski: Sekme, yeni: Sekme) => Sekme): void {
     const var_ = al().sekmeler.find(ayni);
     if (var_) {
-      ayarla((d) => ({ sekmeler: d.sekmeler.map((t) => (t === var_ ? { ...yeni, id: var_.id, kirli: var_.kirli } : t)) }));
+      const kayit = birlestir ? birlestir(var_, yeni) : yeni;
+      ayarla((d) => ({ sekmeler: d.sekmeler.map((t) => (t === var_ ? { ...kayit, id: var_.id, kirli: var_.kirli, wsId: var_.wsId ?? kayit.wsId } : t)) }));
       etkinlestir(var_.id);
       return;
     }
-    ekle(yeni);
+    ekle(yeni.tur === 'describe' && !yeni.wsId ? { ...yeni, wsId: yeniNumara([...al().sekmeler, ...al().ayrik]) } : yeni);
   }
 
   function cogalt(id: string): void {
@@ -298,9 +301,13 @@ export function sekmeYoneticisiOlustur(ortam: SekmeOrtami) {
     });
   }
 
+  // A describe tab's data session runs on the window's active connection, not one of its own.
+  const oturumBaglantisi = (s: Sekme) => (s.tur === 'describe' ? (s.baglanti ?? ortam.aktifBaglanti()) : s.baglanti);
+
   function bitir(s: Sekme): void {
     if (s.tur === 'worksheet' || s.tur === 'describe') {
-      if (s.baglanti && s.wsId) void ortam.wsKapat(s.baglanti, s.wsId).catch(() => undefined);
+      const b = oturumBaglantisi(s);
+      if (b && s.wsId) void ortam.wsKapat(b, s.wsId).catch(() => undefined);
       if (s.wsId) ortam.yerImleriniSil(`ws:${s.wsId}`);
     }
   }
@@ -318,7 +325,10 @@ export function sekmeYoneticisiOlustur(ortam: SekmeOrtami) {
     kaldir(new Set([id]), () => null);
   }
 
-  const oturumAdi = (s: Sekme) => (s.baglanti && s.wsId ? `${s.baglanti}::ws${s.wsId}` : null);
+  const oturumAdi = (s: Sekme) => {
+    const b = oturumBaglantisi(s);
+    return b && s.wsId ? `${b}::ws${s.wsId}` : null;
+  };
 
   function istekOlustur(s: Sekme): AyrikIstek {
     return {
@@ -440,11 +450,12 @@ export function sekmeYoneticisiOlustur(ortam: SekmeOrtami) {
       return false;
     }
     const oturum = oturumAdi(s);
-    if (oturum && s.baglanti && s.wsId) {
+    const oturumunBaglantisi = oturumBaglantisi(s);
+    if (oturum && oturumunBaglantisi && s.wsId) {
       const liste = await ortam.islemli(oturum);
       // An answer that did not come is not "no transaction": the user decides.
       if (liste === null || liste.includes(oturum)) {
-        const baglanti = s.baglanti;
+        const baglanti = oturumunBaglantisi;
         const no = s.wsId;
         const yanit = await ortam.sor({
           baslik: cevir('islem.baslik'),
