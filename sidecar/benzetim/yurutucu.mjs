@@ -35,6 +35,8 @@ import { adAlanindaVarMi } from './ek_nesneler.mjs';
 import { mviewOlustur, dbLinkOlustur, dizinOlustur, dizinYetkisi } from './ek_nesneler.mjs';
 import { triggerKaydet, tabloIzleriniSil, tabloIzleriniTasi, nesneYetkisi } from './tablo_sozlugu.mjs';
 import { kisitDurumunuDegistir } from './kisit_durumu.mjs';
+import { BAGIMLILIK_SORGUSU, bagimliliklariYenile, bilinmeyeniReddet } from './bagimlilik.mjs';
+import { gorunumSorgusu } from './gorunum.mjs';
 
 export function bekle(ms, sinyal) {
   return new Promise((coz, reddet) => {
@@ -463,9 +465,13 @@ async function sorgu(o, sqlIlk, bindlerIlk, ic, akis = false) {
     const c = cevir(sql, { sozluk: SOZLUK, yetki: (ad) => o.sozlukYetkisi(ad) });
     const st = hazirla(o, c.sqlite, sql);
     if (!st.reader) throw oraHatasi(900);
-    h = onbellegeKoy(m, `S${sql}`, { c, stmt: st, kisitlar: /(CONSTRAINTS|CONS_COLUMNS|IND_COLUMNS)\b/i.test(sql) });
+    h = onbellegeKoy(m, `S${sql}`, {
+      c, stmt: st, kisitlar: /(CONSTRAINTS|CONS_COLUMNS|IND_COLUMNS)\b/i.test(sql), bagimlilik: BAGIMLILIK_SORGUSU.test(sql),
+    });
   }
   if (h.kisitlar) o.kisitlariYenile();
+  // the dependencies are read whole, so that a row the simulation cannot know is never missed
+  if (h.bagimlilik) { bagimliliklariYenile(o); akis = false; }
   // the session's own uncommitted changes are part of what it reads
   if (katmanVar(o)) await katmanAc(o);
   const { c } = h;
@@ -518,6 +524,7 @@ async function sorgu(o, sqlIlk, bindlerIlk, ic, akis = false) {
       throw sqliteHatasi(e, sql, o);
     }
   }
+  if (h.bagimlilik) bilinmeyeniReddet(satirlar);
   const kolonlar = sutunlar.map((s, i) => ({
     ad: s.name,
     tip: sutunTipi(s.type, ipuclari[i], satirlar, i),
@@ -989,11 +996,12 @@ async function olustur(o, sql, t, sinyal) {
     if (!kelimeMi(t[j], 'AS')) throw oraHatasi(905);
     const metin = sql.slice(t[j + 1].bas).replace(/;\s*$/, '');
     const c = cevir(metin, { sozluk: SOZLUK });
+    const govde = gorunumSorgusu(c.sqlite, sema, o.semaListesi);
     await ortukCommit(o);
     const var_ = o.db.prepare(`SELECT 1 FROM "${sema}".sqlite_master WHERE type = 'view' AND name = ?`).get(ad);
     if (var_ && !yenile) throw oraHatasi(955);
     if (var_) await dogrudan(o, `DROP VIEW "${sema}"."${ad}"`, sql, sinyal);
-    await dogrudan(o, `CREATE VIEW "${sema}"."${ad}" AS ${c.sqlite}`, sql, sinyal);
+    await dogrudan(o, `CREATE VIEW "${sema}"."${ad}" AS ${govde}`, sql, sinyal);
     nesneEkle(o.ornek.sys, { sahip: sema, ad, tur: 'VIEW', metin });
     return { tur: 'ddl' };
   }
