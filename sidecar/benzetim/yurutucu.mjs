@@ -37,6 +37,7 @@ import { triggerKaydet, tabloIzleriniSil, tabloIzleriniTasi, nesneYetkisi } from
 import { kisitDurumunuDegistir } from './kisit_durumu.mjs';
 import { BAGIMLILIK_SORGUSU, bagimliliklariYenile, bilinmeyeniReddet } from './bagimlilik.mjs';
 import { gorunumSorgusu } from './gorunum.mjs';
+import { adlariDenetle } from './ad_cozumu.mjs';
 
 export function bekle(ms, sinyal) {
   return new Promise((coz, reddet) => {
@@ -1325,6 +1326,7 @@ async function yurutIc(o, ilkSql, binds, secenek = {}) {
   const on = onIslem(o, ilkSql);
   if (on) {
     const { sinyal, ic = false } = secenek;
+    adlariDenetle(o, ilkSql, { sozluk: SOZLUK, mantiksal: !ic });
     const { sql, k0 } = on;
     const bindler = bindleriCoz(binds, on.bindAdlari);
     if (on.kilitli) return kilitliSorgu(o, sql, bindler, sinyal, ic);
