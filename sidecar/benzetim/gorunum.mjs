@@ -25,3 +25,14 @@ export function gorunumSorgusu(sqlite, sema, semalar) {
   }
   return t.filter((_, i) => !atla.has(i)).map((x) => x.v).join('');
 }
+
+// The query of a view from its declaration "CREATE VIEW v AS query": from the word after AS,
+// without a closing semicolon.
+export function gorunumMetni(bildirim) {
+  const t = sozcukle(bildirim ?? '');
+  const as = t.findIndex((x) => x.tur === 'kelime' && x.deger === 'AS');
+  if (as < 0) return null;
+  let k = as + 1;
+  while (t[k] && (t[k].tur === 'bosluk' || t[k].tur === 'yorum')) k++;
+  return t[k] ? bildirim.slice(t[k].bas).replace(/\s*;?\s*$/, '') : null;
+}

@@ -38,6 +38,7 @@ import { kisitDurumunuDegistir } from './kisit_durumu.mjs';
 import { BAGIMLILIK_SORGUSU, bagimliliklariYenile, bilinmeyeniReddet } from './bagimlilik.mjs';
 import { gorunumSorgusu } from './gorunum.mjs';
 import { adlariDenetle } from './ad_cozumu.mjs';
+import { TETIK_KOLON_SORGUSU, tetikKolonlariniYenile } from './tetik_kolonlari.mjs';
 
 export function bekle(ms, sinyal) {
   return new Promise((coz, reddet) => {
@@ -468,9 +469,11 @@ async function sorgu(o, sqlIlk, bindlerIlk, ic, akis = false) {
     if (!st.reader) throw oraHatasi(900);
     h = onbellegeKoy(m, `S${sql}`, {
       c, stmt: st, kisitlar: /(CONSTRAINTS|CONS_COLUMNS|IND_COLUMNS)\b/i.test(sql), bagimlilik: BAGIMLILIK_SORGUSU.test(sql),
+      tetikKolon: TETIK_KOLON_SORGUSU.test(sql),
     });
   }
   if (h.kisitlar) o.kisitlariYenile();
+  if (h.tetikKolon) tetikKolonlariniYenile(o);
   // the dependencies are read whole, so that a row the simulation cannot know is never missed
   if (h.bagimlilik) { bagimliliklariYenile(o); akis = false; }
   // the session's own uncommitted changes are part of what it reads
@@ -497,6 +500,15 @@ async function sorgu(o, sqlIlk, bindlerIlk, ic, akis = false) {
     const ic = icSorguKolonlari(sql);
     if (ic && ic.length === sutunlar.length) ic.forEach((k, i) => { if (k && !ipuclari[i]) ipuclari[i] = k.ipucu; });
   }
+  // MAX(col), NVL(col, …) and the like have the column's type (a NUMBER without its precision)
+  c.kolonlar?.forEach((k, i) => {
+    if (!k?.kaynak || sutunlar[i]?.type || ipuclari[i] || i >= sutunlar.length) return;
+    const adaylar = c.tablolar.filter((r) => !r.alt && (!k.kaynak.takma || k.kaynak.takma === (r.takma ?? r.ad)));
+    for (const r of adaylar) {
+      const kol = tabloKolonlari(o, r.sema ?? o.sema, r.ad).find((x) => x.ad === k.kaynak.kolon);
+      if (kol) { ipuclari[i] = kol.tip?.ad === 'NUMBER' ? 'NUMBER' : kol.decl; break; }
+    }
+  });
   // columns without a declared type are typed by their first value that is not null
   const degerdenTipli = sutunlar.map((s, i) => i).filter((i) => !sutunlar[i].type && (!ipuclari[i] || ipuclari[i] === 'ARITMETIK'));
   let satirlar;
