@@ -8,6 +8,7 @@ import {
   sozcukle, anlamli, kelimeMi, opMu, adi, derinlikler, kapanisBul, bolumle,
 } from './sozcuk.mjs';
 import { oraHatasi } from './hatalar.mjs';
+import { charKarsilastirmalari } from './char_karsilastirma.mjs';
 import { diziCagrilari } from './dizi.mjs';
 import { ondalikOku, sqliteSayisi } from './ondalik.mjs';
 import { listaggCevir } from './listagg.mjs';
@@ -278,6 +279,7 @@ export function cevir(sql, baglam = {}) {
   }
   listaggCevir(t);
   karakterKarsilastirmalari(t);
+  if (baglam.kolonlar) charKarsilastirmalari(t, tumKaynaklar(t), baglam.kolonlar);
   satirSiniri(t);
   rownum(t);
   if (opMu(t[0], '(')) parantezliBaslangic(t);
@@ -368,6 +370,14 @@ function ilkArgumanKolonu(ifadeT) {
   if (arg.length === 1 && ad(arg[0])) return { takma: null, kolon: adi(arg[0]) };
   if (arg.length === 3 && ad(arg[0]) && opMu(arg[1], '.') && ad(arg[2])) return { takma: adi(arg[0]), kolon: adi(arg[2]) };
   return null;
+}
+
+// The tables of every query block of a statement.
+function tumKaynaklar(t) {
+  const d = derinlikler(t);
+  const sonuc = [];
+  for (const dr of new Set(d)) sonuc.push(...kaynaklar(t, d, dr, 0, t.length));
+  return sonuc;
 }
 
 // Is the token at i an operand of a comparison (or an item of an IN list)?

@@ -464,7 +464,7 @@ async function sorgu(o, sqlIlk, bindlerIlk, ic, akis = false) {
   if (!h) {
     yetkiDenetle(o, sql);
     lobKarsilastirmasi(sql, (sema, ad) => tabloKolonlari(o, sema ?? o.sema, ad));
-    const c = cevir(sql, { sozluk: SOZLUK, yetki: (ad) => o.sozlukYetkisi(ad) });
+    const c = cevir(sql, { sozluk: SOZLUK, yetki: (ad) => o.sozlukYetkisi(ad), kolonlar: (sema, ad) => tabloKolonlari(o, sema ?? o.sema, ad) });
     const st = hazirla(o, c.sqlite, sql);
     if (!st.reader) throw oraHatasi(900);
     h = onbellegeKoy(m, `S${sql}`, {
@@ -557,7 +557,7 @@ async function dml(o, sql, bindler, sinyal, ic) {
   if (!h) {
     const hedef = hedefKolonlar(t, o);
     lobKarsilastirmasi(sql, (sema, ad) => tabloKolonlari(o, sema ?? o.sema, ad));
-    const c = cevir(saklamaIle(sql, hedef), { sozluk: SOZLUK, yetki: (ad) => o.sozlukYetkisi(ad) });
+    const c = cevir(saklamaIle(sql, hedef), { sozluk: SOZLUK, yetki: (ad) => o.sozlukYetkisi(ad), kolonlar: (sema, ad) => tabloKolonlari(o, sema ?? o.sema, ad) });
     const silinen = kelimeMi(t[0], 'DELETE') ? nesneAdi(t, kelimeMi(t[1], 'FROM') ? 2 : 1, o) : null;
     const ipucu = {
       sema: hedef?.sema ?? silinen?.sema, tablo: hedef?.tablo ?? silinen?.ad, guncelleme: kelimeMi(t[0], 'UPDATE'), silme: Boolean(silinen),
