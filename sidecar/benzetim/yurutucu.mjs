@@ -34,7 +34,7 @@ import { kullaniciOlustur, rolOlustur, sistemYetkisi } from './hesaplar.mjs';
 import { adAlanindaVarMi } from './ek_nesneler.mjs';
 import { mviewOlustur, dbLinkOlustur, dizinOlustur, dizinYetkisi } from './ek_nesneler.mjs';
 import { triggerKaydet, tabloIzleriniSil, tabloIzleriniTasi, nesneYetkisi } from './tablo_sozlugu.mjs';
-import { kisitDurumunuDegistir } from './kisit_durumu.mjs';
+import { kisitDurumunuDegistir, tabloDusmedenOnce } from './kisit_durumu.mjs';
 import { BAGIMLILIK_SORGUSU, bagimliliklariYenile, bilinmeyeniReddet } from './bagimlilik.mjs';
 import { gorunumSorgusu } from './gorunum.mjs';
 import { adlariDenetle } from './ad_cozumu.mjs';
@@ -1096,6 +1096,10 @@ async function dusur(o, sql, t, sinyal) {
     const var_ = o.db.prepare(`SELECT 1 FROM "${sema}".sqlite_master WHERE type = ? AND name = ?`).get(tur.toLowerCase(), ad);
     if (!var_) throw oraHatasi(942, { offset: t[j].bas });
     const indeksler = sys.prepare(`SELECT OBJECT_NAME FROM "NESNE$" WHERE OWNER = ? AND TABLO_ADI = ? AND OBJECT_TYPE = 'INDEX'`).all(sema, ad);
+    if (tur === 'TABLE') {
+      const kademeli = t.some((x, n) => kelimeMi(x, 'CASCADE') && kelimeMi(t[n + 1], 'CONSTRAINTS'));
+      await tabloDusmedenOnce(o, sema, ad, { kademeli, sinyal }).catch((e) => { throw sqliteHatasi(e, sql, o, { sema, tablo: ad }); });
+    }
     await dogrudan(o, `DROP ${tur} "${sema}"."${ad}"`, sql, sinyal);
     sys.prepare('DELETE FROM "NESNE$" WHERE OWNER = ? AND (OBJECT_NAME = ? AND OBJECT_TYPE = ? OR TABLO_ADI = ? AND OBJECT_TYPE = \'INDEX\')').run(sema, ad, tur, ad);
     if (tur === 'TABLE') {
