@@ -38,6 +38,7 @@ import { kisitDurumunuDegistir, tabloDusmedenOnce } from './kisit_durumu.mjs';
 import { BAGIMLILIK_SORGUSU, bagimliliklariYenile, bilinmeyeniReddet } from './bagimlilik.mjs';
 import { gorunumSorgusu } from './gorunum.mjs';
 import { adlariDenetle } from './ad_cozumu.mjs';
+import { tetikliyseReddet } from './tetik_denetimi.mjs';
 import { TETIK_KOLON_SORGUSU, tetikKolonlariniYenile } from './tetik_kolonlari.mjs';
 
 export function bekle(ms, sinyal) {
@@ -1343,6 +1344,7 @@ async function yurutIc(o, ilkSql, binds, secenek = {}) {
   if (on) {
     const { sinyal, ic = false } = secenek;
     adlariDenetle(o, ilkSql, { sozluk: SOZLUK, mantiksal: !ic });
+    tetikliyseReddet(o, on.sql);
     const { sql, k0 } = on;
     const bindler = bindleriCoz(binds, on.bindAdlari);
     if (on.kilitli) return kilitliSorgu(o, sql, bindler, sinyal, ic);
