@@ -11,6 +11,13 @@ import { kelimeMi, adi } from './sozcuk.mjs';
 import { oraHatasi } from './hatalar.mjs';
 import { tabloKisitlari } from './kisitlar.mjs';
 import { yenidenKur, parcalar, tanim, dusurulenleriTemizle } from './tablo_degisimi.mjs';
+import { baskaKatmandaysa } from './katman.mjs';
+
+// Every other table a cascade rebuilds must be free of other sessions' uncommitted rows, as
+// the table named in the statement is (ORA-00054), before any of them changes.
+function digerleriSerbestMi(bagli) {
+  return (o) => { for (const x of bagli) baskaKatmandaysa(o, x.sema, x.tablo); };
+}
 
 export const KISIT_DURUM_TABLOSU = `
 CREATE TABLE IF NOT EXISTS "CDEF$" (OWNER VARCHAR2(128), TABLE_NAME VARCHAR2(128), CONSTRAINT_NAME VARCHAR2(128),
@@ -226,11 +233,13 @@ export async function kisitDurumunuDegistir(o, t, { sema, tablo, son, sinyal }) 
   if (islem === 'DISABLE') {
     const acikBagli = bagli.filter((x) => x.acik);
     if (acikBagli.length && !kademeli) throw oraHatasi(2297, { metin: `cannot disable constraint (${sema}.${ad}) - dependencies exist` });
+    digerleriSerbestMi(acikBagli)(o);
     for (const x of acikBagli) await durdur(o, x, sinyal);
     await durdur(o, k, sinyal);
     return;
   }
   if (bagli.length && !kademeli) throw oraHatasi(2273, { metin: 'this unique/primary key is referenced by some foreign keys' });
+  digerleriSerbestMi(bagli.filter((x) => x.acik))(o);
   for (const x of [...bagli, k]) {
     if (x.acik) await cikar(o, x, sinyal);
     o.ornek.sys.prepare('DELETE FROM "CDEF$" WHERE OWNER = ? AND CONSTRAINT_NAME = ?').run(x.sema, x.ad);
@@ -246,6 +255,7 @@ export async function tabloDusmedenOnce(o, sema, tablo, { kademeli, sinyal }) {
   const bagli = anahtarlar.flatMap((k) => bagliYabancilar(o, k)).filter((x) => !(x.sema === sema && x.tablo === tablo));
   if (!bagli.length) return;
   if (!kademeli) throw oraHatasi(2449, { metin: 'unique/primary keys in table referenced by foreign keys' });
+  digerleriSerbestMi(bagli.filter((x) => x.acik))(o);
   for (const x of bagli) {
     if (x.acik) await cikar(o, x, sinyal);
     o.ornek.sys.prepare('DELETE FROM "CDEF$" WHERE OWNER = ? AND CONSTRAINT_NAME = ?').run(x.sema, x.ad);

@@ -98,3 +98,26 @@ test('a self-referencing key dropped with CASCADE', async () => {
   await hr.execute('INSERT INTO kd_agac VALUES (2, 77)');
   await hr.execute('ROLLBACK');
 });
+
+test('a cascade that would rebuild a table another session holds uncommitted rows in is ORA-00054', async () => {
+  await hr.execute('CREATE TABLE kd_ana (id NUMBER CONSTRAINT kd_ana_pk PRIMARY KEY)');
+  await hr.execute('CREATE TABLE kd_cocuk (id NUMBER, ana NUMBER CONSTRAINT kd_cocuk_fk REFERENCES kd_ana (id))');
+  await hr.execute('INSERT INTO kd_ana VALUES (1)');
+  await hr.execute('COMMIT');
+  const ikinci = await ac();
+  try {
+    await ikinci.execute('INSERT INTO kd_cocuk VALUES (1, 1)');
+    for (const sql of ['ALTER TABLE kd_ana DISABLE CONSTRAINT kd_ana_pk CASCADE', 'ALTER TABLE kd_ana DROP CONSTRAINT kd_ana_pk CASCADE',
+      'DROP TABLE kd_ana CASCADE CONSTRAINTS']) {
+      assert.equal(await hataMetni(hr.execute(sql)), 'ORA-00054: resource busy and acquire with NOWAIT specified or timeout expired', sql);
+    }
+    // nothing changed: the key and the foreign key are both still there and enabled
+    assert.deepEqual(await satirlar(hr, "SELECT constraint_name, status FROM user_constraints WHERE table_name IN ('KD_ANA', 'KD_COCUK') ORDER BY 1"),
+      [['KD_ANA_PK', 'ENABLED'], ['KD_COCUK_FK', 'ENABLED']]);
+    await ikinci.execute('COMMIT');
+    assert.deepEqual(await satirlar(ikinci, 'SELECT id, ana FROM kd_cocuk'), [[1, 1]]);
+    await hr.execute('ALTER TABLE kd_ana DISABLE CONSTRAINT kd_ana_pk CASCADE');
+  } finally {
+    await ikinci.close();
+  }
+});
