@@ -160,8 +160,12 @@ export function satirSorgusu(sql) {
       niteleyici = t[k].v;
       k++;
     }
+    // an owner-qualified name without an alias: the one table of the FROM needs no qualifier,
+    // and the translator takes no ROWID behind a schema
+    if (niteleyici.includes('.')) niteleyici = '';
     return { son: k, niteleyici };
   };
+  const rowid = (h) => (h.niteleyici ? `${h.niteleyici}.ROWID` : 'ROWID');
   if (kelimeMi(t[0], 'SELECT')) {
     const from = t.findIndex((x, i) => d[i] === 0 && kelimeMi(x, 'FROM'));
     if (from < 0) return null;
@@ -170,20 +174,20 @@ export function satirSorgusu(sql) {
     const sonrasi = t[hedef.son];
     if (sonrasi && !(d[hedef.son] === 0 && kelimeMi(sonrasi, 'WHERE', 'ORDER', 'FOR'))) return null;
     const bitis = t.findIndex((x, i) => i > from && d[i] === 0 && kelimeMi(x, 'ORDER', 'FOR'));
-    return `SELECT ${hedef.niteleyici}.ROWID ${metin(from, bitis < 0 ? t.length : bitis)}`;
+    return `SELECT ${rowid(hedef)} ${metin(from, bitis < 0 ? t.length : bitis)}`;
   }
   if (kelimeMi(t[0], 'UPDATE')) {
     const hedef = tablo(1);
     if (!hedef || !kelimeMi(t[hedef.son], 'SET')) return null;
     const where = t.findIndex((x, i) => i > hedef.son && d[i] === 0 && kelimeMi(x, 'WHERE'));
-    return `SELECT ${hedef.niteleyici}.ROWID FROM ${metin(1, hedef.son)}${where < 0 ? '' : ` ${metin(where, t.length)}`}`;
+    return `SELECT ${rowid(hedef)} FROM ${metin(1, hedef.son)}${where < 0 ? '' : ` ${metin(where, t.length)}`}`;
   }
   if (kelimeMi(t[0], 'DELETE')) {
     const bas = kelimeMi(t[1], 'FROM') ? 2 : 1;
     const hedef = tablo(bas);
     if (!hedef) return null;
     if (t[hedef.son] && !kelimeMi(t[hedef.son], 'WHERE')) return null;
-    return `SELECT ${hedef.niteleyici}.ROWID FROM ${metin(bas, hedef.son)}${t[hedef.son] ? ` ${metin(hedef.son, t.length)}` : ''}`;
+    return `SELECT ${rowid(hedef)} FROM ${metin(bas, hedef.son)}${t[hedef.son] ? ` ${metin(hedef.son, t.length)}` : ''}`;
   }
   return null;
 }

@@ -74,11 +74,6 @@ async function onayla() {
   return ifadeler;
 }
 
-// The data tab's locking query. Where the simulated database refuses it (it cannot yet lock the
-// rows of a table named with its schema), the edit tests are skipped and say why.
-const KILITLI_SORGU = 'SELECT ROWID AS "TSVDL$ROWID", "EMPLOYEES".* FROM "HR"."EMPLOYEES" FOR UPDATE';
-let kilitHatasi = null;
-
 before(async () => {
   ev = fs.mkdtempSync(path.join(os.tmpdir(), 'tsvdl-e2e-ev-'));
   p = await programiBaslat({ ev, ortamEk: { NODE_OPTIONS: '--conditions=benzetim', TSVDL_BENZETIM_DIZIN: path.join(ev, 'db') } });
@@ -91,13 +86,7 @@ before(async () => {
   await ayarlariDegistir(p, { ilkSayfaSatir: 100 });
   await baskaOturumda("INSERT INTO employees (employee_id, last_name, email, hire_date) SELECT 1000 + n, 'L' || n, 'M' || n, DATE '2020-01-01' FROM sayilar WHERE n <= 620");
   assert.equal((await p.cagir('ws_commit', { baglanti: HR, ws: BASKA_WS })).basarili, true);
-  const kilit = await p.cagir('ws_calistir', { baglanti: HR, ws: BASKA_WS, sql: KILITLI_SORGU, degiskenler: {} });
-  if (!kilit.basarili) kilitHatasi = String(kilit.govde);
-  // the probe's locks must not stand in the view's way
-  assert.equal((await p.cagir('ws_rollback', { baglanti: HR, ws: BASKA_WS })).basarili, true);
 });
-
-const duzenlemeTesti = (ad, fn) => test(ad, async (t) => (kilitHatasi ? t.skip(`the simulated database refuses ${KILITLI_SORGU}: ${kilitHatasi}`) : fn()));
 
 after(async () => {
   if (p) await p.cagir('baglanti_sil', { ad: HR }).catch(() => undefined);
@@ -128,7 +117,7 @@ test('HR.EMPLOYEES from the tree: the data tab reads its rows, more of them as t
   await sayfa().evaluate((s) => void (document.querySelector(s).scrollTop = 0), v('.izgara-govde'));
 });
 
-duzenlemeTesti('unlocked, a changed cell and a deleted row are committed and another session sees them', async () => {
+test('unlocked, a changed cell and a deleted row are committed and another session sees them', async () => {
   await kilidiAc();
   await hucreyiDegistir('100', 1, 'Stefan');
   await sayfa().click(v('[data-eylem="duzenleme-uygula"]'));
@@ -154,7 +143,7 @@ duzenlemeTesti('unlocked, a changed cell and a deleted row are committed and ano
   assert.deepEqual(await baskaOturumda('SELECT COUNT(*) AS n FROM employees WHERE employee_id = 201'), [{ N: 0 }]);
 });
 
-duzenlemeTesti('another change is rolled back: the rows read again show the old text, and no one saw the new', async () => {
+test('another change is rolled back: the rows read again show the old text, and no one saw the new', async () => {
   await p.bekle('yeniden okundu', async () => (await var_(v('[data-eylem="kilit-ac"]'))) && (await satirNo('101')) >= 0);
   await kilidiAc();
   await hucreyiDegistir('101', 1, 'Nina');
