@@ -22,6 +22,26 @@ export function dilimHesapla(adet: number, h: number, kaydirma: number, kutu: nu
   return { bas, son, ustBosluk: bas * h, altBosluk: (adet - son) * h };
 }
 
+/** The box's scroll offset and height, followed through scrolling and resizing. */
+function useKutuKonumu(kap: RefObject<HTMLElement | null>) {
+  const [konum, konumAyarla] = useState({ kaydirma: 0, kutu: VARSAYILAN_YUKSEKLIK });
+  useLayoutEffect(() => {
+    const el = kap.current;
+    if (!el) return undefined;
+    const olc = () => konumAyarla({ kaydirma: el.scrollTop, kutu: el.clientHeight || VARSAYILAN_YUKSEKLIK });
+    olc();
+    if (typeof ResizeObserver === 'undefined') return undefined;
+    const g = new ResizeObserver(olc);
+    g.observe(el);
+    return () => g.disconnect();
+  }, [kap]);
+  const kaydirildi = useCallback((e: UIEvent<HTMLElement>) => {
+    const el = e.currentTarget;
+    konumAyarla({ kaydirma: el.scrollTop, kutu: el.clientHeight || VARSAYILAN_YUKSEKLIK });
+  }, []);
+  return { konum, konumAyarla, kaydirildi };
+}
+
 /**
  * The slice when item i is `yukseklik(i)` tall: every item whose box meets the band from
  * `kaydirma` to `kaydirma + kutu`, and PAYLAR more on each side.
@@ -56,7 +76,7 @@ export function olculuDilimHesapla(adet: number, yukseklik: (i: number) => numbe
  * height, the best guess for when it comes back.
  */
 export function useOlculuSanalListe(kap: RefObject<HTMLElement | null>, anahtarlar: readonly string[], h: number) {
-  const [konum, konumAyarla] = useState({ kaydirma: 0, kutu: VARSAYILAN_YUKSEKLIK });
+  const { konum, kaydirildi } = useKutuKonumu(kap);
   const [surum, surumAyarla] = useState(0);
   const olculen = useRef(new Map<string, number>());
   const gozcu = useRef<ResizeObserver | null>(null);
@@ -105,20 +125,6 @@ export function useOlculuSanalListe(kap: RefObject<HTMLElement | null>, anahtarl
     },
     [guncelle],
   );
-  useLayoutEffect(() => {
-    const el = kap.current;
-    if (!el) return undefined;
-    const olcKutu = () => konumAyarla({ kaydirma: el.scrollTop, kutu: el.clientHeight || VARSAYILAN_YUKSEKLIK });
-    olcKutu();
-    if (typeof ResizeObserver === 'undefined') return undefined;
-    const g = new ResizeObserver(olcKutu);
-    g.observe(el);
-    return () => g.disconnect();
-  }, [kap]);
-  const kaydirildi = useCallback((e: UIEvent<HTMLElement>) => {
-    const el = e.currentTarget;
-    konumAyarla({ kaydirma: el.scrollTop, kutu: el.clientHeight || VARSAYILAN_YUKSEKLIK });
-  }, []);
   const dilim = useMemo(
     () => olculuDilimHesapla(anahtarlar.length, (i) => olculen.current.get(anahtarlar[i]) ?? h, konum.kaydirma, konum.kutu),
     // `surum` counts the measurements, which live in a ref
@@ -129,21 +135,7 @@ export function useOlculuSanalListe(kap: RefObject<HTMLElement | null>, anahtarl
 }
 
 export function useSanalListe(kap: RefObject<HTMLElement | null>, adet: number, h: number) {
-  const [konum, konumAyarla] = useState({ kaydirma: 0, kutu: VARSAYILAN_YUKSEKLIK });
-  useLayoutEffect(() => {
-    const el = kap.current;
-    if (!el) return undefined;
-    const olc = () => konumAyarla({ kaydirma: el.scrollTop, kutu: el.clientHeight || VARSAYILAN_YUKSEKLIK });
-    olc();
-    if (typeof ResizeObserver === 'undefined') return undefined;
-    const g = new ResizeObserver(olc);
-    g.observe(el);
-    return () => g.disconnect();
-  }, [kap]);
-  const kaydirildi = useCallback((e: UIEvent<HTMLElement>) => {
-    const el = e.currentTarget;
-    konumAyarla({ kaydirma: el.scrollTop, kutu: el.clientHeight || VARSAYILAN_YUKSEKLIK });
-  }, []);
+  const { konum, konumAyarla, kaydirildi } = useKutuKonumu(kap);
   /** Scrolls the box so that item `i` is in view. */
   const goster = useCallback(
     (i: number) => {
