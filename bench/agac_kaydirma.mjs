@@ -8,6 +8,10 @@
 // every frame under 16 ms), the time between frames (a 60 Hz display gives 16.7) with the frames
 // that came late, and how many pages of 200 the tree asked against how many pages the scroll
 // drew. Nothing is asserted.
+//
+// With TSVDL_PROFIL set, the scroll also runs under the page's CPU profiler (a CDP session of
+// the window): the functions with the most time of their own are printed, beside the time the
+// page spent in script, style and layout, so that a slow frame points at its cause.
 import { execFileSync } from 'node:child_process';
 import fs from 'node:fs';
 import os from 'node:os';
@@ -16,6 +20,7 @@ import { fileURLToPath } from 'node:url';
 
 if (process.env.TSVDL_PROGRAM) process.env.TSVDL_PROGRAM = path.resolve(process.env.TSVDL_PROGRAM);
 const { baglantilariEkle, kosullariKabulEt, programiBaslat } = await import('../tests/e2e/destek.mjs');
+const { profilBaslat, profilOzeti } = await import('./profil.mjs');
 
 const KOK = path.resolve(path.dirname(fileURLToPath(import.meta.url)), '..');
 const OBJE = Number(process.argv[2] ?? 50000);
@@ -64,6 +69,7 @@ try {
     };
   });
   await p.sayfa.click(tip);
+  const profil = process.env.TSVDL_PROFIL ? await profilBaslat(p.sayfa) : null;
   const sonuc = await p.sayfa.evaluate(
     (secici) =>
       new Promise((coz) => {
@@ -92,6 +98,7 @@ try {
       }),
     `.baglanti-agaci[data-agac="${AD}"] .agac-liste`,
   );
+  if (profil) await profilOzeti(profil);
   ozet('frame cost (scroll to painted)', sonuc.isler);
   console.log(`frames later than one refresh (interval > 25 ms): ${sonuc.araliklar.filter((x) => x > 25).length} of ${sonuc.araliklar.length}`);
   ozet('time between frames', sonuc.araliklar);

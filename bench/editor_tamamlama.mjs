@@ -5,13 +5,17 @@
 //
 // The synthetic catalogue is built first (indeks_olustur) and one completion is asked for so
 // that it is loaded. Then names are typed after FROM, one key at a time while the list is open:
-// each sample runs from the key-down (seen first, in the capture phase) to the moment the list
-// shows rows that all start with the text typed so far. Medians, 95th percentiles and maxima
+// each sample runs from the key-down (seen first, in the capture phase) to the frame painted
+// once the list shows rows that all start with the text typed so far. The list counts as shown
+// when its widget is no longer hidden: the widget's "visible" class comes 100 ms after it is
+// drawn (a marker of the editor's own, with no style behind it), and timing to that class
+// measured the marker's timer rather than the list. Medians, 95th percentiles and maxima
 // are printed in milliseconds; nothing is asserted.
 import path from 'node:path';
 
 if (process.env.TSVDL_PROGRAM) process.env.TSVDL_PROGRAM = path.resolve(process.env.TSVDL_PROGRAM);
 const { kosullariKabulEt, programiBaslat, ayarlariDegistir } = await import('../tests/e2e/destek.mjs');
+const { profilBaslat, profilOzeti } = await import('./profil.mjs');
 
 const TUS_SAYISI = Number(process.argv[2] ?? 60);
 const OBJE = 200_000;
@@ -39,14 +43,25 @@ try {
     const olcum = { bas: 0, beklenen: '', ornekler: [] };
     window.__olcum = olcum;
     window.addEventListener('keydown', () => (olcum.bas = performance.now()), true);
-    const satirlar = () => [...document.querySelectorAll('.suggest-widget.visible .monaco-list-row .label-name')].map((e) => e.textContent ?? '');
+    const satirlar = () =>
+      [...document.querySelectorAll('.suggest-widget')]
+        .filter((w) => w.style.visibility !== 'hidden')
+        .flatMap((w) => [...w.querySelectorAll('.monaco-list-row .label-name')].map((e) => e.textContent ?? ''));
+    // A message posted from a frame's callback runs once that frame is painted.
+    const kanal = new MessageChannel();
+    let bekleyen = null;
+    kanal.port1.onmessage = () => {
+      olcum.ornekler.push([bekleyen.beklenen, performance.now() - bekleyen.bas]);
+      bekleyen = null;
+      olcum.beklenen = '';
+    };
     new MutationObserver(() => {
-      if (!olcum.bas || !olcum.beklenen) return;
+      if (!olcum.bas || !olcum.beklenen || bekleyen) return;
       const l = satirlar();
       if (l.length > 0 && l.every((s) => s.toUpperCase().startsWith(olcum.beklenen))) {
-        olcum.ornekler.push([olcum.beklenen, performance.now() - olcum.bas]);
+        bekleyen = { beklenen: olcum.beklenen, bas: olcum.bas };
         olcum.bas = 0;
-        olcum.beklenen = '';
+        requestAnimationFrame(() => kanal.port2.postMessage(0));
       }
     }).observe(document.body, { subtree: true, childList: true, characterData: true, attributes: true });
   });
@@ -67,6 +82,8 @@ try {
   await bekle('ilk liste');
   await p.sayfa.evaluate(() => (window.__olcum.ornekler = []));
 
+  // With TSVDL_PROFIL set, the typing runs under the page's CPU profiler.
+  const profil = process.env.TSVDL_PROFIL ? await profilBaslat(p.sayfa) : null;
   let tus = 0;
   for (let i = 0; tus < TUS_SAYISI; i++) {
     const kelime = KELIMELER[i % KELIMELER.length];
@@ -78,35 +95,48 @@ try {
       if (n >= 2) await bekle(`${kelime.slice(0, n)} listesi`);
     }
   }
+  if (profil) await profilOzeti(profil);
   const ornekler = await p.sayfa.evaluate(() => window.__olcum.ornekler);
   // The first key after two letters opens the list (a new lookup); the later ones refine it.
   ozet('keystroke to completion list, the key that opens it', ornekler.filter(([b]) => b.length === 2).map(([, ms]) => ms));
   ozet('keystroke to completion list, typing on', ornekler.filter(([b]) => b.length > 2).map(([, ms]) => ms));
-  // The palette command alone, as the page calls it, for the same prefixes.
+  // The completion's prefix command alone, beside the palette's search it replaced, as the page
+  // calls them, for the same prefixes: the ratio is what the opening key saves.
   const komut = await p.sayfa.evaluate(async (kelimeler) => {
     const k = await window.__tsvdlKopru;
-    const sor = (aranan) =>
+    let no = 900000;
+    const sor = (ad, argumanlar) =>
       new Promise((coz) => {
-        const no = 900000 + Math.floor(Math.random() * 99999);
+        const bu = no++;
         const bas = performance.now();
         const dinle = (n) => {
-          if (n !== no) return;
+          if (n !== bu) return;
           k.yanit.disconnect(dinle);
           coz(performance.now() - bas);
         };
         k.yanit.connect(dinle);
-        k.invoke(no, 'palet_ara', JSON.stringify({ baglanti: null, aranan, tip: null }));
+        k.invoke(bu, ad, JSON.stringify(argumanlar));
       });
-    const iki = [];
-    const uzun = [];
-    for (const w of kelimeler) {
-      iki.push(await sor(w.slice(0, 2)));
-      for (let n = 3; n <= w.length; n++) uzun.push(await sor(w.slice(0, n)));
-    }
-    return { iki, uzun };
+    const olc = async (ad, arg) => {
+      const iki = [];
+      const uzun = [];
+      for (const w of kelimeler) {
+        iki.push(await sor(ad, arg(w.slice(0, 2))));
+        for (let n = 3; n <= w.length; n++) uzun.push(await sor(ad, arg(w.slice(0, n))));
+      }
+      return { iki, uzun };
+    };
+    return {
+      palet: await olc('palet_ara', (aranan) => ({ baglanti: null, aranan, tip: null })),
+      onek: await olc('tamamlama_ara', (onek) => ({ baglanti: null, onek, owner: null })),
+    };
   }, KELIMELER);
-  ozet('palet_ara alone, two letters', komut.iki);
-  ozet('palet_ara alone, longer prefixes', komut.uzun);
+  ozet('palet_ara alone, two letters', komut.palet.iki);
+  ozet('palet_ara alone, longer prefixes', komut.palet.uzun);
+  ozet('tamamlama_ara alone, two letters', komut.onek.iki);
+  ozet('tamamlama_ara alone, longer prefixes', komut.onek.uzun);
+  const orta = (l) => [...l].sort((a, b) => a - b)[Math.floor(l.length / 2)];
+  console.log(`median ratio tamamlama_ara / palet_ara, two letters: ${(orta(komut.onek.iki) / orta(komut.palet.iki)).toFixed(3)}`);
   if (process.env.TSVDL_AYRINTI) for (const [b, ms] of ornekler) console.log(`${b}\t${ms.toFixed(1)}`);
 } finally {
   await p.kapat();

@@ -219,3 +219,59 @@ test('as SYSTEM, both trees show, and SYSTEM sees every owner', async () => {
   assert.ok(sahipler.includes('HR') && sahipler.includes('SCOTT'), sahipler.join(','));
   assert.ok(await var_(owner(HR, 'HR')), 'the HR connection keeps its own tree');
 });
+
+test('a long connection list with an open tree scrolls through the tree and down to its last row', async () => {
+  // Sixty more connections after the two whose trees are open: the list scrolls.
+  const dolgu = Array.from({ length: 60 }, (_, i) => `E2E${process.pid}-Dolgu${String(i).padStart(2, '0')}`);
+  for (const ad of dolgu) {
+    const r = await p.cagir('baglanti_kaydet', {
+      tanim: { ad, host: 'localhost', port: 1521, servis: 'TSVDL', kullanici: 'hr', tip: 'dev' },
+      sifre: 'hr',
+      eskiAd: null,
+      yeni: true,
+    });
+    assert.ok(r.basarili, JSON.stringify(r.govde));
+  }
+  await p.sayfa.evaluate(async () => {
+    const k = await window.__tsvdlKopru;
+    await new Promise((coz) => k.olayYay('by-liste', '[]', '', coz));
+  });
+  await p.bekle('uzun liste', () => p.sayfa.evaluate(() => Number(document.querySelector('.sp-baglantilar')?.dataset.adet) >= 62));
+  // 300 procedures make the HR tree as tall as its own list lets it be.
+  await p.sayfa.click(tip(HR, 'HR', 'PROCEDURE'));
+  await p.bekle('yordamlar', () => var_(`${agac(HR)} .agac-obje`));
+  const boy = await p.sayfa.$eval(agac(HR), (e) => e.offsetHeight);
+  assert.ok(boy > 300, `tree height ${boy}`);
+
+  // Scrolled until only the tree's last rows are left at the top of the box, the tree is still
+  // drawn there (counted as 24-pixel rows, its row would long have left the drawn slice).
+  const gorunur = (secici) =>
+    p.sayfa.evaluate((s) => {
+      const kutu = document.querySelector('.sp-baglantilar').getBoundingClientRect();
+      const e = document.querySelector(s)?.getBoundingClientRect();
+      return !!e && e.bottom > kutu.top && e.top < kutu.bottom;
+    }, secici);
+  await p.sayfa.evaluate((s) => {
+    const kutu = document.querySelector('.sp-baglantilar');
+    const a = document.querySelector(s);
+    const ust = a.getBoundingClientRect().top - kutu.getBoundingClientRect().top + kutu.scrollTop;
+    kutu.scrollTop = ust + a.offsetHeight - 60;
+  }, agac(HR));
+  await p.bekle('ağacın sonu görünür', () => gorunur(`${agac(HR)} .agac-liste`), 5000);
+  assert.ok(await p.sayfa.evaluate((s) => document.querySelector('.sp-baglantilar').scrollTop > 24 * 11, agac(HR)), 'scrolled past the fixed slice');
+
+  // At the bottom, the last connection's row is drawn inside the box.
+  const son = `.sp-satir[data-baglanti="${dolgu[dolgu.length - 1]}"]`;
+  await p.bekle(
+    'son satır',
+    () =>
+      p.sayfa.evaluate((s) => {
+        const kutu = document.querySelector('.sp-baglantilar');
+        kutu.scrollTop = kutu.scrollHeight;
+        const k = kutu.getBoundingClientRect();
+        const e = document.querySelector(s)?.getBoundingClientRect();
+        return !!e && e.top >= k.top && e.bottom <= k.bottom + 1;
+      }, son),
+    5000,
+  );
+});

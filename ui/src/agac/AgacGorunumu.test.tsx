@@ -143,6 +143,31 @@ describe('object tree', () => {
     expect(satir('[data-satir="452"]').textContent).toBe('T0450');
   });
 
+  it('reuses the elements of rows scrolled out for rows scrolled in, and grows its connection row with its rows', async () => {
+    const { k, cagrilar } = sahteKomutlar(HR);
+    await act(async () =>
+      kok.render(
+        <div className="baglanti-agaci">
+          <AgacGorunumu baglanti="DEV" kullanici="HR" komutlar={k} />
+        </div>,
+      ),
+    );
+    await bosalt();
+    const kapsayan = kap.querySelector<HTMLElement>('.baglanti-agaci')!;
+    const boy = () => Number.parseInt(kapsayan.style.getPropertyValue('--agac-icerik'), 10);
+    const kisa = boy();
+    await tikla(satir('[data-tip="TABLE"]'));
+    expect(boy()).toBe(kisa + 1000 * 22);
+    await act(async () => cagrilar.objeler[0].coz(nesneler(0, 200)));
+    await kaydir(100 * 22);
+    const once = new Set(satirlar());
+    await kaydir(140 * 22);
+    const sonra = satirlar();
+    expect(sonra.map((e) => e.dataset.satir)).toContain('150');
+    expect(sonra.every((e) => once.has(e))).toBe(true);
+    expect(satir('[data-satir="150"]').textContent).toBe('T0148');
+  });
+
   it.each([
     { ne: 'the cap banner with shown and total', satir: 110, toplam: 160, serit: 'tavan', metin: 'Showing 110 of 160 matches (up to 100 per type) — narrow the filter' },
     { ne: 'no match', satir: 0, toplam: 0, serit: 'eslesme-yok', metin: 'No object matches “EMP”.' },

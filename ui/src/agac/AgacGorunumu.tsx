@@ -19,6 +19,7 @@ import {
   nitelikliAd,
   objeMenusu,
   ownerSec,
+  PAY,
   SATIR_YUKSEKLIGI,
   SAYFA_BOYU,
   sayfaAnahtari,
@@ -248,6 +249,8 @@ export function AgacGorunumu(p: AgacOzellikleri) {
     [filtreSatirlari, agac],
   );
   const { bas, son } = cizilenAralik(liste.adet, kaydirma, yukseklik);
+  // The most rows a slice can hold: consecutive rows modulo it never share a slot.
+  const yuvaSayisi = Math.ceil(yukseklik / SATIR_YUKSEKLIGI) + 2 * PAY;
   const cizilen: { i: number; s: Satir }[] = [];
   for (let i = bas; i < son; i++) cizilen.push({ i, s: liste.satir(i) });
 
@@ -277,7 +280,17 @@ export function AgacGorunumu(p: AgacOzellikleri) {
     return () => g.disconnect();
   }, []);
 
-  // The enclosing connection row grows with its tree.
+  // The enclosing connection row grows with its tree. Measured only when what decides its height
+  // changed (the row count, the banners above the list, the list's own height): measuring on
+  // every render forced a layout in each scrolled frame, and that layout was most of the frame.
+  const cerceveAnahtari = [
+    liste.adet,
+    yukseklik,
+    ilerleme !== null && baglanti !== null,
+    filtreSatirlari?.length === 0,
+    filtreSatirlari !== null && filtreToplam !== null && filtreToplam > filtreSatirlari.length,
+    hata !== null && owners.length === 0,
+  ].join('|');
   useLayoutEffect(() => {
     const el = listeRef.current;
     const kap = el?.closest<HTMLElement>('.baglanti-agaci');
@@ -285,8 +298,10 @@ export function AgacGorunumu(p: AgacOzellikleri) {
     const uzaklik = el.getBoundingClientRect().top - kap.getBoundingClientRect().top;
     const cerceve = el.offsetHeight - el.clientHeight;
     const gorunen = Math.min(liste.adet * SATIR_YUKSEKLIGI, Number.parseFloat(getComputedStyle(el).maxHeight) || Infinity);
-    kap.style.setProperty('--agac-icerik', `${Math.ceil(uzaklik + gorunen + cerceve + 4)}px`);
-  });
+    const deger = `${Math.ceil(uzaklik + gorunen + cerceve + 4)}px`;
+    if (kap.style.getPropertyValue('--agac-icerik') !== deger) kap.style.setProperty('--agac-icerik', deger);
+    // eslint-disable-next-line react-hooks/exhaustive-deps
+  }, [cerceveAnahtari]);
 
   const menuyuKapat = useCallback(() => menuAyarla(null), []);
   useMenuKapat(menu !== null, 'agac-menu', menuyuKapat);
@@ -458,7 +473,10 @@ export function AgacGorunumu(p: AgacOzellikleri) {
         <div className="agac-ic" style={{ height: liste.adet * SATIR_YUKSEKLIGI }}>
           {cizilen.map(({ i, s }) => (
             <AgacSatiri
-              key={i}
+              // A slot of the drawn window, not the row: a row that stays in view keeps its
+              // element, and one scrolled in takes over the element of one scrolled out
+              // instead of building a new one (with its icon) in every frame.
+              key={i % yuvaSayisi}
               i={i}
               s={s}
               acik={s.tur === 'owner' ? acikOwnerlar.has(s.owner) : s.tur === 'tip' ? acikTipler.has(tipAnahtari(s.owner, s.tip)) : false}

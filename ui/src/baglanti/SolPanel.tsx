@@ -15,7 +15,7 @@ import { IslerKutusu } from '../isler/IslerKutusu';
 import { baglantiYoneticisi } from './anaDurum';
 import { grupKapaliAyarla, grupOnayIster, grupOnayiAyarla, grupRengi, grupRengiAyarla, kapaliGruplar, RENK_SAYISI, secilenRenk } from './gruplar';
 import { grupla } from './liste';
-import { useSanalListe } from './sanalListe';
+import { useOlculuSanalListe } from './sanalListe';
 import { prodMu, type BaglantiTanim } from './tanim';
 import { useBaglantiDurumu } from './useBaglantilar';
 import './baglanti.css';
@@ -169,7 +169,9 @@ function BaglantiKutusu({ cagrilar }: { cagrilar: SolPanelCagrilari }) {
     return l;
   }, [d.tanimlar, kapali]);
   const kapRef = useRef<HTMLDivElement>(null);
-  const { dilim, kaydirildi } = useSanalListe(kapRef, ogeler.length, SATIR_YUKSEKLIGI);
+  // A row with its tree open is as tall as the tree: rows are measured, not assumed 24 px.
+  const anahtarlar = useMemo(() => ogeler.map((o) => (o.tur === 'satir' ? `b:${o.t.ad}` : `g:${o.grup}`)), [ogeler]);
+  const { dilim, kaydirildi, olc } = useOlculuSanalListe(kapRef, anahtarlar, SATIR_YUKSEKLIGI);
   if (!d.yuklendi) return <div className="sp-bos">{cevir('ortak.yukleniyor')}</div>;
   if (d.tanimlar.length === 0) return <div className="sp-bos">{cevir('solpanel.baglanti-yok')}</div>;
   const menuAc = (e: MouseEvent, m: Menu) => {
@@ -184,7 +186,7 @@ function BaglantiKutusu({ cagrilar }: { cagrilar: SolPanelCagrilari }) {
           const ad = o.t.ad;
           const agacVar = agacGosterilir(ad);
           return (
-            <div key={`b:${ad}`} className="sp-satir-kap">
+            <div key={`b:${ad}`} ref={olc(`b:${ad}`)} className="sp-satir-kap">
               <Satir t={o.t} d={d} menuAc={menuAc} agacAcik={agacVar} okTikla={() => okTikla(ad)} ipucu={ipucu === ad} />
               {agacVar && (
                 <BaglantiAgaci
@@ -203,7 +205,7 @@ function BaglantiKutusu({ cagrilar }: { cagrilar: SolPanelCagrilari }) {
         const grup = o.grup;
         const katli = kapali.includes(grup);
         return (
-          <div key={`g:${grup}`} className="sp-grup-baslik" data-grup={grup} onContextMenu={(e) => menuAc(e, { tur: 'grup', grup, x: e.clientX, y: e.clientY })}>
+          <div key={`g:${grup}`} ref={olc(`g:${grup}`)} className="sp-grup-baslik" data-grup={grup} onContextMenu={(e) => menuAc(e, { tur: 'grup', grup, x: e.clientX, y: e.clientY })}>
             <span className="grup-serit" style={{ background: `var(--grup-${grupRengi(grup)})` }} />
             <button type="button" className="sp-grup-ac" aria-expanded={!katli} onClick={() => grupKapaliAyarla(grup, !katli)}>
               {katli ? '▸' : '▾'} {grup}

@@ -1,5 +1,5 @@
 import { describe, expect, it } from 'vitest';
-import { dilimHesapla } from './sanalListe';
+import { dilimHesapla, olculuDilimHesapla } from './sanalListe';
 
 describe('visible slice of a long list', () => {
   it.each<[string, number, number, number, { bas: number; son: number }]>([
@@ -14,5 +14,30 @@ describe('visible slice of a long list', () => {
     expect({ bas: d.bas, son: d.son }).toEqual(beklenen);
     // The spacers and the drawn items always add up to the whole list's height.
     expect(d.ustBosluk + (d.son - d.bas) * 24 + d.altBosluk).toBe(adet * 24);
+  });
+});
+
+describe('visible slice of a list with measured items', () => {
+  // 100 rows of 24 px; row 50 holds an open tree of 600 px (it spans 1200 to 1800).
+  const boy = (i: number) => (i === 50 ? 600 : 24);
+  const toplam = 99 * 24 + 600;
+  it.each<[string, number, { bas: number; son: number }]>([
+    ['at the top', 0, { bas: 0, son: 20 }],
+    ['just above the tall row', 1000, { bas: 31, son: 61 }],
+    ['inside the tall row', 1500, { bas: 40, son: 61 }],
+    ['its last pixels in view', 1790, { bas: 40, son: 71 }],
+    ['past it', 1900, { bas: 45, son: 76 }],
+    ['at the end', toplam - 240, { bas: 80, son: 100 }],
+  ])('%s', (_ad, kaydirma, beklenen) => {
+    const d = olculuDilimHesapla(100, boy, kaydirma, 240);
+    expect({ bas: d.bas, son: d.son }).toEqual(beklenen);
+    let cizilen = 0;
+    for (let i = d.bas; i < d.son; i++) cizilen += boy(i);
+    expect(d.ustBosluk + cizilen + d.altBosluk).toBe(toplam);
+  });
+
+  it('gives what the fixed slice gives when every item has the same height', () => {
+    for (const kaydirma of [0, 24 * 37 + 5, 24 * 1990])
+      expect(olculuDilimHesapla(2000, () => 24, kaydirma, 240)).toEqual(dilimHesapla(2000, 24, kaydirma, 240));
   });
 });

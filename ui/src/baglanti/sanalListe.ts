@@ -1,6 +1,7 @@
-// A long list drawn only where it can be seen: fixed-height items, the visible slice and a few
-// beyond it, with spacers standing in for the rest.
-import { useCallback, useLayoutEffect, useState, type RefObject, type UIEvent } from 'react';
+// A long list drawn only where it can be seen: the visible slice and a few items beyond it, with
+// spacers standing in for the rest. Items are of one height, or measured where some grow (a
+// connection row with its object tree open is far taller than a bare row).
+import { useCallback, useEffect, useLayoutEffect, useMemo, useRef, useState, type RefObject, type UIEvent } from 'react';
 
 /** Items drawn above and below the visible ones, so that scrolling shows no gap. */
 const PAYLAR = 10;
@@ -21,7 +22,8 @@ export function dilimHesapla(adet: number, h: number, kaydirma: number, kutu: nu
   return { bas, son, ustBosluk: bas * h, altBosluk: (adet - son) * h };
 }
 
-export function useSanalListe(kap: RefObject<HTMLElement | null>, adet: number, h: number) {
+/** The box's scroll offset and height, followed through scrolling and resizing. */
+function useKutuKonumu(kap: RefObject<HTMLElement | null>) {
   const [konum, konumAyarla] = useState({ kaydirma: 0, kutu: VARSAYILAN_YUKSEKLIK });
   useLayoutEffect(() => {
     const el = kap.current;
@@ -37,6 +39,103 @@ export function useSanalListe(kap: RefObject<HTMLElement | null>, adet: number, 
     const el = e.currentTarget;
     konumAyarla({ kaydirma: el.scrollTop, kutu: el.clientHeight || VARSAYILAN_YUKSEKLIK });
   }, []);
+  return { konum, konumAyarla, kaydirildi };
+}
+
+/**
+ * The slice when item i is `yukseklik(i)` tall: every item whose box meets the band from
+ * `kaydirma` to `kaydirma + kutu`, and PAYLAR more on each side.
+ */
+export function olculuDilimHesapla(adet: number, yukseklik: (i: number) => number, kaydirma: number, kutu: number): Dilim {
+  let ust = 0;
+  let ilk = adet;
+  let sonGorunen = adet;
+  for (let i = 0; i < adet; i++) {
+    const alt = ust + yukseklik(i);
+    if (ilk === adet && alt > kaydirma) ilk = i;
+    if (ust >= kaydirma + kutu) {
+      sonGorunen = i;
+      break;
+    }
+    ust = alt;
+  }
+  const bas = Math.max(0, Math.min(ilk, sonGorunen) - PAYLAR);
+  const son = Math.min(adet, sonGorunen + PAYLAR);
+  let ustBosluk = 0;
+  let altBosluk = 0;
+  for (let i = 0; i < adet; i++) {
+    if (i < bas) ustBosluk += yukseklik(i);
+    else if (i >= son) altBosluk += yukseklik(i);
+  }
+  return { bas, son, ustBosluk, altBosluk };
+}
+
+/**
+ * A virtual list whose drawn items report their real height: `olc(anahtar)` is the ref of the
+ * item with that key. Items never measured count `h`; an item scrolled away keeps its last
+ * height, the best guess for when it comes back.
+ */
+export function useOlculuSanalListe(kap: RefObject<HTMLElement | null>, anahtarlar: readonly string[], h: number) {
+  const { konum, kaydirildi } = useKutuKonumu(kap);
+  const [surum, surumAyarla] = useState(0);
+  const olculen = useRef(new Map<string, number>());
+  const gozcu = useRef<ResizeObserver | null>(null);
+  const elemanlar = useRef(new Map<string, Element>());
+  const guncelle = useCallback((anahtar: string, el: Element) => {
+    const y = (el as HTMLElement).offsetHeight;
+    if (!y || olculen.current.get(anahtar) === y) return;
+    olculen.current.set(anahtar, y);
+    surumAyarla((n) => n + 1);
+  }, []);
+  useEffect(() => {
+    if (typeof ResizeObserver === 'undefined') return undefined;
+    const g = new ResizeObserver((girdiler) => {
+      for (const e of girdiler) {
+        const anahtar = (e.target as HTMLElement).dataset.olcuAnahtari;
+        if (anahtar !== undefined) guncelle(anahtar, e.target);
+      }
+    });
+    gozcu.current = g;
+    for (const el of elemanlar.current.values()) g.observe(el);
+    return () => {
+      g.disconnect();
+      gozcu.current = null;
+    };
+  }, [guncelle]);
+  const refler = useRef(new Map<string, (el: HTMLElement | null) => void>());
+  const olc = useCallback(
+    (anahtar: string) => {
+      let r = refler.current.get(anahtar);
+      if (!r) {
+        r = (el: HTMLElement | null) => {
+          const eski = elemanlar.current.get(anahtar);
+          if (eski) gozcu.current?.unobserve(eski);
+          if (!el) {
+            elemanlar.current.delete(anahtar);
+            return;
+          }
+          el.dataset.olcuAnahtari = anahtar;
+          elemanlar.current.set(anahtar, el);
+          gozcu.current?.observe(el);
+          guncelle(anahtar, el);
+        };
+        refler.current.set(anahtar, r);
+      }
+      return r;
+    },
+    [guncelle],
+  );
+  const dilim = useMemo(
+    () => olculuDilimHesapla(anahtarlar.length, (i) => olculen.current.get(anahtarlar[i]) ?? h, konum.kaydirma, konum.kutu),
+    // `surum` counts the measurements, which live in a ref
+    // eslint-disable-next-line react-hooks/exhaustive-deps
+    [anahtarlar, h, konum, surum],
+  );
+  return { dilim, kaydirildi, olc };
+}
+
+export function useSanalListe(kap: RefObject<HTMLElement | null>, adet: number, h: number) {
+  const { konum, konumAyarla, kaydirildi } = useKutuKonumu(kap);
   /** Scrolls the box so that item `i` is in view. */
   const goster = useCallback(
     (i: number) => {

@@ -4,7 +4,7 @@ import { createRoot, type Root } from 'react-dom/client';
 import { afterEach, beforeEach, describe, expect, it, vi } from 'vitest';
 import { FAVORI_ANAHTARI, girdilerEsit, listeOku, SON_ANAHTARI, sonaEkle, type ListeGirdisi } from '../agac/listeler';
 import { agacCagrilariniSar } from './agacCagrilari';
-import { ListePaneli, type Sor } from './ListePanelleri';
+import { girdiGorunumu, ListePaneli, type Sor } from './ListePanelleri';
 
 declare global {
   // eslint-disable-next-line no-var
@@ -18,6 +18,10 @@ describe('list entries', () => {
     { ne: 'same statement, other short names', a: { owner: 'DEV', tip: 'SQL', ad: 'x', sql: 'select 1' }, b: { owner: 'DEV', tip: 'SQL', ad: 'y', sql: 'select 1' }, esit: true },
     { ne: 'same statement, other connection', a: { owner: 'DEV', tip: 'SQL', ad: 'x', sql: 'select 1' }, b: { owner: 'PROD', tip: 'SQL', ad: 'x', sql: 'select 1' }, esit: false },
     { ne: 'one with a statement, one without', a: { owner: 'DEV', tip: 'SQL', ad: 'x', sql: 'x' }, b: { owner: 'DEV', tip: 'SQL', ad: 'x' }, esit: false },
+    { ne: 'same file of one project', a: { owner: 'P1', tip: 'DOSYA', ad: 'db/hr/a.sql' }, b: { owner: 'P1', tip: 'DOSYA', ad: 'db/hr/a.sql' }, esit: true },
+    { ne: 'same path, another project', a: { owner: 'P1', tip: 'DOSYA', ad: 'db/a.sql' }, b: { owner: 'P2', tip: 'DOSYA', ad: 'db/a.sql' }, esit: false },
+    { ne: 'same file name, another folder', a: { owner: 'P1', tip: 'DOSYA', ad: 'x/a.sql' }, b: { owner: 'P1', tip: 'DOSYA', ad: 'y/a.sql' }, esit: false },
+    { ne: 'a file and an object of the same names', a: { owner: 'HR', tip: 'DOSYA', ad: 'E' }, b: { owner: 'HR', tip: 'TABLE', ad: 'E' }, esit: false },
   ])('equality: $ne', ({ a, b, esit }) => {
     expect(girdilerEsit(a, b)).toBe(esit);
     expect(girdilerEsit(b, a)).toBe(esit);
@@ -38,6 +42,18 @@ describe('list entries', () => {
     expect(listeOku(SON_ANAHTARI)).toEqual([]);
     localStorage.setItem(SON_ANAHTARI, JSON.stringify([{ owner: 'A', tip: 'TABLE' }, 5, { owner: 'A', tip: 'TABLE', ad: 'X' }]));
     expect(listeOku(SON_ANAHTARI)).toEqual([{ owner: 'A', tip: 'TABLE', ad: 'X' }]);
+  });
+});
+
+describe('entry rows', () => {
+  const maskele = (s: string) => s.replace(/identified by \S+/i, 'identified by ***');
+  it.each([
+    { ne: 'an object', g: { owner: 'HR', tip: 'TABLE', ad: 'EMPLOYEES' }, gorunum: { ad: 'EMPLOYEES', tip: 'TABLE', ipucu: 'HR.EMPLOYEES · TABLE' } },
+    { ne: 'a statement, masked', g: { owner: 'DEV', tip: 'SQL', ad: 'alter user u identified by s', sql: 'alter user u identified by s' }, gorunum: { ad: 'alter user u identified by ***', tip: null, ipucu: 'alter user u identified by ***' } },
+    { ne: 'a file in a folder', g: { owner: 'P1', tip: 'DOSYA', ad: 'db/hr/employees.sql' }, gorunum: { ad: 'employees.sql', tip: null, ipucu: 'P1 · db/hr/employees.sql' } },
+    { ne: 'a file at the top of the project', g: { owner: 'P1', tip: 'DOSYA', ad: 'README.md' }, gorunum: { ad: 'README.md', tip: null, ipucu: 'P1 · README.md' } },
+  ])('$ne', ({ g, gorunum }) => {
+    expect(girdiGorunumu(g, maskele)).toEqual(gorunum);
   });
 });
 
@@ -152,5 +168,24 @@ describe('Recent and Favorites boxes', () => {
     expect(maddeler()).toEqual(['ac', 'favori', 'listeden-kaldir', 'sql-kopyala']);
     await tikla(kap.querySelector('.sp-menu [data-eylem="listeden-kaldir"]')!);
     expect(adlar('son')).toEqual(['A ☆']);
+  });
+
+  it('shows a file favourite by its name, without data or export items, and does not open it', async () => {
+    localStorage.setItem(FAVORI_ANAHTARI, JSON.stringify([{ owner: 'P1', tip: 'DOSYA', ad: 'db/hr/employees.sql' }]));
+    const mesaj = vi.fn();
+    const objeAc = vi.fn();
+    await act(async () => kok.render(<ListePaneli tur="favori" acikPaneller={['favori']} sor={() => Promise.resolve(null)} onObjeAc={objeAc} onMesaj={mesaj} />));
+    const satir = kap.querySelector<HTMLElement>('[data-tip="DOSYA"]')!;
+    expect(adlar('favori')).toEqual(['employees.sql ★']);
+    expect(satir.title).toBe('P1 · db/hr/employees.sql');
+    expect(satir.querySelector('.sp-girdi-tip')).toBeNull();
+    await tikla(satir);
+    expect(objeAc).not.toHaveBeenCalled();
+    expect(mesaj).toHaveBeenCalledWith('This command is not available in this version.');
+    await act(() => void satir.dispatchEvent(new MouseEvent('contextmenu', { bubbles: true })));
+    expect([...kap.querySelectorAll('.sp-menu [data-eylem]')].map((e) => e.getAttribute('data-eylem'))).toEqual(['ac', 'favori', 'ad-kopyala']);
+    await tikla(kap.querySelector('.sp-menu [data-eylem="favori"]')!);
+    expect(adlar('favori')).toEqual([]);
+    expect(listeOku(FAVORI_ANAHTARI)).toEqual([]);
   });
 });

@@ -18,7 +18,6 @@ export interface ListeCagrilari {
   onVeriSorgula?(owner: string, ad: string): void;
   onDisaAktar?(owner: string, tip: string, ad: string): void;
   onSonSqlAc?(sql: string): void;
-  onDosyaAc?(owner: string, yol: string): void;
   onMesaj?(metin: string): void;
   /** Hides a password in a statement (the worksheet's masking); entries written earlier may hold one. */
   sqlMaskele?(sql: string): string;
@@ -60,7 +59,9 @@ export function ListePaneli({ tur, acikPaneller, sor, ...cb }: ListePaneliOzelli
   const maskele = cb.sqlMaskele ?? ((sql: string) => sql);
   const ac = (g: ListeGirdisi) => {
     if (g.tip === 'SQL') return cb.onSonSqlAc ? cb.onSonSqlAc(g.sql ?? g.ad) : yok();
-    if (g.tip === 'DOSYA') return cb.onDosyaAc ? cb.onDosyaAc(g.owner, g.ad) : yok();
+    // A file entry opens with the file's text read from its git project; git projects cannot be
+    // read from yet, so the click says the action is not available rather than guess the text.
+    if (g.tip === 'DOSYA') return yok();
     return cb.onObjeAc ? cb.onObjeAc(g.owner, g.tip, g.ad) : yok();
   };
   const favori = (g: ListeGirdisi) => favoriler.some((f) => girdilerEsit(f, g));
