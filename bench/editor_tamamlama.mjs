@@ -126,17 +126,10 @@ try {
       }
       return { iki, uzun };
     };
-    return {
-      palet: await olc('palet_ara', (aranan) => ({ baglanti: null, aranan, tip: null })),
-      onek: await olc('tamamlama_ara', (onek) => ({ baglanti: null, onek, owner: null })),
-    };
+    return { palet: await olc('palet_ara', (aranan) => ({ baglanti: null, aranan, tip: null })) };
   }, KELIMELER);
   ozet('palet_ara alone, two letters', komut.palet.iki);
   ozet('palet_ara alone, longer prefixes', komut.palet.uzun);
-  ozet('tamamlama_ara alone, two letters', komut.onek.iki);
-  ozet('tamamlama_ara alone, longer prefixes', komut.onek.uzun);
-  const orta = (l) => [...l].sort((a, b) => a - b)[Math.floor(l.length / 2)];
-  console.log(`median ratio tamamlama_ara / palet_ara, two letters: ${(orta(komut.onek.iki) / orta(komut.palet.iki)).toFixed(3)}`);
   if (process.env.TSVDL_AYRINTI) for (const [b, ms] of ornekler) console.log(`${b}\t${ms.toFixed(1)}`);
 } finally {
   await p.kapat();

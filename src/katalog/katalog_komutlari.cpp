@@ -9,7 +9,6 @@
 #include "katalog/palet.hpp"
 #include "katalog/sentetik.hpp"
 #include "katalog/senkron.hpp"
-#include "katalog/tamamlama.hpp"
 #include "katalog/tanim.hpp"
 #include "oracle/sidecar.hpp"
 
@@ -34,7 +33,6 @@ constexpr ArgTanimi a_kaynak_ara_db[] = {{"baglanti", ArgTuru::Metin}, {"aranan"
 constexpr ArgTanimi a_kolonlar_getir[] = {{"baglanti", ArgTuru::Metin}, {"owner", ArgTuru::SecimliMetin}, {"tablo", ArgTuru::Metin}};
 constexpr ArgTanimi a_palet_ara[] = {{"baglanti", ArgTuru::SecimliMetin}, {"aranan", ArgTuru::Metin}, {"tip", ArgTuru::SecimliMetin}};
 constexpr ArgTanimi a_senkron_baslat[] = {{"ad", ArgTuru::Metin}};
-constexpr ArgTanimi a_tamamlama_ara[] = {{"baglanti", ArgTuru::SecimliMetin}, {"onek", ArgTuru::Metin}, {"owner", ArgTuru::SecimliMetin}};
 constexpr ArgTanimi a_tanim_bul[] = {{"baglanti", ArgTuru::SecimliMetin}, {"kelime", ArgTuru::Metin}};
 
 constexpr DurumGereksinimi d_st[] = {durum_gerekir<Indeks>("st")};
@@ -146,15 +144,6 @@ constexpr KomutTanimi SATIRLAR[] = {
      }},
     {"senkron_baslat", Kip::Asenkron, a_senkron_baslat, Enjekte::Uygulama, "JSON value", d_st_pc, Yer::Havuzda,
      [](KomutBaglami& b) { return deger(katalog::senkron_gorevi(b.app, b.arg.metin("ad"))); }},
-    // Asked on every key of the editor's completion: a prefix read of the name index, on the pool
-    // so that a sync holding the catalogue never stalls typing.
-    {"tamamlama_ara", Kip::Esz, a_tamamlama_ara, Enjekte::Uygulama, "list of `PaletSonucu`", d_st, Yer::Havuzda,
-     [](KomutBaglami& b) -> Sonuc<std::string> {
-       auto r = katalog::tamamlama_ara(b.app, b.app.durum<Indeks>(), b.arg.secimli_metin("baglanti"), b.arg.metin("onek"),
-                                       b.arg.secimli_metin("owner"));
-       if (!r) return hata(std::move(r.error()));
-       return json_metni(*r);
-     }},
     {"tanim_bul", Kip::Esz, a_tanim_bul, Enjekte::Hic, "list of object of `owner`, `tip`, `ad`", d_ix, Yer::Havuzda,
      [](KomutBaglami& b) -> Sonuc<std::string> {
        const auto ad = b.arg.secimli_metin("baglanti");

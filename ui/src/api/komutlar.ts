@@ -317,9 +317,6 @@ export const kaynakAraDb = (baglanti: string, aranan: string) =>
 /** Up to five objects the word may name, best first. */
 export const tanimBul = (baglanti: string | null, kelime: string) =>
   komut<'tanim_bul', TanimAdayi[]>('tanim_bul', { baglanti, kelime });
-/** Objects whose name starts with the prefix, shortest first, at most 20: fewer means all of them. */
-export const tamamlamaAra = (baglanti: string | null, onek: string, owner: string | null = null) =>
-  komut<'tamamlama_ara', PaletSonucu[]>('tamamlama_ara', { baglanti, onek, owner });
 /** Null when the catalogue cannot resolve the name. */
 export const kolonlarGetir = (baglanti: string, tablo: string, owner: string | null = null) =>
   komut<'kolonlar_getir', KolonListesi | null>('kolonlar_getir', { baglanti, owner, tablo });

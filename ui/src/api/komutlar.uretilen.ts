@@ -201,7 +201,6 @@ export interface KomutArgumanlari {
   sql_havuzda_ara: { baglanti: string; arama: string; offset: number };
   surucu_ayarla: { modu: string; dizin: string };
   tablo_olcu: { baglanti: string; owner: string; tablo: string };
-  tamamlama_ara: { baglanti?: string | null; onek: string; owner?: string | null };
   tanim_bul: { baglanti?: string | null; kelime: string };
   tns_takma_adlar: { yol?: string | null };
   toplu_derle: { baglanti: string; objeler: unknown[] };
@@ -426,7 +425,6 @@ export interface KomutSonuclari {
   sql_havuzda_ara: unknown;
   surucu_ayarla: null;
   tablo_olcu: unknown;
-  tamamlama_ara: unknown;
   tanim_bul: unknown;
   tns_takma_adlar: unknown;
   toplu_derle: unknown;
@@ -653,7 +651,6 @@ export const KOMUT_ARGUMAN_SIRASI: { readonly [K in KomutAdi]: readonly (keyof K
   sql_havuzda_ara: ['baglanti', 'arama', 'offset'],
   surucu_ayarla: ['modu', 'dizin'],
   tablo_olcu: ['baglanti', 'owner', 'tablo'],
-  tamamlama_ara: ['baglanti', 'onek', 'owner'],
   tanim_bul: ['baglanti', 'kelime'],
   tns_takma_adlar: ['yol'],
   toplu_derle: ['baglanti', 'objeler'],

@@ -102,8 +102,7 @@ describe('catalogue completion', () => {
 
   it.each([
     ['a one-letter word gets nothing', 'SELECT * FROM E|', []],
-    ['two letters get objects by prefix, shortest first, no commands asked for one', 'SELECT * FROM EM|', ['EMP_HIST', 'EMPLOYEES']],
-    ['an owner before the dot keeps that owner’s objects', 'SELECT * FROM scott.em|', ['EMP_HIST']],
+    ['two letters get objects by prefix, no commands asked for one', 'SELECT * FROM EM|', ['EMPLOYEES', 'EMP_HIST']],
   ])('%s', async (_, metin, beklenen) => {
     const { m, k } = model(metin);
     expect((await s.katalogTamamla(m, k)).ogeler.map(etiket)).toEqual(beklenen);
@@ -236,61 +235,8 @@ describe('lookups and their caches', () => {
     expect(komutSayisi('tanim_bul')).toBe(4);
   });
 
-  it('asks one prefix once, refines a complete answer without asking, and asks again for a capped one', async () => {
-    const yaz = async (sm: Awaited<ReturnType<typeof hazirla>>['s'], ...metinler: string[]) => {
-      const l: string[][] = [];
-      for (const metin of metinler) {
-        const { m, k } = model(metin);
-        l.push((await sm.katalogTamamla(m, k)).ogeler.map(etiket));
-      }
-      return l;
-    };
-    const tam = await hazirla();
-    const [ac, iki] = await Promise.all([yaz(tam.s, 'SELECT * FROM EM|'), yaz(tam.s, 'SELECT * FROM em|')]);
-    expect(ac).toEqual(iki);
-    expect(await yaz(tam.s, 'SELECT * FROM EMP|', 'SELECT * FROM EMPL|', 'SELECT * FROM EMP_|', 'SELECT * FROM EMPX|')).toEqual([
-      ['EMP_HIST', 'EMPLOYEES'],
-      ['EMPLOYEES'],
-      ['EMP_HIST'],
-      [],
-    ]);
-    expect(kopru.komutlar.filter((c) => c.komut === 'tamamlama_ara').map((c) => c.arguman)).toEqual([{ baglanti: 'DEV', onek: 'EM', owner: null }]);
-    expect(komutSayisi('palet_ara')).toBe(0);
-    // The name being typed after FROM is not yet a table whose columns could be asked for.
-    expect(komutSayisi('kolonlar_getir')).toBe(0);
-
-    // With the cap reached, an answer may leave objects out: a longer prefix is asked for.
-    const ekObjeler = Array.from({ length: 25 }, (_, i) => ({ owner: 'HR', tip: 'TABLE', ad: `EMX${String(i + 1).padStart(2, '0')}` }));
-    const kesik = await hazirla({ ekObjeler });
-    const [em, emp] = await yaz(kesik.s, 'SELECT * FROM EM|', 'SELECT * FROM EMP|');
-    expect([em.length, em[0], em[19]]).toEqual([20, 'EMX01', 'EMX20']);
-    expect(emp).toEqual(['EMP_HIST', 'EMPLOYEES']);
-    expect(komutSayisi('tamamlama_ara')).toBe(2);
-  });
-
-  it('forgets the objects when the catalogue changes or after 30 s', async () => {
-    const { servis } = await hazirla();
-    let simdi = 1_000_000;
-    servis.servisSaatiAyarla(() => simdi);
-    await servis.objeAdaylari('DEV', null, 'EM');
-    simdi += 29_999;
-    await servis.objeAdaylari('DEV', null, 'EMP');
-    expect(komutSayisi('tamamlama_ara')).toBe(1);
-    simdi += 1;
-    await servis.objeAdaylari('DEV', null, 'EMP');
-    expect(komutSayisi('tamamlama_ara')).toBe(2);
-    const { sayfaOlayiYay } = await import('../cerceve/sayfaOlayi');
-    sayfaOlayiYay('tsvdl-indeks-degisti', { baglanti: 'DEV', owner: 'HR', ad: 'EMP_NEW', var: true });
-    await servis.objeAdaylari('DEV', null, 'EMP');
-    expect(komutSayisi('tamamlama_ara')).toBe(3);
-    // Another connection, or another owner, is another question.
-    await servis.objeAdaylari('PROD', null, 'EMP');
-    await servis.objeAdaylari('DEV', 'HR', 'EMP');
-    expect(komutSayisi('tamamlama_ara')).toBe(5);
-  });
-
   it('swallows failures of every lookup in completion', async () => {
-    const { s } = await hazirla({ basarisiz: { tanim_bul: 'indeks yok', tamamlama_ara: 'indeks yok', kolonlar_getir: 'x', kaynak_getir: 'y' } });
+    const { s } = await hazirla({ basarisiz: { tanim_bul: 'indeks yok', palet_ara: 'indeks yok', kolonlar_getir: 'x', kaynak_getir: 'y' } });
     const { m, k } = model('SELECT q.ab| FROM dual');
     expect((await s.katalogTamamla(m, k)).ogeler).toEqual([]);
     const h = model('x employ|ees');

@@ -1,12 +1,12 @@
 // Completion, parameter completion, signature help and hover for every `plsql` editor, answered
 // from the local catalogue and the editor's own text. A lookup that fails contributes nothing:
 // typing must never stop on an error of a helper.
-import { tanimBul, type PaletSonucu } from '../api/komutlar';
+import { paletAra, tanimBul, type PaletSonucu } from '../api/komutlar';
 import { cevir, objeTipiEtiketi } from '../dil/cevir';
 import { argumanKonumu, cagriBaglami, etkinImza, hizalama, imzaEtiketi, parametreSablonu } from './cagriCozumleme';
-import { altProgramImzalari, cagriImzalari, kolonTipMetni, objeAdaylari, onbellekliKolonlar, paketUyeleri } from './katalogServisleri';
+import { altProgramImzalari, cagriImzalari, kolonTipMetni, onbellekliKolonlar, paketUyeleri } from './katalogServisleri';
 import { niteleyici } from './kelimeler';
-import { donguKaydiAlanlari, imlectekiTablolar, type Imza, type MetinModeli } from './metinCozumleme';
+import { donguKaydiAlanlari, imlectekiTablolar, type Imza } from './metinCozumleme';
 import { ANAHTAR_KELIMELER_BUYUK } from './plsqlDili';
 
 export interface Konum {
@@ -174,37 +174,33 @@ export async function katalogTamamla(model: ServisModeli, konum: Konum): Promise
       }
     }
 
-    const objeler =
-      kelime.word.length >= 2 ? (await guvenli(objeAdaylari(baglanti, q.toUpperCase(), kelime.word), [])).slice(0, GRUP_SINIRI).map(objeOgesi) : [];
+    const objeler: TamamlamaOgesi[] = [];
+    if (kelime.word.length >= 2) {
+      const qBuyuk = q.toUpperCase();
+      const satirlar = await guvenli(paletAra(baglanti, kelime.word), []);
+      for (const r of satirlar) {
+        if (objeler.length >= GRUP_SINIRI) break;
+        if (r.owner.toUpperCase() === qBuyuk && r.ad.toUpperCase().startsWith(kelimeBuyuk)) objeler.push(objeOgesi(r));
+      }
+    }
     return { ogeler: [...objeler, ...(await uyeOgeleri(model, konum, kelime, q, baglanti))], eksik: true };
   }
 
   if (kelime.word.length < 2) return { ogeler: [], eksik: false };
-  // The objects and the columns are asked at once: the list waits for the slower, not the sum.
-  const objelerSoz = guvenli(objeAdaylari(baglanti, null, kelime.word), []);
+  const satirlar = await guvenli(paletAra(baglanti, kelime.word), []);
+  const objeler = satirlar.filter((r) => r.ad.toUpperCase().startsWith(kelimeBuyuk)).slice(0, GRUP_SINIRI).map(objeOgesi);
   const kolonlar: TamamlamaOgesi[] = [];
-  // The word being typed is no table yet: "FROM EM|" must not ask for the columns of EM.
-  const tablolar = imlectekiTablolar(kelimesizModel(model, konum, kelime), konum).filter((r) => r.alias === r.tablo).slice(0, 4);
-  const kolonListeleri = await Promise.all(tablolar.map((t) => onbellekliKolonlar(t.owner, t.tablo, baglanti)));
-  const objeler = (await objelerSoz).slice(0, GRUP_SINIRI).map(objeOgesi);
-  tablolar.forEach((t, j) => {
-    kolonListeleri[j].kolonlar.forEach((s, i) => {
+  const tablolar = imlectekiTablolar(model, konum).filter((r) => r.alias === r.tablo).slice(0, 4);
+  for (const t of tablolar) {
+    const k = await onbellekliKolonlar(t.owner, t.tablo, baglanti);
+    k.kolonlar.forEach((s, i) => {
       const kolon = String(s.COLUMN_NAME ?? '');
       if (kolon.toUpperCase().startsWith(kelimeBuyuk)) {
         kolonlar.push({ label: kolon, tur: 'Field', insertText: kolon, detail: `${kolonTipMetni(s)} · ${t.tablo}`, sortText: `0${sira(i, 4)}` });
       }
     });
-  });
+  }
   return { ogeler: [...kolonlar.slice(0, GRUP_SINIRI), ...objeler], eksik: true };
-}
-
-/** The model's text without the part of the word before the cursor, the cursor where it began. */
-function kelimesizModel(model: ServisModeli, konum: Konum, kelime: Kelime): MetinModeli<Konum> {
-  const imlec = model.getOffsetAt(konum);
-  const bas = imlec - (konum.column - kelime.startColumn);
-  const metin = model.getValue();
-  const kesik = metin.slice(0, bas) + metin.slice(imlec);
-  return { getValue: () => kesik, getOffsetAt: () => bas };
 }
 
 const CAGRI_ONCESI = /(?:([A-Za-z0-9_$#]+)\s*\.\s*)?([A-Za-z0-9_$#]+)\s*\($/;

@@ -2,8 +2,7 @@
 // members and subprogram signatures, all from the local catalogue through the command wrappers.
 // The caches live as long as the window and hold pending lookups too, so a burst of keystrokes
 // asking for the same table or package costs one command.
-import { kaynakGetir, kolonlarGetir, tamamlamaAra, tanimBul, type KolonListesi, type PaletSonucu, type TanimAdayi } from '../api/komutlar';
-import { sayfaOlayiDinle } from '../cerceve/sayfaOlayi';
+import { kaynakGetir, kolonlarGetir, tanimBul, type KolonListesi, type TanimAdayi } from '../api/komutlar';
 import { imzalariCoz, type Imza } from './metinCozumleme';
 
 const KOLON_OMRU_MS = 30_000;
@@ -16,14 +15,12 @@ export function servisSaatiAyarla(yeni: (() => number) | null): void {
 }
 
 const kolonOnbellegi = new Map<string, { zaman: number; soz: Promise<KolonListesi> }>();
-const adayOnbellegi = new Map<string, AdayKaydi>();
 const uyeOnbellegi = new Map<string, Promise<string[]>>();
 const imzaOnbellegi = new Map<string, Promise<Imza[]>>();
 
 /** Forgets every cached answer (a new catalogue, or a test starting over). */
 export function servisOnbellekleriniBosalt(): void {
   kolonOnbellegi.clear();
-  adayOnbellegi.clear();
   uyeOnbellegi.clear();
   imzaOnbellegi.clear();
 }
@@ -46,49 +43,6 @@ export function onbellekliKolonlar(owner: string | null | undefined, tablo: stri
   );
   kolonOnbellegi.set(anahtar, { zaman: simdi, soz });
   return soz;
-}
-
-/** The most objects one prefix lookup answers; the back end's cap. */
-export const ADAY_SINIRI = 20;
-const ADAY_OMRU_MS = 30_000;
-
-interface AdayKaydi {
-  zaman: number;
-  soz: Promise<PaletSonucu[]>;
-  /** The answer once it came: fewer than ADAY_SINIRI rows is every object with that prefix. */
-  satirlar?: PaletSonucu[];
-}
-
-let indeksDinleniyor = false;
-
-/**
- * The objects whose name starts with `onek` (upper-cased), shortest first, at most 20, of one
- * owner when given. Asked once per prefix for 30 s; a longer prefix of an answer that held every
- * match is filtered from it without a command, so typing on after the list opened costs nothing.
- * A changed catalogue forgets them all. A failed lookup counts as no objects for the same time.
- */
-export function objeAdaylari(baglanti: string | null, owner: string | null, onek: string): Promise<PaletSonucu[]> {
-  if (!indeksDinleniyor) {
-    indeksDinleniyor = true;
-    sayfaOlayiDinle('tsvdl-indeks-degisti', () => adayOnbellegi.clear());
-  }
-  const aranan = onek.toUpperCase();
-  const kok = `${baglanti ?? ''}|${owner ?? ''}|`;
-  const simdi = saat();
-  const taze = (k: AdayKaydi | undefined): k is AdayKaydi => k !== undefined && simdi - k.zaman < ADAY_OMRU_MS;
-  const kayit = adayOnbellegi.get(kok + aranan);
-  if (taze(kayit)) return kayit.soz;
-  for (let n = aranan.length - 1; n >= 1; n--) {
-    const kisa = adayOnbellegi.get(kok + aranan.slice(0, n));
-    if (taze(kisa) && kisa.satirlar && kisa.satirlar.length < ADAY_SINIRI) return Promise.resolve(kisa.satirlar.filter((r) => r.ad.startsWith(aranan)));
-  }
-  const yeni: AdayKaydi = { zaman: simdi, soz: Promise.resolve([]) };
-  yeni.soz = tamamlamaAra(baglanti, aranan, owner).then(
-    (l) => (yeni.satirlar = Array.isArray(l) ? l : []),
-    () => (yeni.satirlar = []),
-  );
-  adayOnbellegi.set(kok + aranan, yeni);
-  return yeni.soz;
 }
 
 const metin = (d: unknown) => (d === null || d === undefined ? '' : String(d));

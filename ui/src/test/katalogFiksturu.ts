@@ -1,6 +1,5 @@
 // A small catalogue answered through the fake bridge, for the editor services' tests: tables with
-// their columns, a package with overloads, a stand-alone function, and the palette and the
-// completion's prefix lookup over them.
+// their columns, a package with overloads, a stand-alone function, and the palette over them.
 import { sahteKopruOlustur, type SahteKopru } from './sahteKopru';
 
 type Kolon = Record<string, unknown>;
@@ -63,8 +62,6 @@ export interface FiksturSecenekleri {
   basarisiz?: Partial<Record<string, string>>;
   /** Overrides of the candidates `tanim_bul` gives for a word. */
   tanimlar?: Record<string, { owner: string; tip: string; ad: string }[]>;
-  /** Objects only the completion's prefix lookup knows, to fill its 20-row cap. */
-  ekObjeler?: FiksturObje[];
 }
 
 /** Answers the catalogue commands of every invoke from the fixture, one microtask later. */
@@ -90,14 +87,6 @@ function yanit(komut: string, a: Record<string, string | null>, secenek: Fikstur
     case 'palet_ara': {
       const aranan = (a.aranan ?? '').toUpperCase();
       return FIKSTUR.filter((o) => o.ad.includes(aranan)).map((o, i) => ({ id: i + 1, owner: o.owner, tip: o.tip, ad: o.ad, durum: 'VALID', skor: 0 }));
-    }
-    case 'tamamlama_ara': {
-      const onek = (a.onek ?? '').toUpperCase();
-      return [...FIKSTUR, ...(secenek.ekObjeler ?? [])]
-        .map((o, i) => ({ id: i + 1, owner: o.owner, tip: o.tip, ad: o.ad, durum: 'VALID', skor: 0 }))
-        .filter((o) => onek !== '' && o.ad.startsWith(onek) && (a.owner === null || o.owner === a.owner))
-        .sort((x, y) => x.ad.length - y.ad.length || (x.ad < y.ad ? -1 : x.ad > y.ad ? 1 : x.id - y.id))
-        .slice(0, 20);
     }
     case 'kolonlar_getir': {
       const o = FIKSTUR.find((x) => x.kolonlar && x.ad === a.tablo && (a.owner === null || a.owner === x.owner));
