@@ -23,37 +23,42 @@ function adListesi(t, i) {
 }
 
 // Reads the constraint clauses of one column definition or table constraint from token i.
-function kisitOku(t, i, sql, kolon, ekle) {
+// Each constraint carries `bas` and `son`, the offsets of its clause in `sql` (from CONSTRAINT
+// or its keyword to its last token), so that a clause can be taken out of the declaration and
+// put back as it was written.
+function kisitOku(t, i, sql, kolon, ekleAsil) {
   while (i < t.length) {
     let ad = null;
+    const bas = t[i].bas;
+    const ekle = (k, sonraki) => { ekleAsil({ ...k, bas, son: t[sonraki - 1].son }); };
     if (kelimeMi(t[i], 'CONSTRAINT')) { ad = adi(t[i + 1]); i += 2; }
     const x = t[i];
     if (kelimeMi(x, 'NOT') && kelimeMi(t[i + 1], 'NULL')) {
-      ekle({ ad, tur: 'C', kolonlar: [kolon], arama: `"${kolon}" IS NOT NULL`, bosDegil: true });
+      ekle({ ad, tur: 'C', kolonlar: [kolon], arama: `"${kolon}" IS NOT NULL`, bosDegil: true }, i + 2);
       i += 2;
     } else if (kelimeMi(x, 'PRIMARY') && kelimeMi(t[i + 1], 'KEY')) {
       i += 2;
       let kolonlar = [kolon];
       if (opMu(t[i], '(')) { const r = adListesi(t, i); kolonlar = r.adlar; i = r.son + 1; }
-      ekle({ ad, tur: 'P', kolonlar });
+      ekle({ ad, tur: 'P', kolonlar }, i);
     } else if (kelimeMi(x, 'UNIQUE')) {
       i++;
       let kolonlar = [kolon];
       if (opMu(t[i], '(')) { const r = adListesi(t, i); kolonlar = r.adlar; i = r.son + 1; }
-      ekle({ ad, tur: 'U', kolonlar });
+      ekle({ ad, tur: 'U', kolonlar }, i);
     } else if (kelimeMi(x, 'FOREIGN') && kelimeMi(t[i + 1], 'KEY')) {
       const r = adListesi(t, i + 2);
       i = r.son + 1;
       const ref = referans(t, i);
       i = ref.son;
-      ekle({ ad, tur: 'R', kolonlar: r.adlar, ...ref });
+      ekle({ ad, tur: 'R', kolonlar: r.adlar, ...ref }, i);
     } else if (kelimeMi(x, 'REFERENCES')) {
       const ref = referans(t, i);
       i = ref.son;
-      ekle({ ad, tur: 'R', kolonlar: [kolon], ...ref });
+      ekle({ ad, tur: 'R', kolonlar: [kolon], ...ref }, i);
     } else if (kelimeMi(x, 'CHECK') && opMu(t[i + 1], '(')) {
       const son = kapanisBul(t, i + 1);
-      ekle({ ad, tur: 'C', kolonlar: kolon ? [kolon] : [], arama: sql.slice(t[i + 2].bas, t[son].bas).trim() });
+      ekle({ ad, tur: 'C', kolonlar: kolon ? [kolon] : [], arama: sql.slice(t[i + 2].bas, t[son].bas).trim() }, son + 1);
       i = son + 1;
     } else {
       i++;
@@ -91,7 +96,9 @@ export function tabloKisitlari(sql, tablo) {
       const uretilmis = !k.ad;
       const anahtar = (k.tur === 'P' || k.tur === 'U') && k.kolonlar.length === 1
         ? `${tablo}.${k.kolonlar[0]}` : `${tablo}.${k.tur}.${k.kolonlar.join(',')}.${k.arama ?? ''}`;
-      sonuc.push({ ...k, ad: k.ad ?? sistemAdi(anahtar), uretilmis });
+      // `kolon`: the column whose definition holds the clause (null for a table constraint);
+      // `ogeBas`/`ogeSon`: the offsets of that item of the declaration
+      sonuc.push({ ...k, ad: k.ad ?? sistemAdi(anahtar), uretilmis, kolon, ogeBas: p[0].bas, ogeSon: p[p.length - 1].son });
     });
   }
   return sonuc;

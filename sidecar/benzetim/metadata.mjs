@@ -142,13 +142,15 @@ function tabloDdl(o, sahip, ad, d) {
     (CONSTRAINT_TYPE IN ('P', 'U', 'R') OR (CONSTRAINT_TYPE = 'C' AND GENERATED = 'USER NAME')) ORDER BY CONSTRAINT_TYPE DESC, CONSTRAINT_NAME`).all(sahip, ad);
   for (const k of kisitlar) {
     const kol = kisitKolonlari(o, sahip, k.CONSTRAINT_NAME);
-    if (k.CONSTRAINT_TYPE === 'C') satirlar.push(` CONSTRAINT ${q(k.CONSTRAINT_NAME)} CHECK (${k.SEARCH_CONDITION}) ENABLE`);
+    // the state the constraint is in now
+    const durum = k.STATUS !== 'ENABLED' ? 'DISABLE' : k.VALIDATED === 'VALIDATED' ? 'ENABLE' : 'ENABLE NOVALIDATE';
+    if (k.CONSTRAINT_TYPE === 'C') satirlar.push(` CONSTRAINT ${q(k.CONSTRAINT_NAME)} CHECK (${k.SEARCH_CONDITION}) ${durum}`);
     else if (k.CONSTRAINT_TYPE === 'R') {
       const hedef = o.db.prepare('SELECT OWNER, TABLE_NAME, CONSTRAINT_NAME FROM ALL_CONSTRAINTS WHERE OWNER = ? AND CONSTRAINT_NAME = ?').get(k.R_OWNER, k.R_CONSTRAINT_NAME);
       const hedefKol = hedef ? kisitKolonlari(o, hedef.OWNER, hedef.CONSTRAINT_NAME) : '';
-      satirlar.push(` CONSTRAINT ${q(k.CONSTRAINT_NAME)} FOREIGN KEY (${kol})\n\t  REFERENCES ${nitelikli(k.R_OWNER, hedef?.TABLE_NAME ?? '?')} (${hedefKol})${k.DELETE_RULE === 'CASCADE' ? ' ON DELETE CASCADE' : ''} ENABLE`);
+      satirlar.push(` CONSTRAINT ${q(k.CONSTRAINT_NAME)} FOREIGN KEY (${kol})\n\t  REFERENCES ${nitelikli(k.R_OWNER, hedef?.TABLE_NAME ?? '?')} (${hedefKol})${k.DELETE_RULE === 'CASCADE' ? ' ON DELETE CASCADE' : ''} ${durum}`);
     } else {
-      satirlar.push(` CONSTRAINT ${q(k.CONSTRAINT_NAME)} ${k.CONSTRAINT_TYPE === 'P' ? 'PRIMARY KEY' : 'UNIQUE'} (${kol})\n  USING INDEX${segmentOzellikleri(d, false).replace(/\n/g, '\n ')}  ENABLE`);
+      satirlar.push(` CONSTRAINT ${q(k.CONSTRAINT_NAME)} ${k.CONSTRAINT_TYPE === 'P' ? 'PRIMARY KEY' : 'UNIQUE'} (${kol})\n  USING INDEX${segmentOzellikleri(d, false).replace(/\n/g, '\n ')}  ${durum}`);
     }
   }
   return `\n  CREATE TABLE ${nitelikli(sahip, ad)} \n   (\t${satirlar.join(', \n\t')}\n   )${d.SEGMENT_ATTRIBUTES ? ' SEGMENT CREATION IMMEDIATE' : ' '}${segmentOzellikleri(d, true)}`;

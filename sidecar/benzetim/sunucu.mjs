@@ -29,6 +29,7 @@ import { siraIslevleri } from './sira.mjs';
 import { planTablosuKur } from './plan.mjs';
 import { DERLEME_TABLOLARI, gecersizleriTohumla } from './derleme.mjs';
 import { tabloKisitlari } from './kisitlar.mjs';
+import { KISIT_DURUM_TABLOSU, kisitDurumlari, kapaliKisitlar } from './kisit_durumu.mjs';
 import { sinonimleriTohumla } from './tohum_sinonim.mjs';
 import {
   METADATA_TABLOLARI, METADATA_SOZLUK_GENEL, METADATA_SOZLUK_YETKILI, metadataGorunumleri,
@@ -210,6 +211,7 @@ class Ornek {
     this.sys.exec(EK_NESNE_TABLOLARI);
     this.sys.exec(DERLEME_TABLOLARI);
     this.sys.exec(METADATA_TABLOLARI);
+    this.sys.exec(KISIT_DURUM_TABLOSU);
     if (!this.sys.prepare('SELECT 1 FROM "PARAMETER$"').get()) {
       const ekle = this.sys.prepare('INSERT OR IGNORE INTO "PARAMETER$" VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?)');
       for (const [no, ad, tur, deger, varsayilan, oturum, sistem, aciklama] of parametreler(tanim)) {
@@ -434,7 +436,7 @@ export class SunucuOturumu {
       for (const r of db.prepare(`SELECT type, name, tbl_name, sql FROM "${sema}".sqlite_master WHERE name NOT LIKE 'sqlite_%' AND sql IS NOT NULL`).all()) {
         if (r.type === 'table') {
           tipler.set(`${sema}.${r.name}`, new Map(db.prepare('SELECT name, type FROM pragma_table_info(?, ?)').all(r.name, sema).map((k) => [k.name, tipCoz(k.type)])));
-          for (const k of tabloKisitlari(r.sql, r.name)) kisitlar.push({ ...k, sema, tablo: r.name });
+          for (const k of tabloKisitlari(r.sql, r.name)) kisitlar.push({ ...k, sema, tablo: r.name, acik: true });
         } else if (r.type === 'index') {
           // an expression stands for a hidden column of the table, numbered after its columns
           const kolonSayisi = db.prepare('SELECT COUNT(*) FROM pragma_table_info(?, ?)').pluck().get(r.tbl_name, sema);
@@ -447,8 +449,12 @@ export class SunucuOturumu {
         }
       }
     }
+    // disabled constraints are kept aside, out of the declarations SQLite enforces
+    const semalar = new Set(this.semaListesi);
+    for (const k of kapaliKisitlar(this.ornek.sys)) if (semalar.has(k.sema)) kisitlar.push({ ...k, acik: false });
+    const durumlar = kisitDurumlari(this.ornek.sys);
     const nesne = this.ornek.sys.prepare(`SELECT CREATED FROM "NESNE$" WHERE OWNER = ? AND OBJECT_NAME = ? AND OBJECT_TYPE = 'TABLE'`);
-    const ekleK = db.prepare('INSERT INTO temp."KISIT_T" VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)');
+    const ekleK = db.prepare('INSERT INTO temp."KISIT_T" VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)');
     const ekleKK = db.prepare('INSERT INTO temp."KISITKOL_T" VALUES (?, ?, ?, ?, ?)');
     for (const k of kisitlar) {
       let rSahip = null;
@@ -459,10 +465,13 @@ export class SunucuOturumu {
           ? (x.tur === 'P' || x.tur === 'U') && x.kolonlar.join(',') === k.rKolonlar.join(',') : x.tur === 'P'));
         rAd = hedef?.ad ?? null;
       }
-      const indeksli = k.tur === 'P' || k.tur === 'U';
+      // a disabled key has no index
+      const indeksli = (k.tur === 'P' || k.tur === 'U') && k.acik;
+      const durum = durumlar.get(`${k.sema}.${k.ad}`);
       ekleK.run(k.sema, k.ad, k.tur, k.tablo, k.arama ?? null, rSahip, rAd, k.tur === 'R' ? k.silme : null,
         k.uretilmis ? 'GENERATED NAME' : 'USER NAME', indeksli ? k.sema : null, indeksli ? k.ad : null,
-        nesne.get(k.sema, k.tablo)?.CREATED ?? null);
+        durum?.LAST_CHANGE ?? nesne.get(k.sema, k.tablo)?.CREATED ?? null,
+        k.acik ? 'ENABLED' : 'DISABLED', durum?.VALIDATED ?? 'VALIDATED');
       k.kolonlar.forEach((kol, n) => ekleKK.run(k.sema, k.ad, k.tablo, kol, k.tur === 'C' ? null : n + 1));
       if (indeksli) indeksler.push({ sema: k.sema, ad: k.ad, tablo: k.tablo, kolonlar: k.kolonlar });
     }
@@ -878,7 +887,8 @@ function sozlukGorunumleri(db, semalar) {
   // constraints and index columns, filled from the schemas' declarations before a query reads them
   db.exec(`CREATE TEMP TABLE "KISIT_T" (OWNER VARCHAR2(128), CONSTRAINT_NAME VARCHAR2(128), CONSTRAINT_TYPE VARCHAR2(1),
       TABLE_NAME VARCHAR2(128), SEARCH_CONDITION VARCHAR2(4000), R_OWNER VARCHAR2(128), R_CONSTRAINT_NAME VARCHAR2(128),
-      DELETE_RULE VARCHAR2(9), GENERATED VARCHAR2(14), INDEX_OWNER VARCHAR2(128), INDEX_NAME VARCHAR2(128), LAST_CHANGE DATE);
+      DELETE_RULE VARCHAR2(9), GENERATED VARCHAR2(14), INDEX_OWNER VARCHAR2(128), INDEX_NAME VARCHAR2(128), LAST_CHANGE DATE,
+      STATUS VARCHAR2(8), VALIDATED VARCHAR2(13));
     CREATE TEMP TABLE "KISITKOL_T" (OWNER VARCHAR2(128), CONSTRAINT_NAME VARCHAR2(128), TABLE_NAME VARCHAR2(128),
       COLUMN_NAME VARCHAR2(4000), POSITION NUMBER);
     CREATE TEMP TABLE "INDKOL_T" (INDEX_OWNER VARCHAR2(128), INDEX_NAME VARCHAR2(128), TABLE_OWNER VARCHAR2(128),
@@ -886,8 +896,8 @@ function sozlukGorunumleri(db, semalar) {
       CHAR_LENGTH NUMBER, DESCEND VARCHAR2(4));`);
   kullaniciGorunumu('CONSTRAINTS', 'OWNER', {
     all: `SELECT OWNER, CONSTRAINT_NAME, CONSTRAINT_TYPE, TABLE_NAME, SEARCH_CONDITION, SEARCH_CONDITION AS SEARCH_CONDITION_VC,
-      R_OWNER, R_CONSTRAINT_NAME, DELETE_RULE, 'ENABLED' AS STATUS, 'NOT DEFERRABLE' AS "DEFERRABLE", 'IMMEDIATE' AS "DEFERRED",
-      'VALIDATED' AS VALIDATED, GENERATED, NULL AS BAD, NULL AS RELY, LAST_CHANGE, INDEX_OWNER, INDEX_NAME, NULL AS INVALID,
+      R_OWNER, R_CONSTRAINT_NAME, DELETE_RULE, STATUS, 'NOT DEFERRABLE' AS "DEFERRABLE", 'IMMEDIATE' AS "DEFERRED",
+      VALIDATED, GENERATED, NULL AS BAD, NULL AS RELY, LAST_CHANGE, INDEX_OWNER, INDEX_NAME, NULL AS INVALID,
       NULL AS VIEW_RELATED, 0 AS ORIGIN_CON_ID FROM temp."KISIT_T"`,
     kullanici: `CONSTRAINT_NAME, CONSTRAINT_TYPE, TABLE_NAME, SEARCH_CONDITION, SEARCH_CONDITION_VC, R_OWNER, R_CONSTRAINT_NAME,
       DELETE_RULE, STATUS, "DEFERRABLE", "DEFERRED", VALIDATED, GENERATED, BAD, RELY, LAST_CHANGE, INDEX_OWNER, INDEX_NAME, INVALID,

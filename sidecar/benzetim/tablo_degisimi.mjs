@@ -12,6 +12,7 @@ import { oraHatasi } from './hatalar.mjs';
 import { tabloKisitlari } from './kisitlar.mjs';
 import { tipCoz } from './tipler.mjs';
 import { mesgulMu, bekle } from './katman.mjs';
+import { kapaliAdVar } from './kisit_durumu.mjs';
 
 export const TABLO_DEGISIM_TABLOLARI = `
 CREATE TABLE IF NOT EXISTS "SEGTS$" (OWNER VARCHAR2(128), NAME VARCHAR2(128), TYPE VARCHAR2(18),
@@ -53,7 +54,7 @@ async function yaz(o, sql, sinyal) {
   }
 }
 
-function tanim(o, sema, tablo) {
+export function tanim(o, sema, tablo) {
   return o.db.prepare(`SELECT sql FROM ${q(sema)}.sqlite_master WHERE type = 'table' AND name = ?`).get(tablo)?.sql ?? null;
 }
 
@@ -63,7 +64,7 @@ function satirVar(o, sema, tablo, kosul = '1') {
 
 // The parts of a declaration "CREATE TABLE x (a, b, …)": the text before the list and the
 // list's items as texts.
-function parcalar(sql) {
+export function parcalar(sql) {
   const t = anlamli(sozcukle(sql));
   const ac = t.findIndex((x) => opMu(x, '('));
   const kapa = kapanisBul(t, ac);
@@ -74,7 +75,7 @@ function parcalar(sql) {
 
 // Builds the table again from `ogeler` (the items of its new declaration). `denetim` runs on
 // the new table before the old one goes: a failing check undoes everything.
-async function yenidenKur(o, sema, tablo, ogeler, { denetim, sinyal } = {}) {
+export async function yenidenKur(o, sema, tablo, ogeler, { denetim, sinyal } = {}) {
   const gecici = `${tablo}$YENI`;
   const eskiIndeksler = o.db.prepare(`SELECT sql FROM ${q(sema)}.sqlite_master WHERE type = 'index' AND tbl_name = ? AND sql IS NOT NULL`)
     .all(tablo).map((r) => r.sql);
@@ -116,6 +117,7 @@ async function yenidenKur(o, sema, tablo, ogeler, { denetim, sinyal } = {}) {
 // ALTER TABLE … ADD CONSTRAINT
 
 function kisitAdiKullanimda(o, sema, ad) {
+  if (kapaliAdVar(o.ornek.sys, sema, ad)) return true;
   for (const r of o.db.prepare(`SELECT name, sql FROM ${q(sema)}.sqlite_master WHERE type = 'table' AND sql IS NOT NULL`).all()) {
     if (tabloKisitlari(r.sql, r.name).some((k) => k.ad === ad)) return true;
   }

@@ -3,6 +3,7 @@
 // statements that make and remove them; partitioning exists only as dictionary rows that a test
 // or a benchmark lays out (`bolumluTabloTohumla`), over a table that holds all its rows itself.
 import { kelimeMi, opMu, adi } from './sozcuk.mjs';
+import { kisitDurumunuSil, kisitDurumunuTasi } from './kisit_durumu.mjs';
 
 export const TABLO_SOZLUGU_SYS = `
 CREATE TABLE IF NOT EXISTS "TRIGGER$" (OWNER VARCHAR2(128), TRIGGER_NAME VARCHAR2(128), TRIGGER_TYPE VARCHAR2(16),
@@ -129,6 +130,7 @@ export function tabloIzleriniSil(sys, sema, tablo) {
   sys.prepare('DELETE FROM "PARTKEY$" WHERE OWNER = ? AND NAME = ?').run(sema, tablo);
   sys.prepare('DELETE FROM "TABPART$" WHERE TABLE_OWNER = ? AND TABLE_NAME = ?').run(sema, tablo);
   sys.prepare('DELETE FROM "TABSUBPART$" WHERE TABLE_OWNER = ? AND TABLE_NAME = ?').run(sema, tablo);
+  kisitDurumunuSil(sys, sema, tablo);
 }
 
 /** A renamed table keeps its triggers, grants and partitioning. */
@@ -139,6 +141,7 @@ export function tabloIzleriniTasi(sys, sema, eski, yeni) {
   sys.prepare('UPDATE "PARTKEY$" SET NAME = ? WHERE OWNER = ? AND NAME = ?').run(yeni, sema, eski);
   sys.prepare('UPDATE "TABPART$" SET TABLE_NAME = ? WHERE TABLE_OWNER = ? AND TABLE_NAME = ?').run(yeni, sema, eski);
   sys.prepare('UPDATE "TABSUBPART$" SET TABLE_NAME = ? WHERE TABLE_OWNER = ? AND TABLE_NAME = ?').run(yeni, sema, eski);
+  kisitDurumunuTasi(sys, sema, eski, yeni);
 }
 
 /** Object privileges granted (or revoked) on a table. */

@@ -34,6 +34,7 @@ import { kullaniciOlustur, rolOlustur, sistemYetkisi } from './hesaplar.mjs';
 import { adAlanindaVarMi } from './ek_nesneler.mjs';
 import { mviewOlustur, dbLinkOlustur, dizinOlustur, dizinYetkisi } from './ek_nesneler.mjs';
 import { triggerKaydet, tabloIzleriniSil, tabloIzleriniTasi, nesneYetkisi } from './tablo_sozlugu.mjs';
+import { kisitDurumunuDegistir } from './kisit_durumu.mjs';
 
 export function bekle(ms, sinyal) {
   return new Promise((coz, reddet) => {
@@ -1138,6 +1139,10 @@ async function degistirTablo(o, sql, t, sinyal) {
       if (!tn.length) throw oraHatasi(904, { args: ['""'] });
       await (islem === 'ADD' ? kolonEkle : kolonDegistir)(o, sql, tn, baglam).catch((e) => { throw hatali(e); });
     }
+  } else if (islem === 'ENABLE' || islem === 'DISABLE' || (islem === 'DROP' && kelimeMi(t[son + 1], 'CONSTRAINT'))) {
+    await kisitDurumunuDegistir(o, t, { sema, tablo: ad, son, sinyal }).catch((e) => { throw hatali(e); });
+    // an enabled key has its index again
+    kisitIndeksleriniKaydet(o.ornek.sys, sema, ad, o.db.prepare(`SELECT sql FROM "${sema}".sqlite_master WHERE type = 'table' AND name = ?`).get(ad)?.sql);
   } else if (islem === 'DROP' && kelimeMi(t[son + 1], 'COLUMN')) {
     await dogrudan(o, `ALTER TABLE ${q} DROP COLUMN "${adi(t[son + 2])}"`, sql, sinyal);
   } else if (islem === 'RENAME' && kelimeMi(t[son + 1], 'COLUMN')) {
