@@ -13,6 +13,7 @@ import { baglantiyiAc, baglantilariEkle, CIKTI, kosullariKabulEt, programiBaslat
 
 const KOK = path.resolve(path.dirname(fileURLToPath(import.meta.url)), '../..');
 const HR = `E2E${process.pid}-DescHr`;
+const PROD = `E2E${process.pid}-DescProd`;
 
 let p;
 let ev;
@@ -38,12 +39,15 @@ before(async () => {
   tablolariTohumla(benzetim);
   p = await programiBaslat({ ev, ortamEk: benzetim });
   await kosullariKabulEt(p.sayfa);
-  await baglantilariEkle(p, [{ ad: HR, kullanici: 'hr', sifre: 'hr', tip: 'dev' }]);
+  await baglantilariEkle(p, [
+    { ad: HR, kullanici: 'hr', sifre: 'hr', tip: 'dev' },
+    { ad: PROD, kullanici: 'hr', sifre: 'hr', tip: 'prod' },
+  ]);
   fs.mkdirSync(CIKTI, { recursive: true });
 });
 
 after(async () => {
-  if (p) await p.cagir('baglanti_sil', { ad: HR }).catch(() => undefined);
+  if (p) for (const ad of [HR, PROD]) await p.cagir('baglanti_sil', { ad }).catch(() => undefined);
   await p?.kapat();
 });
 
@@ -263,4 +267,36 @@ test('a table dropped from a worksheet session marks its open description as gon
   assert.ok(r.basarili, JSON.stringify(r.govde));
   await p.bekle('şerit', () => var_(`${tanim} .desc-artik-yok`), 60000);
   await p.sayfa.screenshot({ path: path.join(CIKTI, 'describe-artik-yok.png') });
+});
+
+test('on a production connection a constraint is disabled and enabled only once the acceptance is ticked', async () => {
+  await baglantiyiAc(p.sayfa, PROD);
+  // a production connection asks before it connects
+  await p.bekle('PROD sorusu', () => var_('.onay-diyalogu [data-deger="baglan"]'));
+  await p.sayfa.click('.onay-diyalogu [data-deger="baglan"]');
+  const prodAgaci = `.baglanti-agaci[data-agac="${PROD}"]`;
+  const prodTip = `${prodAgaci} .agac-tip[data-owner="HR"][data-tip="TABLE"]`;
+  await p.bekle('üretim ağacı', () => var_(prodTip), 120000);
+  if ((await p.sayfa.$eval(prodTip, (e) => e.getAttribute('aria-expanded'))) !== 'true') await p.sayfa.click(prodTip);
+  await p.bekle('EMPLOYEES', () => var_(`${prodAgaci} .agac-satir[data-ad="EMPLOYEES"]`), 60000);
+  // the tree of a connection that is not the active one makes it active as it opens the table
+  await p.sayfa.click(`${prodAgaci} .agac-satir[data-ad="EMPLOYEES"]`, { clickCount: 2 });
+  await p.bekle('describe sekmesi', async () => (await seciliBaslik()) === 'EMPLOYEES (describe)');
+  await sekmeyeGec('anahtarlar');
+  const durum = async () => (await tabloSatirlari()).find((r) => r[0] === 'EMP_EMAIL_UK')?.[5];
+  await p.bekle('anahtarlar', async () => (await durum()) === 'ENABLED', 60000);
+
+  for (const [dugme, beklenen, sonra] of [
+    ['Disable', 'ALTER TABLE "HR"."EMPLOYEES" DISABLE CONSTRAINT "EMP_EMAIL_UK"', 'DISABLED'],
+    ['Enable', 'ALTER TABLE "HR"."EMPLOYEES" ENABLE CONSTRAINT "EMP_EMAIL_UK"', 'ENABLED'],
+  ]) {
+    await satirDugmesi('EMP_EMAIL_UK', dugme);
+    assert.equal(await ifade(), beklenen);
+    assert.equal(await p.sayfa.$eval('.calistir-diyalogu .sema-calistir', (b) => b.disabled), true, 'refused until the acceptance is ticked');
+    if (dugme === 'Disable') await p.sayfa.screenshot({ path: path.join(CIKTI, 'describe-prod-kabul.png') });
+    await p.sayfa.click('.calistir-diyalogu .sema-prod-kabul input');
+    await onaylaVeKapanmasiniBekle();
+    await p.bekle(`${sonra} görünüyor`, async () => (await durum()) === sonra, 60000);
+    assert.deepEqual(await sozluk("SELECT status FROM all_constraints WHERE owner = 'HR' AND constraint_name = 'EMP_EMAIL_UK'"), [{ STATUS: sonra }]);
+  }
 });
