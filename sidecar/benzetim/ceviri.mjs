@@ -8,6 +8,7 @@ import {
   sozcukle, anlamli, kelimeMi, opMu, adi, derinlikler, kapanisBul, bolumle,
 } from './sozcuk.mjs';
 import { oraHatasi } from './hatalar.mjs';
+import { charKarsilastirmalari } from './char_karsilastirma.mjs';
 import { diziCagrilari } from './dizi.mjs';
 import { ondalikOku, sqliteSayisi } from './ondalik.mjs';
 import { listaggCevir } from './listagg.mjs';
@@ -278,6 +279,7 @@ export function cevir(sql, baglam = {}) {
   }
   listaggCevir(t);
   karakterKarsilastirmalari(t);
+  if (baglam.kolonlar) charKarsilastirmalari(t, tumKaynaklar(t), baglam.kolonlar);
   satirSiniri(t);
   rownum(t);
   if (opMu(t[0], '(')) parantezliBaslangic(t);
@@ -312,7 +314,11 @@ export function cevir(sql, baglam = {}) {
       else if (duzKolon && HESAPLI_SOZLUK_KOLONLARI[adi(ifadeT[ifadeT.length - 1])]) ipucu = HESAPLI_SOZLUK_KOLONLARI[adi(ifadeT[ifadeT.length - 1])];
       else if (tekli?.tur === 'sayi') ipucu = 'NUMBER';
       // N'…' is a literal in the national character set
-      else if (tekli?.tur === 'metin') ipucu = /^n'/i.test(tekli.v) ? 'NCHAR' : 'CHAR';
+      // (of the literal's length: 'ab' is a CHAR(2))
+      else if (tekli?.tur === 'metin') {
+        const boy = /^n'/i.test(tekli.v) ? tekli.deger.length : Buffer.byteLength(tekli.deger, 'utf8');
+        ipucu = `${/^n'/i.test(tekli.v) ? 'NCHAR' : 'CHAR'}${boy ? `(${boy})` : ''}`;
+      }
       else if (tekli?.tip) ipucu = tekli.tip;
       // what DBMS_METADATA gave (metadata.mjs) is a CLOB
       else if (/^META\$\d+$/.test(tekli?.bindAdi ?? '')) ipucu = 'CLOB';
@@ -333,7 +339,7 @@ export function cevir(sql, baglam = {}) {
         else if (opMu(ifadeT[0], '-', '+')) ipucu = 'NUMBER';
         else for (const [re, tip] of TIP_IPUCU) if (re.test(ifade)) { ipucu = tip; break; }
       }
-      kolonlar.push({ ad: bilgi.ad, ipucu });
+      kolonlar.push({ ad: bilgi.ad, ipucu, kaynak: ipucu ? null : ilkArgumanKolonu(ifadeT) });
     });
     t.splice(bas, son - bas, ...yeniListe);
   }
@@ -344,7 +350,34 @@ export function cevir(sql, baglam = {}) {
   bindListeleri(t);
   sayiKarsilastirmalari(t);
   sayiSiralari(t, kolonlar);
-  return { sqlite: birlestir(t), bindler, kolonlar };
+  // the tables of the top query block, where a select item's column is looked up
+  const ust = derinlikler(t);
+  return { sqlite: birlestir(t), bindler, kolonlar, tablolar: kolonlar?.some((k) => k?.kaynak) ? kaynaklar(t, ust, 0, 0, t.length) : [] };
+}
+
+// The functions whose value has the type of their first argument, and that argument when it is
+// a plain column (`takma` its qualifier): MAX(hire_date) is a DATE however many rows there are.
+const ILK_ARGUMAN_TIPLI = ['MAX', 'MIN', 'NVL', 'COALESCE', 'LAG', 'LEAD', 'FIRST_VALUE', 'LAST_VALUE'];
+function ilkArgumanKolonu(ifadeT) {
+  if (!kelimeMi(ifadeT[0], ...ILK_ARGUMAN_TIPLI) || !opMu(ifadeT[1], '(')) return null;
+  const kapa = kapanisBul(ifadeT, 1);
+  // the call is the whole item (an analytic one may go on with OVER (…))
+  if (kapa < 0 || !(kapa === ifadeT.length - 1 || kelimeMi(ifadeT[kapa + 1], 'OVER'))) return null;
+  let son = 2;
+  while (son < kapa && !opMu(ifadeT[son], ',')) son++;
+  const arg = ifadeT.slice(2, son);
+  const ad = (x) => x.tur === 'tirnakli' || (x.tur === 'kelime' && !x.cikti);
+  if (arg.length === 1 && ad(arg[0])) return { takma: null, kolon: adi(arg[0]) };
+  if (arg.length === 3 && ad(arg[0]) && opMu(arg[1], '.') && ad(arg[2])) return { takma: adi(arg[0]), kolon: adi(arg[2]) };
+  return null;
+}
+
+// The tables of every query block of a statement.
+function tumKaynaklar(t) {
+  const d = derinlikler(t);
+  const sonuc = [];
+  for (const dr of new Set(d)) sonuc.push(...kaynaklar(t, d, dr, 0, t.length));
+  return sonuc;
 }
 
 // Is the token at i an operand of a comparison (or an item of an IN list)?

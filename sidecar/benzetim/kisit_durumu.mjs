@@ -236,3 +236,18 @@ export async function kisitDurumunuDegistir(o, t, { sema, tablo, son, sinyal }) 
     o.ornek.sys.prepare('DELETE FROM "CDEF$" WHERE OWNER = ? AND CONSTRAINT_NAME = ?').run(x.sema, x.ad);
   }
 }
+
+/**
+ * Before DROP TABLE: a table whose keys other tables' foreign keys reference (enabled or not)
+ * is not dropped (ORA-02449) unless CASCADE CONSTRAINTS, which drops those foreign keys first.
+ */
+export async function tabloDusmedenOnce(o, sema, tablo, { kademeli, sinyal }) {
+  const anahtarlar = tablonunKisitlari(o, sema, tablo).filter((k) => k.tur === 'P' || k.tur === 'U');
+  const bagli = anahtarlar.flatMap((k) => bagliYabancilar(o, k)).filter((x) => !(x.sema === sema && x.tablo === tablo));
+  if (!bagli.length) return;
+  if (!kademeli) throw oraHatasi(2449, { metin: 'unique/primary keys in table referenced by foreign keys' });
+  for (const x of bagli) {
+    if (x.acik) await cikar(o, x, sinyal);
+    o.ornek.sys.prepare('DELETE FROM "CDEF$" WHERE OWNER = ? AND CONSTRAINT_NAME = ?').run(x.sema, x.ad);
+  }
+}

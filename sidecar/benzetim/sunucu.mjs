@@ -30,6 +30,9 @@ import { planTablosuKur } from './plan.mjs';
 import { DERLEME_TABLOLARI, gecersizleriTohumla } from './derleme.mjs';
 import { tabloKisitlari } from './kisitlar.mjs';
 import { KISIT_DURUM_TABLOSU, kisitDurumlari, kapaliKisitlar } from './kisit_durumu.mjs';
+import { BAGIMLILIK_GENEL, BAGIMLILIK_YETKILI, bagimlilikTablosu, bagimlilikGorunumleri } from './bagimlilik.mjs';
+import { TETIK_KOLON_GENEL, TETIK_KOLON_YETKILI, tetikKolonTablosu, tetikKolonGorunumleri } from './tetik_kolonlari.mjs';
+import { gorunumMetni } from './gorunum.mjs';
 import { sinonimleriTohumla } from './tohum_sinonim.mjs';
 import {
   METADATA_TABLOLARI, METADATA_SOZLUK_GENEL, METADATA_SOZLUK_YETKILI, metadataGorunumleri,
@@ -132,6 +135,8 @@ function nesneleriKaydet(sys, sema, dosya) {
       sahip: sema, ad: s.name, tur,
       tabloSahibi: tur === 'INDEX' ? sema : null, tabloAdi: tur === 'INDEX' ? s.tbl_name : null,
       benzersiz: tur === 'INDEX' ? (/^CREATE\s+UNIQUE/i.test(s.sql) ? 'UNIQUE' : 'NONUNIQUE') : null,
+      // a view keeps its query as ALL_VIEWS shows it
+      metin: tur === 'VIEW' ? gorunumMetni(s.sql) : null,
     });
     if (tur === 'TABLE') kisitIndeksleriniKaydet(sys, sema, s.name, s.sql);
   }
@@ -351,11 +356,11 @@ const SOZLUK_GENEL = ['DUAL', 'ALL_OBJECTS', 'USER_OBJECTS', 'ALL_SOURCE', 'USER
   'USER_ERRORS', 'ALL_TAB_COLUMNS', 'USER_TAB_COLUMNS', 'ALL_TABLES', 'USER_TABLES', 'ALL_VIEWS',
   'USER_VIEWS', 'ALL_INDEXES', 'USER_INDEXES', 'ALL_USERS', 'ALL_SYNONYMS', 'USER_SYNONYMS', 'USER_SEGMENTS',
   'ALL_SEQUENCES', 'USER_SEQUENCES', 'ALL_CONSTRAINTS', 'USER_CONSTRAINTS', 'ALL_CONS_COLUMNS', 'USER_CONS_COLUMNS',
-  'ALL_IND_COLUMNS', 'USER_IND_COLUMNS', 'ALL_PLSQL_OBJECT_SETTINGS', 'USER_PLSQL_OBJECT_SETTINGS', ...TABLO_SOZLUGU_GORUNUMLERI, ...HESAP_SOZLUGU, ...EK_NESNE_SOZLUGU, ...METADATA_SOZLUK_GENEL];
+  'ALL_IND_COLUMNS', 'USER_IND_COLUMNS', 'ALL_PLSQL_OBJECT_SETTINGS', 'USER_PLSQL_OBJECT_SETTINGS', ...TABLO_SOZLUGU_GORUNUMLERI, ...HESAP_SOZLUGU, ...EK_NESNE_SOZLUGU, ...METADATA_SOZLUK_GENEL, ...BAGIMLILIK_GENEL, ...TETIK_KOLON_GENEL];
 const SOZLUK_YETKILI = ['DBA_OBJECTS', 'DBA_SOURCE', 'DBA_ERRORS', 'DBA_TAB_COLUMNS', 'DBA_TABLES',
   'DBA_VIEWS', 'DBA_INDEXES', 'DBA_USERS', 'V$SESSION', 'GV$SESSION', 'V$INSTANCE', 'V$DATABASE', 'V$VERSION',
   'DBA_SYNONYMS', 'DBA_SEGMENTS', 'V$PARAMETER', 'V$PDBS', 'V$SESSION_LONGOPS', 'DBA_SEQUENCES', 'DBA_CONSTRAINTS',
-  'DBA_CONS_COLUMNS', 'DBA_IND_COLUMNS', 'DBA_PLSQL_OBJECT_SETTINGS', ...TABLO_SOZLUGU_YETKILI, ...HESAP_YETKILI, ...EK_NESNE_YETKILI, ...METADATA_SOZLUK_YETKILI];
+  'DBA_CONS_COLUMNS', 'DBA_IND_COLUMNS', 'DBA_PLSQL_OBJECT_SETTINGS', ...TABLO_SOZLUGU_YETKILI, ...HESAP_YETKILI, ...EK_NESNE_YETKILI, ...METADATA_SOZLUK_YETKILI, ...BAGIMLILIK_YETKILI, ...TETIK_KOLON_YETKILI];
 export const SOZLUK = new Set([...SOZLUK_GENEL, ...SOZLUK_YETKILI]);
 
 
@@ -860,7 +865,8 @@ function sozlukGorunumleri(db, semalar) {
     NULL AS SQL_EXEC_ID, NULL AS SQL_PLAN_LINE_ID, NULL AS SQL_PLAN_OPERATION, NULL AS SQL_PLAN_OPTIONS, NULL AS QCSID,
     0 AS CON_ID FROM SYS."LONGOPS$"`);
   kullaniciGorunumu('VIEWS', 'OWNER', {
-    all: `SELECT OWNER, OBJECT_NAME AS VIEW_NAME, LENGTH(METIN) AS TEXT_LENGTH, METIN AS TEXT FROM SYS."NESNE$" WHERE OBJECT_TYPE = 'VIEW'`,
+    // the length of the text in bytes
+    all: `SELECT OWNER, OBJECT_NAME AS VIEW_NAME, LENGTH(CAST(METIN AS BLOB)) AS TEXT_LENGTH, METIN AS TEXT FROM SYS."NESNE$" WHERE OBJECT_TYPE = 'VIEW'`,
     kullanici: 'VIEW_NAME, TEXT_LENGTH, TEXT',
   });
   kullaniciGorunumu('INDEXES', 'OWNER', {
@@ -928,5 +934,9 @@ function sozlukGorunumleri(db, semalar) {
   g('USER_TAB_PRIVS', `SELECT GRANTEE, TABLE_SCHEMA AS OWNER, TABLE_NAME, GRANTOR, PRIVILEGE, GRANTABLE, HIERARCHY, COMMON,
     TYPE, INHERITED FROM (${yetki}) WHERE ORA_USER() IN (GRANTOR, GRANTEE, TABLE_SCHEMA)`);
   metadataGorunumleri(yetkisiz);
+  bagimlilikTablosu(db);
+  bagimlilikGorunumleri(g);
+  tetikKolonTablosu(db);
+  tetikKolonGorunumleri(g);
   g('ALL_USERS', 'SELECT NAME AS USERNAME, "USER#" AS USER_ID, CREATED FROM SYS."USER$"');
 }

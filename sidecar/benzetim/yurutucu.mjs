@@ -34,7 +34,11 @@ import { kullaniciOlustur, rolOlustur, sistemYetkisi } from './hesaplar.mjs';
 import { adAlanindaVarMi } from './ek_nesneler.mjs';
 import { mviewOlustur, dbLinkOlustur, dizinOlustur, dizinYetkisi } from './ek_nesneler.mjs';
 import { triggerKaydet, tabloIzleriniSil, tabloIzleriniTasi, nesneYetkisi } from './tablo_sozlugu.mjs';
-import { kisitDurumunuDegistir } from './kisit_durumu.mjs';
+import { kisitDurumunuDegistir, tabloDusmedenOnce } from './kisit_durumu.mjs';
+import { BAGIMLILIK_SORGUSU, bagimliliklariYenile, bilinmeyeniReddet } from './bagimlilik.mjs';
+import { gorunumSorgusu } from './gorunum.mjs';
+import { adlariDenetle } from './ad_cozumu.mjs';
+import { TETIK_KOLON_SORGUSU, tetikKolonlariniYenile } from './tetik_kolonlari.mjs';
 
 export function bekle(ms, sinyal) {
   return new Promise((coz, reddet) => {
@@ -460,12 +464,18 @@ async function sorgu(o, sqlIlk, bindlerIlk, ic, akis = false) {
   if (!h) {
     yetkiDenetle(o, sql);
     lobKarsilastirmasi(sql, (sema, ad) => tabloKolonlari(o, sema ?? o.sema, ad));
-    const c = cevir(sql, { sozluk: SOZLUK, yetki: (ad) => o.sozlukYetkisi(ad) });
+    const c = cevir(sql, { sozluk: SOZLUK, yetki: (ad) => o.sozlukYetkisi(ad), kolonlar: (sema, ad) => tabloKolonlari(o, sema ?? o.sema, ad) });
     const st = hazirla(o, c.sqlite, sql);
     if (!st.reader) throw oraHatasi(900);
-    h = onbellegeKoy(m, `S${sql}`, { c, stmt: st, kisitlar: /(CONSTRAINTS|CONS_COLUMNS|IND_COLUMNS)\b/i.test(sql) });
+    h = onbellegeKoy(m, `S${sql}`, {
+      c, stmt: st, kisitlar: /(CONSTRAINTS|CONS_COLUMNS|IND_COLUMNS)\b/i.test(sql), bagimlilik: BAGIMLILIK_SORGUSU.test(sql),
+      tetikKolon: TETIK_KOLON_SORGUSU.test(sql),
+    });
   }
   if (h.kisitlar) o.kisitlariYenile();
+  if (h.tetikKolon) tetikKolonlariniYenile(o);
+  // the dependencies are read whole, so that a row the simulation cannot know is never missed
+  if (h.bagimlilik) { bagimliliklariYenile(o); akis = false; }
   // the session's own uncommitted changes are part of what it reads
   if (katmanVar(o)) await katmanAc(o);
   const { c } = h;
@@ -490,6 +500,15 @@ async function sorgu(o, sqlIlk, bindlerIlk, ic, akis = false) {
     const ic = icSorguKolonlari(sql);
     if (ic && ic.length === sutunlar.length) ic.forEach((k, i) => { if (k && !ipuclari[i]) ipuclari[i] = k.ipucu; });
   }
+  // MAX(col), NVL(col, …) and the like have the column's type (a NUMBER without its precision)
+  c.kolonlar?.forEach((k, i) => {
+    if (!k?.kaynak || sutunlar[i]?.type || ipuclari[i] || i >= sutunlar.length) return;
+    const adaylar = c.tablolar.filter((r) => !r.alt && (!k.kaynak.takma || k.kaynak.takma === (r.takma ?? r.ad)));
+    for (const r of adaylar) {
+      const kol = tabloKolonlari(o, r.sema ?? o.sema, r.ad).find((x) => x.ad === k.kaynak.kolon);
+      if (kol) { ipuclari[i] = kol.tip?.ad === 'NUMBER' ? 'NUMBER' : kol.decl; break; }
+    }
+  });
   // columns without a declared type are typed by their first value that is not null
   const degerdenTipli = sutunlar.map((s, i) => i).filter((i) => !sutunlar[i].type && (!ipuclari[i] || ipuclari[i] === 'ARITMETIK'));
   let satirlar;
@@ -518,6 +537,7 @@ async function sorgu(o, sqlIlk, bindlerIlk, ic, akis = false) {
       throw sqliteHatasi(e, sql, o);
     }
   }
+  if (h.bagimlilik) bilinmeyeniReddet(satirlar);
   const kolonlar = sutunlar.map((s, i) => ({
     ad: s.name,
     tip: sutunTipi(s.type, ipuclari[i], satirlar, i),
@@ -537,7 +557,7 @@ async function dml(o, sql, bindler, sinyal, ic) {
   if (!h) {
     const hedef = hedefKolonlar(t, o);
     lobKarsilastirmasi(sql, (sema, ad) => tabloKolonlari(o, sema ?? o.sema, ad));
-    const c = cevir(saklamaIle(sql, hedef), { sozluk: SOZLUK, yetki: (ad) => o.sozlukYetkisi(ad) });
+    const c = cevir(saklamaIle(sql, hedef), { sozluk: SOZLUK, yetki: (ad) => o.sozlukYetkisi(ad), kolonlar: (sema, ad) => tabloKolonlari(o, sema ?? o.sema, ad) });
     const silinen = kelimeMi(t[0], 'DELETE') ? nesneAdi(t, kelimeMi(t[1], 'FROM') ? 2 : 1, o) : null;
     const ipucu = {
       sema: hedef?.sema ?? silinen?.sema, tablo: hedef?.tablo ?? silinen?.ad, guncelleme: kelimeMi(t[0], 'UPDATE'), silme: Boolean(silinen),
@@ -989,11 +1009,12 @@ async function olustur(o, sql, t, sinyal) {
     if (!kelimeMi(t[j], 'AS')) throw oraHatasi(905);
     const metin = sql.slice(t[j + 1].bas).replace(/;\s*$/, '');
     const c = cevir(metin, { sozluk: SOZLUK });
+    const govde = gorunumSorgusu(c.sqlite, sema, o.semaListesi);
     await ortukCommit(o);
     const var_ = o.db.prepare(`SELECT 1 FROM "${sema}".sqlite_master WHERE type = 'view' AND name = ?`).get(ad);
     if (var_ && !yenile) throw oraHatasi(955);
     if (var_) await dogrudan(o, `DROP VIEW "${sema}"."${ad}"`, sql, sinyal);
-    await dogrudan(o, `CREATE VIEW "${sema}"."${ad}" AS ${c.sqlite}`, sql, sinyal);
+    await dogrudan(o, `CREATE VIEW "${sema}"."${ad}" AS ${govde}`, sql, sinyal);
     nesneEkle(o.ornek.sys, { sahip: sema, ad, tur: 'VIEW', metin });
     return { tur: 'ddl' };
   }
@@ -1075,6 +1096,10 @@ async function dusur(o, sql, t, sinyal) {
     const var_ = o.db.prepare(`SELECT 1 FROM "${sema}".sqlite_master WHERE type = ? AND name = ?`).get(tur.toLowerCase(), ad);
     if (!var_) throw oraHatasi(942, { offset: t[j].bas });
     const indeksler = sys.prepare(`SELECT OBJECT_NAME FROM "NESNE$" WHERE OWNER = ? AND TABLO_ADI = ? AND OBJECT_TYPE = 'INDEX'`).all(sema, ad);
+    if (tur === 'TABLE') {
+      const kademeli = t.some((x, n) => kelimeMi(x, 'CASCADE') && kelimeMi(t[n + 1], 'CONSTRAINTS'));
+      await tabloDusmedenOnce(o, sema, ad, { kademeli, sinyal }).catch((e) => { throw sqliteHatasi(e, sql, o, { sema, tablo: ad }); });
+    }
     await dogrudan(o, `DROP ${tur} "${sema}"."${ad}"`, sql, sinyal);
     sys.prepare('DELETE FROM "NESNE$" WHERE OWNER = ? AND (OBJECT_NAME = ? AND OBJECT_TYPE = ? OR TABLO_ADI = ? AND OBJECT_TYPE = \'INDEX\')').run(sema, ad, tur, ad);
     if (tur === 'TABLE') {
@@ -1322,6 +1347,7 @@ async function yurutIc(o, ilkSql, binds, secenek = {}) {
   const on = onIslem(o, ilkSql);
   if (on) {
     const { sinyal, ic = false } = secenek;
+    adlariDenetle(o, ilkSql, { sozluk: SOZLUK, mantiksal: !ic });
     const { sql, k0 } = on;
     const bindler = bindleriCoz(binds, on.bindAdlari);
     if (on.kilitli) return kilitliSorgu(o, sql, bindler, sinyal, ic);
