@@ -214,8 +214,11 @@ test('opening the table again focuses its tab, on the section the tree asks for'
   await p.bekle('describe sekmesi yine', async () => (await seciliBaslik()) === 'EMPLOYEES (describe)');
   assert.equal((await sekmeKimlikleri()).filter((k) => k === 'd-HR.EMPLOYEES' || k.startsWith('describe-')).length, 1);
   await p.bekle('bağımlılıklar seçili', async () => (await tanimSekmeleri()).some(([s, , secili]) => s === 'bagimliliklar' && secili));
-  // the section was loaded as a click on it would: its list, or its failure text, is shown
-  await p.bekle('bağımlılıklar yüklendi', async () => !(await metin(`${tanim} .desc-icerik`))?.includes('Loading'), 60000);
+  // the section was loaded as a click on it would: the view over the table and the public
+  // synonym for it depend on it; the table itself depends on nothing
+  await p.bekle('bağımlılar', async () => (await tabloSatirlari()).length === 2, 60000);
+  assert.deepEqual((await tabloSatirlari()).map((r) => r.slice(0, 3)), [['HR', 'EMP_DETAILS_VIEW', 'VIEW'], ['PUBLIC', 'STAFF', 'SYNONYM']]);
+  assert.equal(Object.fromEntries((await tanimSekmeleri()).map(([s, n]) => [s, n])).bagimliliklar, '2');
 
   await menudenSec('EMPLOYEES', 'describe');
   await p.bekle('aynı sekme', async () => (await seciliBaslik()) === 'EMPLOYEES (describe)');
