@@ -1175,10 +1175,15 @@ async function degistirTablo(o, sql, t, sinyal) {
     await dogrudan(o, `ALTER TABLE ${q} RENAME COLUMN "${adi(t[son + 2])}" TO "${adi(t[son + 4])}"`, sql, sinyal);
   } else if (islem === 'RENAME' && kelimeMi(t[son + 1], 'TO')) {
     const yeni = adi(t[son + 2]);
+    // tables share one namespace with views, sequences, synonyms and stored code
+    if (adAlanindaVarMi(o.ornek.sys, sema, yeni, 'TABLE') || o.db.prepare(`SELECT 1 FROM "${sema}".sqlite_master WHERE name = ?`).get(yeni)) throw oraHatasi(955);
     await dogrudan(o, `ALTER TABLE ${q} RENAME TO "${yeni}"`, sql, sinyal);
     o.ornek.sys.prepare('UPDATE "NESNE$" SET OBJECT_NAME = ? WHERE OWNER = ? AND OBJECT_NAME = ? AND OBJECT_TYPE = \'TABLE\'').run(yeni, sema, ad);
     o.ornek.sys.prepare('UPDATE "NESNE$" SET TABLO_ADI = ? WHERE OWNER = ? AND TABLO_ADI = ?').run(yeni, sema, ad);
     tabloIzleriniTasi(o.ornek.sys, sema, ad, yeni);
+    // the old name is gone: only the new one is recorded as changed
+    nesneEkle(o.ornek.sys, { sahip: sema, ad: yeni, tur: 'TABLE' });
+    return { tur: 'ddl' };
   } else {
     throw oraHatasi(3001);
   }

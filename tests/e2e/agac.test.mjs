@@ -191,6 +191,14 @@ test('dragging an object into the editor drops its qualified name', async () => 
   // The tree came back fresh from the fold: its tables are collapsed again.
   await p.sayfa.click(tip(HR, 'HR', 'TABLE'));
   await p.bekle('tablolar', () => var_(obje(HR, 'EMPLOYEES')));
+  // opening EMPLOYEES above brought its description tab to the front: the worksheet comes back
+  await p.sayfa.evaluate(() =>
+    [...document.querySelectorAll('[role="tablist"] .sekme')]
+      .find((x) => /^Worksheet \d+$/.test(x.querySelector('.sekme-baslik')?.textContent ?? ''))
+      ?.querySelector('[role="tab"]')
+      ?.click(),
+  );
+  await p.bekle('worksheet görünür', () => var_('.sekme-bolmesi:not([hidden]) .monaco-editor'));
   await p.bekle('editör', () => p.sayfa.evaluate(() => !!window.__aktifEditor));
   await p.sayfa.evaluate(() => window.__aktifEditor.setValue(''));
   // The row's own dragstart fills the transfer; the editor's own drop handling takes it.

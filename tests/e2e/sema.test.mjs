@@ -172,3 +172,64 @@ test('a sequence created from the SEQUENCE folder, then changed with RESTART', a
   await p.sayfa.keyboard.press('Escape');
   await p.bekle('kapandı', async () => !(await var_('.sema-diyalogu')));
 });
+
+// ---------------------------------------------------------------- from a table's description
+
+const tanim = '.sekme-bolmesi:not([hidden]) .desc-gorunum';
+/** The rows of the visible description's open tab, cell texts. */
+const tanimSatirlari = () =>
+  p.sayfa.evaluate((s) => [...document.querySelectorAll(`${s} .desc-icerik .desc-tablo tbody tr`)].map((r) => [...r.children].map((c) => c.textContent)), tanim);
+
+async function tanimSekmesi(sekme) {
+  await p.sayfa.click(`${tanim} [role="tab"][data-sekme="${sekme}"]`);
+  await p.bekle(`${sekme} seçili`, () => p.sayfa.evaluate((s, x) => document.querySelector(`${s} [role="tab"][data-sekme="${x}"]`)?.getAttribute('aria-selected') === 'true', tanim, sekme));
+}
+
+async function kolonSec(kap, kolon) {
+  await p.bekle(`${kolon} seçilebilir`, () => var_(`${kap} input[data-kolon="${kolon}"]`), 30000);
+  await p.sayfa.click(`${kap} input[data-kolon="${kolon}"]`);
+}
+
+test("HR.EMPLOYEES's description opens the index dialog: a two-column index is made and listed", async () => {
+  await agactaBekle('TABLE', 'EMPLOYEES');
+  await p.sayfa.click(obje('EMPLOYEES'), { clickCount: 2 });
+  await p.bekle('tanım', async () => (await metin(`${tanim} .desc-baslik h2`)) === 'HR.EMPLOYEES · TABLE', 60000);
+  await tanimSekmesi('indeksler');
+  await p.sayfa.click(`${tanim} .desc-ekle[data-ekle="indeksler"]`);
+  await p.bekle('indeks diyaloğu', () => var_('.indeks-diyalogu'));
+  assert.equal(await deger('.indeks-ad'), 'EMPLOYEES_IX1');
+  await kolonSec('.indeks-diyalogu', 'LAST_NAME');
+  await kolonSec('.indeks-diyalogu', 'FIRST_NAME');
+  assert.equal(await ifade(), 'CREATE INDEX "HR"."EMPLOYEES_IX1"\n    ON "HR"."EMPLOYEES" ("LAST_NAME", "FIRST_NAME")\n  ONLINE');
+  await p.sayfa.screenshot({ path: path.join(CIKTI, 'sema-indeks.png') });
+  await calistirVeKapanmasiniBekle();
+  await p.bekle('indeks listede', async () => (await tanimSatirlari()).some((r) => r[0] === 'EMPLOYEES_IX1' && r[1] === 'LAST_NAME, FIRST_NAME'), 60000);
+});
+
+test("HR.EMPLOYEES's description opens the constraint dialog: a foreign key through the referenced-table lookup", async () => {
+  await tanimSekmesi('anahtarlar');
+  await p.sayfa.click(`${tanim} .desc-ekle[data-ekle="anahtarlar"]`);
+  await p.bekle('kısıt diyaloğu', () => var_('.kisit-diyalogu'));
+  await p.sayfa.select('.kisit-tur', 'R');
+  assert.equal(await deger('.kisit-ad'), 'EMPLOYEES_FK1');
+  await kolonSec('.kisit-diyalogu', 'DEPARTMENT_ID');
+  await p.sayfa.type('.kisit-ref-tablo', 'sayilar');
+  // the lookup finds the table and preselects its primary key
+  await p.bekle('başvurulan anahtar seçili', () => p.sayfa.evaluate(() => document.querySelector('.kisit-ref-kolonlar input[data-kolon="N"]')?.checked === true), 30000);
+  assert.equal(
+    await ifade(),
+    'ALTER TABLE "HR"."EMPLOYEES"\n    ADD CONSTRAINT "EMPLOYEES_FK1" FOREIGN KEY ("DEPARTMENT_ID")\n        REFERENCES "HR"."SAYILAR" ("N")',
+  );
+  await p.sayfa.screenshot({ path: path.join(CIKTI, 'sema-kisit.png') });
+  await calistirVeKapanmasiniBekle();
+  await p.bekle('anahtar listede', async () => (await tanimSatirlari()).some((r) => r[0] === 'EMPLOYEES_FK1' && r[1] === 'FK' && r[3] === 'HR.SAYILAR (N)'), 60000);
+});
+
+test("a sequence's delete item shows DROP SEQUENCE, runs on confirmation and the tree lets it go", async () => {
+  await agactaBekle('SEQUENCE', 'ILK_SQ');
+  await menudenSec(obje('ILK_SQ'), 'sequence-sil');
+  assert.equal(await ifade(), 'DROP SEQUENCE "HR"."ILK_SQ"');
+  await calistirVeKapanmasiniBekle();
+  await p.bekle('ağaçtan gitti', async () => !(await var_(obje('ILK_SQ'))), 60000);
+  assert.deepEqual(await sozluk("SELECT sequence_name FROM user_sequences WHERE sequence_name = 'ILK_SQ'"), []);
+});

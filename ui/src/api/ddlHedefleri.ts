@@ -9,6 +9,8 @@ export interface DdlHedefi {
 const HEDEF_ADI = '("(?:[^"]|"")+"|\\p{L}[\\p{L}\\p{Nd}_$#]*)';
 const SON = '(?![\\p{L}\\p{Nd}_$#])';
 const RENAME = new RegExp(`^\\s*rename\\s+${HEDEF_ADI}\\s+to\\s+${HEDEF_ADI}${SON}`, 'iu');
+// a renamed table stays in its owner's schema: both names are refreshed there
+const TABLO_RENAME = new RegExp(`^\\s*alter\\s+table\\s+${HEDEF_ADI}(?:\\s*\\.\\s*${HEDEF_ADI})?\\s+rename\\s+to\\s+${HEDEF_ADI}${SON}`, 'iu');
 const CREATE_SOZCUKLERI = '(?:\\s+(?:unique|bitmap|global\\s+temporary|private\\s+temporary|public|force|no\\s+force))*';
 const FIIL = `(create(?:\\s+or\\s+replace)?(?:\\s+(?:editionable|noneditionable))?${CREATE_SOZCUKLERI}|alter|drop)`;
 const TUR =
@@ -30,6 +32,14 @@ export function ddlHedefleri(metin: string, varsayilanOwner: string): DdlHedefi[
     return [
       { owner: varsayilanOwner, ad: hedefAdi(rename[1]) },
       { owner: varsayilanOwner, ad: hedefAdi(rename[2]) },
+    ];
+  }
+  const tablo = TABLO_RENAME.exec(yorumsuz);
+  if (tablo) {
+    const owner = tablo[2] !== undefined ? hedefAdi(tablo[1]) : varsayilanOwner;
+    return [
+      { owner, ad: hedefAdi(tablo[2] ?? tablo[1]) },
+      { owner, ad: hedefAdi(tablo[3]) },
     ];
   }
   const m = DDL.exec(yorumsuz);

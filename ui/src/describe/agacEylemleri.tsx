@@ -2,9 +2,9 @@
 // dependencies), and the one-statement actions that go through the run dialog: rename, truncate
 // and drop of a table, refresh of a materialized view, drop of a sequence.
 import type { ReactElement } from 'react';
-import { createRoot } from 'react-dom/client';
 import type { AgacGeriCagrilari } from '../agac/AgacGorunumu';
 import { sonAcilanaEkle } from '../agac/listeler';
+import { sayfadaAc } from '../sema';
 import { sonSurumu } from '../solpanel/agacCagrilari';
 import { CalistirDiyalogu } from './CalistirDiyalogu';
 import * as E from './eylemler';
@@ -17,25 +17,6 @@ export interface TanimAgacOrtami {
   mesaj(metin: string): void;
   /** Mounts a dialog over the page; `kapat` takes it down. Returns what closes it from outside. */
   diyalogAc?(ciz: (kapat: () => void) => ReactElement): () => void;
-}
-
-/** Mounts `ciz(kapat)` in a box of its own at the end of the page. */
-export function sayfadaAc(ciz: (kapat: () => void) => ReactElement): () => void {
-  const kap = document.body.appendChild(document.createElement('div'));
-  kap.className = 'calistir-diyalog-kabi';
-  const kok = createRoot(kap);
-  let acik = true;
-  const kapat = () => {
-    if (!acik) return;
-    acik = false;
-    // after the event that closed it has finished with the dialog's elements
-    queueMicrotask(() => {
-      kok.unmount();
-      kap.remove();
-    });
-  };
-  kok.render(ciz(kapat));
-  return kapat;
 }
 
 /**

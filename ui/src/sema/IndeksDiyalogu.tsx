@@ -3,7 +3,7 @@
 import { useEffect, useState } from 'react';
 import { cevir, objeTipiEtiketi } from '../dil/cevir';
 import { normalAd, varsayilanAd } from './adlandirma';
-import { Alan, OwnerSecici, varsayilanCalistir, YuklemeHatasi, useTabloYukleme, type DiyalogGirdisi } from './diyalogOrtak';
+import { Alan, OwnerSecici, TabloAlani, varsayilanCalistir, YuklemeHatasi, useTabloYukleme, type DiyalogGirdisi } from './diyalogOrtak';
 import { indeksHazir, indeksKomutu, YENI_INDEKS, type IndeksFormu, type IndeksTuru } from './indeksKomutu';
 import { KolonSecici } from './KolonSecici';
 import { SemaCercevesi, hedefMetni } from './SemaCercevesi';
@@ -65,25 +65,14 @@ export function IndeksDiyalogu(g: IndeksDiyaloguGirdisi) {
       sinif="indeks-diyalogu"
     >
       {!g.tablo && (
-        <div className="sema-satir">
-          <Alan etiket={cevir('indeks.tablo')}>
-            <input
-              className="indeks-tablo"
-              value={tabloAlani}
-              placeholder={cevir('indeks.tablo-ipucu')}
-              onChange={(e) => setTabloAlani(normalAd(e.currentTarget.value))}
-              onKeyDown={(e) => {
-                if (e.key === 'Enter') {
-                  e.preventDefault();
-                  yukleIstek();
-                }
-              }}
-            />
-          </Alan>
-          <button type="button" className="dugme indeks-kolonlari-getir" disabled={g.baglanti === null || tabloAlani === ''} onClick={yukleIstek}>
-            {cevir('indeks.kolonlari-getir')}
-          </button>
-        </div>
+        <TabloAlani
+          sinif="indeks-tablo"
+          ipucu={cevir('indeks.tablo-ipucu')}
+          deger={tabloAlani}
+          degisti={(m) => setTabloAlani(normalAd(m))}
+          yukle={yukleIstek}
+          bagli={g.baglanti !== null}
+        />
       )}
       <YuklemeHatasi hata={hata} />
       <Alan etiket={cevir('indeks.ad')}>

@@ -2,7 +2,7 @@
 import { useEffect, useRef, useState } from 'react';
 import { cevir, objeTipiEtiketi } from '../dil/cevir';
 import { normalAd, varsayilanAd } from './adlandirma';
-import { Alan, OwnerSecici, varsayilanCalistir, YuklemeHatasi, useTabloYukleme, type DiyalogGirdisi } from './diyalogOrtak';
+import { Alan, OwnerSecici, TabloAlani, varsayilanCalistir, YuklemeHatasi, useTabloYukleme, type DiyalogGirdisi } from './diyalogOrtak';
 import { secimiDegistir } from './KolonSecici';
 import { SemaCercevesi, hedefMetni } from './SemaCercevesi';
 import {
@@ -98,25 +98,14 @@ export function TetikleyiciDiyalogu(g: TetikleyiciDiyaloguGirdisi) {
       sinif="trigger-diyalogu"
     >
       {!g.tablo && (
-        <div className="sema-satir">
-          <Alan etiket={cevir('indeks.tablo')}>
-            <input
-              className="trigger-tablo"
-              value={tabloAlani}
-              placeholder={cevir('trigger.tablo-ipucu')}
-              onChange={(e) => setTabloAlani(tabloAlaniYaz(e.currentTarget.value))}
-              onKeyDown={(e) => {
-                if (e.key === 'Enter') {
-                  e.preventDefault();
-                  yukleIstek();
-                }
-              }}
-            />
-          </Alan>
-          <button type="button" className="dugme indeks-kolonlari-getir" disabled={g.baglanti === null || tabloAlani === ''} onClick={yukleIstek}>
-            {cevir('indeks.kolonlari-getir')}
-          </button>
-        </div>
+        <TabloAlani
+          sinif="trigger-tablo"
+          ipucu={cevir('trigger.tablo-ipucu')}
+          deger={tabloAlani}
+          degisti={(m) => setTabloAlani(tabloAlaniYaz(m))}
+          yukle={yukleIstek}
+          bagli={g.baglanti !== null}
+        />
       )}
       <YuklemeHatasi hata={hata} />
       {yukleniyor && <div className="sema-not">{cevir('ortak.yukleniyor')}</div>}

@@ -14,7 +14,7 @@ import { TetikleyiciDiyalogu, type TetikleyiciDiyaloguGirdisi } from './Tetikley
 type Girdi<T> = Omit<T, 'kapat'> & { kapat?(): void };
 
 /** Mounts `ciz(kapat)`; returns a function that closes it from outside. */
-function ac(ciz: (kapat: () => void) => ReactElement, kapandi?: () => void): () => void {
+export function sayfadaAc(ciz: (kapat: () => void) => ReactElement, kapandi?: () => void): () => void {
   const kap = document.body.appendChild(document.createElement('div'));
   kap.className = 'sema-diyalog-kabi';
   const kok = createRoot(kap);
@@ -33,11 +33,11 @@ function ac(ciz: (kapat: () => void) => ReactElement, kapandi?: () => void): () 
   return kapat;
 }
 
-export const indeksDiyalogunuAc = (g: Girdi<IndeksDiyaloguGirdisi>) => ac((kapat) => <IndeksDiyalogu {...g} kapat={kapat} />, g.kapat);
+export const indeksDiyalogunuAc = (g: Girdi<IndeksDiyaloguGirdisi>) => sayfadaAc((kapat) => <IndeksDiyalogu {...g} kapat={kapat} />, g.kapat);
 export const tetikleyiciDiyalogunuAc = (g: Girdi<TetikleyiciDiyaloguGirdisi>) =>
-  ac((kapat) => <TetikleyiciDiyalogu {...g} kapat={kapat} />, g.kapat);
-export const kisitDiyalogunuAc = (g: Girdi<KisitDiyaloguGirdisi>) => ac((kapat) => <KisitDiyalogu {...g} kapat={kapat} />, g.kapat);
-export const kolonDiyalogunuAc = (g: Girdi<KolonDiyaloguGirdisi>) => ac((kapat) => <KolonDiyalogu {...g} kapat={kapat} />, g.kapat);
-export const grantDiyalogunuAc = (g: Girdi<GrantDiyaloguGirdisi>) => ac((kapat) => <GrantDiyalogu {...g} kapat={kapat} />, g.kapat);
-export const tabloDiyalogunuAc = (g: Girdi<TabloOlusturGirdisi>) => ac((kapat) => <TabloOlusturDiyalogu {...g} kapat={kapat} />, g.kapat);
-export const sequenceDiyalogunuAc = (g: Girdi<SequenceDiyaloguGirdisi>) => ac((kapat) => <SequenceDiyalogu {...g} kapat={kapat} />, g.kapat);
+  sayfadaAc((kapat) => <TetikleyiciDiyalogu {...g} kapat={kapat} />, g.kapat);
+export const kisitDiyalogunuAc = (g: Girdi<KisitDiyaloguGirdisi>) => sayfadaAc((kapat) => <KisitDiyalogu {...g} kapat={kapat} />, g.kapat);
+export const kolonDiyalogunuAc = (g: Girdi<KolonDiyaloguGirdisi>) => sayfadaAc((kapat) => <KolonDiyalogu {...g} kapat={kapat} />, g.kapat);
+export const grantDiyalogunuAc = (g: Girdi<GrantDiyaloguGirdisi>) => sayfadaAc((kapat) => <GrantDiyalogu {...g} kapat={kapat} />, g.kapat);
+export const tabloDiyalogunuAc = (g: Girdi<TabloOlusturGirdisi>) => sayfadaAc((kapat) => <TabloOlusturDiyalogu {...g} kapat={kapat} />, g.kapat);
+export const sequenceDiyalogunuAc = (g: Girdi<SequenceDiyaloguGirdisi>) => sayfadaAc((kapat) => <SequenceDiyalogu {...g} kapat={kapat} />, g.kapat);

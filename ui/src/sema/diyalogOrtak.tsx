@@ -129,3 +129,40 @@ export function YuklemeHatasi({ hata }: { hata: string | null }) {
     </div>
   ) : null;
 }
+
+export interface TabloAlaniOzellikleri {
+  /** The field's class, for the dialog's own styling and tests. */
+  sinif: string;
+  ipucu: string;
+  deger: string;
+  /** The text typed, to be normalised by the dialog. */
+  degisti(metin: string): void;
+  /** Loads the named table's columns (the button, or Enter in the field). */
+  yukle(): void;
+  bagli: boolean;
+}
+
+/** The table field of a dialog opened without a table, with the button that loads its columns. */
+export function TabloAlani({ sinif, ipucu, deger, degisti, yukle, bagli }: TabloAlaniOzellikleri) {
+  return (
+    <div className="sema-satir">
+      <Alan etiket={cevir('indeks.tablo')}>
+        <input
+          className={sinif}
+          value={deger}
+          placeholder={ipucu}
+          onChange={(e) => degisti(e.currentTarget.value)}
+          onKeyDown={(e) => {
+            if (e.key === 'Enter') {
+              e.preventDefault();
+              yukle();
+            }
+          }}
+        />
+      </Alan>
+      <button type="button" className="dugme indeks-kolonlari-getir" disabled={!bagli || deger === ''} onClick={yukle}>
+        {cevir('indeks.kolonlari-getir')}
+      </button>
+    </div>
+  );
+}

@@ -9,7 +9,7 @@ export { gercekSaat, komutKaynagi, sonrakiSatirlar, uzunIslemIzle, SID_GECIKMESI
 export type { Saat, UzunIslemKaynagi } from './uzunIslem';
 // The table object dialogs, the table creation dialog and the sequence dialog, with their openers.
 export {
-  grantDiyalogunuAc, indeksDiyalogunuAc, kisitDiyalogunuAc, kolonDiyalogunuAc, sequenceDiyalogunuAc, tabloDiyalogunuAc, tetikleyiciDiyalogunuAc,
+  grantDiyalogunuAc, indeksDiyalogunuAc, kisitDiyalogunuAc, kolonDiyalogunuAc, sayfadaAc, sequenceDiyalogunuAc, tabloDiyalogunuAc, tetikleyiciDiyalogunuAc,
 } from './acicilar';
 export { GrantDiyalogu } from './GrantDiyalogu';
 export { IndeksDiyalogu } from './IndeksDiyalogu';
