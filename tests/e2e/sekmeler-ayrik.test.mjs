@@ -1,0 +1,219 @@
+// End to end: a worksheet in its own window answers the worksheet keys and the menu actions meant
+// for it, refuses debugging with its reason, zooms with the other windows, and sends a call-stack
+// frame it opens to the main window.
+import { test, before, after } from 'node:test';
+import assert from 'node:assert/strict';
+import fs from 'node:fs';
+import os from 'node:os';
+import path from 'node:path';
+import { CIKTI, ayarlariDegistir, baglantilariEkle, kosullariKabulEt, pencereSayfasi, programiBaslat } from './destek.mjs';
+
+let p;
+let ev;
+let w;
+let no;
+let arizaDosyasi;
+const HR = `SA${process.pid}-HR`;
+
+const sayfa = () => p.sayfa;
+const hepsi = (s, secici) => s.evaluate((x) => [...document.querySelectorAll(x)].map((e) => e.textContent), secici);
+const basliklar = () => hepsi(sayfa(), '[role="tablist"] .sekme-baslik');
+const acikMi = (a) => sayfa().evaluate((a) => !!document.querySelector(`.sp-satir[data-baglanti="${a}"] .durum-nokta.bagli`), a);
+const hucre = (satir, kolon) =>
+  w.evaluate((s) => document.querySelector(s)?.textContent ?? null, `.sonuc-izgarasi [role="gridcell"][data-satir="${satir}"][data-kolon="${kolon}"]`);
+const kosuSayisi = () => w.evaluate(() => Number(document.querySelector('.worksheet')?.dataset.kosu ?? 0));
+const kosuyorMu = () => w.evaluate(() => document.querySelector('.worksheet')?.dataset.kosuyor === 'true');
+const zoom = (s) => s.evaluate(() => document.documentElement.style.getPropertyValue('zoom'));
+const pencereMesajlari = () => hepsi(w, '.alt-mesaj .alt-metin');
+
+function arizalar(kurallar) {
+  fs.writeFileSync(`${arizaDosyasi}.yeni`, JSON.stringify({ kurallar }));
+  fs.renameSync(`${arizaDosyasi}.yeni`, arizaDosyasi);
+}
+
+async function menu(kimlik) {
+  await sayfa().evaluate(async (k) => {
+    const kopru = await window.__tsvdlKopru;
+    await new Promise((coz) => kopru.olayYay('menu-secim', JSON.stringify(k), 'main', coz));
+  }, kimlik);
+}
+
+/** A native menu click while a worksheet window has the focus: the back end names that window. */
+async function pencereMenusu(etiket, kimlik) {
+  await w.evaluate(
+    async (e, k) => {
+      const kopru = await window.__tsvdlKopru;
+      await new Promise((coz) => kopru.olayYay('ws-menu-secim', JSON.stringify({ etiket: e, id: k }), '', coz));
+    },
+    etiket,
+    kimlik,
+  );
+}
+
+/** The window's editor holds the text, the cursor on the given line (the end by default), and the focus. */
+async function yaz(icerik, satir = null) {
+  await p.bekle('pencerede editör', () => w.evaluate(() => !!window.__aktifEditor));
+  await w.evaluate(
+    (icerik, satir) => {
+      const e = window.__aktifEditor;
+      const m = e.getModel();
+      m.setValue(icerik);
+      e.setPosition(satir === null ? m.getFullModelRange().getEndPosition() : { lineNumber: satir, column: 1 });
+      e.focus();
+    },
+    icerik,
+    satir,
+  );
+  await p.bekle('editörde odak', () => w.evaluate(() => !!document.activeElement?.closest('.monaco-editor')));
+}
+
+async function tus(tus, ...degistiriciler) {
+  for (const d of degistiriciler) await w.keyboard.down(d);
+  await w.keyboard.press(tus);
+  for (const d of [...degistiriciler].reverse()) await w.keyboard.up(d);
+}
+
+/** Runs the key and waits for the run it starts to end. */
+async function kosTus(...t) {
+  const once = await kosuSayisi();
+  await tus(...t);
+  await p.bekle('koşu bitti', async () => (await kosuSayisi()) > once && !(await kosuyorMu()), 30000);
+}
+
+before(async () => {
+  ev = fs.mkdtempSync(path.join(os.tmpdir(), 'tsvdl-e2e-ev-'));
+  arizaDosyasi = path.join(ev, 'arizalar.json');
+  arizalar([]);
+  p = await programiBaslat({
+    ev,
+    ortamEk: { NODE_OPTIONS: '--conditions=benzetim', TSVDL_BENZETIM_DIZIN: path.join(ev, 'db'), TSVDL_BENZETIM_ARIZA: arizaDosyasi },
+  });
+  await kosullariKabulEt(p.sayfa);
+  fs.mkdirSync(CIKTI, { recursive: true });
+  await baglantilariEkle(p, [{ ad: HR, kullanici: 'hr', tip: 'dev', sifre: 'hr' }]);
+  await p.bekle('editör', () => sayfa().evaluate(() => !!window.__aktifEditor));
+  await ayarlariDegistir(p, { kisayolProfili: 'tessaravondel' });
+  await sayfa().click(`.sp-satir[data-baglanti="${HR}"]`, { clickCount: 2 });
+  await p.bekle(`${HR} bağlı`, () => acikMi(HR), 30000);
+  await sayfa().select('.sekme-bolmesi:not([hidden]) [data-eylem="ws-baglanti"]', HR);
+  no = await sayfa().evaluate(() => Number(document.querySelector('.sekme-bolmesi:not([hidden]) .worksheet').dataset.ws));
+  await menu('ws-ayir');
+  w = await pencereSayfasi(p.tarayici, `ws-${no}`);
+  await p.bekle('pencerede bağlantı', () => w.evaluate((b) => document.querySelector('[data-eylem="ws-baglanti"]')?.value === b, HR), 30000);
+});
+
+after(async () => {
+  arizalar([]);
+  await p?.kapat();
+});
+
+test('the run keys of the profile run the statement and the script in the window', async () => {
+  await yaz('select 42 as x from dual');
+  await kosTus('F9');
+  assert.equal(await hucre(0, 0), '42');
+  await yaz('select 1 as a from dual;\nselect 2 as b from dual;');
+  await kosTus('F5');
+  assert.equal((await hepsi(w, '.ws-sekme')).length, 2);
+});
+
+test('Ctrl+J opens and closes the bottom panel; Debug is refused there with its reason', async () => {
+  await yaz('select 1 from dual');
+  const panel = () => w.evaluate(() => !!document.querySelector('.alt-panel'));
+  assert.equal(await panel(), false);
+  await tus('j', 'Control');
+  await p.bekle('alt panel açık', panel);
+  await tus('j', 'Control');
+  await p.bekle('alt panel kapalı', async () => !(await panel()));
+  // The refusal opens the panel, so that it can be read in the window.
+  await tus('F9', 'Control', 'Shift');
+  await p.bekle('debug reddi', async () =>
+    (await pencereMesajlari().catch(() => [])).includes('Debugging is not available: debugging runs in the main window; move the worksheet back first'),
+  );
+  assert.equal(await w.evaluate(() => document.querySelector('[data-eylem="ws-debug"]')?.title), 'Debugging is not available: debugging runs in the main window; move the worksheet back first');
+});
+
+test('Ctrl+F opens the find box of the window\'s editor', async () => {
+  await yaz('select 1 from dual');
+  await tus('f', 'Control');
+  await p.bekle('bul kutusu', () => w.evaluate(() => !!document.querySelector('.monaco-editor .find-widget.visible')));
+  await tus('Escape');
+  await p.bekle('bul kutusu kapandı', () => w.evaluate(() => !document.querySelector('.monaco-editor .find-widget.visible')));
+});
+
+test('zoom keys in the window zoom every window; Ctrl+0 resets', async () => {
+  await yaz('select 1 from dual');
+  assert.equal(await zoom(w), '100%');
+  await tus('=', 'Control');
+  await p.bekle('pencere 110', async () => (await zoom(w)) === '110%');
+  await p.bekle('ana pencere 110', async () => (await zoom(sayfa())) === '110%');
+  await tus('=', 'Control');
+  await p.bekle('ana pencere 120', async () => (await zoom(sayfa())) === '120%');
+  assert.equal(await zoom(w), '120%');
+  assert.equal(await sayfa().evaluate(() => localStorage.getItem('zoom')), '120');
+  await tus('-', 'Control');
+  await p.bekle('ana pencere 110', async () => (await zoom(sayfa())) === '110%');
+  await tus('0', 'Control');
+  await p.bekle('ana pencere 100', async () => (await zoom(sayfa())) === '100%');
+  assert.equal(await zoom(w), '100%');
+});
+
+test("the menu acts on the window named in its event: run, bookmark, go to line, rollback; other actions reach the main window", async () => {
+  await yaz('select 7 as x from dual;\nselect 8 as y from dual;', 1);
+  const once = await kosuSayisi();
+  // A click meant for another worksheet window is not this window's, and runs nothing here.
+  await pencereMenusu(`ws-${no + 50}`, 'calistir-statement');
+  await pencereMenusu(`ws-${no}`, 'calistir-statement');
+  await p.bekle('menüden koşu', async () => (await kosuSayisi()) > once && !(await kosuyorMu()), 30000);
+  assert.equal(await kosuSayisi(), once + 1);
+  assert.equal(await hucre(0, 0), '7');
+
+  await w.evaluate(() => window.__aktifEditor.setPosition({ lineNumber: 2, column: 1 }));
+  await pencereMenusu(`ws-${no}`, 'yer-imi');
+  await p.bekle('yer imi', () =>
+    w.evaluate((k) => JSON.stringify((JSON.parse(localStorage.getItem('yer-imleri') ?? '{}')[k] ?? []).map((y) => y.satir)) === '[2]', `ws:${no}`),
+  );
+
+  await pencereMenusu(`ws-${no}`, 'satira-git');
+  await p.bekle('satıra git kutusu', () => w.evaluate(() => !!document.querySelector('.quick-input-widget:not([style*="display: none"])')));
+  await tus('Escape');
+
+  await yaz('insert into sayilar values (9411)');
+  await kosTus('F9');
+  await p.bekle('işlem açık', () => w.evaluate(() => !!document.querySelector('.ws-rozet.islem-acik')), 30000);
+  await pencereMenusu(`ws-${no}`, 'rollback');
+  await p.bekle('rollback', () => w.evaluate(() => !document.querySelector('.ws-rozet.islem-acik')), 30000);
+  const r = await p.cagir('ws_calistir', { baglanti: HR, ws: 91, sql: 'select count(*) as adet from sayilar where n = 9411', degiskenler: {}, onayli: false });
+  assert.equal(Number(Object.values(r.govde.satirlar[0])[0]), 0);
+
+  // A new worksheet is the main window's to open.
+  const sekmeSayisi = (await basliklar()).length;
+  await pencereMenusu(`ws-${no}`, 'yeni-worksheet');
+  await p.bekle('ana pencerede yeni sekme', async () => (await basliklar()).length === sekmeSayisi + 1);
+});
+
+test('a call-stack frame opened in the window opens its source in a tab of the main window', async () => {
+  await yaz('CREATE OR REPLACE PROCEDURE yigin_dene IS\nBEGIN\n  NULL;\nEND;');
+  await kosTus('F5');
+  arizalar([
+    { id: 'yigin', tur: 'hata', sql: 'yigin_dene;', hata: 'ORA-01476: divisor is equal to zero\nORA-06512: at "HR.YIGIN_DENE", line 3\nORA-06512: at line 1' },
+  ]);
+  await yaz('BEGIN yigin_dene; END;');
+  await kosTus('F9');
+  await p.bekle('çağrı yığını', () => w.evaluate(() => !!document.querySelector('[data-eylem="ws-yigin-cerceve"]')), 30000);
+  arizalar([]);
+  assert.deepEqual(await hepsi(w, '[data-eylem="ws-yigin-cerceve"]'), ['HR.YIGIN_DENE:3']);
+  await w.click('[data-eylem="ws-yigin-cerceve"]');
+  await p.bekle('sekmede aç', () => w.evaluate(() => document.querySelector('[data-eylem="yigin-sekmede-ac"]')?.disabled === false), 30000);
+  await w.screenshot({ path: path.join(CIKTI, 'sekmeler-ayrik-yigin.png') });
+  await w.click('[data-eylem="yigin-sekmede-ac"]');
+  await p.bekle('ana pencerede kaynak sekmesi', async () => (await basliklar()).some((b) => b.includes('YIGIN_DENE')), 30000);
+});
+
+test('Ctrl+W in the window brings the worksheet back to the main window', async () => {
+  await yaz('select 99 from dual -- back');
+  await tus('w', 'Control');
+  await p.bekle('sekme döndü', () =>
+    sayfa().evaluate((n) => !!document.querySelector(`.sekme-bolmesi:not([hidden]) .worksheet[data-ws="${n}"]`), no),
+  30000);
+  await p.bekle('metni döndü', () => sayfa().evaluate(() => window.__aktifEditor?.getModel().getValue() === 'select 99 from dual -- back'));
+});
