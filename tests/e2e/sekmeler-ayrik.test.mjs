@@ -159,13 +159,16 @@ test('zoom keys in the window zoom every window; Ctrl+0 resets', async () => {
 
 test("the menu acts on the window named in its event: run, bookmark, go to line, rollback; other actions reach the main window", async () => {
   await yaz('select 7 as x from dual;\nselect 8 as y from dual;', 1);
-  const once = await kosuSayisi();
-  // A click meant for another worksheet window is not this window's, and runs nothing here.
-  await pencereMenusu(`ws-${no + 50}`, 'calistir-statement');
+  const ilk = await kosuSayisi();
+  const panel = () => w.evaluate(() => !!document.querySelector('.alt-panel'));
+  const panelAcik = await panel();
+  // A click meant for another worksheet window is not this window's: the bottom panel stays as it
+  // was. The events come in order, so by the end of the run the other one was seen.
+  await pencereMenusu(`ws-${no + 50}`, 'alt-panel');
   await pencereMenusu(`ws-${no}`, 'calistir-statement');
-  await p.bekle('menüden koşu', async () => (await kosuSayisi()) > once && !(await kosuyorMu()), 30000);
-  assert.equal(await kosuSayisi(), once + 1);
+  await p.bekle('menüden koşu', async () => (await kosuSayisi()) > ilk && !(await kosuyorMu()), 30000);
   assert.equal(await hucre(0, 0), '7');
+  assert.equal(await panel(), panelAcik);
 
   await w.evaluate(() => window.__aktifEditor.setPosition({ lineNumber: 2, column: 1 }));
   await pencereMenusu(`ws-${no}`, 'yer-imi');
@@ -174,11 +177,18 @@ test("the menu acts on the window named in its event: run, bookmark, go to line,
   );
 
   await pencereMenusu(`ws-${no}`, 'satira-git');
-  await p.bekle('satıra git kutusu', () => w.evaluate(() => !!document.querySelector('.quick-input-widget:not([style*="display: none"])')));
+  const satiraGitAcik = () => w.evaluate(() => !!document.querySelector('.quick-input-widget:not([style*="display: none"])'));
+  await p.bekle('satıra git kutusu', satiraGitAcik);
+  await p.bekle('satıra git kutusunda odak', () => w.evaluate(() => !!document.activeElement?.closest('.quick-input-widget')));
   await tus('Escape');
+  await p.bekle('satıra git kutusu kapandı', async () => !(await satiraGitAcik()));
 
   await yaz('insert into sayilar values (9411)');
-  await kosTus('F9');
+  // The Run button, not F9: a key for the action the menu ran a moment ago would count as
+  // that click's echo and be dropped, as it is meant to be.
+  const once = await kosuSayisi();
+  await w.click('[data-eylem="ws-calistir"]');
+  await p.bekle('koşu bitti', async () => (await kosuSayisi()) > once && !(await kosuyorMu()), 30000);
   await p.bekle('işlem açık', () => w.evaluate(() => !!document.querySelector('.ws-rozet.islem-acik')), 30000);
   await pencereMenusu(`ws-${no}`, 'rollback');
   await p.bekle('rollback', () => w.evaluate(() => !document.querySelector('.ws-rozet.islem-acik')), 30000);
@@ -209,9 +219,69 @@ test('a call-stack frame opened in the window opens its source in a tab of the m
   await p.bekle('ana pencerede kaynak sekmesi', async () => (await basliklar()).some((b) => b.includes('YIGIN_DENE')), 30000);
 });
 
+/** The contrast ratio of an element's text against what lies behind it, as the page paints it. */
+function kontrast(secici) {
+  const el = document.querySelector(secici);
+  if (!el) return null;
+  const renk = (c) => {
+    const rgb = /^rgba?\(([^)]+)\)$/.exec(c);
+    if (rgb) {
+      const [r, g, b, a = 1] = rgb[1].split(/[\s,/]+/).filter(Boolean).map(Number);
+      return { r, g, b, a };
+    }
+    const srgb = /^color\(srgb ([^)]+)\)$/.exec(c);
+    if (srgb) {
+      const [r, g, b, a = 1] = srgb[1].split(/[\s/]+/).filter(Boolean).map(Number);
+      return { r: r * 255, g: g * 255, b: b * 255, a };
+    }
+    throw new Error(`colour not read: ${c}`);
+  };
+  const ustune = (ust, alt) => ({
+    r: ust.r * ust.a + alt.r * (1 - ust.a),
+    g: ust.g * ust.a + alt.g * (1 - ust.a),
+    b: ust.b * ust.a + alt.b * (1 - ust.a),
+    a: 1,
+  });
+  const katmanlar = [];
+  for (let n = el; n; n = n.parentElement) {
+    const z = renk(getComputedStyle(n).backgroundColor);
+    if (z.a > 0) katmanlar.push(z);
+    if (z.a >= 1) break;
+  }
+  const zemin = katmanlar.reverse().reduce((alt, ust) => ustune(ust, alt), { r: 255, g: 255, b: 255, a: 1 });
+  const yazi = ustune(renk(getComputedStyle(el).color), zemin);
+  const parlaklik = ({ r, g, b }) => {
+    const f = (v) => ((v /= 255) <= 0.03928 ? v / 12.92 : ((v + 0.055) / 1.055) ** 2.4);
+    return 0.2126 * f(r) + 0.7152 * f(g) + 0.0722 * f(b);
+  };
+  const [a, b] = [parlaklik(yazi), parlaklik(zemin)].sort((x, y) => y - x);
+  return (a + 0.05) / (b + 0.05);
+}
+
+test("the Worksheets box's own-window mark reads at AA contrast in the light and the dark theme", async () => {
+  await sayfa().click('[data-kutu="worksheets"] .sp-kutu-ac');
+  await p.bekle('ayrık işareti', () => sayfa().evaluate(() => !!document.querySelector('.sp-worksheet-ayrik')));
+  const koyu = () => sayfa().evaluate(() => document.documentElement.getAttribute('data-tema') === 'koyu');
+  const olculen = {};
+  for (let i = 0; i < 2; i++) {
+    olculen[(await koyu()) ? 'koyu' : 'acik'] = await sayfa().evaluate(kontrast, '.sp-worksheet-ayrik');
+    await sayfa().screenshot({ path: path.join(CIKTI, `sekmeler-ayrik-isaret-${(await koyu()) ? 'koyu' : 'acik'}.png`) });
+    const once = await koyu();
+    await menu('tema-degistir');
+    await p.bekle('tema değişti', async () => (await koyu()) !== once);
+  }
+  console.log(`contrast of the own-window mark: ${JSON.stringify(olculen)}`);
+  assert.deepEqual(Object.keys(olculen).sort(), ['acik', 'koyu']);
+  for (const [tema, oran] of Object.entries(olculen)) assert.ok(oran >= 4.5, `${tema}: ${oran.toFixed(2)}:1`);
+  await sayfa().click('[data-kutu="worksheets"] .sp-kutu-ac');
+});
+
 test('Ctrl+W in the window brings the worksheet back to the main window', async () => {
   await yaz('select 99 from dual -- back');
-  await tus('w', 'Control');
+  // The window goes while the keys are still held: the key-up finds no page any more.
+  await tus('w', 'Control').catch((e) => {
+    if (!/Target closed|Session closed/.test(String(e?.message))) throw e;
+  });
   await p.bekle('sekme döndü', () =>
     sayfa().evaluate((n) => !!document.querySelector(`.sekme-bolmesi:not([hidden]) .worksheet[data-ws="${n}"]`), no),
   30000);
