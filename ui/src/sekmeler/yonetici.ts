@@ -7,7 +7,7 @@ import { depoOlustur } from '../ortak/depo';
 import { kaydediciOlustur, olcumYaz, type Kaydedici } from './kaydedici';
 import {
   geriYukle,
-  kayitListesi,
+  kayitMetniUretici,
   KAYIT_ANAHTARI,
   yeniNumara,
   yiginaIt,
@@ -117,7 +117,8 @@ export function sekmeYoneticisiOlustur(ortam: SekmeOrtami) {
   let ornekBekliyor = true;
 
   const al = () => depo.al();
-  const kaydedici: Kaydedici = kaydediciOlustur(KAYIT_ANAHTARI, () => JSON.stringify(kayitListesi(al().sekmeler, metinler, al().ayrik)), {
+  const kayitMetni = kayitMetniUretici();
+  const kaydedici: Kaydedici = kaydediciOlustur(KAYIT_ANAHTARI, () => kayitMetni(al().sekmeler, metinler, al().ayrik), {
     depo: ortam.depo,
     zamanla: ortam.zamanla,
     uyar: () => ortam.mesaj(cevir('sekme.kayit-dolu'), 'uyari'),
