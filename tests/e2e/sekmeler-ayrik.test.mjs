@@ -219,6 +219,32 @@ test('a call-stack frame opened in the window opens its source in a tab of the m
   await p.bekle('ana pencerede kaynak sekmesi', async () => (await basliklar()).some((b) => b.includes('YIGIN_DENE')), 30000);
 });
 
+test("the editor's test block in the window opens in a new worksheet of the main window", async () => {
+  await yaz('BEGIN yigin_dene; END;');
+  await w.evaluate(() => window.__aktifEditor.setPosition({ lineNumber: 1, column: 10 }));
+  const once = await basliklar();
+  await w.evaluate(() => {
+    const y = document.querySelector('.worksheet .kod-editoru-yuzeyi');
+    y.dispatchEvent(new MouseEvent('contextmenu', { bubbles: true, cancelable: true, clientX: 0, clientY: 0 }));
+  });
+  await p.bekle('bağlam menüsü', () => w.evaluate(() => !!document.querySelector('.editor-baglam-menusu [data-eylem="test-et"]')));
+  await w.click('.editor-baglam-menusu [data-eylem="test-et"]');
+  await p.bekle('ana pencerede test bloğu', async () => (await basliklar()).length > once.length, 30000);
+  const yeni = (await basliklar()).find((b) => !once.includes(b));
+  assert.match(yeni, /yigin_dene/i);
+  const gorunenMetin = () =>
+    sayfa().evaluate(() => {
+      const e = window.__aktifEditor;
+      return e?.getDomNode()?.closest('.sekme-bolmesi:not([hidden])') ? e.getModel().getValue() : null;
+    });
+  await p.bekle('blok metni', async () => /yigin_dene/i.test((await gorunenMetin()) ?? '')).catch(async (e) => {
+    throw new Error(`${e.message}\n${await gorunenMetin()}`);
+  });
+  assert.match(await gorunenMetin(), /^-- HR\.yigin_dene test block[\s\S]*\nBEGIN\n {3}HR\.yigin_dene;\nEND;$/);
+  // The block takes the window's connection.
+  assert.equal(await sayfa().evaluate(() => document.querySelector('.sekme-bolmesi:not([hidden]) [data-eylem="ws-baglanti"]')?.value), HR);
+});
+
 /** The contrast ratio of an element's text against what lies behind it, as the page paints it. */
 function kontrast(secici) {
   const el = document.querySelector(secici);

@@ -18,6 +18,7 @@ import { aktifEditor, aktifYerImi } from '../editor/aktifEditor';
 import { EditorYeri } from '../editor/EditorYeri';
 import { editorKisayollariniBagla } from '../editor/kisayolBaglantisi';
 import { eylemTetikle, katmanAcikMi, kisayolTetikle, kombinasyon, tusDinleyicisiniKur } from '../kisayol/kayit';
+import { worksheetTestBlogu } from '../kaynak';
 import { useIkincilIstek } from '../ortak/ikincilIstek';
 import { boyamadanSonra, pencereyiAc } from '../ortak/pencereyiGoster';
 import { aktifWorksheet, type AktarmaTuru, type AktifWorksheet } from '../worksheet/aktifWorksheet';
@@ -225,6 +226,13 @@ function AyrikWorksheet({ etiket, istek, koyu }: { etiket: string; istek: AyrikI
     },
     [sekmeId],
   );
+  // A test block opens in a new worksheet of the main window, on this window's connection; what
+  // stops it is said here, where the user asked (this window has no status line for notes).
+  const testBlogu = useCallback(
+    (kelime: string, onek: string, b: string | null) =>
+      void worksheetTestBlogu(b, kelime, onek, (tbBaslik, sql) => yay('wsp-sql-ac', { sql, baslik: tbBaslik, baglanti: b }), (m) => mesajEkle(m, 'uyari')),
+    [],
+  );
   const oneriBaglan = useCallback((ad: string) => yay('wsp-baglan', { sekmeId, ad }), [sekmeId]);
   const imlecBildir = useCallback((s: number, k: number) => imlecAyarla([s, k]), []);
 
@@ -265,6 +273,7 @@ function AyrikWorksheet({ etiket, istek, koyu }: { etiket: string; istek: AyrikI
           islemYokla
           ayrik
           onKaynakAc={(owner, tip, ad, satir, b) => yay('wsp-yigin-ac', { owner, ad, satir, tip, baglanti: b })}
+          onTestBlogu={testBlogu}
           onTanimGit={(i, b) => yay('wsp-tanim-git', { kelime: i.kelime, onceki: i.onceki, baglanti: b })}
         />
         {altPanel && <AltPanel gorunur goster={() => altPanelAyarla(true)} />}
