@@ -6,7 +6,7 @@ import assert from 'node:assert/strict';
 import fs from 'node:fs';
 import os from 'node:os';
 import path from 'node:path';
-import { CIKTI, ayarlariDegistir, baglantilariEkle, kosullariKabulEt, pencereSayfasi, programiBaslat } from './destek.mjs';
+import { CIKTI, ayarlariDegistir, baglantilariEkle, kosullariKabulEt, menuSec, pencereSayfasi, programiBaslat } from './destek.mjs';
 
 let p;
 let ev;
@@ -31,12 +31,7 @@ function arizalar(kurallar) {
   fs.renameSync(`${arizaDosyasi}.yeni`, arizaDosyasi);
 }
 
-async function menu(kimlik) {
-  await sayfa().evaluate(async (k) => {
-    const kopru = await window.__tsvdlKopru;
-    await new Promise((coz) => kopru.olayYay('menu-secim', JSON.stringify(k), 'main', coz));
-  }, kimlik);
-}
+const menu = (kimlik) => menuSec(sayfa(), kimlik);
 
 /** A native menu click while a worksheet window has the focus: the back end names that window. */
 async function pencereMenusu(etiket, kimlik) {
