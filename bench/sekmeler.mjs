@@ -109,6 +109,21 @@ try {
     );
   }
   ozet('  the storage write of that value alone', yazma);
+  // The whole list turned into JSON in one go, as a save without the per-tab JSON would do.
+  const butun = [];
+  for (let t = 0; t < TUR * 4; t++) {
+    butun.push(
+      await p.sayfa.evaluate(() => {
+        const liste = JSON.parse(localStorage.getItem('acik-worksheetler'));
+        const bas = performance.now();
+        JSON.stringify(liste);
+        return performance.now() - bas;
+      }),
+    );
+  }
+  ozet('  the whole list as JSON in one go', butun);
+  const median = (a) => [...a].sort((x, y) => x - y)[Math.floor(a.length / 2)];
+  console.log(`JSON text of a save / whole list as JSON (medians): ${(median(kayitMetni) / median(butun)).toFixed(2)}`);
   const p95 = (a) => [...a].sort((x, y) => x - y)[Math.min(a.length - 1, Math.floor(0.95 * a.length))];
   console.log(`save p95 / 20 ms bar: ${(p95(kayit) / 20).toFixed(2)}; storage write p95 / save p95: ${(p95(yazma) / p95(kayit)).toFixed(2)}`);
   console.log(`saved list: ${(await p.sayfa.evaluate(() => localStorage.getItem('acik-worksheetler').length)).toLocaleString('en')} characters`);
