@@ -125,6 +125,14 @@ test('Ctrl+J opens and closes the bottom panel; Debug is refused there with its 
     (await pencereMesajlari().catch(() => [])).includes('Debugging is not available: debugging runs in the main window; move the worksheet back first'),
   );
   assert.equal(await w.evaluate(() => document.querySelector('[data-eylem="ws-debug"]')?.title), 'Debugging is not available: debugging runs in the main window; move the worksheet back first');
+  // Without a connection the answer is to choose one first.
+  await w.select('[data-eylem="ws-baglanti"]', '');
+  await yaz('select 1 from dual');
+  await tus('F9', 'Control', 'Shift');
+  await p.bekle('bağlantı seç', async () => (await pencereMesajlari().catch(() => [])).includes('Choose a connection to run the statement'));
+  await p.bekle('bağlantısız sonuç', () => w.evaluate(() => /Not connected/.test(document.querySelector('.ws-bilgi.uyari')?.textContent ?? '')));
+  await w.select('[data-eylem="ws-baglanti"]', HR);
+  await p.bekle('bağlantı geri', () => w.evaluate((b) => document.querySelector('[data-eylem="ws-baglanti"]')?.value === b, HR));
 });
 
 test('Ctrl+F opens the find box of the window\'s editor', async () => {

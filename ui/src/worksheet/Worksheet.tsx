@@ -418,7 +418,12 @@ export function Worksheet({
     kaydet,
     ac: () => void ac(),
     planGoster,
-    debug: () => (ayrik ? mesajEkle(AYRIK_DEBUG_YOK(), 'uyari') : mesajEkle(cevir('ws.debug-yok'), 'durum')),
+    debug: () => {
+      if (!ayrik) mesajEkle(cevir('ws.debug-yok'), 'durum');
+      // Without a connection the answer is to choose one, in a window as anywhere else.
+      else if (acikBaglanti === null) kosucu.baglantisiz('ws.eylem-sorgu');
+      else mesajEkle(AYRIK_DEBUG_YOK(), 'uyari');
+    },
     tuning: () => mesajEkle(cevir('ws.tuning-yok'), 'durum'),
     buyutmeDondur,
     iptal: () => void kosucu.iptal(),
