@@ -2,7 +2,7 @@
 //
 //   TSVDL_PROGRAM=build/tessaravondel node bench/sekmeler.mjs [rounds]
 //
-// Three figures:
+// Three figures (the save also split into its JSON text and the storage write):
 //   - restore at start: the page is reloaded over the saved list; from the page's start until the
 //     strip shows every tab, and the restore step alone;
 //   - the tab-list save after a keystroke: a key typed in the active worksheet, then the write of
@@ -81,6 +81,7 @@ try {
   // Saving after a keystroke: a key in the active editor, then the write 300 ms later.
   await p.bekle('editör', () => p.sayfa.evaluate(() => !!window.__aktifEditor?.getDomNode()?.closest('.sekme-bolmesi:not([hidden])')));
   const kayit = [];
+  const kayitMetni = [];
   for (let t = 0; t < TUR * 4; t++) {
     await p.sayfa.evaluate(() => {
       performance.clearMeasures('sekme-kayit');
@@ -89,8 +90,42 @@ try {
     await p.sayfa.keyboard.type('x');
     await p.bekle('kayıt', () => p.sayfa.evaluate(() => performance.getEntriesByName('sekme-kayit').length > 0), 10000);
     kayit.push(await p.sayfa.evaluate(() => performance.getEntriesByName('sekme-kayit')[0].duration));
+    kayitMetni.push(await p.sayfa.evaluate(() => performance.getEntriesByName('sekme-kayit-metin')[0]?.duration ?? NaN));
   }
   ozet('tab-list save after a keystroke', kayit);
+  ozet('  of which the JSON text', kayitMetni);
+  // The storage write alone, for the same value, as the floor the save cannot go under.
+  const yazma = [];
+  for (let t = 0; t < TUR * 4; t++) {
+    yazma.push(
+      await p.sayfa.evaluate(() => {
+        // A value equal to the stored one is not written at all: one blank more or less.
+        const eski = localStorage.getItem('acik-worksheetler');
+        const deger = eski.endsWith(' ') ? eski.trimEnd() : `${eski} `;
+        const bas = performance.now();
+        localStorage.setItem('acik-worksheetler', deger);
+        return performance.now() - bas;
+      }),
+    );
+  }
+  ozet('  the storage write of that value alone', yazma);
+  // The whole list turned into JSON in one go, as a save without the per-tab JSON would do.
+  const butun = [];
+  for (let t = 0; t < TUR * 4; t++) {
+    butun.push(
+      await p.sayfa.evaluate(() => {
+        const liste = JSON.parse(localStorage.getItem('acik-worksheetler'));
+        const bas = performance.now();
+        JSON.stringify(liste);
+        return performance.now() - bas;
+      }),
+    );
+  }
+  ozet('  the whole list as JSON in one go', butun);
+  const median = (a) => [...a].sort((x, y) => x - y)[Math.floor(a.length / 2)];
+  console.log(`JSON text of a save / whole list as JSON (medians): ${(median(kayitMetni) / median(butun)).toFixed(2)}`);
+  const p95 = (a) => [...a].sort((x, y) => x - y)[Math.min(a.length - 1, Math.floor(0.95 * a.length))];
+  console.log(`save p95 / 20 ms bar: ${(p95(kayit) / 20).toFixed(2)}; storage write p95 / save p95: ${(p95(yazma) / p95(kayit)).toFixed(2)}`);
   console.log(`saved list: ${(await p.sayfa.evaluate(() => localStorage.getItem('acik-worksheetler').length)).toLocaleString('en')} characters`);
 } finally {
   await p.kapat();

@@ -205,3 +205,11 @@ export async function pencereSayfasi(tarayici, etiket, sureMs = 30000) {
   const hedef = await tarayici.waitForTarget((t) => t.url().includes(`pencere=${etiket}`), { timeout: sureMs });
   return hedef.page();
 }
+
+// A click on the native menu's item: the event the back end sends to the main window for it.
+export async function menuSec(sayfa, kimlik) {
+  await sayfa.evaluate(async (k) => {
+    const kopru = await window.__tsvdlKopru;
+    await new Promise((coz) => kopru.olayYay('menu-secim', JSON.stringify(k), 'main', coz));
+  }, kimlik);
+}

@@ -7,7 +7,7 @@ import { istekleriYanitla } from '../api/pencereArasi';
 import { useOlay } from '../api/useOlay';
 import { arkaUcAyarlariniIzle } from '../ayarlar/arkaUc';
 import { sayiYaz } from '../dil/bicim';
-import { dilDegistirVeYenidenYukle } from '../ayarlar/yenidenYukleme';
+import { dilDegistirVeYenidenYukle, yenidenYuklemedenAl, yenidenYuklemeyeSakla } from '../ayarlar/yenidenYukleme';
 import { zoomAdimi, zoomKaydet, zoomOku, zoomSinirla, zoomUygula, type ZoomYonu } from '../ayarlar/zoom';
 import { sayfaOlayiDinle } from '../cerceve/sayfaOlayi';
 import { cikis } from '../cerceve/surec';
@@ -273,7 +273,7 @@ export function AnaUygulama({ tema, guncelleyici }: AnaUygulamaOzellikleri) {
   // The tabs: restored once at start, written at once when the page goes away; worksheet windows
   // of an earlier page are closed.
   useEffect(() => {
-    sekmeler.baslat(ayarlar().oturumGeriYukle);
+    sekmeler.baslat(ayarlar().oturumGeriYukle, yenidenYuklemedenAl('paneller'));
     void wsPencereleriKapat().catch(() => undefined);
     // Files handed to the program wait in the back end until the tabs exist: taken once the
     // event is heard (so none that arrives meanwhile is missed) and again after every event.
@@ -295,6 +295,7 @@ export function AnaUygulama({ tema, guncelleyici }: AnaUygulamaOzellikleri) {
     window.addEventListener('beforeunload', bosalt);
     const birakmalar = [
       sayfaOlayiDinle('tsvdl-kalici-bosalt', bosalt),
+      sayfaOlayiDinle('tsvdl-yeniden-yukleme-oncesi', () => yenidenYuklemeyeSakla('paneller', sekmeler.panelDurumu())),
       sekmeSayaciniAyarla((ad) => sekmeler.baglantiSekmeSayisi(ad)),
       bostaBildirimi(),
     ];
@@ -462,6 +463,12 @@ export function AnaUygulama({ tema, guncelleyici }: AnaUygulamaOzellikleri) {
     (owner: string, tip: string, ad: string, satir: number, b: string | null) => void kaynakAc(kaynakOrtami, { owner, tip, obje: ad, satir }, b),
     [kaynakOrtami],
   );
+  // A call-stack frame opened in a detached window: its source in a tab here.
+  useOlay<{ owner?: unknown; ad?: unknown; satir?: unknown; tip?: unknown; baglanti?: unknown }>('wsp-yigin-ac', (y) => {
+    if (typeof y?.owner !== 'string' || typeof y.ad !== 'string' || typeof y.tip !== 'string' || typeof y.satir !== 'number') return;
+    void anaPencereyiOneGetir().catch(() => undefined);
+    kaynaktaAc(y.owner, y.tip, y.ad, y.satir, typeof y.baglanti === 'string' ? y.baglanti : baglantiYoneticisi().al().aktif);
+  });
 
   const temaMetni = cevir('ustbar.tema-ipucu');
   const ayarlarKaydi = useAyarlar();

@@ -88,6 +88,8 @@ export const SEKME_METINLERI: Record<string, MesajCifti> = {
   'wsp.kosarken-donmez': ['A statement is running; the worksheet goes back once it ends.', 'Bir ifade çalışıyor; worksheet ifade bitince geri döner.'],
   'wsp.baglanti-yok': ['not connected', 'bağlı değil'],
   'wsp.imlec': ['Ln {0}, Col {1}', 'Sat {0}, Süt {1}'],
+  'wsp.debug-ana-pencerede': ['debugging runs in the main window; move the worksheet back first', 'debug ana pencerede çalışır; önce worksheet’i geri taşıyın'],
+  'debug.yetenek-yok': ['Debugging is not available: {0}', 'Debug kullanılamıyor: {0}'],
 
   'ws.bosta-kapandi': ['{0}: idle session closed (reopens on the next run)', '{0}: boşta kalan oturum kapatıldı (sonraki çalıştırmada yeniden açılır)'],
   'ws.bosta-kapandi-toplu': ['{0} idle sessions closed: {1}', '{0} boşta oturum kapatıldı: {1}'],

@@ -12,16 +12,25 @@ import { ProdSerit } from '../baglanti/ProdSerit';
 import { baglantiListesi, type BaglantiTanim } from '../baglanti/tanim';
 import { gecerliPencere } from '../cerceve/pencere';
 import { cevir } from '../dil/cevir';
-import { mesajEkle } from '../durum/mesajlar';
+import { mesajDeposu, mesajEkle } from '../durum/mesajlar';
+import { useDepo } from '../ortak/depo';
+import { aktifEditor, aktifYerImi } from '../editor/aktifEditor';
 import { EditorYeri } from '../editor/EditorYeri';
+import { editorKisayollariniBagla } from '../editor/kisayolBaglantisi';
+import { eylemTetikle, katmanAcikMi, kisayolTetikle, kombinasyon, tusDinleyicisiniKur } from '../kisayol/kayit';
+import { worksheetTestBlogu } from '../kaynak';
 import { useIkincilIstek } from '../ortak/ikincilIstek';
 import { boyamadanSonra, pencereyiAc } from '../ortak/pencereyiGoster';
 import { aktifWorksheet, type AktarmaTuru, type AktifWorksheet } from '../worksheet/aktifWorksheet';
 import { AltPanel } from '../worksheet/AltPanel';
 import { Worksheet } from '../worksheet/Worksheet';
+import { ayrikKisayollariKur, ayrikZoomuIzle } from './ayrikKisayollar';
 import type { AyrikIstek } from './yonetici';
 
 export const SENKRON_GECIKMESI_MS = 300;
+
+/** The editor's own go-to-line action (an editor action id, not a message key). */
+const SATIRA_GIT_EYLEMI = `editor.action.${'gotoLine'}`;
 
 /** Menu actions this window runs on its own worksheet; the rest go to the main window. */
 const KENDI_EYLEMLERI: Readonly<Record<string, (ws: AktifWorksheet) => void>> = {
@@ -38,6 +47,16 @@ const KENDI_EYLEMLERI: Readonly<Record<string, (ws: AktifWorksheet) => void>> = 
   commit: (ws) => ws.commit(),
   rollback: (ws) => ws.rollback(),
   gecmis: (ws) => ws.gecmis(),
+  debug: (ws) => ws.debug(),
+  // The editor's own go-to-line box.
+  'satira-git': () => {
+    const e = aktifEditor();
+    e?.focus();
+    e?.trigger('menu', SATIRA_GIT_EYLEMI, null);
+  },
+  'yer-imi': () => aktifYerImi()?.degistir(),
+  'yer-imi-sonraki': () => aktifYerImi()?.sonraki(),
+  'yer-imi-onceki': () => aktifYerImi()?.onceki(),
   ...Object.fromEntries((['csv', 'xlsx', 'json', 'insert', 'tumu'] as AktarmaTuru[]).map((t) => [`aktar-${t}`, (ws: AktifWorksheet) => ws.aktar(t)])),
 };
 
@@ -61,7 +80,7 @@ function AyrikWorksheet({ etiket, istek, koyu }: { etiket: string; istek: AyrikI
   const [baglanti, baglantiAyarla] = useState<string | null>(istek.baglanti);
   const [acik, acikAyarla] = useState<readonly string[]>(istek.acikBaglantilar);
   const [kimlikler, kimliklerAyarla] = useState<Record<string, Kimlik>>(istek.kimlikler as Record<string, Kimlik>);
-  const [tanimlar, tanimlarAyarla] = useState<readonly BaglantiTanim[]>([]);
+  const [tanimlar, tanimlarAyarla] = useState<readonly BaglantiTanim[] | null>(null);
   const [imlec, imlecAyarla] = useState<[number, number]>([1, 1]);
   const [altPanel, altPanelAyarla] = useState(false);
   const kosuyorRef = useRef(false);
@@ -72,6 +91,7 @@ function AyrikWorksheet({ etiket, istek, koyu }: { etiket: string; istek: AyrikI
 
   useEffect(() => {
     const geri = boyamadanSonra(() => void pencereyiAc(`Tessaravondel — ${istek.baslik}`));
+    // Unreadable definitions count as none read, so nothing is dropped for want of them.
     baglantiListesi().then(tanimlarAyarla, () => undefined);
     yay('wsp-durum-iste', null);
     return geri;
@@ -82,7 +102,7 @@ function AyrikWorksheet({ etiket, istek, koyu }: { etiket: string; istek: AyrikI
   }, [baslik]);
 
   const durum: BaglantiDurumu = useMemo(
-    () => ({ ...BOS_DURUM, tanimlar, yuklendi: true, acik, aktif: baglanti, kimlikler }),
+    () => ({ ...BOS_DURUM, tanimlar: tanimlar ?? [], yuklendi: tanimlar !== null, acik, aktif: baglanti, kimlikler }),
     [tanimlar, acik, baglanti, kimlikler],
   );
 
@@ -121,17 +141,45 @@ function AyrikWorksheet({ etiket, istek, koyu }: { etiket: string; istek: AyrikI
     baglantiAyarla(typeof y.baglanti === 'string' ? y.baglanti : null);
   });
   useOlay<unknown>('wsp-geri-iste', (id) => id === sekmeId && geriDon());
+  /** A menu action of this window: its own worksheet's, or the main window's. */
+  const eylem = useCallback(
+    (kimlik: string) => {
+      if (kimlik === 'sekme-kapat' || kimlik === 'ws-ayir') return geriDon();
+      if (kimlik === 'alt-panel') return altPanelAyarla((g) => !g);
+      const ws = aktifWorksheet();
+      const kendi = KENDI_EYLEMLERI[kimlik];
+      if (kendi && ws) return kendi(ws);
+      yay('wsp-menu', kimlik);
+      void anaPencereyiOneGetir().catch(() => undefined);
+    },
+    [geriDon],
+  );
+  const eylemRef = useRef(eylem);
+  eylemRef.current = eylem;
   useOlay<{ etiket?: unknown; id?: unknown }>('ws-menu-secim', (y) => {
-    if (y?.etiket !== etiket || typeof y.id !== 'string') return;
+    if (y?.etiket !== etiket || typeof y.id !== 'string' || katmanAcikMi()) return;
     const kimlik = y.id;
-    if (kimlik === 'sekme-kapat' || kimlik === 'ws-ayir') return geriDon();
-    if (kimlik === 'alt-panel') return altPanelAyarla((g) => !g);
-    const ws = aktifWorksheet();
-    const kendi = KENDI_EYLEMLERI[kimlik];
-    if (kendi && ws) return kendi(ws);
-    yay('wsp-menu', kimlik);
-    void anaPencereyiOneGetir().catch(() => undefined);
+    eylemTetikle('menu', kimlik, () => eylemRef.current(kimlik));
   });
+  // The same keys as the main window's worksheets, and the zoom every window shares.
+  useEffect(() => {
+    editorKisayollariniBagla({ tetikle: kisayolTetikle, kombinasyon });
+    const birakmalar = [() => editorKisayollariniBagla(null), tusDinleyicisiniKur(), ayrikKisayollariKur((k) => eylemRef.current(k)), ayrikZoomuIzle()];
+    return () => {
+      for (const b of birakmalar) b();
+    };
+  }, []);
+
+  // A warning or an error opens the bottom panel: the window has no other place to show it.
+  const mesajlar = useDepo(mesajDeposu);
+  const sonGorulen = useRef('');
+  useEffect(() => {
+    const son = mesajlar.at(-1);
+    const anahtar = son ? `${son.id}:${son.adet}` : '';
+    if (!son || anahtar === sonGorulen.current) return;
+    sonGorulen.current = anahtar;
+    if (son.seviye !== 'bilgi') altPanelAyarla(true);
+  }, [mesajlar]);
 
   const icerik = useCallback(
     (metin: string) => {
@@ -178,6 +226,13 @@ function AyrikWorksheet({ etiket, istek, koyu }: { etiket: string; istek: AyrikI
     },
     [sekmeId],
   );
+  // A test block opens in a new worksheet of the main window, on this window's connection; what
+  // stops it is said here, where the user asked (this window has no status line for notes).
+  const testBlogu = useCallback(
+    (kelime: string, onek: string, b: string | null) =>
+      void worksheetTestBlogu(b, kelime, onek, (tbBaslik, sql) => yay('wsp-sql-ac', { sql, baslik: tbBaslik, baglanti: b }), (m) => mesajEkle(m, 'uyari')),
+    [],
+  );
   const oneriBaglan = useCallback((ad: string) => yay('wsp-baglan', { sekmeId, ad }), [sekmeId]);
   const imlecBildir = useCallback((s: number, k: number) => imlecAyarla([s, k]), []);
 
@@ -185,7 +240,7 @@ function AyrikWorksheet({ etiket, istek, koyu }: { etiket: string; istek: AyrikI
   const durumMetni = kimlik?.kul && kimlik?.db ? `${kimlik.kul}@${kimlik.db}` : (baglanti ?? cevir('wsp.baglanti-yok'));
   return (
     <div className="ana-uygulama ayrik-pencere" data-ayrik={etiket}>
-      <ProdSerit baglanti={baglanti} tanimlar={tanimlar} commit={() => aktifWorksheet()?.commit()} rollback={() => aktifWorksheet()?.rollback()} />
+      <ProdSerit baglanti={baglanti} tanimlar={durum.tanimlar} commit={() => aktifWorksheet()?.commit()} rollback={() => aktifWorksheet()?.rollback()} />
       <header className="ust-cubuk">
         <span className="uygulama-adi" data-eylem="wsp-baslik">
           {baslik}
@@ -216,9 +271,12 @@ function AyrikWorksheet({ etiket, istek, koyu }: { etiket: string; istek: AyrikI
           onOneriBaglan={oneriBaglan}
           onImlec={imlecBildir}
           islemYokla
+          ayrik
+          onKaynakAc={(owner, tip, ad, satir, b) => yay('wsp-yigin-ac', { owner, ad, satir, tip, baglanti: b })}
+          onTestBlogu={testBlogu}
           onTanimGit={(i, b) => yay('wsp-tanim-git', { kelime: i.kelime, onceki: i.onceki, baglanti: b })}
         />
-        <AltPanel gorunur={altPanel} goster={() => altPanelAyarla(true)} />
+        {altPanel && <AltPanel gorunur goster={() => altPanelAyarla(true)} />}
       </main>
       <footer className="durum-cubugu">
         <span data-eylem="wsp-kimlik">{durumMetni}</span>

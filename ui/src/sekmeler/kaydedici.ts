@@ -37,7 +37,9 @@ export function kaydediciOlustur(anahtar: string, uret: () => string, ortam: Kay
     if (!ortam.depo) return;
     const bas = performance.now();
     try {
-      ortam.depo.setItem(anahtar, uret());
+      const metin = uret();
+      olcumYaz('sekme-kayit-metin', bas);
+      ortam.depo.setItem(anahtar, metin);
       uyarildi = false;
     } catch {
       if (!uyarildi) ortam.uyar();

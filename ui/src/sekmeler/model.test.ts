@@ -1,5 +1,5 @@
 import { describe, expect, it } from 'vitest';
-import { geriYukle, kayitListesi, yeniNumara, yiginaIt, YIGIN_SINIRI, type KapaliWorksheet, type Sekme } from './model';
+import { geriYukle, kayitListesi, kayitMetniUretici, yeniNumara, yiginaIt, YIGIN_SINIRI, type KapaliWorksheet, type Sekme } from './model';
 
 const PANELLER = { dba: 'DBA', git: 'Git', eklentiler: 'Plug-ins' };
 const ws = (baslik: string, wsId?: number): Pick<Sekme, 'baslik' | 'wsId'> => ({ baslik, wsId });
@@ -119,5 +119,30 @@ describe('restoring the saved tabs', () => {
       ['Worksheet 1', 1, 'new text', 'DEV', true, false, null],
       ['q.sql', 2, '', null, false, true, '/q.sql'],
     ]);
+  });
+
+  it('writes the same text as the whole list made anew, through every kind of change', () => {
+    const uret = kayitMetniUretici();
+    const ws1: Sekme = { id: 'ws-1-1', tur: 'worksheet', baslik: 'Worksheet 1', wsId: 1, icerik: 'a' };
+    const ws2: Sekme = { id: 'ws-2-2', tur: 'worksheet', baslik: 'Worksheet 2', wsId: 2, icerik: 'b "quoted"\n' };
+    const kaynak: Sekme = { id: 'k-HR.PACKAGE.P', tur: 'kaynak', baslik: 'HR.P', kaynak: { owner: 'HR' }, baglanti: 'DEV' };
+    const hosgeldin: Sekme = { id: 'hosgeldin', tur: 'hosgeldin', baslik: 'Welcome' };
+    const metinler = new Map<string, string>();
+    const adimlar: [string, () => [Sekme[], Sekme[]]][] = [
+      ['start', () => [[hosgeldin, ws1, ws2, kaynak], []]],
+      ['a text typed in', () => (metinler.set(ws1.id, 'a typed'), [[hosgeldin, ws1, ws2, kaynak], []])],
+      ['the same text again', () => [[hosgeldin, ws1, ws2, kaynak], []]],
+      ['a record replaced', () => [[hosgeldin, { ...ws1, baslik: 'renamed', kirli: true }, ws2, kaynak], []]],
+      ['reordered', () => [[kaynak, ws2, { ...ws1, baslik: 'renamed', kirli: true }], []]],
+      ['moved to a window', () => [[kaynak, ws2], [{ ...ws1, tasindi: false }]]],
+      ['a text of the detached one', () => (metinler.set(ws1.id, 'typed there'), [[kaynak, ws2], [{ ...ws1, tasindi: false }]])],
+      ['closed', () => [[kaynak], []]],
+      ['a closed tab id comes back with a text the cache held', () => [[kaynak, ws2], []]],
+      ['nothing left', () => [[hosgeldin], []]],
+    ];
+    for (const [ad, adim] of adimlar) {
+      const [sekmeler, ayrik] = adim();
+      expect(uret(sekmeler, metinler, ayrik), ad).toBe(JSON.stringify(kayitListesi(sekmeler, metinler, ayrik)));
+    }
   });
 });

@@ -77,37 +77,65 @@ function metinMi(x: unknown): x is string {
   return typeof x === 'string';
 }
 
+/** The saved form of one tab, or null for a tab that is not saved (the welcome tab). */
+function kayitNesnesi(s: Sekme, metin: string | undefined): Kayitli | null {
+  switch (s.tur) {
+    case 'hosgeldin':
+      return null;
+    case 'worksheet':
+      return {
+        tur: 'worksheet',
+        baslik: s.baslik,
+        icerik: metin ?? s.icerik ?? '',
+        baglanti: s.baglanti ?? null,
+        oneri: s.oneri ?? null,
+        yol: s.yol ?? null,
+        sabit: s.sabit === true,
+        kirli: s.kirli === true,
+        wsId: s.wsId ?? null,
+      };
+    case 'kaynak':
+      return { tur: 'kaynak', baslik: s.baslik, kaynak: s.kaynak ?? null, baglanti: s.baglanti ?? null };
+    case 'describe':
+      return { tur: 'describe', baslik: s.baslik, describe: s.describe ?? null, wsId: s.wsId ?? null };
+    default:
+      return { tur: s.tur, baslik: s.baslik };
+  }
+}
+
 /** The saved form of the tab list: main-window tabs in strip order, then the detached ones. */
 export function kayitListesi(sekmeler: readonly Sekme[], metinler: ReadonlyMap<string, string>, ayrik: readonly Sekme[] = []): Kayitli[] {
   const sonuc: Kayitli[] = [];
   for (const s of [...sekmeler, ...ayrik]) {
-    switch (s.tur) {
-      case 'hosgeldin':
-        break;
-      case 'worksheet':
-        sonuc.push({
-          tur: 'worksheet',
-          baslik: s.baslik,
-          icerik: metinler.get(s.id) ?? s.icerik ?? '',
-          baglanti: s.baglanti ?? null,
-          oneri: s.oneri ?? null,
-          yol: s.yol ?? null,
-          sabit: s.sabit === true,
-          kirli: s.kirli === true,
-          wsId: s.wsId ?? null,
-        });
-        break;
-      case 'kaynak':
-        sonuc.push({ tur: 'kaynak', baslik: s.baslik, kaynak: s.kaynak ?? null, baglanti: s.baglanti ?? null });
-        break;
-      case 'describe':
-        sonuc.push({ tur: 'describe', baslik: s.baslik, describe: s.describe ?? null, wsId: s.wsId ?? null });
-        break;
-      default:
-        sonuc.push({ tur: s.tur, baslik: s.baslik });
-    }
+    const k = kayitNesnesi(s, metinler.get(s.id));
+    if (k) sonuc.push(k);
   }
   return sonuc;
+}
+
+/**
+ * The saved list as JSON text, the same text `JSON.stringify(kayitListesi(...))` gives, made
+ * from the JSON of each tab kept since the last call: a keystroke changes one worksheet's text,
+ * and turning the other worksheets' texts (100 KB each, 30 of them) into JSON again on every
+ * write cost the page more than the write itself. A tab's JSON is made again when its record
+ * (records are replaced, never changed) or its text is another one.
+ */
+export function kayitMetniUretici(): (sekmeler: readonly Sekme[], metinler: ReadonlyMap<string, string>, ayrik?: readonly Sekme[]) => string {
+  let onbellek = new Map<string, { sekme: Sekme; metin: string | undefined; json: string | null }>();
+  return (sekmeler, metinler, ayrik = []) => {
+    const yeni = new Map<string, { sekme: Sekme; metin: string | undefined; json: string | null }>();
+    const parcalar: string[] = [];
+    for (const s of [...sekmeler, ...ayrik]) {
+      const metin = metinler.get(s.id);
+      const eski = onbellek.get(s.id);
+      const girdi = eski && eski.sekme === s && eski.metin === metin ? eski : { sekme: s, metin, json: ((k) => (k ? JSON.stringify(k) : null))(kayitNesnesi(s, metin)) };
+      yeni.set(s.id, girdi);
+      if (girdi.json !== null) parcalar.push(girdi.json);
+    }
+    // closed tabs leave the cache with the call that no longer sees them
+    onbellek = yeni;
+    return `[${parcalar.join(',')}]`;
+  };
 }
 
 export interface PanelBasliklari {

@@ -10,6 +10,7 @@ import { mesajEkle } from '../durum/mesajlar';
 import { yerImleriTemizle } from '../editor/yerImleri';
 import { hataMetni } from '../hata/hataMetni';
 import { kisayolGoster } from '../kisayol/kayit';
+import { aktifWorksheet } from '../worksheet/aktifWorksheet';
 import { islemDurumuKesin } from '../worksheet/ortam';
 import { sekmeYoneticisiOlustur, type SekmeOrtami, type SekmeYoneticisi } from './yonetici';
 
@@ -47,6 +48,7 @@ export function gercekSekmeOrtami(): SekmeOrtami {
     hataMetni,
     wsPencereAc,
     yay: (ad, yuk) => void cekirdekAl().then((c) => c.emit(ad, yuk)).catch(() => undefined),
+    satiraGit: (satir) => aktifWorksheet()?.satiraGit(satir),
     baglantiDurumu: () => {
       const d = baglantiYoneticisi().al();
       return { acikBaglantilar: d.acik, kimlikler: { ...d.kimlikler } as Record<string, { kul?: string; db?: string }> };

@@ -4,7 +4,7 @@ import { cevir } from '../dil/cevir';
 import { KAYIT_GECIKMESI_MS } from './kaydedici';
 import { KAYIT_ANAHTARI } from './model';
 import { tanimSekmesiAc } from '../describe/acilis';
-import { sekmeYoneticisiOlustur, type SekmeOrtami } from './yonetici';
+import { sekmeYoneticisiOlustur, YER_IMI_GECIKMESI_MS, type SekmeOrtami } from './yonetici';
 
 /** A clock whose timers run only when the test moves it on. */
 function saat() {
@@ -100,16 +100,17 @@ function sahne(): Sahne {
       s.pencereler.push([no, baslik, istek]);
     },
     yay: (ad, yuk) => void s.yayilan.push([ad, yuk]),
+    satiraGit: (satir) => void s.cagrilar.push(`satir ${satir}`),
     baglantiDurumu: () => ({ acikBaglantilar: ['DEV'], kimlikler: { DEV: { kul: 'hr', db: 'TSVDL' } } }),
   };
   return s;
 }
 
-function kur(kayitli?: unknown[]) {
+function kur(kayitli?: unknown[], { geriYukle = true, paneller }: { geriYukle?: boolean; paneller?: unknown } = {}) {
   const s = sahne();
   if (kayitli) s.depo.set(KAYIT_ANAHTARI, JSON.stringify(kayitli));
   const y = sekmeYoneticisiOlustur(s.ortam);
-  y.baslat(true);
+  y.baslat(geriYukle, paneller);
   return { s, y };
 }
 
@@ -512,5 +513,84 @@ describe('describe tabs', () => {
     s.yanitlar = ['rollback'];
     expect(await y.kapat('d-HR.EMPLOYEES')).toBe(true);
     expect(s.cagrilar).toContain('ws_rollback DEV 2');
+  });
+});
+
+describe('going to a worksheet bookmark', () => {
+  it('shows the worksheet of "ws:N" and moves its cursor only once its editor had time to show', () => {
+    const { s, y } = kur();
+    const birinci = y.al().aktif;
+    y.yeni();
+    expect(y.yerImineGit(`ws:${y.al().sekmeler.find((t) => t.id === birinci)?.wsId}`, 12)).toBe(true);
+    expect(y.al().aktif).toBe(birinci);
+    s.saat.ilerle(YER_IMI_GECIKMESI_MS - 1);
+    expect(s.cagrilar).toEqual([]);
+    s.saat.ilerle(1);
+    expect(s.cagrilar).toEqual(['satir 12']);
+  });
+
+  it.each([
+    // keys that name no open worksheet: nothing moves
+    ['ws:99'],
+    ['k-HR.PACKAGE.PAKET'],
+    ['ws:'],
+    ['ws:1x'],
+  ])('ignores %s', (anahtar) => {
+    const { s, y } = kur();
+    y.yeni();
+    const once = y.al().aktif;
+    expect(y.yerImineGit(anahtar, 3)).toBe(false);
+    s.saat.ilerle(YER_IMI_GECIKMESI_MS);
+    expect(y.al().aktif).toBe(once);
+    expect(s.cagrilar).toEqual([]);
+  });
+
+  it('brings the window of a detached worksheet forward', async () => {
+    const { s, y } = kur();
+    const no = y.al().sekmeler.find((t) => t.id === y.al().aktif)?.wsId;
+    await y.ayir();
+    s.pencereler.length = 0;
+    expect(y.yerImineGit(`ws:${no}`, 4)).toBe(true);
+    expect(s.pencereler.map(([n]) => n)).toEqual([no]);
+  });
+});
+
+describe('panel tabs across a reload of the page', () => {
+  const turler = (y: ReturnType<typeof kur>['y']) => y.al().sekmeler.map((t) => t.tur);
+
+  it('keeps the open panels and the active one, and brings them back without the saved list', () => {
+    const { y } = kur([{ tur: 'worksheet', baslik: 'Worksheet 1', icerik: 'x' }, { tur: 'git', baslik: 'git' }, { tur: 'dba', baslik: 'DBA' }]);
+    y.etkinlestir('dba');
+    const durum = y.panelDurumu();
+    expect(durum).toEqual({ turler: ['dba', 'git'], aktif: 'dba' });
+    // the page comes back with the restore setting off: the panels are still there, DBA in front
+    const { y: sonra } = kur(undefined, { geriYukle: false, paneller: JSON.parse(JSON.stringify(durum)) });
+    expect(turler(sonra)).toEqual(['hosgeldin', 'worksheet', 'dba', 'git']);
+    expect(sonra.al().aktif).toBe('dba');
+    expect(sonra.al().sekmeler.find((t) => t.tur === 'git')?.baslik).toBe(cevir('git.sekme-baslik'));
+  });
+
+  it('adds no second copy of a panel the saved list brought back', () => {
+    const { y } = kur([{ tur: 'eklentiler', baslik: 'x' }], { paneller: { turler: ['eklentiler', 'dba'], aktif: null } });
+    expect(turler(y)).toEqual(['hosgeldin', 'eklentiler', 'worksheet', 'dba']);
+  });
+
+  it.each([
+    // what the session storage may hold: nothing usable leaves the strip as it was
+    [undefined],
+    [null],
+    ['dba'],
+    [{ turler: 'dba', aktif: 'dba' }],
+    [{ turler: ['worksheet', 'hosgeldin'], aktif: 'worksheet' }],
+  ])('ignores %o', (kayit) => {
+    const { y } = kur(undefined, { paneller: kayit });
+    expect(turler(y)).toEqual(['hosgeldin', 'worksheet']);
+    expect(y.al().sekmeler.find((t) => t.id === y.al().aktif)?.tur).toBe('worksheet');
+  });
+
+  it('says no panel is active while a worksheet is', () => {
+    const { y } = kur([{ tur: 'git', baslik: 'git' }]);
+    y.yeni();
+    expect(y.panelDurumu()).toEqual({ turler: ['git'], aktif: null });
   });
 });

@@ -7,7 +7,7 @@ import { depoOlustur } from '../ortak/depo';
 import { kaydediciOlustur, olcumYaz, type Kaydedici } from './kaydedici';
 import {
   geriYukle,
-  kayitListesi,
+  kayitMetniUretici,
   KAYIT_ANAHTARI,
   yeniNumara,
   yiginaIt,
@@ -61,6 +61,8 @@ export interface SekmeOrtami {
   wsPencereAc(wsId: number, baslik: string, istek: AyrikIstek): Promise<unknown>;
   /** Emits an event to every window. */
   yay(ad: string, yuk: unknown): void;
+  /** Moves the cursor of the window's active worksheet to a line. */
+  satiraGit(satir: number): void;
   /** The open connections and their identities, for a window's request. */
   baglantiDurumu(): { acikBaglantilar: readonly string[]; kimlikler: Record<string, { kul?: string; db?: string }> };
 }
@@ -79,6 +81,18 @@ export interface AcilanDosya {
 }
 
 type TopluTur = 'digerleri' | 'sagdakiler' | 'tumu';
+
+export type PanelTuru = 'dba' | 'git' | 'eklentiler';
+const PANEL_TURLERI: readonly PanelTuru[] = ['dba', 'git', 'eklentiler'];
+
+/** The panel tabs open before a reload of the page, and the active one among them. */
+export interface PanelDurumu {
+  turler: PanelTuru[];
+  aktif: PanelTuru | null;
+}
+
+/** The time the activated worksheet needs to show its editor before its cursor can move. */
+export const YER_IMI_GECIKMESI_MS = 50;
 
 function hosgeldin(): Sekme {
   return { id: 'hosgeldin', baslik: cevir('sekme.hosgeldin'), tur: 'hosgeldin' };
@@ -103,7 +117,8 @@ export function sekmeYoneticisiOlustur(ortam: SekmeOrtami) {
   let ornekBekliyor = true;
 
   const al = () => depo.al();
-  const kaydedici: Kaydedici = kaydediciOlustur(KAYIT_ANAHTARI, () => JSON.stringify(kayitListesi(al().sekmeler, metinler, al().ayrik)), {
+  const kayitMetni = kayitMetniUretici();
+  const kaydedici: Kaydedici = kaydediciOlustur(KAYIT_ANAHTARI, () => kayitMetni(al().sekmeler, metinler, al().ayrik), {
     depo: ortam.depo,
     zamanla: ortam.zamanla,
     uyar: () => ortam.mesaj(cevir('sekme.kayit-dolu'), 'uyari'),
@@ -572,11 +587,55 @@ export function sekmeYoneticisiOlustur(ortam: SekmeOrtami) {
     kaldir(new Set(adaylar.map((s) => s.id)), (kalan) => (tur !== 'tumu' && id !== null && kalan.some((s) => s.id === id) ? id : null));
   }
 
-  /** Restores the saved tabs at start when the setting allows it. */
-  function baslat(geriYukleAcik: boolean): void {
+  /**
+   * Restores the saved tabs at start when the setting allows it; the panel tabs kept across a
+   * reload of the page come back whatever the setting says.
+   */
+  function baslat(geriYukleAcik: boolean, paneller?: unknown): void {
     const bas = performance.now();
     baslatIc(geriYukleAcik);
+    panelleriGeriAc(paneller);
     olcumYaz('sekme-geri-yukle', bas);
+  }
+
+  const panelBasligi = (tur: PanelTuru) => (tur === 'dba' ? 'DBA' : cevir(tur === 'git' ? 'git.sekme-baslik' : 'eklentiler.sekme-baslik'));
+  const panelMi = (t: unknown): t is PanelTuru => PANEL_TURLERI.includes(t as PanelTuru);
+
+  function panelDurumu(): PanelDurumu {
+    const d = al();
+    const aktif = d.sekmeler.find((s) => s.id === d.aktif)?.tur;
+    return { turler: PANEL_TURLERI.filter((t) => d.sekmeler.some((s) => s.tur === t)), aktif: panelMi(aktif) ? aktif : null };
+  }
+
+  function panelleriGeriAc(kayit: unknown): void {
+    if (typeof kayit !== 'object' || kayit === null) return;
+    const { turler, aktif } = kayit as { turler?: unknown; aktif?: unknown };
+    const eksik = (Array.isArray(turler) ? PANEL_TURLERI.filter((t) => turler.includes(t)) : []).filter((t) => !al().sekmeler.some((s) => s.tur === t));
+    const yeniler: Sekme[] = eksik.map((t) => ({ id: t, tur: t, baslik: panelBasligi(t) }));
+    const d = al();
+    const panel = panelMi(aktif) ? [...d.sekmeler, ...yeniler].find((s) => s.tur === aktif) : undefined;
+    if (yeniler.length === 0 && !panel) return;
+    depo.ayarla({ ...d, sekmeler: [...d.sekmeler, ...yeniler], aktif: panel?.id ?? d.aktif });
+  }
+
+  /**
+   * Goes to a bookmark of a worksheet ("ws:" and its number): the worksheet is shown and, once its
+   * editor is there, the cursor moves to the line. A detached worksheet's window comes forward.
+   */
+  function yerImineGit(anahtar: string, satir: number): boolean {
+    const m = /^ws:(\d+)$/.exec(anahtar);
+    if (!m) return false;
+    const no = Number(m[1]);
+    const ayrikta = al().ayrik.find((s) => s.wsId === no);
+    if (ayrikta) {
+      oneGetir(ayrikta.id);
+      return true;
+    }
+    const s = al().sekmeler.find((t) => t.tur === 'worksheet' && t.wsId === no);
+    if (!s) return false;
+    etkinlestir(s.id);
+    ortam.zamanla(() => ortam.satiraGit(satir), YER_IMI_GECIKMESI_MS);
+    return true;
   }
 
   function baslatIc(geriYukleAcik: boolean): void {
@@ -629,6 +688,8 @@ export function sekmeYoneticisiOlustur(ortam: SekmeOrtami) {
     kesinKapat,
     topluKapat,
     baslat,
+    panelDurumu,
+    yerImineGit,
     metin: (id: string) => metinler.get(id) ?? bul(id)?.icerik ?? '',
     kaydetmeKaydet: (id: string, f: () => Promise<string | null>) => {
       kaydetmeler.set(id, f);

@@ -52,6 +52,9 @@ type AcikDiyalog =
   | { tur: 'gecmis'; baglanti: string }
   | { tur: 'kestirim'; bilgi: KestirimBilgisi; arkaPlanUygun: boolean; coz: (s: KestirimSecimi) => void };
 
+/** Why a detached window offers no debugging. */
+const AYRIK_DEBUG_YOK = () => cevir('debug.yetenek-yok', cevir('wsp.debug-ana-pencerede'));
+
 const DEVIR_ORTAMI: DevirOrtami = { baslat: uzunIsBaslat, mesaj: mesajEkle, hataMetni };
 
 /** The table a plain query reads (SELECT … FROM name), as the export's file name. */
@@ -87,6 +90,8 @@ export interface WorksheetOzellikleri {
   onOneriBaglan?: (ad: string) => void;
   /** It moved between windows: ask once whether its session holds a transaction. */
   islemYokla?: boolean;
+  /** It lives in a detached window, where debugging is not offered. */
+  ayrik?: boolean;
   /** Opens the test block of the word at the cursor in a new worksheet; without it the editor offers none. */
   onTestBlogu?: (kelime: string, onek: string, baglanti: string | null) => void;
   /** Goes to a definition (an alias already turned into its table). */
@@ -152,6 +157,7 @@ export function Worksheet({
   onBaglanti,
   onOneriBaglan,
   islemYokla = false,
+  ayrik = false,
   onTestBlogu,
   onTanimGit,
   onKaynakAc,
@@ -245,6 +251,19 @@ export function Worksheet({
     const etkin = baglantilar.aktif;
     if (aktif && etkin && acilan.includes(etkin) && (oneri === null || oneri === etkin)) al(etkin);
   }, [baglantilar.acik, baglantilar.aktif, baglantilar.tanimlar, baglanti, oneri, kosucu, aktif]);
+  // When the window first reads its connection definitions, a worksheet restored with a connection
+  // that was deleted meanwhile lets go of it (it would offer to connect to nothing) and says so.
+  const tanimlarOkundu = useRef(baglantilar.yuklendi);
+  useEffect(() => {
+    if (tanimlarOkundu.current || !baglantilar.yuklendi) return;
+    tanimlarOkundu.current = true;
+    const ad = baglanti ?? oneri;
+    if (ad === null || baglantilar.tanimlar.some((t) => t.ad === ad)) return;
+    baglantiAyarla(null);
+    oneriAyarla(null);
+    bekledigi.current = null;
+    mesajEkle(cevir('ws.baglanti-yeniden-atandi', baslikMetni, ad), 'uyari');
+  }, [baglantilar.yuklendi, baglantilar.tanimlar, baglanti, oneri, baslikMetni]);
   useEffect(() => onBaglanti?.(baglanti, oneri), [baglanti, oneri, onBaglanti]);
 
   useEffect(() => onKosuyor?.(durum.kosuyor), [durum.kosuyor, onKosuyor]);
@@ -399,7 +418,12 @@ export function Worksheet({
     kaydet,
     ac: () => void ac(),
     planGoster,
-    debug: () => mesajEkle(cevir('ws.debug-yok'), 'durum'),
+    debug: () => {
+      if (!ayrik) mesajEkle(cevir('ws.debug-yok'), 'durum');
+      // Without a connection the answer is to choose one, in a window as anywhere else.
+      else if (acikBaglanti === null) kosucu.baglantisiz('ws.eylem-sorgu');
+      else mesajEkle(AYRIK_DEBUG_YOK(), 'uyari');
+    },
     tuning: () => mesajEkle(cevir('ws.tuning-yok'), 'durum'),
     buyutmeDondur,
     iptal: () => void kosucu.iptal(),
@@ -571,7 +595,7 @@ export function Worksheet({
           </button>
           <CubukDugmesi eylem="ws-script" ikon="script" oncelik={2} etiket={cevir('ws.etiket.script')} ipucu={`${cevir('ws.script')} (F5)`} kapali={kosuyor} onClick={() => kos('script')} />
           <CubukDugmesi eylem="ws-iptal" ikon="durdur" oncelik={2} etiket={cevir('ws.etiket.iptal')} ipucu={cevir('ws.iptal')} kapali={!kosuyor} onClick={() => void kosucu.iptal()} />
-          <CubukDugmesi eylem="ws-debug" ikon="bocek" oncelik={2} etiket={cevir('ws.etiket.debug')} ipucu={cevir('ws.debug-yok')} kapali />
+          <CubukDugmesi eylem="ws-debug" ikon="bocek" oncelik={2} etiket={cevir('ws.etiket.debug')} ipucu={ayrik ? AYRIK_DEBUG_YOK() : cevir('ws.debug-yok')} kapali />
           <CubukDugmesi eylem="ws-tuning" ikon="izleme" oncelik={3} etiket={cevir('ws.etiket.tuning')} ipucu={cevir('ws.tuning-yok')} kapali />
           <CubukDugmesi eylem="ws-yorum" ikon="yorum" oncelik={4} etiket={cevir('ws.etiket.yorum')} ipucu={cevir('editor.yorum-satir')} onClick={() => kontrolRef.current?.komut(YORUM_EYLEMI)} />
           <CubukDugmesi eylem="ws-plan" ikon="plan" oncelik={2} etiket={cevir('ws.etiket.plan')} ipucu={`${cevir('ws.plan')} (F10)`} onClick={planGoster} />

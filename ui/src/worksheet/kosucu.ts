@@ -193,7 +193,8 @@ export class WorksheetKosucu {
     this.depo.ayarla(yeni);
   }
 
-  private baglantisiz(eylemAnahtari: string): void {
+  /** The no-connection case of an action: the message and the one-row notice in the results. */
+  baglantisiz(eylemAnahtari: string): void {
     const { oneri } = this.bilgi();
     const eylem = cevir(eylemAnahtari);
     this.ortam.mesaj(cevir('ws.baglanti-sec', eylem), 'uyari');
