@@ -89,6 +89,17 @@ void DegerKopyala(benchmark::State& s) {
   }
   s.SetBytesProcessed(static_cast<int64_t>(s.iterations() * metin().size()));
 }
+// The same copy with objects held as one flat vector of members each (nlohmann's ordered form),
+// the layout a sorted flat value type would have: what DegerKopyala would cost without a map node
+// per member.
+void DegerKopyalaDuz(benchmark::State& s) {
+  static const nlohmann::ordered_json j = nlohmann::ordered_json::parse(metin());
+  for (auto _ : s) {
+    nlohmann::ordered_json k = j;
+    benchmark::DoNotOptimize(k);
+  }
+  s.SetBytesProcessed(static_cast<int64_t>(s.iterations() * metin().size()));
+}
 void OkuSimdjsonDom(benchmark::State& s) {
   const simdjson::padded_string m(metin());
   simdjson::dom::parser p;
@@ -134,6 +145,7 @@ BENCHMARK(OkuSistem)->Unit(benchmark::kMillisecond);
 BENCHMARK(OkuNlohmann)->Unit(benchmark::kMillisecond);
 BENCHMARK(DegerOkuSistem)->Unit(benchmark::kMillisecond);
 BENCHMARK(DegerKopyala)->Unit(benchmark::kMillisecond);
+BENCHMARK(DegerKopyalaDuz)->Unit(benchmark::kMillisecond);
 BENCHMARK(OkuSimdjsonDom)->Unit(benchmark::kMillisecond);
 BENCHMARK(YazSistem)->Unit(benchmark::kMillisecond);
 BENCHMARK(YazNlohmann)->Unit(benchmark::kMillisecond);
@@ -155,6 +167,7 @@ class OranRaporcusu : public benchmark::ConsoleReporter {
                                                            {"OkuSistem", "OkuSimdjsonDom"},
                                                            {"DegerOkuSistem", "OkuSimdjsonDom"},
                                                            {"DegerKopyala", "DegerOkuSistem"},
+                                                           {"DegerKopyalaDuz", "DegerKopyala"},
                                                            {"YazSistem", "YazNlohmann"},
                                                            {"GuzelYazSistem", "GuzelYazNlohmann"}};
     for (const auto& [biz, o] : ciftler) {
