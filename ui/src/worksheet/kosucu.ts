@@ -492,7 +492,8 @@ export class WorksheetKosucu {
       if (simdiki !== girdi) return;
       const bitti = cevap.bitti !== false;
       if (!bitti && !this.durum.kosuyor && this.bilgi().baglanti === b.baglanti) this.ileriIste(b.baglanti, b.no, girdi.sonuc);
-      sonuclar[sira] = { ...girdi, satirlar: [...girdi.satirlar, ...(cevap.satirlar ?? [])], bitti };
+      // concat rather than a spread: it copies the loaded rows as one block
+      sonuclar[sira] = { ...girdi, satirlar: girdi.satirlar.concat(cevap.satirlar ?? []), bitti };
       this.guncelle({ sonuclar });
     } catch (e) {
       if (nesil === this.durum.nesil) this.ortam.mesaj(this.ortam.hataMetni(e), 'hata');
