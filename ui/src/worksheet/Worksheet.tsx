@@ -815,7 +815,7 @@ function SonucGorunumu({
         duzen={duzen}
         sureMs={s.sureMs}
         bittiMi={girdi.bitti}
-        onDahaGetir={girdi.bitti ? undefined : () => kosucu.dahaGetir(sira)}
+        onDahaGetir={kosucu.dahaGetirilebilir(girdi) ? () => kosucu.dahaGetir(sira) : undefined}
         insertTablo={duzen?.tablo || null}
         aktarimAdi={duzen?.tablo || sorguTablosu(girdi.sql)}
         onTumunuAktar={tumunuAktar ? () => tumunuAktar(girdi.sql, duzen?.tablo || sorguTablosu(girdi.sql)) : undefined}

@@ -390,6 +390,58 @@ describe('fetching more rows', () => {
   });
 });
 
+describe('which result may fetch more rows after a script', () => {
+  /** Each query answers one row named after its table and says more follow; `hata` fails. */
+  const cevap = (sql: string): WsSonucu => {
+    if (sql.startsWith('hata')) throw 'ORA-00900: invalid SQL statement';
+    const tablo = /from (\w+)/.exec(sql)?.[1] ?? '?';
+    return { kolonlar: ['N'], satirlar: [{ N: `${tablo}1` }], bitti: false, sonucVarMi: true };
+  };
+  const sayfa = (n: string) => Promise.resolve({ satirlar: [{ N: n }], bitti: false });
+  const basarilar = (t: ReturnType<typeof kur>) => t.k.durum.sonuclar.filter((s) => s.tur === 'basari');
+  const satirlar = (t: ReturnType<typeof kur>) => basarilar(t).map((s) => s.satirlar.map((r) => r.N));
+
+  it.each([
+    ['two queries: only the last holds its cursor', 'select n from a;\nselect n from b;', [false, true]],
+    ['a failed statement after a query closed its cursor all the same', 'select n from a;\nhata;', [false]],
+    ['a statement the worksheet handles itself leaves the cursor open', 'select n from a;\nprompt done', [true]],
+  ])('%s', async (_ad, metin, acik) => {
+    const t = kur({ cevap });
+    // the session answers pages from the cursor it has open: the last query sent
+    t.devam.mockImplementation(() => sayfa(`${t.cagrilar.filter((c) => c.sql.startsWith('select')).at(-1)?.sql.slice(-1)}2`));
+    await t.k.kos('script', editor(metin));
+    expect(basarilar(t).map((g) => t.k.dahaGetirilebilir(g))).toEqual(acik);
+    const onceki = t.devam.mock.calls.length;
+    await t.k.dahaGetir(t.k.durum.sonuclar.findIndex((s) => s.tur === 'basari'));
+    // the first result shows no rows but its own; with its cursor open it takes the page read
+    // ahead and asks for the next, with the cursor gone it asks the session nothing
+    expect([satirlar(t)[0], t.devam.mock.calls.length - onceki]).toEqual(acik[0] ? [['a1', 'a2'], 1] : [['a1'], 0]);
+  });
+
+  it("scrolling an earlier result neither fetches nor drops the last result's page read ahead", async () => {
+    const t = kur({ cevap });
+    const q = sayfaKuyrugu(t);
+    await t.k.kos('script', editor('select n from a;\nselect n from b;'));
+    expect(t.devam).toHaveBeenCalledTimes(1);
+    await t.k.dahaGetir(0);
+    expect([t.devam.mock.calls.length, satirlar(t)]).toEqual([1, [['a1'], ['b1']]]);
+    q.coz(0, 2);
+    await t.k.dahaGetir(1);
+    expect(satirlar(t)).toEqual([['a1'], ['b1', 2]]);
+  });
+
+  it('a grid edit statement in the session closes the cursor of the shown result', async () => {
+    const t = kur({ cevap: (sql) => (sql.startsWith('update') ? { kolonlar: [], etkilenen: 1 } : cevap(sql)) });
+    t.devam.mockImplementation(() => sayfa('a2'));
+    await t.k.kos('statement', editor('select n from a'));
+    const girdi = t.k.durum.sonuclar[0];
+    await t.k.duzenlemeIfadesi('update a set n = 1');
+    const sorulan = t.devam.mock.calls.length;
+    await t.k.dahaGetir(0);
+    expect([t.k.dahaGetirilebilir(girdi), t.devam.mock.calls.length]).toEqual([false, sorulan]);
+  });
+});
+
 describe('result tabs', () => {
   it.each([
     ['closing the selected tab selects the one before it', 2, 2, 1, ['a', 'b', 'd']],

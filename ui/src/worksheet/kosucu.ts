@@ -68,6 +68,12 @@ export interface WsDurumu {
   ciktiGizli: boolean;
   /** Run generation: grows at the start of every run. */
   nesil: number;
+  /**
+   * The reply whose cursor the session holds open, or none. Every statement sent to the session
+   * closes the cursor before it, so only this result can fetch more rows: ws_devam names no
+   * result, and for any other it would read this cursor's rows.
+   */
+  acikSonuc: WsSonucu | null;
 }
 
 export const BOS_WS_DURUMU: WsDurumu = {
@@ -83,6 +89,7 @@ export const BOS_WS_DURUMU: WsDurumu = {
   islemHatasi: null,
   ciktiGizli: false,
   nesil: 0,
+  acikSonuc: null,
 };
 
 export interface EditorAnlik {
@@ -260,7 +267,7 @@ export class WorksheetKosucu {
     this.iptalBayragi = false;
     this.sonBindler = bind;
     const planlar = this.durum.sonuclar.filter((s) => s.tur === 'plan');
-    this.guncelle({ nesil: this.durum.nesil + 1, kosuyor: true, iptalEdiliyor: false, gecenMs: 0, sonuclar: planlar, secili: planlar.length, isaretler: [] });
+    this.guncelle({ nesil: this.durum.nesil + 1, kosuyor: true, iptalEdiliyor: false, gecenMs: 0, sonuclar: planlar, secili: planlar.length, isaretler: [], acikSonuc: null });
     // The new statement closes the old cursor; a read-ahead still on its way must reach the back
     // end first, or it would take the new result's second page and lose it.
     await this.ileriyiBirak();
@@ -281,9 +288,11 @@ export class WorksheetKosucu {
           basarili++;
           continue;
         }
+        // Sending it closes the cursor of any earlier result, even when the statement fails.
+        this.imlecKapandi();
         try {
           const sonuc = await this.ortam.calistir(baglanti, no, sql, this.hazirlayici.bindSec(sql, bind), onayli);
-          // Only the run's last statement leaves its cursor open for paging.
+          if (sonuc.bitti === false) this.guncelle({ acikSonuc: sonuc });
           if (k === toplam - 1 && sonuc.bitti === false && !this.iptalBayragi) this.ileriIste(baglanti, no, sonuc);
           if (this.basariyiIsle(baglanti, ifade, sql, etiket, sonuc)) derlemeHatali++;
           else basarili++;
@@ -296,6 +305,9 @@ export class WorksheetKosucu {
     } finally {
       durdur();
     }
+    // A query followed only by statements the worksheet handles itself still holds its cursor.
+    const acik = this.durum.acikSonuc;
+    if (acik && this.ileri === null && !this.iptalBayragi) this.ileriIste(baglanti, no, acik);
     if (toplam > 1 && derlemeHatali > 0) {
       this.ortam.mesaj(cevir('ws.betik-ozet', toplam, basarili, derlemeHatali, basarisiz));
     }
@@ -458,6 +470,16 @@ export class WorksheetKosucu {
     this.ileriUcusta = bitti;
   }
 
+  /** A statement goes to the session: whatever cursor it held is closed by it. */
+  private imlecKapandi(): void {
+    if (this.durum.acikSonuc !== null) this.guncelle({ acikSonuc: null });
+  }
+
+  /** Whether more rows of a result can still be fetched: it has more and its cursor is open. */
+  dahaGetirilebilir(girdi: SonucGirdisi): boolean {
+    return girdi.tur === 'basari' && !girdi.bitti && girdi.sonuc === this.durum.acikSonuc;
+  }
+
   /** Drops the page read ahead and waits until its fetch has left the session. */
   private async ileriyiBirak(): Promise<void> {
     this.ileri = null;
@@ -472,7 +494,7 @@ export class WorksheetKosucu {
   async dahaGetir(sira: number): Promise<void> {
     const b = this.bilgi();
     const girdi = this.durum.sonuclar[sira];
-    if (!b.baglanti || girdi?.tur !== 'basari' || girdi.bitti || this.getiriliyor.has(girdi)) return;
+    if (!b.baglanti || girdi?.tur !== 'basari' || !this.dahaGetirilebilir(girdi) || this.getiriliyor.has(girdi)) return;
     const nesil = this.durum.nesil;
     this.getiriliyor.add(girdi);
     try {
@@ -491,6 +513,7 @@ export class WorksheetKosucu {
       const simdiki = sonuclar[sira];
       if (simdiki !== girdi) return;
       const bitti = cevap.bitti !== false;
+      if (bitti) this.imlecKapandi();
       if (!bitti && !this.durum.kosuyor && this.bilgi().baglanti === b.baglanti) this.ileriIste(b.baglanti, b.no, girdi.sonuc);
       // concat rather than a spread: it copies the loaded rows as one block
       sonuclar[sira] = { ...girdi, satirlar: girdi.satirlar.concat(cevap.satirlar ?? []), bitti };
@@ -614,7 +637,9 @@ export class WorksheetKosucu {
     if (!b.baglanti || girdi?.tur !== 'basari') return false;
     const nesil = this.durum.nesil;
     await this.ileriyiBirak();
+    this.imlecKapandi();
     const sonuc = await this.ortam.calistir(b.baglanti, b.no, sql, this.hazirlayici.bindSec(sql, this.sonBindler), false);
+    if (sonuc.bitti === false && nesil === this.durum.nesil) this.guncelle({ acikSonuc: sonuc });
     const simdiki = this.durum.sonuclar[sira];
     if (nesil !== this.durum.nesil || simdiki?.tur !== 'basari') return false;
     const sonuclar = [...this.durum.sonuclar];
@@ -644,6 +669,7 @@ export class WorksheetKosucu {
     const b = this.bilgi();
     if (!b.baglanti) throw new Error(cevir('ws.commit-baglanti'));
     await this.ileriyiBirak();
+    this.imlecKapandi();
     return this.ortam.calistir(b.baglanti, b.no, sql, {}, true);
   }
 
