@@ -525,7 +525,7 @@ export function Worksheet({
           baglantiAyarla(ad);
           if (ad) oneriAyarla(null);
         }} />
-        <SemaSecimi baglanti={acikBaglanti} ws={no} kullanici={baglantilar.tanimlar.find((t) => t.ad === acikBaglanti)?.kullanici ?? null} />
+        <SemaSecimi baglanti={acikBaglanti} ws={no} oturumaGidecek={() => kosucu.oturumaIfadeGidecek()} kullanici={baglantilar.tanimlar.find((t) => t.ad === acikBaglanti)?.kullanici ?? null} />
         {baglantiYok && oneri && (
           <button type="button" className="dugme kucuk" data-eylem="ws-oneri" title={cevir(baglantilar.acik.includes(oneri) ? 'ws.oneri-ipucu-acik' : 'ws.oneri-ipucu')} onClick={() => {
             if (baglantilar.acik.includes(oneri)) {

@@ -430,12 +430,15 @@ describe('which result may fetch more rows after a script', () => {
     expect(satirlar(t)).toEqual([['a1'], ['b1', 2]]);
   });
 
-  it('a grid edit statement in the session closes the cursor of the shown result', async () => {
+  it.each([
+    ['a grid edit statement', (t: ReturnType<typeof kur>) => t.k.duzenlemeIfadesi('update a set n = 1')],
+    ['a schema switch of the toolbar', (t: ReturnType<typeof kur>) => t.k.oturumaIfadeGidecek()],
+  ])('%s in the session closes the cursor of the shown result', async (_ad, gonder) => {
     const t = kur({ cevap: (sql) => (sql.startsWith('update') ? { kolonlar: [], etkilenen: 1 } : cevap(sql)) });
     t.devam.mockImplementation(() => sayfa('a2'));
     await t.k.kos('statement', editor('select n from a'));
     const girdi = t.k.durum.sonuclar[0];
-    await t.k.duzenlemeIfadesi('update a set n = 1');
+    await gonder(t);
     const sorulan = t.devam.mock.calls.length;
     await t.k.dahaGetir(0);
     expect([t.k.dahaGetirilebilir(girdi), t.devam.mock.calls.length]).toEqual([false, sorulan]);

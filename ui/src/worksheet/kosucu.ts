@@ -470,6 +470,15 @@ export class WorksheetKosucu {
     this.ileriUcusta = bitti;
   }
 
+  /**
+   * Another part of the worksheet is about to send a statement to its session: the page read
+   * ahead is let go first, and the cursor counts as closed.
+   */
+  async oturumaIfadeGidecek(): Promise<void> {
+    await this.ileriyiBirak();
+    this.imlecKapandi();
+  }
+
   /** A statement goes to the session: whatever cursor it held is closed by it. */
   private imlecKapandi(): void {
     if (this.durum.acikSonuc !== null) this.guncelle({ acikSonuc: null });
@@ -668,8 +677,7 @@ export class WorksheetKosucu {
   async duzenlemeIfadesi(sql: string): Promise<WsSonucu> {
     const b = this.bilgi();
     if (!b.baglanti) throw new Error(cevir('ws.commit-baglanti'));
-    await this.ileriyiBirak();
-    this.imlecKapandi();
+    await this.oturumaIfadeGidecek();
     return this.ortam.calistir(b.baglanti, b.no, sql, {}, true);
   }
 
