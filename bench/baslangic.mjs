@@ -9,7 +9,9 @@
 // over the process and all its children from /proc/<pid>/smaps_rollup, once after start and once
 // after one more window (the program's settings window; the floor's second window). Medians,
 // and the program's figures as ratios to the floor's measured in the same run. Extra flags for
-// Chromium (process model options) come from TSVDL_BENCH_BAYRAKLAR.
+// Chromium (process model options) come from TSVDL_BENCH_BAYRAKLAR. For the program, where the
+// time goes: the page's navigation start after the process start, then typing accepted
+// ("tsvdl-yazilabilir", before the editor), then the editor ready.
 import { spawn } from 'node:child_process';
 import fs from 'node:fs';
 import os from 'node:os';
@@ -153,12 +155,16 @@ async function olc(tur, ev) {
   const b = await baslat(tur, ev);
   try {
     const hazir = await hazirZamani(b.sayfa);
+    const { sayfaBas, yazilabilir } = await b.sayfa.evaluate(() => ({
+      sayfaBas: performance.timeOrigin,
+      yazilabilir: performance.getEntriesByName('tsvdl-yazilabilir')[0]?.startTime ?? null,
+    }));
     await bekle(1500);
     const ilk = bellek(b.surec.pid);
     await ikinciPencere(tur, b);
     await bekle(1500);
     const ikinci = bellek(b.surec.pid);
-    return { sure: hazir - b.t0, ilk, ikinci };
+    return { sure: hazir - b.t0, sayfa: sayfaBas - b.t0, yazilabilir: yazilabilir === null ? null : sayfaBas + yazilabilir - b.t0, ilk, ikinci };
   } finally {
     await b.kapat();
   }
@@ -188,6 +194,8 @@ try {
     const r = sonuc[tur];
     ozet[tur] = {
       sureMs: medyan(r.map((x) => x.sure)),
+      sayfaMs: medyan(r.map((x) => x.sayfa)),
+      yazilabilirMs: r.every((x) => x.yazilabilir !== null) ? medyan(r.map((x) => x.yazilabilir)) : null,
       rssMb: medyan(r.map((x) => x.ilk.rss)),
       pssMb: medyan(r.map((x) => x.ilk.pss)),
       surec: medyan(r.map((x) => x.ilk.surec)),
@@ -197,7 +205,8 @@ try {
     };
     const o = ozet[tur];
     console.log(
-      `${tur.padEnd(8)} ready ${o.sureMs.toFixed(0)} ms | after start RSS ${o.rssMb.toFixed(1)} MB PSS ${o.pssMb.toFixed(1)} MB (${o.surec} processes)` +
+      `${tur.padEnd(8)} ready ${o.sureMs.toFixed(0)} ms (page start ${o.sayfaMs.toFixed(0)} ms` +
+        `${o.yazilabilirMs === null ? '' : `, typing accepted ${o.yazilabilirMs.toFixed(0)} ms`}) | after start RSS ${o.rssMb.toFixed(1)} MB PSS ${o.pssMb.toFixed(1)} MB (${o.surec} processes)` +
         ` | with a second window RSS ${o.ikinciRssMb.toFixed(1)} MB PSS ${o.ikinciPssMb.toFixed(1)} MB (${o.ikinciSurec} processes)` +
         ` | the window's own PSS ${(o.ikinciPssMb - o.pssMb).toFixed(1)} MB`,
     );

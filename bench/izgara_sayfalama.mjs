@@ -5,7 +5,9 @@
 //
 //   TSVDL_PROGRAM=build/tessaravondel node bench/izgara_sayfalama.mjs [rows] [rounds]
 //
-// Nothing is asserted.
+// Nothing is asserted. With TSVDL_PROFIL=<file>, the last round runs under the page's CPU profiler
+// (the profile written to the file, its heaviest functions printed).
+import { sayfaProfili } from './ortak.mjs';
 import { baglanmisPencere, ozet, tabloDoldur } from './pencere_ortak.mjs';
 
 const SATIR = Number(process.argv[2] ?? 100000);
@@ -20,7 +22,7 @@ try {
   await p.sayfa.evaluate(() => window.__aktifEditor.getModel().setValue('SELECT * FROM SAYFA_BENCH'));
   const hizlar = [];
   for (let tur = 0; tur < TUR; tur++) {
-    const olcum = await p.sayfa.evaluate(
+    const tur_ = () => p.sayfa.evaluate(
       (beklenen) =>
         new Promise((coz) => {
           const t0 = performance.now();
@@ -45,6 +47,9 @@ try {
         }),
       SATIR,
     );
+    let olcum;
+    if (process.env.TSVDL_PROFIL && tur === TUR - 1) await sayfaProfili(p.sayfa, process.env.TSVDL_PROFIL, async () => (olcum = await tur_()));
+    else olcum = await tur_();
     hizlar.push(((olcum.n - olcum.ilk) / olcum.sayfalar) * 1000);
     console.log(`round ${tur + 1}: ${olcum.n} rows in ${(olcum.toplam / 1000).toFixed(2)} s from the click; first page ${olcum.ilk} rows, the rest by scrolling at ${Math.round(((olcum.n - olcum.ilk) / olcum.sayfalar) * 1000)} rows/s`);
   }

@@ -71,6 +71,15 @@ void OkuNlohmann(benchmark::State& s) {
   }
   s.SetBytesProcessed(static_cast<int64_t>(s.iterations() * metin().size()));
 }
+// nlohmann's own parser building objects as flat member vectors (its ordered form) instead of a
+// map: the value type's share of a parse with the parser kept the same.
+void OkuNlohmannDuz(benchmark::State& s) {
+  for (auto _ : s) {
+    auto j = nlohmann::ordered_json::parse(metin());
+    benchmark::DoNotOptimize(j);
+  }
+  s.SetBytesProcessed(static_cast<int64_t>(s.iterations() * metin().size()));
+}
 // Ours building a free value (no records), for comparison with the same work of nlohmann.
 void DegerOkuSistem(benchmark::State& s) {
   for (auto _ : s) {
@@ -85,6 +94,17 @@ void DegerKopyala(benchmark::State& s) {
   static const Json j = *json_deger_oku(metin());
   for (auto _ : s) {
     Json k = j;
+    benchmark::DoNotOptimize(k);
+  }
+  s.SetBytesProcessed(static_cast<int64_t>(s.iterations() * metin().size()));
+}
+// The same copy with objects held as one flat vector of members each (nlohmann's ordered form),
+// the layout a sorted flat value type would have: what DegerKopyala would cost without a map node
+// per member.
+void DegerKopyalaDuz(benchmark::State& s) {
+  static const nlohmann::ordered_json j = nlohmann::ordered_json::parse(metin());
+  for (auto _ : s) {
+    nlohmann::ordered_json k = j;
     benchmark::DoNotOptimize(k);
   }
   s.SetBytesProcessed(static_cast<int64_t>(s.iterations() * metin().size()));
@@ -132,20 +152,24 @@ void GuzelYazNlohmann(benchmark::State& s) {
 
 BENCHMARK(OkuSistem)->Unit(benchmark::kMillisecond);
 BENCHMARK(OkuNlohmann)->Unit(benchmark::kMillisecond);
+BENCHMARK(OkuNlohmannDuz)->Unit(benchmark::kMillisecond);
 BENCHMARK(DegerOkuSistem)->Unit(benchmark::kMillisecond);
 BENCHMARK(DegerKopyala)->Unit(benchmark::kMillisecond);
+BENCHMARK(DegerKopyalaDuz)->Unit(benchmark::kMillisecond);
 BENCHMARK(OkuSimdjsonDom)->Unit(benchmark::kMillisecond);
 BENCHMARK(YazSistem)->Unit(benchmark::kMillisecond);
 BENCHMARK(YazNlohmann)->Unit(benchmark::kMillisecond);
 BENCHMARK(GuzelYazSistem)->Unit(benchmark::kMillisecond);
 BENCHMARK(GuzelYazNlohmann)->Unit(benchmark::kMillisecond);
 
-// Keeps each run's time per iteration so the ratios can be printed after the table.
+// Keeps each run's CPU time per iteration so the ratios can be printed after the table: every
+// reader runs on one thread, and on a shared machine the wall clock also counts the waits for a
+// core.
 class OranRaporcusu : public benchmark::ConsoleReporter {
  public:
   void ReportRuns(const std::vector<Run>& runs) override {
     for (const auto& r : runs)
-      if (!r.error_occurred && r.run_type == Run::RT_Iteration) sure_[r.benchmark_name()] = r.GetAdjustedRealTime();
+      if (!r.error_occurred && r.run_type == Run::RT_Iteration) sure_[r.benchmark_name()] = r.GetAdjustedCPUTime();
     ConsoleReporter::ReportRuns(runs);
   }
   void oranlari_yaz() const {
@@ -155,6 +179,8 @@ class OranRaporcusu : public benchmark::ConsoleReporter {
                                                            {"OkuSistem", "OkuSimdjsonDom"},
                                                            {"DegerOkuSistem", "OkuSimdjsonDom"},
                                                            {"DegerKopyala", "DegerOkuSistem"},
+                                                           {"DegerKopyalaDuz", "DegerKopyala"},
+                                                           {"OkuNlohmannDuz", "OkuNlohmann"},
                                                            {"YazSistem", "YazNlohmann"},
                                                            {"GuzelYazSistem", "GuzelYazNlohmann"}};
     for (const auto& [biz, o] : ciftler) {

@@ -1,6 +1,8 @@
 // What the hand-run benchmarks share: a JSON-lines child driven as the C++ client drives the
 // sidecar, and a worksheet of the real program connected to the simulated database.
 import { spawn } from 'node:child_process';
+import fs from 'node:fs';
+import path from 'node:path';
 import readline from 'node:readline';
 
 // Starts `betik` with Node against the simulated database in `dizin`; `cagir(metod, params)`
@@ -45,4 +47,29 @@ export async function worksheetBagla(p, ad) {
   await p.bekle('bağlantı satırı', () => p.sayfa.evaluate((a) => !!document.querySelector(`.sp-satir[data-baglanti="${a}"]`), ad));
   await p.sayfa.click(`.sp-satir[data-baglanti="${ad}"]`, { clickCount: 2 });
   await p.bekle('worksheet bağlı', () => p.sayfa.evaluate((a) => document.querySelector('[data-eylem="ws-baglanti"]')?.value === a, ad));
+}
+
+// Runs `is` under the page's CPU profiler (CDP), writes the profile to `dosya` (for DevTools) and
+// prints the heaviest functions by self time.
+export async function sayfaProfili(sayfa, dosya, is) {
+  const cdp = await sayfa.createCDPSession();
+  await cdp.send('Profiler.enable');
+  await cdp.send('Profiler.setSamplingInterval', { interval: 100 });
+  await cdp.send('Profiler.start');
+  await is();
+  const { profile } = await cdp.send('Profiler.stop');
+  await cdp.detach();
+  fs.writeFileSync(dosya, JSON.stringify(profile));
+  // each sample counts for the function it landed in
+  const dugumler = new Map(profile.nodes.map((n) => [n.id, n]));
+  const oz = new Map();
+  const araliklar = profile.timeDeltas ?? [];
+  profile.samples.forEach((id, i) => {
+    const { functionName, url, lineNumber } = dugumler.get(id).callFrame;
+    const ad = `${functionName || '(anonymous)'} ${url ? `${path.basename(url)}:${lineNumber + 1}` : ''}`.trim();
+    oz.set(ad, (oz.get(ad) ?? 0) + (araliklar[i] ?? 0) / 1000);
+  });
+  const toplam = [...oz.values()].reduce((a, b) => a + b, 0);
+  console.log(`page profile (${toplam.toFixed(0)} ms sampled), by self time:`);
+  for (const [ad, t] of [...oz].sort((a, b) => b[1] - a[1]).slice(0, 20)) console.log(`  ${t.toFixed(1).padStart(8)} ms  ${((100 * t) / toplam).toFixed(1).padStart(5)} %  ${ad}`);
 }

@@ -7,14 +7,20 @@
 // ships, bridge and reply decoding included) calling `ws_calistir` and then `ws_devam` until the
 // result ends, at pages of 500 and of 5000. The sidecar alone is this tree's sidecar script
 // driven over its pipe (`sorgulaAkisli` + `devamOku`) against its own simulated database holding
-// the same two-column table. Both alternate, each figure is the median of the runs, and the
-// page's time is printed as a ratio to the sidecar's measured in the same run; also the time to
-// the first page in each (the first rows on screen).
+// the same two-column table. The page reads twice: one page at a time, and one page ahead as the
+// worksheet reads (the next `ws_devam` sent before the page in hand is handled, never two in
+// flight). All three alternate, each figure is the median of the runs, and the page's times are
+// printed as ratios to the sidecar's measured in the same run; also the time to the first page in
+// each (the first rows on screen).
+//
+// With TSVDL_PROFIL=<file>, one more read (pages of 500, one ahead) runs under the page's CPU
+// profiler; the profile is written to the file (for DevTools) and its heaviest functions by self
+// time are printed.
 import fs from 'node:fs';
 import os from 'node:os';
 import path from 'node:path';
 import { fileURLToPath, pathToFileURL } from 'node:url';
-import { cocukBaslat, worksheetBagla } from './ortak.mjs';
+import { cocukBaslat, sayfaProfili, worksheetBagla } from './ortak.mjs';
 
 const KOK = path.resolve(path.dirname(fileURLToPath(import.meta.url)), '..');
 if (process.env.TSVDL_PROGRAM) process.env.TSVDL_PROGRAM = path.resolve(process.env.TSVDL_PROGRAM);
@@ -53,17 +59,21 @@ async function sidecarAkisi(c, sayfa) {
   return { ilk, toplam: performance.now() - bas };
 }
 
-// In the page: the whole table through komutCagir, the first page's time and the total.
-const sayfaAkisi = (p, sayfa) =>
+// In the page: the whole table through komutCagir, the first page's time and the total; with
+// `onden`, the page after the one in hand is asked for before that one is counted.
+const sayfaAkisi = (p, sayfa, onden) =>
   p.sayfa.evaluate(
-    async (ad, sayfa, beklenen) => {
+    async (ad, sayfa, beklenen, onden) => {
       const { komutCagir } = window.TsvdlKomut;
+      const devam = () => komutCagir('ws_devam', { baglanti: ad, ws: 91, adet: sayfa });
       const bas = performance.now();
       let r = await komutCagir('ws_calistir', { baglanti: ad, ws: 91, sql: 'SELECT n, ad FROM olcum_iki', degiskenler: {}, ilk: sayfa, tampon: sayfa, onayli: true });
       const ilk = performance.now() - bas;
+      let sonraki = onden && !r.bitti ? devam() : null;
       let n = r.satirlar.length;
       while (!r.bitti) {
-        r = await komutCagir('ws_devam', { baglanti: ad, ws: 91, adet: sayfa });
+        r = await (sonraki ?? devam());
+        sonraki = onden && !r.bitti ? devam() : null;
         n += r.satirlar.length;
       }
       if (n !== beklenen) throw new Error(`the page read ${n} rows, expected ${beklenen}`);
@@ -72,6 +82,7 @@ const sayfaAkisi = (p, sayfa) =>
     AD,
     sayfa,
     SATIR,
+    onden,
   );
 
 const dizin = fs.mkdtempSync(path.join(os.tmpdir(), 'tsvdl-bench-sayfa-'));
@@ -99,29 +110,36 @@ try {
   // One unmeasured pass of each, so that both have their code compiled and caches warm.
   for (const sayfa of SAYFALAR) {
     await sidecarAkisi(sc, sayfa);
-    await sayfaAkisi(p, sayfa);
+    await sayfaAkisi(p, sayfa, false);
+    await sayfaAkisi(p, sayfa, true);
   }
-  const olcum = Object.fromEntries(SAYFALAR.map((s) => [s, { sidecar: [], sidecarIlk: [], sayfa: [], ilk: [] }]));
+  const olcum = Object.fromEntries(SAYFALAR.map((s) => [s, { sidecar: [], sidecarIlk: [], sayfa: [], ilk: [], onden: [], ondenIlk: [] }]));
   for (let i = 0; i < KOSU; i++) {
     for (const sayfa of SAYFALAR) {
       const o = olcum[sayfa];
       const y = await sidecarAkisi(sc, sayfa);
       o.sidecar.push(y.toplam);
       o.sidecarIlk.push(y.ilk);
-      const r = await sayfaAkisi(p, sayfa);
+      const r = await sayfaAkisi(p, sayfa, false);
       o.sayfa.push(r.toplam);
       o.ilk.push(r.ilk);
+      const a = await sayfaAkisi(p, sayfa, true);
+      o.onden.push(a.toplam);
+      o.ondenIlk.push(a.ilk);
     }
   }
+  if (process.env.TSVDL_PROFIL) await sayfaProfili(p.sayfa, process.env.TSVDL_PROFIL, () => sayfaAkisi(p, 500, true));
   const ms = (x) => `${x.toFixed(0).padStart(5)} ms`;
   console.log(`${SATIR} rows × 2 columns, median of ${KOSU} runs`);
   for (const sayfa of SAYFALAR) {
     const o = olcum[sayfa];
     const s = ortanca(o.sidecar);
     const g = ortanca(o.sayfa);
+    const a = ortanca(o.onden);
     console.log(
-      `pages of ${String(sayfa).padStart(4)}: sidecar alone ${ms(s)}  page ${ms(g)}  ratio ${(g / s).toFixed(2)}x  ` +
-        `first page: page ${ortanca(o.ilk).toFixed(1)} ms, sidecar ${ortanca(o.sidecarIlk).toFixed(1)} ms`,
+      `pages of ${String(sayfa).padStart(4)}: sidecar alone ${ms(s)}  page ${ms(g)} (${(g / s).toFixed(2)}x)  ` +
+        `page one ahead ${ms(a)} (${(a / s).toFixed(2)}x)  first page: page ${ortanca(o.ilk).toFixed(1)} ms, ` +
+        `one ahead ${ortanca(o.ondenIlk).toFixed(1)} ms, sidecar ${ortanca(o.sidecarIlk).toFixed(1)} ms`,
     );
   }
 } finally {

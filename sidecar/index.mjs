@@ -918,10 +918,45 @@ function islemliOturumlar(p) {
   return { islemli, kopuk: [...kopuk] };
 }
 
+// The bytes of a binary cell as the rows give it back (the form a query's rows carry it in):
+// the whole Base64, the held whole value of a truncated one, or its hex when that is whole;
+// null when the whole value cannot be had, rather than inserting a part of it.
+function ikiliHucreBaytlari(v) {
+  let b = null;
+  if (typeof v.taban64 === 'string') {
+    if (v.taban64.length % 4 === 0 && /^[A-Za-z0-9+/]*={0,2}$/.test(v.taban64)) b = Buffer.from(v.taban64, 'base64');
+  } else if (v.kesildi === true) {
+    b = typeof v.token === 'string' ? (onbellek.get(v.token) ?? null) : null;
+  } else if (typeof v.hex === 'string' && /^(?:[0-9A-Fa-f]{2})*$/.test(v.hex)) {
+    b = Buffer.from(v.hex, 'hex');
+  }
+  if (b && Number.isInteger(v.boyut) && v.boyut !== b.length) return null;
+  return b;
+}
+
+const ikiliHucreMi = (v) => v !== null && typeof v === 'object' && v.__ikili === true;
+
+// Rows for the batch insert with their binary cells as bytes, which the driver binds as RAW/BLOB;
+// the rows as they came when none has one.
+function topluSatirlar(satirlar) {
+  if (!satirlar.some((r) => Array.isArray(r) && r.some(ikiliHucreMi))) return satirlar;
+  return satirlar.map((r, i) => {
+    if (!Array.isArray(r) || !r.some(ikiliHucreMi)) return r;
+    return r.map((v, j) => {
+      if (!ikiliHucreMi(v)) return v;
+      const b = ikiliHucreBaytlari(v);
+      // Oracle stores a value of no bytes as NULL
+      if (b) return b.length === 0 ? null : b;
+      const mesaj = `the binary value of bind :${j + 1} is not whole`;
+      throw new SidecarHatasi(`${mesaj} (row ${i + 1})`, 'toplu-satir', [mesaj, i + 1]);
+    });
+  });
+}
+
 async function topluEkle(p) {
   const o = oturumGerekli(metin(p, 'ad'));
   const sql = metin(p, 'sql');
-  const satirlar = Array.isArray(p.satirlar) ? p.satirlar : [];
+  const satirlar = topluSatirlar(Array.isArray(p.satirlar) ? p.satirlar : []);
   return sirala(o, async () => {
     saglikDenetle(o);
     const bas = performance.now();

@@ -78,6 +78,54 @@ test('a batch insert failing at row k inserts nothing', async () => {
   assert.deepEqual((await s.basari('islemliOturumlar', { onek: 'HR::import' })).islemli, []);
 });
 
+test('a batch insert binds binary cells as bytes, in the form rows carry them', async () => {
+  await s.baglan('HR::import');
+  await s.sorgu('HR::import', 'CREATE TABLE ikili_kopya (n NUMBER, b BLOB, r RAW(16))');
+  const sql = 'INSERT INTO "HR"."IKILI_KOPYA" ("N", "B", "R") VALUES (:1, :2, :3)';
+  const buyuk = Buffer.alloc(40 * 1024, 0xab);
+  buyuk[0] = 0x89;
+  // a value above the preview size comes back truncated, with a token for the whole of it
+  await s.basari('topluEkle', { ad: 'HR::import', sql, satirlar: [['1', { __ikili: true, taban64: buyuk.toString('base64'), boyut: buyuk.length }, null]] });
+  const kesik = (await s.sorgu('HR::import', 'SELECT b FROM ikili_kopya WHERE n = 1')).satirlar[0].B;
+  assert.deepEqual([kesik.kesildi, typeof kesik.token], [true, 'string']);
+
+  const ikili = (hex, ek = {}) => ({ __ikili: true, hex, boyut: hex.length / 2, kesildi: false, ...ek });
+  const y = await s.basari('topluEkle', {
+    ad: 'HR::import',
+    sql,
+    satirlar: [
+      ['2', ikili('89504E47', { taban64: 'iVBORw==' }), ikili('0a0b')],
+      ['3', kesik, ikili('')],
+    ],
+  });
+  assert.equal(y.eklenen, 2);
+  const r = await s.sorgu('HR::import', 'SELECT n, b, r FROM ikili_kopya WHERE n > 1 ORDER BY n');
+  assert.deepEqual(r.satirlar.map((x) => [x.N, x.B?.hex === kesik.hex ? 'kesik' : (x.B?.hex ?? null), x.R?.hex ?? null]), [
+    [2, '89504E47', '0A0B'],
+    [3, 'kesik', null],
+  ]);
+  const tam = await s.basari('ikiliTamOku', { token: r.satirlar[1].B.token });
+  assert.ok(Buffer.from(tam.taban64, 'base64').equals(buyuk));
+});
+
+test('a binary cell whose whole value cannot be had fails its row and inserts nothing', async () => {
+  await s.baglan('HR::import');
+  await s.sorgu('HR::import', 'CREATE TABLE ikili_red (n NUMBER, b BLOB)');
+  const sql = 'INSERT INTO "HR"."IKILI_RED" ("N", "B") VALUES (:1, :2)';
+  const iyi = ['1', { __ikili: true, hex: '00', boyut: 1, kesildi: false }];
+  for (const [neden, hucre] of [
+    ['truncated, no token', { __ikili: true, hex: '0102', boyut: 40000, kesildi: true }],
+    ['truncated, token no longer held', { __ikili: true, hex: '0102', boyut: 40000, kesildi: true, token: 'yok' }],
+    ['hex that is not hex', { __ikili: true, hex: '0G', boyut: 1, kesildi: false }],
+    ['Base64 that is not Base64', { __ikili: true, hex: '00', boyut: 1, kesildi: false, taban64: 'A*==' }],
+    ['size other than the bytes', { __ikili: true, hex: '0102', boyut: 3, kesildi: false }],
+  ]) {
+    const y = await s.cagir('topluEkle', { ad: 'HR::import', sql, satirlar: [iyi, ['2', hucre]] });
+    assert.deepEqual([y.hata, y.kod, y.param], ['the binary value of bind :2 is not whole (row 2)', 'toplu-satir', ['the binary value of bind :2 is not whole', 2]], neden);
+  }
+  assert.deepEqual((await s.sorgu('HR', 'SELECT COUNT(*) AS n FROM ikili_red')).satirlar, [{ N: 0 }]);
+});
+
 test('iptal breaks a slow call while other sessions go on', async () => {
   const uzun = s.cagir('sorgulaAkisli', { ad: 'HR::ws1', sql: 'BEGIN DBMS_SESSION.SLEEP(120); END;', degiskenler: {}, ilk: 1, tampon: 1 });
   const d = await durumBekle(s, (x) => x.kosan.includes('HR::ws1'));

@@ -132,6 +132,53 @@ test('F9 runs the query under the cursor into the grid; scrolling fetches more r
   assert.match(await izgaraSatiri(), /2,500/);
 });
 
+/** Scrolls the shown grid to its end until its last loaded row is drawn (rows may arrive meanwhile). */
+async function sonaKaydir() {
+  await p.bekle(
+    'son satır çizildi',
+    () =>
+      sayfa().evaluate(() => {
+        const g = document.querySelector('.izgara-govde');
+        g.scrollTop = g.scrollHeight;
+        g.dispatchEvent(new Event('scroll'));
+        const son = Number(document.querySelector('.izgara-satir-sayisi').textContent.replace(/\D/g, '')) - 1;
+        return !!document.querySelector(`.sonuc-izgarasi [role="gridcell"][data-satir="${son}"][data-kolon="0"]`);
+      }),
+    10000,
+  );
+}
+
+test("a script's earlier result never shows the rows of the query after it; the last keeps its page read ahead", async () => {
+  await ayarla({ ilkSayfaSatir: 100 });
+  // Both queries name their column N and have many pages: the second's rows under the first's
+  // columns would pass for its own but for their values.
+  await kos('select n from sayilar order by n;\nselect n + 100000 as n from sayilar order by 1;', 'F5');
+  assert.deepEqual(await sekmeler(), ['1 · select n from sayilar order by n', '2 · select n + 100000 as n from sayila…']);
+  await sayfa().click('.ws-sekme:nth-child(1) .ws-sekme-etiket');
+  await p.bekle('ilk sonuç', async () => (await hucre(0, 0)) === '1');
+  // its cursor was closed by the second query: it shows its own first page and offers no more
+  for (let i = 0; i < 3; i++) await sonaKaydir();
+  assert.equal(await izgaraSatiri(), '100 rows');
+  assert.equal(await hucre(99, 0), '100');
+  await sayfa().click('.ws-sekme:nth-child(2) .ws-sekme-etiket');
+  // the grid keeps its scroll position across tabs: this result's first pages are fetched at once
+  await p.bekle('ikinci sonuç', async () => /more available/.test((await izgaraSatiri()) ?? ''));
+  for (let i = 0; i < 30 && (await izgaraSatiri()) !== '2,500 rows'; i++) await sonaKaydir();
+  assert.equal(await izgaraSatiri(), '2,500 rows');
+  // the page read ahead after the second query's first page came in order, none was lost
+  await sayfa().evaluate(() => {
+    const g = document.querySelector('.izgara-govde');
+    const satir = document.querySelector('.sonuc-izgarasi [role="gridcell"]').getBoundingClientRect().height;
+    g.scrollTop = 100 * satir;
+    g.dispatchEvent(new Event('scroll'));
+  });
+  await p.bekle('101. satır', async () => (await hucre(100, 0)) !== null, 10000);
+  assert.equal(await hucre(100, 0), '100101');
+  await sayfa().click('.ws-sekme:nth-child(1) .ws-sekme-etiket');
+  await p.bekle('ilk sonuç yeniden', async () => /^1 ·/.test((await metin('.ws-sekme.secili .ws-sekme-etiket')) ?? ''));
+  assert.equal(await izgaraSatiri(), '100 rows');
+});
+
 test('F5 runs a script whose second statement fails: three tabs, the error at its line and column', async () => {
   await kos('select 1 x from dual;\nselect *\n  from nowhere;\nselect 3 x from dual;', 'F5');
   assert.deepEqual(await sekmeler(), ['1 · select 1 x from dual', '2 · select * from nowhere', '3 · select 3 x from dual']);

@@ -133,6 +133,39 @@ TEST_F(Worksheet, CalistirSayfalaCiktiVeGecmis) {
   w::ws_kapat(app().durum<sidecar::SidecarDurum>(), "DEV", 7);
 }
 
+// The worksheet's session holds one cursor, and ws_devam names no result: any later statement
+// closes the cursor of a query before it. What the next ws_devam then answers is the sole
+// ground for the worksheet refusing to fetch for any result but the last query's.
+TEST_F(Worksheet, SonrakiIfadeOncekiSorgununImleciniKapatir) {
+  baglan("DEV");
+  struct Durum {
+    const char* ad;
+    const char* sonraki;
+    bool basarili;
+    const char* devam;  // first value of the next page, or none when ws_devam fails
+  } durumlar[] = {
+      {"a statement without rows", "begin null; end;", true, nullptr},
+      {"a failing statement", "select * from yok_boyle", false, nullptr},
+      {"another query: its rows, not the first's", "select n + 100000 as n from sayilar order by 1", true, "100006"},
+  };
+  for (const auto& d : durumlar) {
+    SCOPED_TRACE(d.ad);
+    auto ilk = calistir("select n from sayilar order by n", "DEV", false, 1, 5);
+    ASSERT_TRUE(ilk) << ilk.error();
+    ASSERT_EQ((*ilk)["bitti"], false);
+    auto s = calistir(d.sonraki, "DEV", false, 1, 5);
+    EXPECT_EQ(static_cast<bool>(s), d.basarili) << (s ? s->dump() : s.error());
+    auto sayfa = w::ws_devam(app().durum<sidecar::SidecarDurum>(), "DEV", 1, 3);
+    if (d.devam == nullptr) {
+      ASSERT_FALSE(sayfa) << *sayfa;
+      EXPECT_NE(sayfa.error().find("no open result set"), std::string::npos) << sayfa.error();
+    } else {
+      ASSERT_TRUE(sayfa) << sayfa.error();
+      EXPECT_EQ((*sayfa)["satirlar"][0]["N"].dump(), d.devam);
+    }
+  }
+}
+
 TEST_F(Worksheet, KopanBagdaSorguTekrarlanirDegisiklikTekrarlanmaz) {
   baglan("DEV");
   ASSERT_TRUE(calistir("select 1 from dual"));

@@ -33,6 +33,9 @@ const hazir = new KucukHarfOnbellegi(yerel);
 gorunenSatirlar({ satirlar, filtreler: { KOLON_2: 'a' }, siralama: null, yerel, onbellek: hazir });
 
 describe('200,000 rows × 10 columns', () => {
+  bench('displayed rows, no filter or sort (each page fetched by scrolling)', () => {
+    gorunenSatirlar({ satirlar, filtreler: {}, siralama: null, yerel, onbellek: hazir });
+  });
   bench('sort a numeric column', () => {
     gorunenSatirlar({ satirlar, filtreler: {}, siralama: { kolon: 'KOLON_1', artan: true }, yerel });
   });

@@ -104,9 +104,17 @@ export function gorunenSatirlar({ satirlar, filtreler, siralama, yerel, onbellek
   const etkin = Object.entries(filtreler)
     .filter(([, f]) => f.trim() !== '')
     .map(([k, f]) => ({ metinler: ob.kolon(satirlar, k), aranan: ob.kucult(f) }));
-  let sira: number[] = [];
-  for (let i = 0; i < satirlar.length; i++) {
-    if (etkin.every((f) => f.metinler[i].includes(f.aranan))) sira.push(i);
+  let sira: number[];
+  // Every page fetched while scrolling comes through here for all loaded rows: without filters
+  // the per-row test is skipped and the index is filled in place.
+  if (etkin.length === 0) {
+    sira = new Array<number>(satirlar.length);
+    for (let i = 0; i < satirlar.length; i++) sira[i] = i;
+  } else {
+    sira = [];
+    for (let i = 0; i < satirlar.length; i++) {
+      if (etkin.every((f) => f.metinler[i].includes(f.aranan))) sira.push(i);
+    }
   }
   if (siralama) sira = siraliDizinler(satirlar, sira, siralama, yerel);
   return sira;

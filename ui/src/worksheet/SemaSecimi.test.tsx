@@ -51,7 +51,12 @@ it('writes the schema inside quotes it cannot close', () => {
 
 it('switches to a schema, back to the user of the definition, and keeps the choice when it fails', async () => {
   const { o, gonderilen, mesajlar } = ortam(new Set([semaDeyimi('APP')]));
-  await act(async () => kok.render(<SemaSecimi baglanti="DEV" ws={1} kullanici="hr" ortam={o} />));
+  // the worksheet is told before each statement reaches its session (it closes the open cursor)
+  const oturumaGidecek = () => {
+    gonderilen.push('haber');
+    return Promise.resolve();
+  };
+  await act(async () => kok.render(<SemaSecimi baglanti="DEV" ws={1} kullanici="hr" oturumaGidecek={oturumaGidecek} ortam={o} />));
   expect([...kap.querySelectorAll('option')].map((e) => e.textContent)).toEqual(['(default schema)', 'APP', 'HR']);
   await sec('HR');
   expect(mesajlar).toEqual(['bilgi: Current schema is now HR (DEV)']);
@@ -60,8 +65,11 @@ it('switches to a schema, back to the user of the definition, and keeps the choi
   expect(mesajlar[1]).toMatch(/^hata: ORA-01435: user does not exist/);
   await sec('');
   expect(gonderilen).toEqual([
+    'haber',
     'DEV#1 ALTER SESSION SET CURRENT_SCHEMA = "HR"',
+    'haber',
     'DEV#1 ALTER SESSION SET CURRENT_SCHEMA = "APP"',
+    'haber',
     'DEV#1 ALTER SESSION SET CURRENT_SCHEMA = "HR"',
   ]);
   expect(kap.querySelector('select')!.value).toBe('');

@@ -33,10 +33,12 @@ export interface SemaSecimiOzellikleri {
   ws: number;
   /** The user of the connection's definition; the default schema is that user's. */
   kullanici: string | null;
+  /** Awaited before the statement goes to the session, whose open cursor it closes. */
+  oturumaGidecek?: () => Promise<void>;
   ortam?: SemaOrtami;
 }
 
-export function SemaSecimi({ baglanti, ws, kullanici, ortam = gercekOrtam }: SemaSecimiOzellikleri) {
+export function SemaSecimi({ baglanti, ws, kullanici, oturumaGidecek, ortam = gercekOrtam }: SemaSecimiOzellikleri) {
   const [semalar, semalarAyarla] = useState<string[]>([]);
   const [secili, seciliAyarla] = useState<string | null>(null);
   useEffect(() => {
@@ -57,7 +59,10 @@ export function SemaSecimi({ baglanti, ws, kullanici, ortam = gercekOrtam }: Sem
   const sec = async (sema: string | null) => {
     const hedef = sema ?? (kullanici && kullanici.trim() !== '' ? kullanici.toUpperCase() : null);
     try {
-      if (hedef !== null) await ortam.calistir(baglanti, ws, semaDeyimi(hedef));
+      if (hedef !== null) {
+        await oturumaGidecek?.();
+        await ortam.calistir(baglanti, ws, semaDeyimi(hedef));
+      }
       seciliAyarla(sema);
       if (sema !== null) ortam.mesaj(cevir('ws.sema-degisti', sema, baglanti), 'bilgi');
     } catch (e) {

@@ -549,7 +549,7 @@ export function Worksheet({
           baglantiAyarla(ad);
           if (ad) oneriAyarla(null);
         }} />
-        <SemaSecimi baglanti={acikBaglanti} ws={no} kullanici={baglantilar.tanimlar.find((t) => t.ad === acikBaglanti)?.kullanici ?? null} />
+        <SemaSecimi baglanti={acikBaglanti} ws={no} oturumaGidecek={() => kosucu.oturumaIfadeGidecek()} kullanici={baglantilar.tanimlar.find((t) => t.ad === acikBaglanti)?.kullanici ?? null} />
         {baglantiYok && oneri && (
           <button type="button" className="dugme kucuk" data-eylem="ws-oneri" title={cevir(baglantilar.acik.includes(oneri) ? 'ws.oneri-ipucu-acik' : 'ws.oneri-ipucu')} onClick={() => {
             if (baglantilar.acik.includes(oneri)) {
@@ -839,7 +839,7 @@ function SonucGorunumu({
         duzen={duzen}
         sureMs={s.sureMs}
         bittiMi={girdi.bitti}
-        onDahaGetir={girdi.bitti ? undefined : () => kosucu.dahaGetir(sira)}
+        onDahaGetir={kosucu.dahaGetirilebilir(girdi) ? () => kosucu.dahaGetir(sira) : undefined}
         insertTablo={duzen?.tablo || null}
         aktarimAdi={duzen?.tablo || sorguTablosu(girdi.sql)}
         onTumunuAktar={tumunuAktar ? () => tumunuAktar(girdi.sql, duzen?.tablo || sorguTablosu(girdi.sql)) : undefined}

@@ -272,31 +272,176 @@ describe('the transaction', () => {
   });
 });
 
+type Sayfa = { satirlar: Record<string, unknown>[]; bitti: boolean };
+
+/** Page fetches the test answers one by one; `satirSayisi` is what the grid held at each ask. */
+function sayfaKuyrugu(t: ReturnType<typeof kur>) {
+  const bekleyen: { coz: (s: Sayfa) => void; reddet: (e: unknown) => void }[] = [];
+  const satirSayisi: number[] = [];
+  t.devam.mockImplementation(() => {
+    const s = t.k.durum.sonuclar[0];
+    satirSayisi.push(s?.tur === 'basari' ? s.satirlar.length : -1);
+    return new Promise<Sayfa>((coz, reddet) => void bekleyen.push({ coz, reddet }));
+  });
+  return {
+    satirSayisi,
+    coz: (i: number, ...n: number[]) => bekleyen[i].coz({ satirlar: n.map((N) => ({ N })), bitti: false }),
+    son: (i: number, ...n: number[]) => bekleyen[i].coz({ satirlar: n.map((N) => ({ N })), bitti: true }),
+    reddet: (i: number, e: unknown) => bekleyen[i].reddet(e),
+  };
+}
+
+const ilkSayfa = () => ({ kolonlar: ['N'], satirlar: [{ N: 1 }], bitti: false, sonucVarMi: true });
+const satirlari = (t: ReturnType<typeof kur>) => {
+  const s = t.k.durum.sonuclar[0];
+  return s?.tur === 'basari' ? { n: s.satirlar.map((r) => r.N), bitti: s.bitti } : null;
+};
+const bekle = () => new Promise<void>((c) => setTimeout(c, 0));
+
 describe('fetching more rows', () => {
-  it('appends the next rows and takes their end flag; asking again while a fetch runs sends nothing', async () => {
-    const t = kur({ cevap: () => ({ kolonlar: ['N'], satirlar: [{ N: 1 }], bitti: false, sonucVarMi: true }) });
+  it('reads one page ahead: the next page is asked for before the current one is shown, never two at once, none after the last', async () => {
+    const t = kur({ cevap: ilkSayfa });
+    const q = sayfaKuyrugu(t);
     await t.k.kos('statement', editor('select n from t'));
-    let bitir: (v: { satirlar: { N: number }[]; bitti: boolean }) => void = () => undefined;
-    t.devam.mockImplementationOnce(() => new Promise((c) => (bitir = c)));
+    // the second page is on its way before the user scrolls
+    expect(t.devam.mock.calls).toEqual([['HR', 1, 500]]);
+    q.coz(0, 2, 3);
+    await t.k.dahaGetir(0);
+    expect([satirlari(t), t.devam.mock.calls.length]).toEqual([{ n: [1, 2, 3], bitti: false }, 2]);
+    // asking again while the third page is on its way sends nothing more
     const getir = t.k.dahaGetir(0);
     void t.k.dahaGetir(0);
-    bitir({ satirlar: [{ N: 2 }], bitti: true });
+    q.son(1, 4);
     await getir;
-    const s = t.k.durum.sonuclar[0];
-    expect([t.devam.mock.calls, s.tur === 'basari' && s.satirlar, s.tur === 'basari' && s.bitti]).toEqual([[['HR', 1, 500]], [{ N: 1 }, { N: 2 }], true]);
+    await bekle();
+    // each ask went out before the page in front of it reached the grid: the first before the
+    // run's own rows (-1: no result yet), the second while the grid held only those
+    expect([satirlari(t), t.devam.mock.calls.length, q.satirSayisi]).toEqual([{ n: [1, 2, 3, 4], bitti: true }, 2, [-1, 1]]);
+  });
+
+  it('a script reads ahead only for its last statement, whose cursor stays open', async () => {
+    const t = kur({ cevap: (sql) => (sql.startsWith('insert') ? { kolonlar: [], etkilenen: 1 } : ilkSayfa()) });
+    sayfaKuyrugu(t);
+    await t.k.kos('script', editor('select a from t;\nselect b from t;\ninsert into t values (1);'));
+    expect(t.devam).not.toHaveBeenCalled();
+    await t.k.kos('script', editor('select a from t;\nselect b from t;'));
+    expect(t.devam).toHaveBeenCalledTimes(1);
+  });
+
+  it('a new run waits until the read-ahead has left the session, and drops its rows', async () => {
+    const t = kur({ cevap: ilkSayfa });
+    const q = sayfaKuyrugu(t);
+    await t.k.kos('statement', editor('select n from t'));
+    const kosu = t.k.kos('statement', editor('select n from u'));
+    await bekle();
+    // the new statement would close the cursor the page in flight reads from
+    expect(t.cagrilar.map((c) => c.sql)).toEqual(['select n from t']);
+    q.coz(0, 99);
+    await kosu;
+    expect([t.cagrilar.map((c) => c.sql), satirlari(t), t.devam.mock.calls.length]).toEqual([['select n from t', 'select n from u'], { n: [1], bitti: false }, 2]);
   });
 
   it('rows that arrive after a new run began are dropped', async () => {
-    const t = kur({ cevap: () => ({ kolonlar: ['N'], satirlar: [{ N: 1 }], bitti: false, sonucVarMi: true }) });
+    const t = kur({ cevap: ilkSayfa });
+    const q = sayfaKuyrugu(t);
     await t.k.kos('statement', editor('select n from t'));
-    let bitir: (v: { satirlar: { N: number }[]; bitti: boolean }) => void = () => undefined;
-    t.devam.mockImplementationOnce(() => new Promise((c) => (bitir = c)));
     const getir = t.k.dahaGetir(0);
+    const kosu = t.k.kos('statement', editor('select n from t'));
+    q.son(0, 99);
+    await Promise.all([getir, kosu]);
+    expect(satirlari(t)).toEqual({ n: [1], bitti: false });
+  });
+
+  it.each([
+    ['a cancel', (t: ReturnType<typeof kur>) => void t.k.iptal()],
+    ['closing the result tab', (t: ReturnType<typeof kur>) => t.k.sekmeKapat(0)],
+  ])('after %s the page read ahead is not shown', async (_ad, birak) => {
+    const t = kur({ cevap: ilkSayfa });
+    const q = sayfaKuyrugu(t);
     await t.k.kos('statement', editor('select n from t'));
-    bitir({ satirlar: [{ N: 99 }], bitti: true });
+    // a second result in front keeps index 0 pointing at a live result after the tab closes
+    const girdi = t.k.durum.sonuclar[0];
+    birak(t);
+    if (t.k.durum.sonuclar.length === 0) t.k.depo.ayarla({ ...t.k.durum, sonuclar: [girdi] });
+    q.coz(0, 99);
+    await bekle();
+    const getir = t.k.dahaGetir(0);
+    await bekle();
+    expect(t.devam).toHaveBeenCalledTimes(2);
+    q.son(1, 2);
     await getir;
-    const s = t.k.durum.sonuclar[0];
-    expect(s.tur === 'basari' && s.satirlar).toEqual([{ N: 1 }]);
+    expect(satirlari(t)).toEqual({ n: [1, 2], bitti: true });
+  });
+
+  it('a failed read-ahead is reported when its page is needed, and the next ask fetches again', async () => {
+    const t = kur({ cevap: ilkSayfa });
+    const q = sayfaKuyrugu(t);
+    await t.k.kos('statement', editor('select n from t'));
+    q.reddet(0, 'ORA-03113: end-of-file on communication channel');
+    await bekle();
+    expect(t.mesajlar.filter(([, s]) => s === 'hata')).toEqual([]);
+    await t.k.dahaGetir(0);
+    expect([t.mesajlar.at(-1), satirlari(t)]).toEqual([['ORA-03113: end-of-file on communication channel', 'hata'], { n: [1], bitti: false }]);
+    const getir = t.k.dahaGetir(0);
+    await bekle();
+    q.son(1, 2);
+    await getir;
+    expect([t.devam.mock.calls.length, satirlari(t)]).toEqual([2, { n: [1, 2], bitti: true }]);
+  });
+});
+
+describe('which result may fetch more rows after a script', () => {
+  /** Each query answers one row named after its table and says more follow; `hata` fails. */
+  const cevap = (sql: string): WsSonucu => {
+    if (sql.startsWith('hata')) throw 'ORA-00900: invalid SQL statement';
+    const tablo = /from (\w+)/.exec(sql)?.[1] ?? '?';
+    return { kolonlar: ['N'], satirlar: [{ N: `${tablo}1` }], bitti: false, sonucVarMi: true };
+  };
+  const sayfa = (n: string) => Promise.resolve({ satirlar: [{ N: n }], bitti: false });
+  const basarilar = (t: ReturnType<typeof kur>) => t.k.durum.sonuclar.filter((s) => s.tur === 'basari');
+  const satirlar = (t: ReturnType<typeof kur>) => basarilar(t).map((s) => s.satirlar.map((r) => r.N));
+
+  it.each([
+    ['two queries: only the last holds its cursor', 'select n from a;\nselect n from b;', [false, true]],
+    ['a failed statement after a query closed its cursor all the same', 'select n from a;\nhata;', [false]],
+    ['a statement the worksheet handles itself leaves the cursor open', 'select n from a;\nprompt done', [true]],
+  ])('%s', async (_ad, metin, acik) => {
+    const t = kur({ cevap });
+    // the session answers pages from the cursor it has open: the last query sent
+    t.devam.mockImplementation(() => sayfa(`${t.cagrilar.filter((c) => c.sql.startsWith('select')).at(-1)?.sql.slice(-1)}2`));
+    await t.k.kos('script', editor(metin));
+    expect(basarilar(t).map((g) => t.k.dahaGetirilebilir(g))).toEqual(acik);
+    const onceki = t.devam.mock.calls.length;
+    await t.k.dahaGetir(t.k.durum.sonuclar.findIndex((s) => s.tur === 'basari'));
+    // the first result shows no rows but its own; with its cursor open it takes the page read
+    // ahead and asks for the next, with the cursor gone it asks the session nothing
+    expect([satirlar(t)[0], t.devam.mock.calls.length - onceki]).toEqual(acik[0] ? [['a1', 'a2'], 1] : [['a1'], 0]);
+  });
+
+  it("scrolling an earlier result neither fetches nor drops the last result's page read ahead", async () => {
+    const t = kur({ cevap });
+    const q = sayfaKuyrugu(t);
+    await t.k.kos('script', editor('select n from a;\nselect n from b;'));
+    expect(t.devam).toHaveBeenCalledTimes(1);
+    await t.k.dahaGetir(0);
+    expect([t.devam.mock.calls.length, satirlar(t)]).toEqual([1, [['a1'], ['b1']]]);
+    q.coz(0, 2);
+    await t.k.dahaGetir(1);
+    expect(satirlar(t)).toEqual([['a1'], ['b1', 2]]);
+  });
+
+  it.each([
+    ['a grid edit statement', (t: ReturnType<typeof kur>) => t.k.duzenlemeIfadesi('update a set n = 1')],
+    ['a schema switch of the toolbar', (t: ReturnType<typeof kur>) => t.k.oturumaIfadeGidecek()],
+  ])('%s in the session closes the cursor of the shown result', async (_ad, gonder) => {
+    const t = kur({ cevap: (sql) => (sql.startsWith('update') ? { kolonlar: [], etkilenen: 1 } : cevap(sql)) });
+    t.devam.mockImplementation(() => sayfa('a2'));
+    await t.k.kos('statement', editor('select n from a'));
+    const girdi = t.k.durum.sonuclar[0];
+    await gonder(t);
+    const sorulan = t.devam.mock.calls.length;
+    await t.k.dahaGetir(0);
+    expect([t.k.dahaGetirilebilir(girdi), t.devam.mock.calls.length]).toEqual([false, sorulan]);
   });
 });
 

@@ -68,6 +68,12 @@ export interface WsDurumu {
   ciktiGizli: boolean;
   /** Run generation: grows at the start of every run. */
   nesil: number;
+  /**
+   * The reply whose cursor the session holds open, or none. Every statement sent to the session
+   * closes the cursor before it, so only this result can fetch more rows: ws_devam names no
+   * result, and for any other it would read this cursor's rows.
+   */
+  acikSonuc: WsSonucu | null;
 }
 
 export const BOS_WS_DURUMU: WsDurumu = {
@@ -83,6 +89,7 @@ export const BOS_WS_DURUMU: WsDurumu = {
   islemHatasi: null,
   ciktiGizli: false,
   nesil: 0,
+  acikSonuc: null,
 };
 
 export interface EditorAnlik {
@@ -122,9 +129,14 @@ export interface IslemCevabi {
   kopuk: string[];
 }
 
+export interface DevamCevabi {
+  satirlar?: Satir[];
+  bitti?: boolean;
+}
+
 export interface KosuOrtami {
   calistir(baglanti: string, no: number, sql: string, degiskenler: Record<string, unknown>, onayli: boolean): Promise<WsSonucu>;
-  devam(baglanti: string, no: number, adet: number): Promise<{ satirlar?: Satir[]; bitti?: boolean }>;
+  devam(baglanti: string, no: number, adet: number): Promise<DevamCevabi>;
   iptal(baglanti: string, no: number): Promise<unknown>;
   commit(baglanti: string, no: number): Promise<unknown>;
   rollback(baglanti: string, no: number): Promise<unknown>;
@@ -173,6 +185,15 @@ export class WorksheetKosucu {
   private sonBindler: Record<string, unknown> = {};
   /** Results whose next rows are being fetched: the grid asks again on every scroll. */
   private readonly getiriliyor = new Set<SonucGirdisi>();
+  /**
+   * The next page of the result whose cursor is open, asked for before the current page is
+   * handled, so the back end works on it while the page renders. One at a time: the session has
+   * one cursor and two fetches in flight could be answered out of order. Keyed by the result's
+   * reply, which survives the grid replacing the entry.
+   */
+  private ileri: { sonuc: WsSonucu; sayfa: Promise<DevamCevabi> } | null = null;
+  /** Settles when no read-ahead is in flight (also one whose page was dropped). */
+  private ileriUcusta: Promise<unknown> = Promise.resolve();
   sonEtkinlik: number;
 
   constructor(
@@ -247,7 +268,10 @@ export class WorksheetKosucu {
     this.iptalBayragi = false;
     this.sonBindler = bind;
     const planlar = this.durum.sonuclar.filter((s) => s.tur === 'plan');
-    this.guncelle({ nesil: this.durum.nesil + 1, kosuyor: true, iptalEdiliyor: false, gecenMs: 0, sonuclar: planlar, secili: planlar.length, isaretler: [] });
+    this.guncelle({ nesil: this.durum.nesil + 1, kosuyor: true, iptalEdiliyor: false, gecenMs: 0, sonuclar: planlar, secili: planlar.length, isaretler: [], acikSonuc: null });
+    // The new statement closes the old cursor; a read-ahead still on its way must reach the back
+    // end first, or it would take the new result's second page and lose it.
+    await this.ileriyiBirak();
     const durdur = this.ortam.aralik(() => this.guncelle({ gecenMs: this.ortam.simdi() - baslangic }), 100);
     const isaretler: EditorIsareti[] = [];
     let derlemeHatali = 0;
@@ -265,8 +289,12 @@ export class WorksheetKosucu {
           basarili++;
           continue;
         }
+        // Sending it closes the cursor of any earlier result, even when the statement fails.
+        this.imlecKapandi();
         try {
           const sonuc = await this.ortam.calistir(baglanti, no, sql, this.hazirlayici.bindSec(sql, bind), onayli);
+          if (sonuc.bitti === false) this.guncelle({ acikSonuc: sonuc });
+          if (k === toplam - 1 && sonuc.bitti === false && !this.iptalBayragi) this.ileriIste(baglanti, no, sonuc);
           if (this.basariyiIsle(baglanti, ifade, sql, etiket, sonuc)) derlemeHatali++;
           else basarili++;
         } catch (e) {
@@ -278,6 +306,9 @@ export class WorksheetKosucu {
     } finally {
       durdur();
     }
+    // A query followed only by statements the worksheet handles itself still holds its cursor.
+    const acik = this.durum.acikSonuc;
+    if (acik && this.ileri === null && !this.iptalBayragi) this.ileriIste(baglanti, no, acik);
     if (toplam > 1 && derlemeHatali > 0) {
       this.ortam.mesaj(cevir('ws.betik-ozet', toplam, basarili, derlemeHatali, basarisiz));
     }
@@ -429,20 +460,73 @@ export class WorksheetKosucu {
     this.guncelle({ kopmaBildirimi: null });
   }
 
-  /** Fetches the next rows of a result; an answer that arrives after a new run began is dropped. */
+  private ileriIste(baglanti: string, no: number, sonuc: WsSonucu): void {
+    const sayfa = this.ortam.devam(baglanti, no, DEVAM_ADET);
+    // a failure is reported when the page is needed, not when it was read ahead
+    const bitti = sayfa.then(
+      () => undefined,
+      () => undefined,
+    );
+    this.ileri = { sonuc, sayfa };
+    this.ileriUcusta = bitti;
+  }
+
+  /**
+   * Another part of the worksheet is about to send a statement to its session: the page read
+   * ahead is let go first, and the cursor counts as closed.
+   */
+  async oturumaIfadeGidecek(): Promise<void> {
+    await this.ileriyiBirak();
+    this.imlecKapandi();
+  }
+
+  /** A statement goes to the session: whatever cursor it held is closed by it. */
+  private imlecKapandi(): void {
+    if (this.durum.acikSonuc !== null) this.guncelle({ acikSonuc: null });
+  }
+
+  /** Whether more rows of a result can still be fetched: it has more and its cursor is open. */
+  dahaGetirilebilir(girdi: SonucGirdisi): boolean {
+    return girdi.tur === 'basari' && !girdi.bitti && girdi.sonuc === this.durum.acikSonuc;
+  }
+
+  /** Drops the page read ahead and waits until its fetch has left the session. */
+  private async ileriyiBirak(): Promise<void> {
+    this.ileri = null;
+    await this.ileriUcusta;
+  }
+
+  /**
+   * Fetches the next rows of a result (the page read ahead when there is one) and, when more
+   * follow, asks for the page after it before this one is shown. An answer that arrives after a
+   * new run began is dropped.
+   */
   async dahaGetir(sira: number): Promise<void> {
     const b = this.bilgi();
     const girdi = this.durum.sonuclar[sira];
-    if (!b.baglanti || girdi?.tur !== 'basari' || girdi.bitti || this.getiriliyor.has(girdi)) return;
+    if (!b.baglanti || girdi?.tur !== 'basari' || !this.dahaGetirilebilir(girdi) || this.getiriliyor.has(girdi)) return;
     const nesil = this.durum.nesil;
     this.getiriliyor.add(girdi);
     try {
-      const cevap = await this.ortam.devam(b.baglanti, b.no, DEVAM_ADET);
+      let sayfa: Promise<DevamCevabi>;
+      if (this.ileri?.sonuc === girdi.sonuc) {
+        sayfa = this.ileri.sayfa;
+        this.ileri = null;
+      } else {
+        await this.ileriyiBirak();
+        if (nesil !== this.durum.nesil) return;
+        sayfa = this.ortam.devam(b.baglanti, b.no, DEVAM_ADET);
+      }
+      const cevap = await sayfa;
       if (nesil !== this.durum.nesil) return;
       const sonuclar = [...this.durum.sonuclar];
       const simdiki = sonuclar[sira];
       if (simdiki !== girdi) return;
-      sonuclar[sira] = { ...girdi, satirlar: [...girdi.satirlar, ...(cevap.satirlar ?? [])], bitti: cevap.bitti !== false };
+      const bitti = cevap.bitti !== false;
+      if (bitti) this.imlecKapandi();
+      if (!bitti && !this.durum.kosuyor && this.bilgi().baglanti === b.baglanti) this.ileriIste(b.baglanti, b.no, girdi.sonuc);
+      // concat rather than a spread: it copies the loaded rows as one block
+      sonuclar[sira] = { ...girdi, satirlar: girdi.satirlar.concat(cevap.satirlar ?? []), bitti };
       this.guncelle({ sonuclar });
     } catch (e) {
       if (nesil === this.durum.nesil) this.ortam.mesaj(this.ortam.hataMetni(e), 'hata');
@@ -455,6 +539,8 @@ export class WorksheetKosucu {
     const b = this.bilgi();
     if (!b.baglanti) return;
     this.iptalBayragi = true;
+    // a cancel breaks whatever the session runs, a read-ahead too: its page is not to be shown
+    this.ileri = null;
     if (this.durum.iptalEdiliyor) return;
     this.guncelle({ iptalEdiliyor: true });
     this.ortam.mesaj(cevir('ws.iptal-istendi'), 'bilgi');
@@ -538,6 +624,8 @@ export class WorksheetKosucu {
   sekmeKapat(sira: number): void {
     const { sonuclar, secili } = this.durum;
     if (sira < 0 || sira >= sonuclar.length) return;
+    const kapanan = sonuclar[sira];
+    if (kapanan.tur === 'basari' && this.ileri?.sonuc === kapanan.sonuc) this.ileri = null;
     const yeni = sonuclar.filter((_, i) => i !== sira);
     const yeniSecili = sira < secili || (sira === secili && secili > 0) ? secili - 1 : secili;
     this.guncelle({ sonuclar: yeni, secili: Math.max(0, Math.min(yeniSecili, yeni.length - 1)) });
@@ -558,7 +646,10 @@ export class WorksheetKosucu {
     const girdi = this.durum.sonuclar[sira];
     if (!b.baglanti || girdi?.tur !== 'basari') return false;
     const nesil = this.durum.nesil;
+    await this.ileriyiBirak();
+    this.imlecKapandi();
     const sonuc = await this.ortam.calistir(b.baglanti, b.no, sql, this.hazirlayici.bindSec(sql, this.sonBindler), false);
+    if (sonuc.bitti === false && nesil === this.durum.nesil) this.guncelle({ acikSonuc: sonuc });
     const simdiki = this.durum.sonuclar[sira];
     if (nesil !== this.durum.nesil || simdiki?.tur !== 'basari') return false;
     const sonuclar = [...this.durum.sonuclar];
@@ -587,6 +678,7 @@ export class WorksheetKosucu {
   async duzenlemeIfadesi(sql: string): Promise<WsSonucu> {
     const b = this.bilgi();
     if (!b.baglanti) throw new Error(cevir('ws.commit-baglanti'));
+    await this.oturumaIfadeGidecek();
     return this.ortam.calistir(b.baglanti, b.no, sql, {}, true);
   }
 
