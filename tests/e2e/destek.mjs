@@ -50,7 +50,7 @@ export async function baglantiyiAc(sayfa, ad, sureMs = 60000) {
     sayfa.evaluate((s) => {
       const el = document.querySelector(s);
       if (!el) return false;
-      return !el.querySelector('.durum-nokta.kapali') || !!el.getAttribute('title') || !!document.querySelector('[role="dialog"], [role="alertdialog"]');
+      return !el.querySelector('.durum-nokta.kapali') || !!el.getAttribute('title') || !!document.querySelector('.onay-diyalogu');
     }, satir);
   await bekle(`${ad} satırı`, () => sayfa.evaluate((s) => !!document.querySelector(s), satir));
   await sayfa.click(satir, { clickCount: 2 });
@@ -90,7 +90,15 @@ export async function programiBaslat({ ev, argumanlar = [], cwd, ortamEk = {} } 
   p.surec.stderr.on('data', (d) => (p.stderr += d));
   p.surec.stdout.on('data', () => {});
   p.cikis = new Promise((coz) => p.surec.on('exit', (kod, sinyal) => coz({ kod, sinyal })));
-  const gunluk = () => p.stderr;
+  // What a failed wait shows: the program's error output and the last lines of its own logs.
+  const kuyruk = (ad) => {
+    try {
+      return fs.readFileSync(path.join(ev, '.local/state/com.orvantel.tessaravondel/logs', ad), 'utf8').split('\n').slice(-40).join('\n');
+    } catch {
+      return '(none)';
+    }
+  };
+  const gunluk = () => `${p.stderr}\n--- olcum.log ---\n${kuyruk('olcum.log')}\n--- sidecar.log ---\n${kuyruk('sidecar.log')}`;
   await bekle('DevTools uç noktası', async () => (await fetch(`http://127.0.0.1:${port}/json/version`)).ok, 60000, gunluk);
   p.tarayici = await puppeteer.connect({ browserURL: `http://127.0.0.1:${port}`, defaultViewport: null });
   p.sayfa = await bekle('ana pencerenin sayfası', async () => {
