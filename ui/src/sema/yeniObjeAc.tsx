@@ -1,13 +1,11 @@
 // Opening a new object of a kind, from the top bar's menu or the tree: on the active connection,
 // for the given owner or the session user, with the owners to choose from. Tables, sequences,
 // indexes and triggers go to their own dialogs; every other kind to the wizard.
-import type { ReactElement } from 'react';
-import { createRoot } from 'react-dom/client';
 import { AGAC_KOMUTLARI } from '../agac/agacKomutlari';
 import { baglantiYoneticisi } from '../baglanti/anaDurum';
 import type { BaglantiDurumu } from '../baglanti/anaDurum';
 import { cevir } from '../dil/cevir';
-import { indeksDiyalogunuAc, sequenceDiyalogunuAc, tabloDiyalogunuAc, tetikleyiciDiyalogunuAc } from './acicilar';
+import { indeksDiyalogunuAc, sayfadaAc, sequenceDiyalogunuAc, tabloDiyalogunuAc, tetikleyiciDiyalogunuAc } from './acicilar';
 import { YeniObjeSihirbazi, type SihirbazKomutlari } from './YeniObjeSihirbazi';
 import { oturumKullanicisiBul, ownerSecenekleri, turBilgisi, type YeniObjeTuru } from './yeniObje';
 import type { Saat } from './uzunIslem';
@@ -24,24 +22,6 @@ export interface YeniObjeOrtami {
 }
 
 const katalogOwnerlari = async (baglanti: string) => (await AGAC_KOMUTLARI.ownerlar(baglanti)).map((o) => o.owner);
-
-/** Mounts the wizard over the page; it takes itself down when it closes. */
-function sihirbaziBaglat(ciz: (kapat: () => void) => ReactElement): void {
-  const kap = document.body.appendChild(document.createElement('div'));
-  kap.className = 'sema-diyalog-kabi';
-  const kok = createRoot(kap);
-  let acik = true;
-  kok.render(
-    ciz(() => {
-      if (!acik) return;
-      acik = false;
-      queueMicrotask(() => {
-        kok.unmount();
-        kap.remove();
-      });
-    }),
-  );
-}
 
 /**
  * Opens the dialog of a kind. Without an active connection it only says so. Answers once the
@@ -82,7 +62,7 @@ export async function yeniObjeAc(tur: YeniObjeTuru, owner: string | null | undef
     case 'tetikleyici':
       return yenidenAcilan((ow, degisti) => tetikleyiciDiyalogunuAc({ ...ortak, owner: ow, ownerDegisti: degisti, kaynakAc: o.objeAc }));
     case 'sihirbaz':
-      return sihirbaziBaglat((kapat) => (
+      sayfadaAc((kapat) => (
         <YeniObjeSihirbazi
           tur={tur}
           baglanti={baglanti}
