@@ -662,7 +662,10 @@ function Izgara({
 
   // Rows are keyed by their slot in the window, not by the row they show: scrolling hands a
   // slot's elements the next row's texts instead of building new ones, and a row whose inputs did
-  // not change (most of them between two frames) is not rendered again at all.
+  // not change (most of them between two frames) is not rendered again at all. The slots stay in
+  // one order in the document whatever rows they show (each row is placed by its own offset):
+  // listed in row order they would rotate as the view scrolls, and React would move every slot
+  // past the turn, each move taking the row out of the document and laying it out anew.
   const havuz = Math.max(1, son - ilk, Math.ceil(bakisYuksekligi / SATIR_YUKSEKLIGI) + 2 * KENAR_SATIR);
   // Cell widths and the frozen columns' offsets live in one stylesheet of this grid rather than
   // on every cell: cells without their own inline style share computed styles.
@@ -672,7 +675,7 @@ function Izgara({
       .map((kolon, k) => `${on}${k}{width:${genislikOf(kolon)}px${k < donuk ? `;position:sticky;left:${solKonumlar.sol[k]}px;z-index:2` : ''}}`)
       .join('\n');
   }, [izgaraSinifi, kolonListesi, genislikOf, donuk, solKonumlar]);
-  const satirlarDom: ReactNode[] = [];
+  const slotlar: ReactNode[] = new Array<ReactNode>(havuz).fill(null);
   for (let s = ilk; s < son; s++) {
     const satirSecili = d !== null && s >= d.ilkSatir && s <= d.sonSatir;
     let eslesme = '';
@@ -681,7 +684,7 @@ function Izgara({
     }
     const satir = satirlar[sira[s]];
     const satirAnahtari = duzenleme ? satir[DUZENLEME_TAKMA_ADI] : undefined;
-    satirlarDom.push(
+    slotlar[s % havuz] = (
       <IzgaraSatiri
         key={s % havuz}
         s={s}
@@ -698,7 +701,7 @@ function Izgara({
         bosGoster={ayar.bosDegerGoster}
         degisen={satirAnahtari === undefined || satirAnahtari === null ? undefined : duzenleme?.degisenler[String(satirAnahtari)]}
         yeni={typeof satirAnahtari === 'string' && satirAnahtari.startsWith(YENI_ONEKI)}
-      />,
+      />
     );
   }
 
@@ -922,7 +925,7 @@ function Izgara({
           onDoubleClick={icerikCiftTik}
           onContextMenu={icerikMenu}
         >
-          {satirlarDom}
+          {slotlar}
           {editor && sira[editor.satir] !== undefined && (
             <HucreEditoru
               key={`${editor.satir}:${editor.kolon}`}
