@@ -165,6 +165,8 @@ interface SatirOzellikleri {
   tipHaritasi: ReadonlyMap<string, string | undefined>;
   gosterim: GosterimAyarlari;
   bosGoster: boolean;
+  /** The row number's tooltip, looked up once for all rows. */
+  satirIpucu: string;
   /** In edit mode: this row's pending texts by column, and whether it is a row not yet inserted. */
   degisen?: Readonly<Record<string, string>>;
   yeni?: boolean;
@@ -183,6 +185,7 @@ const IzgaraSatiri = memo(function IzgaraSatiri({
   tipHaritasi,
   gosterim,
   bosGoster,
+  satirIpucu,
   degisen,
   yeni = false,
 }: SatirOzellikleri) {
@@ -190,7 +193,7 @@ const IzgaraSatiri = memo(function IzgaraSatiri({
   const satirSecili = seciliIlk >= 0;
   return (
     <div role="row" aria-rowindex={s + 2} className={`${s % 2 === 1 ? 'izgara-satir tek' : 'izgara-satir'}${yeni ? ' yeni' : ''}`} style={{ top: s * SATIR_YUKSEKLIGI, width: toplam }}>
-      <div role="rowheader" className={satirSecili ? 'izgara-satir-no secili' : 'izgara-satir-no'} title={cevir('grid.satir-kayit-ipucu')} data-satir={s}>
+      <div role="rowheader" className={satirSecili ? 'izgara-satir-no secili' : 'izgara-satir-no'} title={satirIpucu} data-satir={s}>
         {s + 1}
       </div>
       {kolonlar.map((kolon, k) => {
@@ -675,6 +678,7 @@ function Izgara({
       .map((kolon, k) => `${on}${k}{width:${genislikOf(kolon)}px${k < donuk ? `;position:sticky;left:${solKonumlar.sol[k]}px;z-index:2` : ''}}`)
       .join('\n');
   }, [izgaraSinifi, kolonListesi, genislikOf, donuk, solKonumlar]);
+  const satirIpucu = cevir('grid.satir-kayit-ipucu');
   const slotlar: ReactNode[] = new Array<ReactNode>(havuz).fill(null);
   for (let s = ilk; s < son; s++) {
     const satirSecili = d !== null && s >= d.ilkSatir && s <= d.sonSatir;
@@ -699,6 +703,7 @@ function Izgara({
         tipHaritasi={tipHaritasi}
         gosterim={gosterim}
         bosGoster={ayar.bosDegerGoster}
+        satirIpucu={satirIpucu}
         degisen={satirAnahtari === undefined || satirAnahtari === null ? undefined : duzenleme?.degisenler[String(satirAnahtari)]}
         yeni={typeof satirAnahtari === 'string' && satirAnahtari.startsWith(YENI_ONEKI)}
       />
