@@ -169,7 +169,10 @@ async function ikinciPencere(tur, b) {
 async function olc(tur, ev) {
   const b = await baslat(tur, ev);
   try {
-    const hazir = await hazirZamani(b.sayfa);
+    const hazir = await hazirZamani(b.sayfa).catch(async (e) => {
+      const ne = await b.sayfa.evaluate(() => document.body.innerText.slice(0, 300)).catch(() => '?');
+      throw new Error(`${tur}: no editor ready (${e.message}); the page shows: ${ne}`);
+    });
     const { sayfaBas, yazilabilir } = await b.sayfa.evaluate(() => ({
       sayfaBas: performance.timeOrigin,
       yazilabilir: performance.getEntriesByName('tsvdl-yazilabilir')[0]?.startTime ?? null,
