@@ -470,8 +470,9 @@ describe('describe tabs', () => {
     expect(y.yeni().wsId).toBe(3);
     s.islemli = [];
     expect(await y.kapat(t.id)).toBe(true);
-    // its session is on the active connection; once closed its number is free again
-    expect(s.cagrilar).toEqual(['islemli DEV::ws1', 'ws_kapat DEV 1', 'yer-imi ws:1']);
+    // its session is on the active connection and its data view closes it: the tab host
+    // sends no second ws_kapat; once closed its number is free again
+    expect(s.cagrilar).toEqual(['islemli DEV::ws1']);
     expect(y.yeni().wsId).toBe(1);
   });
 
