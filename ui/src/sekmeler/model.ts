@@ -165,7 +165,12 @@ export function kayitMetniUretici(): (sekmeler: readonly Sekme[], metinler: Read
     onbellek = yeni;
     if (parcalar.length === sonParcalar.length && parcalar.every((p, i) => p === sonParcalar[i])) return sonMetin;
     sonParcalar = parcalar;
-    sonMetin = `[${parcalar.join(',')}]`;
+    // Joined by concatenation, not `join`: the engine then keeps the pieces as they are and the
+    // storage copies them straight into its own buffer, instead of a copy of the whole list being
+    // made first (3 MB and more on every save).
+    let metin = '[';
+    parcalar.forEach((p, i) => (metin = i === 0 ? metin + p : metin + ',' + p));
+    sonMetin = metin + ']';
     return sonMetin;
   };
 }
