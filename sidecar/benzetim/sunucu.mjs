@@ -33,6 +33,7 @@ import { KISIT_DURUM_TABLOSU, kisitDurumlari, kapaliKisitlar } from './kisit_dur
 import { BAGIMLILIK_GENEL, BAGIMLILIK_YETKILI, bagimlilikTablosu, bagimlilikGorunumleri } from './bagimlilik.mjs';
 import { TETIK_KOLON_GENEL, TETIK_KOLON_YETKILI, tetikKolonTablosu, tetikKolonGorunumleri } from './tetik_kolonlari.mjs';
 import { gorunumMetni } from './gorunum.mjs';
+import { kipIzle, varsayilanKip } from './deyim_kipi.mjs';
 import { sinonimleriTohumla } from './tohum_sinonim.mjs';
 import {
   METADATA_TABLOLARI, METADATA_SOZLUK_GENEL, METADATA_SOZLUK_YETKILI, metadataGorunumleri,
@@ -170,18 +171,19 @@ export function nesneEkle(sys, { sahip, ad, tur, durum = 'VALID', tabloSahibi = 
 
 // The dictionary's statements are a few fixed texts run on every driver call (the session's
 // status among them): each is prepared once per connection and kept. A statement still being
-// read is never handed out twice.
+// read is never handed out twice, and each caller gets it in the default mode.
 function hazirlananlariSakla(db, sinir = 512) {
   const asil = db.prepare.bind(db);
   const hazir = new Map();
   db.prepare = (metin) => {
     let s = hazir.get(metin);
     if (s === undefined || s.busy) {
-      s = asil(metin);
+      s = kipIzle(asil(metin));
       if (hazir.size >= sinir) hazir.delete(hazir.keys().next().value);
       hazir.set(metin, s);
+      return s;
     }
-    return s;
+    return varsayilanKip(s);
   };
 }
 
@@ -881,7 +883,7 @@ function sozlukGorunumleri(db, semalar) {
   });
   const kolonlar = semalar.map((s) => `SELECT '${s}' AS OWNER, m.name AS TABLE_NAME, p.name AS COLUMN_NAME,
       ORA_TIP_ADI(p.type) AS DATA_TYPE, ORA_TIP_UZUNLUK(p.type) AS DATA_LENGTH, ORA_TIP_HASSASIYET(p.type) AS DATA_PRECISION,
-      ORA_TIP_OLCEK(p.type) AS DATA_SCALE, CASE WHEN p."notnull" THEN 'N' ELSE 'Y' END AS NULLABLE, p.cid + 1 AS COLUMN_ID,
+      ORA_TIP_OLCEK(p.type) AS DATA_SCALE, CASE WHEN p."notnull" OR p.pk > 0 THEN 'N' ELSE 'Y' END AS NULLABLE, p.cid + 1 AS COLUMN_ID,
       p.dflt_value AS DATA_DEFAULT, ORA_TIP_KARAKTER(p.type) AS CHAR_LENGTH, ORA_TIP_KULLANIM(p.type) AS CHAR_USED
     FROM "${s}".sqlite_master m, pragma_table_info(m.name, '${s}') p
     WHERE m.type IN ('table', 'view') AND m.name NOT LIKE 'sqlite%'`)
