@@ -18,7 +18,7 @@ import { diziSecenekleri, diziOlustur } from './dizi.mjs';
 import { tabloKisitlari, sistemAdi } from './kisitlar.mjs';
 import { esAnlamliOlustur, esAnlamliDusur, esAnlamlilariCoz } from './esanlamli.mjs';
 import {
-  mesgulMu, katmanVar, katmanAc, katmaniYaz, katmaniAt, katmanNoktasi, katmanNoktasinaDon, baskaKatmandaysa,
+  mesgulMu, katmanVar, katmanAc, katmaniYaz, katmaniAt, katmanNoktasi, katmanNoktasinaDon,
 } from './katman.mjs';
 import { yazarak } from './anahtar_kilidi.mjs';
 import { yerlesikIslevMi, yerlesikSabitMi } from './yerlesik.mjs';
@@ -37,6 +37,8 @@ import { triggerKaydet, tabloIzleriniSil, tabloIzleriniTasi, nesneYetkisi } from
 import { kisitDurumunuDegistir, tabloDusmedenOnce } from './kisit_durumu.mjs';
 import { BAGIMLILIK_SORGUSU, bagimliliklariYenile, bilinmeyeniReddet } from './bagimlilik.mjs';
 import { gorunumSorgusu } from './gorunum.mjs';
+import { bosOlabilirler } from './kolon_bosluk.mjs';
+import { tabloMesgulse, indeksTablosuMesgulse } from './tablo_kilidi.mjs';
 import { adlariDenetle } from './ad_cozumu.mjs';
 import { tetikliyseReddet } from './tetik_denetimi.mjs';
 import { TETIK_KOLON_SORGUSU, tetikKolonlariniYenile } from './tetik_kolonlari.mjs';
@@ -539,9 +541,11 @@ async function sorgu(o, sqlIlk, bindlerIlk, ic, akis = false) {
     }
   }
   if (h.bagimlilik) bilinmeyeniReddet(satirlar);
+  h.bosOlabilir ??= bosOlabilirler(o, sutunlar, sql);
   const kolonlar = sutunlar.map((s, i) => ({
     ad: s.name,
     tip: sutunTipi(s.type, ipuclari[i], satirlar, i),
+    bosOlabilir: h.bosOlabilir[i],
   }));
   if (devam) return { tur: 'sorgu', kolonlar, satirlar, akis: imlecAc(o, devam, (e) => sqliteHatasi(e, sql, o)) };
   return { tur: 'sorgu', kolonlar, satirlar };
@@ -983,6 +987,8 @@ async function olustur(o, sql, t, sinyal) {
     if (bitmap && secenek.ters) throw oraHatasi(1495, { metin: 'specified chain row table not found' });
     const kolonlar = ogeler.map((x) => x.sqlite).join(', ');
     const cevrimici = secenek.cevrimici;
+    // an ONLINE build waits for the table's transactions instead
+    if (!cevrimici) tabloMesgulse(o, sema, tablo.ad);
     await ortukCommit(o);
     // the entry an interrupted ONLINE build left still holds the name
     const kalan = o.ornek.sys.prepare(`SELECT 1 FROM "NESNE$" n JOIN "IND$" i ON i."OBJ#" = n.OBJECT_ID WHERE n.OWNER = ? AND n.OBJECT_NAME = ? AND n.OBJECT_TYPE = 'INDEX'`).get(sema, ad);
@@ -1091,7 +1097,8 @@ async function dusur(o, sql, t, sinyal) {
   if ((tur === 'PACKAGE' || tur === 'TYPE') && kelimeMi(t[2], 'BODY')) { turAdi = `${tur} BODY`; j = 3; }
   const { sema, ad } = nesneAdi(t, j, o);
   kendiSemasiMi(o, sema);
-  baskaKatmandaysa(o, sema, ad);
+  if (tur === 'INDEX') indeksTablosuMesgulse(o, sema, ad);
+  else tabloMesgulse(o, sema, ad);
   await ortukCommit(o);
   if (tur === 'TABLE' || tur === 'VIEW') {
     const var_ = o.db.prepare(`SELECT 1 FROM "${sema}".sqlite_master WHERE type = ? AND name = ?`).get(tur.toLowerCase(), ad);
@@ -1144,7 +1151,7 @@ async function dusur(o, sql, t, sinyal) {
 async function degistirTablo(o, sql, t, sinyal) {
   const { sema, ad, son } = nesneAdi(t, 2, o);
   kendiSemasiMi(o, sema);
-  baskaKatmandaysa(o, sema, ad);
+  tabloMesgulse(o, sema, ad);
   await ortukCommit(o);
   const islem = t[son]?.deger;
   const q = `"${sema}"."${ad}"`;
@@ -1456,7 +1463,7 @@ async function digerleri(o, sql, binds, { sinyal } = {}) {
   if (k0 === 'TRUNCATE' && k1 === 'TABLE') {
     const { sema, ad } = nesneAdi(t, 2, o);
     kendiSemasiMi(o, sema);
-    baskaKatmandaysa(o, sema, ad);
+    tabloMesgulse(o, sema, ad);
     await ortukCommit(o);
     await dogrudan(o, `DELETE FROM "${sema}"."${ad}"`, sql, sinyal);
     return { tur: 'ddl' };
