@@ -34,6 +34,7 @@ import { BAGIMLILIK_GENEL, BAGIMLILIK_YETKILI, bagimlilikTablosu, bagimlilikGoru
 import { TETIK_KOLON_GENEL, TETIK_KOLON_YETKILI, tetikKolonTablosu, tetikKolonGorunumleri } from './tetik_kolonlari.mjs';
 import { gorunumMetni } from './gorunum.mjs';
 import { kipIzle, varsayilanKip } from './deyim_kipi.mjs';
+import { yetkiAnahtari, nesneYetkileriniOku } from './nesne_yetkileri.mjs';
 import { sinonimleriTohumla } from './tohum_sinonim.mjs';
 import {
   METADATA_TABLOLARI, METADATA_SOZLUK_GENEL, METADATA_SOZLUK_YETKILI, metadataGorunumleri,
@@ -208,6 +209,11 @@ class Ornek {
     this.sys = new Database(path.join(this.dizin, 'SYS.db'), { timeout: 5000 });
     hazirlananlariSakla(this.sys);
     this.sys.pragma('journal_mode = WAL');
+    // In WAL mode NORMAL syncs at checkpoints only, not at every commit: a commit survives the
+    // simulation's process being killed (it is in the WAL, with the operating system), only a
+    // crash of the machine could lose the last ones. Every DDL commits the dictionary, so the
+    // sync per commit was most of a DDL's cost.
+    this.sys.pragma('synchronous = NORMAL');
     this.sys.exec(SYS_EKLERI);
     this.sys.exec(TABLO_SOZLUGU_SYS);
     this.sys.exec(KILIT_TABLOSU);
@@ -364,6 +370,7 @@ const SOZLUK_YETKILI = ['DBA_OBJECTS', 'DBA_SOURCE', 'DBA_ERRORS', 'DBA_TAB_COLU
   'DBA_SYNONYMS', 'DBA_SEGMENTS', 'V$PARAMETER', 'V$PDBS', 'V$SESSION_LONGOPS', 'DBA_SEQUENCES', 'DBA_CONSTRAINTS',
   'DBA_CONS_COLUMNS', 'DBA_IND_COLUMNS', 'DBA_PLSQL_OBJECT_SETTINGS', ...TABLO_SOZLUGU_YETKILI, ...HESAP_YETKILI, ...EK_NESNE_YETKILI, ...METADATA_SOZLUK_YETKILI, ...BAGIMLILIK_YETKILI, ...TETIK_KOLON_YETKILI];
 export const SOZLUK = new Set([...SOZLUK_GENEL, ...SOZLUK_YETKILI]);
+const SOZLUK_GENEL_KUMESI = new Set(SOZLUK_GENEL);
 
 
 export class SunucuOturumu {
@@ -371,7 +378,7 @@ export class SunucuOturumu {
     this.ornek = ornek;
     this.kullanici = kullanici;
     this.sysdba = sysdba;
-    this.yetkiOkuma = { anahtar: null, liste: sysdba ? [...yetkiler, 'DBA'] : yetkiler };
+    this.yetkiOkuma = { anahtar: null };
     this.sema = sema;
     this.nls = {
       tarih: 'DD-MON-RR',
@@ -408,6 +415,8 @@ export class SunucuOturumu {
     const sira = [this.sema, ...semalar.filter((s) => s !== this.sema)];
     for (const s of sira) {
       db.prepare('ATTACH DATABASE ? AS ' + `"${s}"`).run(this.ornek.semaDosyasi(s));
+      // (as for the dictionary: no sync at each commit of the WAL)
+      db.pragma(`"${s}".synchronous = NORMAL`);
     }
     db.pragma('foreign_keys = ON');
     // Oracle compares LIKE patterns with case
@@ -493,28 +502,38 @@ export class SunucuOturumu {
     }
   }
 
-  // The user's system privileges as granted now: a GRANT or REVOKE made by another session
-  // counts from this session's next statement on (read again when the SYS file changed).
-  get yetkiler() {
-    const sys = this.ornek.sys;
-    const anahtar = `${this.ornek.nesil ?? 0}:${sys.prepare('PRAGMA data_version').pluck().get()}`;
+  // The user's privileges as granted now: a GRANT or REVOKE made by another session counts
+  // from this session's next statement on. Read again only when the privilege generation moved
+  // or another process wrote the SYS file: DDL that grants nothing leaves them as they are.
+  get yetkiSeti() {
+    const anahtar = yetkiAnahtari(this.ornek);
     if (this.yetkiOkuma.anahtar !== anahtar) {
+      const sys = this.ornek.sys;
       const k = this.ornek.kullanici(this.kullanici);
       const liste = rolleriAc(sys, (k?.YETKILER ?? '').split(',').filter(Boolean));
       // a SYSDBA logon has the DBA role however the account's grants change
-      this.yetkiOkuma = { anahtar, liste: this.sysdba ? [...liste, 'DBA'] : liste };
+      if (this.sysdba && !liste.includes('DBA')) liste.push('DBA');
+      this.yetkiOkuma = {
+        anahtar, liste, sistem: new Set(liste), nesne: nesneYetkileriniOku(sys, [this.kullanici, 'PUBLIC', ...liste]),
+      };
     }
-    return this.yetkiOkuma.liste;
+    return this.yetkiOkuma;
+  }
+
+  get yetkiler() {
+    return this.yetkiSeti.liste;
   }
 
   yetkiliMi(yetki) {
-    const y = this.yetkiler;
-    return y.includes('DBA') || y.includes(yetki);
+    const y = this.yetkiSeti.sistem;
+    return y.has('DBA') || y.has(yetki);
   }
 
+  // The DBA_ and V$ views: for the holders of SELECT ANY DICTIONARY or SELECT_CATALOG_ROLE
+  // (DBA includes both).
   sozlukYetkisi(ad) {
-    if (SOZLUK_GENEL.includes(ad)) return true;
-    return this.yetkiliMi('SELECT ANY DICTIONARY');
+    if (SOZLUK_GENEL_KUMESI.has(ad)) return true;
+    return this.yetkiliMi('SELECT ANY DICTIONARY') || this.yetkiliMi('SELECT_CATALOG_ROLE');
   }
 
   // The session's state as V$SESSION shows it, changed on every call: kept in memory (a write

@@ -39,6 +39,7 @@ import { BAGIMLILIK_SORGUSU, bagimliliklariYenile, bilinmeyeniReddet } from './b
 import { gorunumSorgusu } from './gorunum.mjs';
 import { bosOlabilirler } from './kolon_bosluk.mjs';
 import { tabloMesgulse, indeksTablosuMesgulse } from './tablo_kilidi.mjs';
+import { yetkiNesliArtir } from './nesne_yetkileri.mjs';
 import { adlariDenetle } from './ad_cozumu.mjs';
 import { tetikliyseReddet } from './tetik_denetimi.mjs';
 import { TETIK_KOLON_SORGUSU, tetikKolonlariniYenile } from './tetik_kolonlari.mjs';
@@ -234,7 +235,7 @@ function hazirla(o, sqlite, sql, ipucu) {
 const ONBELLEK_SINIRI = 256;
 
 function onbellek(o) {
-  const nesil = `${o.ornek.nesil ?? 0}:${o.ornek.sys.prepare('PRAGMA data_version').pluck().get()}`;
+  const nesil = `${o.ornek.nesil ?? 0}:${o.ornek.sys.prepare('PRAGMA data_version').get().data_version}`;
   const ob = o.onbellek;
   if (!ob || ob.db !== o.db || ob.nesil !== nesil) {
     o.onbellek = { db: o.db, nesil, m: new Map() };
@@ -1280,15 +1281,15 @@ function alterUser(o, t) {
 function yetkiVer(o, t) {
   const kime = t.findIndex((x) => kelimeMi(x, 'TO', 'FROM'));
   if (kime < 0) throw oraHatasi(905);
-  // object grants are kept for the dictionary; queries do not check them
   const on = t.slice(0, kime).findIndex((x) => kelimeMi(x, 'ON'));
   if (on > 0 && kelimeMi(t[on + 1], 'DIRECTORY')) return dizinYetkisi(o, t);
   if (on > 0) return nesneYetkisiVer(o, t, on, kime);
   return sistemYetkisi(o, t);
 }
 
-// GRANT privileges ON a table TO a user (or REVOKE … FROM), recorded for ALL_TAB_PRIVS; the
-// privileges are listed, not enforced. The owner or a DBA may grant.
+// GRANT privileges ON a table TO a user, a role or PUBLIC (or REVOKE … FROM), recorded for
+// ALL_TAB_PRIVS and checked by the statements of the grantee (nesne_yetkileri.mjs). The owner
+// or a DBA may grant.
 function nesneYetkisiVer(o, t, on, kime) {
   const yetkiler = t.slice(1, on).filter((x) => !opMu(x, ',')).map((x) => x.deger ?? x.v);
   const bilinen = ['SELECT', 'INSERT', 'UPDATE', 'DELETE', 'ALTER', 'INDEX', 'REFERENCES', 'READ', 'DEBUG', 'FLASHBACK', 'ON COMMIT REFRESH', 'QUERY REWRITE'];
@@ -1302,7 +1303,8 @@ function nesneYetkisiVer(o, t, on, kime) {
   }
   if (sema !== o.kullanici && !o.yetkiliMi('DBA')) throw oraHatasi(1031);
   const kimeAd = adi(t[kime + 1]);
-  if (kimeAd !== 'PUBLIC' && !o.ornek.kullanici(kimeAd)) throw oraHatasi(1917, { args: [kimeAd] });
+  const rolMu = Boolean(sys.prepare('SELECT 1 FROM "ROLE$" WHERE ROLE = ?').get(kimeAd));
+  if (kimeAd !== 'PUBLIC' && !rolMu && !o.ornek.kullanici(kimeAd)) throw oraHatasi(1917, { args: [kimeAd] });
   if (kimeAd === o.kullanici) throw oraHatasi(1749, { metin: 'you may not GRANT/REVOKE privileges to/from yourself' });
   const ver = kelimeMi(t[0], 'GRANT');
   const kalan = t.slice(kime + 2);
@@ -1349,13 +1351,24 @@ function onIslem(o, ilkSql) {
   return onbellegeKoy(m, `O${ilkSql}`, { sql, k0: opMu(t[0], '(') ? '(' : t[0].deger, bindAdlari, kilitli });
 }
 
+// Statements that may change what a session is granted: grants, users and roles, and objects
+// dropped or renamed (their grants go with them).
+function yetkiDegistirir(t) {
+  const k0 = t[0]?.deger;
+  if (k0 === 'GRANT' || k0 === 'REVOKE' || k0 === 'DROP' || k0 === 'RENAME') return true;
+  if (k0 === 'CREATE') return kelimeMi(t[1], 'USER', 'ROLE');
+  return k0 === 'ALTER' && t.some((x) => kelimeMi(x, 'RENAME'));
+}
+
 const NESIL_DISI = new Set(['SELECT', 'WITH', 'INSERT', 'UPDATE', 'DELETE', 'MERGE', 'COMMIT', 'ROLLBACK', 'SAVEPOINT', 'BEGIN', 'DECLARE', 'CALL', 'EXPLAIN']);
 
 async function yurutIc(o, ilkSql, binds, secenek = {}) {
   const on = onIslem(o, ilkSql);
   if (on) {
     const { sinyal, ic = false } = secenek;
-    adlariDenetle(o, ilkSql, { sozluk: SOZLUK, mantiksal: !ic });
+    // statements of PL/SQL units run with their owner's rights, which are not followed: only
+    // what the client sends is checked against the user's privileges
+    adlariDenetle(o, ilkSql, { sozluk: SOZLUK, mantiksal: !ic, yetki: !ic });
     tetikliyseReddet(o, on.sql);
     const { sql, k0 } = on;
     const bindler = bindleriCoz(binds, on.bindAdlari);
@@ -1364,14 +1377,18 @@ async function yurutIc(o, ilkSql, binds, secenek = {}) {
     if (k0 === 'MERGE') return birlestirme(o, sql, bindler, sinyal);
     return dml(o, sql, bindler, sinyal, ic);
   }
-  const k0 = anlamli(sozcukle(ilkSql))[0]?.deger;
+  const t = anlamli(sozcukle(ilkSql));
+  const k0 = t[0]?.deger;
   if (NESIL_DISI.has(k0)) return digerleri(o, ilkSql, binds, secenek);
   // what this statement changes may change what other texts mean, while it runs and after
+  const yetkili = yetkiDegistirir(t);
   yeniNesil(o);
+  if (yetkili) yetkiNesliArtir(o.ornek);
   try {
     return await digerleri(o, ilkSql, binds, secenek);
   } finally {
     yeniNesil(o);
+    if (yetkili) yetkiNesliArtir(o.ornek);
   }
 }
 
