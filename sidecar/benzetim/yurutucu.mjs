@@ -40,6 +40,7 @@ import { gorunumSorgusu } from './gorunum.mjs';
 import { bosOlabilirler } from './kolon_bosluk.mjs';
 import { tabloMesgulse, indeksTablosuMesgulse } from './tablo_kilidi.mjs';
 import { yetkiNesliArtir } from './nesne_yetkileri.mjs';
+import { cozulmeyenAdlar } from './kaynak_adlari.mjs';
 import { adlariDenetle } from './ad_cozumu.mjs';
 import { tetikliyseReddet } from './tetik_denetimi.mjs';
 import { TETIK_KOLON_SORGUSU, tetikKolonlariniYenile } from './tetik_kolonlari.mjs';
@@ -1016,6 +1017,13 @@ async function olustur(o, sql, t, sinyal) {
     if (opMu(t[j], '(')) throw oraHatasi(3001);
     if (!kelimeMi(t[j], 'AS')) throw oraHatasi(905);
     const metin = sql.slice(t[j + 1].bas).replace(/;\s*$/, '');
+    // a view over a table that does not exist is not made; with FORCE Oracle makes it with
+    // errors, which the simulation cannot answer queries of
+    const eksik = cozulmeyenAdlar(o, sema, anlamli(sozcukle(metin)))[0];
+    if (eksik) {
+      if (t.slice(0, i).some((x) => kelimeMi(x, 'FORCE'))) throw oraHatasi(3001);
+      throw oraHatasi(942, { offset: t[j + 1].bas + eksik.x.bas });
+    }
     const c = cevir(metin, { sozluk: SOZLUK });
     const govde = gorunumSorgusu(c.sqlite, sema, o.semaListesi);
     await ortukCommit(o);
