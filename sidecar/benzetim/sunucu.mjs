@@ -80,6 +80,8 @@ CREATE TABLE "DATABASE$" (DBID NUMBER, NAME VARCHAR2(9), DB_UNIQUE_NAME VARCHAR2
 // Tables added after the first instances were laid out: created on every open when missing.
 const SYS_EKLERI = `
 CREATE INDEX IF NOT EXISTS "SOURCE$_BIRIM" ON "SOURCE$" (OWNER, NAME, TYPE, LINE);
+CREATE INDEX IF NOT EXISTS "NESNE$_AD" ON "NESNE$" (OWNER, OBJECT_NAME, OBJECT_TYPE);
+CREATE INDEX IF NOT EXISTS "ERROR$_BIRIM" ON "ERROR$" (OWNER, NAME, TYPE, SEQUENCE);
 CREATE TABLE IF NOT EXISTS "TABSTAT$" (OWNER VARCHAR2(128), TABLE_NAME VARCHAR2(128), NUM_ROWS NUMBER, BLOCKS NUMBER,
   AVG_ROW_LEN NUMBER, SAMPLE_SIZE NUMBER, LAST_ANALYZED DATE, PRIMARY KEY (OWNER, TABLE_NAME));
 CREATE TABLE IF NOT EXISTS "SYN$" (OWNER VARCHAR2(128), SYNONYM_NAME VARCHAR2(128), TABLE_OWNER VARCHAR2(128),
@@ -209,11 +211,12 @@ class Ornek {
     this.sys = new Database(path.join(this.dizin, 'SYS.db'), { timeout: 5000 });
     hazirlananlariSakla(this.sys);
     this.sys.pragma('journal_mode = WAL');
-    // In WAL mode NORMAL syncs at checkpoints only, not at every commit: a commit survives the
-    // simulation's process being killed (it is in the WAL, with the operating system), only a
-    // crash of the machine could lose the last ones. Every DDL commits the dictionary, so the
-    // sync per commit was most of a DDL's cost.
-    this.sys.pragma('synchronous = NORMAL');
+    // The simulation's files are never synced: a commit still survives the simulation's process
+    // being killed (it is written to the WAL, held by the operating system); only a crash of the
+    // machine could lose or break them, and they are a test fixture, made anew. Every DDL
+    // commits the dictionary, and the syncs (at each commit, or at each checkpoint) were most of
+    // a DDL's cost.
+    this.sys.pragma('synchronous = OFF');
     this.sys.exec(SYS_EKLERI);
     this.sys.exec(TABLO_SOZLUGU_SYS);
     this.sys.exec(KILIT_TABLOSU);
@@ -415,8 +418,8 @@ export class SunucuOturumu {
     const sira = [this.sema, ...semalar.filter((s) => s !== this.sema)];
     for (const s of sira) {
       db.prepare('ATTACH DATABASE ? AS ' + `"${s}"`).run(this.ornek.semaDosyasi(s));
-      // (as for the dictionary: no sync at each commit of the WAL)
-      db.pragma(`"${s}".synchronous = NORMAL`);
+      // (never synced, as the dictionary)
+      db.pragma(`"${s}".synchronous = OFF`);
     }
     db.pragma('foreign_keys = ON');
     // Oracle compares LIKE patterns with case

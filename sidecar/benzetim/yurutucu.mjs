@@ -1348,8 +1348,10 @@ function onIslem(o, ilkSql) {
   const m = onbellek(o);
   const h = m.get(`O${ilkSql}`);
   if (h) return h;
-  const ilk = anlamli(sozcukle(ilkSql))[0];
-  if (!(kelimeMi(ilk, 'SELECT', 'WITH', 'INSERT', 'UPDATE', 'DELETE', 'MERGE') || opMu(ilk, '('))) return null;
+  const tum = anlamli(sozcukle(ilkSql));
+  const ilk = tum[0];
+  // any other statement: its tokens, read once for what follows
+  if (!(kelimeMi(ilk, 'SELECT', 'WITH', 'INSERT', 'UPDATE', 'DELETE', 'MERGE') || opMu(ilk, '('))) return { diger: tum };
   const sql = esAnlamlilariCoz(o, ilkSql);
   const t = anlamli(sozcukle(sql));
   while (t.length && opMu(t[t.length - 1], ';') && !kelimeMi(t[t.length - 2], 'END')) t.pop();
@@ -1372,7 +1374,7 @@ const NESIL_DISI = new Set(['SELECT', 'WITH', 'INSERT', 'UPDATE', 'DELETE', 'MER
 
 async function yurutIc(o, ilkSql, binds, secenek = {}) {
   const on = onIslem(o, ilkSql);
-  if (on) {
+  if (!on.diger) {
     const { sinyal, ic = false } = secenek;
     // statements of PL/SQL units run with their owner's rights, which are not followed: only
     // what the client sends is checked against the user's privileges
@@ -1385,23 +1387,22 @@ async function yurutIc(o, ilkSql, binds, secenek = {}) {
     if (k0 === 'MERGE') return birlestirme(o, sql, bindler, sinyal);
     return dml(o, sql, bindler, sinyal, ic);
   }
-  const t = anlamli(sozcukle(ilkSql));
+  const t = on.diger;
   const k0 = t[0]?.deger;
-  if (NESIL_DISI.has(k0)) return digerleri(o, ilkSql, binds, secenek);
+  if (NESIL_DISI.has(k0)) return digerleri(o, ilkSql, binds, secenek, t);
   // what this statement changes may change what other texts mean, while it runs and after
   const yetkili = yetkiDegistirir(t);
   yeniNesil(o);
   if (yetkili) yetkiNesliArtir(o.ornek);
   try {
-    return await digerleri(o, ilkSql, binds, secenek);
+    return await digerleri(o, ilkSql, binds, secenek, t);
   } finally {
     yeniNesil(o);
     if (yetkili) yetkiNesliArtir(o.ornek);
   }
 }
 
-async function digerleri(o, sql, binds, { sinyal } = {}) {
-  const t = anlamli(sozcukle(sql));
+async function digerleri(o, sql, binds, { sinyal } = {}, t = anlamli(sozcukle(sql))) {
   while (t.length && opMu(t[t.length - 1], ';') && !kelimeMi(t[t.length - 2], 'END')) t.pop();
   if (t.length === 0) throw oraHatasi(900);
   const k0 = t[0].deger;
