@@ -1056,7 +1056,7 @@ async function olustur(o, sql, t, sinyal) {
     const karar = birimiDerle(o, sys, { sema, ad, tur: nesneTuru });
     nesneEkle(sys, { sahip: sema, ad, tur: nesneTuru, durum: karar.gecersiz ? 'INVALID' : 'VALID' });
     if (nesneTuru === 'TRIGGER') triggerKaydet(sys, sema, ad, t, j, o.sema);
-    if (baslik) tetikleyiciKosulunuYaz(sys, sema, ad, baslik.kosul);
+    if (baslik) tetikleyiciKosulunuYaz(sys, sema, ad, baslik.kosul, baslik.adlar);
     return { tur: 'ddl', derlemeHatasi: karar.satirVar || karar.gecersiz, derlemeIstisna: karar.istisna };
   }
   if (tur === 'SYNONYM' || (tur === 'PUBLIC' && kelimeMi(t[i + 1], 'SYNONYM'))) {
