@@ -119,7 +119,14 @@ export function birimiDerle(o, sys, { sema, ad, tur, debug = false }) {
     h.run(sema, ad, tur, n + 1, e.satir, e.sutun, e.metin, e.uyari ? 'WARNING' : 'ERROR', num);
   });
   const p = { ...plsqlVarsayilanlari(), ...o.plsql };
-  hazir(sys, `INSERT OR REPLACE INTO "PLSQLAYAR$" VALUES (?, ?, ?, ?, ?, ?, ?, 'BYTE', ?, ?)`)
+  // written only when they changed: a recompile under the same settings leaves the page as it is
+  hazir(sys, `INSERT INTO "PLSQLAYAR$" VALUES (?, ?, ?, ?, ?, ?, ?, 'BYTE', ?, ?)
+    ON CONFLICT (OWNER, NAME, TYPE) DO UPDATE SET PLSQL_OPTIMIZE_LEVEL = excluded.PLSQL_OPTIMIZE_LEVEL,
+      PLSQL_CODE_TYPE = excluded.PLSQL_CODE_TYPE, PLSQL_DEBUG = excluded.PLSQL_DEBUG, PLSQL_WARNINGS = excluded.PLSQL_WARNINGS,
+      NLS_LENGTH_SEMANTICS = excluded.NLS_LENGTH_SEMANTICS, PLSQL_CCFLAGS = excluded.PLSQL_CCFLAGS, PLSCOPE_SETTINGS = excluded.PLSCOPE_SETTINGS
+    WHERE (PLSQL_OPTIMIZE_LEVEL, PLSQL_CODE_TYPE, PLSQL_DEBUG, PLSQL_WARNINGS, NLS_LENGTH_SEMANTICS, PLSQL_CCFLAGS, PLSCOPE_SETTINGS)
+      IS NOT (excluded.PLSQL_OPTIMIZE_LEVEL, excluded.PLSQL_CODE_TYPE, excluded.PLSQL_DEBUG, excluded.PLSQL_WARNINGS,
+        excluded.NLS_LENGTH_SEMANTICS, excluded.PLSQL_CCFLAGS, excluded.PLSCOPE_SETTINGS)`)
     .run(sema, ad, tur, p.PLSQL_OPTIMIZE_LEVEL, p.PLSQL_CODE_TYPE, debug ? 'TRUE' : p.PLSQL_DEBUG, p.PLSQL_WARNINGS,
       p.PLSQL_CCFLAGS, p.PLSCOPE_SETTINGS);
   return { gecersiz, satirVar: satirlar.length > 0, istisna: Boolean(k?.istisna) && satirlar.length > 0 };
