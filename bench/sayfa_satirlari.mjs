@@ -7,11 +7,13 @@
 // ships, bridge and reply decoding included) calling `ws_calistir` and then `ws_devam` until the
 // result ends, at pages of 500 and of 5000. The sidecar alone is this tree's sidecar script
 // driven over its pipe (`sorgulaAkisli` + `devamOku`) against its own simulated database holding
-// the same two-column table. The page reads twice: one page at a time, and one page ahead as the
-// worksheet reads (the next `ws_devam` sent before the page in hand is handled, never two in
-// flight). All three alternate, each figure is the median of the runs, and the page's times are
-// printed as ratios to the sidecar's measured in the same run; also the time to the first page in
-// each (the first rows on screen).
+// the same two-column table. The page reads three times: one page at a time, and one page ahead as
+// the worksheet reads (the next `ws_devam` sent before the page in hand is handled, never two in
+// flight), and one page ahead once more with every answer carried inside the web channel's own
+// message (the same bundle, given a bridge without the large-answer road), the road pages took
+// before the page read large answers from the program's scheme. All alternate, each figure is the
+// median of the runs, and the page's times are printed as ratios to the sidecar's measured in the
+// same run; also the time to the first page in each (the first rows on screen).
 //
 // With TSVDL_PROFIL=<file>, one more read (pages of 500, one ahead) runs under the page's CPU
 // profiler; the profile is written to the file (for DevTools) and its heaviest functions by self
@@ -36,12 +38,14 @@ const satirUret = (i) => [String(i + 1), `satır ${i + 1}`];
 const ortanca = (l) => [...l].sort((a, b) => a - b)[Math.floor(l.length / 2)];
 
 // The command road of the UI, bundled as it ships, to run inside the window's page.
-async function komutYolu() {
+// `kanal`: a copy of it, named TsvdlKomutKanal, that finds the bridge under __tsvdlKopruKanal.
+async function komutYolu(kanal = false) {
   const sonuc = await build({
     root: path.join(KOK, 'ui'),
     configFile: false,
     logLevel: 'silent',
-    build: { write: false, minify: true, lib: { entry: 'src/api/komut.ts', formats: ['iife'], name: 'TsvdlKomut' } },
+    define: kanal ? { 'globalThis.__tsvdlKopru': 'globalThis.__tsvdlKopruKanal' } : {},
+    build: { write: false, minify: true, lib: { entry: 'src/api/komut.ts', formats: ['iife'], name: kanal ? 'TsvdlKomutKanal' : 'TsvdlKomut' } },
   });
   return (Array.isArray(sonuc) ? sonuc[0] : sonuc).output[0].code;
 }
@@ -61,10 +65,10 @@ async function sidecarAkisi(c, sayfa) {
 
 // In the page: the whole table through komutCagir, the first page's time and the total; with
 // `onden`, the page after the one in hand is asked for before that one is counted.
-const sayfaAkisi = (p, sayfa, onden) =>
+const sayfaAkisi = (p, sayfa, onden, kanal = false) =>
   p.sayfa.evaluate(
-    async (ad, sayfa, beklenen, onden) => {
-      const { komutCagir } = window.TsvdlKomut;
+    async (ad, sayfa, beklenen, onden, kanal) => {
+      const { komutCagir } = kanal ? window.TsvdlKomutKanal : window.TsvdlKomut;
       const devam = () => komutCagir('ws_devam', { baglanti: ad, ws: 91, adet: sayfa });
       const bas = performance.now();
       let r = await komutCagir('ws_calistir', { baglanti: ad, ws: 91, sql: 'SELECT n, ad FROM olcum_iki', degiskenler: {}, ilk: sayfa, tampon: sayfa, onayli: true });
@@ -83,6 +87,7 @@ const sayfaAkisi = (p, sayfa, onden) =>
     sayfa,
     SATIR,
     onden,
+    kanal,
   );
 
 const dizin = fs.mkdtempSync(path.join(os.tmpdir(), 'tsvdl-bench-sayfa-'));
@@ -106,14 +111,22 @@ try {
     if (!r.basarili) throw new Error(JSON.stringify(r.govde));
   }
   await p.sayfa.addScriptTag({ content: await komutYolu() });
+  // The bridge as a page that never asks for large answers by the scheme sees it.
+  await p.sayfa.evaluate(() => {
+    window.__tsvdlKopruKanal = Promise.resolve(window.__tsvdlKopru).then(
+      (k) => new Proxy(k, { get: (h, ad) => (ad === 'invokeSemadan' || ad === 'buyukYanit' ? undefined : h[ad]) }),
+    );
+  });
+  await p.sayfa.addScriptTag({ content: await komutYolu(true) });
 
   // One unmeasured pass of each, so that both have their code compiled and caches warm.
   for (const sayfa of SAYFALAR) {
     await sidecarAkisi(sc, sayfa);
     await sayfaAkisi(p, sayfa, false);
     await sayfaAkisi(p, sayfa, true);
+    await sayfaAkisi(p, sayfa, true, true);
   }
-  const olcum = Object.fromEntries(SAYFALAR.map((s) => [s, { sidecar: [], sidecarIlk: [], sayfa: [], ilk: [], onden: [], ondenIlk: [] }]));
+  const olcum = Object.fromEntries(SAYFALAR.map((s) => [s, { sidecar: [], sidecarIlk: [], sayfa: [], ilk: [], onden: [], ondenIlk: [], kanal: [], kanalIlk: [] }]));
   for (let i = 0; i < KOSU; i++) {
     for (const sayfa of SAYFALAR) {
       const o = olcum[sayfa];
@@ -126,6 +139,9 @@ try {
       const a = await sayfaAkisi(p, sayfa, true);
       o.onden.push(a.toplam);
       o.ondenIlk.push(a.ilk);
+      const k = await sayfaAkisi(p, sayfa, true, true);
+      o.kanal.push(k.toplam);
+      o.kanalIlk.push(k.ilk);
     }
   }
   if (process.env.TSVDL_PROFIL) await sayfaProfili(p.sayfa, process.env.TSVDL_PROFIL, () => sayfaAkisi(p, 500, true));
@@ -136,10 +152,12 @@ try {
     const s = ortanca(o.sidecar);
     const g = ortanca(o.sayfa);
     const a = ortanca(o.onden);
+    const k = ortanca(o.kanal);
     console.log(
       `pages of ${String(sayfa).padStart(4)}: sidecar alone ${ms(s)}  page ${ms(g)} (${(g / s).toFixed(2)}x)  ` +
-        `page one ahead ${ms(a)} (${(a / s).toFixed(2)}x)  first page: page ${ortanca(o.ilk).toFixed(1)} ms, ` +
-        `one ahead ${ortanca(o.ondenIlk).toFixed(1)} ms, sidecar ${ortanca(o.sidecarIlk).toFixed(1)} ms`,
+        `page one ahead ${ms(a)} (${(a / s).toFixed(2)}x)  one ahead, channel only ${ms(k)} (${(k / s).toFixed(2)}x)\n` +
+        `                first page: page ${ortanca(o.ilk).toFixed(1)} ms, one ahead ${ortanca(o.ondenIlk).toFixed(1)} ms, ` +
+        `channel only ${ortanca(o.kanalIlk).toFixed(1)} ms, sidecar ${ortanca(o.sidecarIlk).toFixed(1)} ms`,
     );
   }
 } finally {

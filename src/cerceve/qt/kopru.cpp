@@ -81,6 +81,14 @@ Sonuc<Json> sayfa_json(std::string_view metin) { return json_deger_oku(metin); }
 }  // namespace
 
 void Kopru::invoke(A no, A komut, A argumanJson, A f1, A f2, A f3) {
+  komut_gonder("invoke", false, no, komut, argumanJson, f1, f2, f3);
+}
+
+void Kopru::invokeSemadan(A no, A komut, A argumanJson, A f1, A f2, A f3) {
+  komut_gonder("invokeSemadan", true, no, komut, argumanJson, f1, f2, f3);
+}
+
+void Kopru::komut_gonder(std::string_view slot, bool buyuk_semadan, A no, A komut, A argumanJson, A f1, A f2, A f3) {
   QPointer<Kopru> ben(this);
   const auto hemen_hata = [&](std::string_view m) {
     QMetaObject::invokeMethod(
@@ -90,15 +98,28 @@ void Kopru::invoke(A no, A komut, A argumanJson, A f1, A f2, A f3) {
         },
         Qt::QueuedConnection);
   };
-  if (auto h = sayi_hatasi("invoke", 3, verilen({&no, &komut, &argumanJson, &f1, &f2, &f3}))) return hemen_hata(ss(*h));
+  const std::string s(slot);
+  if (auto h = sayi_hatasi(slot, 3, verilen({&no, &komut, &argumanJson, &f1, &f2, &f3}))) return hemen_hata(ss(*h));
   const auto n = tamsayi(no);
-  if (!n) return hemen_hata("invoke: çağrı numarası 32 bitlik bir tamsayı olmalı");
+  if (!n) return hemen_hata(s + ": çağrı numarası 32 bitlik bir tamsayı olmalı");
   const auto k = metin(komut);
-  if (!k) return hemen_hata("invoke: komut adı bir metin olmalı");
+  if (!k) return hemen_hata(s + ": komut adı bir metin olmalı");
   const auto arguman = metin(argumanJson);
-  if (!arguman) return hemen_hata("invoke: argümanlar JSON metni olarak verilmeli");
+  if (!arguman) return hemen_hata(s + ": argümanlar JSON metni olarak verilmeli");
 
-  Yanitlayici yanit([ben, no = *n](bool basarili, std::string govde) {
+  std::shared_ptr<YanitDeposu> depo;
+  if (buyuk_semadan) depo = platform_->buyuk_yanitlar;
+  Yanitlayici yanit([ben, no = *n, depo](bool basarili, std::string govde) {
+    if (depo && govde.size() >= YanitDeposu::ESIK) {
+      // Held on the answering thread; the GUI thread only passes the path on.
+      QMetaObject::invokeMethod(
+          qApp,
+          [ben, no, basarili, yol = qs(depo->koy(std::move(govde)))] {
+            if (ben) emit ben->buyukYanit(no, basarili, yol);
+          },
+          Qt::QueuedConnection);
+      return;
+    }
     QMetaObject::invokeMethod(
         qApp,
         [ben, no, basarili, govde = std::move(govde)] {
