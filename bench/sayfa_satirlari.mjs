@@ -133,15 +133,19 @@ try {
       const y = await sidecarAkisi(sc, sayfa);
       o.sidecar.push(y.toplam);
       o.sidecarIlk.push(y.ilk);
-      const r = await sayfaAkisi(p, sayfa, false);
-      o.sayfa.push(r.toplam);
-      o.ilk.push(r.ilk);
-      const a = await sayfaAkisi(p, sayfa, true);
-      o.onden.push(a.toplam);
-      o.ondenIlk.push(a.ilk);
-      const k = await sayfaAkisi(p, sayfa, true, true);
-      o.kanal.push(k.toplam);
-      o.kanalIlk.push(k.ilk);
+      // the page's three reads take turns in first place: whichever follows the sidecar's run
+      // (or another read) must not always be the same one
+      const okumalar = [
+        [false, false, o.sayfa, o.ilk],
+        [true, false, o.onden, o.ondenIlk],
+        [true, true, o.kanal, o.kanalIlk],
+      ];
+      for (let j = 0; j < okumalar.length; j++) {
+        const [onden, kanal, toplam, ilk] = okumalar[(i + j) % okumalar.length];
+        const r = await sayfaAkisi(p, sayfa, onden, kanal);
+        toplam.push(r.toplam);
+        ilk.push(r.ilk);
+      }
     }
   }
   if (process.env.TSVDL_PROFIL) await sayfaProfili(p.sayfa, process.env.TSVDL_PROFIL, () => sayfaAkisi(p, 500, true));
