@@ -21,34 +21,19 @@
 import fs from 'node:fs';
 import os from 'node:os';
 import path from 'node:path';
-import { fileURLToPath, pathToFileURL } from 'node:url';
-import { cocukBaslat, sayfaProfili, worksheetBagla } from './ortak.mjs';
+import { fileURLToPath } from 'node:url';
+import { cocukBaslat, sayfaProfili } from './ortak.mjs';
+import { tabloluProgram } from './sayfa_ortak.mjs';
 
 const KOK = path.resolve(path.dirname(fileURLToPath(import.meta.url)), '..');
-if (process.env.TSVDL_PROGRAM) process.env.TSVDL_PROGRAM = path.resolve(process.env.TSVDL_PROGRAM);
-const { kosullariKabulEt, programiBaslat } = await import('../tests/e2e/destek.mjs');
-const { build } = await import(pathToFileURL(path.join(KOK, 'ui/node_modules/vite/dist/node/index.js')).href);
 
 const SATIR = 100_000;
-const PARCA = 10_000;
 const KOSU = Number(process.argv[2] ?? 5);
 const SAYFALAR = [500, 5000];
 const AD = `SAYFA-${process.pid}`;
 const satirUret = (i) => [String(i + 1), `satır ${i + 1}`];
 const ortanca = (l) => [...l].sort((a, b) => a - b)[Math.floor(l.length / 2)];
 
-// The command road of the UI, bundled as it ships, to run inside the window's page.
-// `kanal`: a copy of it, named TsvdlKomutKanal, that finds the bridge under __tsvdlKopruKanal.
-async function komutYolu(kanal = false) {
-  const sonuc = await build({
-    root: path.join(KOK, 'ui'),
-    configFile: false,
-    logLevel: 'silent',
-    define: kanal ? { 'globalThis.__tsvdlKopru': 'globalThis.__tsvdlKopruKanal' } : {},
-    build: { write: false, minify: true, lib: { entry: 'src/api/komut.ts', formats: ['iife'], name: kanal ? 'TsvdlKomutKanal' : 'TsvdlKomut' } },
-  });
-  return (Array.isArray(sonuc) ? sonuc[0] : sonuc).output[0].code;
-}
 
 async function sidecarAkisi(c, sayfa) {
   const bas = performance.now();
@@ -91,8 +76,7 @@ const sayfaAkisi = (p, sayfa, onden, kanal = false) =>
   );
 
 const dizin = fs.mkdtempSync(path.join(os.tmpdir(), 'tsvdl-bench-sayfa-'));
-const ev = path.join(dizin, 'ev');
-fs.mkdirSync(ev);
+fs.mkdirSync(path.join(dizin, 'ev'));
 const sc = cocukBaslat(path.join(KOK, 'sidecar/index.mjs'), path.join(dizin, 'sidecar-db'));
 let p;
 try {
@@ -100,24 +84,7 @@ try {
   await sc.cagir('sorgula', { ad: 'B0', sql: 'create table olcum_iki (n number(10), ad varchar2(30))' });
   await sc.cagir('topluEkle', { ad: 'B0', sql: 'insert into olcum_iki values (:1, :2)', satirlar: Array.from({ length: SATIR }, (_, i) => satirUret(i)) });
 
-  p = await programiBaslat({ ev, ortamEk: { NODE_OPTIONS: '--conditions=benzetim', TSVDL_BENZETIM_DIZIN: path.join(dizin, 'program-db') } });
-  await kosullariKabulEt(p.sayfa);
-  await worksheetBagla(p, AD);
-  const olustur = await p.cagir('ws_calistir', { baglanti: AD, ws: 91, sql: 'CREATE TABLE olcum_iki (n NUMBER(10), ad VARCHAR2(30))', degiskenler: {} });
-  if (!olustur.basarili) throw new Error(JSON.stringify(olustur.govde));
-  for (let bas = 0; bas < SATIR; bas += PARCA) {
-    const satirlar = Array.from({ length: Math.min(PARCA, SATIR - bas) }, (_, j) => satirUret(bas + j));
-    const r = await p.cagir('veri_ice_aktar', { baglanti: AD, sql: 'INSERT INTO "HR"."OLCUM_IKI" ("N", "AD") VALUES (:1, :2)', satirlar });
-    if (!r.basarili) throw new Error(JSON.stringify(r.govde));
-  }
-  await p.sayfa.addScriptTag({ content: await komutYolu() });
-  // The bridge as a page that never asks for large answers by the scheme sees it.
-  await p.sayfa.evaluate(() => {
-    window.__tsvdlKopruKanal = Promise.resolve(window.__tsvdlKopru).then(
-      (k) => new Proxy(k, { get: (h, ad) => (ad === 'invokeSemadan' || ad === 'buyukYanit' ? undefined : h[ad]) }),
-    );
-  });
-  await p.sayfa.addScriptTag({ content: await komutYolu(true) });
+  p = await tabloluProgram(dizin, AD, SATIR);
 
   // One unmeasured pass of each, so that both have their code compiled and caches warm.
   for (const sayfa of SAYFALAR) {
