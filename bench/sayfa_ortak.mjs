@@ -27,7 +27,7 @@ export async function komutYollariniKur(sayfa) {
   await sayfa.addScriptTag({ content: await komutYolu(false) });
   await sayfa.evaluate(() => {
     window.__tsvdlKopruKanal = Promise.resolve(window.__tsvdlKopru).then(
-      (k) => new Proxy(k, { get: (h, ad) => (ad === 'invokeSemadan' || ad === 'buyukYanit' ? undefined : h[ad]) }),
+      (k) => new Proxy(k, { get: (h, ad) => (ad === 'semadanOku' || ad === 'buyukYanit' ? undefined : h[ad]) }),
     );
   });
   await sayfa.addScriptTag({ content: await komutYolu(true) });

@@ -1,7 +1,7 @@
-// End to end: a large answer reaches the page as bytes from the program's own scheme. The page
-// that made the call reads it once; a frame of another origin gets nothing (and the answer stays
-// for its page), a second read and a made-up address find nothing, and a small answer still comes
-// through the channel.
+// End to end: a large answer reaches the page as bytes from the program's own scheme when the page
+// asked for that call. The page that made the call reads it once; a frame of another origin gets
+// nothing (and the answer stays for its page), a second read and a made-up address find nothing;
+// a call not marked, and a small answer, still come through the channel.
 import { test, before, after } from 'node:test';
 import assert from 'node:assert/strict';
 import fs from 'node:fs';
@@ -37,7 +37,8 @@ after(async () => {
   await p?.kapat();
 });
 
-// Calls `invokeSemadan` on the bridge and gives how the answer came: through `yanit` with its
+// Calls a command as the page does when it takes large answers by the scheme (`semadanOku`, then
+// `invoke`), and gives how the answer came: through `yanit` with its
 // body, or through `buyukYanit` with the path of its body.
 const semadanCagir = (komut, args) =>
   p.sayfa.evaluate(
@@ -62,7 +63,8 @@ const semadanCagir = (komut, args) =>
         };
         k.yanit.connect(kucuk);
         k.buyukYanit.connect(buyuk);
-        k.invokeSemadan(no, komut, JSON.stringify(args));
+        k.semadanOku(no);
+        k.invoke(no, komut, JSON.stringify(args));
       });
     },
     komut,
@@ -133,6 +135,26 @@ test('a frame of the page itself reads a large answer too', async () => {
   const okunan = await oku(r.adres, 'kendi');
   assert.equal(okunan.durum, 200);
   assert.deepEqual(JSON.parse(okunan.metin).satirlar.map((x) => x.N), Array.from({ length: BUYUK }, (_, i) => i + 1));
+});
+
+test('a call the page did not mark gets even a large answer through the channel', async () => {
+  const r = await p.cagir('ws_calistir', ilkSayfa());
+  assert.equal(r.basarili, true);
+  assert.equal(r.govde.satirlar.length, BUYUK);
+  // a mark for one number does not carry over to the next call
+  const kaldi = await p.sayfa.evaluate(async (args) => {
+    const k = await window.__tsvdlKopru;
+    const no = 300001;
+    return await new Promise((coz) => {
+      const buyuk = (n) => n === no && coz('sema');
+      const kucuk = (n) => n === no && coz('kanal');
+      k.buyukYanit.connect(buyuk);
+      k.yanit.connect(kucuk);
+      k.semadanOku(no - 1);
+      k.invoke(no, 'ws_calistir', JSON.stringify(args));
+    });
+  }, ilkSayfa());
+  assert.equal(kaldi, 'kanal');
 });
 
 test('small answers and errors keep coming through the channel', async () => {

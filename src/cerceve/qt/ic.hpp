@@ -60,11 +60,11 @@ class Kopru : public QObject {
  public slots:
   void invoke(const QJsonValue& no = EKSIK, const QJsonValue& komut = EKSIK, const QJsonValue& argumanJson = EKSIK,
               const QJsonValue& f1 = EKSIK, const QJsonValue& f2 = EKSIK, const QJsonValue& f3 = EKSIK);
-  // The same call, but an answer of YanitDeposu::ESIK bytes or more comes as buyukYanit: the page
-  // reads its body from the program's scheme.
-  void invokeSemadan(const QJsonValue& no = EKSIK, const QJsonValue& komut = EKSIK,
-                     const QJsonValue& argumanJson = EKSIK, const QJsonValue& f1 = EKSIK,
-                     const QJsonValue& f2 = EKSIK, const QJsonValue& f3 = EKSIK);
+  // Sent right before invoke with the same number: an answer of YanitDeposu::ESIK bytes or more
+  // to that call comes as buyukYanit, and the page reads its body from the program's scheme. A
+  // call without it (or with anything else) is answered through the channel alone.
+  void semadanOku(const QJsonValue& no = EKSIK, const QJsonValue& f1 = EKSIK, const QJsonValue& f2 = EKSIK,
+                  const QJsonValue& f3 = EKSIK, const QJsonValue& f4 = EKSIK, const QJsonValue& f5 = EKSIK);
   QString olayYay(const QJsonValue& ad = EKSIK, const QJsonValue& yukJson = EKSIK, const QJsonValue& hedef = EKSIK,
                   const QJsonValue& f1 = EKSIK, const QJsonValue& f2 = EKSIK, const QJsonValue& f3 = EKSIK);
   QString pencereIslem(const QJsonValue& islem = EKSIK, const QJsonValue& arg = EKSIK, const QJsonValue& f1 = EKSIK,
@@ -94,8 +94,6 @@ class Kopru : public QObject {
   void guncellemeIlerleme(int no, const QString& olayJson);
 
  private:
-  void komut_gonder(std::string_view slot, bool buyuk_semadan, const QJsonValue& no, const QJsonValue& komut,
-                   const QJsonValue& argumanJson, const QJsonValue& f1, const QJsonValue& f2, const QJsonValue& f3);
   // Only our own pages, in windows the program made, may reach the back end.
   bool sayfa_bizim_mi() const;
   bool cerceve_yetkili_mi() const;
@@ -105,6 +103,8 @@ class Kopru : public QObject {
   QtPlatform* platform_;
   std::string etiket_;
   QPointer<QWebEnginePage> sayfa_;
+  // The number the page last asked large answers by the scheme for (GUI thread only).
+  std::optional<int> semadan_no_;
 };
 
 class Sayfa : public QWebEnginePage {

@@ -80,15 +80,14 @@ Sonuc<Json> sayfa_json(std::string_view metin) { return json_deger_oku(metin); }
 
 }  // namespace
 
+void Kopru::semadanOku(A no, A f1, A f2, A f3, A f4, A f5) {
+  if (verilen({&no, &f1, &f2, &f3, &f4, &f5}) != 1) return;
+  semadan_no_ = tamsayi(no);
+}
+
 void Kopru::invoke(A no, A komut, A argumanJson, A f1, A f2, A f3) {
-  komut_gonder("invoke", false, no, komut, argumanJson, f1, f2, f3);
-}
-
-void Kopru::invokeSemadan(A no, A komut, A argumanJson, A f1, A f2, A f3) {
-  komut_gonder("invokeSemadan", true, no, komut, argumanJson, f1, f2, f3);
-}
-
-void Kopru::komut_gonder(std::string_view slot, bool buyuk_semadan, A no, A komut, A argumanJson, A f1, A f2, A f3) {
+  // The page's messages come in order: the hint, if any, belongs to the invoke right after it.
+  const auto semadan = std::exchange(semadan_no_, std::nullopt);
   QPointer<Kopru> ben(this);
   const auto hemen_hata = [&](std::string_view m) {
     QMetaObject::invokeMethod(
@@ -98,17 +97,16 @@ void Kopru::komut_gonder(std::string_view slot, bool buyuk_semadan, A no, A komu
         },
         Qt::QueuedConnection);
   };
-  const std::string s(slot);
-  if (auto h = sayi_hatasi(slot, 3, verilen({&no, &komut, &argumanJson, &f1, &f2, &f3}))) return hemen_hata(ss(*h));
+  if (auto h = sayi_hatasi("invoke", 3, verilen({&no, &komut, &argumanJson, &f1, &f2, &f3}))) return hemen_hata(ss(*h));
   const auto n = tamsayi(no);
-  if (!n) return hemen_hata(s + ": çağrı numarası 32 bitlik bir tamsayı olmalı");
+  if (!n) return hemen_hata("invoke: çağrı numarası 32 bitlik bir tamsayı olmalı");
   const auto k = metin(komut);
-  if (!k) return hemen_hata(s + ": komut adı bir metin olmalı");
+  if (!k) return hemen_hata("invoke: komut adı bir metin olmalı");
   const auto arguman = metin(argumanJson);
-  if (!arguman) return hemen_hata(s + ": argümanlar JSON metni olarak verilmeli");
+  if (!arguman) return hemen_hata("invoke: argümanlar JSON metni olarak verilmeli");
 
   std::shared_ptr<YanitDeposu> depo;
-  if (buyuk_semadan) depo = platform_->buyuk_yanitlar;
+  if (semadan == n) depo = platform_->buyuk_yanitlar;
   Yanitlayici yanit([ben, no = *n, depo](bool basarili, std::string govde) {
     if (depo && govde.size() >= YanitDeposu::ESIK) {
       // Held on the answering thread; the GUI thread only passes the path on.

@@ -17,7 +17,7 @@ function buyukYanitSinyali() {
 
 let kopru: SahteKopru & {
   buyukYanit: ReturnType<typeof buyukYanitSinyali>;
-  invokeSemadan(no: number, komut: string, argumanJson: string): void;
+  semadanOku(no: number): void;
 };
 // What the program's scheme holds: each body is handed out once.
 let tutulan: Map<string, string>;
@@ -33,10 +33,16 @@ async function oku(yol: string): Promise<string> {
 
 beforeEach(() => {
   const k = sahteKopruOlustur('main');
-  // the calls that may be answered through the scheme are recorded as 'semadan:<command>'
+  // a call whose answer may come through the scheme is recorded as 'semadan:<command>'
+  let semadan: number | null = null;
+  const invoke = k.invoke.bind(k);
   kopru = Object.assign(k, {
     buyukYanit: buyukYanitSinyali(),
-    invokeSemadan: (no: number, komut: string, argumanJson: string) => k.invoke(no, `semadan:${komut}`, argumanJson),
+    semadanOku: (no: number) => void (semadan = no),
+    invoke: (no: number, komut: string, argumanJson: string) => {
+      invoke(no, semadan === no ? `semadan:${komut}` : komut, argumanJson);
+      semadan = null;
+    },
   });
   tutulan = new Map();
   okunan = [];

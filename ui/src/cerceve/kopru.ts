@@ -10,8 +10,8 @@ export interface KopruSinyali<A extends unknown[]> {
 export interface TsvdlKopru {
   readonly etiket: string;
   invoke(no: number, komut: string, argumanJson: string): void;
-  /** As invoke, but a large answer comes through `buyukYanit`. */
-  invokeSemadan?(no: number, komut: string, argumanJson: string): void;
+  /** Sent right before invoke with its number: a large answer to it comes through `buyukYanit`. */
+  semadanOku?(no: number): void;
   olayYay(ad: string, yukJson: string, hedef: string, donus?: (hata: string) => void): void;
   pencereIslem(islem: string, arg: string, donus?: (sonuc: string) => void): void;
   ac(url: string, donus?: (hata: string) => void): void;
@@ -193,8 +193,8 @@ export async function kopruInvoke(komut: string, argumanJson: string): Promise<u
   return new Promise((coz, reddet) => {
     d.bekleyenler.set(no, { coz, reddet });
     try {
-      if (kopru.invokeSemadan && kopru.buyukYanit) kopru.invokeSemadan(no, komut, argumanJson);
-      else kopru.invoke(no, komut, argumanJson);
+      if (kopru.semadanOku && kopru.buyukYanit) kopru.semadanOku(no);
+      kopru.invoke(no, komut, argumanJson);
     } catch (hata) {
       d.bekleyenler.delete(no);
       reddet(hata);
