@@ -8,6 +8,8 @@
 // rolled back, every open cursor reads its remaining rows into memory: a cursor streams for as
 // long as the client only fetches from it outside a transaction, and is held whole otherwise.
 
+import { sozcukle, anlamli, kelimeMi, opMu, bolumle } from './sozcuk.mjs';
+
 // A cursor over `it` (an iterator of raw rows that has been stepped once); `hata` turns a
 // SQLite error met while fetching into the ORA- error.
 export function imlecAc(o, it, hata) {
@@ -68,4 +70,34 @@ export function imlecleriBosalt(o) {
 export function imlecleriKapat(o) {
   if (!o.acikImlecler?.size) return;
   for (const i of [...o.acikImlecler]) i.kapat();
+}
+
+// The DBMS_OUTPUT procedures, answered from the session's output buffer (plsql.mjs).
+const CIKTI_YORDAMLARI = new Set(['ENABLE', 'DISABLE', 'PUT', 'PUT_LINE', 'NEW_LINE', 'GET_LINE', 'GET_LINES']);
+
+// Whether `sql` is a block of DBMS_OUTPUT calls whose arguments are all bind variables. Such a
+// block reads and writes the session's output buffer and nothing else; Oracle runs it beside the
+// open cursors, and here it never touches the connection, so the cursors keep streaming.
+export function imlecleriBekletmez(sql) {
+  if (typeof sql !== 'string') return false;
+  let t;
+  try {
+    t = anlamli(sozcukle(sql));
+  } catch {
+    return false;
+  }
+  if (opMu(t.at(-1), ';')) t = t.slice(0, -1);
+  if (!kelimeMi(t[0], 'BEGIN') || !kelimeMi(t.at(-1), 'END')) return false;
+  const govde = bolumle(t.slice(1, -1), ';').filter((p) => p.length);
+  return govde.length > 0 && govde.every(yalnizCiktiCagrisi);
+}
+
+function yalnizCiktiCagrisi(s) {
+  let i = kelimeMi(s[0], 'SYS') && opMu(s[1], '.') ? 2 : 0;
+  if (!kelimeMi(s[i], 'DBMS_OUTPUT') || !opMu(s[i + 1], '.') || !kelimeMi(s[i + 2]) || !CIKTI_YORDAMLARI.has(s[i + 2].deger)) return false;
+  i += 3;
+  if (i === s.length) return true;
+  if (!opMu(s[i], '(') || !opMu(s.at(-1), ')')) return false;
+  const args = bolumle(s.slice(i + 1, -1), ',');
+  return args.every((a) => a.length === 1 && a[0].tur === 'bind');
 }

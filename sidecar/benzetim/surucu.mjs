@@ -8,7 +8,7 @@ import { tipCoz } from './tipler.mjs';
 import { tarihNesnesi, tarihCoz, tarihBicimle, sayiMetni } from './bicim.mjs';
 import { ariza } from './arizalar.mjs';
 import { katmanVar, katmaniKapat } from './katman.mjs';
-import { imlecleriBosalt } from './imlec.mjs';
+import { imlecleriBosalt, imlecleriBekletmez } from './imlec.mjs';
 import { createRequire } from 'node:module';
 
 // the simulation reports the version of the driver installed beside it
@@ -242,8 +242,8 @@ class Connection {
   }
 
   // One round trip: faults, the call time-out and break all act here. A call that only fetches
-  // from an open cursor leaves the session's other cursors streaming; any other call needs the
-  // connection to itself.
+  // from an open cursor, or only touches the session's output buffer, leaves the session's other
+  // cursors streaming; any other call needs the connection to itself.
   async _cagri(sql, is, getirme = false) {
     if (this._kapali || this._kopuk) throw njsHatasi(3);
     const o = this._oturum;
@@ -282,7 +282,7 @@ class Connection {
       }
       const betik = sql !== undefined ? ariza('hata', durum) : null;
       if (betik) throw metindenHata(betik.hata ?? 'ORA-00600: internal error code, arguments: []');
-      if (!getirme) imlecleriBosalt(o);
+      if (!getirme && !imlecleriBekletmez(sql)) imlecleriBosalt(o);
       const sonuc = await is(sinyal);
       if (sinyal.aborted) throw sinyal.reason;
       return sonuc;

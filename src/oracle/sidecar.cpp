@@ -113,12 +113,8 @@ class SurecCocugu final : public SidecarCocugu {
 };
 
 void cikti_okuyucu(int fd, std::shared_ptr<BekleyenTablo> tablo, std::shared_ptr<std::atomic<bool>> bitti, pid_t pid) {
-  satirlari_oku(fd, [&](std::string_view satir) {
-    // A line that is not a reply is dropped; the stream goes on.
-    auto okunan = yanit_satiri_oku(satir);
-    if (!okunan) return;
-    const auto id = okunan->id;
-    std::shared_ptr<std::promise<Json>> bekleyen;
+  const auto teslim_et = [&](std::uint64_t id, GelenYanit y) {
+    std::shared_ptr<BekleyenYanit> bekleyen;
     {
       std::lock_guard k(tablo->kilit);
       auto g = tablo->girdiler.find(id);
@@ -126,12 +122,31 @@ void cikti_okuyucu(int fd, std::shared_ptr<BekleyenTablo> tablo, std::shared_ptr
       bekleyen = std::move(g->second);
       tablo->girdiler.erase(g);
     }
-    bekleyen->set_value(std::move(okunan->yanit));
+    bekleyen->soz.set_value(std::move(y));
+  };
+  satirlari_oku(fd, [&](std::string_view satir) {
+    // A result whose caller passes it on as it came is not read here: a row page would be
+    // parsed only to be written again.
+    if (const auto id = sonuc_satiri_kimligi(satir)) {
+      bool metin_olarak = false;
+      {
+        std::lock_guard k(tablo->kilit);
+        auto g = tablo->girdiler.find(*id);
+        metin_olarak = g != tablo->girdiler.end() && g->second->metin_olarak;
+      }
+      if (metin_olarak) {
+        if (auto m = sonuc_metni(satir)) return teslim_et(*id, GelenYanit{.yanit = nullptr, .sonuc_metni = std::string(*m)});
+      }
+    }
+    // A line that is not a reply is dropped; the stream goes on.
+    auto okunan = yanit_satiri_oku(satir);
+    if (!okunan) return;
+    teslim_et(okunan->id, GelenYanit{.yanit = std::move(okunan->yanit), .sonuc_metni = std::nullopt});
   });
   // The output is gone: everybody still waiting is released now, and the child, which can no
   // longer answer, is ended so that the next call starts a fresh one.
   bitti->store(true);
-  std::map<std::uint64_t, std::shared_ptr<std::promise<Json>>> birakilan;
+  std::map<std::uint64_t, std::shared_ptr<BekleyenYanit>> birakilan;
   {
     std::lock_guard k(tablo->kilit);
     tablo->kapandi = true;
@@ -284,14 +299,17 @@ Hata hata_oku(const Json& yanit) {
 
 std::string hata_metni(const Json& yanit) { return hata_oku(yanit).ui_metni(); }
 
-std::expected<Json, Hata> cagir(SidecarDurum& durum, std::string_view metod, Json params,
-                                std::optional<std::chrono::milliseconds> zaman_asimi) {
+namespace {
+
+std::expected<GelenYanit, Hata> gonder_ve_bekle(SidecarDurum& durum, std::string_view metod, Json params,
+                                                std::optional<std::chrono::milliseconds> zaman_asimi,
+                                                bool metin_olarak) {
   const auto basarisiz = [](HataTuru tur, std::string metin) { return std::unexpected(Hata{tur, std::move(metin), {}}); };
   static std::once_flag sigpipe;
   // A write to a dead child must be an error text, not the end of the program.
   std::call_once(sigpipe, [] { ::signal(SIGPIPE, SIG_IGN); });
 
-  std::future<Json> gelecek;
+  std::future<GelenYanit> gelecek;
   std::shared_ptr<BekleyenTablo> tablo;
   std::uint64_t id = 0;
   {
@@ -313,8 +331,9 @@ std::expected<Json, Hata> cagir(SidecarDurum& durum, std::string_view metod, Jso
     }
     id = ++durum.cocuk->sayac;
     tablo = durum.cocuk->bekleyenler;
-    auto soz = std::make_shared<std::promise<Json>>();
-    gelecek = soz->get_future();
+    auto soz = std::make_shared<BekleyenYanit>();
+    soz->metin_olarak = metin_olarak;
+    gelecek = soz->soz.get_future();
     {
       std::lock_guard t(tablo->kilit);
       if (!tablo->kapandi) tablo->girdiler[id] = std::move(soz);
@@ -333,15 +352,35 @@ std::expected<Json, Hata> cagir(SidecarDurum& durum, std::string_view metod, Jso
     tablo->girdiler.erase(id);
     return basarisiz(HataTuru::ZamanAsimi, metin_("sidecar.yanit-yok"));
   }
-  Json yanit;
   try {
-    yanit = gelecek.get();
+    return gelecek.get();
   } catch (const std::future_error&) {
     return basarisiz(HataTuru::Diger, metin_("sidecar.yanit-yok"));
   }
+}
+
+}  // namespace
+
+std::expected<Json, Hata> cagir(SidecarDurum& durum, std::string_view metod, Json params,
+                                std::optional<std::chrono::milliseconds> zaman_asimi) {
+  auto g = gonder_ve_bekle(durum, metod, std::move(params), zaman_asimi, false);
+  if (!g) return std::unexpected(std::move(g.error()));
+  Json& yanit = g->yanit;
   if (auto h = yanit.find("hata"); h != yanit.end() && h->is_string()) return std::unexpected(hata_oku(yanit));
   if (auto s = yanit.find("sonuc"); s != yanit.end()) return std::move(*s);
   return Json(nullptr);
+}
+
+std::expected<std::string, Hata> cagir_metin(SidecarDurum& durum, std::string_view metod, Json params,
+                                             std::optional<std::chrono::milliseconds> zaman_asimi) {
+  auto g = gonder_ve_bekle(durum, metod, std::move(params), zaman_asimi, true);
+  if (!g) return std::unexpected(std::move(g.error()));
+  if (g->sonuc_metni) return std::move(*g->sonuc_metni);
+  // A reply in another form (an error, or a writer other than the sidecar's own) was read.
+  Json& yanit = g->yanit;
+  if (auto h = yanit.find("hata"); h != yanit.end() && h->is_string()) return std::unexpected(hata_oku(yanit));
+  if (auto s = yanit.find("sonuc"); s != yanit.end()) return s->dump();
+  return std::string("null");
 }
 
 void islem_durumu_yaz(SidecarDurum& durum, std::string_view ad, bool acik) {

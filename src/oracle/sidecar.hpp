@@ -29,10 +29,21 @@ namespace tessaravondel_lib::sidecar {
 
 using Json = nlohmann::json;
 
+// A reply as its caller takes it: read into a value, or, for a caller that passes the result on
+// unread, the result's text as the sidecar wrote it.
+struct GelenYanit {
+  Json yanit;
+  std::optional<std::string> sonuc_metni;
+};
+struct BekleyenYanit {
+  std::promise<GelenYanit> soz;
+  bool metin_olarak = false;  // the caller takes a result as text
+};
+
 // Replies waiting for their callers, shared between the callers and the child's output reader.
 struct BekleyenTablo {
   std::mutex kilit;
-  std::map<std::uint64_t, std::shared_ptr<std::promise<Json>>> girdiler;
+  std::map<std::uint64_t, std::shared_ptr<BekleyenYanit>> girdiler;
   bool kapandi = false;  // the output ended: nobody will answer any more
 };
 
@@ -83,6 +94,11 @@ inline constexpr std::chrono::seconds VARSAYILAN_SURE{120};
 // sidecar named it, its text, its offset). No time-out: wait for ever.
 std::expected<Json, Hata> cagir(SidecarDurum& durum, std::string_view metod, Json params,
                                 std::optional<std::chrono::milliseconds> zaman_asimi = VARSAYILAN_SURE);
+
+// The same for a result that goes on to the page as it came (a row page): its JSON text as the
+// sidecar wrote it, never read into a value here.
+std::expected<std::string, Hata> cagir_metin(SidecarDurum& durum, std::string_view metod, Json params,
+                                             std::optional<std::chrono::milliseconds> zaman_asimi = VARSAYILAN_SURE);
 
 // The same with the failure already the UI's text (a message, then U+001F and an offset into the
 // SQL when the reply gave one).

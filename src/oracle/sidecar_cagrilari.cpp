@@ -76,6 +76,10 @@ Cagri<SorguYaniti> devam_oku(SidecarDurum& durum, const DevamOkuIstegi& istek) {
   return SorguYaniti{std::move(*r)};
 }
 
+Cagri<std::string> devam_oku_metni(SidecarDurum& durum, const DevamOkuIstegi& istek) {
+  return cagir_metin(durum, "devamOku", json_degere(istek));
+}
+
 Cagri<IptalYaniti> iptal(SidecarDurum& durum, const OturumIstegi& istek) {
   return oldugu_gibi(durum, "iptal", json_degere(istek));
 }

@@ -126,6 +126,8 @@ constexpr auto kayit_tanimi(std::type_identity<DevamOkuIstegi>) {
   return kayit<K>("DevamOkuIstegi", alan("ad", &K::ad), alan("adet", &K::adet));
 }
 Cagri<SorguYaniti> devam_oku(SidecarDurum& durum, const DevamOkuIstegi& istek);
+// The same page as the JSON text the sidecar wrote, for the page: rows pass through unread.
+Cagri<std::string> devam_oku_metni(SidecarDurum& durum, const DevamOkuIstegi& istek);
 
 // iptal: breaks the running call of the session; the reply (its `durum`) goes to the page.
 using IptalYaniti = OlduguGibiYanit;

@@ -41,4 +41,11 @@ struct YanitSatiri {
 // stream goes on past it).
 std::optional<YanitSatiri> yanit_satiri_oku(std::string_view satir);
 
+// The id of a line in the form the sidecar writes a result, {"id":N,"sonuc":...}, read from its
+// first bytes only; none for any other line (an error reply, another writer's spacing).
+std::optional<std::uint64_t> sonuc_satiri_kimligi(std::string_view satir);
+// The result of such a line as it came, for a caller that passes it on unread: the text between
+// "sonuc": and the closing brace, when the line is valid UTF-8 and ends with that brace.
+std::optional<std::string_view> sonuc_metni(std::string_view satir);
+
 }  // namespace tessaravondel_lib::sidecar

@@ -56,6 +56,10 @@ std::string ws_kopma_mesaji(std::string_view metin);
 // These need only the sidecar client: they take it, not the application.
 Sonuc<nlohmann::json> ws_devam(sidecar::SidecarDurum& durum, std::string_view baglanti, std::int64_t ws,
                                std::int64_t adet);
+// The same page as JSON text, as the sidecar wrote it: what the command hands the page, its rows
+// never read into values on the way.
+Sonuc<std::string> ws_devam_metni(sidecar::SidecarDurum& durum, std::string_view baglanti, std::int64_t ws,
+                                  std::int64_t adet);
 Sonuc<nlohmann::json> ws_iptal(sidecar::SidecarDurum& durum, const Gunluk& gunluk, std::string_view baglanti,
                                std::int64_t ws);
 Sonuc<void> ws_commit(sidecar::SidecarDurum& durum, std::string_view baglanti, std::int64_t ws);

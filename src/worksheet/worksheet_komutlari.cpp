@@ -87,7 +87,7 @@ constexpr KomutTanimi SATIRLAR[] = {
      [](KomutBaglami& b) {
        const auto baglanti = b.arg.metin("baglanti");
        const auto ws = b.arg.i64("ws");
-       return deger(worksheet::ws_devam(sidecar_durumu(b), baglanti, ws, b.arg.i64("adet")));
+       return worksheet::ws_devam_metni(sidecar_durumu(b), baglanti, ws, b.arg.i64("adet"));
      }},
     {"ws_iptal", Kip::Asenkron, a_ws_iptal, Enjekte::Uygulama, "JSON value", DURUMSUZ, Yer::Havuzda,
      [](KomutBaglami& b) { return deger(worksheet::ws_iptal(sidecar_durumu(b), Gunluk(b.app), b.arg.metin("baglanti"), b.arg.i64("ws"))); }},

@@ -1,6 +1,7 @@
 // The sidecar's reply lines: how a pipe's pieces become lines and which lines are replies.
 #include <gtest/gtest.h>
 
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -47,6 +48,36 @@ TEST(YanitSatiri, YanitOlanSatirlar) {
            std::string(""),
        })
     EXPECT_FALSE(yanit_satiri_oku(satir)) << satir;
+}
+
+// A result line in the sidecar's own form is recognised from its first bytes, and its result
+// handed on as the text it came as; any other line is read whole, as before.
+TEST(YanitSatiri, SonucMetniOlduguGibi) {
+  struct Durum {
+    std::string satir;
+    std::optional<std::uint64_t> id;
+    std::optional<std::string> metin;
+  } durumlar[] = {
+      {R"({"id":7,"sonuc":{"satirlar":[{"N":1,"AD":"ç"}],"bitti":false}})", 7, R"({"satirlar":[{"N":1,"AD":"ç"}],"bitti":false})"},
+      {R"({"id":0,"sonuc":null})", 0, "null"},
+      {R"({"id":18446744073709551615,"sonuc":[]})", 18446744073709551615u, "[]"},
+      {R"({"id":7,"hata":"ORA-00942","tur":"diger"})", std::nullopt, std::nullopt},
+      {R"({"id": 7,"sonuc":1})", std::nullopt, std::nullopt},
+      {R"({"id":07,"sonuc":1})", std::nullopt, std::nullopt},
+      {R"({"id":-7,"sonuc":1})", std::nullopt, std::nullopt},
+      {R"({"id":18446744073709551616,"sonuc":1})", std::nullopt, std::nullopt},
+      {R"({"id":7,"sonucX":1})", std::nullopt, std::nullopt},
+      // the form's start, but not a whole line of it: read whole, which drops it
+      {R"({"id":7,"sonuc":1)", 7, std::nullopt},
+      {R"({"id":7,"sonuc":})", 7, std::nullopt},
+      {std::string(R"({"id":7,"sonuc":")") + "\xff" + "\"}", 7, std::nullopt},
+  };
+  for (const auto& d : durumlar) {
+    SCOPED_TRACE(d.satir);
+    EXPECT_EQ(sonuc_satiri_kimligi(d.satir), d.id);
+    const auto m = sonuc_metni(d.satir);
+    EXPECT_EQ(m ? std::optional<std::string>(*m) : std::nullopt, d.metin);
+  }
 }
 
 }  // namespace

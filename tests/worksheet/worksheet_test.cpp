@@ -133,6 +133,31 @@ TEST_F(Worksheet, CalistirSayfalaCiktiVeGecmis) {
   w::ws_kapat(app().durum<sidecar::SidecarDurum>(), "DEV", 7);
 }
 
+// What ws_devam hands the page is the sidecar's own text of the page, never read into values on
+// the way: the same page as the one read into a value, and the same errors.
+TEST_F(Worksheet, DevamSayfasiMetinOlarakAyniSayfa) {
+  baglan("DEV");
+  auto& durum = app().durum<sidecar::SidecarDurum>();
+  const std::string sql = "select n, 'satır ' || n as ad, n / 4 as ceyrek from sayilar where n <= 40 order by n";
+  for (std::int64_t ws : {1, 2}) ASSERT_TRUE(calistir(sql, "DEV", false, ws, 2));
+  for (int sayfa = 0;; ++sayfa) {
+    SCOPED_TRACE(sayfa);
+    auto deger = w::ws_devam(durum, "DEV", 1, 3);
+    auto metin = w::ws_devam_metni(durum, "DEV", 2, 3);
+    ASSERT_TRUE(deger) << deger.error();
+    ASSERT_TRUE(metin) << metin.error();
+    EXPECT_EQ(json::parse(*metin), *deger) << *metin;
+    if ((*deger)["bitti"] == true) break;
+    ASSERT_LT(sayfa, 100);
+  }
+  auto deger = w::ws_devam(durum, "DEV", 7, 3);
+  auto metin = w::ws_devam_metni(durum, "DEV", 7, 3);
+  ASSERT_FALSE(metin) << *metin;
+  ASSERT_FALSE(deger);
+  EXPECT_EQ(metin.error(), deger.error());
+  EXPECT_NE(metin.error().find("DEV::ws7"), std::string::npos) << metin.error();
+}
+
 // The worksheet's session holds one cursor, and ws_devam names no result: any later statement
 // closes the cursor of a query before it. What the next ws_devam then answers is the sole
 // ground for the worksheet refusing to fetch for any result but the last query's.

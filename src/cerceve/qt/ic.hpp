@@ -24,6 +24,7 @@
 
 #include "cekirdek/is_havuzu.hpp"
 #include "cerceve/cerceve.hpp"
+#include "cerceve/qt/yanit_deposu.hpp"
 
 class QAction;
 class QMenu;
@@ -59,6 +60,11 @@ class Kopru : public QObject {
  public slots:
   void invoke(const QJsonValue& no = EKSIK, const QJsonValue& komut = EKSIK, const QJsonValue& argumanJson = EKSIK,
               const QJsonValue& f1 = EKSIK, const QJsonValue& f2 = EKSIK, const QJsonValue& f3 = EKSIK);
+  // Sent right before invoke with the same number: an answer of YanitDeposu::ESIK bytes or more
+  // to that call comes as buyukYanit, and the page reads its body from the program's scheme. A
+  // call without it (or with anything else) is answered through the channel alone.
+  void semadanOku(const QJsonValue& no = EKSIK, const QJsonValue& f1 = EKSIK, const QJsonValue& f2 = EKSIK,
+                  const QJsonValue& f3 = EKSIK, const QJsonValue& f4 = EKSIK, const QJsonValue& f5 = EKSIK);
   QString olayYay(const QJsonValue& ad = EKSIK, const QJsonValue& yukJson = EKSIK, const QJsonValue& hedef = EKSIK,
                   const QJsonValue& f1 = EKSIK, const QJsonValue& f2 = EKSIK, const QJsonValue& f3 = EKSIK);
   QString pencereIslem(const QJsonValue& islem = EKSIK, const QJsonValue& arg = EKSIK, const QJsonValue& f1 = EKSIK,
@@ -80,6 +86,8 @@ class Kopru : public QObject {
   // The number is the page's own, given back as it came; an error about the number itself
   // carries the number the page sent, or NaN (null on the page) for what was no number.
   void yanit(double no, bool basarili, const QString& govdeJson);
+  // A large answer: the page reads its body once from `yol` on the program's own scheme.
+  void buyukYanit(double no, bool basarili, const QString& yol);
   void olay(const QString& ad, const QString& yukJson);
   void kapatmaIstendi();
   void guncellemeYaniti(double no, bool basarili, const QString& govdeJson);
@@ -95,6 +103,8 @@ class Kopru : public QObject {
   QtPlatform* platform_;
   std::string etiket_;
   QPointer<QWebEnginePage> sayfa_;
+  // The number the page last asked large answers by the scheme for (GUI thread only).
+  std::optional<int> semadan_no_;
 };
 
 class Sayfa : public QWebEnginePage {
@@ -262,6 +272,9 @@ class QtPlatform final : public Platform, public OlayRolu, public SurecRolu {
   bool guncelleyici_var = false;                // the builder registered the updater service
   std::atomic<bool> guncelleme_suruyor{false};  // one download at a time
   std::atomic<bool> guncelleme_durdur{false};   // the loop has ended: a download stops
+  // Large replies until their page reads them; an answer that comes after the windows have gone
+  // still has somewhere to go.
+  std::shared_ptr<YanitDeposu> buyuk_yanitlar = std::make_shared<YanitDeposu>();
 
   // --- events and the GUI thread
   bool ana_is_parcacigindami() const override;

@@ -80,7 +80,14 @@ Sonuc<Json> sayfa_json(std::string_view metin) { return json_deger_oku(metin); }
 
 }  // namespace
 
+void Kopru::semadanOku(A no, A f1, A f2, A f3, A f4, A f5) {
+  if (verilen({&no, &f1, &f2, &f3, &f4, &f5}) != 1) return;
+  semadan_no_ = tamsayi(no);
+}
+
 void Kopru::invoke(A no, A komut, A argumanJson, A f1, A f2, A f3) {
+  // The page's messages come in order: the hint, if any, belongs to the invoke right after it.
+  const auto semadan = std::exchange(semadan_no_, std::nullopt);
   QPointer<Kopru> ben(this);
   const auto hemen_hata = [&](std::string_view m) {
     QMetaObject::invokeMethod(
@@ -98,7 +105,19 @@ void Kopru::invoke(A no, A komut, A argumanJson, A f1, A f2, A f3) {
   const auto arguman = metin(argumanJson);
   if (!arguman) return hemen_hata("invoke: argümanlar JSON metni olarak verilmeli");
 
-  Yanitlayici yanit([ben, no = *n](bool basarili, std::string govde) {
+  std::shared_ptr<YanitDeposu> depo;
+  if (semadan == n) depo = platform_->buyuk_yanitlar;
+  Yanitlayici yanit([ben, no = *n, depo](bool basarili, std::string govde) {
+    if (depo && govde.size() >= YanitDeposu::ESIK) {
+      // Held on the answering thread; the GUI thread only passes the path on.
+      QMetaObject::invokeMethod(
+          qApp,
+          [ben, no, basarili, yol = qs(depo->koy(std::move(govde)))] {
+            if (ben) emit ben->buyukYanit(no, basarili, yol);
+          },
+          Qt::QueuedConnection);
+      return;
+    }
     QMetaObject::invokeMethod(
         qApp,
         [ben, no, basarili, govde = std::move(govde)] {

@@ -60,14 +60,34 @@ void varligi_ver(QWebEngineUrlRequestJob* is, QByteArray veri, const QByteArray&
 }
 }  // namespace
 
+// The origin the depot checks is the one the bridge trusts: the program's scheme and host.
+static_assert(std::string_view(KENDI_KOKENI) == std::string_view("tsvdl://app") && std::string_view(SEMA) == "tsvdl" &&
+              std::string_view(KOKEN_HOST) == "app");
+
 void VarlikSemasi::requestStarted(QWebEngineUrlRequestJob* is) {
   const QUrl adres = is->requestUrl();
   const VarlikTablosu* tablo = platform_->baglam().varliklar;
-  if (adres.host() != KOKEN_HOST || !tablo || is->requestMethod() != "GET") {
+  if (adres.host() != KOKEN_HOST || is->requestMethod() != "GET") {
     is->fail(QWebEngineUrlRequestJob::RequestDenied);
     return;
   }
   std::string yol = ss(adres.path(QUrl::FullyDecoded));
+  if (yol.starts_with(YanitDeposu::YOL_ONEKI)) {
+    // A held reply: only for a request from one of our own pages, and only once.
+    auto r = platform_->buyuk_yanitlar->al(yol, ss(is->initiator().toString()));
+    if (auto* govde = std::get_if<std::string>(&r)) {
+      varligi_ver(is, QByteArray(govde->data(), static_cast<qsizetype>(govde->size())),
+                  QByteArrayLiteral("application/json"));
+    } else {
+      is->fail(std::get<YanitDeposu::Ret>(r) == YanitDeposu::Ret::Yabanci ? QWebEngineUrlRequestJob::RequestDenied
+                                                                         : QWebEngineUrlRequestJob::UrlNotFound);
+    }
+    return;
+  }
+  if (!tablo) {
+    is->fail(QWebEngineUrlRequestJob::RequestDenied);
+    return;
+  }
   if (yol.empty() || yol == "/") yol = "/index.html";
   const GomuluVarlik* v = tablo->bul(yol);
   if (!v) {

@@ -10,12 +10,16 @@ export interface KopruSinyali<A extends unknown[]> {
 export interface TsvdlKopru {
   readonly etiket: string;
   invoke(no: number, komut: string, argumanJson: string): void;
+  /** Sent right before invoke with its number: a large answer to it comes through `buyukYanit`. */
+  semadanOku?(no: number): void;
   olayYay(ad: string, yukJson: string, hedef: string, donus?: (hata: string) => void): void;
   pencereIslem(islem: string, arg: string, donus?: (sonuc: string) => void): void;
   ac(url: string, donus?: (hata: string) => void): void;
   cikis(kod: number): void;
   yenidenBaslat(): void;
   readonly yanit: KopruSinyali<[no: number, basarili: boolean, govdeJson: string]>;
+  /** A large answer: its JSON body waits at `yol` on the program's own scheme, to be read once. */
+  readonly buyukYanit?: KopruSinyali<[no: number, basarili: boolean, yol: string]>;
   readonly olay: KopruSinyali<[ad: string, yukJson: string]>;
   readonly kapatmaIstendi: KopruSinyali<[]>;
 }
@@ -49,6 +53,49 @@ export function yanitiTeslimEt(bekleyenler: Map<number, Bekleyen>, no: number, b
   else bekleyen.reddet(govde);
 }
 
+/** What the call gets when a large answer's body could not be read. */
+export const YANIT_OKUNAMADI = 'komutun yanıtı okunamadı';
+
+/** Reads a large answer's body as text; rejects when it cannot be had. */
+export type GovdeOkuyucu = (yol: string) => Promise<string>;
+
+// The engine serves the program's scheme to XMLHttpRequest (not to fetch); the body is read as
+// text and parsed once, where the channel would have carried it as a string inside its own JSON.
+export const xhrIleOku: GovdeOkuyucu = (yol) =>
+  new Promise((coz, reddet) => {
+    const istek = new XMLHttpRequest();
+    istek.open('GET', yol);
+    istek.responseType = 'text';
+    istek.onload = () => (istek.status === 200 ? coz(istek.responseText) : reddet(new Error(`${yol}: ${istek.status}`)));
+    istek.onerror = () => reddet(new Error(`${yol}: okunamadı`));
+    istek.send();
+  });
+
+/**
+ * Settles the call waiting for answer `no` with the body read from `yol`, once. An answer
+ * nobody here waits for is left alone: the body can be read only once, and it may be another
+ * caller's in this page (the back end drops it when its time is up).
+ */
+export function buyukYanitiTeslimEt(
+  bekleyenler: Map<number, Bekleyen>,
+  no: number,
+  basarili: boolean,
+  yol: string,
+  oku: GovdeOkuyucu,
+): void {
+  const bekleyen = bekleyenler.get(no);
+  if (!bekleyen) return;
+  bekleyenler.delete(no);
+  oku(yol).then(
+    (metin) => {
+      const govde = jsonCoz(metin);
+      if (basarili) bekleyen.coz(govde);
+      else bekleyen.reddet(govde);
+    },
+    () => bekleyen.reddet(YANIT_OKUNAMADI),
+  );
+}
+
 // One registration; the same function listening twice is two of them, and
 // each unlisten function removes only its own.
 interface Dinleyici {
@@ -65,6 +112,7 @@ interface KopruDurumu {
 }
 
 let elleVerilen: KopruKaynagi | undefined;
+let govdeOkuyucu: GovdeOkuyucu = xhrIleOku;
 let durum: KopruDurumu = yeniDurum();
 
 function yeniDurum(): KopruDurumu {
@@ -80,10 +128,12 @@ function yeniDurum(): KopruDurumu {
 
 /**
  * Tests only: use this bridge instead of `window.__tsvdlKopru` (undefined goes
- * back to the injected one) and forget every pending call and listener.
+ * back to the injected one) and forget every pending call and listener; large
+ * answers are read with `oku` (XMLHttpRequest when not given).
  */
-export function kopruAyarla(kaynak: KopruKaynagi | undefined): void {
+export function kopruAyarla(kaynak: KopruKaynagi | undefined, oku: GovdeOkuyucu = xhrIleOku): void {
   elleVerilen = kaynak;
+  govdeOkuyucu = oku;
   durum = yeniDurum();
 }
 
@@ -106,6 +156,8 @@ function hataYut(hata: unknown): void {
 
 function bagla(kopru: TsvdlKopru, d: KopruDurumu): TsvdlKopru {
   kopru.yanit.connect((no, basarili, govdeJson) => yanitiTeslimEt(d.bekleyenler, no, basarili, govdeJson));
+  const oku = govdeOkuyucu;
+  kopru.buyukYanit?.connect((no, basarili, yol) => buyukYanitiTeslimEt(d.bekleyenler, no, basarili, yol, oku));
   kopru.olay.connect((ad, yukJson) => {
     const kume = d.dinleyenler.get(ad);
     if (!kume || kume.size === 0) return;
@@ -141,6 +193,7 @@ export async function kopruInvoke(komut: string, argumanJson: string): Promise<u
   return new Promise((coz, reddet) => {
     d.bekleyenler.set(no, { coz, reddet });
     try {
+      if (kopru.semadanOku && kopru.buyukYanit) kopru.semadanOku(no);
       kopru.invoke(no, komut, argumanJson);
     } catch (hata) {
       d.bekleyenler.delete(no);
