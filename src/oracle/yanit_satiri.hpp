@@ -3,6 +3,7 @@
 // need the pipe, so that what a line becomes can be checked on any bytes.
 #include <cstdint>
 #include <optional>
+#include <algorithm>
 #include <string>
 #include <string_view>
 
@@ -16,9 +17,12 @@ class SatirBolucu {
  public:
   template <class F>
   void ekle(std::string_view parca, F&& satir_geldi) {
+    // What is held has no line end: a reply of many megabytes arriving in 8 KB reads is not
+    // searched again from its start on every read.
+    const std::size_t aranmis = birikim_.size();
     birikim_.append(parca);
     std::size_t bas = 0;
-    for (std::size_t nl; (nl = birikim_.find('\n', bas)) != std::string::npos; bas = nl + 1) {
+    for (std::size_t nl; (nl = birikim_.find('\n', std::max(bas, aranmis))) != std::string::npos; bas = nl + 1) {
       std::string_view satir(birikim_.data() + bas, nl - bas);
       if (!satir.empty() && satir.back() == '\r') satir.remove_suffix(1);
       satir_geldi(satir);

@@ -27,6 +27,8 @@ TEST(YanitSatiri, ParcalarSatirlaraBolunur) {
             (std::vector<std::string>{"{\"id\":1}", "", "ab\rc", "{\"id\":2}"}));
   EXPECT_EQ(kalan, "yar");
   EXPECT_EQ(bol({"tek parca\n"}), std::vector<std::string>{"tek parca"});
+  // A line held over several pieces, then pieces that end it and hold more than one line.
+  EXPECT_EQ(bol({"ab", "cd", "e\nf", "g\nh\n", "\n"}), (std::vector<std::string>{"abcde", "fg", "h", ""}));
 }
 
 TEST(YanitSatiri, YanitOlanSatirlar) {
