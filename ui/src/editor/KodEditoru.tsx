@@ -200,6 +200,8 @@ export default function KodEditoru(o: KodEditoruOzellikleri) {
       ...ayarSecenekleri(a, buyuk),
     });
     model.updateOptions({ tabSize: a.editorGirinti, indentSize: a.editorGirinti, insertSpaces: true });
+    // Bracket colours are the model's own option, on for every model unless turned off here.
+    if (buyuk) model.updateOptions({ bracketColorizationOptions: { enabled: false, independentColorPoolPerBracketType: false } });
     editorRef.current = editor;
     const saltOkunur = () => oz.current.saltOkunur === true;
     const birakmalar: (() => void)[] = [];

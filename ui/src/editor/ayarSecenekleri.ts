@@ -13,15 +13,17 @@ export function ayarSecenekleri(a: ArayuzAyarlari, buyuk: boolean): EditorSecene
     lineNumbers: a.editorSatirNumarasi ? 'on' : 'off',
     wordWrap: a.editorSozcukKaydir ? 'on' : 'off',
     renderWhitespace: a.editorBosluklar ? 'all' : 'none',
-    matchBrackets: a.editorParantezEsle ? 'always' : 'never',
+    // Matching the bracket at the cursor builds the bracket tree of the whole text, which is then
+    // parsed again as each stretch of lines is tokenized, inside the frame that draws it.
+    matchBrackets: a.editorParantezEsle && !buyuk ? 'always' : 'never',
     rulers: a.editorSagKenar > 0 ? [a.editorSagKenar] : [],
     quickSuggestions: a.editorOneriGecikmeMs > 0,
     quickSuggestionsDelay: a.editorOneriGecikmeMs,
     minimap: { enabled: a.editorMinimap && !buyuk },
     folding: a.editorKatlama && !buyuk,
     // On a long text these cost a frame: sticky scroll works out the indentation regions of
-    // every line in one task, and bracket colours and guides parse the brackets of the lines
-    // newly tokenized inside the frame that draws them (about 50 ms once on 50,000 lines).
+    // every line in one task, and bracket colours and guides need the bracket tree as well
+    // (50 to 100 ms in one frame on 50,000 lines).
     stickyScroll: { enabled: !buyuk },
     bracketPairColorization: { enabled: !buyuk },
     guides: { bracketPairs: !buyuk, bracketPairsHorizontal: !buyuk, highlightActiveBracketPair: !buyuk },
