@@ -26,7 +26,9 @@ const sure = (e) => (e.dur ?? 0) / 1000;
  * Stops the trace and prints every main-thread task longer than `sinirMs`: when it began (ms
  * from the first task), how long it ran, and what ran inside it, largest first.
  */
-export async function izOzeti({ cdp, olaylar, bitti }, sinirMs = 16) {
+export async function izOzeti({ cdp, olaylar, bitti }, varsayilanMs = 16) {
+  // TSVDL_IZ_SINIR lowers the limit, to see every task of one keystroke or frame in turn.
+  const sinirMs = Number(process.env.TSVDL_IZ_SINIR ?? varsayilanMs);
   const { profile } = await cdp.send('Profiler.stop');
   await cdp.send('Tracing.end');
   await bitti;
