@@ -23,9 +23,13 @@ export function ayarSecenekleri(a: ArayuzAyarlari, buyuk: boolean): EditorSecene
     folding: a.editorKatlama && !buyuk,
     // On a long text these cost a frame: sticky scroll works out the indentation regions of
     // every line in one task, and bracket colours and guides need the bracket tree as well
-    // (50 to 100 ms in one frame on 50,000 lines).
-    stickyScroll: { enabled: !buyuk },
-    bracketPairColorization: { enabled: !buyuk },
-    guides: { bracketPairs: !buyuk, bracketPairsHorizontal: !buyuk, highlightActiveBracketPair: !buyuk },
+    // (50 to 100 ms in one frame on 50,000 lines). A shorter text keeps the editor's defaults.
+    ...(buyuk
+      ? {
+          stickyScroll: { enabled: false },
+          bracketPairColorization: { enabled: false },
+          guides: { bracketPairs: false, bracketPairsHorizontal: false, highlightActiveBracketPair: false },
+        }
+      : {}),
   };
 }
