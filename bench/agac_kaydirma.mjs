@@ -11,7 +11,9 @@
 //
 // With TSVDL_PROFIL set, the scroll also runs under the page's CPU profiler (a CDP session of
 // the window): the functions with the most time of their own are printed, beside the time the
-// page spent in script, style and layout, so that a slow frame points at its cause.
+// page spent in script, style and layout, so that a slow frame points at its cause. With
+// TSVDL_IZ set, it runs under a timeline trace instead, which lists the page's tasks over 16 ms
+// and where the late frames fell.
 import { execFileSync } from 'node:child_process';
 import fs from 'node:fs';
 import os from 'node:os';
@@ -21,6 +23,7 @@ import { fileURLToPath } from 'node:url';
 if (process.env.TSVDL_PROGRAM) process.env.TSVDL_PROGRAM = path.resolve(process.env.TSVDL_PROGRAM);
 const { baglantilariEkle, kosullariKabulEt, programiBaslat } = await import('../tests/e2e/destek.mjs');
 const { profilBaslat, profilOzeti } = await import('./profil.mjs');
+const { izBaslat, izOzeti } = await import('./kare_izi.mjs');
 
 const KOK = path.resolve(path.dirname(fileURLToPath(import.meta.url)), '..');
 const OBJE = Number(process.argv[2] ?? 50000);
@@ -70,6 +73,7 @@ try {
   });
   await p.sayfa.click(tip);
   const profil = process.env.TSVDL_PROFIL ? await profilBaslat(p.sayfa) : null;
+  const iz = process.env.TSVDL_IZ ? await izBaslat(p.sayfa) : null;
   const sonuc = await p.sayfa.evaluate(
     (secici) =>
       new Promise((coz) => {
@@ -86,6 +90,7 @@ try {
         let onceki = 0;
         const adim = (t) => {
           if (onceki) araliklar.push(t - onceki);
+          if (onceki && t - onceki > 25) performance.mark('gec-kare');
           onceki = t;
           for (const s of el.querySelectorAll('.agac-obje')) cizilen.add(Math.floor(Number(s.dataset.satir) / 200));
           if (el.scrollTop + el.clientHeight >= el.scrollHeight - 1) return coz({ araliklar, isler, cizilen: cizilen.size });
@@ -99,6 +104,7 @@ try {
     `.baglanti-agaci[data-agac="${AD}"] .agac-liste`,
   );
   if (profil) await profilOzeti(profil);
+  if (iz) await izOzeti(iz);
   ozet('frame cost (scroll to painted)', sonuc.isler);
   console.log(`frames later than one refresh (interval > 25 ms): ${sonuc.araliklar.filter((x) => x > 25).length} of ${sonuc.araliklar.length}`);
   ozet('time between frames', sonuc.araliklar);

@@ -16,6 +16,7 @@ import path from 'node:path';
 if (process.env.TSVDL_PROGRAM) process.env.TSVDL_PROGRAM = path.resolve(process.env.TSVDL_PROGRAM);
 const { kosullariKabulEt, programiBaslat, ayarlariDegistir } = await import('../tests/e2e/destek.mjs');
 const { profilBaslat, profilOzeti } = await import('./profil.mjs');
+const { izBaslat, izOzeti } = await import('./kare_izi.mjs');
 
 const TUS_SAYISI = Number(process.argv[2] ?? 60);
 const OBJE = 200_000;
@@ -52,6 +53,7 @@ try {
     let bekleyen = null;
     kanal.port1.onmessage = () => {
       olcum.ornekler.push([bekleyen.beklenen, performance.now() - bekleyen.bas]);
+      if (performance.now() - bekleyen.bas > 50) performance.mark('gec-kare');
       bekleyen = null;
       olcum.beklenen = '';
     };
@@ -82,8 +84,10 @@ try {
   await bekle('ilk liste');
   await p.sayfa.evaluate(() => (window.__olcum.ornekler = []));
 
-  // With TSVDL_PROFIL set, the typing runs under the page's CPU profiler.
+  // With TSVDL_PROFIL set, the typing runs under the page's CPU profiler; with TSVDL_IZ, under a
+  // timeline trace that lists the page's tasks over 8 ms and where the lists over 50 ms fell.
   const profil = process.env.TSVDL_PROFIL ? await profilBaslat(p.sayfa) : null;
+  const iz = process.env.TSVDL_IZ ? await izBaslat(p.sayfa) : null;
   let tus = 0;
   for (let i = 0; tus < TUS_SAYISI; i++) {
     const kelime = KELIMELER[i % KELIMELER.length];
@@ -96,6 +100,7 @@ try {
     }
   }
   if (profil) await profilOzeti(profil);
+  if (iz) await izOzeti(iz, 8);
   const ornekler = await p.sayfa.evaluate(() => window.__olcum.ornekler);
   // The first key after two letters opens the list (a new lookup); the later ones refine it.
   ozet('keystroke to completion list, the key that opens it', ornekler.filter(([b]) => b.length === 2).map(([, ms]) => ms));

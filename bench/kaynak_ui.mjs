@@ -8,6 +8,8 @@
 // fetch's own "kaynak_ui" measurement; the contents panel built, from its button to the list
 // painted (under 50 ms); and the editor scrolled down, 40 lines a frame for 300 frames, each
 // frame's cost from the scroll to the frame painted (every frame under 16 ms). Nothing is asserted.
+// With TSVDL_IZ set, the scroll runs under a timeline trace of the window, which lists the
+// page's tasks over 16 ms and where the frames over 16 ms fell.
 import { execFileSync } from 'node:child_process';
 import fs from 'node:fs';
 import os from 'node:os';
@@ -17,6 +19,7 @@ import { fileURLToPath } from 'node:url';
 if (process.env.TSVDL_PROGRAM) process.env.TSVDL_PROGRAM = path.resolve(process.env.TSVDL_PROGRAM);
 const { baglantilariEkle, kosullariKabulEt, programiBaslat } = await import('../tests/e2e/destek.mjs');
 const { ozet } = await import('./pencere_ortak.mjs');
+const { izBaslat, izOzeti } = await import('./kare_izi.mjs');
 
 const KOK = path.resolve(path.dirname(fileURLToPath(import.meta.url)), '..');
 const SATIR = Number(process.argv[2] ?? 50001);
@@ -94,6 +97,7 @@ try {
   );
   console.log(`contents panel built: ${panel.ms.toFixed(1)} ms (bar 50 ms; the click handled in ${panel.islendi.toFixed(1)} ms), ${panel.uye} members listed`);
 
+  const iz = process.env.TSVDL_IZ ? await izBaslat(p.sayfa) : null;
   const sonuc = await p.sayfa.evaluate(
     (s) =>
       new Promise((coz) => {
@@ -104,7 +108,10 @@ try {
         const isler = [];
         const kanal = new MessageChannel();
         let kareBasi = 0;
-        kanal.port1.onmessage = () => isler.push(performance.now() - kareBasi);
+        kanal.port1.onmessage = () => {
+          isler.push(performance.now() - kareBasi);
+          if (isler[isler.length - 1] > 16) performance.mark('gec-kare');
+        };
         const adim = () => {
           // 300 frames: 12,000 lines, enough to see steady frames without the page's call timing out
           if (isler.length >= 300 || e.getScrollTop() + e.getLayoutInfo().height >= e.getScrollHeight() - 1) return coz({ isler });
@@ -117,6 +124,7 @@ try {
       }),
     editorSecici,
   );
+  if (iz) await izOzeti(iz);
   ozet('editor scroll, frame cost (scroll to painted)', sonuc.isler);
   console.log(`frames over 16 ms: ${sonuc.isler.filter((x) => x > 16).length} of ${sonuc.isler.length}`);
 } finally {

@@ -89,6 +89,29 @@ test('expanding TABLE, scrolling and double-clicking EMPLOYEES opens it: it head
     l.scrollTop = l.scrollHeight;
   }, `${agac(HR)} .agac-liste`);
   await p.bekle('son sayfa', async () => (await metinler(`${agac(HR)} .agac-obje[data-tip="PROCEDURE"] .agac-ad`)).some((m) => m.startsWith('TPR_')));
+  // Scrolled up a screen at a time, the frame that follows each scroll already holds the rows of
+  // the new offset: none of the rows in view is missing.
+  const eksikler = await p.sayfa.evaluate(
+    (s) =>
+      new Promise((coz) => {
+        const l = document.querySelector(s);
+        const eksik = [];
+        let adim = 0;
+        const kare = () => {
+          if (adim > 0) {
+            const ilk = Math.floor(l.scrollTop / 22);
+            const son = Math.min(Number(l.dataset.adet), Math.ceil((l.scrollTop + l.clientHeight) / 22));
+            for (let i = ilk; i < son; i++) if (!l.querySelector(`[data-satir="${i}"]`)) eksik.push(`${l.scrollTop}:${i}`);
+          }
+          if (adim++ === 8 || l.scrollTop === 0) return coz(eksik);
+          l.scrollTop = Math.max(0, l.scrollTop - l.clientHeight - 5 * 22);
+          requestAnimationFrame(kare);
+        };
+        requestAnimationFrame(kare);
+      }),
+    `${agac(HR)} .agac-liste`,
+  );
+  assert.deepEqual(eksikler, []);
   await p.sayfa.evaluate((s) => void (document.querySelector(s).scrollTop = 0), `${agac(HR)} .agac-liste`);
   await p.bekle('EMPLOYEES yine görünür', () => var_(obje(HR, 'EMPLOYEES')));
   await p.sayfa.click(obje(HR, 'EMPLOYEES'), { clickCount: 2 });

@@ -168,6 +168,26 @@ describe('object tree', () => {
     expect(satir('[data-satir="150"]').textContent).toBe('T0148');
   });
 
+  it('moves no element among its siblings while it scrolls, and draws each row in its place', async () => {
+    const { k, cagrilar } = sahteKomutlar(HR);
+    await ac(k);
+    await tikla(satir('[data-tip="TABLE"]'));
+    await act(async () => cagrilar.objeler[0].coz(nesneler(0, 200)));
+    await kaydir(50 * 22);
+    const ic = kap.querySelector('.agac-ic')!;
+    const tasinan: MutationRecord[] = [];
+    const gozcu = new MutationObserver((l) => tasinan.push(...l.filter((m) => m.type === 'childList')));
+    gozcu.observe(ic, { childList: true });
+    for (const ust of [53, 61, 62, 90]) {
+      await kaydir(ust * 22);
+      gozcu.takeRecords().forEach((m) => m.type === 'childList' && tasinan.push(m));
+      const gorunen = satirlar().filter((e) => Number(e.dataset.satir) >= 2);
+      expect(gorunen.every((e) => e.style.top === `${Number(e.dataset.satir) * 22}px` && e.textContent === `T${String(Number(e.dataset.satir) - 2).padStart(4, '0')}`)).toBe(true);
+    }
+    gozcu.disconnect();
+    expect(tasinan).toEqual([]);
+  });
+
   it.each([
     { ne: 'the cap banner with shown and total', satir: 110, toplam: 160, serit: 'tavan', metin: 'Showing 110 of 160 matches (up to 100 per type) — narrow the filter' },
     { ne: 'no match', satir: 0, toplam: 0, serit: 'eslesme-yok', metin: 'No object matches “EMP”.' },

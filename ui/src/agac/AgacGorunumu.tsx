@@ -2,7 +2,8 @@
 // drawn as a virtual list of 22-pixel rows, with the name filter, keys, type-ahead, dragging,
 // context menus, and the reload of one owner after an object refresh. Every action on an object
 // is handed to the main window through the callbacks.
-import { useCallback, useEffect, useLayoutEffect, useMemo, useRef, useState, type DragEvent, type KeyboardEvent, type MouseEvent, type ReactNode } from 'react';
+import { memo, useCallback, useEffect, useLayoutEffect, useMemo, useRef, useState, type DragEvent, type KeyboardEvent, type MouseEvent, type ReactNode } from 'react';
+import { flushSync } from 'react-dom';
 import { aktifBaglantiGetir, aktifKullaniciAdiGetir } from '../api/aktif';
 import { sayfaOlayiDinle } from '../cerceve/sayfaOlayi';
 import { sayiYaz } from '../dil/bicim';
@@ -13,6 +14,7 @@ import { AGAC_KOMUTLARI, type AgacKomutlari } from './agacKomutlari';
 import {
   agacSatirlari,
   aralikMetni,
+  ayniSatir,
   aramaTamponu,
   cizilenAralik,
   FILTRE_EN_AZ,
@@ -251,8 +253,15 @@ export function AgacGorunumu(p: AgacOzellikleri) {
   const { bas, son } = cizilenAralik(liste.adet, kaydirma, yukseklik);
   // The most rows a slice can hold: consecutive rows modulo it never share a slot.
   const yuvaSayisi = Math.ceil(yukseklik / SATIR_YUKSEKLIGI) + 2 * PAY;
+  // The drawn rows in the order of their slots, not of the rows: as the list scrolls, each
+  // element keeps its place among its siblings and only its row changes. In row order the
+  // children rotated with every scrolled frame, and React moved a third of them in the DOM,
+  // each move a removal and an insertion with its style and layout redone.
   const cizilen: { i: number; s: Satir }[] = [];
-  for (let i = bas; i < son; i++) cizilen.push({ i, s: liste.satir(i) });
+  for (let yuva = 0; yuva < yuvaSayisi; yuva++) {
+    const i = bas + ((((yuva - bas) % yuvaSayisi) + yuvaSayisi) % yuvaSayisi);
+    if (i < son) cizilen.push({ i, s: liste.satir(i) });
+  }
 
   // Pages of the drawn object rows that were never asked, each asked once per tree.
   useEffect(() => {
@@ -428,6 +437,18 @@ export function AgacGorunumu(p: AgacOzellikleri) {
   };
 
   const secimAraligi = imlec === null ? null : [Math.min(capa ?? imlec, imlec), Math.max(capa ?? imlec, imlec)];
+  // The rows get handlers that never change, so a row whose contents stayed is not drawn again.
+  const olayRef = useRef<SatirOlaylari>({ tikla, ac, menuAc, surukle });
+  olayRef.current = { tikla, ac, menuAc, surukle };
+  const satirOlaylari = useMemo<SatirOlaylari>(
+    () => ({
+      tikla: (i, s) => olayRef.current.tikla(i, s),
+      ac: (s) => olayRef.current.ac(s),
+      menuAc: (e, i, s) => olayRef.current.menuAc(e, i, s),
+      surukle: (e, s) => olayRef.current.surukle(e, s),
+    }),
+    [],
+  );
 
   return (
     <div className="agac" data-baglanti={baglanti ?? ''}>
@@ -467,7 +488,12 @@ export function AgacGorunumu(p: AgacOzellikleri) {
         aria-label={cevir('agac.baslik')}
         data-adet={liste.adet}
         style={{ height: liste.adet * SATIR_YUKSEKLIGI }}
-        onScroll={(e) => kaydirmaAyarla(e.currentTarget.scrollTop)}
+        // The rows of the new offset are drawn in the frame that scrolled, not a task later
+        // (which painted the old rows once at the new offset first).
+        onScroll={(e) => {
+          const ust = e.currentTarget.scrollTop;
+          flushSync(() => kaydirmaAyarla(ust));
+        }}
         onKeyDown={tus}
       >
         <div className="agac-ic" style={{ height: liste.adet * SATIR_YUKSEKLIGI }}>
@@ -482,10 +508,7 @@ export function AgacGorunumu(p: AgacOzellikleri) {
               acik={s.tur === 'owner' ? acikOwnerlar.has(s.owner) : s.tur === 'tip' ? acikTipler.has(tipAnahtari(s.owner, s.tip)) : false}
               secili={secimAraligi !== null && i >= secimAraligi[0] && i <= secimAraligi[1]}
               odak={imlec === i}
-              tikla={tikla}
-              ac={ac}
-              menuAc={menuAc}
-              surukle={surukle}
+              olaylar={satirOlaylari}
             />
           ))}
         </div>
@@ -504,19 +527,29 @@ export function AgacGorunumu(p: AgacOzellikleri) {
   );
 }
 
-interface SatirOzellikleri {
-  i: number;
-  s: Satir;
-  acik: boolean;
-  secili: boolean;
-  odak: boolean;
+interface SatirOlaylari {
   tikla(i: number, s: Satir): void;
   ac(s: Satir): void;
   menuAc(e: MouseEvent, i: number, s: Satir): void;
   surukle(e: DragEvent, s: Satir): void;
 }
 
-function AgacSatiri({ i, s, acik, secili, odak, tikla, ac, menuAc, surukle }: SatirOzellikleri) {
+interface SatirOzellikleri {
+  i: number;
+  s: Satir;
+  acik: boolean;
+  secili: boolean;
+  odak: boolean;
+  olaylar: SatirOlaylari;
+}
+
+const AgacSatiri = memo(
+  AgacSatiriCiz,
+  (a, b) => a.i === b.i && a.acik === b.acik && a.secili === b.secili && a.odak === b.odak && a.olaylar === b.olaylar && ayniSatir(a.s, b.s),
+);
+
+function AgacSatiriCiz({ i, s, acik, secili, odak, olaylar }: SatirOzellikleri) {
+  const { tikla, ac, menuAc, surukle } = olaylar;
   const sinif = `agac-satir agac-${s.tur}${secili ? ' secili' : ''}${odak ? ' odak' : ''}`;
   const ortak = {
     className: sinif,

@@ -149,6 +149,21 @@ export function agacSatirlari(d: AgacDurumu): { adet: number; satir: (i: number)
   return { adet: n, satir };
 }
 
+/** Two rows that draw the same: the row objects are built anew on every
+ * render, so a drawn row compares them by what it shows. */
+export function ayniSatir(a: Satir, b: Satir): boolean {
+  switch (a.tur) {
+    case 'owner':
+      return b.tur === 'owner' && a.owner === b.owner && a.sayi === b.sayi;
+    case 'tip':
+      return b.tur === 'tip' && a.owner === b.owner && a.tip === b.tip && a.sayi === b.sayi;
+    case 'obje':
+      return b.tur === 'obje' && a.owner === b.owner && a.tip === b.tip && a.sira === b.sira && a.obje === b.obje;
+    case 'filtre':
+      return b.tur === 'filtre' && a.sonuc === b.sonuc;
+  }
+}
+
 /** The slice of rows drawn for a scroll offset and a visible height. */
 export function cizilenAralik(adet: number, kaydirma: number, yukseklik: number): { bas: number; son: number } {
   const bas = Math.max(0, Math.floor(kaydirma / SATIR_YUKSEKLIGI) - PAY);

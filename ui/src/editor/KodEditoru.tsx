@@ -12,7 +12,8 @@ import { cevir, tusMetniniYaz } from '../dil/cevir';
 import { MODAL_PERDE_SINIFI } from '../ortak/Diyalog';
 import { editorTemasi } from '../tema/editorTemasi';
 import { baglamMenusuOgeleri, type BaglamEylemi, type BaglamOgesi } from './baglamMenusu';
-import { editorHazirla, type EditorSecenekleri, type KodEditoruOrnegi, type Monaco } from './editorHazirla';
+import { ayarSecenekleri } from './ayarSecenekleri';
+import { editorHazirla, type KodEditoruOrnegi, type Monaco } from './editorHazirla';
 import { editorKaydet } from './etkinEditor';
 import { editorKisayolTetikle, editorKombinasyonu } from './kisayolBaglantisi';
 import { buyukHarfAdayi, niteleyici, noktaliOnek } from './kelimeler';
@@ -113,21 +114,6 @@ export interface KodEditoruOzellikleri {
   disKontrol?: (k: KodEditoruKontrolu) => void;
 }
 
-function ayarSecenekleri(a: ArayuzAyarlari, buyuk: boolean): EditorSecenekleri {
-  return {
-    fontSize: a.editorFontBoyu,
-    fontFamily: a.editorFontAilesi,
-    lineNumbers: a.editorSatirNumarasi ? 'on' : 'off',
-    wordWrap: a.editorSozcukKaydir ? 'on' : 'off',
-    renderWhitespace: a.editorBosluklar ? 'all' : 'none',
-    matchBrackets: a.editorParantezEsle ? 'always' : 'never',
-    rulers: a.editorSagKenar > 0 ? [a.editorSagKenar] : [],
-    quickSuggestions: a.editorOneriGecikmeMs > 0,
-    quickSuggestionsDelay: a.editorOneriGecikmeMs,
-    minimap: { enabled: a.editorMinimap && !buyuk },
-    folding: a.editorKatlama && !buyuk,
-  };
-}
 
 /** Whether `konum` of a line lies inside a double-quoted name (an odd number of quotes before it). */
 function tirnakIcinde(satir: string, konum: number): boolean {
@@ -214,6 +200,8 @@ export default function KodEditoru(o: KodEditoruOzellikleri) {
       ...ayarSecenekleri(a, buyuk),
     });
     model.updateOptions({ tabSize: a.editorGirinti, indentSize: a.editorGirinti, insertSpaces: true });
+    // Bracket colours are the model's own option, on for every model unless turned off here.
+    if (buyuk) model.updateOptions({ bracketColorizationOptions: { enabled: false, independentColorPoolPerBracketType: false } });
     editorRef.current = editor;
     const saltOkunur = () => oz.current.saltOkunur === true;
     const birakmalar: (() => void)[] = [];

@@ -109,6 +109,15 @@ describe('catalogue completion', () => {
     if (beklenen.length === 0) expect(kopru.komutlar).toEqual([]);
   });
 
+  it('takes the word being typed for no table: after FROM only the palette is asked', async () => {
+    const { m, k } = model('SELECT * FROM EMP|');
+    expect((await s.katalogTamamla(m, k)).ogeler.map(etiket)).toEqual(['EMPLOYEES', 'EMP_HIST']);
+    expect(kopru.komutlar.map((c) => c.komut)).toEqual(['palet_ara']);
+    // a table written elsewhere in the statement still gives its columns
+    const once = model('SELECT LAST| FROM employees');
+    expect((await s.katalogTamamla(once.m, once.k)).ogeler.map(etiket)).toEqual(['LAST_NAME']);
+  });
+
   it('puts matching columns of the statement’s tables before objects', async () => {
     const { m, k } = model('SELECT FI| FROM employees');
     const r = await s.katalogTamamla(m, k);
@@ -253,5 +262,65 @@ describe('lookups and their caches', () => {
   ])('column type text of %j', async (kolon, beklenen) => {
     const { servis } = await hazirla();
     expect(servis.kolonTipMetni(kolon)).toBe(beklenen);
+  });
+});
+
+describe('the palette answers kept for completion', () => {
+  type Satir = { id: number; owner: string; tip: string; ad: string; durum: string; skor: number };
+  const satir = (ad: string, i = 0): Satir => ({ id: i + 1, owner: 'HR', tip: 'TABLE', ad, durum: 'VALID', skor: 0 });
+  // a full answer (50 rows) whose names all begin with BATCH, and one of them BATCH_X…
+  const dolu = (ad: (i: number) => string) => Array.from({ length: 50 }, (_, i) => satir(ad(i), i));
+
+  /** The bridge answers palet_ara with the rows given, or fails with the text given. */
+  async function kur(cevap: (aranan: string) => Satir[] | string) {
+    const { servis } = await hazirla();
+    const asil = kopru.invoke.bind(kopru);
+    kopru.invoke = (no, komut, arg) => {
+      if (komut !== 'palet_ara') return asil(no, komut, arg);
+      kopru.komutlar.push({ no, komut, arguman: JSON.parse(arg) });
+      const aranan = String((JSON.parse(arg) as { aranan: string }).aranan).toUpperCase();
+      queueMicrotask(() => {
+        const c = cevap(aranan);
+        if (typeof c === 'string') kopru.basarisiz(no, c);
+        else kopru.basarili(no, c);
+      });
+    };
+    let simdi = 1_000_000;
+    servis.servisSaatiAyarla(() => simdi);
+    return { servis, ilerlet: (ms: number) => (simdi += ms) };
+  }
+  const sorulan = () => kopru.komutlar.filter((c) => c.komut === 'palet_ara').map((c) => (c.arguman as { aranan: string }).aranan);
+
+  it.each([
+    ['an answer that was not full holds every match', [satir('BATCH'), satir('BATTERY'), satir('XBAT')], 'bat', ['BATCH', 'BATTERY'], ['BA']],
+    ['a full answer whose rows all begin with the longer word', dolu((i) => `BATCH_${String(i).padStart(2, '0')}`), 'BATCH', 50, ['BA']],
+    ['a full answer with rows of other words asks again', dolu((i) => (i === 49 ? 'BAZ' : `BAT_${i}`)), 'BAT', 50, ['BA', 'BAT']],
+  ])('%s', async (_, ilkCevap, uzun, beklenen, komutlar) => {
+    const { servis } = await kur((a) => (a === 'BA' ? ilkCevap : dolu((i) => `${a}_${i}`)));
+    await servis.onbellekliPalet('DEV', 'BA');
+    const r = await servis.onbellekliPalet('DEV', uzun);
+    if (typeof beklenen === 'number') expect(r).toHaveLength(beklenen);
+    else expect(r.map((x) => x.ad)).toEqual(beklenen);
+    expect(r.every((x) => x.ad.startsWith(uzun.toUpperCase()))).toBe(true);
+    expect(sorulan()).toEqual(komutlar);
+  });
+
+  it('asks again after 30 s, after a catalogue change, for another connection and after a failure', async () => {
+    let bozuk = true;
+    const { servis, ilerlet } = await kur(() => (bozuk ? 'indeks yok' : [satir('BATCH')]));
+    await expect(servis.onbellekliPalet('DEV', 'BA')).rejects.toBeDefined();
+    bozuk = false;
+    await servis.onbellekliPalet('DEV', 'BA');
+    await servis.onbellekliPalet('DEV', 'ba');
+    expect(sorulan()).toHaveLength(2);
+    await servis.onbellekliPalet('TEST', 'BA');
+    expect(sorulan()).toHaveLength(3);
+    ilerlet(30_000);
+    await servis.onbellekliPalet('DEV', 'BAT');
+    expect(sorulan()).toEqual(['BA', 'BA', 'BA', 'BAT']);
+    const { sayfaOlayiYay } = await import('../cerceve/sayfaOlayi');
+    sayfaOlayiYay('tsvdl-indeks-degisti', { baglanti: 'DEV', owner: 'HR' });
+    await servis.onbellekliPalet('DEV', 'BAT');
+    expect(sorulan()).toHaveLength(5);
   });
 });

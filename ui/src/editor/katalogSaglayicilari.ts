@@ -1,10 +1,10 @@
 // Completion, parameter completion, signature help and hover for every `plsql` editor, answered
 // from the local catalogue and the editor's own text. A lookup that fails contributes nothing:
 // typing must never stop on an error of a helper.
-import { paletAra, tanimBul, type PaletSonucu } from '../api/komutlar';
+import { tanimBul, type PaletSonucu } from '../api/komutlar';
 import { cevir, objeTipiEtiketi } from '../dil/cevir';
 import { argumanKonumu, cagriBaglami, etkinImza, hizalama, imzaEtiketi, parametreSablonu } from './cagriCozumleme';
-import { altProgramImzalari, cagriImzalari, kolonTipMetni, onbellekliKolonlar, paketUyeleri } from './katalogServisleri';
+import { altProgramImzalari, cagriImzalari, kolonTipMetni, onbellekliKolonlar, onbellekliPalet, paketUyeleri } from './katalogServisleri';
 import { niteleyici } from './kelimeler';
 import { donguKaydiAlanlari, imlectekiTablolar, type Imza } from './metinCozumleme';
 import { ANAHTAR_KELIMELER_BUYUK } from './plsqlDili';
@@ -177,7 +177,7 @@ export async function katalogTamamla(model: ServisModeli, konum: Konum): Promise
     const objeler: TamamlamaOgesi[] = [];
     if (kelime.word.length >= 2) {
       const qBuyuk = q.toUpperCase();
-      const satirlar = await guvenli(paletAra(baglanti, kelime.word), []);
+      const satirlar = await guvenli(onbellekliPalet(baglanti, kelime.word), []);
       for (const r of satirlar) {
         if (objeler.length >= GRUP_SINIRI) break;
         if (r.owner.toUpperCase() === qBuyuk && r.ad.toUpperCase().startsWith(kelimeBuyuk)) objeler.push(objeOgesi(r));
@@ -187,20 +187,35 @@ export async function katalogTamamla(model: ServisModeli, konum: Konum): Promise
   }
 
   if (kelime.word.length < 2) return { ogeler: [], eksik: false };
-  const satirlar = await guvenli(paletAra(baglanti, kelime.word), []);
+  // The word being typed is not yet a table of the statement ("FROM EM|" names no table EM):
+  // looking its columns up cost a command on every key after FROM. The palette and the columns
+  // of the statement's tables are asked at once, not one after the other.
+  const tablolar = imlectekiTablolar(kelimesizModel(model, konum, kelime), konum).filter((r) => r.alias === r.tablo).slice(0, 4);
+  const [satirlar, kolonListeleri] = await Promise.all([
+    guvenli(onbellekliPalet(baglanti, kelime.word), []),
+    Promise.all(tablolar.map((t) => onbellekliKolonlar(t.owner, t.tablo, baglanti))),
+  ]);
   const objeler = satirlar.filter((r) => r.ad.toUpperCase().startsWith(kelimeBuyuk)).slice(0, GRUP_SINIRI).map(objeOgesi);
   const kolonlar: TamamlamaOgesi[] = [];
-  const tablolar = imlectekiTablolar(model, konum).filter((r) => r.alias === r.tablo).slice(0, 4);
-  for (const t of tablolar) {
-    const k = await onbellekliKolonlar(t.owner, t.tablo, baglanti);
-    k.kolonlar.forEach((s, i) => {
+  tablolar.forEach((t, j) => {
+    kolonListeleri[j].kolonlar.forEach((s, i) => {
       const kolon = String(s.COLUMN_NAME ?? '');
       if (kolon.toUpperCase().startsWith(kelimeBuyuk)) {
         kolonlar.push({ label: kolon, tur: 'Field', insertText: kolon, detail: `${kolonTipMetni(s)} · ${t.tablo}`, sortText: `0${sira(i, 4)}` });
       }
     });
-  }
+  });
   return { ogeler: [...kolonlar.slice(0, GRUP_SINIRI), ...objeler], eksik: true };
+}
+
+/** The model with the word at the cursor cut out; the cursor stays where the word began. */
+function kelimesizModel(model: ServisModeli, konum: Konum, kelime: Kelime): Pick<ServisModeli, 'getValue' | 'getOffsetAt'> {
+  const bas = model.getOffsetAt({ lineNumber: konum.lineNumber, column: kelime.startColumn });
+  const tam = model.getWordAtPosition(konum);
+  const son = model.getOffsetAt({ lineNumber: konum.lineNumber, column: Math.max(tam?.endColumn ?? konum.column, konum.column) });
+  const metin = model.getValue();
+  const kesik = metin.slice(0, bas) + metin.slice(son);
+  return { getValue: () => kesik, getOffsetAt: () => bas };
 }
 
 const CAGRI_ONCESI = /(?:([A-Za-z0-9_$#]+)\s*\.\s*)?([A-Za-z0-9_$#]+)\s*\($/;

@@ -2,7 +2,8 @@
 // members and subprogram signatures, all from the local catalogue through the command wrappers.
 // The caches live as long as the window and hold pending lookups too, so a burst of keystrokes
 // asking for the same table or package costs one command.
-import { kaynakGetir, kolonlarGetir, tanimBul, type KolonListesi, type TanimAdayi } from '../api/komutlar';
+import { kaynakGetir, kolonlarGetir, paletAra, tanimBul, type KolonListesi, type PaletSonucu, type TanimAdayi } from '../api/komutlar';
+import { sayfaOlayiDinle } from '../cerceve/sayfaOlayi';
 import { imzalariCoz, type Imza } from './metinCozumleme';
 
 const KOLON_OMRU_MS = 30_000;
@@ -16,11 +17,13 @@ export function servisSaatiAyarla(yeni: (() => number) | null): void {
 
 const kolonOnbellegi = new Map<string, { zaman: number; soz: Promise<KolonListesi> }>();
 const uyeOnbellegi = new Map<string, Promise<string[]>>();
+const paletOnbellegi = new Map<string, { zaman: number; soz: Promise<PaletSonucu[]>; satirlar?: PaletSonucu[] }>();
 const imzaOnbellegi = new Map<string, Promise<Imza[]>>();
 
 /** Forgets every cached answer (a new catalogue, or a test starting over). */
 export function servisOnbellekleriniBosalt(): void {
   kolonOnbellegi.clear();
+  paletOnbellegi.clear();
   uyeOnbellegi.clear();
   imzaOnbellegi.clear();
 }
@@ -43,6 +46,49 @@ export function onbellekliKolonlar(owner: string | null | undefined, tablo: stri
   );
   kolonOnbellegi.set(anahtar, { zaman: simdi, soz });
   return soz;
+}
+
+/** The most rows `palet_ara` answers: its best matches, prefix matches first, shorter names first. */
+export const PALET_SINIRI = 50;
+const PALET_OMRU_MS = 30_000;
+
+// An object refresh or a sync changes what the palette would answer.
+sayfaOlayiDinle('tsvdl-indeks-degisti', () => paletOnbellegi.clear());
+sayfaOlayiDinle('tsvdl-senkron', () => paletOnbellegi.clear());
+
+/**
+ * The palette's answer for a word, kept per window for 30 s. A longer word is answered from a
+ * shorter one's answer without a command when that answer holds every row that begins with the
+ * longer word: it was not full (so it held every match), or all its rows begin with the longer
+ * word (so they are that word's best 50 too). Completion reads only the rows that begin with
+ * the word, so such an answer gives only those.
+ */
+export function onbellekliPalet(baglanti: string | null, kelime: string): Promise<PaletSonucu[]> {
+  const buyuk = kelime.toUpperCase();
+  const onek = `${baglanti ?? ''}|`;
+  const simdi = saat();
+  const kayit = paletOnbellegi.get(onek + buyuk);
+  if (kayit && simdi - kayit.zaman < PALET_OMRU_MS) return kayit.soz;
+  for (let n = buyuk.length - 1; n >= 1; n--) {
+    const kisa = paletOnbellegi.get(onek + buyuk.slice(0, n));
+    if (!kisa?.satirlar || simdi - kisa.zaman >= PALET_OMRU_MS) continue;
+    const uyan = kisa.satirlar.filter((r) => r.ad.toUpperCase().startsWith(buyuk));
+    if (kisa.satirlar.length < PALET_SINIRI || uyan.length === kisa.satirlar.length) return Promise.resolve(uyan);
+  }
+  const girdi: { zaman: number; soz: Promise<PaletSonucu[]>; satirlar?: PaletSonucu[] } = { zaman: simdi, soz: Promise.resolve([]) };
+  girdi.soz = paletAra(baglanti, kelime).then(
+    (satirlar) => {
+      girdi.satirlar = satirlar;
+      return satirlar;
+    },
+    (e: unknown) => {
+      if (paletOnbellegi.get(onek + buyuk) === girdi) paletOnbellegi.delete(onek + buyuk);
+      throw e;
+    },
+  );
+  if (paletOnbellegi.size >= 256) for (const [k, g] of paletOnbellegi) if (simdi - g.zaman >= PALET_OMRU_MS) paletOnbellegi.delete(k);
+  paletOnbellegi.set(onek + buyuk, girdi);
+  return girdi.soz;
 }
 
 const metin = (d: unknown) => (d === null || d === undefined ? '' : String(d));
