@@ -886,20 +886,21 @@ bool JsonOkuyucu::deger_oku(Json& d) {
     }
     case '{': {
       if (!nesne_ac()) return false;
-      d = Json::object();
-      auto& nesne = d.get_ref<Json::object_t&>();
+      // Members in the order of the text, sorted once at the end: the value model keeps one
+      // member per name, the later one.
+      Json::object_t::Kap uyeler;
       bool ilk = true;
       std::string_view ad;
       for (;;) {
         const Adim a = nesne_uyesi(ilk, ad);
-        if (a == Adim::BITTI) return true;
+        if (a == Adim::BITTI) break;
         if (a == Adim::HATA) return false;
-        std::string anahtar(ad);
-        Json deger;
-        if (!deger_oku(deger)) return false;
-        // The value model keeps one member per name: the later one.
-        nesne.insert_or_assign(std::move(anahtar), std::move(deger));
+        uyeler.emplace_back(std::piecewise_construct, std::forward_as_tuple(ad), std::forward_as_tuple());
+        if (!deger_oku(uyeler.back().second)) return false;
       }
+      d = Json::object();
+      d.get_ref<Json::object_t&>() = Json::object_t::sonuncusu_kalir(std::move(uyeler));
+      return true;
     }
     case '[': {
       if (!dizi_ac()) return false;

@@ -1,9 +1,9 @@
 #pragma once
-// The system's JSON: the value model is nlohmann's default json (objects sorted by name, a later
-// duplicate replaces the earlier one, numbers held as u64, i64 or f64), but the bytes that reach
-// the UI and the data folder are written by the writers below, and JSON text is read by the strict
-// reader below, because both fix texts that users and files see (escaping, float layout, error
-// wording with line and column).
+// The system's JSON: the value model is nlohmann's json with each object's members in one vector
+// sorted by name (json_uyeler.hpp; a later duplicate replaces the earlier one; numbers held as
+// u64, i64 or f64), but the bytes that reach the UI and the data folder are written by the writers
+// below, and JSON text is read by the strict reader below, because both fix texts that users and
+// files see (escaping, float layout, error wording with line and column).
 //
 // Records are not read through a JSON tree: kayit.hpp reads them straight from the text with
 // JsonOkuyucu, and only free JSON value members become Json values.
@@ -19,11 +19,12 @@
 
 #include <nlohmann/json.hpp>
 
+#include "cekirdek/json_uyeler.hpp"
 #include "cekirdek/sonuc.hpp"
 
 namespace tessaravondel_lib {
 
-using Json = nlohmann::json;
+using Json = nlohmann::basic_json<SiraliUyeler>;
 
 // ---------------------------------------------------------------------------------------------
 // Writers. All append to one growing byte buffer; none fails.
