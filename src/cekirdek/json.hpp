@@ -264,6 +264,9 @@ class JsonOkuyucu {
   const char* hata_yeri_ = nullptr;
   std::string hata_;
   std::string ad_tamponu_;
+  // What deger_oku has read of the objects and arrays still open, innermost last.
+  std::vector<Json::object_t::value_type> uye_yigini_;
+  std::vector<Json> oge_yigini_;
 };
 
 template <std::integral I>
