@@ -9,9 +9,15 @@
 // over the process and all its children from /proc/<pid>/smaps_rollup, once after start and once
 // after one more window (the program's settings window; the floor's second window). Medians,
 // and the program's figures as ratios to the floor's measured in the same run. Extra flags for
-// Chromium (process model options) come from TSVDL_BENCH_BAYRAKLAR. For the program, where the
+// Chromium (process model options) come from TSVDL_BENCH_BAYRAKLAR. TSVDL_PROGRAM_ESKI names an
+// earlier build, measured in the same turns, so that a change is judged under the same load. For the program, where the
 // time goes: the page's navigation start after the process start, then typing accepted
 // ("tsvdl-yazilabilir", before the editor), then the editor ready.
+//
+// With TSVDL_BENCH_PROFIL=1, one more start of the program is profiled instead of timed: its page
+// is held back (TSVDL_DENEME_VARLIK_BEKLET) until the page's sampling profiler runs, then the
+// page's milestones from its navigation to the editor are printed, with where its main thread
+// spent the time, by script and by function.
 import { spawn } from 'node:child_process';
 import fs from 'node:fs';
 import os from 'node:os';
@@ -25,6 +31,10 @@ const { default: puppeteer } = await import(pathToFileURL(gerek.resolve('puppete
 const PROGRAM = path.resolve(process.env.TSVDL_PROGRAM ?? 'build/tessaravondel');
 const TABAN = path.resolve(process.env.TSVDL_TABAN ?? 'build/bench/taban');
 const KOSU = Number(process.argv[2] ?? 5);
+// An earlier build of the program, measured in the same run between the floor and the program.
+const ESKI = process.env.TSVDL_PROGRAM_ESKI ? path.resolve(process.env.TSVDL_PROGRAM_ESKI) : null;
+const TURLER = ESKI ? ['taban', 'eski', 'program'] : ['taban', 'program'];
+const calistirilabilir = (tur) => ({ taban: TABAN, eski: ESKI, program: PROGRAM })[tur];
 const EK_BAYRAKLAR = process.env.TSVDL_BENCH_BAYRAKLAR ?? '';
 const HAZIR = 'tsvdl-editor-hazir';
 
@@ -82,22 +92,27 @@ function bellek(kok) {
   let rss = 0;
   let pss = 0;
   let surec = 0;
+  const turler = [];
   for (const pid of agac(kok)) {
     try {
       const m = fs.readFileSync(`/proc/${pid}/smaps_rollup`, 'utf8');
+      const p = Number(/^Pss:\s+(\d+)/m.exec(m)[1]);
       rss += Number(/^Rss:\s+(\d+)/m.exec(m)[1]);
-      pss += Number(/^Pss:\s+(\d+)/m.exec(m)[1]);
+      pss += p;
       surec++;
+      const arg = fs.readFileSync(`/proc/${pid}/cmdline`, 'utf8').split('\0');
+      const tur = arg.find((a) => a.startsWith('--type='))?.slice(7) ?? path.basename(arg[0]);
+      turler.push(`${tur} ${(p / 1024).toFixed(1)}`);
     } catch {}
   }
-  return { rss: rss / 1024, pss: pss / 1024, surec };
+  return { rss: rss / 1024, pss: pss / 1024, surec, turler };
 }
 
-async function baslat(tur, ev) {
+async function baslat(tur, ev, ek = {}) {
   const port = sonrakiPort++;
   const t0 = Date.now();
-  const surec = spawn(tur === 'taban' ? TABAN : PROGRAM, [], {
-    env: ortam(ev, port),
+  const surec = spawn(calistirilabilir(tur), [], {
+    env: { ...ortam(ev, port), ...ek },
     cwd: ev,
     stdio: ['pipe', 'ignore', 'ignore'],
   });
@@ -154,7 +169,10 @@ async function ikinciPencere(tur, b) {
 async function olc(tur, ev) {
   const b = await baslat(tur, ev);
   try {
-    const hazir = await hazirZamani(b.sayfa);
+    const hazir = await hazirZamani(b.sayfa).catch(async (e) => {
+      const ne = await b.sayfa.evaluate(() => document.body.innerText.slice(0, 300)).catch(() => '?');
+      throw new Error(`${tur}: no editor ready (${e.message}); the page shows: ${ne}`);
+    });
     const { sayfaBas, yazilabilir } = await b.sayfa.evaluate(() => ({
       sayfaBas: performance.timeOrigin,
       yazilabilir: performance.getEntriesByName('tsvdl-yazilabilir')[0]?.startTime ?? null,
@@ -175,22 +193,108 @@ const medyan = (v) => {
   return s.length % 2 ? s[(s.length - 1) / 2] : (s[s.length / 2 - 1] + s[s.length / 2]) / 2;
 };
 
+// ---------------------------------------------------------------------------------------------
+// The profiled start (TSVDL_BENCH_PROFIL=1).
+
+async function profilCikar(ev) {
+  const fifo = path.join(ev, 'birak');
+  fs.rmSync(fifo, { force: true });
+  await new Promise((r) => spawn('mkfifo', [fifo]).on('exit', r));
+  const port = sonrakiPort++;
+  const t0 = Date.now();
+  const surec = spawn(PROGRAM, [], {
+    env: { ...ortam(ev, port), TSVDL_DENEME_VARLIK_BEKLET: `/index.html:${fifo}` },
+    cwd: ev,
+    stdio: ['pipe', 'ignore', 'ignore'],
+  });
+  const bitti = new Promise((r) => surec.on('exit', r));
+  try {
+    await kosulBekle(async () => (await fetch(`http://127.0.0.1:${port}/json/version`)).ok);
+    const tutuldu = Date.now() - t0;
+    const tarayici = await puppeteer.connect({ browserURL: `http://127.0.0.1:${port}`, defaultViewport: null });
+    const sayfa = await kosulBekle(async () => (await tarayici.pages())[0] ?? null);
+    const cdp = await sayfa.createCDPSession();
+    await cdp.send('Profiler.enable');
+    await cdp.send('Profiler.setSamplingInterval', { interval: 200 });
+    await cdp.send('Profiler.start');
+    await fs.promises.writeFile(fifo, 'x');
+    await hazirZamani(sayfa);
+    await bekle(300);
+    const { profile } = await cdp.send('Profiler.stop');
+    const zaman = await sayfa.evaluate(() => {
+      const n = performance.getEntriesByType('navigation')[0];
+      const k = (parca) => performance.getEntriesByType('resource').find((r) => r.name.includes(parca));
+      const i = (ad) => performance.getEntriesByName(ad)[0]?.startTime ?? null;
+      const giris = k('/assets/index-');
+      const editor = k('/assets/KodEditoru-') ;
+      return {
+        'index.html received': n.responseEnd,
+        'entry script requested': giris?.startTime ?? null,
+        'entry script received': giris?.responseEnd ?? null,
+        'DOM content loaded': n.domContentLoadedEventStart,
+        'first paint': i('first-paint'),
+        'typing accepted': i('tsvdl-yazilabilir'),
+        'editor chunk requested': editor?.startTime ?? null,
+        'editor chunk received': editor?.responseEnd ?? null,
+        'editor ready': i('tsvdl-editor-hazir'),
+      };
+    });
+    await tarayici.disconnect();
+    return { tutuldu, zaman, profile };
+  } finally {
+    surec.kill('SIGTERM');
+    if (!(await Promise.race([bitti.then(() => true), bekle(10000).then(() => false)]))) {
+      surec.kill('SIGKILL');
+      await bitti;
+    }
+  }
+}
+
+function profilYaz({ tutuldu, zaman, profile }) {
+  console.log(`the program's DevTools answered ${tutuldu} ms after its start (the page was then held)`);
+  console.log('the page, ms from its navigation:');
+  for (const [ad, ms] of Object.entries(zaman)) if (ms !== null) console.log(`  ${ms.toFixed(0).padStart(6)}  ${ad}`);
+  // The samples by the script they ran in, and the functions with the most time of their own.
+  const dugumler = new Map(profile.nodes.map((d) => [d.id, d]));
+  const betik = new Map();
+  const kendi = new Map();
+  for (let i = 0; i < profile.samples.length; i++) {
+    const c = dugumler.get(profile.samples[i]).callFrame;
+    const ms = (profile.timeDeltas[i + 1] ?? 0) / 1000;
+    const dosya = c.url ? c.url.split('/').pop().replace(/-[\w-]{8}\.js$/, '.js') : c.functionName;
+    betik.set(dosya, (betik.get(dosya) ?? 0) + ms);
+    const ad = `${c.functionName || '(anonymous)'} ${dosya}:${c.lineNumber + 1}`;
+    kendi.set(ad, (kendi.get(ad) ?? 0) + ms);
+  }
+  console.log('the page main thread over the same stretch, by script (ms):');
+  for (const [ad, ms] of [...betik].sort((a, b) => b[1] - a[1]).slice(0, 10)) console.log(`  ${ms.toFixed(0).padStart(6)}  ${ad}`);
+  console.log('functions with the most time of their own (ms):');
+  for (const [ad, ms] of [...kendi].sort((a, b) => b[1] - a[1]).slice(0, 15)) console.log(`  ${ms.toFixed(0).padStart(6)}  ${ad}`);
+}
+
 const evler = {};
 const klasor = fs.mkdtempSync(path.join(os.tmpdir(), 'tsvdl-bench-baslangic-'));
 try {
-  for (const tur of ['taban', 'program']) {
+  for (const tur of TURLER) {
     evler[tur] = path.join(klasor, tur);
     fs.mkdirSync(evler[tur]);
     const b = await baslat(tur, evler[tur]);
-    if (tur === 'program') await kosullariKabulEt(b.sayfa);
+    if (tur !== 'taban') await kosullariKabulEt(b.sayfa);
     await hazirZamani(b.sayfa);
     await bekle(1000);
     await b.kapat();
   }
-  const sonuc = { taban: [], program: [] };
-  for (let i = 0; i < KOSU; i++) for (const tur of ['taban', 'program']) sonuc[tur].push(await olc(tur, evler[tur]));
+  if (process.env.TSVDL_BENCH_PROFIL === '1') profilYaz(await profilCikar(evler.program));
+  else await olcVeYaz();
+} finally {
+  fs.rmSync(klasor, { recursive: true, force: true });
+}
+
+async function olcVeYaz() {
+  const sonuc = Object.fromEntries(TURLER.map((t) => [t, []]));
+  for (let i = 0; i < KOSU; i++) for (const tur of TURLER) sonuc[tur].push(await olc(tur, evler[tur]));
   const ozet = {};
-  for (const tur of ['taban', 'program']) {
+  for (const tur of TURLER) {
     const r = sonuc[tur];
     ozet[tur] = {
       sureMs: medyan(r.map((x) => x.sure)),
@@ -204,6 +308,8 @@ try {
       ikinciSurec: medyan(r.map((x) => x.ikinci.surec)),
     };
     const o = ozet[tur];
+    const son = r[r.length - 1];
+    console.log(`${tur.padEnd(8)} PSS by process in the last run (MB): after start ${son.ilk.turler.join(', ')}; with the second window ${son.ikinci.turler.join(', ')}`);
     console.log(
       `${tur.padEnd(8)} ready ${o.sureMs.toFixed(0)} ms (page start ${o.sayfaMs.toFixed(0)} ms` +
         `${o.yazilabilirMs === null ? '' : `, typing accepted ${o.yazilabilirMs.toFixed(0)} ms`}) | after start RSS ${o.rssMb.toFixed(1)} MB PSS ${o.pssMb.toFixed(1)} MB (${o.surec} processes)` +
@@ -212,11 +318,12 @@ try {
     );
   }
   const t = ozet.taban;
-  const p = ozet.program;
-  console.log(
-    `program / floor: ready ${(p.sureMs / t.sureMs).toFixed(2)}x, PSS after start ${(p.pssMb / t.pssMb).toFixed(2)}x, ` +
+  for (const tur of TURLER.slice(1)) {
+    const p = ozet[tur];
+    console.log(
+    `${tur} / floor: ready ${(p.sureMs / t.sureMs).toFixed(2)}x, PSS after start ${(p.pssMb / t.pssMb).toFixed(2)}x, ` +
       `RSS after start ${(p.rssMb / t.rssMb).toFixed(2)}x, PSS with the second window ${(p.ikinciPssMb / t.ikinciPssMb).toFixed(2)}x`,
-  );
-} finally {
-  fs.rmSync(klasor, { recursive: true, force: true });
+    );
+  }
+  console.log(`load average at the end: ${os.loadavg().map((x) => x.toFixed(1)).join(' ')} (${os.cpus().length} cores)`);
 }

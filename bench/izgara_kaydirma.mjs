@@ -11,8 +11,19 @@
 //   - one filter keystroke, up to the next frame;
 //   - a search to the 5,000-match cap: from the input to the counter showing the matches, less
 //     the 150 ms the search box waits after the last keystroke.
-// Nothing is asserted.
+// Nothing is asserted. With TSVDL_PROFIL=<file>, the scroll runs under the page's CPU profiler
+// (written to <file>) and the searches under another (<file>.arama); their top functions are
+// printed. A profiled run's figures are slower than a plain run's.
 import { baglanmisPencere, ozet, tabloDoldur } from './pencere_ortak.mjs';
+import { sayfaProfili } from './ortak.mjs';
+
+const PROFIL = process.env.TSVDL_PROFIL;
+const profilli = async (dosya, is) => {
+  if (!PROFIL) return is();
+  let sonuc;
+  await sayfaProfili(p.sayfa, dosya, async () => (sonuc = await is()));
+  return sonuc;
+};
 
 const SATIR = Number(process.argv[2] ?? 200000);
 const AD = `BENCH-${process.pid}`;
@@ -45,22 +56,24 @@ try {
 
   const olcumler = async () => Object.fromEntries(Object.entries(await p.sayfa.metrics()).map(([k, v]) => [k, v * 1000]));
   const onceki = await olcumler();
-  const kareler = await p.sayfa.evaluate(
-    () =>
-      new Promise((coz) => {
-        const el = document.querySelector('.sonuc-izgarasi [role="grid"]');
-        el.scrollTop = 0;
-        const araliklar = [];
-        let onceki = 0;
-        const adim = (t) => {
-          if (onceki) araliklar.push(t - onceki);
-          onceki = t;
-          if (el.scrollTop + el.clientHeight >= el.scrollHeight - 1) return coz(araliklar);
-          el.scrollTop += 30 * 24;
+  const kareler = await profilli(PROFIL, () =>
+    p.sayfa.evaluate(
+      () =>
+        new Promise((coz) => {
+          const el = document.querySelector('.sonuc-izgarasi [role="grid"]');
+          el.scrollTop = 0;
+          const araliklar = [];
+          let onceki = 0;
+          const adim = (t) => {
+            if (onceki) araliklar.push(t - onceki);
+            onceki = t;
+            if (el.scrollTop + el.clientHeight >= el.scrollHeight - 1) return coz(araliklar);
+            el.scrollTop += 30 * 24;
+            requestAnimationFrame(adim);
+          };
           requestAnimationFrame(adim);
-        };
-        requestAnimationFrame(adim);
-      }),
+        }),
+    ),
   );
   ozet('scroll frames', kareler);
   const sonra = await olcumler();
@@ -104,34 +117,36 @@ try {
   await p.sayfa.click('.sonuc-izgarasi [data-eylem="ara"]');
   const aramalar = [];
   const sayacMetni = () => p.sayfa.evaluate(() => document.querySelector('.sonuc-izgarasi .izgara-arama-sayac').textContent);
-  for (const metin of ['alpha', 'theta', 'g1', 'not 1']) {
-    // From an empty box each time, so that every search changes the counter.
-    await p.sayfa.evaluate(() => {
-      const g = document.querySelector('.sonuc-izgarasi .izgara-arama input');
-      Object.getOwnPropertyDescriptor(HTMLInputElement.prototype, 'value').set.call(g, '');
-      g.dispatchEvent(new Event('input', { bubbles: true }));
-    });
-    await p.bekle('boş sayaç', async () => (await sayacMetni()) === '');
-    aramalar.push(
-      await p.sayfa.evaluate(
-        (metin) =>
-          new Promise((coz) => {
-            const g = document.querySelector('.sonuc-izgarasi .izgara-arama input');
-            const sayac = document.querySelector('.sonuc-izgarasi .izgara-arama-sayac');
-            const t0 = performance.now();
-            const izle = new MutationObserver(() => {
-              if (!/\+$/.test(sayac.textContent)) return;
-              izle.disconnect();
-              coz(performance.now() - t0 - 150);
-            });
-            izle.observe(sayac, { childList: true, characterData: true, subtree: true });
-            Object.getOwnPropertyDescriptor(HTMLInputElement.prototype, 'value').set.call(g, metin);
-            g.dispatchEvent(new Event('input', { bubbles: true }));
-          }),
-        metin,
-      ),
-    );
-  }
+  await profilli(`${PROFIL}.arama`, async () => {
+    for (const metin of ['alpha', 'theta', 'g1', 'not 1']) {
+      // From an empty box each time, so that every search changes the counter.
+      await p.sayfa.evaluate(() => {
+        const g = document.querySelector('.sonuc-izgarasi .izgara-arama input');
+        Object.getOwnPropertyDescriptor(HTMLInputElement.prototype, 'value').set.call(g, '');
+        g.dispatchEvent(new Event('input', { bubbles: true }));
+      });
+      await p.bekle('boş sayaç', async () => (await sayacMetni()) === '');
+      aramalar.push(
+        await p.sayfa.evaluate(
+          (metin) =>
+            new Promise((coz) => {
+              const g = document.querySelector('.sonuc-izgarasi .izgara-arama input');
+              const sayac = document.querySelector('.sonuc-izgarasi .izgara-arama-sayac');
+              const t0 = performance.now();
+              const izle = new MutationObserver(() => {
+                if (!/\+$/.test(sayac.textContent)) return;
+                izle.disconnect();
+                coz(performance.now() - t0 - 150);
+              });
+              izle.observe(sayac, { childList: true, characterData: true, subtree: true });
+              Object.getOwnPropertyDescriptor(HTMLInputElement.prototype, 'value').set.call(g, metin);
+              g.dispatchEvent(new Event('input', { bubbles: true }));
+            }),
+          metin,
+        ),
+      );
+    }
+  });
   ozet('search to the cap (input to counter, less the 150 ms wait)', aramalar);
 } finally {
   await p.kapat();

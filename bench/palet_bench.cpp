@@ -133,7 +133,8 @@ int main() {
       katalog::onbellek_girdisini_sil(pc.girdiler, "");
     }
     kurulum.push_back(sure([&] {
-      if (auto r = katalog::palet_ara(app, ix, pc, std::nullopt, "", std::nullopt); !r) dur("palet_ara", r.error());
+      if (auto r = katalog::palet_ara(app, app, ix, pc, std::nullopt, "", std::nullopt); !r)
+        dur("palet_ara", r.error());
     }));
   }
   const double kur = medyan(kurulum);
@@ -147,7 +148,7 @@ int main() {
     const auto [ms, ref] = olc(
         30,
         [&] {
-          auto r = katalog::palet_ara(app, ix, pc, std::nullopt, kelime, std::nullopt);
+          auto r = katalog::palet_ara(app, app, ix, pc, std::nullopt, kelime, std::nullopt);
           if (!r) dur("palet_ara", r.error());
           n = r->size();
         },

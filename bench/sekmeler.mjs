@@ -7,6 +7,8 @@
 //     strip shows every tab, and the restore step alone;
 //   - the tab-list save after a keystroke: a key typed in the active worksheet, then the write of
 //     the whole list (JSON and local storage) that follows 300 ms later, on the page's thread;
+//     once with texts all in ASCII and once with Turkish comments and literals in every line
+//     (letters beyond Latin-1, which the engine would otherwise hold at two bytes a character);
 //   - switching tabs: a click on a tab until the frame after the new worksheet is shown.
 // Medians, 95th percentiles and maxima are printed in milliseconds; nothing is asserted.
 import fs from 'node:fs';
@@ -27,8 +29,10 @@ function ozet(ad, ornekler) {
   console.log(`${ad}: n=${s.length} median=${yaz(yuzde(50))} p95=${yaz(yuzde(95))} max=${yaz(s[s.length - 1])} ms`);
 }
 
-function metin(i) {
-  const satir = `select col_${i}, 'some text to fill the line' from tablo_${i} where id = 1;\n`;
+function metin(i, turkce = false) {
+  const satir = turkce
+    ? `select col_${i}, 'müşteri adı: Işık' from tablo_${i} where id = 1; -- ödeme\n`
+    : `select col_${i}, 'some text to fill the line' from tablo_${i} where id = 1;\n`;
   return satir.repeat(Math.ceil(BOYUT / satir.length)).slice(0, BOYUT);
 }
 
@@ -79,19 +83,25 @@ try {
   ozet('tab switch', gecis);
 
   // Saving after a keystroke: a key in the active editor, then the write 300 ms later.
-  await p.bekle('editör', () => p.sayfa.evaluate(() => !!window.__aktifEditor?.getDomNode()?.closest('.sekme-bolmesi:not([hidden])')));
-  const kayit = [];
-  const kayitMetni = [];
-  for (let t = 0; t < TUR * 4; t++) {
-    await p.sayfa.evaluate(() => {
-      performance.clearMeasures('sekme-kayit');
-      window.__aktifEditor.focus();
-    });
-    await p.sayfa.keyboard.type('x');
-    await p.bekle('kayıt', () => p.sayfa.evaluate(() => performance.getEntriesByName('sekme-kayit').length > 0), 10000);
-    kayit.push(await p.sayfa.evaluate(() => performance.getEntriesByName('sekme-kayit')[0].duration));
-    kayitMetni.push(await p.sayfa.evaluate(() => performance.getEntriesByName('sekme-kayit-metin')[0]?.duration ?? NaN));
-  }
+  const kayitOlc = async () => {
+    await p.bekle('editör', () => p.sayfa.evaluate(() => !!window.__aktifEditor?.getDomNode()?.closest('.sekme-bolmesi:not([hidden])')));
+    const sure = [];
+    const metinSuresi = [];
+    for (let t = 0; t < TUR * 4; t++) {
+      await p.sayfa.evaluate(() => {
+        performance.clearMeasures('sekme-kayit');
+        window.__aktifEditor.focus();
+      });
+      await p.sayfa.keyboard.type('x');
+      await p.bekle('kayıt', () => p.sayfa.evaluate(() => performance.getEntriesByName('sekme-kayit').length > 0), 10000);
+      sure.push(await p.sayfa.evaluate(() => performance.getEntriesByName('sekme-kayit')[0].duration));
+      metinSuresi.push(await p.sayfa.evaluate(() => performance.getEntriesByName('sekme-kayit-metin')[0]?.duration ?? NaN));
+    }
+    return [sure, metinSuresi];
+  };
+  // The first save after a start makes the JSON of every tab; the later ones only the typed one's.
+  const [[ilkKayit, ...kayit], [, ...kayitMetni]] = await kayitOlc();
+  console.log(`first save after the start (every tab's JSON made): ${ilkKayit.toFixed(1)} ms`);
   ozet('tab-list save after a keystroke', kayit);
   ozet('  of which the JSON text', kayitMetni);
   // The storage write alone, for the same value, as the floor the save cannot go under.
@@ -122,10 +132,41 @@ try {
     );
   }
   ozet('  the whole list as JSON in one go', butun);
+  const turkceListe = liste.map((w, i) => ({ ...w, icerik: metin(i, true) }));
+  await p.sayfa.evaluate((l) => localStorage.setItem('acik-worksheetler', JSON.stringify(l)), turkceListe);
+  await p.sayfa.reload();
+  await p.bekle('şerit', () => p.sayfa.evaluate(() => typeof window.__seritHazirMs === 'number').catch(() => false), 60000);
+  await p.sayfa.evaluate(() => [...document.querySelectorAll('[role="tablist"] [role="tab"]')].find((d) => d.textContent === 'Worksheet 1').click());
+  const [[ilkTurkce, ...turkceKayit]] = await kayitOlc();
+  console.log(`first save after the start, Turkish texts: ${ilkTurkce.toFixed(1)} ms`);
+  ozet('tab-list save after a keystroke, Turkish texts', turkceKayit);
+  console.log(`saved list with Turkish texts: ${(await p.sayfa.evaluate(() => localStorage.getItem('acik-worksheetler').length)).toLocaleString('en')} characters, ${(JSON.stringify(turkceListe).length).toLocaleString('en')} as plain JSON`);
+  // The storage write of the same list in both forms: the page's (escapes, one byte a character)
+  // and plain JSON (two bytes a character), alternating, each a value other than the one stored.
+  const bicimler = { escaped: [], plain: [] };
+  for (let t = 0; t < TUR * 4; t++) {
+    for (const bicim of ['escaped', 'plain']) {
+      bicimler[bicim].push(
+        await p.sayfa.evaluate(async (bicim, t) => {
+          window.__sayfaBicimi ??= localStorage.getItem('acik-worksheetler');
+          window.__duzBicim ??= JSON.stringify(JSON.parse(window.__sayfaBicimi));
+          const deger = (bicim === 'escaped' ? window.__sayfaBicimi : window.__duzBicim) + ' '.repeat(t % 2);
+          await new Promise((r) => setTimeout(r, 100));
+          const bas = performance.now();
+          localStorage.setItem('acik-worksheetler', deger);
+          return performance.now() - bas;
+        }, bicim, t),
+      );
+    }
+  }
+  ozet('  storage write of the Turkish list as the page writes it', bicimler.escaped);
+  ozet('  storage write of the Turkish list as plain JSON', bicimler.plain);
   const median = (a) => [...a].sort((x, y) => x - y)[Math.floor(a.length / 2)];
+  console.log(`storage write medians, plain JSON / as the page writes it (Turkish texts): ${(median(bicimler.plain) / median(bicimler.escaped)).toFixed(2)}`);
   console.log(`JSON text of a save / whole list as JSON (medians): ${(median(kayitMetni) / median(butun)).toFixed(2)}`);
   const p95 = (a) => [...a].sort((x, y) => x - y)[Math.min(a.length - 1, Math.floor(0.95 * a.length))];
-  console.log(`save p95 / 20 ms bar: ${(p95(kayit) / 20).toFixed(2)}; storage write p95 / save p95: ${(p95(yazma) / p95(kayit)).toFixed(2)}`);
+  console.log(`save p95 / 20 ms bar: ${(p95(kayit) / 20).toFixed(2)}; with Turkish texts: ${(p95(turkceKayit) / 20).toFixed(2)}; storage write p95 / save p95: ${(p95(yazma) / p95(kayit)).toFixed(2)}`);
+  console.log(`save medians, Turkish texts / ASCII texts: ${(median(turkceKayit) / median(kayit)).toFixed(2)}`);
   console.log(`saved list: ${(await p.sayfa.evaluate(() => localStorage.getItem('acik-worksheetler').length)).toLocaleString('en')} characters`);
 } finally {
   await p.kapat();

@@ -6,7 +6,10 @@
 //   TSVDL_PROGRAM=build/tessaravondel node bench/worksheet_betik.mjs [statements] [rounds]
 //
 // Figures: milliseconds per round of each, from the page, and their ratio. Nothing is asserted.
+// With TSVDL_PROFIL=<file>, the last round through the worksheet runs under the page's CPU
+// profiler: the profile is written to the file and its top functions printed.
 import { baglanmisPencere, ozet, tabloDoldur } from './pencere_ortak.mjs';
+import { sayfaProfili } from './ortak.mjs';
 
 const IFADE = Number(process.argv[2] ?? 1000);
 const TUR = Number(process.argv[3] ?? 3);
@@ -21,8 +24,8 @@ try {
   const dogrudan = [];
   for (let tur = 0; tur < TUR; tur++) {
     await p.sayfa.evaluate((b) => window.__aktifEditor.getModel().setValue(b), betik);
-    worksheet.push(
-      await p.sayfa.evaluate(
+    const betikTuru = () =>
+      p.sayfa.evaluate(
         () =>
           new Promise((coz) => {
             // The worksheet's run generation changes when the run starts; the run is over when
@@ -37,8 +40,10 @@ try {
             requestAnimationFrame(bak);
             document.querySelector('[data-eylem="ws-script"]').click();
           }),
-      ),
-    );
+      );
+    if (process.env.TSVDL_PROFIL && tur === TUR - 1) {
+      await sayfaProfili(p.sayfa, process.env.TSVDL_PROFIL, async () => worksheet.push(await betikTuru()));
+    } else worksheet.push(await betikTuru());
     // The simulated database lets one session write at a time: each side commits its rows.
     await p.cagir('ws_commit', { baglanti: AD, ws: 1 });
     dogrudan.push(

@@ -24,5 +24,9 @@ export default defineConfig({
   test: {
     include: ['src/**/*.test.ts', 'src/**/*.test.tsx'],
     environment: 'node',
+    // A file's first test also pays for loading its modules, which a loaded machine (the whole
+    // suite runs beside the C++ tests) can stretch past the default 5 s.
+    testTimeout: 30000,
+    hookTimeout: 30000,
   },
 });

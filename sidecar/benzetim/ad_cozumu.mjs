@@ -10,6 +10,7 @@
 
 import { sozcukle, anlamli, kelimeMi, opMu, adi } from './sozcuk.mjs';
 import { oraHatasi } from './hatalar.mjs';
+import { nesneErisimiDenetle } from './nesne_yetkileri.mjs';
 
 // the words that end the FROM list of a query block
 const LISTE_SONU = ['WHERE', 'GROUP', 'ORDER', 'HAVING', 'UNION', 'INTERSECT', 'MINUS', 'EXCEPT', 'CONNECT', 'START',
@@ -30,14 +31,16 @@ export function tabloAdlari(t) {
   const birlestirme = kelimeMi(t[0], 'MERGE');
   // a name followed by "(" is a call (a table function), except after INSERT INTO, where the
   // list is the columns'
-  const ekle = (k, kolonlu = false) => {
+  // `hedef`: what the statement does to the table (INSERT, UPDATE, DELETE, MERGE), null for a
+  // table it only reads
+  const ekle = (k, kolonlu = false, hedef = null) => {
     const cagri = (x) => (opMu(x, '(') && !kolonlu) || opMu(x, '@');
     if (!ad(t[k]) || cagri(t[k + 1])) return;
     if (opMu(t[k + 1], '.') && ad(t[k + 2])) {
       if (cagri(t[k + 3])) return;
-      sonuc.push({ sema: adi(t[k]), ad: adi(t[k + 2]), x: t[k + 2] });
+      sonuc.push({ sema: adi(t[k]), ad: adi(t[k + 2]), x: t[k + 2], hedef });
     } else {
-      sonuc.push({ sema: null, ad: adi(t[k]), x: t[k] });
+      sonuc.push({ sema: null, ad: adi(t[k]), x: t[k], hedef });
     }
   };
   for (let i = 0; i < t.length; i++) {
@@ -60,7 +63,13 @@ export function tabloAdlari(t) {
       || (kelimeMi(x, 'TABLE') && kelimeMi(t[i - 1], 'LOCK'));
     if (yer) {
       listede[derinlik] = kelimeMi(x, 'FROM');
-      ekle(i + 1, kelimeMi(x, 'INTO'));
+      let hedef = null;
+      if (derinlik === 0 && i <= 1) {
+        if (kelimeMi(x, 'INTO')) hedef = birlestirme ? 'MERGE' : 'INSERT';
+        else if (kelimeMi(x, 'UPDATE')) hedef = 'UPDATE';
+        else if (kelimeMi(x, 'DELETE') || (kelimeMi(x, 'FROM') && kelimeMi(t[i - 1], 'DELETE'))) hedef = 'DELETE';
+      }
+      ekle(i + 1, kelimeMi(x, 'INTO'), hedef);
     } else if (opMu(x, ',') && listede[derinlik]) {
       ekle(i + 1);
     } else if (kelimeMi(x, ...LISTE_SONU)) {
@@ -87,7 +96,22 @@ function altSorguAdlari(t) {
  * `sozluk`: the dictionary views' names. `mantiksal`: whether TRUE / FALSE are judged (not for
  * the interpreter's own statements, where PL/SQL gives them their meaning).
  */
-export function adlariDenetle(o, sql, { sozluk, mantiksal }) {
+// The privileges a statement needs on a table it names. Changing rows a condition picks reads
+// them too: whether Oracle then asks for SELECT as well depends on the instance's SQL92_SECURITY
+// setting, which the simulation does not follow, so such a statement without SELECT is refused.
+function erisimDenetle(o, t, r, sema, isim) {
+  const bas = r.x.bas;
+  if (!r.hedef) { nesneErisimiDenetle(o, sema, isim, ['SELECT'], bas); return; }
+  nesneErisimiDenetle(o, sema, isim, r.hedef === 'MERGE' ? ['INSERT', 'UPDATE'] : [r.hedef], bas);
+  if (r.hedef === 'INSERT' || !t.some((x) => kelimeMi(x, 'WHERE', 'ON'))) return;
+  try {
+    nesneErisimiDenetle(o, sema, isim, ['SELECT'], bas);
+  } catch {
+    throw oraHatasi(3001);
+  }
+}
+
+export function adlariDenetle(o, sql, { sozluk, mantiksal, yetki = false }) {
   const t = anlamli(sozcukle(sql));
   const sys = o.ornek.sys;
   const tabloVar = (sema, isim) => Boolean(o.db.prepare(`SELECT 1 FROM "${sema}".sqlite_master WHERE name = ? AND type IN ('table', 'view')`).get(isim));
@@ -97,9 +121,17 @@ export function adlariDenetle(o, sql, { sozluk, mantiksal }) {
   for (const r of tabloAdlari(t)) {
     if (r.sema === null) {
       if (alt.has(r.ad) || sozluk.has(r.ad)) continue;
-      if (tabloVar(o.sema, r.ad)) { bulunan.push([o.sema, r.ad]); continue; }
+      if (tabloVar(o.sema, r.ad)) {
+        bulunan.push([o.sema, r.ad]);
+        if (yetki) erisimDenetle(o, t, r, o.sema, r.ad);
+        continue;
+      }
       const s = esAnlamli.get(o.sema, r.ad) ?? esAnlamli.get('PUBLIC', r.ad);
-      if (s) { bulunan.push([s.TABLE_OWNER, s.TABLE_NAME]); continue; }
+      if (s) {
+        bulunan.push([s.TABLE_OWNER, s.TABLE_NAME]);
+        if (yetki && o.semaListesi.includes(s.TABLE_OWNER)) erisimDenetle(o, t, r, s.TABLE_OWNER, s.TABLE_NAME);
+        continue;
+      }
       // the session's own work tables (PLAN_TABLE)
       if (o.db.prepare('SELECT 1 FROM temp.sqlite_master WHERE name = ?').get(r.ad)) continue;
       // one of the many dictionary views Oracle has and the simulation does not keep
@@ -108,8 +140,16 @@ export function adlariDenetle(o, sql, { sozluk, mantiksal }) {
     }
     // SYS's dictionary, and what is no schema here, are judged where they are translated
     if (r.sema === 'SYS' || !o.semaListesi.includes(r.sema)) continue;
-    if (tabloVar(r.sema, r.ad)) { bulunan.push([r.sema, r.ad]); continue; }
-    if (esAnlamli.get(r.sema, r.ad)) continue;
+    if (tabloVar(r.sema, r.ad)) {
+      bulunan.push([r.sema, r.ad]);
+      if (yetki) erisimDenetle(o, t, r, r.sema, r.ad);
+      continue;
+    }
+    const s = esAnlamli.get(r.sema, r.ad);
+    if (s) {
+      if (yetki && o.semaListesi.includes(s.TABLE_OWNER)) erisimDenetle(o, t, r, s.TABLE_OWNER, s.TABLE_NAME);
+      continue;
+    }
     throw oraHatasi(942, { offset: r.x.bas });
   }
   if (!mantiksal) return;

@@ -12,6 +12,7 @@ import { charKarsilastirmalari } from './char_karsilastirma.mjs';
 import { diziCagrilari } from './dizi.mjs';
 import { ondalikOku, sqliteSayisi } from './ondalik.mjs';
 import { listaggCevir } from './listagg.mjs';
+import { cikarKirpCevir } from './cikar_kirp.mjs';
 
 const OZEL_KELIMELER = {
   SYSDATE: 'ORA_SYSDATE()',
@@ -35,9 +36,9 @@ const TIP_IPUCU = [
   [/^ORA_SYSTIMESTAMP\(\)$/, 'TIMESTAMP WITH TIME ZONE'],
   [/^(ORA_LOCALTIMESTAMP\(\)|TO_TIMESTAMP\b)/, 'TIMESTAMP'],
   [/^group_concat\b/, 'VARCHAR2'],
-  [/^(TO_CHAR|SYS_CONTEXT|ORA_USER|SUBSTR|UPPER|LOWER|INITCAP|LPAD|RPAD|TRIM|LTRIM|RTRIM|REPLACE|CONCAT)\b/, 'VARCHAR2'],
+  [/^(TO_CHAR|ORA_TRIM|SYS_CONTEXT|ORA_USER|SUBSTR|UPPER|LOWER|INITCAP|LPAD|RPAD|TRIM|LTRIM|RTRIM|REPLACE|CONCAT)\b/, 'VARCHAR2'],
   [/^HEXTORAW\b/, 'RAW'],
-  [/^(COUNT|SUM|AVG|LENGTH|TO_NUMBER|INSTR|MOD|REMAINDER|ABS|CEIL|FLOOR|POWER|SIGN|BITAND|ROW_NUMBER|MONTHS_BETWEEN)\b/, 'NUMBER'],
+  [/^(ORA_EXTRACT|COUNT|SUM|AVG|LENGTH|TO_NUMBER|INSTR|MOD|REMAINDER|ABS|CEIL|FLOOR|POWER|SIGN|BITAND|ROW_NUMBER|MONTHS_BETWEEN)\b/, 'NUMBER'],
 ];
 
 // Dictionary columns the views compute, so SQLite knows no declared type for them.
@@ -158,6 +159,8 @@ function secimListesi(t) {
 }
 
 function metinOf(x) {
+  // a token rewritten for SQLite names the item by what was written
+  if (x.gorunen !== undefined) return x.gorunen;
   if (x.tur === 'kelime') return x.deger;
   if (x.bindAdi !== undefined) return `:${x.bindAdi}`;
   if (x.tur === 'metin') return x.v.toUpperCase();
@@ -277,6 +280,7 @@ export function cevir(sql, baglam = {}) {
       throw hata03001();
     }
   }
+  cikarKirpCevir(t, tumKaynaklar, baglam.kolonlar);
   listaggCevir(t);
   karakterKarsilastirmalari(t);
   if (baglam.kolonlar) charKarsilastirmalari(t, tumKaynaklar(t), baglam.kolonlar);

@@ -12,6 +12,7 @@
 import { kelimeMi, opMu, adi } from './sozcuk.mjs';
 import { oraHatasi } from './hatalar.mjs';
 import { arizalar } from './arizalar.mjs';
+import { cozulmeyenTablolar } from './kaynak_adlari.mjs';
 
 export const DERLEME_TABLOLARI = `
 CREATE TABLE IF NOT EXISTS "PLSQLAYAR$" (OWNER VARCHAR2(128), NAME VARCHAR2(128), TYPE VARCHAR2(12),
@@ -96,8 +97,15 @@ export function birimiDerle(o, sys, { sema, ad, tur, debug = false }) {
     if (e.uyari && !uyarilarAcik(o)) continue;
     satirlar.push({ satir: e.satir ?? 1, sutun: e.sutun ?? 1, metin: e.metin ?? '', uyari: Boolean(e.uyari) });
   }
+  const gorulen = new Set();
   for (const r of hazir(sys, 'SELECT LINE, POSITION, TEXT FROM "KALICIHATA$" WHERE OWNER = ? AND NAME = ? AND TYPE = ? ORDER BY SEQUENCE').all(sema, ad, tur)) {
     satirlar.push({ satir: Number(r.LINE), sutun: Number(r.POSITION), metin: r.TEXT, uyari: false });
+    gorulen.add(`${r.LINE}:${r.POSITION}:${r.TEXT}`);
+  }
+  // the tables its SQL names, as they are now
+  const kaynak = hazir(sys, 'SELECT TEXT FROM "SOURCE$" WHERE OWNER = ? AND NAME = ? AND TYPE = ? ORDER BY LINE').all(sema, ad, tur).map((r) => r.TEXT).join('');
+  for (const e of cozulmeyenTablolar(o, sema, kaynak, tur)) {
+    if (!gorulen.has(`${e.satir}:${e.sutun}:${e.metin}`)) satirlar.push(e);
   }
   let gecersiz = satirlar.some((s) => !s.uyari);
   if (tur.endsWith(' BODY')) {
@@ -111,7 +119,14 @@ export function birimiDerle(o, sys, { sema, ad, tur, debug = false }) {
     h.run(sema, ad, tur, n + 1, e.satir, e.sutun, e.metin, e.uyari ? 'WARNING' : 'ERROR', num);
   });
   const p = { ...plsqlVarsayilanlari(), ...o.plsql };
-  hazir(sys, `INSERT OR REPLACE INTO "PLSQLAYAR$" VALUES (?, ?, ?, ?, ?, ?, ?, 'BYTE', ?, ?)`)
+  // written only when they changed: a recompile under the same settings leaves the page as it is
+  hazir(sys, `INSERT INTO "PLSQLAYAR$" VALUES (?, ?, ?, ?, ?, ?, ?, 'BYTE', ?, ?)
+    ON CONFLICT (OWNER, NAME, TYPE) DO UPDATE SET PLSQL_OPTIMIZE_LEVEL = excluded.PLSQL_OPTIMIZE_LEVEL,
+      PLSQL_CODE_TYPE = excluded.PLSQL_CODE_TYPE, PLSQL_DEBUG = excluded.PLSQL_DEBUG, PLSQL_WARNINGS = excluded.PLSQL_WARNINGS,
+      NLS_LENGTH_SEMANTICS = excluded.NLS_LENGTH_SEMANTICS, PLSQL_CCFLAGS = excluded.PLSQL_CCFLAGS, PLSCOPE_SETTINGS = excluded.PLSCOPE_SETTINGS
+    WHERE (PLSQL_OPTIMIZE_LEVEL, PLSQL_CODE_TYPE, PLSQL_DEBUG, PLSQL_WARNINGS, NLS_LENGTH_SEMANTICS, PLSQL_CCFLAGS, PLSCOPE_SETTINGS)
+      IS NOT (excluded.PLSQL_OPTIMIZE_LEVEL, excluded.PLSQL_CODE_TYPE, excluded.PLSQL_DEBUG, excluded.PLSQL_WARNINGS,
+        excluded.NLS_LENGTH_SEMANTICS, excluded.PLSQL_CCFLAGS, excluded.PLSCOPE_SETTINGS)`)
     .run(sema, ad, tur, p.PLSQL_OPTIMIZE_LEVEL, p.PLSQL_CODE_TYPE, debug ? 'TRUE' : p.PLSQL_DEBUG, p.PLSQL_WARNINGS,
       p.PLSQL_CCFLAGS, p.PLSCOPE_SETTINGS);
   return { gecersiz, satirVar: satirlar.length > 0, istisna: Boolean(k?.istisna) && satirlar.length > 0 };

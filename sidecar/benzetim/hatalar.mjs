@@ -33,6 +33,8 @@ export const METINLER = {
   54: 'resource busy and acquire with NOWAIT specified or timeout expired',
   60: 'deadlock detected while waiting for resource',
   30006: 'resource busy; acquire with WAIT timeout expired',
+  30001: 'trim set should have only one character',
+  30076: 'invalid extract field for extract source',
   8002: 'sequence %s.CURRVAL is not yet defined in this session',
   2289: 'sequence does not exist',
   936: 'missing expression',

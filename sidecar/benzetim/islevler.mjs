@@ -4,6 +4,7 @@
 
 import { oraHatasi } from './hatalar.mjs';
 import { ikiliIslevleri } from './ikili.mjs';
+import { cikarKirpIslevleri } from './cikar_kirp.mjs';
 import { tarihCoz, tarihMetni } from './bicim.mjs';
 import {
   ondalikOku, topla, cikar, carp, bol, yuvarla, sqliteSayisi, ondalikMetni,
@@ -331,5 +332,6 @@ export function oracleIslevleri(db) {
   metinIslevleri(f);
   ikiliIslevleri(f);
   toplamlar(db);
+  cikarKirpIslevleri(db);
   db.function('ORA_KARSILASTIR', { deterministic: true }, karsilastir);
 }

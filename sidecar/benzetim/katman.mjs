@@ -19,6 +19,7 @@
 // renumbered at once, before anyone sees its ROWID.
 
 import { oraHatasi } from './hatalar.mjs';
+import { kipIzle, varsayilanKip } from './deyim_kipi.mjs';
 
 const GUNLUK = 'temp."KATMAN$GUNLUK"';
 const BLOK = 1024n;
@@ -57,11 +58,13 @@ export function hazir(o, metin) {
   if (o.hazirDb !== o.db) { o.hazirDb = o.db; o.hazirlar = new Map(); }
   let st = o.hazirlar.get(metin);
   if (!st || st.busy) {
-    st = o.db.prepare(metin);
+    // the session's connection reads integers as BigInt
+    st = kipIzle(o.db.prepare(metin), true);
     if (o.hazirlar.size > 256) o.hazirlar.clear();
     o.hazirlar.set(metin, st);
+    return st;
   }
-  return st;
+  return varsayilanKip(st);
 }
 
 // Does the session have uncommitted changes?
@@ -131,8 +134,22 @@ function tetikleyicileriKur(o) {
           INSERT INTO ${GUNLUK} SELECT ${lit(sema)}, ${lit(r.name)}, 'I', NEW.rowid WHERE NEW.rowid <> OLD.rowid;
         END;
         CREATE TEMP TRIGGER IF NOT EXISTS ${ad('D')} AFTER DELETE ON ${hedef} BEGIN ${kayit('D', 'OLD.rowid')}; END;`);
+      birincilAnahtarBosDegil(o, sema, r.name, ad);
     }
   }
+}
+
+// A primary key's columns take no NULL, whether or not they were declared NOT NULL; SQLite
+// lets NULL into a key that is not an INTEGER PRIMARY KEY. The message is SQLite's own for a
+// NOT NULL column, so the statement fails as for one (ORA-01400 on insert, ORA-01407 on update).
+function birincilAnahtarBosDegil(o, sema, tablo, ad) {
+  if (sema === 'temp') return;
+  const kolonlar = o.db.prepare('SELECT name FROM pragma_table_info(?, ?) WHERE pk > 0 AND NOT "notnull"').pluck().all(tablo, sema);
+  if (!kolonlar.length) return;
+  const hedef = `${q(sema)}.${q(tablo)}`;
+  const denetim = kolonlar.map((k) => `SELECT RAISE(ABORT, ${lit(`NOT NULL constraint failed: ${tablo}.${k}`)}) WHERE NEW.${q(k)} IS NULL;`).join('\n');
+  o.db.exec(`CREATE TEMP TRIGGER IF NOT EXISTS ${ad('NI')} BEFORE INSERT ON ${hedef} BEGIN ${denetim} END;
+    CREATE TEMP TRIGGER IF NOT EXISTS ${ad('NU')} BEFORE UPDATE OF ${kolonlar.map(q).join(', ')} ON ${hedef} BEGIN ${denetim} END;`);
 }
 
 function tabloKatmani(o, sema, tablo) {

@@ -137,7 +137,9 @@ function kisitKolonlari(o, sahip, ad) {
 function tabloDdl(o, sahip, ad, d) {
   o.kisitlariYenile();
   const kolonlar = kolonListesi(o, sahip, ad);
-  const satirlar = kolonlar.map((k) => `${q(k.COLUMN_NAME)} ${tipMetni(k)}${k.DATA_DEFAULT !== null ? ` DEFAULT ${k.DATA_DEFAULT}` : ''}${k.NULLABLE === 'N' ? ' NOT NULL ENABLE' : ''}`);
+  // a key column is not nullable without a NOT NULL constraint of its own: only that is written
+  const bosDegil = new Set(o.db.prepare('SELECT name FROM pragma_table_info(?, ?) WHERE "notnull"').pluck().all(ad, sahip));
+  const satirlar = kolonlar.map((k) => `${q(k.COLUMN_NAME)} ${tipMetni(k)}${k.DATA_DEFAULT !== null ? ` DEFAULT ${k.DATA_DEFAULT}` : ''}${bosDegil.has(k.COLUMN_NAME) ? ' NOT NULL ENABLE' : ''}`);
   const kisitlar = o.db.prepare(`SELECT * FROM ALL_CONSTRAINTS WHERE OWNER = ? AND TABLE_NAME = ? AND
     (CONSTRAINT_TYPE IN ('P', 'U', 'R') OR (CONSTRAINT_TYPE = 'C' AND GENERATED = 'USER NAME')) ORDER BY CONSTRAINT_TYPE DESC, CONSTRAINT_NAME`).all(sahip, ad);
   for (const k of kisitlar) {

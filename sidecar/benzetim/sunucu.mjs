@@ -33,6 +33,8 @@ import { KISIT_DURUM_TABLOSU, kisitDurumlari, kapaliKisitlar } from './kisit_dur
 import { BAGIMLILIK_GENEL, BAGIMLILIK_YETKILI, bagimlilikTablosu, bagimlilikGorunumleri } from './bagimlilik.mjs';
 import { TETIK_KOLON_GENEL, TETIK_KOLON_YETKILI, tetikKolonTablosu, tetikKolonGorunumleri } from './tetik_kolonlari.mjs';
 import { gorunumMetni } from './gorunum.mjs';
+import { kipIzle, varsayilanKip } from './deyim_kipi.mjs';
+import { yetkiAnahtari, nesneYetkileriniOku } from './nesne_yetkileri.mjs';
 import { sinonimleriTohumla } from './tohum_sinonim.mjs';
 import {
   METADATA_TABLOLARI, METADATA_SOZLUK_GENEL, METADATA_SOZLUK_YETKILI, metadataGorunumleri,
@@ -78,6 +80,8 @@ CREATE TABLE "DATABASE$" (DBID NUMBER, NAME VARCHAR2(9), DB_UNIQUE_NAME VARCHAR2
 // Tables added after the first instances were laid out: created on every open when missing.
 const SYS_EKLERI = `
 CREATE INDEX IF NOT EXISTS "SOURCE$_BIRIM" ON "SOURCE$" (OWNER, NAME, TYPE, LINE);
+CREATE INDEX IF NOT EXISTS "NESNE$_AD" ON "NESNE$" (OWNER, OBJECT_NAME, OBJECT_TYPE);
+CREATE INDEX IF NOT EXISTS "ERROR$_BIRIM" ON "ERROR$" (OWNER, NAME, TYPE, SEQUENCE);
 CREATE TABLE IF NOT EXISTS "TABSTAT$" (OWNER VARCHAR2(128), TABLE_NAME VARCHAR2(128), NUM_ROWS NUMBER, BLOCKS NUMBER,
   AVG_ROW_LEN NUMBER, SAMPLE_SIZE NUMBER, LAST_ANALYZED DATE, PRIMARY KEY (OWNER, TABLE_NAME));
 CREATE TABLE IF NOT EXISTS "SYN$" (OWNER VARCHAR2(128), SYNONYM_NAME VARCHAR2(128), TABLE_OWNER VARCHAR2(128),
@@ -170,18 +174,19 @@ export function nesneEkle(sys, { sahip, ad, tur, durum = 'VALID', tabloSahibi = 
 
 // The dictionary's statements are a few fixed texts run on every driver call (the session's
 // status among them): each is prepared once per connection and kept. A statement still being
-// read is never handed out twice.
+// read is never handed out twice, and each caller gets it in the default mode.
 function hazirlananlariSakla(db, sinir = 512) {
   const asil = db.prepare.bind(db);
   const hazir = new Map();
   db.prepare = (metin) => {
     let s = hazir.get(metin);
     if (s === undefined || s.busy) {
-      s = asil(metin);
+      s = kipIzle(asil(metin));
       if (hazir.size >= sinir) hazir.delete(hazir.keys().next().value);
       hazir.set(metin, s);
+      return s;
     }
-    return s;
+    return varsayilanKip(s);
   };
 }
 
@@ -206,6 +211,12 @@ class Ornek {
     this.sys = new Database(path.join(this.dizin, 'SYS.db'), { timeout: 5000 });
     hazirlananlariSakla(this.sys);
     this.sys.pragma('journal_mode = WAL');
+    // The simulation's files are never synced: a commit still survives the simulation's process
+    // being killed (it is written to the WAL, held by the operating system); only a crash of the
+    // machine could lose or break them, and they are a test fixture, made anew. Every DDL
+    // commits the dictionary, and the syncs (at each commit, or at each checkpoint) were most of
+    // a DDL's cost.
+    this.sys.pragma('synchronous = OFF');
     this.sys.exec(SYS_EKLERI);
     this.sys.exec(TABLO_SOZLUGU_SYS);
     this.sys.exec(KILIT_TABLOSU);
@@ -362,6 +373,7 @@ const SOZLUK_YETKILI = ['DBA_OBJECTS', 'DBA_SOURCE', 'DBA_ERRORS', 'DBA_TAB_COLU
   'DBA_SYNONYMS', 'DBA_SEGMENTS', 'V$PARAMETER', 'V$PDBS', 'V$SESSION_LONGOPS', 'DBA_SEQUENCES', 'DBA_CONSTRAINTS',
   'DBA_CONS_COLUMNS', 'DBA_IND_COLUMNS', 'DBA_PLSQL_OBJECT_SETTINGS', ...TABLO_SOZLUGU_YETKILI, ...HESAP_YETKILI, ...EK_NESNE_YETKILI, ...METADATA_SOZLUK_YETKILI, ...BAGIMLILIK_YETKILI, ...TETIK_KOLON_YETKILI];
 export const SOZLUK = new Set([...SOZLUK_GENEL, ...SOZLUK_YETKILI]);
+const SOZLUK_GENEL_KUMESI = new Set(SOZLUK_GENEL);
 
 
 export class SunucuOturumu {
@@ -369,7 +381,7 @@ export class SunucuOturumu {
     this.ornek = ornek;
     this.kullanici = kullanici;
     this.sysdba = sysdba;
-    this.yetkiOkuma = { anahtar: null, liste: sysdba ? [...yetkiler, 'DBA'] : yetkiler };
+    this.yetkiOkuma = { anahtar: null };
     this.sema = sema;
     this.nls = {
       tarih: 'DD-MON-RR',
@@ -406,6 +418,8 @@ export class SunucuOturumu {
     const sira = [this.sema, ...semalar.filter((s) => s !== this.sema)];
     for (const s of sira) {
       db.prepare('ATTACH DATABASE ? AS ' + `"${s}"`).run(this.ornek.semaDosyasi(s));
+      // (never synced, as the dictionary)
+      db.pragma(`"${s}".synchronous = OFF`);
     }
     db.pragma('foreign_keys = ON');
     // Oracle compares LIKE patterns with case
@@ -491,28 +505,38 @@ export class SunucuOturumu {
     }
   }
 
-  // The user's system privileges as granted now: a GRANT or REVOKE made by another session
-  // counts from this session's next statement on (read again when the SYS file changed).
-  get yetkiler() {
-    const sys = this.ornek.sys;
-    const anahtar = `${this.ornek.nesil ?? 0}:${sys.prepare('PRAGMA data_version').pluck().get()}`;
+  // The user's privileges as granted now: a GRANT or REVOKE made by another session counts
+  // from this session's next statement on. Read again only when the privilege generation moved
+  // or another process wrote the SYS file: DDL that grants nothing leaves them as they are.
+  get yetkiSeti() {
+    const anahtar = yetkiAnahtari(this.ornek);
     if (this.yetkiOkuma.anahtar !== anahtar) {
+      const sys = this.ornek.sys;
       const k = this.ornek.kullanici(this.kullanici);
       const liste = rolleriAc(sys, (k?.YETKILER ?? '').split(',').filter(Boolean));
       // a SYSDBA logon has the DBA role however the account's grants change
-      this.yetkiOkuma = { anahtar, liste: this.sysdba ? [...liste, 'DBA'] : liste };
+      if (this.sysdba && !liste.includes('DBA')) liste.push('DBA');
+      this.yetkiOkuma = {
+        anahtar, liste, sistem: new Set(liste), nesne: nesneYetkileriniOku(sys, [this.kullanici, 'PUBLIC', ...liste]),
+      };
     }
-    return this.yetkiOkuma.liste;
+    return this.yetkiOkuma;
+  }
+
+  get yetkiler() {
+    return this.yetkiSeti.liste;
   }
 
   yetkiliMi(yetki) {
-    const y = this.yetkiler;
-    return y.includes('DBA') || y.includes(yetki);
+    const y = this.yetkiSeti.sistem;
+    return y.has('DBA') || y.has(yetki);
   }
 
+  // The DBA_ and V$ views: for the holders of SELECT ANY DICTIONARY or SELECT_CATALOG_ROLE
+  // (DBA includes both).
   sozlukYetkisi(ad) {
-    if (SOZLUK_GENEL.includes(ad)) return true;
-    return this.yetkiliMi('SELECT ANY DICTIONARY');
+    if (SOZLUK_GENEL_KUMESI.has(ad)) return true;
+    return this.yetkiliMi('SELECT ANY DICTIONARY') || this.yetkiliMi('SELECT_CATALOG_ROLE');
   }
 
   // The session's state as V$SESSION shows it, changed on every call: kept in memory (a write
@@ -881,7 +905,7 @@ function sozlukGorunumleri(db, semalar) {
   });
   const kolonlar = semalar.map((s) => `SELECT '${s}' AS OWNER, m.name AS TABLE_NAME, p.name AS COLUMN_NAME,
       ORA_TIP_ADI(p.type) AS DATA_TYPE, ORA_TIP_UZUNLUK(p.type) AS DATA_LENGTH, ORA_TIP_HASSASIYET(p.type) AS DATA_PRECISION,
-      ORA_TIP_OLCEK(p.type) AS DATA_SCALE, CASE WHEN p."notnull" THEN 'N' ELSE 'Y' END AS NULLABLE, p.cid + 1 AS COLUMN_ID,
+      ORA_TIP_OLCEK(p.type) AS DATA_SCALE, CASE WHEN p."notnull" OR p.pk > 0 THEN 'N' ELSE 'Y' END AS NULLABLE, p.cid + 1 AS COLUMN_ID,
       p.dflt_value AS DATA_DEFAULT, ORA_TIP_KARAKTER(p.type) AS CHAR_LENGTH, ORA_TIP_KULLANIM(p.type) AS CHAR_USED
     FROM "${s}".sqlite_master m, pragma_table_info(m.name, '${s}') p
     WHERE m.type IN ('table', 'view') AND m.name NOT LIKE 'sqlite%'`)

@@ -92,7 +92,7 @@ function dbTipi(ad) {
 function metaVeri(kolonlar) {
   return kolonlar.map((k) => {
     const { tip, t } = dbTipi(k.tip);
-    const m = { name: k.ad, dbType: tip, dbTypeName: tip.columnTypeName, fetchType: tip, nullable: true };
+    const m = { name: k.ad, dbType: tip, dbTypeName: tip.columnTypeName, fetchType: tip, nullable: k.bosOlabilir !== false };
     if (tip === T.DB_TYPE_NUMBER) { m.precision = t?.hassasiyet ?? 0; m.scale = t?.olcek ?? -127; }
     if (tip === T.DB_TYPE_TIMESTAMP || tip === T.DB_TYPE_TIMESTAMP_TZ || tip === T.DB_TYPE_TIMESTAMP_LTZ) m.precision = t?.kesir ?? 6;
     if (/CHAR|RAW/.test(tip.columnTypeName)) m.byteSize = t?.uzunluk ?? 4000;

@@ -438,7 +438,25 @@ export function tetikleyiciBasligi(o, sql, t, { sema, ad, son }) {
     const kolonlar = o.db.prepare('SELECT name FROM pragma_table_info(?, ?)').all(tablo, tabloSema).map((r) => r.name);
     for (const k of kolonListesi) if (!kolonlar.includes(k)) throw oraHatasi(904, { args: [q(k)] });
   }
-  if (kelimeMi(t[i], 'REFERENCING', 'FOLLOWS', 'PRECEDES', 'DISABLE', 'ENABLE')) throw oraHatasi(3001);
+  // REFERENCING renames :NEW and :OLD for the body and the WHEN condition (PARENT belongs to
+  // triggers on nested tables, which are not kept)
+  const adlar = { NEW: 'NEW', OLD: 'OLD' };
+  if (kelimeMi(t[i], 'REFERENCING')) {
+    i++;
+    const bas = i;
+    while (kelimeMi(t[i], 'NEW', 'OLD')) {
+      const tur = t[i].deger;
+      i++;
+      if (kelimeMi(t[i], 'AS')) i++;
+      if (!t[i] || !(t[i].tur === 'kelime' || t[i].tur === 'tirnakli') || kelimeMi(t[i], 'FOR', 'WHEN', 'BEGIN', 'DECLARE')) {
+        throw oraHatasi(3001);
+      }
+      adlar[tur] = adi(t[i]);
+      i++;
+    }
+    if (i === bas) throw oraHatasi(3001);
+  }
+  if (kelimeMi(t[i], 'FOLLOWS', 'PRECEDES', 'DISABLE', 'ENABLE')) throw oraHatasi(3001);
   let satir = false;
   if (kelimeMi(t[i], 'FOR') && kelimeMi(t[i + 1], 'EACH') && kelimeMi(t[i + 2], 'ROW')) { satir = true; i += 3; }
   let kosul = null;
@@ -448,15 +466,20 @@ export function tetikleyiciBasligi(o, sql, t, { sema, ad, son }) {
     const k = kapanisBul(t, i + 1);
     kosul = sql.slice(t[i + 2].bas, t[k].bas).trim();
     // the condition names the row values without the colon
-    if (/:\s*(new|old)\s*\./i.test(kosul)) throw oraHatasi(25000, { metin: 'invalid use of bind variable in trigger WHEN clause' });
+    const baglar = t.slice(i + 2, k).filter((x) => x.tur === 'bind').map((x) => String(x.deger).toUpperCase());
+    if (baglar.some((x) => x === adlar.NEW || x === adlar.OLD || x === 'NEW' || x === 'OLD')) {
+      throw oraHatasi(25000, { metin: 'invalid use of bind variable in trigger WHEN clause' });
+    }
     i = k + 1;
   }
-  return { kosul };
+  return { kosul, adlar };
 }
 
-// ALL_TRIGGERS shows the condition without its parentheses, as written.
-export function tetikleyiciKosulunuYaz(sys, sahip, ad, kosul) {
+// ALL_TRIGGERS shows the condition without its parentheses, as written, and the correlation
+// names the trigger uses.
+export function tetikleyiciKosulunuYaz(sys, sahip, ad, kosul, adlar = { NEW: 'NEW', OLD: 'OLD' }) {
   sys.prepare('UPDATE "TRIGGER$" SET WHEN_CLAUSE = ? WHERE OWNER = ? AND TRIGGER_NAME = ?').run(kosul, sahip, ad);
+  sys.prepare('INSERT OR REPLACE INTO "TETIKAD$" VALUES (?, ?, ?)').run(sahip, ad, `REFERENCING NEW AS ${adlar.NEW} OLD AS ${adlar.OLD}`);
 }
 
 // ---------------------------------------------------------------------------------------------

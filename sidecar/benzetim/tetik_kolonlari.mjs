@@ -34,9 +34,11 @@ function iliskiAdlari(t) {
   const adlar = { NEW: 'NEW', OLD: 'OLD' };
   const i = t.findIndex((x) => kelimeMi(x, 'REFERENCING'));
   if (i < 0) return adlar;
-  for (let k = i + 1; k + 2 < t.length && kelimeMi(t[k], 'NEW', 'OLD', 'PARENT'); k += 3) {
-    if (!kelimeMi(t[k + 1], 'AS')) break;
-    adlar[t[k].deger] = adi(t[k + 2]);
+  // (AS is optional)
+  for (let k = i + 1; k + 1 < t.length && kelimeMi(t[k], 'NEW', 'OLD', 'PARENT');) {
+    const as = kelimeMi(t[k + 1], 'AS') ? 1 : 0;
+    adlar[t[k].deger] = adi(t[k + 1 + as]);
+    k += 2 + as;
   }
   return adlar;
 }

@@ -18,7 +18,7 @@ import { diziSecenekleri, diziOlustur } from './dizi.mjs';
 import { tabloKisitlari, sistemAdi } from './kisitlar.mjs';
 import { esAnlamliOlustur, esAnlamliDusur, esAnlamlilariCoz } from './esanlamli.mjs';
 import {
-  mesgulMu, katmanVar, katmanAc, katmaniYaz, katmaniAt, katmanNoktasi, katmanNoktasinaDon, baskaKatmandaysa,
+  mesgulMu, katmanVar, katmanAc, katmaniYaz, katmaniAt, katmanNoktasi, katmanNoktasinaDon,
 } from './katman.mjs';
 import { yazarak } from './anahtar_kilidi.mjs';
 import { yerlesikIslevMi, yerlesikSabitMi } from './yerlesik.mjs';
@@ -37,6 +37,10 @@ import { triggerKaydet, tabloIzleriniSil, tabloIzleriniTasi, nesneYetkisi } from
 import { kisitDurumunuDegistir, tabloDusmedenOnce } from './kisit_durumu.mjs';
 import { BAGIMLILIK_SORGUSU, bagimliliklariYenile, bilinmeyeniReddet } from './bagimlilik.mjs';
 import { gorunumSorgusu } from './gorunum.mjs';
+import { bosOlabilirler } from './kolon_bosluk.mjs';
+import { tabloMesgulse, indeksTablosuMesgulse } from './tablo_kilidi.mjs';
+import { yetkiNesliArtir } from './nesne_yetkileri.mjs';
+import { cozulmeyenAdlar } from './kaynak_adlari.mjs';
 import { adlariDenetle } from './ad_cozumu.mjs';
 import { tetikliyseReddet } from './tetik_denetimi.mjs';
 import { TETIK_KOLON_SORGUSU, tetikKolonlariniYenile } from './tetik_kolonlari.mjs';
@@ -232,7 +236,7 @@ function hazirla(o, sqlite, sql, ipucu) {
 const ONBELLEK_SINIRI = 256;
 
 function onbellek(o) {
-  const nesil = `${o.ornek.nesil ?? 0}:${o.ornek.sys.prepare('PRAGMA data_version').pluck().get()}`;
+  const nesil = `${o.ornek.nesil ?? 0}:${o.ornek.sys.prepare('PRAGMA data_version').get().data_version}`;
   const ob = o.onbellek;
   if (!ob || ob.db !== o.db || ob.nesil !== nesil) {
     o.onbellek = { db: o.db, nesil, m: new Map() };
@@ -539,9 +543,11 @@ async function sorgu(o, sqlIlk, bindlerIlk, ic, akis = false) {
     }
   }
   if (h.bagimlilik) bilinmeyeniReddet(satirlar);
+  h.bosOlabilir ??= bosOlabilirler(o, sutunlar, sql);
   const kolonlar = sutunlar.map((s, i) => ({
     ad: s.name,
     tip: sutunTipi(s.type, ipuclari[i], satirlar, i),
+    bosOlabilir: h.bosOlabilir[i],
   }));
   if (devam) return { tur: 'sorgu', kolonlar, satirlar, akis: imlecAc(o, devam, (e) => sqliteHatasi(e, sql, o)) };
   return { tur: 'sorgu', kolonlar, satirlar };
@@ -983,6 +989,8 @@ async function olustur(o, sql, t, sinyal) {
     if (bitmap && secenek.ters) throw oraHatasi(1495, { metin: 'specified chain row table not found' });
     const kolonlar = ogeler.map((x) => x.sqlite).join(', ');
     const cevrimici = secenek.cevrimici;
+    // an ONLINE build waits for the table's transactions instead
+    if (!cevrimici) tabloMesgulse(o, sema, tablo.ad);
     await ortukCommit(o);
     // the entry an interrupted ONLINE build left still holds the name
     const kalan = o.ornek.sys.prepare(`SELECT 1 FROM "NESNE$" n JOIN "IND$" i ON i."OBJ#" = n.OBJECT_ID WHERE n.OWNER = ? AND n.OBJECT_NAME = ? AND n.OBJECT_TYPE = 'INDEX'`).get(sema, ad);
@@ -1009,6 +1017,13 @@ async function olustur(o, sql, t, sinyal) {
     if (opMu(t[j], '(')) throw oraHatasi(3001);
     if (!kelimeMi(t[j], 'AS')) throw oraHatasi(905);
     const metin = sql.slice(t[j + 1].bas).replace(/;\s*$/, '');
+    // a view over a table that does not exist is not made; with FORCE Oracle makes it with
+    // errors, which the simulation cannot answer queries of
+    const eksik = cozulmeyenAdlar(o, sema, anlamli(sozcukle(metin)))[0];
+    if (eksik) {
+      if (t.slice(0, i).some((x) => kelimeMi(x, 'FORCE'))) throw oraHatasi(3001);
+      throw oraHatasi(942, { offset: t[j + 1].bas + eksik.x.bas });
+    }
     const c = cevir(metin, { sozluk: SOZLUK });
     const govde = gorunumSorgusu(c.sqlite, sema, o.semaListesi);
     await ortukCommit(o);
@@ -1041,7 +1056,7 @@ async function olustur(o, sql, t, sinyal) {
     const karar = birimiDerle(o, sys, { sema, ad, tur: nesneTuru });
     nesneEkle(sys, { sahip: sema, ad, tur: nesneTuru, durum: karar.gecersiz ? 'INVALID' : 'VALID' });
     if (nesneTuru === 'TRIGGER') triggerKaydet(sys, sema, ad, t, j, o.sema);
-    if (baslik) tetikleyiciKosulunuYaz(sys, sema, ad, baslik.kosul);
+    if (baslik) tetikleyiciKosulunuYaz(sys, sema, ad, baslik.kosul, baslik.adlar);
     return { tur: 'ddl', derlemeHatasi: karar.satirVar || karar.gecersiz, derlemeIstisna: karar.istisna };
   }
   if (tur === 'SYNONYM' || (tur === 'PUBLIC' && kelimeMi(t[i + 1], 'SYNONYM'))) {
@@ -1091,7 +1106,8 @@ async function dusur(o, sql, t, sinyal) {
   if ((tur === 'PACKAGE' || tur === 'TYPE') && kelimeMi(t[2], 'BODY')) { turAdi = `${tur} BODY`; j = 3; }
   const { sema, ad } = nesneAdi(t, j, o);
   kendiSemasiMi(o, sema);
-  baskaKatmandaysa(o, sema, ad);
+  if (tur === 'INDEX') indeksTablosuMesgulse(o, sema, ad);
+  else tabloMesgulse(o, sema, ad);
   await ortukCommit(o);
   if (tur === 'TABLE' || tur === 'VIEW') {
     const var_ = o.db.prepare(`SELECT 1 FROM "${sema}".sqlite_master WHERE type = ? AND name = ?`).get(tur.toLowerCase(), ad);
@@ -1144,7 +1160,7 @@ async function dusur(o, sql, t, sinyal) {
 async function degistirTablo(o, sql, t, sinyal) {
   const { sema, ad, son } = nesneAdi(t, 2, o);
   kendiSemasiMi(o, sema);
-  baskaKatmandaysa(o, sema, ad);
+  tabloMesgulse(o, sema, ad);
   await ortukCommit(o);
   const islem = t[son]?.deger;
   const q = `"${sema}"."${ad}"`;
@@ -1273,15 +1289,15 @@ function alterUser(o, t) {
 function yetkiVer(o, t) {
   const kime = t.findIndex((x) => kelimeMi(x, 'TO', 'FROM'));
   if (kime < 0) throw oraHatasi(905);
-  // object grants are kept for the dictionary; queries do not check them
   const on = t.slice(0, kime).findIndex((x) => kelimeMi(x, 'ON'));
   if (on > 0 && kelimeMi(t[on + 1], 'DIRECTORY')) return dizinYetkisi(o, t);
   if (on > 0) return nesneYetkisiVer(o, t, on, kime);
   return sistemYetkisi(o, t);
 }
 
-// GRANT privileges ON a table TO a user (or REVOKE … FROM), recorded for ALL_TAB_PRIVS; the
-// privileges are listed, not enforced. The owner or a DBA may grant.
+// GRANT privileges ON a table TO a user, a role or PUBLIC (or REVOKE … FROM), recorded for
+// ALL_TAB_PRIVS and checked by the statements of the grantee (nesne_yetkileri.mjs). The owner
+// or a DBA may grant.
 function nesneYetkisiVer(o, t, on, kime) {
   const yetkiler = t.slice(1, on).filter((x) => !opMu(x, ',')).map((x) => x.deger ?? x.v);
   const bilinen = ['SELECT', 'INSERT', 'UPDATE', 'DELETE', 'ALTER', 'INDEX', 'REFERENCES', 'READ', 'DEBUG', 'FLASHBACK', 'ON COMMIT REFRESH', 'QUERY REWRITE'];
@@ -1295,7 +1311,8 @@ function nesneYetkisiVer(o, t, on, kime) {
   }
   if (sema !== o.kullanici && !o.yetkiliMi('DBA')) throw oraHatasi(1031);
   const kimeAd = adi(t[kime + 1]);
-  if (kimeAd !== 'PUBLIC' && !o.ornek.kullanici(kimeAd)) throw oraHatasi(1917, { args: [kimeAd] });
+  const rolMu = Boolean(sys.prepare('SELECT 1 FROM "ROLE$" WHERE ROLE = ?').get(kimeAd));
+  if (kimeAd !== 'PUBLIC' && !rolMu && !o.ornek.kullanici(kimeAd)) throw oraHatasi(1917, { args: [kimeAd] });
   if (kimeAd === o.kullanici) throw oraHatasi(1749, { metin: 'you may not GRANT/REVOKE privileges to/from yourself' });
   const ver = kelimeMi(t[0], 'GRANT');
   const kalan = t.slice(kime + 2);
@@ -1331,8 +1348,10 @@ function onIslem(o, ilkSql) {
   const m = onbellek(o);
   const h = m.get(`O${ilkSql}`);
   if (h) return h;
-  const ilk = anlamli(sozcukle(ilkSql))[0];
-  if (!(kelimeMi(ilk, 'SELECT', 'WITH', 'INSERT', 'UPDATE', 'DELETE', 'MERGE') || opMu(ilk, '('))) return null;
+  const tum = anlamli(sozcukle(ilkSql));
+  const ilk = tum[0];
+  // any other statement: its tokens, read once for what follows
+  if (!(kelimeMi(ilk, 'SELECT', 'WITH', 'INSERT', 'UPDATE', 'DELETE', 'MERGE') || opMu(ilk, '('))) return { diger: tum };
   const sql = esAnlamlilariCoz(o, ilkSql);
   const t = anlamli(sozcukle(sql));
   while (t.length && opMu(t[t.length - 1], ';') && !kelimeMi(t[t.length - 2], 'END')) t.pop();
@@ -1342,13 +1361,24 @@ function onIslem(o, ilkSql) {
   return onbellegeKoy(m, `O${ilkSql}`, { sql, k0: opMu(t[0], '(') ? '(' : t[0].deger, bindAdlari, kilitli });
 }
 
+// Statements that may change what a session is granted: grants, users and roles, and objects
+// dropped or renamed (their grants go with them).
+function yetkiDegistirir(t) {
+  const k0 = t[0]?.deger;
+  if (k0 === 'GRANT' || k0 === 'REVOKE' || k0 === 'DROP' || k0 === 'RENAME') return true;
+  if (k0 === 'CREATE') return kelimeMi(t[1], 'USER', 'ROLE');
+  return k0 === 'ALTER' && t.some((x) => kelimeMi(x, 'RENAME'));
+}
+
 const NESIL_DISI = new Set(['SELECT', 'WITH', 'INSERT', 'UPDATE', 'DELETE', 'MERGE', 'COMMIT', 'ROLLBACK', 'SAVEPOINT', 'BEGIN', 'DECLARE', 'CALL', 'EXPLAIN']);
 
 async function yurutIc(o, ilkSql, binds, secenek = {}) {
   const on = onIslem(o, ilkSql);
-  if (on) {
+  if (!on.diger) {
     const { sinyal, ic = false } = secenek;
-    adlariDenetle(o, ilkSql, { sozluk: SOZLUK, mantiksal: !ic });
+    // statements of PL/SQL units run with their owner's rights, which are not followed: only
+    // what the client sends is checked against the user's privileges
+    adlariDenetle(o, ilkSql, { sozluk: SOZLUK, mantiksal: !ic, yetki: !ic });
     tetikliyseReddet(o, on.sql);
     const { sql, k0 } = on;
     const bindler = bindleriCoz(binds, on.bindAdlari);
@@ -1357,19 +1387,22 @@ async function yurutIc(o, ilkSql, binds, secenek = {}) {
     if (k0 === 'MERGE') return birlestirme(o, sql, bindler, sinyal);
     return dml(o, sql, bindler, sinyal, ic);
   }
-  const k0 = anlamli(sozcukle(ilkSql))[0]?.deger;
-  if (NESIL_DISI.has(k0)) return digerleri(o, ilkSql, binds, secenek);
+  const t = on.diger;
+  const k0 = t[0]?.deger;
+  if (NESIL_DISI.has(k0)) return digerleri(o, ilkSql, binds, secenek, t);
   // what this statement changes may change what other texts mean, while it runs and after
+  const yetkili = yetkiDegistirir(t);
   yeniNesil(o);
+  if (yetkili) yetkiNesliArtir(o.ornek);
   try {
-    return await digerleri(o, ilkSql, binds, secenek);
+    return await digerleri(o, ilkSql, binds, secenek, t);
   } finally {
     yeniNesil(o);
+    if (yetkili) yetkiNesliArtir(o.ornek);
   }
 }
 
-async function digerleri(o, sql, binds, { sinyal } = {}) {
-  const t = anlamli(sozcukle(sql));
+async function digerleri(o, sql, binds, { sinyal } = {}, t = anlamli(sozcukle(sql))) {
   while (t.length && opMu(t[t.length - 1], ';') && !kelimeMi(t[t.length - 2], 'END')) t.pop();
   if (t.length === 0) throw oraHatasi(900);
   const k0 = t[0].deger;
@@ -1456,7 +1489,7 @@ async function digerleri(o, sql, binds, { sinyal } = {}) {
   if (k0 === 'TRUNCATE' && k1 === 'TABLE') {
     const { sema, ad } = nesneAdi(t, 2, o);
     kendiSemasiMi(o, sema);
-    baskaKatmandaysa(o, sema, ad);
+    tabloMesgulse(o, sema, ad);
     await ortukCommit(o);
     await dogrudan(o, `DELETE FROM "${sema}"."${ad}"`, sql, sinyal);
     return { tur: 'ddl' };

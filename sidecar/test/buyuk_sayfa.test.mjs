@@ -26,6 +26,9 @@ test('a page of 150,000 rows is read whole', async () => {
 test('a page broken off by a cancel keeps the result set and loses no row', async () => {
   const ilk = await akisli('SELECT n FROM sayilar ORDER BY n', 10);
   assert.deepEqual(ilk.satirlar.at(-1), { N: 10 });
+  // the read-ahead of the next page runs in the session's queue after the reply: a page of no
+  // rows waits for it and starts none, so the delay scripted below meets the page's own fetch
+  assert.deepEqual((await s.basari('devamOku', { ad: 'HR::ws1', adet: 0 })).satirlar, []);
   // the next call of this session (the page's fetch) hangs on the server until it is broken
   s.arizalar([{ id: 'g1', tur: 'gecikme', oturum: 'HR::ws1', ms: 600000 }]);
   const kesilen = s.cagir('devamOku', { ad: 'HR::ws1', adet: 100 });

@@ -127,3 +127,30 @@ test('a rollback to a savepoint releases the row locks taken after it, and only 
   // the transaction is still open, holding what it took before the savepoint
   assert.deepEqual((await s.basari('islemliOturumlar', { onek: 'HR' })).islemli, ['HR']);
 });
+
+test("DDL on a table whose rows another session holds fails at once, and goes through once they are released", async () => {
+  const mesgul = 'ORA-00054: resource busy and acquire with NOWAIT specified or timeout expired';
+  const kur = ['CREATE TABLE kl_t (id NUMBER PRIMARY KEY, a NUMBER)', 'INSERT INTO kl_t VALUES (1, 1)', 'INSERT INTO kl_t VALUES (2, 2)', 'COMMIT'];
+  for (const sql of kur) await s.basari('sorgula', { ad: 'HR', sql, degiskenler: {}, maxSatir: 10 });
+  const tutanlar = {
+    'a row locked FOR UPDATE': 'SELECT id FROM kl_t WHERE id = 1 FOR UPDATE',
+    'an uncommitted UPDATE': 'UPDATE kl_t SET a = 5 WHERE id = 2',
+    'an uncommitted DELETE': 'DELETE FROM kl_t WHERE id = 2',
+  };
+  const ddller = [
+    'ALTER TABLE kl_t ADD (b NUMBER)', 'TRUNCATE TABLE kl_t', 'CREATE INDEX kl_t_a ON kl_t (a)', 'DROP TABLE kl_t',
+  ];
+  for (const [ad, sql] of Object.entries(tutanlar)) {
+    await s.basari('sorgula', { ad: 'HR::ws1', sql, degiskenler: {}, maxSatir: 10 });
+    for (const ddl of ddller) {
+      const y = await s.hata('sorgula', { ad: 'HR', sql: ddl, degiskenler: {}, maxSatir: 10 });
+      assert.equal(ilkSatir(y), mesgul, `${ad}: ${ddl}`);
+    }
+    await s.basari('gerial', { ad: 'HR::ws1' });
+  }
+  // a lock on another table's rows does not keep this one busy
+  await s.basari('sorgula', { ad: 'HR::ws1', sql: KILITLE, degiskenler: {}, maxSatir: 10 });
+  await s.basari('sorgula', { ad: 'HR', sql: 'ALTER TABLE kl_t ADD (b NUMBER)', degiskenler: {}, maxSatir: 10 });
+  await s.basari('sorgula', { ad: 'HR', sql: 'CREATE INDEX kl_t_a ON kl_t (a)', degiskenler: {}, maxSatir: 10 });
+  await s.basari('sorgula', { ad: 'HR', sql: 'DROP TABLE kl_t', degiskenler: {}, maxSatir: 10 });
+});

@@ -4,6 +4,7 @@
 //     "tipler" + "satirlar"   the column types and rows (dates as "YYYY-MM-DD HH24:MI:SS",
 //                             NUMBER as Oracle's text; {"desen": regexp} for a value that varies)
 //     "kolonlar"              (with any of the others) the names of the result's columns
+//     "bosOlabilir"           (with any of the others) each column's metaData.nullable
 //     "etkilenen"             the rows a DML statement changed
 //     "cikis"                 the OUT binds of a PL/SQL block
 //     "hata"                  the leading "ORA-NNNNN: text" line of the error
@@ -109,6 +110,7 @@ for (const dosya of dosyalar) {
         if (s.cikis !== undefined) assert.deepEqual(sonuc.outBinds, s.cikis);
         if (s.tipler) assert.deepEqual(sonuc.metaData.map((m) => m.dbTypeName), s.tipler, 'types');
         if (s.kolonlar) assert.deepEqual(sonuc.metaData.map((m) => m.name), s.kolonlar, 'column names');
+        if (s.bosOlabilir) assert.deepEqual(sonuc.metaData.map((m) => m.nullable), s.bosOlabilir, 'nullable');
         if (s.satirlar) {
           assert.equal(sonuc.rows.length, s.satirlar.length, `rows: ${JSON.stringify(sonuc.rows)}`);
           sonuc.rows.forEach((r, i) => {

@@ -29,10 +29,11 @@ IsHavuzu::~IsHavuzu() {
 void IsHavuzu::gonder(std::move_only_function<void()> is) {
   std::lock_guard k(kilit_);
   kuyruk_.push_back(std::move(is));
-  if (bosta_ > 0) {
-    kosul_.notify_one();
-    return;
-  }
+  // An idle thread that was woken keeps counting as idle until it has taken its job, so it is
+  // only free for this one when the queue holds no more jobs than there are idle threads;
+  // otherwise the job would wait behind one that may block for minutes.
+  if (bosta_ > 0) kosul_.notify_one();
+  if (kuyruk_.size() <= bosta_) return;
   if (canli_ < en_cok_) {
     // Threads that left after idling are joined here, so the list does not grow for ever.
     std::erase_if(is_parcaciklari_, [](std::thread& t) { return !t.joinable(); });

@@ -50,10 +50,9 @@ void SiraliKuyruk::calis() {
     --adet_;
     k.unlock();
     try {
-      is();
+      is.calistir_ve_birak();  // captured state is released outside the lock, also after a throw
     } catch (...) {
     }
-    is.sifirla();  // captured state is released outside the lock
     k.lock();
   }
 }

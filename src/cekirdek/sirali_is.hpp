@@ -60,6 +60,12 @@ class SiraliIs {
     if (islemler_) islemler_->cagir(alan_);
   }
 
+  // Runs the call and drops it in one step, as a worker does with every job it takes: the
+  // captures are destroyed when the call returns or throws, and the job is left empty.
+  void calistir_ve_birak() {
+    if (const Islemler* i = std::exchange(islemler_, nullptr)) i->calistir_birak(alan_);
+  }
+
   // Drops the call (its captures are destroyed now) and leaves the job empty.
   void sifirla() noexcept {
     if (!islemler_) return;
@@ -70,6 +76,7 @@ class SiraliIs {
  private:
   struct Islemler {
     void (*cagir)(void*);
+    void (*calistir_birak)(void*);                     // calls, then destroys, also on a throw
     void (*tasi)(void* kaynak, void* hedef) noexcept;  // move-constructs hedef, destroys kaynak
     void (*yok_et)(void*) noexcept;
   };
@@ -77,6 +84,13 @@ class SiraliIs {
   template <class T>
   static constexpr Islemler ISLEMLER{
       [](void* p) { (*static_cast<T*>(p))(); },
+      [](void* p) {
+        struct Birak {
+          T* t;
+          ~Birak() { t->~T(); }
+        } b{static_cast<T*>(p)};
+        (*b.t)();
+      },
       [](void* kaynak, void* hedef) noexcept {
         T* k = static_cast<T*>(kaynak);
         ::new (hedef) T(std::move(*k));

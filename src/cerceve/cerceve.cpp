@@ -51,7 +51,7 @@ struct Yanitlayici::Durum {
   Gonderici gonder;
   std::atomic<bool> yanitlandi{false};
 
-  void yanitla(bool basarili, std::string govde) {
+  void yanitla(bool basarili, std::string&& govde) {
     bool beklenen = false;
     if (!yanitlandi.compare_exchange_strong(beklenen, true)) return;
     if (gonder) gonder(basarili, std::move(govde));

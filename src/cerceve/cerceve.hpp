@@ -227,7 +227,7 @@ class SurecRolu {
   // Without a loop of its own (headless) a job runs at once, on the caller's thread.
   virtual void sirali_is(SiraliIs&& f, bool arayuzde) {
     (void)arayuzde;
-    f();
+    f.calistir_ve_birak();
   }
   virtual Sonuc<std::filesystem::path> uygulama_veri_dizini() const = 0;  // roaming data
   virtual Sonuc<std::filesystem::path> uygulama_log_dizini() const = 0;   // local logs

@@ -17,7 +17,7 @@ namespace {
 
 // Asks the sidecar first: only a session it does not hold is opened, and only a newly opened one
 // gets the date formats (an open one may have been set otherwise by the user's own statements).
-Sonuc<void> oturumu_hazirla(const cerceve::Uygulama& app, sidecar::SidecarDurum& sidecar, std::string_view baglanti,
+Sonuc<void> oturumu_hazirla(const oturum::OturumAcici& acici, sidecar::SidecarDurum& sidecar, std::string_view baglanti,
                             std::string_view oturum) {
   // Two first queries of one connection would each log a session in and the second would close
   // the first one's: the look-up and the opening are one step per session name.
@@ -25,7 +25,7 @@ Sonuc<void> oturumu_hazirla(const cerceve::Uygulama& app, sidecar::SidecarDurum&
   auto d = sidecar::durum_sor(sidecar);
   if (!d) return hata(d.error().ui_metni());
   if (d->var_mi(oturum)) return {};
-  if (auto r = oturum::oturum_hazirla(app, sidecar, baglanti, oturum, true); !r) return hata(std::move(r.error()));
+  if (auto r = oturum::oturum_hazirla(acici, sidecar, baglanti, oturum, true); !r) return hata(std::move(r.error()));
   auto [tarih, zaman] = nls_bicimleri();
   // A failure leaves the database's own formats; the query still runs.
   (void)sidecar::nls_ayarla(sidecar, {.ad = std::string(oturum), .tarih = std::move(tarih), .zaman = std::move(zaman)});
@@ -45,10 +45,10 @@ std::string harf_donustur(std::string_view ad, bool buyuk) {
 
 }  // namespace
 
-Sonuc<Json> dba_sorgu_calistir(const cerceve::Uygulama& app, sidecar::SidecarDurum& sidecar,
+Sonuc<Json> dba_sorgu_calistir(const oturum::OturumAcici& acici, sidecar::SidecarDurum& sidecar,
                                std::string_view baglanti, std::string_view oturum, std::string_view etiket,
                                std::string_view sql, Json degiskenler) {
-  if (auto h = oturumu_hazirla(app, sidecar, baglanti, oturum); !h) return hata(std::move(h.error()));
+  if (auto h = oturumu_hazirla(acici, sidecar, baglanti, oturum); !h) return hata(std::move(h.error()));
   const auto bas = std::chrono::steady_clock::now();
   auto r = sidecar::sorgula(sidecar, {.ad = std::string(oturum),
                                       .sql = std::string(sql),
@@ -57,15 +57,15 @@ Sonuc<Json> dba_sorgu_calistir(const cerceve::Uygulama& app, sidecar::SidecarDur
                                       .tampon = DBA_TAMPON});
   if (!r) return hata(r.error().ui_metni());
   const double ms = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - bas).count();
-  olcum_yaz(app, etiket, ms, baglanti);
+  olcum_yaz(acici.gunluk(), etiket, ms, baglanti);
   if (!r->sonuc.is_object() || !r->sonuc.contains("satirlar")) return Json(nullptr);
   return r->sonuc["satirlar"];
 }
 
-Sonuc<Json> dba_sorgula(const cerceve::Uygulama& app, sidecar::SidecarDurum& sidecar, std::string_view baglanti,
+Sonuc<Json> dba_sorgula(const oturum::OturumAcici& acici, sidecar::SidecarDurum& sidecar, std::string_view baglanti,
                         std::string_view etiket, std::string_view sql, Json degiskenler) {
   const std::string oturum = std::string(baglanti) + "::dba";
-  return dba_sorgu_calistir(app, sidecar, baglanti, oturum, etiket, sql, std::move(degiskenler));
+  return dba_sorgu_calistir(acici, sidecar, baglanti, oturum, etiket, sql, std::move(degiskenler));
 }
 
 std::string dba_yetki_hatasi(std::string hata, std::string_view anahtar) {

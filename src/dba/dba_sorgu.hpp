@@ -7,7 +7,7 @@
 
 #include "cekirdek/json.hpp"
 #include "cekirdek/sonuc.hpp"
-#include "cerceve/cerceve.hpp"
+#include "oracle/oturum.hpp"
 #include "oracle/sidecar.hpp"
 
 namespace tessaravondel_lib::dba {
@@ -16,12 +16,12 @@ inline constexpr std::int64_t DBA_MAX_SATIR = 2000;
 inline constexpr std::int64_t DBA_TAMPON = 1000;
 
 // The rows of the reply (its `satirlar` member, null when it has none) or the error text.
-Sonuc<Json> dba_sorgu_calistir(const cerceve::Uygulama& app, sidecar::SidecarDurum& sidecar,
+Sonuc<Json> dba_sorgu_calistir(const oturum::OturumAcici& acici, sidecar::SidecarDurum& sidecar,
                                std::string_view baglanti, std::string_view oturum, std::string_view etiket,
                                std::string_view sql, Json degiskenler);
 
 // dba_sorgu_calistir in the session "<baglanti>::dba".
-Sonuc<Json> dba_sorgula(const cerceve::Uygulama& app, sidecar::SidecarDurum& sidecar, std::string_view baglanti,
+Sonuc<Json> dba_sorgula(const oturum::OturumAcici& acici, sidecar::SidecarDurum& sidecar, std::string_view baglanti,
                         std::string_view etiket, std::string_view sql, Json degiskenler);
 
 // A text that says the user may not read the object (ORA-00942, ORA-01031) becomes the view's own

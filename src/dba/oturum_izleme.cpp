@@ -27,9 +27,10 @@ std::optional<std::int64_t> sid_degeri(const Json& deger) {
   return n;
 }
 
-Sonuc<std::optional<std::int64_t>> oturum_sid_bul(const cerceve::Uygulama& app, sidecar::SidecarDurum& sidecar,
+Sonuc<std::optional<std::int64_t>> oturum_sid_bul(const oturum::OturumAcici& acici, sidecar::SidecarDurum& sidecar,
                                                   std::string_view baglanti, std::string_view oturum) {
-  auto r = dba_sorgula(app, sidecar, baglanti, "dba_oturum_sid_bul", OTURUM_SID_SQL, Json{{"ad", std::string(oturum)}});
+  auto r =
+      dba_sorgula(acici, sidecar, baglanti, "dba_oturum_sid_bul", OTURUM_SID_SQL, Json{{"ad", std::string(oturum)}});
   if (!r) return hata(std::move(r.error()));
   if (!r->is_array() || r->empty() || !(*r)[0].is_object()) return std::optional<std::int64_t>{};
   const auto& satir = (*r)[0];
@@ -38,19 +39,19 @@ Sonuc<std::optional<std::int64_t>> oturum_sid_bul(const cerceve::Uygulama& app, 
   return sid_degeri(*it);
 }
 
-Sonuc<Json> dba_longops(const cerceve::Uygulama& app, sidecar::SidecarDurum& sidecar, std::string_view baglanti,
+Sonuc<Json> dba_longops(const oturum::OturumAcici& acici, sidecar::SidecarDurum& sidecar, std::string_view baglanti,
                         std::int64_t sid) {
-  auto r = dba_sorgula(app, sidecar, baglanti, "dba_longops_cubuk", LONGOPS_SQL, Json{{"sid", sid}});
+  auto r = dba_sorgula(acici, sidecar, baglanti, "dba_longops_cubuk", LONGOPS_SQL, Json{{"sid", sid}});
   if (!r) return hata(dba_yetki_hatasi(std::move(r.error()), "dba.longops-yetkisiz"));
   return r;
 }
 
-Sonuc<Json> dba_bagimlilik(const cerceve::Uygulama& app, sidecar::SidecarDurum& sidecar, std::string_view baglanti,
+Sonuc<Json> dba_bagimlilik(const oturum::OturumAcici& acici, sidecar::SidecarDurum& sidecar, std::string_view baglanti,
                            std::string_view owner, std::string_view ad) {
   const auto baglar = [&] { return Json{{"o", std::string(owner)}, {"n", std::string(ad)}}; };
-  auto alt = dba_sorgula(app, sidecar, baglanti, "dba_bagimli_alt", BAGIMLI_ALT_SQL, baglar());
+  auto alt = dba_sorgula(acici, sidecar, baglanti, "dba_bagimli_alt", BAGIMLI_ALT_SQL, baglar());
   if (!alt) return hata(dba_yetki_hatasi(std::move(alt.error()), "dba.bagimlilik-yetkisiz"));
-  auto ust = dba_sorgula(app, sidecar, baglanti, "dba_bagimli_ust", BAGIMLI_UST_SQL, baglar());
+  auto ust = dba_sorgula(acici, sidecar, baglanti, "dba_bagimli_ust", BAGIMLI_UST_SQL, baglar());
   if (!ust) return hata(dba_yetki_hatasi(std::move(ust.error()), "dba.bagimlilik-yetkisiz"));
   return Json{{"kullandiklari", std::move(*alt)}, {"kullananlar", std::move(*ust)}};
 }

@@ -8,7 +8,7 @@
 
 #include "cekirdek/json.hpp"
 #include "cekirdek/sonuc.hpp"
-#include "cerceve/cerceve.hpp"
+#include "oracle/oturum.hpp"
 #include "oracle/sidecar.hpp"
 
 namespace tessaravondel_lib::dba {
@@ -34,15 +34,15 @@ inline constexpr std::string_view BAGIMLI_UST_SQL =
 std::optional<std::int64_t> sid_degeri(const Json& deger);
 
 // The SID of the newest database session whose client identifier is `oturum`, or none.
-Sonuc<std::optional<std::int64_t>> oturum_sid_bul(const cerceve::Uygulama& app, sidecar::SidecarDurum& sidecar,
+Sonuc<std::optional<std::int64_t>> oturum_sid_bul(const oturum::OturumAcici& acici, sidecar::SidecarDurum& sidecar,
                                                   std::string_view baglanti, std::string_view oturum);
 
 // Unfinished long operations of session `sid` (0: of every session), newest first, at most 8.
-Sonuc<Json> dba_longops(const cerceve::Uygulama& app, sidecar::SidecarDurum& sidecar, std::string_view baglanti,
+Sonuc<Json> dba_longops(const oturum::OturumAcici& acici, sidecar::SidecarDurum& sidecar, std::string_view baglanti,
                         std::int64_t sid);
 
 // {kullandiklari, kullananlar}: what the object references and what references it.
-Sonuc<Json> dba_bagimlilik(const cerceve::Uygulama& app, sidecar::SidecarDurum& sidecar, std::string_view baglanti,
+Sonuc<Json> dba_bagimlilik(const oturum::OturumAcici& acici, sidecar::SidecarDurum& sidecar, std::string_view baglanti,
                            std::string_view owner, std::string_view ad);
 
 }  // namespace tessaravondel_lib::dba

@@ -39,14 +39,14 @@ double olcu_sayisi(const Json& deger) {
   return 0;
 }
 
-Sonuc<Json> tablo_olcu(const cerceve::Uygulama& app, sidecar::SidecarDurum& sidecar, std::string_view baglanti,
+Sonuc<Json> tablo_olcu(const oturum::OturumAcici& acici, sidecar::SidecarDurum& sidecar, std::string_view baglanti,
                        std::string_view owner, std::string_view tablo) {
   const Json binds = {{"tablo", buyuk_harf(tablo)}, {"owner", owner.empty() ? Json(nullptr) : Json(buyuk_harf(owner))}};
-  auto r = dba_sorgula(app, sidecar, baglanti, ETIKET, TABLO_OLCU_SEGMENT_SQL, binds);
+  auto r = dba_sorgula(acici, sidecar, baglanti, ETIKET, TABLO_OLCU_SEGMENT_SQL, binds);
   if (!r) {
     // Most users may not read dba_segments; the statistics still give an order of magnitude.
     std::fprintf(stderr, "[tablo_olcu] dba_segments okunamadı (%s); istatistik tahminine düşülüyor\n", r.error().c_str());
-    r = dba_sorgula(app, sidecar, baglanti, ETIKET, TABLO_OLCU_ISTATISTIK_SQL, binds);
+    r = dba_sorgula(acici, sidecar, baglanti, ETIKET, TABLO_OLCU_ISTATISTIK_SQL, binds);
     if (!r) return hata(std::move(r.error()));
   }
   const Json satir = r->is_array() && !r->empty() ? (*r)[0] : Json::object();

@@ -5,7 +5,7 @@
 
 #include "cekirdek/json.hpp"
 #include "cekirdek/sonuc.hpp"
-#include "cerceve/cerceve.hpp"
+#include "oracle/oturum.hpp"
 #include "oracle/sidecar.hpp"
 
 namespace tessaravondel_lib::dba {
@@ -20,7 +20,7 @@ inline constexpr std::string_view TABLO_OLCU_ISTATISTIK_SQL =
 
 // {"mb", "satir"}; an empty owner stands for any owner. Fails only when the statistics cannot be
 // read either, with that error as it came.
-Sonuc<Json> tablo_olcu(const cerceve::Uygulama& app, sidecar::SidecarDurum& sidecar, std::string_view baglanti,
+Sonuc<Json> tablo_olcu(const oturum::OturumAcici& acici, sidecar::SidecarDurum& sidecar, std::string_view baglanti,
                        std::string_view owner, std::string_view tablo);
 
 // A number member of a reply row: decimal text or a JSON number; anything else is 0.

@@ -113,7 +113,7 @@ DerlemeIzni::~DerlemeIzni() {
   s.baglantilar.erase(*baglanti_);
 }
 
-Sonuc<DerlemeIzni> derleme_suruyor_mu(const cerceve::Uygulama& app, sidecar::SidecarDurum& sidecar,
+Sonuc<DerlemeIzni> derleme_suruyor_mu(const oturum::OturumAcici& acici, sidecar::SidecarDurum& sidecar,
                                       std::string_view baglanti) {
   {
     auto& s = surenler();
@@ -126,7 +126,7 @@ Sonuc<DerlemeIzni> derleme_suruyor_mu(const cerceve::Uygulama& app, sidecar::Sid
   if (!d) return hata(std::move(d.error()));
   if (d->is_object() && metin_listede_mi(*d, "kosan", izin.oturum())) return hata(suruyor_metni());
   if (d->is_object() && metin_listede_mi(*d, "baglantilar", izin.oturum())) return izin;
-  if (auto r = oturum::oturum_hazirla(app, sidecar, baglanti, izin.oturum(), true); !r)
+  if (auto r = oturum::oturum_hazirla(acici, sidecar, baglanti, izin.oturum(), true); !r)
     return hata(std::move(r.error()));
   return izin;
 }

@@ -9,7 +9,7 @@
 #include <string_view>
 
 #include "cekirdek/sonuc.hpp"
-#include "cerceve/cerceve.hpp"
+#include "oracle/oturum.hpp"
 #include "oracle/sidecar.hpp"
 
 namespace tessaravondel_lib::derle {
@@ -51,7 +51,7 @@ class DerlemeIzni {
   const std::string& oturum() const { return oturum_; }
 
  private:
-  friend Sonuc<DerlemeIzni> derleme_suruyor_mu(const cerceve::Uygulama&, sidecar::SidecarDurum&, std::string_view);
+  friend Sonuc<DerlemeIzni> derleme_suruyor_mu(const oturum::OturumAcici&, sidecar::SidecarDurum&, std::string_view);
   DerlemeIzni(std::string baglanti, std::string oturum);
   std::unique_ptr<std::string> baglanti_;  // empty after a move
   std::string oturum_;
@@ -60,7 +60,7 @@ class DerlemeIzni {
 // Refuses with "kaynak.derleme-suruyor" while another compile of the connection runs (in this
 // program, or as the sidecar sees the compile session busy); otherwise yields the compile session,
 // opened when the sidecar does not hold it.
-Sonuc<DerlemeIzni> derleme_suruyor_mu(const cerceve::Uygulama& app, sidecar::SidecarDurum& sidecar,
+Sonuc<DerlemeIzni> derleme_suruyor_mu(const oturum::OturumAcici& acici, sidecar::SidecarDurum& sidecar,
                                       std::string_view baglanti);
 
 }  // namespace tessaravondel_lib::derle

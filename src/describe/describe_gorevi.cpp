@@ -18,10 +18,10 @@ Json ilk_satir(const Json& satirlar) {
 
 }  // namespace
 
-Sonuc<Json> describe_gorevi(const cerceve::Uygulama& app, sidecar::SidecarDurum& sidecar, std::string_view baglanti,
+Sonuc<Json> describe_gorevi(const oturum::OturumAcici& acici, sidecar::SidecarDurum& sidecar, std::string_view baglanti,
                             std::string_view owner, std::string_view ad) {
   const auto bas = std::chrono::steady_clock::now();
-  const auto sor = [&](std::string_view sql) { return baglamli_sorgu(app, sidecar, baglanti, sql, owner, ad); };
+  const auto sor = [&](std::string_view sql) { return baglamli_sorgu(acici, sidecar, baglanti, sql, owner, ad); };
 
   auto kolonlar = sor(KOLON_SQL);
   if (!kolonlar) return hata(std::move(kolonlar.error()));
@@ -61,7 +61,7 @@ Sonuc<Json> describe_gorevi(const cerceve::Uygulama& app, sidecar::SidecarDurum&
   sonuc["partitionlar"] = std::move(partitionlar);
 
   const double ms = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - bas).count();
-  olcum_yaz(app, "describe", ms, std::string(owner) + "." + std::string(ad));
+  olcum_yaz(acici.gunluk(), "describe", ms, std::string(owner) + "." + std::string(ad));
   return sonuc;
 }
 

@@ -6,7 +6,7 @@
 
 #include "cekirdek/json.hpp"
 #include "cekirdek/sonuc.hpp"
-#include "cerceve/cerceve.hpp"
+#include "oracle/oturum.hpp"
 #include "oracle/sidecar.hpp"
 
 namespace tessaravondel_lib::describe {
@@ -68,7 +68,7 @@ inline constexpr std::string_view PARTITION_SQL =
 // Owner and table are bound as given (no trimming, no change of case): a table that does not
 // exist gives empty lists and nulls, not an error. A failing constraint query leaves `kisitlar`
 // empty; any other failure ends the description with its text.
-Sonuc<Json> describe_gorevi(const cerceve::Uygulama& app, sidecar::SidecarDurum& sidecar, std::string_view baglanti,
+Sonuc<Json> describe_gorevi(const oturum::OturumAcici& acici, sidecar::SidecarDurum& sidecar, std::string_view baglanti,
                             std::string_view owner, std::string_view ad);
 
 }  // namespace tessaravondel_lib::describe

@@ -4,7 +4,7 @@
 
 #include "cekirdek/json.hpp"
 #include "cekirdek/sonuc.hpp"
-#include "cerceve/cerceve.hpp"
+#include "oracle/oturum.hpp"
 #include "oracle/sidecar.hpp"
 
 namespace tessaravondel_lib::describe {
@@ -18,7 +18,7 @@ inline constexpr std::string_view SEQUENCE_SORGUSU =
 // The first row (MIN_VALUE, MAX_VALUE, INCREMENT_BY, CYCLE_FLAG, ORDER_FLAG, CACHE_SIZE,
 // LAST_NUMBER as the sidecar delivers them), null when no such sequence is visible, or the
 // query's error text. Blocking: runs on a worker, on the connection's own session.
-Sonuc<Json> sequence_gorevi(const cerceve::Uygulama& app, sidecar::SidecarDurum& durum, std::string_view baglanti,
+Sonuc<Json> sequence_gorevi(const oturum::OturumAcici& acici, sidecar::SidecarDurum& durum, std::string_view baglanti,
                             std::string_view owner, std::string_view ad);
 
 }  // namespace tessaravondel_lib::describe

@@ -24,18 +24,21 @@ struct secimli_mi : std::false_type {};
 template <class T>
 struct secimli_mi<std::optional<T>> : std::true_type {};
 
-Sonuc<ArgDegeri> arg_oku(const ArgTanimi& a, std::string_view komut, const Yuk& yuk) {
+// Reads one argument and puts it at the end of the record: the value is built once, in the
+// record's own element, and not moved again on its way to the body.
+Sonuc<void> arg_oku(const ArgTanimi& a, std::string_view komut, const Yuk& yuk, Argumanlar& hedef) {
   const auto k = a.anahtar;
   // Each reader gives its value or the rejection text already in its final, wrapped form.
-  const auto donustur = [](auto&& sonuc) -> Sonuc<ArgDegeri> {
+  const auto donustur = [&](auto&& sonuc) -> Sonuc<void> {
     if (!sonuc) return hata(std::move(sonuc.error()));
     using T = std::decay_t<decltype(*sonuc)>;
     if constexpr (secimli_mi<T>::value) {
-      if (!sonuc->has_value()) return ArgDegeri{};
-      return ArgDegeri{std::move(**sonuc)};
+      if (!sonuc->has_value()) hedef.yok_ekle(k);
+      else hedef.ekle(k, std::move(**sonuc));
     } else {
-      return ArgDegeri{std::move(*sonuc)};
+      hedef.ekle(k, std::move(*sonuc));
     }
+    return {};
   };
   switch (a.tur) {
     case ArgTuru::Metin: return donustur(komut_arg_zorunlu_metin(komut, k, yuk));
@@ -49,22 +52,19 @@ Sonuc<ArgDegeri> arg_oku(const ArgTanimi& a, std::string_view komut, const Yuk& 
     case ArgTuru::Usize: {
       auto r = komut_arg_zorunlu_usize(komut, k, yuk);
       if (!r) return hata(std::move(r.error()));
-      return ArgDegeri{static_cast<std::uint64_t>(*r)};
+      hedef.ekle(k, static_cast<std::uint64_t>(*r));
+      return {};
     }
     case ArgTuru::SecimliUsize: {
       auto r = komut_arg_usize(komut, k, yuk);
       if (!r) return hata(std::move(r.error()));
-      if (!*r) return ArgDegeri{};
-      return ArgDegeri{static_cast<std::uint64_t>(**r)};
+      if (!*r) hedef.yok_ekle(k);
+      else hedef.ekle(k, static_cast<std::uint64_t>(**r));
+      return {};
     }
     case ArgTuru::F64: return donustur(komut_arg_f64(komut, k, yuk));
     case ArgTuru::Json: return donustur(komut_arg_zorunlu_json(komut, k, yuk));
-    case ArgTuru::SecimliJson: {
-      auto r = komut_arg_json(komut, k, yuk);
-      if (!r) return hata(std::move(r.error()));
-      if (!*r) return ArgDegeri{};
-      return ArgDegeri{std::move(**r)};
-    }
+    case ArgTuru::SecimliJson: return donustur(komut_arg_json(komut, k, yuk));
     case ArgTuru::MetinListesi: return donustur(komut_arg_zorunlu_metin_listesi(komut, k, yuk));
     case ArgTuru::SecimliMetinListesi: return donustur(komut_arg_metin_listesi(komut, k, yuk));
     case ArgTuru::JsonListesi: return donustur(komut_arg_json_listesi(komut, k, yuk));
@@ -88,6 +88,17 @@ Sonuc<void> enjekteleri_denetle(const KomutTanimi& t, const cerceve::Uygulama& a
   };
   for (const auto& d : t.durumlar)
     if (!d.var_mi(app)) return yok(d.alan);
+  return {};
+}
+
+// Fills the record the body will get, in the row's order; the first argument that fails gives
+// the rejection text.
+Sonuc<void> argumanlari_yerine_oku(const KomutTanimi& tanim, const cerceve::Uygulama& app, const Yuk& yuk,
+                                   Argumanlar& a) {
+  if (auto e = enjekteleri_denetle(tanim, app); !e) return e;
+  a.ayir(tanim.argumanlar.size());
+  for (const auto& at : tanim.argumanlar)
+    if (auto d = arg_oku(at, tanim.ad, yuk, a); !d) return d;
   return {};
 }
 
@@ -119,9 +130,8 @@ void asenkron_baslat(const KomutTanimi& t, KomutGovdesi govde, Cagri& cagri) {
   auto is = [&t, govde, gy, yuk = std::move(cagri.yuk), etiket = std::move(cagri.pencere_etiketi), app]() mutable {
     // Arguments are read inside the task, as the UI's contract says: nothing of the call is read
     // on the GUI thread.
-    auto arg = argumanlari_oku(t, app, yuk);
-    if (!arg) return gy->yanit.hata(arg.error());
-    KomutBaglami b{app, std::move(etiket), std::move(*arg)};
+    KomutBaglami b{std::move(app), std::move(etiket), {}};
+    if (auto r = argumanlari_yerine_oku(t, b.app, yuk, b.arg); !r) return gy->yanit.hata(r.error());
     try {
       govdeyi_calistir(govde, b, gy->yanit);
     } catch (const std::exception& e) {
@@ -147,21 +157,19 @@ void deneme_bekle(std::string_view komut) {
 // delivered it; the arguments are read and the body run when its turn comes. The job owns the
 // answer channel: dropped unrun (the queue shut down), it answers that the command ended
 // without an answer. It is built inside the job's own storage, taking the call's parts over
-// directly: every synchronous call pays for this, so nothing of it is copied or moved twice.
+// directly, and holds the body's context itself, into which the arguments are read: every
+// synchronous call pays for this, so nothing of it is copied or moved twice.
 struct SiraliCagri {
   SiraliCagri(const KomutTanimi& tanim, Cagri& cagri)
       : t(&tanim),
         yanit(std::move(cagri.yanit)),
         yuk(std::move(cagri.yuk)),
-        etiket(std::move(cagri.pencere_etiketi)),
-        app(std::move(cagri.uygulama)) {}
+        b{std::move(cagri.uygulama), std::move(cagri.pencere_etiketi), {}} {}
 
   void operator()() {
     try {
-      auto arg = argumanlari_oku(*t, app, yuk);
-      if (!arg) return yanit.hata(arg.error());
+      if (auto r = argumanlari_yerine_oku(*t, b.app, yuk, b.arg); !r) return yanit.hata(r.error());
       deneme_bekle(t->ad);
-      KomutBaglami b{std::move(app), std::move(etiket), std::move(*arg)};
       govdeyi_calistir(t->govde, b, yanit);
     } catch (const std::exception& e) {
       yanit.hata(e.what());
@@ -173,8 +181,7 @@ struct SiraliCagri {
   const KomutTanimi* t;
   Yanitlayici yanit;
   std::variant<Json, std::string> yuk;
-  std::string etiket;
-  cerceve::Uygulama app;
+  KomutBaglami b;
 };
 
 void sirali_baslat(const KomutTanimi& t, Cagri& cagri) {
@@ -198,14 +205,8 @@ Sonuc<Argumanlar> argumanlari_oku(const KomutTanimi& tanim, const Cagri& cagri) 
 
 Sonuc<Argumanlar> argumanlari_oku(const KomutTanimi& tanim, const cerceve::Uygulama& app,
                                   const std::variant<Json, std::string>& yuk) {
-  if (auto e = enjekteleri_denetle(tanim, app); !e) return hata(e.error());
   Argumanlar a;
-  a.ayir(tanim.argumanlar.size());
-  for (const auto& at : tanim.argumanlar) {
-    auto d = arg_oku(at, tanim.ad, yuk);
-    if (!d) return hata(std::move(d.error()));
-    a.ekle(at.anahtar, std::move(*d));
-  }
+  if (auto r = argumanlari_yerine_oku(tanim, app, yuk, a); !r) return hata(std::move(r.error()));
   return a;
 }
 

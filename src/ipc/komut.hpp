@@ -7,6 +7,8 @@
 #include <span>
 #include <string>
 #include <string_view>
+#include <tuple>
+#include <type_traits>
 #include <utility>
 #include <variant>
 #include <vector>
@@ -30,7 +32,14 @@ using ArgDegeri = std::variant<std::monostate, std::string, bool, std::int64_t, 
 // of the body and ends the process (every area's test runs every body with its row's arguments).
 class Argumanlar {
  public:
-  void ekle(std::string_view anahtar, ArgDegeri deger) { degerler_.emplace_back(anahtar, std::move(deger)); }
+  // One argument as read, built in its own element: a value is not moved again after reading.
+  template <class T>
+  void ekle(std::string_view anahtar, T&& deger) {
+    degerler_.emplace_back(std::piecewise_construct, std::forward_as_tuple(anahtar),
+                           std::forward_as_tuple(std::in_place_type<std::remove_cvref_t<T>>, std::forward<T>(deger)));
+  }
+  // An optional argument that was absent or null.
+  void yok_ekle(std::string_view anahtar) { degerler_.emplace_back(anahtar, ArgDegeri{}); }
   void ayir(std::size_t n) { degerler_.reserve(n); }
 
   std::string metin(std::string_view anahtar) { return al<std::string>(anahtar); }

@@ -179,7 +179,8 @@ class KomutKumesi {
   explicit KomutKumesi(std::initializer_list<std::span<const KomutTanimi>> alanlar);
 
   std::span<const KomutTanimi> satirlar() const noexcept { return satirlar_; }
-  // Exact byte match; no allocation, no lock.
+  // Exact byte match; no allocation, no lock. Every call of a page passes here, so a name is
+  // hashed once and compared with one row, not searched for among all of them.
   const KomutTanimi* bul(std::string_view ad) const noexcept;
   // The same rows, with only the bodies given (by name, sorted) and every other row bodiless.
   KomutKumesi yalniz(std::span<const GovdeBagi> govdeler) const;
@@ -188,6 +189,10 @@ class KomutKumesi {
   KomutKumesi() = default;
   std::vector<KomutTanimi> satirlar_;
   std::size_t en_kisa_ = 0, en_uzun_ = 0;
+  // Open addressing over the rows: a slot holds a row's place plus one, 0 is empty; at most half
+  // the slots are used, so a probe ends soon at an empty one.
+  std::vector<std::uint32_t> yuvalar_;
+  std::size_t maske_ = 0;
 };
 
 }  // namespace tessaravondel_lib::ipc

@@ -16,9 +16,9 @@ namespace {
 // The common frame of every command: look the catalogue up, hold the lock while the one
 // statement is prepared, bound and stepped to its end, and collect its rows.
 template <class Satir, class Bagla, class Oku>
-Sonuc<std::vector<Satir>> sorgula(const cerceve::Uygulama& app, Indeks& ix, BaglantiAdi baglanti, std::string_view sql,
+Sonuc<std::vector<Satir>> sorgula(const VeriDizini& dizin, Indeks& ix, BaglantiAdi baglanti, std::string_view sql,
                                   Bagla&& bagla, Oku&& oku) {
-  auto ki = indeks_kilitle(app, ix, baglanti);
+  auto ki = indeks_kilitle(dizin, ix, baglanti);
   if (!ki) return hata(std::move(ki.error()));
   auto d = ki->db().hazirla(sql);
   if (!d) return hata(std::move(d.error()));
@@ -57,8 +57,8 @@ std::string arama_deseni(std::string_view aranan) {
   return "%" + ust + "%";
 }
 
-Sonuc<std::vector<OwnerSayisi>> agac_ownerlar(const cerceve::Uygulama& app, Indeks& ix, BaglantiAdi baglanti) {
-  return sorgula<OwnerSayisi>(app, ix, baglanti, AGAC_OWNERLAR_SQL, bagsiz, [](const sqlite::Deyim& d) -> Sonuc<OwnerSayisi> {
+Sonuc<std::vector<OwnerSayisi>> agac_ownerlar(const VeriDizini& dizin, Indeks& ix, BaglantiAdi baglanti) {
+  return sorgula<OwnerSayisi>(dizin, ix, baglanti, AGAC_OWNERLAR_SQL, bagsiz, [](const sqlite::Deyim& d) -> Sonuc<OwnerSayisi> {
     auto owner = metin_sutunu(d, 0);
     if (!owner) return hata(std::move(owner.error()));
     auto sayi = tamsayi_sutunu(d, 1);
@@ -67,10 +67,10 @@ Sonuc<std::vector<OwnerSayisi>> agac_ownerlar(const cerceve::Uygulama& app, Inde
   });
 }
 
-Sonuc<std::vector<TipSayisi>> agac_tipler(const cerceve::Uygulama& app, Indeks& ix, BaglantiAdi baglanti,
+Sonuc<std::vector<TipSayisi>> agac_tipler(const VeriDizini& dizin, Indeks& ix, BaglantiAdi baglanti,
                                           std::string_view owner) {
   return sorgula<TipSayisi>(
-      app, ix, baglanti, AGAC_TIPLER_SQL, [&](sqlite::Deyim& d) { return d.bagla_metin(1, owner); },
+      dizin, ix, baglanti, AGAC_TIPLER_SQL, [&](sqlite::Deyim& d) { return d.bagla_metin(1, owner); },
       [](const sqlite::Deyim& d) -> Sonuc<TipSayisi> {
         auto tip = metin_sutunu(d, 0);
         if (!tip) return hata(std::move(tip.error()));
@@ -80,11 +80,11 @@ Sonuc<std::vector<TipSayisi>> agac_tipler(const cerceve::Uygulama& app, Indeks& 
       });
 }
 
-Sonuc<std::vector<AgacObjesi>> agac_objeler(const cerceve::Uygulama& app, Indeks& ix, BaglantiAdi baglanti,
+Sonuc<std::vector<AgacObjesi>> agac_objeler(const VeriDizini& dizin, Indeks& ix, BaglantiAdi baglanti,
                                             const SayfaIstegi& istek) {
   const auto sql = agac_objeler_sql(istek.favoriler.size());
   return sorgula<AgacObjesi>(
-      app, ix, baglanti, sql,
+      dizin, ix, baglanti, sql,
       [&](sqlite::Deyim& d) -> Sonuc<void> {
         int i = 1;
         if (auto r = d.bagla_metin(i++, istek.owner); !r) return r;
@@ -109,11 +109,11 @@ Sonuc<std::vector<AgacObjesi>> agac_objeler(const cerceve::Uygulama& app, Indeks
       });
 }
 
-Sonuc<std::vector<AramaSonucu>> agac_ara(const cerceve::Uygulama& app, Indeks& ix, BaglantiAdi baglanti,
+Sonuc<std::vector<AramaSonucu>> agac_ara(const VeriDizini& dizin, Indeks& ix, BaglantiAdi baglanti,
                                          std::string_view aranan) {
   const auto desen = arama_deseni(aranan);
   return sorgula<AramaSonucu>(
-      app, ix, baglanti, AGAC_ARA_SQL, [&](sqlite::Deyim& d) { return d.bagla_metin(1, desen); },
+      dizin, ix, baglanti, AGAC_ARA_SQL, [&](sqlite::Deyim& d) { return d.bagla_metin(1, desen); },
       [](const sqlite::Deyim& d) -> Sonuc<AramaSonucu> {
         AramaSonucu s;
         auto id = tamsayi_sutunu(d, 0);
@@ -129,11 +129,11 @@ Sonuc<std::vector<AramaSonucu>> agac_ara(const cerceve::Uygulama& app, Indeks& i
       });
 }
 
-Sonuc<std::int64_t> agac_ara_toplam(const cerceve::Uygulama& app, Indeks& ix, BaglantiAdi baglanti,
+Sonuc<std::int64_t> agac_ara_toplam(const VeriDizini& dizin, Indeks& ix, BaglantiAdi baglanti,
                                     std::string_view aranan) {
   const auto desen = arama_deseni(aranan);
   auto r = sorgula<std::int64_t>(
-      app, ix, baglanti, AGAC_ARA_TOPLAM_SQL, [&](sqlite::Deyim& d) { return d.bagla_metin(1, desen); },
+      dizin, ix, baglanti, AGAC_ARA_TOPLAM_SQL, [&](sqlite::Deyim& d) { return d.bagla_metin(1, desen); },
       [](const sqlite::Deyim& d) { return tamsayi_sutunu(d, 0); });
   if (!r) return hata(std::move(r.error()));
   return r->empty() ? 0 : r->front();

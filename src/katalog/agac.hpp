@@ -12,7 +12,7 @@
 
 #include "cekirdek/kayit.hpp"
 #include "cekirdek/sonuc.hpp"
-#include "cerceve/cerceve.hpp"
+#include "kabuk/veri_dizini.hpp"
 #include "katalog/indeks.hpp"
 
 namespace tessaravondel_lib::katalog {
@@ -79,8 +79,8 @@ std::string arama_deseni(std::string_view aranan);
 
 using BaglantiAdi = std::optional<std::string_view>;
 
-Sonuc<std::vector<OwnerSayisi>> agac_ownerlar(const cerceve::Uygulama& app, Indeks& ix, BaglantiAdi baglanti);
-Sonuc<std::vector<TipSayisi>> agac_tipler(const cerceve::Uygulama& app, Indeks& ix, BaglantiAdi baglanti,
+Sonuc<std::vector<OwnerSayisi>> agac_ownerlar(const VeriDizini& dizin, Indeks& ix, BaglantiAdi baglanti);
+Sonuc<std::vector<TipSayisi>> agac_tipler(const VeriDizini& dizin, Indeks& ix, BaglantiAdi baglanti,
                                           std::string_view owner);
 struct SayfaIstegi {
   std::string_view owner;
@@ -89,11 +89,11 @@ struct SayfaIstegi {
   std::int64_t limit = 0;
   std::span<const std::string> favoriler;
 };
-Sonuc<std::vector<AgacObjesi>> agac_objeler(const cerceve::Uygulama& app, Indeks& ix, BaglantiAdi baglanti,
+Sonuc<std::vector<AgacObjesi>> agac_objeler(const VeriDizini& dizin, Indeks& ix, BaglantiAdi baglanti,
                                             const SayfaIstegi& istek);
-Sonuc<std::vector<AramaSonucu>> agac_ara(const cerceve::Uygulama& app, Indeks& ix, BaglantiAdi baglanti,
+Sonuc<std::vector<AramaSonucu>> agac_ara(const VeriDizini& dizin, Indeks& ix, BaglantiAdi baglanti,
                                          std::string_view aranan);
-Sonuc<std::int64_t> agac_ara_toplam(const cerceve::Uygulama& app, Indeks& ix, BaglantiAdi baglanti,
+Sonuc<std::int64_t> agac_ara_toplam(const VeriDizini& dizin, Indeks& ix, BaglantiAdi baglanti,
                                     std::string_view aranan);
 
 }  // namespace tessaravondel_lib::katalog

@@ -85,12 +85,11 @@ constexpr std::string_view GOC_4[] = {
 };
 constexpr std::span<const std::string_view> GOCLER[] = {GOC_1, GOC_2, GOC_3, GOC_4};
 
+// Inside the caller's transaction.
 Sonuc<void> goc_calistir(sqlite::Baglanti& db, std::span<const std::string_view> betik) {
-  auto is = sqlite::Islem::baslat(db);
-  if (!is) return hata(std::move(is.error()));
   for (auto deyim : betik)
-    if (auto r = db.calistir(deyim); !r) return r;  // the transaction rolls back as it ends
-  return is->onayla();
+    if (auto r = db.calistir(deyim); !r) return r;
+  return {};
 }
 
 Sonuc<std::int64_t> tek_sayi(sqlite::Baglanti& db, std::string_view sql) {
@@ -218,19 +217,51 @@ Sonuc<std::filesystem::path> indeks_yolu(const VeriDizini& dizin, std::string_vi
   return *yol / indeks_dosya_adi(ad);
 }
 
+namespace {
+
+// Two openers of a new file switch it at once, and SQLite answers the one that finds the other's
+// lock busy at once rather than through the busy wait: that one tries again until the usual wait
+// has passed.
+Sonuc<void> wal_yap(sqlite::Baglanti& db) {
+  const auto son = std::chrono::steady_clock::now() + INDEKS_BEKLEME;
+  for (;;) {
+    auto d = db.hazirla("PRAGMA journal_mode=WAL");
+    if (!d) return hata(std::move(d.error()));
+    auto a = d->adim();
+    // A file system without the log answers with the mode it keeps, which is used as it is.
+    if (a) return {};
+    const int kod = sqlite3_errcode(db.tutamac());
+    if ((kod != SQLITE_BUSY && kod != SQLITE_LOCKED) || std::chrono::steady_clock::now() >= son)
+      return hata(std::move(a.error()));
+    sqlite3_sleep(5);
+  }
+}
+
+}  // namespace
+
 Sonuc<sqlite::Baglanti> indeks_ac(const std::filesystem::path& yol) {
   auto db = sqlite::Baglanti::ac(yol, INDEKS_ACMA_BAYRAKLARI, INDEKS_BEKLEME);
   if (!db) return hata(std::move(db.error()));
   if (auto r = db->calistir("PRAGMA foreign_keys=ON;"); !r) return hata(std::move(r.error()));
-  if (auto r = db->calistir("PRAGMA journal_mode=WAL; PRAGMA synchronous=NORMAL;"); !r)
-    return hata(std::move(r.error()));
+  if (auto r = wal_yap(*db); !r) return hata(std::move(r.error()));
+  if (auto r = db->calistir("PRAGMA synchronous=NORMAL;"); !r) return hata(std::move(r.error()));
+  auto v = indeks_surum_oku(*db);
+  if (!v) return hata(std::move(v.error()));
+  if (*v >= INDEKS_SURUMU) return db;
+  // A new file is often opened by the tree and by the first sync at once: both would see the old
+  // version and run the same step, and the second would fail on the tables the first made. The
+  // write lock is taken before the version is read again, so the later opener waits for the
+  // earlier one's steps and then finds them done. A failed step rolls every step back.
+  auto is = sqlite::Islem::baslat(*db, sqlite::IslemTuru::hemen);
+  if (!is) return hata(std::move(is.error()));
   for (std::int64_t adim = 1; adim <= INDEKS_SURUMU; ++adim) {
-    auto v = indeks_surum_oku(*db);
+    v = indeks_surum_oku(*db);
     if (!v) return hata(std::move(v.error()));
     // Step 1 also runs on a negative version; later steps run while the version is below them.
     if (adim == 1 ? *v <= 0 : *v < adim)
       if (auto r = goc_calistir(*db, GOCLER[adim - 1]); !r) return hata(std::move(r.error()));
   }
+  if (auto r = is->onayla(); !r) return hata(std::move(r.error()));
   return db;
 }
 

@@ -138,7 +138,7 @@ constexpr KomutTanimi SATIRLAR[] = {
        const auto ad = b.arg.secimli_metin("baglanti");
        const auto aranan = b.arg.metin("aranan");
        const auto tip = b.arg.secimli_metin("tip");
-       auto r = katalog::palet_ara(b.app, b.app.durum<Indeks>(), b.app.durum<Palet>(), ad, aranan, tip);
+       auto r = katalog::palet_ara(b.app, b.app, b.app.durum<Indeks>(), b.app.durum<Palet>(), ad, aranan, tip);
        if (!r) return hata(std::move(r.error()));
        return json_metni(*r);
      }},

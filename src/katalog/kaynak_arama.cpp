@@ -62,9 +62,9 @@ std::string kaynak_ifadesi(std::string_view aranan) {
   return ifade;
 }
 
-Sonuc<std::vector<KaynakEslesmesi>> kaynak_ara(const cerceve::Uygulama& app, Indeks& ix,
+Sonuc<std::vector<KaynakEslesmesi>> kaynak_ara(const VeriDizini& dizin, Indeks& ix,
                                                std::optional<std::string_view> baglanti, std::string_view aranan) {
-  auto ki = indeks_kilitle(app, ix, baglanti);
+  auto ki = indeks_kilitle(dizin, ix, baglanti);
   if (!ki) return hata(std::move(ki.error()));
   const auto ifade = kaynak_ifadesi(aranan);
   std::vector<KaynakEslesmesi> sonuc;
@@ -115,7 +115,7 @@ std::vector<KaynakEslesmesi> db_satirlarini_cevir(const Json& satirlar) {
   return v;
 }
 
-Sonuc<std::vector<KaynakEslesmesi>> kaynak_ara_db(const cerceve::Uygulama& app, sidecar::SidecarDurum& durum,
+Sonuc<std::vector<KaynakEslesmesi>> kaynak_ara_db(const oturum::OturumAcici& acici, sidecar::SidecarDurum& durum,
                                                   std::string_view baglanti, std::string_view aranan) {
   const auto desen = kaynak_deseni(aranan);
   const std::string oturum = std::string(baglanti) + std::string(ARA_OTURUMU_EKI);
@@ -123,7 +123,7 @@ Sonuc<std::vector<KaynakEslesmesi>> kaynak_ara_db(const cerceve::Uygulama& app, 
   (void)sidecar::iptal(durum, {.ad = oturum});
   // The session is kept between searches, so that the cancel above is what ends an earlier
   // one; searches of quick keystrokes open it one at a time instead of racing to connect it.
-  if (auto h = oturum::oturum_acik_tut(app, durum, baglanti, oturum, true); !h) return hata(std::move(h.error()));
+  if (auto h = oturum::oturum_acik_tut(acici, durum, baglanti, oturum, true); !h) return hata(std::move(h.error()));
   const auto bas = std::chrono::steady_clock::now();
   auto y = sidecar::sorgula(durum,
                             {.ad = oturum,
@@ -137,8 +137,8 @@ Sonuc<std::vector<KaynakEslesmesi>> kaynak_ara_db(const cerceve::Uygulama& app, 
     if (sidecar::zaman_asimi_mi(metin)) return hata(std::string(KAYNAK_ARA_ZAMAN_ASIMI));
     return hata(std::move(metin));
   }
-  olcum_yaz(app, "kaynak_ara_db", std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - bas).count(),
-            baglanti);
+  olcum_yaz(acici.gunluk(), "kaynak_ara_db",
+            std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - bas).count(), baglanti);
   const auto& sonuc = y->sonuc;
   const auto it = sonuc.is_object() ? sonuc.find("satirlar") : sonuc.end();
   return db_satirlarini_cevir(sonuc.is_object() && it != sonuc.end() ? *it : Json());

@@ -11,8 +11,8 @@
 #include "cekirdek/json.hpp"
 #include "cekirdek/kayit.hpp"
 #include "cekirdek/sonuc.hpp"
-#include "cerceve/cerceve.hpp"
 #include "katalog/indeks.hpp"
+#include "oracle/oturum.hpp"
 #include "oracle/sidecar.hpp"
 
 namespace tessaravondel_lib {
@@ -45,7 +45,7 @@ inline constexpr std::string_view KAYNAK_ARA_SQL =
 // blank (all must occur). Empty only when the text has no words.
 std::string kaynak_ifadesi(std::string_view aranan);
 
-Sonuc<std::vector<KaynakEslesmesi>> kaynak_ara(const cerceve::Uygulama& app, Indeks& ix,
+Sonuc<std::vector<KaynakEslesmesi>> kaynak_ara(const VeriDizini& dizin, Indeks& ix,
                                                std::optional<std::string_view> baglanti, std::string_view aranan);
 
 // ---- the database source search
@@ -71,7 +71,7 @@ std::vector<KaynakEslesmesi> db_satirlarini_cevir(const Json& satirlar);
 // Cancels what an earlier search still runs on the connection's search session, then runs the
 // bounded search there. A time-out (or the cancel an overtaking search sent) gives
 // "kaynak-ara-zaman-asimi:30".
-Sonuc<std::vector<KaynakEslesmesi>> kaynak_ara_db(const cerceve::Uygulama& app, sidecar::SidecarDurum& durum,
+Sonuc<std::vector<KaynakEslesmesi>> kaynak_ara_db(const oturum::OturumAcici& acici, sidecar::SidecarDurum& durum,
                                                   std::string_view baglanti, std::string_view aranan);
 
 }  // namespace tessaravondel_lib::katalog

@@ -66,7 +66,7 @@ Sonuc<void> kolon_onbellegine_yaz(sqlite::Baglanti& db, const TabloKonumu& k, st
   return d->calistir();
 }
 
-Sonuc<Json> kolonlar_gorevi(const cerceve::Uygulama& app, sidecar::SidecarDurum& durum, Indeks& ix,
+Sonuc<Json> kolonlar_gorevi(const oturum::OturumAcici& acici, sidecar::SidecarDurum& durum, Indeks& ix,
                             std::string_view baglanti, std::optional<std::string_view> owner, std::string_view tablo) {
   TabloKonumu konum;
   {
@@ -90,7 +90,7 @@ Sonuc<Json> kolonlar_gorevi(const cerceve::Uygulama& app, sidecar::SidecarDurum&
       }
     }
   }
-  auto satirlar = baglamli_sorgu(app, durum, baglanti, KOLONLAR_SQL, konum.owner, konum.ad);
+  auto satirlar = baglamli_sorgu(acici, durum, baglanti, KOLONLAR_SQL, konum.owner, konum.ad);
   if (!satirlar) return hata(std::move(satirlar.error()));
   {
     auto kilit = ix.kilit.al();

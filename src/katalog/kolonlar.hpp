@@ -9,8 +9,8 @@
 #include "cekirdek/json.hpp"
 #include "cekirdek/sonuc.hpp"
 #include "cekirdek/sqlite.hpp"
-#include "cerceve/cerceve.hpp"
 #include "katalog/indeks.hpp"
+#include "oracle/oturum.hpp"
 #include "oracle/sidecar.hpp"
 
 namespace tessaravondel_lib::katalog {
@@ -58,7 +58,7 @@ Sonuc<void> kolon_onbellegine_yaz(sqlite::Baglanti& db, const TabloKonumu& k, st
 
 // {owner, tablo, kolonlar} or null when the name cannot be resolved. Names arrive normalised.
 // The Indeks lock is never held while the database is asked.
-Sonuc<Json> kolonlar_gorevi(const cerceve::Uygulama& app, sidecar::SidecarDurum& durum, Indeks& ix,
+Sonuc<Json> kolonlar_gorevi(const oturum::OturumAcici& acici, sidecar::SidecarDurum& durum, Indeks& ix,
                             std::string_view baglanti, std::optional<std::string_view> owner, std::string_view tablo);
 
 }  // namespace tessaravondel_lib::katalog

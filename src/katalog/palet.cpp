@@ -39,8 +39,9 @@ bool sirali_icerir(std::string_view ad, std::string_view kelime) {
   return true;
 }
 
-Sonuc<std::shared_ptr<PaletGirdisi>> kopya_kur(const cerceve::Uygulama& app, Indeks& ix, const std::string& anahtar) {
-  auto ki = indeks_kilitle(app, ix, anahtar);
+Sonuc<std::shared_ptr<PaletGirdisi>> kopya_kur(const VeriDizini& dizin, const Gunluk& gunluk, Indeks& ix,
+                                               const std::string& anahtar) {
+  auto ki = indeks_kilitle(dizin, ix, anahtar);
   if (!ki) return hata(std::move(ki.error()));
   const auto bas = std::chrono::steady_clock::now();
   auto d = ki->db().hazirla(PALET_SQL);
@@ -65,7 +66,7 @@ Sonuc<std::shared_ptr<PaletGirdisi>> kopya_kur(const cerceve::Uygulama& app, Ind
   }
   girdi->adlari_diz();
   const double ms = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - bas).count();
-  olcum_yaz(app, "palet_onbellek", ms, fmt::format("kayit={} baglanti={}", girdi->objeler.size(), anahtar));
+  olcum_yaz(gunluk, "palet_onbellek", ms, fmt::format("kayit={} baglanti={}", girdi->objeler.size(), anahtar));
   return girdi;
 }
 
@@ -124,7 +125,7 @@ std::optional<std::int32_t> palet_sinifi(std::string_view ad, std::span<const st
   return sinif_en_fazla(ad, kelimeler, 3);
 }
 
-Sonuc<std::vector<PaletSonucu>> palet_ara(const cerceve::Uygulama& app, Indeks& ix, Palet& pc,
+Sonuc<std::vector<PaletSonucu>> palet_ara(const VeriDizini& dizin, const Gunluk& gunluk, Indeks& ix, Palet& pc,
                                           std::optional<std::string_view> baglanti, std::string_view aranan,
                                           std::optional<std::string_view> tip) {
   const std::string anahtar = baglanti ? ad_kirp(*baglanti) : std::string();
@@ -132,7 +133,7 @@ Sonuc<std::vector<PaletSonucu>> palet_ara(const cerceve::Uygulama& app, Indeks& 
   if (!kilit) return hata(std::move(kilit.error()));
   auto it = pc.girdiler.find(anahtar);
   if (it == pc.girdiler.end()) {
-    auto girdi = kopya_kur(app, ix, anahtar);
+    auto girdi = kopya_kur(dizin, gunluk, ix, anahtar);
     if (!girdi) return hata(std::move(girdi.error()));
     it = pc.girdiler.emplace(anahtar, std::move(*girdi)).first;
   }

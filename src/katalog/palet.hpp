@@ -14,7 +14,8 @@
 
 #include "cekirdek/kayit.hpp"
 #include "cekirdek/sonuc.hpp"
-#include "cerceve/cerceve.hpp"
+#include "kabuk/gunluk.hpp"
+#include "kabuk/veri_dizini.hpp"
 #include "katalog/indeks.hpp"
 #include "katalog/kilit.hpp"
 
@@ -79,7 +80,7 @@ std::optional<std::int32_t> palet_sinifi(std::string_view ad, std::span<const st
 
 // The best 50 objects of the connection for the text, optionally of one type only. The first
 // call for a connection builds its copy (logged as "palet_onbellek"), even for a blank text.
-Sonuc<std::vector<PaletSonucu>> palet_ara(const cerceve::Uygulama& app, Indeks& ix, Palet& pc,
+Sonuc<std::vector<PaletSonucu>> palet_ara(const VeriDizini& dizin, const Gunluk& gunluk, Indeks& ix, Palet& pc,
                                           std::optional<std::string_view> baglanti, std::string_view aranan,
                                           std::optional<std::string_view> tip);
 

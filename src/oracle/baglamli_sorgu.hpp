@@ -6,7 +6,7 @@
 
 #include "cekirdek/json.hpp"
 #include "cekirdek/sonuc.hpp"
-#include "cerceve/cerceve.hpp"
+#include "oracle/oturum.hpp"
 #include "oracle/sidecar.hpp"
 
 namespace tessaravondel_lib {
@@ -16,7 +16,7 @@ inline constexpr std::int64_t BAGLAMLI_TAMPON = 1000;
 
 // The reply's rows (null when it has none) or the sidecar's error text. Blocking: called from
 // workers only. The session must be open already; a lost link is retried once after reopening it.
-Sonuc<Json> baglamli_sorgu(const cerceve::Uygulama& app, sidecar::SidecarDurum& durum, std::string_view baglanti,
+Sonuc<Json> baglamli_sorgu(const oturum::OturumAcici& acici, sidecar::SidecarDurum& durum, std::string_view baglanti,
                            std::string_view sql, std::string_view o, std::string_view n);
 
 }  // namespace tessaravondel_lib

@@ -102,6 +102,13 @@ Sonuc<BaglanSonucu> baglan_gonder(sidecar::SidecarDurum& durum, const BaglantiTa
   return s;
 }
 
+OturumAcici::OturumAcici(const cerceve::Uygulama& app) noexcept
+    : depo_(app), gunluk_(app), olaylar_(app.platform().roller().olaylar) {}
+
+Sonuc<void> OturumAcici::olay_yay(std::string_view ad, const Json& yuk) const {
+  return olaylar_->olay_gonder(std::nullopt, ad, yuk);
+}
+
 AcilisSirasi::AcilisSirasi(sidecar::SidecarDurum& durum, std::string_view oturum_adi) {
   {
     std::lock_guard k(durum.acilis_kilidi);
@@ -116,19 +123,19 @@ AcilisSirasi::AcilisSirasi(sidecar::SidecarDurum& durum, std::string_view oturum
   tutulan_ = std::unique_lock(*kilit_);
 }
 
-Sonuc<Json> oturum_hazirla(const cerceve::Uygulama& app, sidecar::SidecarDurum& durum,
+Sonuc<Json> oturum_hazirla(const OturumAcici& acici, sidecar::SidecarDurum& durum,
                                      std::string_view baglanti, std::string_view oturum_adi, bool bildir) {
-  const auto kimlik = app.durum<OturumKimlikKaydi>().al(baglanti);
+  const auto kimlik = acici.kimlikler().al(baglanti);
   if (!oturum_hazir_mi(kimlik.has_value(), baglanti, oturum_adi))
     return hata(ceviri_bicimle("ws.baglanti-kapali", {baglanti}));
-  auto tanim = baglantilar::baglanti_tanimi_al(app, baglanti);
+  auto tanim = baglantilar::baglanti_tanimi_al(acici.depo(), baglanti);
   if (!tanim) return hata(tanim.error());
   if (!*tanim) return hata(ceviri_bicimle("baglanti.tanim-yok", {baglanti}));
   Gizli sifre;
   if (kimlik) {
     sifre = kimlik->sifre.kopya();
   } else {
-    auto s = baglantilar::sifre_oku(app, baglanti);
+    auto s = baglantilar::sifre_oku(acici.depo(), baglanti);
     if (!s) return hata(s.error());
     sifre = std::move(*s);
   }
@@ -143,29 +150,29 @@ Sonuc<Json> oturum_hazirla(const cerceve::Uygulama& app, sidecar::SidecarDurum& 
       return hata(ceviri_bicimle("ws.kimlik-uyusmuyor", {baglanti, std::string_view(kayitli), std::string_view(yeni)}));
     }
   }
-  eski_oturum_temizle(app, durum, oturum_adi, b->eski, b->yanit, bildir);
+  eski_oturum_temizle(acici, durum, oturum_adi, b->eski, b->yanit, bildir);
   return std::move(b->yanit);
 }
 
-Sonuc<void> oturum_acik_tut(const cerceve::Uygulama& app, sidecar::SidecarDurum& durum, std::string_view baglanti,
+Sonuc<void> oturum_acik_tut(const OturumAcici& acici, sidecar::SidecarDurum& durum, std::string_view baglanti,
                             std::string_view oturum_adi, bool bildir) {
   AcilisSirasi sira(durum, oturum_adi);
   auto d = sidecar::durum_sor(durum);
   if (!d) return hata(d.error().ui_metni());
   if (d->var_mi(oturum_adi)) return {};
-  auto r = oturum_hazirla(app, durum, baglanti, oturum_adi, bildir);
+  auto r = oturum_hazirla(acici, durum, baglanti, oturum_adi, bildir);
   if (!r) return hata(r.error());
   return {};
 }
 
-Sonuc<Json> sidecar_cagir_yeniden_dene(const cerceve::Uygulama& app, sidecar::SidecarDurum& durum,
+Sonuc<Json> sidecar_cagir_yeniden_dene(const OturumAcici& acici, sidecar::SidecarDurum& durum,
                                                  std::string_view baglanti, std::string_view metod,
                                                  Json params) {
   auto ilk = sidecar::cagir(durum, metod, params);
   if (ilk) return std::move(*ilk);
-  if (!sidecar::baglanti_koptu_mu(ilk.error()) || !app.durum<OturumKimlikKaydi>().al(baglanti))
+  if (!sidecar::baglanti_koptu_mu(ilk.error()) || !acici.kimlikler().al(baglanti))
     return hata(ilk.error().ui_metni());
-  (void)oturum_hazirla(app, durum, baglanti, baglanti, true);
+  (void)oturum_hazirla(acici, durum, baglanti, baglanti, true);
   return sidecar::sidecar_cagir(durum, metod, std::move(params));
 }
 
@@ -175,7 +182,7 @@ std::optional<std::string> baglanti_tanimi_bul(const baglantilar::BaglantiDeposu
   return (*t)->tip;
 }
 
-Sonuc<void> oturumlari_birlikte_hazirla(const cerceve::Uygulama& app, sidecar::SidecarDurum& durum,
+Sonuc<void> oturumlari_birlikte_hazirla(const OturumAcici& acici, sidecar::SidecarDurum& durum,
                                         std::string_view baglanti, const std::vector<std::string>& oturum_adlari,
                                         bool bildir) {
   std::vector<std::optional<Sonuc<Json>>> sonuclar(oturum_adlari.size());
@@ -185,7 +192,7 @@ Sonuc<void> oturumlari_birlikte_hazirla(const cerceve::Uygulama& app, sidecar::S
       try {
         iplikler.emplace_back([&, i] {
           try {
-            sonuclar[i] = oturum_hazirla(app, durum, baglanti, oturum_adlari[i], bildir);
+            sonuclar[i] = oturum_hazirla(acici, durum, baglanti, oturum_adlari[i], bildir);
           } catch (...) {
             // an abnormal end of one opening counts as its error
           }

@@ -19,6 +19,7 @@
 #include "cekirdek/sonuc.hpp"
 #include "cerceve/cerceve.hpp"
 #include "cekirdek/gizli.hpp"
+#include "kabuk/gunluk.hpp"
 #include "oracle/baglanti_tanim.hpp"
 #include "oracle/baglantilar.hpp"
 #include "oracle/sidecar.hpp"
@@ -100,17 +101,36 @@ class AcilisSirasi {
   std::unique_lock<std::mutex> tutulan_;
 };
 
+// What opening a session of a saved connection uses: the saved connections (definition, password
+// and the identity the main session reached), the log, and the pages' events, which hear of an
+// abandoned session cleaned up on the way. A binding passes its application handle, which
+// converts; valid while the application is.
+class OturumAcici {
+ public:
+  OturumAcici(const cerceve::Uygulama& app) noexcept;  // NOLINT(google-explicit-constructor)
+
+  const baglantilar::BaglantiDeposu& depo() const noexcept { return depo_; }
+  const Gunluk& gunluk() const noexcept { return gunluk_; }
+  OturumKimlikKaydi& kimlikler() const { return depo_.oturum_kimlikleri(); }
+  Sonuc<void> olay_yay(std::string_view ad, const Json& yuk) const;
+
+ private:
+  baglantilar::BaglantiDeposu depo_;
+  Gunluk gunluk_;
+  cerceve::OlayRolu* olaylar_;
+};
+
 // Makes sure the named session of the connection is open on the same database and user as the
 // main session; reopens it when the sidecar no longer has it.
-Sonuc<Json> oturum_hazirla(const cerceve::Uygulama& app, sidecar::SidecarDurum& durum,
+Sonuc<Json> oturum_hazirla(const OturumAcici& acici, sidecar::SidecarDurum& durum,
                                      std::string_view baglanti, std::string_view oturum_adi, bool bildir);
 
 // "durum" first: only a session the sidecar does not hold is prepared.
-Sonuc<void> oturum_acik_tut(const cerceve::Uygulama& app, sidecar::SidecarDurum& durum, std::string_view baglanti,
+Sonuc<void> oturum_acik_tut(const OturumAcici& acici, sidecar::SidecarDurum& durum, std::string_view baglanti,
                             std::string_view oturum_adi, bool bildir);
 
 // A call on the connection's main session, repeated once after reopening it when the link was lost.
-Sonuc<Json> sidecar_cagir_yeniden_dene(const cerceve::Uygulama& app, sidecar::SidecarDurum& durum,
+Sonuc<Json> sidecar_cagir_yeniden_dene(const OturumAcici& acici, sidecar::SidecarDurum& durum,
                                                  std::string_view baglanti, std::string_view metod,
                                                  Json params);
 
@@ -118,7 +138,7 @@ Sonuc<Json> sidecar_cagir_yeniden_dene(const cerceve::Uygulama& app, sidecar::Si
 std::optional<std::string> baglanti_tanimi_bul(const baglantilar::BaglantiDeposu& depo, std::string_view baglanti);
 
 // Opens several sessions of a connection at once, each on its own thread; the first error wins.
-Sonuc<void> oturumlari_birlikte_hazirla(const cerceve::Uygulama& app, sidecar::SidecarDurum& durum,
+Sonuc<void> oturumlari_birlikte_hazirla(const OturumAcici& acici, sidecar::SidecarDurum& durum,
                                         std::string_view baglanti, const std::vector<std::string>& oturum_adlari,
                                         bool bildir);
 
@@ -132,7 +152,7 @@ inline constexpr std::string_view ESKI_OTURUM_SORGUSU =
 // Checks through the new session whether the abandoned one still lives and is ours, kills it if
 // so, and reports what happened in the reply's `eskiOturum`, the log and (bildir) the event
 // "eski-oturum". Never fails the caller.
-void eski_oturum_temizle(const cerceve::Uygulama& app, sidecar::SidecarDurum& durum, std::string_view oturum_adi,
+void eski_oturum_temizle(const OturumAcici& acici, sidecar::SidecarDurum& durum, std::string_view oturum_adi,
                          const std::optional<EskiOturum>& eski, Json& yanit, bool bildir);
 
 std::string kisa_hata(std::string_view metin);

@@ -75,16 +75,16 @@ std::string karar_ver(sidecar::SidecarDurum& durum, std::string_view oturum_adi,
 
 }  // namespace
 
-void eski_oturum_temizle(const cerceve::Uygulama& app, sidecar::SidecarDurum& durum, std::string_view oturum_adi,
+void eski_oturum_temizle(const OturumAcici& acici, sidecar::SidecarDurum& durum, std::string_view oturum_adi,
                          const std::optional<EskiOturum>& eski, Json& yanit, bool bildir) {
   if (yanit.is_object()) yanit.erase("eskiOturum");
   if (!eski || !eski->yetim) return;
   const std::string m = karar_ver(durum, oturum_adi, *eski);
-  olcum_yaz(app, "eski_oturum_temizlik", 0, std::string(oturum_adi) + " " + m);
+  olcum_yaz(acici.gunluk(), "eski_oturum_temizlik", 0, std::string(oturum_adi) + " " + m);
   if (bildir)
-    (void)app.olay_yay("eski-oturum",
-                          {{"oturum", oturum_adi},
-                           {"mesaj", ceviri_bicimle("oturum.yeniden-acildi", {oturum_adi, std::string_view(m)})}});
+    (void)acici.olay_yay("eski-oturum",
+                         {{"oturum", oturum_adi},
+                          {"mesaj", ceviri_bicimle("oturum.yeniden-acildi", {oturum_adi, std::string_view(m)})}});
   if (yanit.is_object()) yanit["eskiOturum"] = m;
 }
 

@@ -34,8 +34,8 @@ constexpr KomutTanimi SATIRLAR[] = {
        const auto baglanti = b.arg.metin("baglanti");
        const auto owner = b.arg.secimli_metin("owner");
        const auto ad = b.arg.metin("ad");
-       auto r = sema::nesne_var_mi_gorevi(b.app, b.app.durum<sidecar::SidecarDurum>(), baglanti, owner, ad,
-                                          b.arg.metin("tip"));
+       auto r =
+           sema::nesne_var_mi_gorevi(b.app.durum<sidecar::SidecarDurum>(), baglanti, owner, ad, b.arg.metin("tip"));
        if (!r) return hata(std::move(r.error()));
        return std::string(*r ? "true" : "false");
      }},

@@ -132,9 +132,9 @@ std::string ws_kopma_mesaji(std::string_view metin) {
   return kopma_mesaji(metin);
 }
 
-Sonuc<std::optional<std::string>> ws_oturum_ac(const cerceve::Uygulama& app, sidecar::SidecarDurum& durum,
+Sonuc<std::optional<std::string>> ws_oturum_ac(const oturum::OturumAcici& acici, sidecar::SidecarDurum& durum,
                                                std::string_view baglanti, std::string_view oturum_adi, bool bildir) {
-  const bool kayitli = oturum::oturum_kimligi_al(app.durum<oturum::OturumKimlikKaydi>(), baglanti).has_value();
+  const bool kayitli = oturum::oturum_kimligi_al(acici.kimlikler(), baglanti).has_value();
   if (!oturum::oturum_hazir_mi(kayitli, baglanti, oturum_adi)) {
     (void)sidecar::kapat(durum, {.ad = std::string(oturum_adi)});
     return hata(ceviri_bicimle("ws.baglanti-kapali", {baglanti}));
@@ -146,12 +146,12 @@ Sonuc<std::optional<std::string>> ws_oturum_ac(const cerceve::Uygulama& app, sid
   if (!d) return hata(d.error().ui_metni());
   if (d->var_mi(oturum_adi)) return std::optional<std::string>{};
   const auto bas = Saat::now();
-  auto r = oturum::oturum_hazirla(app, durum, baglanti, oturum_adi, bildir);
+  auto r = oturum::oturum_hazirla(acici, durum, baglanti, oturum_adi, bildir);
   if (!r) return hata(r.error());
   (void)sidecar::cikti_ac(durum, {.ad = std::string(oturum_adi)});
   auto [tarih, zaman] = nls_bicimleri();
   (void)sidecar::nls_ayarla(durum, {.ad = std::string(oturum_adi), .tarih = std::move(tarih), .zaman = std::move(zaman)});
-  olcum_yaz(app, "ws_oturum_ac", gecen_ms(bas), oturum_adi);
+  olcum_yaz(acici.gunluk(), "ws_oturum_ac", gecen_ms(bas), oturum_adi);
   const auto& eski = json_uye(*r, "eskiOturum");
   if (eski.is_string()) return std::optional<std::string>(eski.get<std::string>());
   return std::optional<std::string>{};

@@ -13,6 +13,7 @@
 #include "cerceve/cerceve.hpp"
 #include "kabuk/gunluk.hpp"
 #include "oracle/baglantilar.hpp"
+#include "oracle/oturum.hpp"
 #include "oracle/sidecar.hpp"
 
 namespace tessaravondel_lib::worksheet {
@@ -44,7 +45,7 @@ Sonuc<Json> ws_akisli_sorgu(sidecar::SidecarDurum& durum, std::string_view oturu
                                       const Json& degiskenler, std::int64_t ilk, std::int64_t tampon);
 
 // The session is there and prepared; the text of a cleaned-up stale session, if any.
-Sonuc<std::optional<std::string>> ws_oturum_ac(const cerceve::Uygulama& app, sidecar::SidecarDurum& durum,
+Sonuc<std::optional<std::string>> ws_oturum_ac(const oturum::OturumAcici& acici, sidecar::SidecarDurum& durum,
                                                std::string_view baglanti, std::string_view oturum_adi, bool bildir);
 
 // A lost link, as worksheets count it: by the failure's kind and codes, or by its text alone.

@@ -54,6 +54,29 @@ TEST(SiraliIs, CalismadanBirakilanIsYakalananlariniBirakir) {
   EXPECT_EQ(*iz, 0);
 }
 
+TEST(SiraliIs, CalistirVeBirakYakalananlariCagridanSonraBirakir) {
+  // The worker and the headless platform run every job this way: the captures must live through
+  // the call and be dropped exactly once after it, whether it returned or threw.
+  for (const bool atar : {false, true}) {
+    SCOPED_TRACE(atar ? "throws" : "returns");
+    auto iz = std::make_shared<int>(0);
+    long cagridaki = 0;
+    SiraliIs is([iz, &cagridaki, atar] {
+      cagridaki = iz.use_count();
+      if (atar) throw std::runtime_error("a job's own failure");
+    });
+    if (atar)
+      EXPECT_THROW(is.calistir_ve_birak(), std::runtime_error);
+    else
+      is.calistir_ve_birak();
+    EXPECT_EQ(cagridaki, 2) << "the captures live while the call runs";
+    EXPECT_EQ(iz.use_count(), 1) << "and are dropped once it is over";
+    EXPECT_FALSE(is);
+    is.calistir_ve_birak();  // an emptied job does nothing: nothing is dropped twice
+    EXPECT_EQ(iz.use_count(), 1);
+  }
+}
+
 // Holds the worker inside its first job until acik() is called.
 struct Engel {
   std::promise<void> basladi;

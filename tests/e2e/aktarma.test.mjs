@@ -404,7 +404,8 @@ test('edit mode: change, paste, delete, apply in the open transaction, roll back
   await onayla();
   // The INSERT brings the rows back from the session, the new one with its ROWID.
   await p.bekle('yeniden yüklendi', async () => JSON.stringify(await hucreler(1)) === JSON.stringify(['BIR', 'iki', 'uc', 'ON', BOS]));
-  assert.equal(await dugme('duzenleme-uygula'), null);
+  // The pending changes are cleared in the step after the rows are shown again.
+  await p.bekle('bekleyen değişiklik kalmadı', async () => (await dugme('duzenleme-uygula')) === null);
   assert.equal(await metin('.ws-rozet.islem-acik'), 'Transaction open · 2 rows');
   assert.deepEqual(await baskaOturum(), ilk, 'nothing is committed');
 

@@ -96,7 +96,10 @@ async function menudenSec(ad, eylem) {
 }
 
 async function sekmeyeGec(sekme) {
-  await p.sayfa.click(`${tanim} [role="tab"][data-sekme="${sekme}"]`);
+  // The view's tabs are drawn once its description has loaded, a step after its title shows.
+  const dugme = `${tanim} [role="tab"][data-sekme="${sekme}"]`;
+  await p.bekle(`${sekme} sekme düğmesi`, () => var_(dugme));
+  await p.sayfa.click(dugme);
   await p.bekle(`${sekme} sekmesi`, async () => (await tanimSekmeleri()).some(([s, , secili]) => s === sekme && secili));
 }
 

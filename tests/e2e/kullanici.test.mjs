@@ -109,19 +109,22 @@ test('the run and go-to keys pressed in the editor reach the shortcut registry',
   await p.sayfa.click('.monaco-editor .view-lines');
   assert.equal((await odak(p.sayfa, '.monaco-editor')).icinde, true);
   // Each of them runs the main window's action: the worksheet, not connected, asks for a
-  // connection; going to a line is answered with this version's note.
+  // connection; going to a line opens the editor's go-to-line box (the editor's own binding of
+  // the key is off, so the box is the window's action), closed again with Escape.
   await notuBekle(() => p.sayfa.keyboard.press('F8'), 'Choose a connection to run the statement');
   await notuBekle(async () => {
     await p.sayfa.keyboard.down('Shift');
     await p.sayfa.keyboard.press('F10');
     await p.sayfa.keyboard.up('Shift');
   }, 'Choose a connection to show the plan');
-  await notuBekle(async () => {
-    await p.sayfa.keyboard.down('Control');
-    await p.sayfa.keyboard.press('KeyG');
-    await p.sayfa.keyboard.up('Control');
-  });
-  // The editor did not take them as its own: no go-to-line box of its own, no text.
+  const satiraGitKutusu = () => p.sayfa.evaluate(() => !!document.querySelector('.monaco-editor .quick-input-widget:not([style*="display: none"])'));
+  await p.sayfa.keyboard.down('Control');
+  await p.sayfa.keyboard.press('KeyG');
+  await p.sayfa.keyboard.up('Control');
+  await p.bekle('satıra git kutusu', satiraGitKutusu);
+  await p.sayfa.keyboard.press('Escape');
+  await p.bekle('satıra git kutusu kapandı', async () => !(await satiraGitKutusu()));
+  // The editor did not take them as text: no box left open, no text.
   const editor = await p.sayfa.evaluate(() => ({
     kutu: !!document.querySelector('.monaco-editor .quick-input-widget:not([style*="display: none"])'),
     metin: document.querySelector('.monaco-editor .view-lines')?.textContent,

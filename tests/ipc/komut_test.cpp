@@ -64,9 +64,16 @@ TEST(KomutTablosu, ArgumanSirasi) {
 
 TEST(KomutTablosu, HerAlaninSatirlariSiraliBirlesir) {
   std::string_view onceki;
+  // Every row is found as itself, also in a copy with other bodies: names whose hashes meet
+  // must each still reach their own row.
+  constexpr ipc::GovdeBagi HICBIRI[] = {{"ws_kapat", nullptr}};
+  const auto kopya = uygulama_komutlari().yalniz(HICBIRI);
   for (const auto& k : uygulama_komutlari().satirlar()) {
     EXPECT_LT(onceki, k.ad);
     onceki = k.ad;
+    EXPECT_EQ(uygulama_komutlari().bul(k.ad), &k) << k.ad;
+    ASSERT_NE(kopya.bul(k.ad), nullptr) << k.ad;
+    EXPECT_EQ(kopya.bul(k.ad)->ad, k.ad);
   }
   // Rows of two areas, each sorted, merge into one sorted set whatever the order of the areas.
   constexpr ipc::KomutTanimi A[] = {{"bbbbbb", Kip::Esz, ipc::ARGSIZ, ipc::Enjekte::Hic, "null"},

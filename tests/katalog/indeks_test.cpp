@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <latch>
+#include <thread>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -122,6 +124,28 @@ TEST_F(IndeksDosyasi, EskiSurumlerYalnizEksikAdimlari) {
   auto db = sqlite::Baglanti::ac(yol("V0"));
   EXPECT_EQ(sayi(*db, "PRAGMA user_version"), 0);
   EXPECT_EQ(sayi(*db, "SELECT count(*) FROM sqlite_master WHERE name = 'ad_fts'"), 0);
+}
+
+// The tree and the first sync open a connection's new file at the same moment: each opener must
+// get a migrated file, none may fail on tables another one has just made.
+TEST_F(IndeksDosyasi, AyniAndaAcilanYeniDosyaHerkeseHazir) {
+  constexpr int TUR = 20;
+  constexpr int ACAN = 4;
+  for (int tur = 0; tur < TUR; ++tur) {
+    const fs::path y = yol("E" + std::to_string(tur));
+    std::latch basla(ACAN);
+    std::vector<std::string> hatalar(ACAN);
+    std::vector<std::thread> acanlar;
+    for (int i = 0; i < ACAN; ++i)
+      acanlar.emplace_back([&, i] {
+        basla.arrive_and_wait();
+        auto db = indeks_ac(y);
+        if (!db) hatalar[i] = db.error();
+        else if (auto v = indeks_surum_oku(*db); !v || *v != 4) hatalar[i] = "version not 4";
+      });
+    for (auto& t : acanlar) t.join();
+    for (int i = 0; i < ACAN; ++i) ASSERT_EQ(hatalar[i], "") << "round " << tur << ", opener " << i;
+  }
 }
 
 class IndeksDegistir : public IndeksDosyasi {

@@ -147,7 +147,7 @@ TEST_F(VeritabaniArama, PaletKopyasiSenkronVeTazelemeyleYenilenir) {
   ASSERT_TRUE(katalog::senkron_gorevi(app(), "T"));
   auto& pc = app().durum<Palet>();
   const auto ara = [&](std::string_view aranan) {
-    auto r = palet_ara(app(), ix(), pc, "T", aranan, std::nullopt);
+    auto r = palet_ara(app(), app(), ix(), pc, "T", aranan, std::nullopt);
     EXPECT_TRUE(r) << r.error();
     std::vector<std::string> v;
     if (r)

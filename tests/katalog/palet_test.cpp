@@ -33,7 +33,7 @@ class Arama : public KatalogTesti {
   }
   std::vector<std::string> palet(std::string_view aranan, std::optional<std::string_view> tip = std::nullopt,
                                  std::string_view baglanti = "T") {
-    auto r = palet_ara(app(), ix(), pc(), baglanti, aranan, tip);
+    auto r = palet_ara(app(), app(), ix(), pc(), baglanti, aranan, tip);
     EXPECT_TRUE(r) << r.error();
     std::vector<std::string> a;
     if (r)
@@ -118,7 +118,7 @@ TEST_F(Arama, PaletSiralamasi) {
       {"   ", std::nullopt, {}},
   };
   for (const auto& d : durumlar) EXPECT_EQ(palet(d.aranan, d.tip), d.beklenen) << d.aranan;
-  auto r = palet_ara(app(), ix(), pc(), "T", "orders", std::nullopt);
+  auto r = palet_ara(app(), app(), ix(), pc(), "T", "orders", std::nullopt);
   ASSERT_TRUE(r);
   EXPECT_EQ(json_metni(r->at(0)),
             R"({"id":7,"owner":"HR","tip":"TABLE","ad":"ORDERS","durum":"VALID","skor":0})");
@@ -129,7 +129,7 @@ TEST_F(Arama, PaletEnIyiElli) {
   // 80 names of the same class; the shortest and then the byte-smallest come first.
   for (int i = 79; i >= 0; --i) v.push_back({"O", "AB" + std::string(static_cast<std::size_t>(i % 3), 'Z') + std::to_string(i), "TABLE"});
   objeler("T", v);
-  auto r = palet_ara(app(), ix(), pc(), "T", "ab", std::nullopt);
+  auto r = palet_ara(app(), app(), ix(), pc(), "T", "ab", std::nullopt);
   ASSERT_TRUE(r) << r.error();
   ASSERT_EQ(r->size(), PALET_SINIRI);
   std::vector<std::string> beklenen;
@@ -155,7 +155,7 @@ TEST_F(Arama, PaletKopyasininOmru) {
   // A write that is neither a sync nor a refresh is not seen, and the catalogue is not read.
   ASSERT_TRUE(ortak_db().calistir("UPDATE objects SET status = 'INVALID';"
                                   "INSERT INTO objects (owner, name, type) VALUES ('HR', 'EMP_NEW', 'TABLE');"));
-  auto r = palet_ara(app(), ix(), pc(), "T", "emp", std::nullopt);
+  auto r = palet_ara(app(), app(), ix(), pc(), "T", "emp", std::nullopt);
   ASSERT_TRUE(r);
   ASSERT_EQ(r->size(), 1u);
   EXPECT_EQ(r->at(0).durum, "VALID");
@@ -172,7 +172,7 @@ TEST_F(Arama, PaletKopyasininOmru) {
 
 TEST_F(Arama, PaletHatalari) {
   // No catalogue: the lookup's text, nothing stored, so a later call tries again.
-  auto yok = palet_ara(app(), ix(), pc(), "T", "x", std::nullopt);
+  auto yok = palet_ara(app(), app(), ix(), pc(), "T", "x", std::nullopt);
   ASSERT_FALSE(yok);
   EXPECT_EQ(yok.error(), "indeks-yok");
   EXPECT_TRUE(pc().girdiler.empty());
@@ -181,7 +181,7 @@ TEST_F(Arama, PaletHatalari) {
 
   // A damaged row fails the build and stores nothing.
   katalog("B", "INSERT INTO objects (owner, name, type) VALUES ('A', X'00', 'TABLE');");
-  auto bozuk = palet_ara(app(), ix(), pc(), "B", "x", std::nullopt);
+  auto bozuk = palet_ara(app(), app(), ix(), pc(), "B", "x", std::nullopt);
   ASSERT_FALSE(bozuk);
   EXPECT_EQ(bozuk.error(), "Invalid column type Blob at index: 2, name: name");
   EXPECT_FALSE(pc().girdiler.contains("B"));
@@ -193,7 +193,8 @@ TEST_F(Arama, PaletHatalari) {
         throw std::runtime_error("gorev coktu");
       },
       std::runtime_error);
-  EXPECT_EQ(palet_ara(app(), ix(), pc(), "T", "x", std::nullopt).error(), "poisoned lock: another task failed inside");
+  EXPECT_EQ(palet_ara(app(), app(), ix(), pc(), "T", "x", std::nullopt).error(),
+            "poisoned lock: another task failed inside");
 }
 
 TEST(KaynakIfadesi, YazilanSozdizimiOlmaz) {

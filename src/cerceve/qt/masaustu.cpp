@@ -18,7 +18,14 @@
 
 #include <csignal>
 #include <cstdio>
+#include <ctime>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <utility>
+#include <vector>
 
+#include "cekirdek/olcum.hpp"
 #include "cekirdek/tek_ornek.hpp"
 #include "cekirdek/yollar.hpp"
 #include "cerceve/qt/ic.hpp"
@@ -35,6 +42,43 @@ void sinyal_yakala(int) {
   const char c = 1;
   [[maybe_unused]] auto n = ::write(g_sinyal_borusu[1], &c, 1);
 }
+
+// Milliseconds since the process began: its start in clock ticks since boot (/proc/self/stat),
+// against the boot clock. Ticks are coarse (10 ms), which is fine for a start's steps.
+double surecten_beri_ms() {
+  static const double baslangic_ms = [] {
+    std::ifstream f("/proc/self/stat");
+    std::string satir;
+    std::getline(f, satir);
+    const auto kapanis = satir.rfind(')');
+    if (kapanis == std::string::npos) return -1.0;
+    std::string alan;
+    std::istringstream akis(satir.substr(kapanis + 2));
+    // After the name: the state is field 3; the start time is field 22.
+    for (int i = 3; i <= 22 && akis >> alan; ++i) {
+    }
+    return std::stod(alan) * 1000.0 / static_cast<double>(::sysconf(_SC_CLK_TCK));
+  }();
+  if (baslangic_ms < 0) return 0;
+  timespec t{};
+  ::clock_gettime(CLOCK_BOOTTIME, &t);
+  return static_cast<double>(t.tv_sec) * 1000.0 + static_cast<double>(t.tv_nsec) / 1e6 - baslangic_ms;
+}
+
+// The start's own timeline in the diagnostics log ("baslangic", the time since the process
+// began, the step). The log has no folder before the setup hook records it, so the steps up to
+// then are kept and written after it.
+class BaslangicCizelgesi {
+ public:
+  void adim(const char* ad) { adimlar_.emplace_back(ad, surecten_beri_ms()); }
+  void yaz() {
+    for (const auto& [ad, ms] : adimlar_) olcum_yaz("baslangic", ms, ad);
+    adimlar_.clear();
+  }
+
+ private:
+  std::vector<std::pair<const char*, double>> adimlar_;
+};
 
 }  // namespace
 
@@ -176,6 +220,8 @@ void komut_satirini_kaydet(int argc, char** argv) {
 }
 
 Sonuc<int> masaustu_calistir(KurucuIcerigi icerik, Baglam baglam, CalismaOlayiIsleyici olay_isleyici) {
+  BaslangicCizelgesi cizelge;
+  cizelge.adim("masaustu");
   {
     QWebEngineUrlScheme sema(SEMA);
     sema.setSyntax(QWebEngineUrlScheme::Syntax::Host);
@@ -198,6 +244,7 @@ Sonuc<int> masaustu_calistir(KurucuIcerigi icerik, Baglam baglam, CalismaOlayiIs
   QApplication::setApplicationName(qs(baglam.yapilandirma.program_adi));
   QApplication::setApplicationVersion(qs(baglam.yapilandirma.surum));
   QApplication::setQuitOnLastWindowClosed(false);
+  cizelge.adim("qapp");
 
   auto platform = std::make_shared<QtPlatform>(icerik, baglam, std::move(olay_isleyici));
   const TekOrnekHizmeti* tek_ornek = nullptr;
@@ -254,6 +301,7 @@ Sonuc<int> masaustu_calistir(KurucuIcerigi icerik, Baglam baglam, CalismaOlayiIs
   profil->settings()->setAttribute(QWebEngineSettings::LocalContentCanAccessRemoteUrls, false);
   profil->settings()->setAttribute(QWebEngineSettings::JavascriptCanOpenWindows, false);
   platform->profil = profil;
+  cizelge.adim("profil");
 
   // SIGTERM, SIGINT and SIGHUP are the desktop's way to ask a program to end: they become an
   // exit request without a code, which the UI may answer (unsaved work, open transactions).
@@ -282,8 +330,20 @@ Sonuc<int> masaustu_calistir(KurucuIcerigi icerik, Baglam baglam, CalismaOlayiIs
         return;
       }
     }
+    cizelge.adim("pencereler");
+    if (PencereWidget* ana = platform->bul("main"); ana && ana->sayfa) {
+      QObject::connect(ana->sayfa, &QWebEnginePage::loadFinished, ana, [yazildi = false](bool) mutable {
+        if (std::exchange(yazildi, true)) return;
+        olcum_yaz("baslangic", surecten_beri_ms(), "sayfa-yuklendi");
+      });
+    }
     if (icerik.kurulum) kurulum_sonucu = icerik.kurulum(platform->uygulama());
-    if (!kurulum_sonucu) qApp->exit(1);
+    if (!kurulum_sonucu) {
+      qApp->exit(1);
+      return;
+    }
+    cizelge.adim("kurulum");
+    cizelge.yaz();
   });
 
   const int kod = qapp.exec();

@@ -201,6 +201,40 @@ describe('main window', () => {
       expect(JSON.parse(localStorage.getItem('solpanel-acik-paneller') ?? '[]')).toContain('worksheets');
     });
 
+    it('opens and closes a left panel box from either menu, the check marks of both menus following', async () => {
+      await ac();
+      const kutuAcik = () => kap.querySelector('[data-kutu="yerimleri"] .sp-kutu-ac')?.getAttribute('aria-expanded');
+      const isaretler = () => komutlar('panel_menu_isaretle').filter((a) => String((a as { id: string }).id).endsWith('yerimleri'));
+      // at start the menus learn the state of every box, closed ones too
+      expect(isaretler()).toEqual([
+        { id: 'panel-yerimleri', acik: false },
+        { id: 'gorunum-panel-yerimleri', acik: false },
+      ]);
+      await olayGelsin('menu-secim', 'panel-yerimleri');
+      expect(kutuAcik()).toBe('true');
+      expect(kap.querySelector('[data-kutu="yerimleri"] .sp-bos')?.textContent).toMatch(/^No bookmarks/);
+      await olayGelsin('menu-secim', 'gorunum-panel-yerimleri');
+      expect(kutuAcik()).toBe('false');
+      expect(isaretler().slice(2)).toEqual([
+        { id: 'panel-yerimleri', acik: true },
+        { id: 'gorunum-panel-yerimleri', acik: true },
+        { id: 'panel-yerimleri', acik: false },
+        { id: 'gorunum-panel-yerimleri', acik: false },
+      ]);
+      // only the box that changed is sent again
+      expect(komutlar('panel_menu_isaretle').filter((a) => (a as { id: string }).id === 'panel-son')).toHaveLength(1);
+      // a box this panel does not have is not there to open
+      await olayGelsin('menu-secim', 'panel-dba');
+      expect(kap.querySelector('[data-kutu="dba"]')).toBeNull();
+    });
+
+    it('says go-to-line needs a worksheet when no editor is on screen', async () => {
+      await ac();
+      await act(async () => (kap.querySelector('[role="tablist"] .sekme [role="tab"]') as HTMLButtonElement).click());
+      await olayGelsin('menu-secim', 'satira-git');
+      expect(kap.querySelector('.alt-mesaj:last-child .alt-metin')?.textContent).toBe('This works in a worksheet — switch to or open one first');
+    });
+
     it('restores the saved worksheets and writes them back at once on the flush event', async () => {
       localStorage.setItem(
         'acik-worksheetler',

@@ -9,7 +9,7 @@ import { arkaUcAyarlariniIzle } from '../ayarlar/arkaUc';
 import { sayiYaz } from '../dil/bicim';
 import { dilDegistirVeYenidenYukle, yenidenYuklemedenAl, yenidenYuklemeyeSakla } from '../ayarlar/yenidenYukleme';
 import { zoomAdimi, zoomKaydet, zoomOku, zoomSinirla, zoomUygula, type ZoomYonu } from '../ayarlar/zoom';
-import { sayfaOlayiDinle } from '../cerceve/sayfaOlayi';
+import { sayfaOlayiDinle, sayfaOlayiYay } from '../cerceve/sayfaOlayi';
 import { cikis } from '../cerceve/surec';
 import { cevir } from '../dil/cevir';
 import { BildirimKartlari } from '../durum/BildirimKartlari';
@@ -33,7 +33,7 @@ import { OnayDiyalogu } from '../baglanti/OnayDiyalogu';
 import { ProdSerit } from '../baglanti/ProdSerit';
 import { prodMu } from '../baglanti/tanim';
 import { veriAktarAc, VeriAktarKatmani } from '../aktar/veriAktarKatmani';
-import { SolPanel, type SolPanelCagrilari } from '../baglanti/SolPanel';
+import { menuKutusu, SolPanel, type SolPanelCagrilari } from '../baglanti/SolPanel';
 import { anaAgacCagrilari, type WorksheetIstegi } from '../solpanel/agacCagrilari';
 import { semaAgacCagrilari } from '../sema/agacEylemleri';
 import { YeniObjeMenusu, yeniObjeAc, type YeniObjeOrtami, type YeniObjeTuru } from '../sema';
@@ -52,7 +52,7 @@ import { bostaMesaji } from '../worksheet/bostaDenetci';
 import { bostaDenetcisi, islemDurumuKesin } from '../worksheet/ortam';
 import { useMenuMaddeleri, useWsBaglami } from '../worksheet/useMenuMaddeleri';
 import { useDepo } from '../ortak/depo';
-import { SekmeAlani, sekmeYoneticisi, WorksheetKutusu } from '../sekmeler';
+import { satiraGitKutusunuAc, SekmeAlani, sekmeYoneticisi, WorksheetKutusu, YerImleriKutusu } from '../sekmeler';
 import { kaynakAc, kaynakAgacCagrilari, kaynakGorunumu, kaynakObjeAc, type KaynakOrtami } from './kaynakSekmeleri';
 import { tanimAc, type TanimIstegi } from '../worksheet/tanimGit';
 import { worksheetTestBlogu } from '../kaynak';
@@ -225,6 +225,9 @@ export function AnaUygulama({ tema, guncelleyici }: AnaUygulamaOzellikleri) {
         case 'alt-panel':
           altPanelAyarla((g) => !g);
           return;
+        case 'satira-git':
+          if (!satiraGitKutusunuAc()) mesajEkle(cevir('ws.once-worksheet'), 'uyari');
+          return;
         case 'palet':
           paletAyarla(true);
           return;
@@ -263,8 +266,11 @@ export function AnaUygulama({ tema, guncelleyici }: AnaUygulamaOzellikleri) {
         case 'cik':
           cik();
           return;
-        default:
-          mesajEkle(cevir('uygulama.eylem-yok'), 'durum');
+        default: {
+          const kutu = menuKutusu(kimlik);
+          if (kutu) sayfaOlayiYay('tsvdl-solpanel-kutu-degistir', kutu);
+          else mesajEkle(cevir('uygulama.eylem-yok'), 'durum');
+        }
       }
     },
     [guncellemeKontrol, cik, sekmeler],
@@ -317,7 +323,7 @@ export function AnaUygulama({ tema, guncelleyici }: AnaUygulamaOzellikleri) {
       tusDinleyicisiniKur(),
       anaPencereKisayollariniKur({
         menuEylemi,
-        satiraGit: () => mesajEkle(cevir('uygulama.eylem-yok'), 'durum'),
+        satiraGit: () => eylemTetikle('klavye', 'satira-git', () => menuEylemi('satira-git')),
         geri: () => mesajEkle(cevir('uygulama.eylem-yok'), 'durum'),
         ileri: () => mesajEkle(cevir('uygulama.eylem-yok'), 'durum'),
         zoom,
@@ -506,7 +512,11 @@ export function AnaUygulama({ tema, guncelleyici }: AnaUygulamaOzellikleri) {
       </header>
       <ProdSerit baglanti={gosterilen} tanimlar={baglanti.tanimlar} commit={() => aktifWorksheet()?.commit()} rollback={() => aktifWorksheet()?.rollback()} />
       <div className="ana-govde">
-        <SolPanel cagrilar={solPanelCagrilari} worksheetler={<WorksheetKutusu yonetici={sekmeler} />} />
+        <SolPanel
+          cagrilar={solPanelCagrilari}
+          worksheetler={<WorksheetKutusu yonetici={sekmeler} />}
+          yerImleri={<YerImleriKutusu yonetici={sekmeler} kaynakAc={(k) => (kaynakAc(kaynakOrtami, { owner: k.owner, tip: k.tip, obje: k.obje, ...(k.ddl ? { ddl: true } : {}) }) ? sekmeler.al().aktif : null)} />}
+        />
         <main className="ana-gorunum">
           <SekmeAlani
             yonetici={sekmeler}

@@ -329,3 +329,8 @@ export const veriDosyasiAc = () =>
 /** Inserts every row with the statement's positional binds in one transaction. */
 export const veriIceAktar = (baglanti: string, sql: string, satirlar: (string | null)[][]) =>
   komut<'veri_ice_aktar', { eklenen?: number; sureMs?: number }>('veri_ice_aktar', { baglanti, sql, satirlar });
+
+// ---- the left panel's boxes in the native menu
+
+/** Ticks or clears every check item of the native menu with that id. */
+export const panelMenuIsaretle = (id: string, acik: boolean) => komut<'panel_menu_isaretle', null>('panel_menu_isaretle', { id, acik });

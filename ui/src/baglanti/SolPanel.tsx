@@ -1,6 +1,7 @@
 // The main window's left panel: boxes by id, in the stored order, each open or folded, and its
 // width; this version has the connection box.
 import { useEffect, useMemo, useRef, useState, type MouseEvent, type ReactNode } from 'react';
+import { panelMenuIsaretle } from '../api/komutlar';
 import { sayfaOlayiDinle } from '../cerceve/sayfaOlayi';
 import { cevir } from '../dil/cevir';
 import { BOYUTLAR, useKayitliBoyut } from '../ortak/boyut';
@@ -21,7 +22,7 @@ import { useBaglantiDurumu } from './useBaglantilar';
 import './baglanti.css';
 
 export const ACIK_PANELLER_ANAHTARI = 'solpanel-acik-paneller';
-const KUTULAR = ['baglantilar', 'son', 'favori', 'worksheets', 'isler'] as const;
+const KUTULAR = ['baglantilar', 'son', 'favori', 'worksheets', 'yerimleri', 'isler'] as const;
 // the long-operations box polls while open: it opens when a job is handed over
 const ILK_ACIKLAR = ['baglantilar', 'son', 'favori'];
 const SATIR_YUKSEKLIGI = 24;
@@ -35,6 +36,31 @@ export function acikPanelleriOku(): string[] {
     // fall through
   }
   return [...ILK_ACIKLAR];
+}
+
+declare module '../cerceve/sayfaOlayi' {
+  interface SayfaOlaylari {
+    /** Opens the box with this id when it is closed, closes it when open (its menu item). */
+    'tsvdl-solpanel-kutu-degistir': string;
+  }
+}
+
+/**
+ * The box a menu item opens and closes: the Window menu's "panel-<box>" and the View menu's
+ * "gorunum-panel-<box>"; null for any other item and for boxes this panel does not have.
+ */
+export function menuKutusu(kimlik: string): string | null {
+  const m = /^(?:gorunum-)?panel-(.+)$/.exec(kimlik);
+  return m && (KUTULAR as readonly string[]).includes(m[1]) ? m[1] : null;
+}
+
+/** The check marks of both menus follow the open boxes; only a box whose state changed is sent. */
+function menuIsaretleri(once: readonly string[] | null, simdi: readonly string[]): void {
+  for (const id of KUTULAR) {
+    const acik = simdi.includes(id);
+    if (once !== null && once.includes(id) === acik) continue;
+    for (const kimlik of [`panel-${id}`, `gorunum-panel-${id}`]) void panelMenuIsaretle(kimlik, acik).catch(() => undefined);
+  }
 }
 
 function acikPanelleriYaz(liste: string[]): void {
@@ -52,8 +78,8 @@ type Menu =
 /** The main window's callbacks for the object trees and the Recent and Favorites boxes. */
 export type SolPanelCagrilari = AgacGeriCagrilari & ListeCagrilari;
 
-/** `worksheetler`: the content of the Worksheets box, which the tab area owns. */
-export function SolPanel({ cagrilar = {}, worksheetler }: { cagrilar?: SolPanelCagrilari; worksheetler?: ReactNode }) {
+/** `worksheetler`, `yerImleri`: the content of the Worksheets and Bookmarks boxes, which the tab area owns. */
+export function SolPanel({ cagrilar = {}, worksheetler, yerImleri }: { cagrilar?: SolPanelCagrilari; worksheetler?: ReactNode; yerImleri?: ReactNode }) {
   const [genislik, genislikAyarla] = useKayitliBoyut('solpanel', BOYUTLAR.solpanel);
   const [acik, acikAyarla] = useState(acikPanelleriOku);
   const kutuAcik = acik.includes('baglantilar');
@@ -74,6 +100,23 @@ export function SolPanel({ cagrilar = {}, worksheetler }: { cagrilar?: SolPanelC
       ),
     [],
   );
+  useEffect(
+    () =>
+      sayfaOlayiDinle('tsvdl-solpanel-kutu-degistir', (id) =>
+        acikAyarla((onceki) => {
+          if (id === undefined || !(KUTULAR as readonly string[]).includes(id)) return onceki;
+          const yeni = onceki.includes(id) ? onceki.filter((a) => a !== id) : [...onceki, id];
+          acikPanelleriYaz(yeni);
+          return yeni;
+        }),
+      ),
+    [],
+  );
+  const isaretli = useRef<readonly string[] | null>(null);
+  useEffect(() => {
+    menuIsaretleri(isaretli.current, acik);
+    isaretli.current = acik;
+  }, [acik]);
   return (
     <>
       <nav className="sol-panel" style={{ width: genislik }} aria-label={cevir('solpanel.baslik')}>
@@ -107,6 +150,16 @@ export function SolPanel({ cagrilar = {}, worksheetler }: { cagrilar?: SolPanelC
               </button>
             </h2>
             {acik.includes('worksheets') && worksheetler}
+          </section>
+        )}
+        {yerImleri !== undefined && (
+          <section className="sp-kutu" data-kutu="yerimleri">
+            <h2 className="sp-kutu-baslik">
+              <button type="button" className="sp-kutu-ac" aria-expanded={acik.includes('yerimleri')} onClick={() => degistir('yerimleri')}>
+                {acik.includes('yerimleri') ? '▾' : '▸'} {cevir('solpanel.yer-imleri')}
+              </button>
+            </h2>
+            {acik.includes('yerimleri') && yerImleri}
           </section>
         )}
         <section className="sp-kutu" data-kutu="isler">

@@ -1,4 +1,4 @@
-import { useEffect } from 'react';
+import { Suspense, useEffect } from 'react';
 import type { Guncelleyici } from '../durum/guncelleme';
 import { boyamadanSonra, pencereyiAc } from '../ortak/pencereyiGoster';
 import { temaDurumu } from '../tema/mod';
@@ -23,5 +23,10 @@ export function Kok({ gorunum, guncelleyici }: KokOzellikleri) {
   const { etiket, tanim } = pencereTanimi(gorunum);
   const { Gorunum } = tanim;
   if (!Gorunum) return <GorunumYok ad={tanim.ad(etiket)} />;
-  return <Gorunum etiket={etiket} tema={tema} guncelleyici={guncelleyici} />;
+  // A window whose view is still on its way shows nothing: it is revealed by the view itself.
+  return (
+    <Suspense fallback={null}>
+      <Gorunum etiket={etiket} tema={tema} guncelleyici={guncelleyici} />
+    </Suspense>
+  );
 }

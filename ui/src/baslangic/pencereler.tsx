@@ -1,10 +1,8 @@
 // Every window of the program by its label: the name the user knows it by and, where this
 // version has one, its view. A new window is one row here (and its label in gorunum.ts).
-import { useEffect, type ComponentType } from 'react';
+import { lazy, useEffect, type ComponentType } from 'react';
 import { ekPencereAc } from '../api/komutlar';
 import { AnaUygulama } from '../ana/AnaUygulama';
-import { AyarlarPenceresi } from '../ayarlar-penceresi/AyarlarPenceresi';
-import { BaglantilarPenceresi } from '../baglantilar/BaglantilarPenceresi';
 import { sayfaOlayiDinle } from '../cerceve/sayfaOlayi';
 import { cevir } from '../dil/cevir';
 import type { Guncelleyici } from '../durum/guncelleme';
@@ -13,7 +11,12 @@ import type { TemaDurumu } from '../tema/mod';
 import type { Gorunum } from './gorunum';
 import { HataSiniri } from './HataSiniri';
 import { KosullarKapisi } from './KosullarKapisi';
-import { AyrikPencere } from '../sekmeler/AyrikPencere';
+
+// The main window's view is in the first chunk; the other windows' views come in chunks of their
+// own, so that the main window's start does not parse them. Kok waits for them in a Suspense.
+const AyarlarPenceresi = lazy(() => import('../ayarlar-penceresi/AyarlarPenceresi').then((m) => ({ default: m.AyarlarPenceresi })));
+const BaglantilarPenceresi = lazy(() => import('../baglantilar/BaglantilarPenceresi').then((m) => ({ default: m.BaglantilarPenceresi })));
+const AyrikPencere = lazy(() => import('../sekmeler/AyrikPencere').then((m) => ({ default: m.AyrikPencere })));
 
 export interface PencereOzellikleri {
   etiket: string;

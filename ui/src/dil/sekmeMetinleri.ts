@@ -8,6 +8,8 @@ export const SEKME_METINLERI: Record<string, MesajCifti> = {
   'solpanel.worksheet-yok': ['No worksheet is open.', 'Açık worksheet yok.'],
   'solpanel.worksheet-kirli': ['unsaved changes', 'kaydedilmemiş değişiklik'],
   'solpanel.worksheet-ayrik': ['(own window)', '(ayrı pencerede)'],
+  'solpanel.yer-imleri': ['Bookmarks', 'Yer İmleri'],
+  'solpanel.yer-imi-yok': ['No bookmarks. Toggle Bookmark (Edit menu) sets one on the cursor line.', 'Yer imi yok. Yer İmi Ekle/Kaldır (Düzen menüsü) imlecin satırına bir tane koyar.'],
   'sekme.hosgeldin': ['Welcome', 'Hoş geldin'],
   'sekme.hosgeldin-metin': ['Open a worksheet with the + button or Ctrl+T.', '+ düğmesi ya da Ctrl+T ile bir worksheet açın.'],
   'sekme.kapat': ['Close', 'Kapat'],

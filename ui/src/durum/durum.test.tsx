@@ -113,6 +113,35 @@ describe('messages', () => {
     expect(bildirimDeposu.al().map((b) => b.metin)).toEqual(['ORA-01017: invalid username/password']);
     expect(durumNotuDeposu.al()).toEqual({ metin: 'yakınlaştırma', n: 3 });
   });
+
+  it.each([
+    { ne: 'the main window keeps 2,000', ayrik: false, sinir: 2000 },
+    { ne: 'a detached worksheet window keeps 500', ayrik: true, sinir: 500 },
+  ])('drops the oldest beyond the limit: $ne', async ({ ayrik, sinir }) => {
+    const m = await import('./mesajlar');
+    if (ayrik) m.ayrikPencereMesajlari();
+    for (let i = 1; i <= sinir + 1; i++) m.mesajEkle(`mesaj ${i}`, 'bilgi');
+    const liste = m.mesajDeposu.al();
+    expect([liste.length, liste[0].metin, liste.at(-1)?.metin]).toEqual([sinir, 'mesaj 2', `mesaj ${sinir + 1}`]);
+  });
+
+  it('in a detached worksheet window lists an error and a warning without a card or a status note, and drops a status message', async () => {
+    const { ayrikPencereMesajlari, mesajEkle, mesajDeposu } = await import('./mesajlar');
+    const { bildirimDeposu } = await import('./bildirimler');
+    const { durumNotuDeposu } = await import('./notlar');
+    const notOnce = durumNotuDeposu.al();
+    ayrikPencereMesajlari();
+    mesajEkle('ORA-00942: table or view does not exist');
+    mesajEkle('ORA-00942: table or view does not exist');
+    mesajEkle('kaydedilemedi', 'uyari');
+    mesajEkle('Zoom: 110%', 'durum');
+    expect(mesajDeposu.al().map((x) => [x.metin, x.seviye, x.adet])).toEqual([
+      ['ORA-00942: table or view does not exist', 'hata', 2],
+      ['kaydedilemedi', 'uyari', 1],
+    ]);
+    expect(bildirimDeposu.al()).toEqual([]);
+    expect(durumNotuDeposu.al()).toEqual(notOnce);
+  });
 });
 
 describe('status bar', () => {

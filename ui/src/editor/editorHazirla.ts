@@ -3,7 +3,7 @@
 // bundled; nothing comes from the network. The editor's message language is set before this
 // module loads (dil/editorDili.ts).
 import * as monaco from 'monaco-editor/editor/editor.api';
-import 'monaco-editor/features/register.all';
+import './monacoOzellikleri';
 import { FindWidget } from 'monaco-editor/editor/contrib/find/browser/findWidget';
 import EditorWorker from 'monaco-editor/editor/editor.worker?worker';
 import { etkinDil } from '../ayarlar/etkinDil';

@@ -165,6 +165,8 @@ interface SatirOzellikleri {
   tipHaritasi: ReadonlyMap<string, string | undefined>;
   gosterim: GosterimAyarlari;
   bosGoster: boolean;
+  /** The row number's tooltip, looked up once for all rows. */
+  satirIpucu: string;
   /** In edit mode: this row's pending texts by column, and whether it is a row not yet inserted. */
   degisen?: Readonly<Record<string, string>>;
   yeni?: boolean;
@@ -183,6 +185,7 @@ const IzgaraSatiri = memo(function IzgaraSatiri({
   tipHaritasi,
   gosterim,
   bosGoster,
+  satirIpucu,
   degisen,
   yeni = false,
 }: SatirOzellikleri) {
@@ -190,7 +193,7 @@ const IzgaraSatiri = memo(function IzgaraSatiri({
   const satirSecili = seciliIlk >= 0;
   return (
     <div role="row" aria-rowindex={s + 2} className={`${s % 2 === 1 ? 'izgara-satir tek' : 'izgara-satir'}${yeni ? ' yeni' : ''}`} style={{ top: s * SATIR_YUKSEKLIGI, width: toplam }}>
-      <div role="rowheader" className={satirSecili ? 'izgara-satir-no secili' : 'izgara-satir-no'} title={cevir('grid.satir-kayit-ipucu')} data-satir={s}>
+      <div role="rowheader" className={satirSecili ? 'izgara-satir-no secili' : 'izgara-satir-no'} title={satirIpucu} data-satir={s}>
         {s + 1}
       </div>
       {kolonlar.map((kolon, k) => {
@@ -662,7 +665,10 @@ function Izgara({
 
   // Rows are keyed by their slot in the window, not by the row they show: scrolling hands a
   // slot's elements the next row's texts instead of building new ones, and a row whose inputs did
-  // not change (most of them between two frames) is not rendered again at all.
+  // not change (most of them between two frames) is not rendered again at all. The slots stay in
+  // one order in the document whatever rows they show (each row is placed by its own offset):
+  // listed in row order they would rotate as the view scrolls, and React would move every slot
+  // past the turn, each move taking the row out of the document and laying it out anew.
   const havuz = Math.max(1, son - ilk, Math.ceil(bakisYuksekligi / SATIR_YUKSEKLIGI) + 2 * KENAR_SATIR);
   // Cell widths and the frozen columns' offsets live in one stylesheet of this grid rather than
   // on every cell: cells without their own inline style share computed styles.
@@ -672,7 +678,8 @@ function Izgara({
       .map((kolon, k) => `${on}${k}{width:${genislikOf(kolon)}px${k < donuk ? `;position:sticky;left:${solKonumlar.sol[k]}px;z-index:2` : ''}}`)
       .join('\n');
   }, [izgaraSinifi, kolonListesi, genislikOf, donuk, solKonumlar]);
-  const satirlarDom: ReactNode[] = [];
+  const satirIpucu = cevir('grid.satir-kayit-ipucu');
+  const slotlar: ReactNode[] = new Array<ReactNode>(havuz).fill(null);
   for (let s = ilk; s < son; s++) {
     const satirSecili = d !== null && s >= d.ilkSatir && s <= d.sonSatir;
     let eslesme = '';
@@ -681,7 +688,7 @@ function Izgara({
     }
     const satir = satirlar[sira[s]];
     const satirAnahtari = duzenleme ? satir[DUZENLEME_TAKMA_ADI] : undefined;
-    satirlarDom.push(
+    slotlar[s % havuz] = (
       <IzgaraSatiri
         key={s % havuz}
         s={s}
@@ -696,9 +703,10 @@ function Izgara({
         tipHaritasi={tipHaritasi}
         gosterim={gosterim}
         bosGoster={ayar.bosDegerGoster}
+        satirIpucu={satirIpucu}
         degisen={satirAnahtari === undefined || satirAnahtari === null ? undefined : duzenleme?.degisenler[String(satirAnahtari)]}
         yeni={typeof satirAnahtari === 'string' && satirAnahtari.startsWith(YENI_ONEKI)}
-      />,
+      />
     );
   }
 
@@ -922,7 +930,7 @@ function Izgara({
           onDoubleClick={icerikCiftTik}
           onContextMenu={icerikMenu}
         >
-          {satirlarDom}
+          {slotlar}
           {editor && sira[editor.satir] !== undefined && (
             <HucreEditoru
               key={`${editor.satir}:${editor.kolon}`}

@@ -94,8 +94,25 @@ export function sayiDegeri(d: unknown): number | null {
 
 const SAYISAL_TIPLER = new Set(['NUMBER', 'FLOAT', 'INTEGER', 'BINARY_FLOAT', 'BINARY_DOUBLE']);
 
+type TipTuru = 'sayi' | 'tarih' | 'zaman' | 'diger';
+const tipTurleri = new Map<string, TipTuru>();
+
+/**
+ * What a column's type means for its display, worked out once per type name: every cell of a
+ * scrolled grid asks, and normalising the name each time was a good part of a frame.
+ */
+function tipTuru(tip: string): TipTuru {
+  let tur = tipTurleri.get(tip);
+  if (tur === undefined) {
+    const t = tip.trim().toUpperCase().replace(/\s+/g, ' ');
+    tur = SAYISAL_TIPLER.has(t) ? 'sayi' : t === 'DATE' ? 'tarih' : zamanDamgasiTipiMi(t) ? 'zaman' : 'diger';
+    tipTurleri.set(tip, tur);
+  }
+  return tur;
+}
+
 export function sayisalTipMi(tip: string | undefined): boolean {
-  return tip !== undefined && SAYISAL_TIPLER.has(tip.trim().toUpperCase());
+  return tip !== undefined && tipTuru(tip) === 'sayi';
 }
 
 const YEREL_SAYI = /^(-?)(\d*)(?:\.(\d+))?$/;
@@ -216,14 +233,14 @@ function zamanDamgasiTipiMi(tip: string): boolean {
 /** A DATE or TIMESTAMP text in the user's format; other types and other forms as delivered. */
 export function tarihGoster(metin: string, tip: string | undefined, tarihFormati: string, zamanDamgasiFormati: string): string {
   if (tip === undefined) return metin;
-  const t = tip.trim().toUpperCase().replace(/\s+/g, ' ');
+  const tur = tipTuru(tip);
   let bicim: string;
   let kesirli: boolean;
-  if (t === 'DATE') {
+  if (tur === 'tarih') {
     if (tarihFormati.trim().toUpperCase() === TESLIM_TARIH) return metin;
     bicim = tarihFormati;
     kesirli = false;
-  } else if (zamanDamgasiTipiMi(t)) {
+  } else if (tur === 'zaman') {
     if (zamanDamgasiFormati.trim().toUpperCase() === TESLIM_ZAMAN_DAMGASI) return metin;
     bicim = zamanDamgasiFormati;
     kesirli = true;
@@ -239,6 +256,7 @@ export const GOSTERIM_SINIRI = 1000;
 
 /** Cut to the display limit, line breaks shown as a mark. */
 export function gosterimKirp(metin: string): string {
+  if (metin.length <= GOSTERIM_SINIRI && !metin.includes('\n')) return metin;
   const kisa = metin.length > GOSTERIM_SINIRI ? `${metin.slice(0, GOSTERIM_SINIRI)}…` : metin;
   return kisa.replace(/\r?\n/g, '⏎ ');
 }

@@ -126,6 +126,56 @@ describe('filter', () => {
     expect(gorunenSatirlar({ satirlar: yeni, filtreler: { A: 'b' }, siralama: null, yerel: 'en-US', onbellek: ob })).toEqual([0]);
   });
 
+  describe('one cache over a list of rows that changes', () => {
+    const a = { A: 'alma' };
+    const b = { A: 'BEBEK' };
+    const c = { A: 'ceviz' };
+    const yeni = (A: string) => ({ A });
+    // Each case: the rows first searched and filtered, then the rows after the change, and what
+    // a search and a filter for "e" must find in the second list.
+    it.each([
+      ['a page appended', [a, b], [a, b, c], [1, 2]],
+      ['a row edited in the middle', [a, b, c], [a, yeni('x'), c], [2]],
+      ['a row removed and an empty one appended', [a, b, c], [a, c, yeni('')], [1]],
+      ['the rows reordered', [a, b, c], [c, b, a], [0, 1]],
+      ['a new result', [a, b], [yeni('e')], [0]],
+    ] as const)('%s', (_ad, once, sonra, beklenen) => {
+      const ob = new KucukHarfOnbellegi('en-US');
+      const tumu = (l: readonly Satir[]) => l.map((_, i) => i);
+      for (const aranan of ['e', 'b']) ara({ satirlar: once, sira: tumu(once), kolonlar: ['A'], metin: aranan, regex: false, yerel: 'en-US', onbellek: ob });
+      gorunenSatirlar({ satirlar: once, filtreler: { A: 'e' }, siralama: null, yerel: 'en-US', onbellek: ob });
+      const bulunan = ara({ satirlar: sonra, sira: tumu(sonra), kolonlar: ['A'], metin: 'E', regex: false, yerel: 'en-US', onbellek: ob });
+      expect(bulunan.eslesmeler.map((e) => e.satir)).toEqual(beklenen);
+      expect(gorunenSatirlar({ satirlar: sonra, filtreler: { A: 'E' }, siralama: null, yerel: 'en-US', onbellek: ob })).toEqual(beklenen);
+    });
+
+    it('a search in sorted order reads the texts of the rows it reached, and the next search finds the same as a fresh cache', () => {
+      const satirlar = Array.from({ length: 50 }, (_, i) => ({ A: i % 2 ? `Tek ${i}` : `çift ${i}`, B: i }));
+      const sira = satirlar.map((_, i) => 49 - i);
+      const ob = new KucukHarfOnbellegi('tr-TR');
+      const ilk = ara({ satirlar, sira, kolonlar: ['A', 'B'], metin: 'TEK 4', regex: false, yerel: 'tr-TR', onbellek: ob });
+      expect(ilk.eslesmeler.map((e) => satirlar[sira[e.satir]].A)).toEqual(['Tek 49', 'Tek 47', 'Tek 45', 'Tek 43', 'Tek 41']);
+      for (const metin of ['ÇİFT 1', '4', 'tek 3']) {
+        const onbellekli = ara({ satirlar, sira, kolonlar: ['A', 'B'], metin, regex: false, yerel: 'tr-TR', onbellek: ob });
+        expect(onbellekli).toEqual(ara({ satirlar, sira, kolonlar: ['A', 'B'], metin, regex: false, yerel: 'tr-TR' }));
+      }
+    });
+
+    it('a search that stopped at the cap halfway through a row leaves texts the next search can go on from', () => {
+      const satirlar = Array.from({ length: 4000 }, (_, i) => ({ A: `xA${i}`, B: i % 2 ? `xB${i}` : 'y' }));
+      const sira = satirlar.map((_, i) => i);
+      const ob = new KucukHarfOnbellegi('en-US');
+      const kesik = ara({ satirlar, sira, kolonlar: ['A', 'B'], metin: 'x', regex: false, yerel: 'en-US', onbellek: ob });
+      expect(kesik.tasti).toBe(true);
+      expect(kesik.eslesmeler.at(-1)).toEqual({ satir: 3333, kolon: 0 });
+      for (const metin of ['b3335', 'a3334', 'y', 'b39']) {
+        const r = ara({ satirlar, sira, kolonlar: ['A', 'B'], metin, regex: false, yerel: 'en-US', onbellek: ob });
+        expect(r.eslesmeler.length).toBeGreaterThan(0);
+        expect(r).toEqual(ara({ satirlar, sira, kolonlar: ['A', 'B'], metin, regex: false, yerel: 'en-US' }));
+      }
+    });
+  });
+
   it('filters and then sorts', () => {
     const r = gorunenSatirlar({ satirlar, filtreler: { B: '0' }, siralama: { kolon: 'B', artan: false }, yerel: 'en-US' });
     expect(r.map((i) => satirlar[i].B)).toEqual(['30', '20', '10']);

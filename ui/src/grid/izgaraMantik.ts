@@ -47,11 +47,15 @@ export function kucukHarfci(yerel: string): (metin: string) => string {
 
 /**
  * Lower-cased cell texts of one column, computed once per row list: a filter keystroke over a
- * large result then compares texts only.
+ * large result then compares texts only. A search keeps the texts it reads too, in displayed
+ * order, so the next search over the same rows (the next word typed) mostly compares.
  */
 export class KucukHarfOnbellegi {
   private satirlar: readonly Satir[] | null = null;
   private readonly kolonlar = new Map<string, string[]>();
+  private readonly onekler = new Map<string, string[]>();
+  private onekSatirlari: readonly Satir[] | null = null;
+  private onekSirasi: readonly number[] | null = null;
   readonly kucult: (metin: string) => string;
   constructor(yerel: string) {
     this.kucult = kucukHarfci(yerel);
@@ -63,12 +67,41 @@ export class KucukHarfOnbellegi {
     return liste && liste.length === satirlar.length ? liste : undefined;
   }
 
-  kolon(satirlar: readonly Satir[], kolon: string): string[] {
-    if (this.satirlar !== satirlar) {
-      // Rows are only ever appended: texts already computed stay valid for the longer list.
-      if (this.satirlar === null || satirlar.length < this.satirlar.length || satirlar[0] !== this.satirlar[0]) this.kolonlar.clear();
-      this.satirlar = satirlar;
+  private satirlarAyarla(satirlar: readonly Satir[]): void {
+    if (this.satirlar === satirlar) return;
+    // Texts already computed stay valid when the new list only appends rows (the next page);
+    // an edit replaces, removes or reorders rows, and then every text is read again.
+    const eski = this.satirlar;
+    let eklendi = eski !== null && satirlar.length >= eski.length;
+    for (let i = 0; eklendi && i < eski!.length; i++) eklendi = satirlar[i] === eski![i];
+    if (!eklendi) {
+      this.kolonlar.clear();
     }
+    this.satirlar = satirlar;
+  }
+
+  /**
+   * The column's texts in displayed order, as far as a search has read them: the next search
+   * over the same rows in the same order reads the texts before that point from here and
+   * appends those past it. Any other row list or order starts it empty.
+   */
+  aramaOneki(satirlar: readonly Satir[], sira: readonly number[], kolon: string): string[] {
+    this.satirlarAyarla(satirlar);
+    if (this.onekSatirlari !== satirlar || this.onekSirasi !== sira) {
+      this.onekler.clear();
+      this.onekSatirlari = satirlar;
+      this.onekSirasi = sira;
+    }
+    let liste = this.onekler.get(kolon);
+    if (!liste) {
+      liste = [];
+      this.onekler.set(kolon, liste);
+    }
+    return liste;
+  }
+
+  kolon(satirlar: readonly Satir[], kolon: string): string[] {
+    this.satirlarAyarla(satirlar);
     let liste = this.kolonlar.get(kolon);
     if (!liste) {
       liste = [];
@@ -343,15 +376,23 @@ export function ara({ satirlar, sira, kolonlar, metin, regex, yerel, onbellek }:
     };
   } else {
     // Texts a filter has already lower-cased are reused; the others are lower-cased as the scan
-    // reaches them, so a search that hits the cap early reads only the rows up to there.
+    // reaches them and kept, so a search that hits the cap early reads only the rows up to
+    // there, and the next one reads them from the cache.
     const ob = onbellek ?? new KucukHarfOnbellegi(yerel);
     const aranan = ob.kucult(metin);
-    const sutunlar = kolonlar.map((k) => ob.hazirKolon(satirlar, k));
+    // A filter's texts are by row index; a search's own are by displayed position, read in
+    // order row by row, so each list is at least as long as the row reached.
+    const hazirlar = kolonlar.map((k) => ob.hazirKolon(satirlar, k));
+    const onekler = kolonlar.map((k) => ob.aramaOneki(satirlar, sira, k));
     uyar = (s, k) => {
-      const d = satirlar[sira[s]][kolonlar[k]];
-      if (d === null || d === undefined) return false;
-      const hazir = sutunlar[k];
-      return (hazir ? hazir[sira[s]] : ob.kucult(hucreMetni(d))).includes(aranan);
+      const hazir = hazirlar[k];
+      if (hazir) return hazir[sira[s]].includes(aranan);
+      const liste = onekler[k];
+      if (s < liste.length) return liste[s].includes(aranan);
+      // a null reads as empty text, which holds no search text
+      const t = ob.kucult(hucreMetni(satirlar[sira[s]][kolonlar[k]]));
+      liste.push(t);
+      return t.includes(aranan);
     };
   }
   for (let s = 0; s < sira.length; s++) {

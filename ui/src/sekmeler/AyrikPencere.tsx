@@ -12,9 +12,9 @@ import { ProdSerit } from '../baglanti/ProdSerit';
 import { baglantiListesi, type BaglantiTanim } from '../baglanti/tanim';
 import { gecerliPencere } from '../cerceve/pencere';
 import { cevir } from '../dil/cevir';
-import { mesajDeposu, mesajEkle } from '../durum/mesajlar';
+import { ayrikPencereMesajlari, mesajDeposu, mesajEkle } from '../durum/mesajlar';
 import { useDepo } from '../ortak/depo';
-import { aktifEditor, aktifYerImi } from '../editor/aktifEditor';
+import { aktifYerImi } from '../editor/aktifEditor';
 import { EditorYeri } from '../editor/EditorYeri';
 import { editorKisayollariniBagla } from '../editor/kisayolBaglantisi';
 import { eylemTetikle, katmanAcikMi, kisayolTetikle, kombinasyon, tusDinleyicisiniKur } from '../kisayol/kayit';
@@ -25,12 +25,10 @@ import { aktifWorksheet, type AktarmaTuru, type AktifWorksheet } from '../worksh
 import { AltPanel } from '../worksheet/AltPanel';
 import { Worksheet } from '../worksheet/Worksheet';
 import { ayrikKisayollariKur, ayrikZoomuIzle } from './ayrikKisayollar';
+import { satiraGitKutusunuAc } from './satiraGit';
 import type { AyrikIstek } from './yonetici';
 
 export const SENKRON_GECIKMESI_MS = 300;
-
-/** The editor's own go-to-line action (an editor action id, not a message key). */
-const SATIRA_GIT_EYLEMI = `editor.action.${'gotoLine'}`;
 
 /** Menu actions this window runs on its own worksheet; the rest go to the main window. */
 const KENDI_EYLEMLERI: Readonly<Record<string, (ws: AktifWorksheet) => void>> = {
@@ -48,12 +46,7 @@ const KENDI_EYLEMLERI: Readonly<Record<string, (ws: AktifWorksheet) => void>> = 
   rollback: (ws) => ws.rollback(),
   gecmis: (ws) => ws.gecmis(),
   debug: (ws) => ws.debug(),
-  // The editor's own go-to-line box.
-  'satira-git': () => {
-    const e = aktifEditor();
-    e?.focus();
-    e?.trigger('menu', SATIRA_GIT_EYLEMI, null);
-  },
+  'satira-git': () => void satiraGitKutusunuAc(),
   'yer-imi': () => aktifYerImi()?.degistir(),
   'yer-imi-sonraki': () => aktifYerImi()?.sonraki(),
   'yer-imi-onceki': () => aktifYerImi()?.onceki(),
@@ -69,6 +62,8 @@ function varsayilanIstek(etiket: string): AyrikIstek {
 }
 
 export function AyrikPencere({ etiket, tema }: { etiket: string; tema: { koyu: boolean } }) {
+  // this page is the window: its messages are only listed, in its own list
+  ayrikPencereMesajlari();
   const { istek } = useIkincilIstek<AyrikIstek>(etiket, varsayilanIstek(etiket), false);
   if (!istek) return null;
   return <AyrikWorksheet etiket={etiket} istek={istek} koyu={tema.koyu} />;
@@ -276,7 +271,7 @@ function AyrikWorksheet({ etiket, istek, koyu }: { etiket: string; istek: AyrikI
           onTestBlogu={testBlogu}
           onTanimGit={(i, b) => yay('wsp-tanim-git', { kelime: i.kelime, onceki: i.onceki, baglanti: b })}
         />
-        {altPanel && <AltPanel gorunur goster={() => altPanelAyarla(true)} />}
+        {altPanel && <AltPanel gorunur ayrik goster={() => altPanelAyarla(true)} />}
       </main>
       <footer className="durum-cubugu">
         <span data-eylem="wsp-kimlik">{durumMetni}</span>

@@ -1,7 +1,8 @@
 // Writing the open tabs to local storage: 300 ms after the last change, or at once when the page
 // goes away. The page's storage holds only a few million characters in one value; a write that
 // fails leaves the list stored before in place and warns once, rather than dropping every open
-// worksheet at the next start.
+// worksheet at the next start. Writing a list costs as much when it is the one stored already
+// (a text typed and taken back, a tab record replaced by an equal one): such a write is left out.
 
 export const KAYIT_GECIKMESI_MS = 300;
 
@@ -32,6 +33,7 @@ export interface Kaydedici {
 export function kaydediciOlustur(anahtar: string, uret: () => string, ortam: KaydediciOrtami): Kaydedici {
   let iptal: (() => void) | null = null;
   let uyarildi = false;
+  let yazilan: string | null = null;
   const yaz = () => {
     iptal = null;
     if (!ortam.depo) return;
@@ -39,7 +41,10 @@ export function kaydediciOlustur(anahtar: string, uret: () => string, ortam: Kay
     try {
       const metin = uret();
       olcumYaz('sekme-kayit-metin', bas);
-      ortam.depo.setItem(anahtar, metin);
+      if (metin !== yazilan) {
+        ortam.depo.setItem(anahtar, metin);
+        yazilan = metin;
+      }
       uyarildi = false;
     } catch {
       if (!uyarildi) ortam.uyar();

@@ -1,5 +1,5 @@
 import { describe, expect, it } from 'vitest';
-import { geriYukle, kayitListesi, kayitMetniUretici, yeniNumara, yiginaIt, YIGIN_SINIRI, type KapaliWorksheet, type Sekme } from './model';
+import { geriYukle, kayitListesi, kayitMetniUretici, tekBaytliJson, yeniNumara, yiginaIt, YIGIN_SINIRI, type KapaliWorksheet, type Sekme } from './model';
 
 const PANELLER = { dba: 'DBA', git: 'Git', eklentiler: 'Plug-ins' };
 const ws = (baslik: string, wsId?: number): Pick<Sekme, 'baslik' | 'wsId'> => ({ baslik, wsId });
@@ -145,4 +145,44 @@ describe('restoring the saved tabs', () => {
       expect(uret(sekmeler, metinler, ayrik), ad).toBe(JSON.stringify(kayitListesi(sekmeler, metinler, ayrik)));
     }
   });
+
+  // Texts that JSON and a storage of one-byte strings can get wrong.
+  const ZOR = [
+    { ne: 'Turkish letters in comments and strings', metin: "-- müşteri ödemeleri\nselect ad, soyad, 'Işık, ğ, Ş, İ' from musteri where id = 1;\n".repeat(20) },
+    { ne: 'quotes, backslashes and control characters', metin: 'select \'a"b\\c\\\\\' from dual;\t\r\n\u0000\u001f\u007f\u0085' },
+    { ne: 'line and paragraph separators', metin: 'select 1\u2028from dual\u2029;' },
+    { ne: 'a character beyond the first plane', metin: 'select \'😀 ok\' from dual;'.repeat(10) },
+    { ne: 'lone surrogates the editor can hold', metin: 'a\ud800b\udc00c\udbff' },
+    { ne: 'Latin-1 letters only', metin: 'select \'café, naïve, Größe\' from dual;' },
+    { ne: 'a text mostly in another script', metin: 'Неизвестная таблица сотрудников: 従業員テーブル'.repeat(50) },
+  ];
+
+  it.each(ZOR)('restores exactly the text it saved: $ne', ({ metin }) => {
+    const ws: Sekme = { id: 'ws-1-1', tur: 'worksheet', baslik: `başlık ${metin.slice(0, 8)}`, wsId: 1, icerik: '' };
+    const metinler = new Map([[ws.id, metin]]);
+    const kayitli = kayitMetniUretici()([ws], metinler);
+    expect(JSON.parse(kayitli)).toEqual(kayitListesi([ws], metinler));
+    const geri = geriYukle(kayitli, PANELLER)!;
+    expect([geri[0].icerik, geri[0].baslik]).toEqual([metin, ws.baslik]);
+  });
+
+  it('writes a text with a few characters beyond Latin-1 all in Latin-1, and leaves one mostly in another script as it is', () => {
+    const turkce = JSON.stringify({ icerik: ZOR[0].metin });
+    const cevrilmis = tekBaytliJson(turkce);
+    expect(/[^\u0000-\u00ff]/.test(cevrilmis)).toBe(false);
+    expect(cevrilmis.length).toBeLessThanOrEqual(turkce.length * 1.5);
+    const yabanci = JSON.stringify({ icerik: ZOR[6].metin });
+    expect(tekBaytliJson(yabanci)).toBe(yabanci);
+  });
+
+  it('gives back the very text of the last call when no tab changed', () => {
+    const uret = kayitMetniUretici();
+    const ws: Sekme = { id: 'ws-1-1', tur: 'worksheet', baslik: 'Worksheet 1', wsId: 1, icerik: 'a' };
+    const metinler = new Map([[ws.id, 'select 1']]);
+    const ilk = uret([ws], metinler);
+    expect(uret([ws], metinler)).toBe(ilk);
+    metinler.set(ws.id, 'select 2');
+    expect(uret([ws], metinler)).not.toBe(ilk);
+  });
 });
+

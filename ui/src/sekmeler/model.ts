@@ -113,28 +113,65 @@ export function kayitListesi(sekmeler: readonly Sekme[], metinler: ReadonlyMap<s
   return sonuc;
 }
 
+// Characters outside Latin-1 make the engine hold a string at two bytes per character, and one
+// such character in one worksheet makes the whole joined list two-byte: the storage write of the
+// list then costs about three times as much. Written as JSON escapes they parse back to the same
+// text, so a tab's JSON is kept in one-byte form when that makes it at most half as long again
+// (Turkish prose is well inside that; the storage's limit counts characters, and a text mostly in
+// another script stays as it is).
+const LATIN1_DISI = /[^\u0000-\u00ff]/g;
+const KACIS_PAYI = 2;
+let kodlayici: { yaz: TextEncoder; oku: TextDecoder } | null = null;
+
+/** A tab's JSON in one-byte form where that is cheap in room; the same JSON value either way. */
+export function tekBaytliJson(json: string): string {
+  const sinir = json.length / KACIS_PAYI / 5;
+  let adet = 0;
+  LATIN1_DISI.lastIndex = 0;
+  while (LATIN1_DISI.exec(json)) if (++adet > sinir) return json;
+  const kacisli = adet === 0 ? json : json.replace(LATIN1_DISI, (c) => `\\u${c.charCodeAt(0).toString(16).padStart(4, '0')}`);
+  // A string the engine once held at two bytes stays so even when every character now fits in
+  // one (an edit removed the last such character, or the escapes above were put in): decoding
+  // its bytes gives the one-byte string.
+  if (typeof TextEncoder === 'undefined' || typeof TextDecoder === 'undefined') return kacisli;
+  kodlayici ??= { yaz: new TextEncoder(), oku: new TextDecoder() };
+  return kodlayici.oku.decode(kodlayici.yaz.encode(kacisli));
+}
+
 /**
- * The saved list as JSON text, the same text `JSON.stringify(kayitListesi(...))` gives, made
+ * The saved list as JSON text, parsing to what `JSON.stringify(kayitListesi(...))` gives, made
  * from the JSON of each tab kept since the last call: a keystroke changes one worksheet's text,
  * and turning the other worksheets' texts (100 KB each, 30 of them) into JSON again on every
  * write cost the page more than the write itself. A tab's JSON is made again when its record
- * (records are replaced, never changed) or its text is another one.
+ * (records are replaced, never changed) or its text is another one. When no tab's JSON changed,
+ * the text of the last call itself comes back, so a write of it can be told apart at no cost.
  */
 export function kayitMetniUretici(): (sekmeler: readonly Sekme[], metinler: ReadonlyMap<string, string>, ayrik?: readonly Sekme[]) => string {
   let onbellek = new Map<string, { sekme: Sekme; metin: string | undefined; json: string | null }>();
+  let sonParcalar: string[] = [];
+  let sonMetin = '[]';
   return (sekmeler, metinler, ayrik = []) => {
     const yeni = new Map<string, { sekme: Sekme; metin: string | undefined; json: string | null }>();
     const parcalar: string[] = [];
     for (const s of [...sekmeler, ...ayrik]) {
       const metin = metinler.get(s.id);
       const eski = onbellek.get(s.id);
-      const girdi = eski && eski.sekme === s && eski.metin === metin ? eski : { sekme: s, metin, json: ((k) => (k ? JSON.stringify(k) : null))(kayitNesnesi(s, metin)) };
+      const girdi =
+        eski && eski.sekme === s && eski.metin === metin ? eski : { sekme: s, metin, json: ((k) => (k ? tekBaytliJson(JSON.stringify(k)) : null))(kayitNesnesi(s, metin)) };
       yeni.set(s.id, girdi);
       if (girdi.json !== null) parcalar.push(girdi.json);
     }
     // closed tabs leave the cache with the call that no longer sees them
     onbellek = yeni;
-    return `[${parcalar.join(',')}]`;
+    if (parcalar.length === sonParcalar.length && parcalar.every((p, i) => p === sonParcalar[i])) return sonMetin;
+    sonParcalar = parcalar;
+    // Joined by concatenation, not `join`: the engine then keeps the pieces as they are and the
+    // storage copies them straight into its own buffer, instead of a copy of the whole list being
+    // made first (3 MB and more on every save).
+    let metin = '[';
+    parcalar.forEach((p, i) => (metin = i === 0 ? metin + p : metin + ',' + p));
+    sonMetin = metin + ']';
+    return sonMetin;
   };
 }
 

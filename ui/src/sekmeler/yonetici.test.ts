@@ -355,6 +355,30 @@ describe('saving the open tabs', () => {
     expect(s.yazilan).toHaveLength(1);
   });
 
+  it('leaves out a write of the list stored already, and writes again after one that failed', () => {
+    const { s, y } = kur();
+    const w = y.al().sekmeler[1];
+    y.metinBildir(w.id, 'select 1 from dual');
+    s.saat.ilerle(KAYIT_GECIKMESI_MS);
+    s.yazilan.length = 0;
+    // typed and taken back before the wait ended; then a record replaced by an equal one
+    y.metinBildir(w.id, 'select 12 from dual');
+    y.metinBildir(w.id, 'select 1 from dual');
+    s.saat.ilerle(KAYIT_GECIKMESI_MS);
+    y.guncelle(w.id, { sabit: true });
+    y.guncelle(w.id, { sabit: false });
+    y.kayitBosalt();
+    expect(s.yazilan).toEqual([]);
+    s.yazmaHatasi = true;
+    y.metinBildir(w.id, 'select 2 from dual');
+    s.saat.ilerle(KAYIT_GECIKMESI_MS);
+    s.yazmaHatasi = false;
+    y.guncelle(w.id, { sabit: true });
+    y.guncelle(w.id, { sabit: false });
+    s.saat.ilerle(KAYIT_GECIKMESI_MS);
+    expect(s.yazilan.map((m) => JSON.parse(m)[0].icerik)).toEqual(['select 2 from dual']);
+  });
+
   it('keeps the stored list when a write fails and warns once', () => {
     const { s, y } = kur([{ baslik: 'kept', wsId: 1, icerik: 'select 1 from dual' }]);
     const onceki = s.depo.get(KAYIT_ANAHTARI);
@@ -470,8 +494,9 @@ describe('describe tabs', () => {
     expect(y.yeni().wsId).toBe(3);
     s.islemli = [];
     expect(await y.kapat(t.id)).toBe(true);
-    // its session is on the active connection; once closed its number is free again
-    expect(s.cagrilar).toEqual(['islemli DEV::ws1', 'ws_kapat DEV 1', 'yer-imi ws:1']);
+    // its session is on the active connection and its data view closes it: the tab host
+    // sends no second ws_kapat; once closed its number is free again
+    expect(s.cagrilar).toEqual(['islemli DEV::ws1']);
     expect(y.yeni().wsId).toBe(1);
   });
 

@@ -319,12 +319,12 @@ export function sekmeYoneticisiOlustur(ortam: SekmeOrtami) {
   // A describe tab's data session runs on the window's active connection, not one of its own.
   const oturumBaglantisi = (s: Sekme) => (s.tur === 'describe' ? (s.baglanti ?? ortam.aktifBaglanti()) : s.baglanti);
 
+  // A describe tab's data view closes its own session as it goes (it alone knows whether one
+  // was opened, and on which connection): closing it here as well sent `ws_kapat` twice.
   function bitir(s: Sekme): void {
-    if (s.tur === 'worksheet' || s.tur === 'describe') {
-      const b = oturumBaglantisi(s);
-      if (b && s.wsId) void ortam.wsKapat(b, s.wsId).catch(() => undefined);
-      if (s.wsId) ortam.yerImleriniSil(`ws:${s.wsId}`);
-    }
+    if (s.tur !== 'worksheet') return;
+    if (s.baglanti && s.wsId) void ortam.wsKapat(s.baglanti, s.wsId).catch(() => undefined);
+    if (s.wsId) ortam.yerImleriniSil(`ws:${s.wsId}`);
   }
 
   /** Closes a tab for good, without questions. */

@@ -30,14 +30,19 @@ function icerikOku(): boolean {
 export interface AltPanelOzellikleri {
   gorunur: boolean;
   goster: () => void;
+  /**
+   * In a detached worksheet window: its own height ("wsp-alt"), the content open while the panel
+   * is, and an error only listed (the main window's panel opens and grows for one).
+   */
+  ayrik?: boolean;
 }
 
-export function AltPanel({ gorunur, goster }: AltPanelOzellikleri) {
+export function AltPanel({ gorunur, goster, ayrik = false }: AltPanelOzellikleri) {
   const mesajlar = useDepo(mesajDeposu);
   const satirlar = useDepo(ciktiDeposu);
-  const [icerik, icerikAyarlaHam] = useState(icerikOku);
+  const [icerik, icerikAyarlaHam] = useState(() => ayrik || icerikOku());
   const [sekme, sekmeAyarla] = useState<Sekme>('mesajlar');
-  const [yukseklik, yukseklikAyarla] = useKayitliBoyut('altpanel', BOYUTLAR.altpanel);
+  const [yukseklik, yukseklikAyarla] = useKayitliBoyut(ayrik ? 'wsp-alt' : 'altpanel', ayrik ? BOYUTLAR['wsp-alt'] : BOYUTLAR.altpanel);
   const [sonGorulen, sonGorulenAyarla] = useState(0);
   const [yalnizHata, yalnizHataAyarla] = useState(false);
   const [yalnizDamgali, yalnizDamgaliAyarla] = useState(false);
@@ -46,7 +51,7 @@ export function AltPanel({ gorunur, goster }: AltPanelOzellikleri) {
 
   const icerikAyarla = (acik: boolean) => {
     icerikAyarlaHam(acik);
-    globalThis.localStorage?.setItem(ALT_PANEL_ICERIK_ANAHTARI, acik ? '1' : '0');
+    if (!ayrik) globalThis.localStorage?.setItem(ALT_PANEL_ICERIK_ANAHTARI, acik ? '1' : '0');
   };
   const sekmeAc = (s: Sekme) => {
     sekmeAyarla(s);
@@ -56,12 +61,13 @@ export function AltPanel({ gorunur, goster }: AltPanelOzellikleri) {
   // An error opens the panel's content and makes room for it.
   const sonHataId = useRef(0);
   useEffect(() => {
+    if (ayrik) return;
     const son = [...mesajlar].reverse().find((m) => m.seviye === 'hata');
     if (!son || son.id === sonHataId.current) return;
     sonHataId.current = son.id;
     icerikAyarla(true);
     if (yukseklik < HATA_YUKSEKLIGI) yukseklikAyarla(HATA_YUKSEKLIGI);
-  }, [mesajlar, yukseklik, yukseklikAyarla]);
+  }, [mesajlar, yukseklik, yukseklikAyarla, ayrik]);
 
   useEffect(() => {
     mesajAyrintisiniAyarla(() => {

@@ -1,7 +1,7 @@
 // One worksheet: toolbar, SQL editor, the result tabs of its last run, and the operations the
 // window's menus and shortcuts call while it is the active one.
 import './worksheet.css';
-import { Suspense, useCallback, useEffect, useLayoutEffect, useMemo, useRef, useState, type ComponentType } from 'react';
+import { Suspense, memo, useCallback, useEffect, useLayoutEffect, useMemo, useRef, useState, useSyncExternalStore, type ComponentType } from 'react';
 import { dosyaAc, dosyaKaydet, olcumKaydet, tabloOlcu, uzunIsBaslat, wsKapat } from '../api/komutlar';
 import { arkaPlanaDevret, isBaslat, type DevirOrtami } from '../isler/devir';
 import { KestirimDiyalogu } from '../isler/KestirimDiyalogu';
@@ -20,10 +20,10 @@ import { Ikon, type IkonAdi } from '../ortak/Ikon';
 import { useAracCubuguSeviyesi } from '../tema';
 import { MODAL_PERDE_SINIFI } from '../ortak/Diyalog';
 import { HataBildirDugmesi } from '../ortak/HataBildirDugmesi';
-import { useDepo } from '../ortak/depo';
 import { useKayitliBoyut, BOYUTLAR } from '../ortak/boyut';
 import { aktifWorksheetYayinla, wsBaglamiDuyur, type AktifWorksheet } from './aktifWorksheet';
 import { pencereHazirlayicisi } from './hazirlayici';
+import { pencereZamanlayicisi, seyrekAbonelik } from './seyrekDurum';
 import { kosuIfadeleri, WorksheetKosucu, type EditorAnlik, type SonucGirdisi, type WsBilgisi } from './kosucu';
 import { guvenliYardimAdresi } from './kosuMantigi';
 import { bostaAdayMi } from './bostaDenetci';
@@ -217,7 +217,8 @@ export function Worksheet({
       ),
     [],
   );
-  const durum = useDepo(kosucu.depo);
+  const seyrekDinle = useMemo(() => seyrekAbonelik(kosucu.depo, pencereZamanlayicisi), [kosucu]);
+  const durum = useSyncExternalStore(seyrekDinle, kosucu.depo.al, kosucu.depo.al);
 
   // Following the window's connections, on each change of the open set: one whose connection
   // closed keeps it as its suggestion; one without a connection takes the connection it waits
@@ -409,6 +410,8 @@ export function Worksheet({
     },
     [kosucu],
   );
+
+  const sekmeKapat = useCallback((i: number) => kosucu.sekmeKapat(i), [kosucu]);
 
   // The handle the window's menus and shortcuts reach while this worksheet is active.
   const tutamacRef = useRef<AktifWorksheet | null>(null);
@@ -644,18 +647,7 @@ export function Worksheet({
               </button>
             </div>
           )}
-          <div className="ws-sekmeler" role="tablist">
-            {durum.sonuclar.map((s, i) => (
-              <span key={i} className={`ws-sekme${i === durum.secili ? ' secili' : ''}${s.tur === 'hata' || s.tur === 'baglantisiz' ? ' hatali' : ''}`}>
-                <button type="button" role="tab" aria-selected={i === durum.secili} className="ws-sekme-etiket" onClick={() => sonucSec(i)}>
-                  {s.etiket}
-                </button>
-                <button type="button" className="ws-sekme-kapat" aria-label={cevir('ortak.kapat')} onClick={() => kosucu.sekmeKapat(i)}>
-                  ×
-                </button>
-              </span>
-            ))}
-          </div>
+          <SonucSekmeleri sonuclar={durum.sonuclar} secili={durum.secili} sec={sonucSec} kapat={sekmeKapat} />
           <div className="ws-sonuc-govde">
             {secili && <SonucGorunumu girdi={secili} sira={durum.secili} kosucu={kosucu} yigin={{ cerceve: yigin?.girdi === secili ? yigin.cerceve : null, baglanti: acikBaglanti, Editor, tema, ac: (c) => yiginAyarla({ girdi: secili, cerceve: c }), kapat: () => yiginAyarla(null), sekmedeAc: onKaynakAc && ((o, t, a, n) => onKaynakAc(o, t, a, n, acikBaglanti)) }} izgaraKontrol={(k) => (izgaraRef.current = k)} tumunuAktar={acikBaglanti ? (sql, ad) => tumunuAktarAyarla({ baglanti: acikBaglanti, sql, ad }) : undefined} satiraGit={(s, k) => kontrolRef.current?.araligiSec(...konumdanAralik(editorAnlik().metin, s, k))} />}
           </div>
@@ -718,6 +710,50 @@ export function Worksheet({
     </div>
   );
 }
+
+interface SonucSekmeleriOzellikleri {
+  sonuclar: readonly SonucGirdisi[];
+  secili: number;
+  sec: (sira: number) => void;
+  kapat: (sira: number) => void;
+}
+
+/**
+ * The result tabs. A script renders the worksheet once per statement and once per tick of its
+ * clock: the strip renders only when its list or selection changed, and then only the tabs that
+ * did, or a long script would rebuild every earlier tab for each new one.
+ */
+const SonucSekmeleri = memo(function SonucSekmeleri({ sonuclar, secili, sec, kapat }: SonucSekmeleriOzellikleri) {
+  return (
+    <div className="ws-sekmeler" role="tablist">
+      {sonuclar.map((s, i) => (
+        <SonucSekmesi key={i} sira={i} etiket={s.etiket} hatali={s.tur === 'hata' || s.tur === 'baglantisiz'} secili={i === secili} sec={sec} kapat={kapat} />
+      ))}
+    </div>
+  );
+});
+
+interface SonucSekmesiOzellikleri {
+  sira: number;
+  etiket: string;
+  hatali: boolean;
+  secili: boolean;
+  sec: (sira: number) => void;
+  kapat: (sira: number) => void;
+}
+
+const SonucSekmesi = memo(function SonucSekmesi({ sira, etiket, hatali, secili, sec, kapat }: SonucSekmesiOzellikleri) {
+  return (
+    <span className={`ws-sekme${secili ? ' secili' : ''}${hatali ? ' hatali' : ''}`}>
+      <button type="button" role="tab" aria-selected={secili} className="ws-sekme-etiket" onClick={() => sec(sira)}>
+        {etiket}
+      </button>
+      <button type="button" className="ws-sekme-kapat" aria-label={cevir('ortak.kapat')} onClick={() => kapat(sira)}>
+        ×
+      </button>
+    </span>
+  );
+});
 
 /** The editor offsets of a line and column (an empty range at that place). */
 function konumdanAralik(metin: string, satir: number, kolon: number): [number, number] {
