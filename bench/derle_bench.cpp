@@ -26,7 +26,7 @@
 namespace {
 
 using namespace tessaravondel_lib;
-using nlohmann::json;
+using json = tessaravondel_lib::Json;
 namespace fs = std::filesystem;
 
 constexpr int OBJE = 500;

@@ -30,7 +30,7 @@
 namespace {
 
 using namespace tessaravondel_lib;
-using nlohmann::json;
+using json = tessaravondel_lib::Json;
 namespace fs = std::filesystem;
 
 using tsvdl_bench::dur;

@@ -32,7 +32,7 @@ struct OlcumOrtami {
 
   explicit OlcumOrtami(int satir) {
     using namespace tessaravondel_lib;
-    using nlohmann::json;
+    using json = tessaravondel_lib::Json;
     namespace fs = std::filesystem;
     ::setenv("NODE_OPTIONS", "--conditions=benzetim", 1);
     ::setenv("TSVDL_BENZETIM_DIZIN", (ev.kok() / "db").c_str(), 1);

@@ -22,7 +22,7 @@
 namespace {
 
 using namespace tessaravondel_lib;
-using nlohmann::json;
+using json = tessaravondel_lib::Json;
 namespace fs = std::filesystem;
 
 constexpr int SATIR = 100'000;

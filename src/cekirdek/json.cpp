@@ -4,6 +4,7 @@
 #include <charconv>
 #include <cmath>
 #include <cstring>
+#include <iterator>
 
 namespace tessaravondel_lib {
 
@@ -886,33 +887,52 @@ bool JsonOkuyucu::deger_oku(Json& d) {
     }
     case '{': {
       if (!nesne_ac()) return false;
-      d = Json::object();
-      auto& nesne = d.get_ref<Json::object_t&>();
+      // Members wait on the reader's stack in the order of the text, then move into a vector of
+      // their exact size, sorted once: one allocation per object. The value model keeps one
+      // member per name, the later one.
+      const std::size_t taban = uye_yigini_.size();
       bool ilk = true;
       std::string_view ad;
       for (;;) {
         const Adim a = nesne_uyesi(ilk, ad);
-        if (a == Adim::BITTI) return true;
+        if (a == Adim::BITTI) break;
         if (a == Adim::HATA) return false;
-        std::string anahtar(ad);
+        // The name is copied before the value is read: it may live in the reader's buffer.
+        const std::size_t yer = uye_yigini_.size();
+        uye_yigini_.emplace_back(std::piecewise_construct, std::forward_as_tuple(ad), std::forward_as_tuple());
         Json deger;
         if (!deger_oku(deger)) return false;
-        // The value model keeps one member per name: the later one.
-        nesne.insert_or_assign(std::move(anahtar), std::move(deger));
+        uye_yigini_[yer].second = std::move(deger);
       }
+      Json::object_t::Kap uyeler;
+      uyeler.reserve(uye_yigini_.size() - taban);
+      const auto bas = uye_yigini_.begin() + static_cast<std::ptrdiff_t>(taban);
+      std::move(bas, uye_yigini_.end(), std::back_inserter(uyeler));
+      uye_yigini_.erase(bas, uye_yigini_.end());
+      d = Json::object();
+      d.get_ref<Json::object_t&>() = Json::object_t::sonuncusu_kalir(std::move(uyeler));
+      return true;
     }
     case '[': {
       if (!dizi_ac()) return false;
-      d = Json::array();
-      auto& dizi = d.get_ref<Json::array_t&>();
+      const std::size_t taban = oge_yigini_.size();
       bool ilk = true;
       for (;;) {
         const Adim a = dizi_ogesi(ilk);
-        if (a == Adim::BITTI) return true;
+        if (a == Adim::BITTI) break;
         if (a == Adim::HATA) return false;
-        dizi.emplace_back();
-        if (!deger_oku(dizi.back())) return false;
+        Json oge;
+        if (!deger_oku(oge)) return false;
+        oge_yigini_.push_back(std::move(oge));
       }
+      Json::array_t ogeler;
+      ogeler.reserve(oge_yigini_.size() - taban);
+      const auto bas = oge_yigini_.begin() + static_cast<std::ptrdiff_t>(taban);
+      std::move(bas, oge_yigini_.end(), std::back_inserter(ogeler));
+      oge_yigini_.erase(bas, oge_yigini_.end());
+      d = Json::array();
+      d.get_ref<Json::array_t&>() = std::move(ogeler);
+      return true;
     }
     case 't':
       if (!literal("true", 4)) return false;

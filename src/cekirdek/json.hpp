@@ -1,9 +1,9 @@
 #pragma once
-// The system's JSON: the value model is nlohmann's default json (objects sorted by name, a later
-// duplicate replaces the earlier one, numbers held as u64, i64 or f64), but the bytes that reach
-// the UI and the data folder are written by the writers below, and JSON text is read by the strict
-// reader below, because both fix texts that users and files see (escaping, float layout, error
-// wording with line and column).
+// The system's JSON: the value model is nlohmann's json with each object's members in one vector
+// sorted by name (json_uyeler.hpp; a later duplicate replaces the earlier one; numbers held as
+// u64, i64 or f64), but the bytes that reach the UI and the data folder are written by the writers
+// below, and JSON text is read by the strict reader below, because both fix texts that users and
+// files see (escaping, float layout, error wording with line and column).
 //
 // Records are not read through a JSON tree: kayit.hpp reads them straight from the text with
 // JsonOkuyucu, and only free JSON value members become Json values.
@@ -19,11 +19,12 @@
 
 #include <nlohmann/json.hpp>
 
+#include "cekirdek/json_uyeler.hpp"
 #include "cekirdek/sonuc.hpp"
 
 namespace tessaravondel_lib {
 
-using Json = nlohmann::json;
+using Json = nlohmann::basic_json<SiraliUyeler>;
 
 // ---------------------------------------------------------------------------------------------
 // Writers. All append to one growing byte buffer; none fails.
@@ -263,6 +264,9 @@ class JsonOkuyucu {
   const char* hata_yeri_ = nullptr;
   std::string hata_;
   std::string ad_tamponu_;
+  // What deger_oku has read of the objects and arrays still open, innermost last.
+  std::vector<Json::object_t::value_type> uye_yigini_;
+  std::vector<Json> oge_yigini_;
 };
 
 template <std::integral I>

@@ -218,14 +218,14 @@ void olcum_yaz(std::string_view etiket, double sure_ms, std::string_view detay) 
   }
 }
 
-Sonuc<nlohmann::json> log_satirlari_oku(const fs::path& klasor, std::optional<std::size_t> satir_sayisi) {
+Sonuc<Json> log_satirlari_oku(const fs::path& klasor, std::optional<std::size_t> satir_sayisi) {
   const fs::path yol = klasor / GUNCEL_DOSYA;
-  nlohmann::json sonuc = nlohmann::json::object();
+  Json sonuc = Json::object();
   sonuc["yol"] = yol.string();
 
   struct stat st{};
   if (::stat(yol.c_str(), &st) != 0) {
-    sonuc["satirlar"] = nlohmann::json::array({std::string(ceviri("log.dosya-yok", DIL_TURKCE.load(std::memory_order_relaxed)))});
+    sonuc["satirlar"] = Json::array({std::string(ceviri("log.dosya-yok", DIL_TURKCE.load(std::memory_order_relaxed)))});
     return sonuc;
   }
 
@@ -257,7 +257,7 @@ Sonuc<nlohmann::json> log_satirlari_oku(const fs::path& klasor, std::optional<st
   const std::size_t n = satir_sayisi.value_or(LOG_OKU_VARSAYILAN_SATIR);
   if (satirlar.size() > n) satirlar.erase(satirlar.begin(), satirlar.end() - static_cast<std::ptrdiff_t>(n));
 
-  nlohmann::json dizi = nlohmann::json::array();
+  Json dizi = Json::array();
   for (auto& s : satirlar) dizi.push_back(std::move(s));
   sonuc["satirlar"] = std::move(dizi);
   return sonuc;

@@ -11,7 +11,7 @@
 #include <string>
 #include <string_view>
 
-#include <nlohmann/json.hpp>
+#include "cekirdek/json.hpp"
 
 #include "cekirdek/sonuc.hpp"
 
@@ -81,6 +81,6 @@ void olcum_yaz(std::string_view etiket, double sure_ms, std::string_view detay) 
 // The end of "olcum.log" in klasor: {"satirlar": [...], "yol": "<folder>/olcum.log"}, the last
 // satir_sayisi lines (default 500) of at most the last 2 MiB, oldest first; without a file one
 // line with the text of "log.dosya-yok" in the current language.
-Sonuc<nlohmann::json> log_satirlari_oku(const std::filesystem::path& klasor, std::optional<std::size_t> satir_sayisi);
+Sonuc<Json> log_satirlari_oku(const std::filesystem::path& klasor, std::optional<std::size_t> satir_sayisi);
 
 }  // namespace tessaravondel_lib

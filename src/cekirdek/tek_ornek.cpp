@@ -15,7 +15,7 @@
 #include <thread>
 
 #include <fmt/format.h>
-#include <nlohmann/json.hpp>
+#include "cekirdek/json.hpp"
 
 namespace tessaravondel_lib {
 
@@ -79,13 +79,13 @@ std::optional<std::string> satir_oku(int fd, int sure_ms) {
 }  // namespace
 
 std::string ikinci_baslangic_yaz(const IkinciBaslangic& b) {
-  nlohmann::json j{{"argumanlar", b.argumanlar}, {"calismaDizini", b.calisma_dizini}};
-  return j.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace) + "\n";
+  Json j{{"argumanlar", b.argumanlar}, {"calismaDizini", b.calisma_dizini}};
+  return j.dump(-1, ' ', false, Json::error_handler_t::replace) + "\n";
 }
 
 Sonuc<IkinciBaslangic> ikinci_baslangic_oku(std::string_view satir) {
   try {
-    const auto j = nlohmann::json::parse(satir);
+    const auto j = Json::parse(satir);
     IkinciBaslangic b;
     b.argumanlar = j.at("argumanlar").get<std::vector<std::string>>();
     b.calisma_dizini = j.at("calismaDizini").get<std::string>();

@@ -15,7 +15,7 @@
 #include <variant>
 #include <vector>
 
-#include <nlohmann/json.hpp>
+#include "cekirdek/json.hpp"
 
 #include "cekirdek/sirali_is.hpp"
 #include "cekirdek/sonuc.hpp"
@@ -23,7 +23,7 @@
 
 namespace tessaravondel_lib::cerceve {
 
-using Json = nlohmann::json;
+using Json = tessaravondel_lib::Json;
 
 // ---------------------------------------------------------------------------------------------
 // Configuration of the application context.

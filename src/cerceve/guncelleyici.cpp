@@ -25,7 +25,7 @@ namespace tessaravondel_lib::cerceve {
 
 namespace {
 
-using Json = nlohmann::json;
+using Json = tessaravondel_lib::Json;
 
 constexpr std::string_view KULLANICI_ARACI = "tessaravondel-updater";
 constexpr std::string_view GUVENSIZ_YORUM = "untrusted comment:";
@@ -688,7 +688,7 @@ Sonuc<std::optional<GuncellemeKaydi>> manifest_metni_coz(std::string_view metin,
 
 // ---------------------------------------------------------------------------------------------
 
-nlohmann::json guncelleme_json(const GuncellemeKaydi& g) {
+Json guncelleme_json(const GuncellemeKaydi& g) {
   Json j = Json::object();
   j["currentVersion"] = g.mevcut_surum;
   j["version"] = g.surum;

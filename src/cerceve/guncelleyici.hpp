@@ -33,7 +33,7 @@
 #include <string_view>
 #include <variant>
 
-#include <nlohmann/json.hpp>
+#include "cekirdek/json.hpp"
 
 #include "cekirdek/sonuc.hpp"
 #include "cerceve/cerceve.hpp"
@@ -51,7 +51,7 @@ struct GuncellemeKaydi {
 };
 
 // What the pages see of an update: currentVersion, version, date, body.
-nlohmann::json guncelleme_json(const GuncellemeKaydi& g);
+Json guncelleme_json(const GuncellemeKaydi& g);
 
 struct GuncelleyiciSinirlari {
   std::size_t manifest_en_cok = 1u << 20;

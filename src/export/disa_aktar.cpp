@@ -9,7 +9,7 @@ namespace tessaravondel_lib::disa_aktar {
 
 namespace {
 
-using Json = nlohmann::json;
+using Json = tessaravondel_lib::Json;
 
 // The lock of the state, refused once a holder left it by an exception.
 class Tutucu {

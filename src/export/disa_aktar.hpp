@@ -11,7 +11,7 @@
 #include <string_view>
 #include <vector>
 
-#include <nlohmann/json.hpp>
+#include "cekirdek/json.hpp"
 
 #include "cekirdek/sonuc.hpp"
 #include "cerceve/cerceve.hpp"
@@ -41,9 +41,9 @@ std::optional<std::string> bos_oturum_sec(sidecar::SidecarDurum& sc, std::string
                                           const std::optional<std::string>& oturum);
 
 // The first block of the export query, with `ayniOturum` saying which session it runs on.
-Sonuc<nlohmann::json> disa_aktar_sorgu_baslat(const cerceve::Uygulama& app, std::string_view baglanti,
+Sonuc<Json> disa_aktar_sorgu_baslat(const cerceve::Uygulama& app, std::string_view baglanti,
                                               std::string_view sql, const std::optional<std::string>& oturum);
-Sonuc<nlohmann::json> disa_aktar_sorgu_devam(sidecar::SidecarDurum& sc, std::string_view baglanti,
+Sonuc<Json> disa_aktar_sorgu_devam(sidecar::SidecarDurum& sc, std::string_view baglanti,
                                              const std::optional<std::string>& oturum);
 // Never fails: what the sidecar says to closing is dropped.
 void disa_aktar_sorgu_kapat(sidecar::SidecarDurum& sc, std::string_view baglanti,
@@ -52,7 +52,7 @@ void disa_aktar_sorgu_kapat(sidecar::SidecarDurum& sc, std::string_view baglanti
 Sonuc<void> disa_aktar_baslat(DisaAktarimDurum& d, const std::filesystem::path& yol, std::vector<std::string> kolonlar,
                               std::optional<std::vector<std::string>> tipler);
 // A failed batch abandons the file (it is deleted).
-Sonuc<std::uint64_t> disa_aktar_parca(DisaAktarimDurum& d, std::span<const nlohmann::json> satirlar);
+Sonuc<std::uint64_t> disa_aktar_parca(DisaAktarimDurum& d, std::span<const Json> satirlar);
 // The lock is given up before the slow finishing, so a new export may open meanwhile.
 Sonuc<XlsxSonucu> disa_aktar_bitir(DisaAktarimDurum& d);
 Sonuc<void> disa_aktar_iptal(DisaAktarimDurum& d);

@@ -5,7 +5,7 @@
 #include <mutex>
 #include <optional>
 
-#include <nlohmann/json.hpp>
+#include "cekirdek/json.hpp"
 
 namespace tessaravondel_lib::export_ {
 
@@ -18,7 +18,7 @@ struct ExportDurum {
 
 struct ExportPencereIstek {
   std::mutex kilit;
-  std::optional<nlohmann::json> istek;
+  std::optional<Json> istek;
 };
 
 }  // namespace tessaravondel_lib::export_

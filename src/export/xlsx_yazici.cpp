@@ -72,7 +72,7 @@ struct XlsxYazici {
   // Column positions in the order of their names: a row object's members come in that order,
   // so one walk over both finds every cell without a lookup per column.
   std::vector<std::size_t> ada_gore;
-  std::vector<const nlohmann::json*> hucreler;
+  std::vector<const Json*> hucreler;
   std::uint64_t ofset = 0;
   std::uint64_t sayfa_baslik_yeri = 0;
   std::uint64_t sikistirilmamis = 0;
@@ -374,21 +374,21 @@ void hucre_yaz(std::string& c, std::string_view harf, std::string_view satir_no,
 
 }  // namespace
 
-Sonuc<std::uint64_t> xlsx_satir_yaz(XlsxYazici& y, std::span<const nlohmann::json> satirlar) {
+Sonuc<std::uint64_t> xlsx_satir_yaz(XlsxYazici& y, std::span<const Json> satirlar) {
   std::string& c = y.parti;
   c.clear();
   std::string metin_tutucu;
   std::string duzeltilmis;
   char no[24];
   char sayi_tamponu[24];
-  const auto yaz_satir = [&](const nlohmann::json& satir) {
+  const auto yaz_satir = [&](const Json& satir) {
     ++y.satir;
     const auto [son, _] = std::to_chars(no, no + sizeof no, y.satir);
     const std::string_view satir_no(no, static_cast<std::size_t>(son - no));
     c.append(R"(<row r=")").append(satir_no).append(R"(">)");
     if (satir.is_object()) {
       std::ranges::fill(y.hucreler, nullptr);
-      const auto& uyeler = satir.get_ref<const nlohmann::json::object_t&>();
+      const auto& uyeler = satir.get_ref<const Json::object_t&>();
       auto u = uyeler.begin();
       for (std::size_t s = 0; s < y.ada_gore.size() && u != uyeler.end();) {
         const std::string& ad = y.kolonlar[y.ada_gore[s]];
@@ -405,7 +405,7 @@ Sonuc<std::uint64_t> xlsx_satir_yaz(XlsxYazici& y, std::span<const nlohmann::jso
       }
       for (std::size_t p = 0; p < y.kolonlar.size(); ++p) {
         if (!y.hucreler[p] || y.hucreler[p]->is_null()) continue;
-        const nlohmann::json& d = *y.hucreler[p];
+        const Json& d = *y.hucreler[p];
         std::string_view metin;
         if (d.is_string()) {
           metin = d.get_ref<const std::string&>();

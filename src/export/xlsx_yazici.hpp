@@ -10,7 +10,7 @@
 #include <string_view>
 #include <vector>
 
-#include <nlohmann/json.hpp>
+#include "cekirdek/json.hpp"
 
 #include "cekirdek/sonuc.hpp"
 
@@ -34,7 +34,7 @@ Sonuc<XlsxYaziciPtr> xlsx_yazici_ac(const std::filesystem::path& yol, std::vecto
 // Type names by column position, set before the first rows; they choose number or text cells.
 void xlsx_kolon_tipleri_ayarla(XlsxYazici& y, std::vector<std::string> tipler);
 // One row element per row (normally an object keyed by column name); the data rows written so far.
-Sonuc<std::uint64_t> xlsx_satir_yaz(XlsxYazici& y, std::span<const nlohmann::json> satirlar);
+Sonuc<std::uint64_t> xlsx_satir_yaz(XlsxYazici& y, std::span<const Json> satirlar);
 // Tail, end of the deflate stream, data descriptor, central directory, end record.
 Sonuc<XlsxSonucu> xlsx_yazici_bitir(XlsxYaziciPtr y);
 // Closes and deletes the file; never fails.

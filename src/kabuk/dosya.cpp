@@ -24,7 +24,7 @@
 namespace tessaravondel_lib::dosya {
 
 namespace fs = std::filesystem;
-using Json = nlohmann::json;
+using Json = tessaravondel_lib::Json;
 
 namespace {
 

@@ -10,7 +10,7 @@
 #include <string_view>
 #include <vector>
 
-#include <nlohmann/json.hpp>
+#include "cekirdek/json.hpp"
 
 #include "cekirdek/sonuc.hpp"
 #include "cerceve/cerceve.hpp"
@@ -34,10 +34,10 @@ std::vector<std::filesystem::path> acilacak_dosyalar(const std::vector<std::stri
 void bekleyen_dosya_ekle(const cerceve::Uygulama& app, std::vector<std::filesystem::path> yollar);
 
 // Empties the list and reads what it held; the lock is released before any file is read.
-nlohmann::json bekleyen_dosyalari_al(BekleyenDosyalar& bekleyenler);
+Json bekleyen_dosyalari_al(BekleyenDosyalar& bekleyenler);
 
 // One object per path, in order: the text file object, or `yol`, `ad` and `hata`.
-nlohmann::json bekleyen_dosyalari_oku(const std::vector<std::filesystem::path>& yollar);
+Json bekleyen_dosyalari_oku(const std::vector<std::filesystem::path>& yollar);
 
 // ---------------------------------------------------------------------------------------------
 // Paths as text.
@@ -84,7 +84,7 @@ Sonuc<std::string> taban64_coz(std::string_view metin);
 // Reading.
 
 // The whole file decoded: {`ad`, `icerik`, `yol`}, or the system's error text.
-Sonuc<nlohmann::json> dosya_metni_oku(const std::filesystem::path& yol);
+Sonuc<Json> dosya_metni_oku(const std::filesystem::path& yol);
 // The whole file's bytes, or the system's error text.
 Sonuc<std::string> dosya_baytlari_oku(const std::filesystem::path& yol);
 
@@ -101,16 +101,16 @@ bool kaydetme_izni_var_mi(const cerceve::Uygulama& app, const std::filesystem::p
 // Commands of the pages; each runs as a task and waits for its dialog. A null result means the
 // dialog was closed without a choice.
 
-Sonuc<nlohmann::json> dosya_ac(const cerceve::Uygulama& app);
-Sonuc<nlohmann::json> dosya_kaydet(const cerceve::Uygulama& app, std::string_view icerik,
+Sonuc<Json> dosya_ac(const cerceve::Uygulama& app);
+Sonuc<Json> dosya_kaydet(const cerceve::Uygulama& app, std::string_view icerik,
                                    const std::optional<std::string>& yol,
                                    const std::optional<std::string>& onerilen_ad);
-Sonuc<nlohmann::json> dosya_kaydet_ikili(const cerceve::Uygulama& app, std::string_view icerik_b64,
+Sonuc<Json> dosya_kaydet_ikili(const cerceve::Uygulama& app, std::string_view icerik_b64,
                                          std::string_view onerilen_ad);
-Sonuc<nlohmann::json> dosya_yolu_sor(const cerceve::Uygulama& app, std::string_view onerilen_ad);
-Sonuc<nlohmann::json> veri_dosyasi_ac(const cerceve::Uygulama& app);
-Sonuc<nlohmann::json> baglanti_ice_aktar_dosyasi_ac(const cerceve::Uygulama& app);
-Sonuc<nlohmann::json> rapor_ice_aktar_dosyasi_ac(const cerceve::Uygulama& app);
+Sonuc<Json> dosya_yolu_sor(const cerceve::Uygulama& app, std::string_view onerilen_ad);
+Sonuc<Json> veri_dosyasi_ac(const cerceve::Uygulama& app);
+Sonuc<Json> baglanti_ice_aktar_dosyasi_ac(const cerceve::Uygulama& app);
+Sonuc<Json> rapor_ice_aktar_dosyasi_ac(const cerceve::Uygulama& app);
 
 // The one filter of a save dialog for a suggested name: after its last '.', "bin" without one;
 // named by the extension in upper case.

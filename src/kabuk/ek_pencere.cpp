@@ -44,7 +44,7 @@ Uyuyucu simdiki_uyuyucu() {
   return uyuyucu;
 }
 
-void istegi_sakla(const cerceve::Uygulama& app, const std::string& etiket, const nlohmann::json& istek) {
+void istegi_sakla(const cerceve::Uygulama& app, const std::string& etiket, const Json& istek) {
   auto& d = app.durum<EkPencereIstekleri>();
   std::lock_guard k(d.kilit);
   d.istekler[etiket] = istek;
@@ -123,7 +123,7 @@ void one_getir(const cerceve::Pencere& p) {
   (void)p.odakla();
 }
 
-Sonuc<void> ek_pencere_ac(const cerceve::Uygulama& app, std::string_view etiket, const nlohmann::json& istek) {
+Sonuc<void> ek_pencere_ac(const cerceve::Uygulama& app, std::string_view etiket, const Json& istek) {
   const EkPencereTanimi* satir = nullptr;
   for (const auto& s : EK_PENCERELER)
     if (s.etiket == etiket) satir = &s;
@@ -132,14 +132,14 @@ Sonuc<void> ek_pencere_ac(const cerceve::Uygulama& app, std::string_view etiket,
   istegi_sakla(app, std::string(etiket), istek);
   if (auto p = app.pencere(etiket)) {
     one_getir(*p);
-    (void)app.olay_yay("ek-pencere-ac", nlohmann::json{{"etiket", std::string(etiket)}, {"istek", istek}});
+    (void)app.olay_yay("ek-pencere-ac", Json{{"etiket", std::string(etiket)}, {"istek", istek}});
     return {};
   }
   return kurucu_baslat(etiket, [app, s = *satir, uyu = simdiki_uyuyucu()] { ek_pencere_kur(app, s, uyu); });
 }
 
 Sonuc<void> ws_pencere_ac(const cerceve::Uygulama& app, std::int64_t ws_id, std::string_view baslik,
-                          const nlohmann::json& istek) {
+                          const Json& istek) {
   if (ws_id <= 0) return hata(fmt::format("geçersiz worksheet: {}", ws_id));
   const std::string etiket = fmt::format("ws-{}", ws_id);
   istegi_sakla(app, etiket, istek);
@@ -155,11 +155,11 @@ Sonuc<void> ws_pencere_ac(const cerceve::Uygulama& app, std::int64_t ws_id, std:
   });
 }
 
-Sonuc<nlohmann::json> ek_pencere_baslangic(const cerceve::Uygulama& app, std::string_view pencere_etiketi) {
+Sonuc<Json> ek_pencere_baslangic(const cerceve::Uygulama& app, std::string_view pencere_etiketi) {
   auto& d = app.durum<EkPencereIstekleri>();
   std::lock_guard k(d.kilit);
   const auto it = d.istekler.find(std::string(pencere_etiketi));
-  return it == d.istekler.end() ? nlohmann::json(nullptr) : it->second;
+  return it == d.istekler.end() ? Json(nullptr) : it->second;
 }
 
 Sonuc<void> ws_pencereleri_kapat(const cerceve::Uygulama& app) {

@@ -12,7 +12,7 @@
 #include <string>
 #include <string_view>
 
-#include <nlohmann/json.hpp>
+#include "cekirdek/json.hpp"
 
 #include "cekirdek/sonuc.hpp"
 #include "cerceve/cerceve.hpp"
@@ -26,7 +26,7 @@ bool ws_pencere_etiketi_mi(std::string_view etiket);
 // reloads gets its request again.
 struct EkPencereIstekleri {
   std::mutex kilit;
-  std::map<std::string, nlohmann::json> istekler;
+  std::map<std::string, Json> istekler;
 };
 
 struct EkPencereTanimi {
@@ -67,10 +67,10 @@ bool pencereyi_olustur(const cerceve::Uygulama& app, const cerceve::PencereTanim
 void one_getir(const cerceve::Pencere& pencere);
 
 // Commands of the pages.
-Sonuc<void> ek_pencere_ac(const cerceve::Uygulama& app, std::string_view etiket, const nlohmann::json& istek);
+Sonuc<void> ek_pencere_ac(const cerceve::Uygulama& app, std::string_view etiket, const Json& istek);
 Sonuc<void> ws_pencere_ac(const cerceve::Uygulama& app, std::int64_t ws_id, std::string_view baslik,
-                          const nlohmann::json& istek);
-Sonuc<nlohmann::json> ek_pencere_baslangic(const cerceve::Uygulama& app, std::string_view pencere_etiketi);
+                          const Json& istek);
+Sonuc<Json> ek_pencere_baslangic(const cerceve::Uygulama& app, std::string_view pencere_etiketi);
 Sonuc<void> ws_pencereleri_kapat(const cerceve::Uygulama& app);
 Sonuc<void> ana_pencereyi_one_getir(const cerceve::Uygulama& app);
 

@@ -18,13 +18,13 @@ void olcum_yaz(const Gunluk& gunluk, std::string_view etiket, double sure_ms, st
   }
 }
 
-Sonuc<nlohmann::json> olcum_kaydet(const Gunluk& gunluk, std::string_view olay, double sureMs,
+Sonuc<Json> olcum_kaydet(const Gunluk& gunluk, std::string_view olay, double sureMs,
                                    std::string_view detay) {
   olcum_yaz(gunluk, olay, sureMs, detay);
-  return nlohmann::json(nullptr);
+  return Json(nullptr);
 }
 
-Sonuc<nlohmann::json> log_oku(const Gunluk& gunluk, std::optional<std::size_t> satirSayisi) {
+Sonuc<Json> log_oku(const Gunluk& gunluk, std::optional<std::size_t> satirSayisi) {
   const Sonuc<fs::path> klasor = gunluk.klasor();
   if (!klasor) return hata(klasor.error());
   return log_satirlari_oku(*klasor, satirSayisi);

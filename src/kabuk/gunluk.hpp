@@ -6,7 +6,7 @@
 #include <optional>
 #include <string_view>
 
-#include <nlohmann/json.hpp>
+#include "cekirdek/json.hpp"
 
 #include "cekirdek/olcum.hpp"
 #include "cerceve/cerceve.hpp"
@@ -29,10 +29,10 @@ class Gunluk {
 void olcum_yaz(const Gunluk& gunluk, std::string_view etiket, double sure_ms, std::string_view detay) noexcept;
 
 // olcum_kaydet {olay, sureMs, detay}: one entry; the result is null.
-Sonuc<nlohmann::json> olcum_kaydet(const Gunluk& gunluk, std::string_view olay, double sureMs,
+Sonuc<Json> olcum_kaydet(const Gunluk& gunluk, std::string_view olay, double sureMs,
                                    std::string_view detay);
 // log_oku {satirSayisi?}: log_satirlari_oku in the log folder; the error is the folder's or the
 // file's.
-Sonuc<nlohmann::json> log_oku(const Gunluk& gunluk, std::optional<std::size_t> satirSayisi);
+Sonuc<Json> log_oku(const Gunluk& gunluk, std::optional<std::size_t> satirSayisi);
 
 }  // namespace tessaravondel_lib

@@ -333,7 +333,7 @@ void menu_olayi_isle(const cerceve::Uygulama& app, std::string_view id) {
   if (id == "hakkinda") return hakkinda_goster(app);
   // Save, Run and the like act on the worksheet in front of the user.
   if (auto ws = ek_pencere::odakli_ws_penceresi(app))
-    (void)app.olay_yay("ws-menu-secim", nlohmann::json{{"etiket", *ws}, {"id", std::string(id)}});
+    (void)app.olay_yay("ws-menu-secim", Json{{"etiket", *ws}, {"id", std::string(id)}});
   else
     (void)app.olay_yay("menu-secim", std::string(id));
 }
@@ -365,7 +365,7 @@ std::string kirp_kopyala(std::optional<std::string_view> metin) {
   return std::string(metin_kirp(*metin));
 }
 
-std::int64_t json_satir_tamsayi(const nlohmann::json& satir, std::string_view ad) {
+std::int64_t json_satir_tamsayi(const Json& satir, std::string_view ad) {
   if (!satir.is_object()) return 0;
   const auto it = satir.find(std::string(ad));
   if (it == satir.end()) return 0;

@@ -9,7 +9,7 @@
 #include <string_view>
 #include <vector>
 
-#include <nlohmann/json.hpp>
+#include "cekirdek/json.hpp"
 
 #include "cekirdek/sonuc.hpp"
 #include "cerceve/cerceve.hpp"
@@ -59,6 +59,6 @@ std::string kirp_kopyala(std::optional<std::string_view> metin);
 
 // A member of a row object as a signed 64-bit integer: an integer that fits, or a text of an
 // optional sign and decimal digits; 0 for anything else.
-std::int64_t json_satir_tamsayi(const nlohmann::json& satir, std::string_view ad);
+std::int64_t json_satir_tamsayi(const Json& satir, std::string_view ad);
 
 }  // namespace tessaravondel_lib::menu

@@ -20,7 +20,7 @@
 
 namespace tessaravondel_lib::katalog {
 
-using Json = nlohmann::json;
+using Json = tessaravondel_lib::Json;
 
 namespace {
 

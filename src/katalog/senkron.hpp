@@ -7,7 +7,7 @@
 #include <string>
 #include <string_view>
 
-#include <nlohmann/json.hpp>
+#include "cekirdek/json.hpp"
 
 #include "cerceve/cerceve.hpp"
 #include "katalog/indeks.hpp"
@@ -44,9 +44,9 @@ std::optional<SenkronKilidi> senkron_kilidi_al(std::string_view ad);
 
 // {"obje", "sureMs"}, or the error text; the closing event "senkron" is always sent, except for
 // the refusal of a second run of the same connection.
-Sonuc<nlohmann::json> senkron_gorevi(const cerceve::Uygulama& app, std::string_view ad);
+Sonuc<Json> senkron_gorevi(const cerceve::Uygulama& app, std::string_view ad);
 
-std::vector<ObjeSatiri> obje_satirlarini_oku(const nlohmann::json& satirlar);
+std::vector<ObjeSatiri> obje_satirlarini_oku(const Json& satirlar);
 
 // Hands one changed object to the background work of the git projects that track it. The spine
 // connects it; without one nothing is handed (no git project can exist then).

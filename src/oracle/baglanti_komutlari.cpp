@@ -24,7 +24,7 @@ sidecar::SidecarDurum& sidecar_durumu(const cerceve::Uygulama& app) { return app
 
 }  // namespace
 
-Sonuc<nlohmann::json> baglanti_ac(const cerceve::Uygulama& app, std::string_view ad, std::optional<Gizli> yeni) {
+Sonuc<Json> baglanti_ac(const cerceve::Uygulama& app, std::string_view ad, std::optional<Gizli> yeni) {
   const auto bas = std::chrono::steady_clock::now();
   auto tanim = tanim_bul(app, ad);
   if (!tanim) return hata(tanim.error());
@@ -48,7 +48,7 @@ void baglanti_kapat(const cerceve::Uygulama& app, std::string_view ad) {
   (void)sidecar::kapat_aile(sidecar_durumu(app), {.ad = std::string(ad), .haric = {"is", "export"}});
 }
 
-Sonuc<nlohmann::json> baglanti_test_et(const cerceve::Uygulama& app, BaglantiTanim tanim,
+Sonuc<Json> baglanti_test_et(const cerceve::Uygulama& app, BaglantiTanim tanim,
                                        std::optional<Gizli> sifre) {
   tanim = baglantilar::varsayilan_kullanici_doldur(std::move(tanim));
   const std::string oturum_adi = tanim.ad + "::test";

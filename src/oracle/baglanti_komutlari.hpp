@@ -6,7 +6,7 @@
 #include <string>
 #include <string_view>
 
-#include <nlohmann/json.hpp>
+#include "cekirdek/json.hpp"
 
 #include "cekirdek/gizli.hpp"
 #include "cekirdek/sonuc.hpp"
@@ -15,9 +15,9 @@
 
 namespace tessaravondel_lib::baglanti_komutlari {
 
-Sonuc<nlohmann::json> baglanti_ac(const cerceve::Uygulama& app, std::string_view ad, std::optional<Gizli> yeni_sifre);
+Sonuc<Json> baglanti_ac(const cerceve::Uygulama& app, std::string_view ad, std::optional<Gizli> yeni_sifre);
 void baglanti_kapat(const cerceve::Uygulama& app, std::string_view ad);
-Sonuc<nlohmann::json> baglanti_test_et(const cerceve::Uygulama& app, BaglantiTanim tanim,
+Sonuc<Json> baglanti_test_et(const cerceve::Uygulama& app, BaglantiTanim tanim,
                                        std::optional<Gizli> sifre);
 Sonuc<void> baglanti_sifre_degistir(const cerceve::Uygulama& app, std::string_view ad, Gizli eski_sifre,
                                     Gizli yeni_sifre);

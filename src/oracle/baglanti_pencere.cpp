@@ -9,7 +9,7 @@ namespace {
 constexpr std::string_view ETIKET = "baglantilar";
 }  // namespace
 
-Sonuc<void> baglanti_pencere_ac(const cerceve::Uygulama& app, const nlohmann::json& istek) {
+Sonuc<void> baglanti_pencere_ac(const cerceve::Uygulama& app, const Json& istek) {
   {
     auto& d = app.durum<BaglantiPencereIstek>();
     std::lock_guard k(d.kilit);
@@ -24,7 +24,7 @@ Sonuc<void> baglanti_pencere_ac(const cerceve::Uygulama& app, const nlohmann::js
   return ek_pencere::kurucu_baslat(ETIKET, [app] { baglanti_pencere_kur(app); });
 }
 
-Sonuc<nlohmann::json> baglanti_pencere_baslangic(const cerceve::Uygulama& app) {
+Sonuc<Json> baglanti_pencere_baslangic(const cerceve::Uygulama& app) {
   auto& d = app.durum<BaglantiPencereIstek>();
   std::lock_guard k(d.kilit);
   return d.istek.value_or(nullptr);

@@ -4,7 +4,7 @@
 #include <mutex>
 #include <optional>
 
-#include <nlohmann/json.hpp>
+#include "cekirdek/json.hpp"
 
 #include "cekirdek/sonuc.hpp"
 #include "cerceve/cerceve.hpp"
@@ -14,12 +14,12 @@ namespace tessaravondel_lib::baglanti_pencere {
 // The last request given; never cleared, so a reloaded window gets it again.
 struct BaglantiPencereIstek {
   std::mutex kilit;
-  std::optional<nlohmann::json> istek;
+  std::optional<Json> istek;
 };
 
 // Commands of the pages.
-Sonuc<void> baglanti_pencere_ac(const cerceve::Uygulama& app, const nlohmann::json& istek);
-Sonuc<nlohmann::json> baglanti_pencere_baslangic(const cerceve::Uygulama& app);
+Sonuc<void> baglanti_pencere_ac(const cerceve::Uygulama& app, const Json& istek);
+Sonuc<Json> baglanti_pencere_baslangic(const cerceve::Uygulama& app);
 
 // Body of the builder thread.
 void baglanti_pencere_kur(cerceve::Uygulama app);

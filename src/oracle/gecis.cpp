@@ -25,8 +25,8 @@ std::optional<std::string> metod_reddi(std::string_view metod) {
   return "oracle_rpc: '" + std::string(metod) + "' metodu bu genel köprüden çağrılamaz (izinli: " + izinli + ")";
 }
 
-Sonuc<nlohmann::json> oracle_rpc(sidecar::SidecarDurum& durum, const Gunluk& gunluk, std::string_view metod,
-                                 nlohmann::json params) {
+Sonuc<Json> oracle_rpc(sidecar::SidecarDurum& durum, const Gunluk& gunluk, std::string_view metod,
+                                 Json params) {
   if (auto ret = metod_reddi(metod)) return hata(std::move(*ret));
   if (metod == "zamanAsimi") {
     std::uint64_t ms = 0;

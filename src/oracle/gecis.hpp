@@ -5,7 +5,7 @@
 #include <cstdint>
 #include <string_view>
 
-#include <nlohmann/json.hpp>
+#include "cekirdek/json.hpp"
 
 #include "cekirdek/sonuc.hpp"
 #include "kabuk/gunluk.hpp"
@@ -22,7 +22,7 @@ std::uint64_t sorgu_zaman_asimi_ms() noexcept;
 std::optional<std::string> metod_reddi(std::string_view metod);
 
 // The body of oracle_rpc, on a worker thread: the sidecar's result as it is.
-Sonuc<nlohmann::json> oracle_rpc(sidecar::SidecarDurum& durum, const Gunluk& gunluk, std::string_view metod,
-                                 nlohmann::json params);
+Sonuc<Json> oracle_rpc(sidecar::SidecarDurum& durum, const Gunluk& gunluk, std::string_view metod,
+                                 Json params);
 
 }  // namespace tessaravondel_lib::gecis

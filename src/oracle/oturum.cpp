@@ -37,7 +37,7 @@ void OturumKimlikKaydi::sil(std::string_view ad) {
 
 namespace {
 
-std::string ic_metin(const nlohmann::json& db, const char* buyuk, const char* kucuk) {
+std::string ic_metin(const Json& db, const char* buyuk, const char* kucuk) {
   for (const char* ad : {buyuk, kucuk}) {
     auto it = db.find(ad);
     if (it != db.end() && it->is_string()) return it->get<std::string>();
@@ -47,7 +47,7 @@ std::string ic_metin(const nlohmann::json& db, const char* buyuk, const char* ku
 
 }  // namespace
 
-EskiOturum yetim_oturum_oku(const nlohmann::json& eski) {
+EskiOturum yetim_oturum_oku(const Json& eski) {
   EskiOturum e;
   e.sid = sidecar::json_pozitif_tamsayi(json_uye(eski, "sid"));
   e.serial = sidecar::json_pozitif_tamsayi(json_uye(eski, "serial"));
@@ -57,13 +57,13 @@ EskiOturum yetim_oturum_oku(const nlohmann::json& eski) {
   return e;
 }
 
-std::pair<std::string, std::string> oturum_kimligi_oku(const nlohmann::json& yanit) {
+std::pair<std::string, std::string> oturum_kimligi_oku(const Json& yanit) {
   const auto& db = json_uye(yanit, "db");
   if (!db.is_object()) return {};
   return {ic_metin(db, "DB", "db"), ic_metin(db, "KUL", "kul")};
 }
 
-void oturum_kimligi_kaydet(OturumKimlikKaydi& kayit, std::string ad, const nlohmann::json& yanit, Gizli sifre) {
+void oturum_kimligi_kaydet(OturumKimlikKaydi& kayit, std::string ad, const Json& yanit, Gizli sifre) {
   auto [db, kul] = oturum_kimligi_oku(yanit);
   kayit.kaydet(std::move(ad), OturumKimligi(std::move(db), std::move(kul), std::move(sifre)));
 }
@@ -105,7 +105,7 @@ Sonuc<BaglanSonucu> baglan_gonder(sidecar::SidecarDurum& durum, const BaglantiTa
 OturumAcici::OturumAcici(const cerceve::Uygulama& app) noexcept
     : depo_(app), gunluk_(app), olaylar_(app.platform().roller().olaylar) {}
 
-Sonuc<void> OturumAcici::olay_yay(std::string_view ad, const nlohmann::json& yuk) const {
+Sonuc<void> OturumAcici::olay_yay(std::string_view ad, const Json& yuk) const {
   return olaylar_->olay_gonder(std::nullopt, ad, yuk);
 }
 
@@ -123,7 +123,7 @@ AcilisSirasi::AcilisSirasi(sidecar::SidecarDurum& durum, std::string_view oturum
   tutulan_ = std::unique_lock(*kilit_);
 }
 
-Sonuc<nlohmann::json> oturum_hazirla(const OturumAcici& acici, sidecar::SidecarDurum& durum,
+Sonuc<Json> oturum_hazirla(const OturumAcici& acici, sidecar::SidecarDurum& durum,
                                      std::string_view baglanti, std::string_view oturum_adi, bool bildir) {
   const auto kimlik = acici.kimlikler().al(baglanti);
   if (!oturum_hazir_mi(kimlik.has_value(), baglanti, oturum_adi))
@@ -165,9 +165,9 @@ Sonuc<void> oturum_acik_tut(const OturumAcici& acici, sidecar::SidecarDurum& dur
   return {};
 }
 
-Sonuc<nlohmann::json> sidecar_cagir_yeniden_dene(const OturumAcici& acici, sidecar::SidecarDurum& durum,
+Sonuc<Json> sidecar_cagir_yeniden_dene(const OturumAcici& acici, sidecar::SidecarDurum& durum,
                                                  std::string_view baglanti, std::string_view metod,
-                                                 nlohmann::json params) {
+                                                 Json params) {
   auto ilk = sidecar::cagir(durum, metod, params);
   if (ilk) return std::move(*ilk);
   if (!sidecar::baglanti_koptu_mu(ilk.error()) || !acici.kimlikler().al(baglanti))
@@ -185,7 +185,7 @@ std::optional<std::string> baglanti_tanimi_bul(const baglantilar::BaglantiDeposu
 Sonuc<void> oturumlari_birlikte_hazirla(const OturumAcici& acici, sidecar::SidecarDurum& durum,
                                         std::string_view baglanti, const std::vector<std::string>& oturum_adlari,
                                         bool bildir) {
-  std::vector<std::optional<Sonuc<nlohmann::json>>> sonuclar(oturum_adlari.size());
+  std::vector<std::optional<Sonuc<Json>>> sonuclar(oturum_adlari.size());
   {
     std::vector<std::jthread> iplikler;
     for (std::size_t i = 0; i < oturum_adlari.size(); ++i) {

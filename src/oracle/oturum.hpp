@@ -14,7 +14,7 @@
 #include <utility>
 #include <vector>
 
-#include <nlohmann/json.hpp>
+#include "cekirdek/json.hpp"
 
 #include "cekirdek/sonuc.hpp"
 #include "cerceve/cerceve.hpp"
@@ -62,12 +62,12 @@ struct EskiOturum {
   bool yetim = false;
 };
 
-EskiOturum yetim_oturum_oku(const nlohmann::json& eski);
+EskiOturum yetim_oturum_oku(const Json& eski);
 
 // (db, kul) of a "baglan" reply: db.DB else db.db, db.KUL else db.kul, "" when not a string.
-std::pair<std::string, std::string> oturum_kimligi_oku(const nlohmann::json& yanit);
+std::pair<std::string, std::string> oturum_kimligi_oku(const Json& yanit);
 
-void oturum_kimligi_kaydet(OturumKimlikKaydi& kayit, std::string ad, const nlohmann::json& yanit, Gizli sifre);
+void oturum_kimligi_kaydet(OturumKimlikKaydi& kayit, std::string ad, const Json& yanit, Gizli sifre);
 std::optional<OturumKimligi> oturum_kimligi_al(const OturumKimlikKaydi& kayit, std::string_view ad);
 void oturum_kimligi_sil(OturumKimlikKaydi& kayit, std::string_view ad);
 
@@ -79,7 +79,7 @@ Sonuc<void> acik_oturum_gerekli(const OturumKimlikKaydi& kayit, std::string_view
 bool oturum_hazir_mi(bool kayitli, std::string_view baglanti, std::string_view oturum_adi);
 
 struct BaglanSonucu {
-  nlohmann::json yanit;
+  Json yanit;
   std::optional<EskiOturum> eski;
 };
 
@@ -112,7 +112,7 @@ class OturumAcici {
   const baglantilar::BaglantiDeposu& depo() const noexcept { return depo_; }
   const Gunluk& gunluk() const noexcept { return gunluk_; }
   OturumKimlikKaydi& kimlikler() const { return depo_.oturum_kimlikleri(); }
-  Sonuc<void> olay_yay(std::string_view ad, const nlohmann::json& yuk) const;
+  Sonuc<void> olay_yay(std::string_view ad, const Json& yuk) const;
 
  private:
   baglantilar::BaglantiDeposu depo_;
@@ -122,7 +122,7 @@ class OturumAcici {
 
 // Makes sure the named session of the connection is open on the same database and user as the
 // main session; reopens it when the sidecar no longer has it.
-Sonuc<nlohmann::json> oturum_hazirla(const OturumAcici& acici, sidecar::SidecarDurum& durum,
+Sonuc<Json> oturum_hazirla(const OturumAcici& acici, sidecar::SidecarDurum& durum,
                                      std::string_view baglanti, std::string_view oturum_adi, bool bildir);
 
 // "durum" first: only a session the sidecar does not hold is prepared.
@@ -130,9 +130,9 @@ Sonuc<void> oturum_acik_tut(const OturumAcici& acici, sidecar::SidecarDurum& dur
                             std::string_view oturum_adi, bool bildir);
 
 // A call on the connection's main session, repeated once after reopening it when the link was lost.
-Sonuc<nlohmann::json> sidecar_cagir_yeniden_dene(const OturumAcici& acici, sidecar::SidecarDurum& durum,
+Sonuc<Json> sidecar_cagir_yeniden_dene(const OturumAcici& acici, sidecar::SidecarDurum& durum,
                                                  std::string_view baglanti, std::string_view metod,
-                                                 nlohmann::json params);
+                                                 Json params);
 
 // The environment tag (`tip`) of the saved definition of that name.
 std::optional<std::string> baglanti_tanimi_bul(const baglantilar::BaglantiDeposu& depo, std::string_view baglanti);
@@ -153,7 +153,7 @@ inline constexpr std::string_view ESKI_OTURUM_SORGUSU =
 // so, and reports what happened in the reply's `eskiOturum`, the log and (bildir) the event
 // "eski-oturum". Never fails the caller.
 void eski_oturum_temizle(const OturumAcici& acici, sidecar::SidecarDurum& durum, std::string_view oturum_adi,
-                         const std::optional<EskiOturum>& eski, nlohmann::json& yanit, bool bildir);
+                         const std::optional<EskiOturum>& eski, Json& yanit, bool bildir);
 
 std::string kisa_hata(std::string_view metin);
 bool killed_mi(std::string_view metin);

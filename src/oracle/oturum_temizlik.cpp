@@ -37,14 +37,14 @@ std::string karar_ver(sidecar::SidecarDurum& durum, std::string_view oturum_adi,
 
   auto r = sidecar::sorgula(durum, {.ad = std::string(oturum_adi),
                                     .sql = std::string(ESKI_OTURUM_SORGUSU),
-                                    .degiskenler = nlohmann::json{{"sid", sid}},
+                                    .degiskenler = Json{{"sid", sid}},
                                     .max_satir = 5});
   if (!r) {
     const std::string k = kisa_hata(r.error().ui_metni());
     return kapatilamadi(sid, ceviri_bicimle("oturum.eski-neden-vsession", {std::string_view(k)}));
   }
   const auto& satirlar = r->satirlar();
-  const nlohmann::json satir = satirlar.empty() ? nlohmann::json::object() : satirlar[0];
+  const Json satir = satirlar.empty() ? Json::object() : satirlar[0];
 
   const auto benim_sid = sidecar::json_pozitif_tamsayi(json_uye(satir, "BENIM_SID"));
   const auto benim_inst = sidecar::json_metin_secimli(json_uye(satir, "BENIM_INST"));
@@ -76,7 +76,7 @@ std::string karar_ver(sidecar::SidecarDurum& durum, std::string_view oturum_adi,
 }  // namespace
 
 void eski_oturum_temizle(const OturumAcici& acici, sidecar::SidecarDurum& durum, std::string_view oturum_adi,
-                         const std::optional<EskiOturum>& eski, nlohmann::json& yanit, bool bildir) {
+                         const std::optional<EskiOturum>& eski, Json& yanit, bool bildir) {
   if (yanit.is_object()) yanit.erase("eskiOturum");
   if (!eski || !eski->yetim) return;
   const std::string m = karar_ver(durum, oturum_adi, *eski);

@@ -19,7 +19,7 @@
 #include <string_view>
 #include <vector>
 
-#include <nlohmann/json.hpp>
+#include "cekirdek/json.hpp"
 
 #include "cekirdek/hata.hpp"
 #include "cekirdek/sonuc.hpp"
@@ -27,7 +27,7 @@
 
 namespace tessaravondel_lib::sidecar {
 
-using Json = nlohmann::json;
+using Json = tessaravondel_lib::Json;
 
 // A reply as its caller takes it: read into a value, or, for a caller that passes the result on
 // unread, the result's text as the sidecar wrote it.

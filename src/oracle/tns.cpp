@@ -205,7 +205,7 @@ std::string tns_alanlari(std::string_view tanim) {
   return *host + ":" + alan("PORT").value_or("") + "/" + servis.value_or("");
 }
 
-Sonuc<nlohmann::json> tns_takma_adlar(std::optional<std::string_view> yol) {
+Sonuc<Json> tns_takma_adlar(std::optional<std::string_view> yol) {
   auto dosya = tns_dosyasi_bul(yol);
   if (!dosya) return hata(dosya.error());
   auto icerik = oku(*dosya);
@@ -216,12 +216,12 @@ Sonuc<nlohmann::json> tns_takma_adlar(std::optional<std::string_view> yol) {
     for (const auto& ad : g.adlar) satirlar.emplace_back(ad, ozet);
   }
   std::stable_sort(satirlar.begin(), satirlar.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
-  nlohmann::json girdiler = nlohmann::json::array();
+  Json girdiler = Json::array();
   for (std::size_t i = 0; i < satirlar.size(); ++i) {
     if (i > 0 && satirlar[i].first == satirlar[i - 1].first) continue;
     girdiler.push_back({{"ad", satirlar[i].first}, {"ozet", satirlar[i].second}});
   }
-  return nlohmann::json{{"dosya", dosya->string()}, {"girdiler", std::move(girdiler)}};
+  return Json{{"dosya", dosya->string()}, {"girdiler", std::move(girdiler)}};
 }
 
 }  // namespace tessaravondel_lib::tns

@@ -7,7 +7,7 @@
 #include <string_view>
 #include <vector>
 
-#include <nlohmann/json.hpp>
+#include "cekirdek/json.hpp"
 
 #include "cekirdek/sonuc.hpp"
 
@@ -23,6 +23,6 @@ std::vector<TnsGirdisi> tns_girdileri(std::string_view metin);
 Sonuc<std::string> tns_takma_ad_coz(std::optional<std::string_view> yol, std::string_view takma_ad);
 std::string tns_alanlari(std::string_view tanim);
 // The body of tns_takma_adlar: {dosya, girdiler: [{ad, ozet}]}.
-Sonuc<nlohmann::json> tns_takma_adlar(std::optional<std::string_view> yol);
+Sonuc<Json> tns_takma_adlar(std::optional<std::string_view> yol);
 
 }  // namespace tessaravondel_lib::tns

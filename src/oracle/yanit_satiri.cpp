@@ -8,7 +8,7 @@ namespace tessaravondel_lib::sidecar {
 
 std::optional<YanitSatiri> yanit_satiri_oku(std::string_view satir) {
   if (!utf8_gecerli(satir)) return std::nullopt;
-  nlohmann::json yanit = nlohmann::json::parse(satir, nullptr, false);
+  Json yanit = Json::parse(satir, nullptr, false);
   if (yanit.is_discarded() || !yanit.is_object()) return std::nullopt;
   const auto it = yanit.find("id");
   if (it == yanit.end() || !it->is_number_unsigned()) return std::nullopt;

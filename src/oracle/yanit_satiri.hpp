@@ -7,7 +7,7 @@
 #include <string>
 #include <string_view>
 
-#include <nlohmann/json.hpp>
+#include "cekirdek/json.hpp"
 
 namespace tessaravondel_lib::sidecar {
 
@@ -38,7 +38,7 @@ class SatirBolucu {
 
 struct YanitSatiri {
   std::uint64_t id;
-  nlohmann::json yanit;  // the whole object, id included
+  Json yanit;  // the whole object, id included
 };
 
 // A reply line: a JSON object with an unsigned "id", in valid UTF-8. Anything else is none (the

@@ -296,7 +296,7 @@ Sonuc<std::vector<GecmisKaydi>> gecmis_kayitlari(const VeriDizini& dizin, std::s
   return kayitlar;
 }
 
-Sonuc<nlohmann::json> gecmis_listesi(const VeriDizini& dizin, std::string_view baglanti,
+Sonuc<Json> gecmis_listesi(const VeriDizini& dizin, std::string_view baglanti,
                                      std::optional<std::string_view> aranan) {
   auto k = gecmis_kayitlari(dizin, baglanti, aranan);
   if (!k) return hata(std::move(k.error()));

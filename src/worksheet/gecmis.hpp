@@ -12,7 +12,7 @@
 #include <type_traits>
 #include <vector>
 
-#include <nlohmann/json.hpp>
+#include "cekirdek/json.hpp"
 
 #include "cekirdek/kayit.hpp"
 #include "cekirdek/sonuc.hpp"
@@ -66,7 +66,7 @@ void gecmis_kaydet(const VeriDizini& dizin, std::string_view baglanti, std::stri
 Sonuc<std::vector<GecmisKaydi>> gecmis_kayitlari(const VeriDizini& dizin, std::string_view baglanti,
                                                   std::optional<std::string_view> aranan);
 // The same as a JSON value (members in name order, as JSON values keep them).
-Sonuc<nlohmann::json> gecmis_listesi(const VeriDizini& dizin, std::string_view baglanti,
+Sonuc<Json> gecmis_listesi(const VeriDizini& dizin, std::string_view baglanti,
                                      std::optional<std::string_view> aranan);
 // The reply text of `gecmis_listesi`: compact, members of each row in the record's order.
 Sonuc<std::string> gecmis_listesi_metni(const VeriDizini& dizin, std::string_view baglanti,

@@ -27,7 +27,7 @@
 
 namespace tessaravondel_lib::uzun_is {
 
-using nlohmann::json;
+using json = tessaravondel_lib::Json;
 
 namespace {
 

@@ -17,7 +17,7 @@
 #include <type_traits>
 #include <vector>
 
-#include <nlohmann/json.hpp>
+#include "cekirdek/json.hpp"
 
 #include "cekirdek/kayit.hpp"
 #include "cekirdek/sonuc.hpp"
@@ -73,7 +73,7 @@ inline constexpr std::int64_t SORGU_SATIR_SINIRI = 1000;
 struct UzunIs {
   UzunIsKaydi kayit;
   // kolonlar, tipler, satirlar, bitti; shared with the readers, never changed once stored
-  std::shared_ptr<const nlohmann::json> sonuc;
+  std::shared_ptr<const Json> sonuc;
   // A cancel request is on its way to the sidecar: the job's thread waits for its answer before
   // it takes its outcome, so that a cancelled job never ends as finished.
   bool iptal_suruyor = false;
@@ -128,7 +128,7 @@ Sonuc<std::uint64_t> uzun_is_baslat(const cerceve::Uygulama& app, std::string_vi
 // Newest start first.
 std::vector<UzunIsKaydi> uzun_isler(UzunIsDurum& durum);
 // The stored result, or null.
-nlohmann::json uzun_is_sonuc(UzunIsDurum& durum, std::int64_t id);
+Json uzun_is_sonuc(UzunIsDurum& durum, std::int64_t id);
 // Fails with the sidecar's error when the break could not be sent; the job then keeps running.
 Sonuc<void> uzun_is_iptal(UzunIsDurum& durum, sidecar::SidecarDurum& yan, std::int64_t id);
 Sonuc<void> uzun_is_sil(UzunIsDurum& durum, std::int64_t id);

@@ -118,8 +118,8 @@ bool ice_aktarma_kalibi_mi(std::string_view sql) {
   return o.karakter(')') && o.sonda();
 }
 
-Sonuc<nlohmann::json> veri_ice_aktar(const cerceve::Uygulama& app, std::string_view baglanti, std::string_view sql,
-                                     const nlohmann::json& satirlar) {
+Sonuc<Json> veri_ice_aktar(const cerceve::Uygulama& app, std::string_view baglanti, std::string_view sql,
+                                     const Json& satirlar) {
   if (!ice_aktarma_kalibi_mi(sql)) return hata(std::string(ceviri("veri.kapi-red", DIL_TURKCE.load())));
   const auto bas = std::chrono::steady_clock::now();
   auto& yan = app.durum<sidecar::SidecarDurum>();

@@ -5,7 +5,7 @@
 #include <string>
 #include <string_view>
 
-#include <nlohmann/json.hpp>
+#include "cekirdek/json.hpp"
 
 #include "cekirdek/sonuc.hpp"
 #include "cerceve/cerceve.hpp"
@@ -20,7 +20,7 @@ bool ice_aktarma_kalibi_mi(std::string_view sql);
 
 // veri_ice_aktar {baglanti, sql, satirlar}: the sidecar's reply ({eklenen, sureMs}) when every
 // row went in and was committed; otherwise nothing was inserted and the error names the row.
-Sonuc<nlohmann::json> veri_ice_aktar(const cerceve::Uygulama& app, std::string_view baglanti, std::string_view sql,
-                                     const nlohmann::json& satirlar);
+Sonuc<Json> veri_ice_aktar(const cerceve::Uygulama& app, std::string_view baglanti, std::string_view sql,
+                                     const Json& satirlar);
 
 }  // namespace tessaravondel_lib::veri

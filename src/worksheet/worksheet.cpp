@@ -22,7 +22,7 @@ namespace tessaravondel_lib::worksheet {
 
 namespace {
 
-using Json = nlohmann::json;
+using Json = tessaravondel_lib::Json;
 using Saat = std::chrono::steady_clock;
 
 double gecen_ms(Saat::time_point bas) {

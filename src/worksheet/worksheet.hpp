@@ -7,7 +7,7 @@
 #include <string>
 #include <string_view>
 
-#include <nlohmann/json.hpp>
+#include "cekirdek/json.hpp"
 
 #include "cekirdek/sonuc.hpp"
 #include "cerceve/cerceve.hpp"
@@ -29,7 +29,7 @@ struct WsCalistirIstegi {
   std::string baglanti;
   std::int64_t ws = 0;
   std::string sql;
-  nlohmann::json degiskenler;
+  Json degiskenler;
   std::optional<std::int64_t> ilk;
   std::optional<std::int64_t> tampon;
   bool onayli = false;
@@ -39,10 +39,10 @@ struct WsCalistirIstegi {
 // cannot be read counts as production, so the check fails closed; a missing definition does not.
 bool uretim_baglantisi_mi(const baglantilar::BaglantiDeposu& depo, std::string_view baglanti);
 
-Sonuc<nlohmann::json> ws_calistir(const cerceve::Uygulama& app, const WsCalistirIstegi& istek);
+Sonuc<Json> ws_calistir(const cerceve::Uygulama& app, const WsCalistirIstegi& istek);
 
-Sonuc<nlohmann::json> ws_akisli_sorgu(sidecar::SidecarDurum& durum, std::string_view oturum_adi, std::string_view sql,
-                                      const nlohmann::json& degiskenler, std::int64_t ilk, std::int64_t tampon);
+Sonuc<Json> ws_akisli_sorgu(sidecar::SidecarDurum& durum, std::string_view oturum_adi, std::string_view sql,
+                                      const Json& degiskenler, std::int64_t ilk, std::int64_t tampon);
 
 // The session is there and prepared; the text of a cleaned-up stale session, if any.
 Sonuc<std::optional<std::string>> ws_oturum_ac(const oturum::OturumAcici& acici, sidecar::SidecarDurum& durum,
@@ -54,17 +54,17 @@ bool ws_baglanti_koptu_mu(std::string_view metin);
 std::string ws_kopma_mesaji(std::string_view metin);
 
 // These need only the sidecar client: they take it, not the application.
-Sonuc<nlohmann::json> ws_devam(sidecar::SidecarDurum& durum, std::string_view baglanti, std::int64_t ws,
+Sonuc<Json> ws_devam(sidecar::SidecarDurum& durum, std::string_view baglanti, std::int64_t ws,
                                std::int64_t adet);
 // The same page as JSON text, as the sidecar wrote it: what the command hands the page, its rows
 // never read into values on the way.
 Sonuc<std::string> ws_devam_metni(sidecar::SidecarDurum& durum, std::string_view baglanti, std::int64_t ws,
                                   std::int64_t adet);
-Sonuc<nlohmann::json> ws_iptal(sidecar::SidecarDurum& durum, const Gunluk& gunluk, std::string_view baglanti,
+Sonuc<Json> ws_iptal(sidecar::SidecarDurum& durum, const Gunluk& gunluk, std::string_view baglanti,
                                std::int64_t ws);
 Sonuc<void> ws_commit(sidecar::SidecarDurum& durum, std::string_view baglanti, std::int64_t ws);
 Sonuc<void> ws_rollback(sidecar::SidecarDurum& durum, std::string_view baglanti, std::int64_t ws);
 void ws_kapat(sidecar::SidecarDurum& durum, std::string_view baglanti, std::int64_t ws);
-Sonuc<nlohmann::json> islemli_oturumlar(sidecar::SidecarDurum& durum, std::string_view onek);
+Sonuc<Json> islemli_oturumlar(sidecar::SidecarDurum& durum, std::string_view onek);
 
 }  // namespace tessaravondel_lib::worksheet

@@ -277,7 +277,7 @@ TEST_F(Olcum, EsZamanliDondurmeNesilKaybetmez) {
 class LogOku : public Olcum {
  protected:
   ~LogOku() override { tessaravondel_lib::DIL_TURKCE = false; }
-  tessaravondel_lib::Sonuc<nlohmann::json> oku_(std::optional<std::size_t> n) {
+  tessaravondel_lib::Sonuc<tessaravondel_lib::Json> oku_(std::optional<std::size_t> n) {
     return tessaravondel_lib::log_satirlari_oku(klasor_, n);
   }
 };
@@ -285,9 +285,9 @@ class LogOku : public Olcum {
 TEST_F(LogOku, DosyaYoksaTekSatirIleti) {
   auto r = oku_(std::nullopt);
   ASSERT_TRUE(r) << r.error();
-  EXPECT_EQ(*r, (nlohmann::json{{"yol", guncel().string()}, {"satirlar", {"(no log file yet)"}}}));
+  EXPECT_EQ(*r, (tessaravondel_lib::Json{{"yol", guncel().string()}, {"satirlar", {"(no log file yet)"}}}));
   tessaravondel_lib::DIL_TURKCE = true;
-  EXPECT_EQ((*oku_(0))["satirlar"], nlohmann::json({"(log dosyası henüz yok)"}));
+  EXPECT_EQ((*oku_(0))["satirlar"], tessaravondel_lib::Json({"(log dosyası henüz yok)"}));
 }
 
 TEST_F(LogOku, UcMibDosyadaSonIkiMibOkunurIlkKesikSatirAtilir) {
@@ -313,8 +313,8 @@ TEST_F(LogOku, UcMibDosyadaSonIkiMibOkunurIlkKesikSatirAtilir) {
   EXPECT_EQ((*varsayilan)["satirlar"].front(), satir(SATIR - 500));
   EXPECT_EQ((*varsayilan)["yol"], guncel().string());
 
-  EXPECT_EQ((*oku_(0))["satirlar"], nlohmann::json::array());
-  EXPECT_EQ((*oku_(2))["satirlar"], nlohmann::json({satir(SATIR - 2), satir(SATIR - 1)}));
+  EXPECT_EQ((*oku_(0))["satirlar"], tessaravondel_lib::Json::array());
+  EXPECT_EQ((*oku_(2))["satirlar"], tessaravondel_lib::Json({satir(SATIR - 2), satir(SATIR - 1)}));
 }
 
 TEST_F(LogOku, KucukDosyaBastanOkunurSatirSonlariVeGecersizUtf8) {
@@ -322,11 +322,11 @@ TEST_F(LogOku, KucukDosyaBastanOkunurSatirSonlariVeGecersizUtf8) {
   yaz(guncel(), "ilk\r\nb\xff" "c\n\nson\xe2\x82");
   auto r = oku_(std::nullopt);
   ASSERT_TRUE(r) << r.error();
-  EXPECT_EQ((*r)["satirlar"], nlohmann::json({"ilk", "b\uFFFDc", "", "son\uFFFD"}));
+  EXPECT_EQ((*r)["satirlar"], tessaravondel_lib::Json({"ilk", "b\uFFFDc", "", "son\uFFFD"}));
   yaz(guncel(), "a\nb\n");
-  EXPECT_EQ((*oku_(std::nullopt))["satirlar"], nlohmann::json({"a", "b"}));
+  EXPECT_EQ((*oku_(std::nullopt))["satirlar"], tessaravondel_lib::Json({"a", "b"}));
   yaz(guncel(), "");
-  EXPECT_EQ((*oku_(std::nullopt))["satirlar"], nlohmann::json::array());
+  EXPECT_EQ((*oku_(std::nullopt))["satirlar"], tessaravondel_lib::Json::array());
 }
 
 TEST_F(LogOku, OkunamayanDosyaSistemHatasiVerir) {

@@ -29,7 +29,7 @@ namespace {
 using namespace tessaravondel_lib;
 using namespace tessaravondel_lib::cerceve;
 using ::testing::HasSubstr;
-using nlohmann::json;
+using json = tessaravondel_lib::Json;
 namespace fs = std::filesystem;
 
 // ---------------------------------------------------------------------------------------------

@@ -14,7 +14,7 @@ namespace tessaravondel_test {
 namespace {
 
 using namespace tessaravondel_lib;
-using nlohmann::json;
+using json = tessaravondel_lib::Json;
 
 TEST(SidDegeri, TextWithOneSignOrAJsonIntegerIsASid) {
   struct Durum {

@@ -96,7 +96,7 @@ TEST(IlkSatir, TheTextBeforeThePositionAndTheFirstLineEnd) {
 }
 
 TEST(DegerMetni, TextsWithoutQuotesAnythingElseAsCompactJson) {
-  const auto j = nlohmann::json::parse(R"([12, "12", null, [1, "a"], true, {"b": 1, "a": [ 2 ]}, 1.5])");
+  const auto j = tessaravondel_lib::Json::parse(R"([12, "12", null, [1, "a"], true, {"b": 1, "a": [ 2 ]}, 1.5])");
   EXPECT_EQ(sidecar::deger_metinleri(j),
             (std::vector<std::string>{"12", "12", "null", "[1,\"a\"]", "true", "{\"a\":[2],\"b\":1}", "1.5"}));
 }

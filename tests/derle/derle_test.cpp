@@ -16,7 +16,7 @@ namespace tessaravondel_test {
 namespace {
 
 using namespace tessaravondel_lib;
-using nlohmann::json;
+using json = tessaravondel_lib::Json;
 
 class Derleme : public BenzetimTesti {
  protected:

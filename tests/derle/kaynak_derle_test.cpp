@@ -19,7 +19,7 @@ namespace tessaravondel_test {
 namespace {
 
 using namespace tessaravondel_lib;
-using nlohmann::json;
+using json = tessaravondel_lib::Json;
 
 // The objects handed to the git projects, as the hook receives them on its own thread.
 struct Teslimler {

@@ -12,7 +12,7 @@
 #include <string_view>
 #include <vector>
 
-#include <nlohmann/json.hpp>
+#include "cekirdek/json.hpp"
 
 #include "cekirdek/mesajlar.hpp"
 #include "destek/basliksiz.hpp"
@@ -60,9 +60,9 @@ class BenzetimTesti : public ::testing::Test {
     EXPECT_TRUE(r) << r.error();
   }
   // Replaces the fault rules; the simulation reads the file again when it changes.
-  void ariza_yaz(const nlohmann::json& kurallar) {
+  void ariza_yaz(const tessaravondel_lib::Json& kurallar) {
     const std::filesystem::path gecici = ariza_.string() + ".yeni";
-    std::ofstream(gecici) << nlohmann::json{{"kurallar", kurallar}}.dump();
+    std::ofstream(gecici) << tessaravondel_lib::Json{{"kurallar", kurallar}}.dump();
     std::filesystem::rename(gecici, ariza_);
   }
   // The lines of the diagnostics log that hold this text.

@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include <nlohmann/json.hpp>
+#include "cekirdek/json.hpp"
 
 #include "oracle/sidecar.hpp"
 
@@ -21,10 +21,10 @@ class IstekKaydi {
                      std::filesystem::canonical(betik).string()};
   }
   // Every request since the last clearing: {"id", "metod", "params"}.
-  std::vector<nlohmann::json> istekler() const {
-    std::vector<nlohmann::json> r;
+  std::vector<tessaravondel_lib::Json> istekler() const {
+    std::vector<tessaravondel_lib::Json> r;
     std::ifstream g(dosya_);
-    for (std::string l; std::getline(g, l);) r.push_back(nlohmann::json::parse(l));
+    for (std::string l; std::getline(g, l);) r.push_back(tessaravondel_lib::Json::parse(l));
     return r;
   }
   std::vector<std::string> metodlar() const {
@@ -33,8 +33,8 @@ class IstekKaydi {
     return m;
   }
   // The parameters of every "sorgula" request.
-  std::vector<nlohmann::json> sorgular() const {
-    std::vector<nlohmann::json> s;
+  std::vector<tessaravondel_lib::Json> sorgular() const {
+    std::vector<tessaravondel_lib::Json> s;
     for (const auto& i : istekler())
       if (i.value("metod", "") == "sorgula") s.push_back(i["params"]);
     return s;

@@ -5,7 +5,7 @@
 #include <memory>
 #include <string>
 
-#include <nlohmann/json.hpp>
+#include "cekirdek/json.hpp"
 
 #include "cerceve/cerceve.hpp"
 #include "uygulama/komutlar.hpp"
@@ -14,17 +14,17 @@ namespace tessaravondel_test {
 
 struct KomutYaniti {
   bool basarili;
-  nlohmann::json govde;
+  tessaravondel_lib::Json govde;
 };
 
 inline KomutYaniti komut_yaniti(const tessaravondel_lib::cerceve::Uygulama& app, std::string ad,
-                                const nlohmann::json& arg) {
+                                const tessaravondel_lib::Json& arg) {
   auto p = std::make_shared<std::promise<KomutYaniti>>();
   auto f = p->get_future();
   tessaravondel_lib::cerceve::komut_cagir(
       tessaravondel_lib::komut_isleyici, app, "main", std::move(ad), arg.dump(),
       tessaravondel_lib::cerceve::Yanitlayici(
-          [p](bool b, std::string g) { p->set_value({b, nlohmann::json::parse(g)}); }));
+          [p](bool b, std::string g) { p->set_value({b, tessaravondel_lib::Json::parse(g)}); }));
   return f.get();
 }
 

@@ -18,7 +18,7 @@ namespace {
 
 using namespace tessaravondel_lib;
 using namespace tessaravondel_lib::disa_aktar;
-using nlohmann::json;
+using json = tessaravondel_lib::Json;
 namespace fs = std::filesystem;
 namespace w = tessaravondel_lib::worksheet;
 

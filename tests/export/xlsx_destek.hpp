@@ -7,7 +7,7 @@
 #include <sstream>
 #include <string>
 
-#include <nlohmann/json.hpp>
+#include "cekirdek/json.hpp"
 
 namespace tessaravondel_test::xlsx {
 
@@ -48,11 +48,11 @@ inline std::string sayfa_xml(const std::filesystem::path& p) {
 }
 
 // {"ad": sheet title, "satirlar": [{"A1": [type, value], ...}, ...]}; null when openpyxl failed.
-inline nlohmann::json openpyxl_oku(const std::filesystem::path& p) {
+inline tessaravondel_lib::Json openpyxl_oku(const std::filesystem::path& p) {
   const auto betik = std::filesystem::path(TSVDL_TEST_KAYNAK) / "export/xlsx_oku.py";
   auto c = calistir("/usr/bin/python3 " + tirnakla(betik) + " " + tirnakla(p) + " 2>&1");
-  if (c.durum != 0) return nlohmann::json(c.metin.empty() ? "openpyxl failed" : c.metin);
-  return nlohmann::json::parse(c.metin, nullptr, false);
+  if (c.durum != 0) return tessaravondel_lib::Json(c.metin.empty() ? "openpyxl failed" : c.metin);
+  return tessaravondel_lib::Json::parse(c.metin, nullptr, false);
 }
 
 }  // namespace tessaravondel_test::xlsx

@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-#include <nlohmann/json.hpp>
+#include "cekirdek/json.hpp"
 
 #include "destek/gecici_ev.hpp"
 #include "export/xlsx_yazici.hpp"
@@ -21,7 +21,7 @@ namespace {
 
 using namespace tessaravondel_lib;
 using namespace tessaravondel_lib::disa_aktar;
-using nlohmann::json;
+using json = tessaravondel_lib::Json;
 namespace fs = std::filesystem;
 namespace x = tessaravondel_test::xlsx;
 

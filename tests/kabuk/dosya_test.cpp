@@ -20,7 +20,7 @@ namespace {
 
 namespace fs = std::filesystem;
 using dosya::MetinKodlamasi;
-using nlohmann::json;
+using json = tessaravondel_lib::Json;
 
 std::string oku(const fs::path& p) {
   std::ifstream f(p, std::ios::binary);

@@ -14,7 +14,7 @@ namespace tessaravondel_test {
 namespace {
 
 namespace ep = tessaravondel_lib::ek_pencere;
-using nlohmann::json;
+using json = tessaravondel_lib::Json;
 
 // Builder threads run inline and their wait is only written down, so every test sees the whole
 // build by the time the command returns.

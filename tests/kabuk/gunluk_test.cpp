@@ -22,7 +22,7 @@ TEST(OlcumKomutlari, KaydetVeOku) {
   auto r = olcum_kaydet(app.uygulama(), "kosullar_kabul", 0, "r3 | 2026-01-01T00:00:00Z");
   const std::string cikti = ::testing::internal::GetCapturedStdout();
   ASSERT_TRUE(r);
-  EXPECT_EQ(*r, nlohmann::json(nullptr));
+  EXPECT_EQ(*r, tessaravondel_lib::Json(nullptr));
   EXPECT_TRUE(cikti.starts_with("[olcum] ")) << cikti;
   EXPECT_TRUE(cikti.ends_with(" | kosullar_kabul | 0.0 | r3 | 2026-01-01T00:00:00Z\n")) << cikti;
 

@@ -359,7 +359,7 @@ TEST(MenuYardimcilari, KirpKopyala) {
 }
 
 TEST(MenuYardimcilari, JsonSatirTamsayi) {
-  const std::pair<nlohmann::json, std::int64_t> durumlar[] = {
+  const std::pair<tessaravondel_lib::Json, std::int64_t> durumlar[] = {
       {42, 42},
       {-3, -3},
       {"42", 42},
@@ -367,7 +367,7 @@ TEST(MenuYardimcilari, JsonSatirTamsayi) {
       {"-7", -7},
       {"-9223372036854775808", std::numeric_limits<std::int64_t>::min()},
       {"9223372036854775808", 0},
-      {nlohmann::json(std::numeric_limits<std::uint64_t>::max()), 0},
+      {tessaravondel_lib::Json(std::numeric_limits<std::uint64_t>::max()), 0},
       {"4.2", 0},
       {4.2, 0},
       {"", 0},
@@ -382,7 +382,7 @@ TEST(MenuYardimcilari, JsonSatirTamsayi) {
   for (const auto& [deger, beklenen] : durumlar)
     EXPECT_EQ(m::json_satir_tamsayi({{"SID", deger}}, "SID"), beklenen) << deger.dump();
   EXPECT_EQ(m::json_satir_tamsayi({{"SID", 1}}, "SERIAL#"), 0) << "missing member";
-  EXPECT_EQ(m::json_satir_tamsayi(nlohmann::json::array({1}), "SID"), 0) << "not a row object";
+  EXPECT_EQ(m::json_satir_tamsayi(tessaravondel_lib::Json::array({1}), "SID"), 0) << "not a row object";
 }
 
 }  // namespace

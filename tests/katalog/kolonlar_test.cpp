@@ -25,7 +25,7 @@ namespace {
 
 using namespace tessaravondel_lib;
 using namespace tessaravondel_lib::katalog;
-using nlohmann::json;
+using json = tessaravondel_lib::Json;
 
 class VeritabaniArama : public BenzetimTesti {
  protected:

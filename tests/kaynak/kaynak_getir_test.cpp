@@ -19,7 +19,7 @@ namespace tessaravondel_test {
 namespace {
 
 using namespace tessaravondel_lib;
-using nlohmann::json;
+using json = tessaravondel_lib::Json;
 
 // The text built from one reply, for the shapes the dictionary queries can take.
 TEST(KaynakMetni, YanitSekillerindenMetin) {

@@ -132,7 +132,7 @@ class AnahtarlikYeniden : public ::testing::Test {
   std::optional<BasliksizUygulama> u_;
 };
 
-const nlohmann::json TANIM = {{"ad", "HR"},        {"host", "db"}, {"port", 1521}, {"servis", "ORCL"},
+const tessaravondel_lib::Json TANIM = {{"ad", "HR"},        {"host", "db"}, {"port", 1521}, {"servis", "ORCL"},
                               {"kullanici", "hr"}, {"tip", "dev"}};
 
 TEST_F(AnahtarlikYeniden, DurdurulmusAnahtarlikPencereleriDondurmaz) {
@@ -143,11 +143,11 @@ TEST_F(AnahtarlikYeniden, DurdurulmusAnahtarlikPencereleriDondurmaz) {
   auto kayit = std::make_shared<std::promise<std::pair<bool, std::string>>>();
   auto kayit_sonucu = kayit->get_future();
   cerceve::komut_cagir(u.icerik().komut_isleyici, app(), "baglantilar", "baglanti_kaydet",
-                       nlohmann::json{{"tanim", TANIM}, {"sifre", "gizli"}, {"eskiAd", nullptr}}.dump(),
+                       tessaravondel_lib::Json{{"tanim", TANIM}, {"sifre", "gizli"}, {"eskiAd", nullptr}}.dump(),
                        cerceve::Yanitlayici([kayit](bool b, std::string g) { kayit->set_value({b, std::move(g)}); }));
   const auto liste = u.cagir("main", "baglanti_listesi");
   EXPECT_TRUE(liste.basarili) << liste.govde;
-  EXPECT_EQ(liste.govde, nlohmann::json::array());
+  EXPECT_EQ(liste.govde, tessaravondel_lib::Json::array());
   EXPECT_EQ(kayit_sonucu.wait_for(std::chrono::seconds(0)), std::future_status::timeout)
       << "the save cannot have finished: the daemon is stopped";
   EXPECT_TRUE(u.cagir("main", "dil_ayarla", {{"dil", "en"}}).basarili);

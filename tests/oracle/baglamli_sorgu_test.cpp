@@ -12,7 +12,7 @@ namespace tessaravondel_test {
 namespace {
 
 using namespace tessaravondel_lib;
-using nlohmann::json;
+using json = tessaravondel_lib::Json;
 
 class BaglamliSorgu : public BenzetimTesti {
  protected:

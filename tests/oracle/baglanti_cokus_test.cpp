@@ -197,8 +197,8 @@ TEST(BaglantiCokus, KillDokuzSonrasiTutarli) {
       Model sonraki = m;
       uygula(sonraki, islem(m, onaylanan + 1));
       EXPECT_TRUE(bulunan == m.sifreler || bulunan == sonraki.sifreler)
-          << "found " << nlohmann::json(bulunan) << "\nacknowledged " << nlohmann::json(m.sifreler) << "\nor "
-          << nlohmann::json(sonraki.sifreler);
+          << "found " << tessaravondel_lib::Json(bulunan) << "\nacknowledged " << tessaravondel_lib::Json(m.sifreler) << "\nor "
+          << tessaravondel_lib::Json(sonraki.sifreler);
 
       std::vector<std::string> kalan;
       for (const auto& g : fs::directory_iterator(ev.yeni_veri()))

@@ -14,7 +14,7 @@ namespace {
 
 namespace bp = tessaravondel_lib::baglanti_pencere;
 namespace ep = tessaravondel_lib::ek_pencere;
-using nlohmann::json;
+using json = tessaravondel_lib::Json;
 
 class BaglantiPencere : public ::testing::Test {
  protected:

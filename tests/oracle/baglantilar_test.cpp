@@ -227,7 +227,7 @@ TEST_F(Baglantilar, YerindeDegisirYeniSonaEklenir) {
 
 TEST_F(Baglantilar, SifreVeYenidenAdlandirma) {
   auto& kimlikler = app().durum<oturum::OturumKimlikKaydi>();
-  const nlohmann::json yanit = {{"db", {{"DB", "ORCL"}, {"KUL", "HR"}}}};
+  const tessaravondel_lib::Json yanit = {{"db", {{"DB", "ORCL"}, {"KUL", "HR"}}}};
 
   ASSERT_TRUE(kaydet(tanim("A"), "eski"));
   oturum::oturum_kimligi_kaydet(kimlikler, "A", yanit, "eski");
@@ -327,7 +327,7 @@ TEST_F(Baglantilar, SilmeParolayiVeKimligiSiler) {
   auto& kimlikler = app().durum<oturum::OturumKimlikKaydi>();
   ASSERT_TRUE(kaydet(tanim("A"), "a"));
   ASSERT_TRUE(kaydet(tanim("B"), "b"));
-  oturum::oturum_kimligi_kaydet(kimlikler, "A", nlohmann::json::object(), "a");
+  oturum::oturum_kimligi_kaydet(kimlikler, "A", tessaravondel_lib::Json::object(), "a");
   auto l = bg::baglanti_sil(app(), "A");
   ASSERT_TRUE(l);
   EXPECT_EQ(adlar(*l), std::vector<std::string>{"B"});
@@ -363,9 +363,9 @@ TEST(BaglantiKomutlari, SayfadanKaydetListeleSil) {
   BasliksizUygulama u(uygulama_kurucusu().al(), uygulama_baglami_olustur(cerceve::VarlikTablosu({})));
   auto anahtarlik = std::make_shared<TestAnahtarligi>();
   u.uygulama().durum<bg::BaglantilarDurum>().kimlik_ayarla(anahtarlik);
-  const nlohmann::json t = {{"ad", "HR"}, {"host", "db"}, {"port", 1521}, {"servis", "ORCL"},
+  const tessaravondel_lib::Json t = {{"ad", "HR"}, {"host", "db"}, {"port", 1521}, {"servis", "ORCL"},
                             {"kullanici", ""}, {"tip", "dev"}};
-  const nlohmann::json kayitli = nlohmann::json::array(
+  const tessaravondel_lib::Json kayitli = tessaravondel_lib::Json::array(
       {{{"ad", "HR"}, {"host", "db"}, {"port", 1521}, {"servis", "ORCL"}, {"kullanici", "TSVAPP"}, {"tip", "dev"},
         {"rol", "normal"}, {"baglanti_turu", "servis"}, {"tns_yol", nullptr}, {"grup", nullptr}}});
 
@@ -381,7 +381,7 @@ TEST(BaglantiKomutlari, SayfadanKaydetListeleSil) {
 
   y = u.cagir("baglantilar", "baglanti_sil", {{"ad", "HR"}});
   ASSERT_TRUE(y.basarili) << y.govde;
-  EXPECT_EQ(y.govde, nlohmann::json::array());
+  EXPECT_EQ(y.govde, tessaravondel_lib::Json::array());
   EXPECT_EQ(anahtarlik->oku("HR").value(), std::optional<std::string>{});
 }
 

@@ -21,7 +21,7 @@ namespace tessaravondel_test {
 namespace {
 
 using namespace tessaravondel_lib;
-using nlohmann::json;
+using json = tessaravondel_lib::Json;
 namespace fs = std::filesystem;
 namespace bk = tessaravondel_lib::baglanti_komutlari;
 

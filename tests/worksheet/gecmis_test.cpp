@@ -110,7 +110,7 @@ TEST_F(Gecmis, EklenenlerEnYenisiOndeListelenir) {
                         k[1].zaman + "\",\"durum\":\"basarili\",\"hata\":null}]");
   auto deger = gecmis_listesi(app(), "DEV", std::nullopt);
   ASSERT_TRUE(deger);
-  EXPECT_EQ(*deger, nlohmann::json::parse(*metin));
+  EXPECT_EQ(*deger, tessaravondel_lib::Json::parse(*metin));
   EXPECT_EQ(gecmis_listesi_metni(app(), "YOK", std::nullopt), Sonuc<std::string>("[]"));
 }
 

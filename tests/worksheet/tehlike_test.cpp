@@ -7,7 +7,7 @@
 #include <fstream>
 #include <sstream>
 
-#include <nlohmann/json.hpp>
+#include "cekirdek/json.hpp"
 
 #include "worksheet/tehlike.hpp"
 
@@ -17,11 +17,11 @@ namespace {
 using namespace tessaravondel_lib;
 namespace fs = std::filesystem;
 
-nlohmann::json durumlar() {
+tessaravondel_lib::Json durumlar() {
   std::ifstream g(fs::path(TSVDL_TEST_KAYNAK) / "ortak/tehlike_durumlari.json", std::ios::binary);
   std::stringstream s;
   s << g.rdbuf();
-  return nlohmann::json::parse(s.str());
+  return tessaravondel_lib::Json::parse(s.str());
 }
 
 TEST(Tehlike, OrtakDurumTablosu) {

@@ -24,7 +24,7 @@ namespace tessaravondel_test {
 namespace {
 
 using namespace tessaravondel_lib;
-using nlohmann::json;
+using json = tessaravondel_lib::Json;
 namespace fs = std::filesystem;
 namespace ui = tessaravondel_lib::uzun_is;
 

@@ -17,7 +17,7 @@ namespace tessaravondel_test {
 namespace {
 
 using namespace tessaravondel_lib;
-using nlohmann::json;
+using json = tessaravondel_lib::Json;
 namespace fs = std::filesystem;
 
 const char* const RED = "Import accepts only the generator's single INSERT statement";
