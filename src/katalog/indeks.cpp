@@ -100,12 +100,6 @@ Sonuc<std::int64_t> tek_sayi(sqlite::Baglanti& db, std::string_view sql) {
   return *a ? d->tamsayi(0) : 0;
 }
 
-Sonuc<void> parametresiz_calistir(sqlite::Baglanti& db, std::string_view sql) {
-  auto r = sqlite_calistir_parametreli(db, sql, {});
-  if (!r) return hata(std::move(r.error()));
-  return {};
-}
-
 Sonuc<void> degistir_islemde(sqlite::Baglanti& db, std::string_view owner, std::string_view ad,
                              std::span<const ObjeSatiri> satirlar) {
   struct Eski {

@@ -159,7 +159,9 @@ TEST(JsonUyeler, HaritaIleAyniDavranir) {
           const auto bj = j.find(a);
           const auto bh = h.find(a);
           ASSERT_EQ(bj == j.end(), bh == h.end()) << a;
-          if (bj != j.end()) EXPECT_EQ(bj->dump(), bh->dump());
+          if (bj != j.end()) {
+            EXPECT_EQ(bj->dump(), bh->dump());
+          }
           EXPECT_EQ(j.count(a), h.count(a));
           break;
         }

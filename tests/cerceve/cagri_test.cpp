@@ -127,7 +127,9 @@ TEST(Cagri, YukNesneOlmaliDerinlikSinirli) {
                          cerceve::Yanitlayici([&](bool b, std::string g) { sonuc = {b, g}; }));
     ASSERT_TRUE(sonuc) << d.yuk.substr(0, 40);
     EXPECT_EQ(sonuc->first, d.kabul) << d.yuk.substr(0, 40) << " → " << sonuc->second;
-    if (!d.kabul) EXPECT_TRUE(Json::parse(sonuc->second).get<std::string>().starts_with("invalid IPC payload: "));
+    if (!d.kabul) {
+      EXPECT_TRUE(Json::parse(sonuc->second).get<std::string>().starts_with("invalid IPC payload: "));
+    }
   }
 }
 
@@ -141,7 +143,9 @@ TEST(Cagri, HataMetniGirdiyiKisaAlintilar) {
     const auto metin = Json::parse(govde).get<std::string>();
     EXPECT_LT(metin.size(), 300u) << metin.substr(0, 80);
     EXPECT_TRUE(metin.starts_with("Command " + ad.substr(0, 100))) << metin.substr(0, 80);
-    if (ad.size() <= cerceve::ALINTI_SINIRI) EXPECT_EQ(metin, "Command " + ad + " not found");
+    if (ad.size() <= cerceve::ALINTI_SINIRI) {
+      EXPECT_EQ(metin, "Command " + ad + " not found");
+    }
   }
   // Cut before a character that would not fit whole: the quote stays valid UTF-8.
   const std::string ic = std::string(cerceve::ALINTI_SINIRI - 1, 'a') + "ğ" + "bbb";
