@@ -5,8 +5,8 @@
 //
 // Figures, in milliseconds, measured in the page:
 //   - frames while scrolling top to bottom, 30 rows a frame: median, 95th and 99th percentile,
-//     maximum of the time between animation frames, and the page's time in script, style and
-//     layout over the whole scroll;
+//     maximum of what each frame cost (scroll to painted) and of the time between animation
+//     frames, and the page's time in script, style and layout over the whole scroll;
 //   - a sort by a header click, up to the next frame;
 //   - one filter keystroke, up to the next frame;
 //   - a search to the 5,000-match cap: from the input to the counter showing the matches, less
@@ -63,19 +63,28 @@ try {
           const el = document.querySelector('.sonuc-izgarasi [role="grid"]');
           el.scrollTop = 0;
           const araliklar = [];
+          const isler = [];
+          const kanal = new MessageChannel();
+          let kareBasi = 0;
+          // A message posted from a frame's callback runs once the frame's style, layout and
+          // paint are done: the time in between is what the frame cost.
+          kanal.port1.onmessage = () => isler.push(performance.now() - kareBasi);
           let onceki = 0;
           const adim = (t) => {
             if (onceki) araliklar.push(t - onceki);
             onceki = t;
-            if (el.scrollTop + el.clientHeight >= el.scrollHeight - 1) return coz(araliklar);
+            if (el.scrollTop + el.clientHeight >= el.scrollHeight - 1) return coz({ araliklar, isler });
+            kareBasi = performance.now();
             el.scrollTop += 30 * 24;
+            kanal.port2.postMessage(0);
             requestAnimationFrame(adim);
           };
           requestAnimationFrame(adim);
         }),
     ),
   );
-  ozet('scroll frames', kareler);
+  ozet('scroll, frame cost (scroll to painted)', kareler.isler);
+  ozet('scroll, time between frames', kareler.araliklar);
   const sonra = await olcumler();
   const pay = (k) => (sonra[k] - onceki[k]).toFixed(0);
   console.log(
