@@ -5,7 +5,7 @@ import { afterEach, beforeEach, describe, expect, it, vi } from 'vitest';
 import { aktifBaglantiAyarla, aktifKullaniciAyarla } from '../api/aktif';
 import { sayfaOlayiDinle, sayfaOlayiYay } from '../cerceve/sayfaOlayi';
 import { cevir } from '../dil/cevir';
-import { AgacGorunumu, type AgacGeriCagrilari } from './AgacGorunumu';
+import { AgacGorunumu, type AgacGeriCagrilari, type AgacGorunumDurumu, type AgacGorunumSaklayici } from './AgacGorunumu';
 import type { AgacKomutlari } from './agacKomutlari';
 import type { AgacObjesi, AramaSonucu, OwnerSayisi, TipSayisi } from './agacMantigi';
 import { FAVORI_ANAHTARI, listeOku } from './listeler';
@@ -86,7 +86,10 @@ const bosalt = () => act(async () => {
   for (let i = 0; i < 5; i++) await Promise.resolve();
 });
 
-async function ac(komutlar: AgacKomutlari, ek: Partial<AgacGeriCagrilari> & { kullanici?: string | null; baglanti?: string | null; simdi?: () => number } = {}) {
+async function ac(
+  komutlar: AgacKomutlari,
+  ek: Partial<AgacGeriCagrilari> & { kullanici?: string | null; baglanti?: string | null; simdi?: () => number; saklayici?: AgacGorunumSaklayici } = {},
+) {
   const { kullanici = 'HR', baglanti = 'DEV', ...cb } = ek;
   await act(async () => kok.render(<AgacGorunumu baglanti={baglanti} kullanici={kullanici} komutlar={komutlar} {...cb} />));
   await bosalt();
@@ -331,5 +334,89 @@ describe('object tree', () => {
     Object.defineProperty(e, 'dataTransfer', { value: { setData: (t: string, v: string) => veri.set(t, v), effectAllowed: '' } });
     act(() => void satir('[data-ad]').dispatchEvent(e));
     expect(veri.get('text/plain')).toBe('"hr"."My""T"');
+  });
+});
+
+describe('a tree unmounted and mounted again', () => {
+  // jsdom has no layout: a list's offset is whatever was last set on it.
+  const ofsetler = new WeakMap<Element, number>();
+  beforeEach(() => {
+    Object.defineProperty(HTMLElement.prototype, 'scrollTop', {
+      configurable: true,
+      get(this: HTMLElement) {
+        return ofsetler.get(this) ?? 0;
+      },
+      set(this: HTMLElement, v: number) {
+        ofsetler.set(this, v);
+      },
+    });
+  });
+  afterEach(() => {
+    delete (HTMLElement.prototype as { scrollTop?: number }).scrollTop;
+  });
+
+  function saklayici() {
+    let kayit: AgacGorunumDurumu | null = null;
+    return { oku: () => kayit, yaz: (d: AgacGorunumDurumu) => void (kayit = d) };
+  }
+  const kaldir = () => act(async () => kok.render(<></>));
+  const acik = (secici: string) => satir(secici).getAttribute('aria-expanded');
+
+  it('comes back with its owners and types expanded and its list at the offset it was left at', async () => {
+    const s = saklayici();
+    const ilk = sahteKomutlar(HR);
+    await ac(ilk.k, { saklayici: s });
+    await tikla(satir('[data-tip="TABLE"]'));
+    await kaydir(300 * 22);
+    await kaldir();
+    expect(kap.querySelector('.agac')).toBeNull();
+
+    const { k, cagrilar } = sahteKomutlar(HR);
+    await ac(k, { saklayici: s });
+    expect(cagrilar.tipler.map((c) => c.arg)).toEqual([['DEV', 'HR']]);
+    expect(liste().scrollTop).toBe(300 * 22);
+    // the rows drawn are those at the restored offset, and only their pages are asked
+    expect(cagrilar.objeler.map((c) => c.arg[3])).toEqual([200]);
+    await act(async () => cagrilar.objeler[0].coz(nesneler(200, 200)));
+    expect(satir('[data-satir="302"]').textContent).toBe('T0300');
+    await kaydir(0);
+    expect([acik('[data-owner="HR"]:not([data-tip])'), acik('[data-tip="TABLE"]')]).toEqual(['true', 'true']);
+  });
+
+  it('leaves the owner the user folded folded, and keeps the filter text and its rows', async () => {
+    const s = saklayici();
+    const ilk = sahteKomutlar(HR);
+    await ac(ilk.k, { saklayici: s });
+    await tikla(satir('[data-owner="HR"]:not([data-tip])'));
+    await filtrele('EMP');
+    await kaldir();
+
+    const { k, cagrilar } = sahteKomutlar(HR);
+    await ac(k, { saklayici: s });
+    expect(kap.querySelector<HTMLInputElement>('.agac-filtre-girdi')!.value).toBe('EMP');
+    expect(cagrilar.ara.map((c) => c.arg)).toEqual([['DEV', 'EMP']]);
+    await act(async () => cagrilar.ara[0].coz([{ id: 2, owner: 'HR', tip: 'TABLE', ad: 'EMPLOYEES', durum: 'VALID' }]));
+    expect(satirlar().map((e) => e.textContent)).toEqual(['EMPLOYEESHR']);
+    await filtrele('');
+    expect(satirlar().map((e) => e.textContent)).toEqual(['▸HR1,003']);
+    expect(cagrilar.tipler).toEqual([]);
+  });
+
+  it('keeps the offset the user scrolled to before the restored one could be applied', async () => {
+    const s = saklayici();
+    const ilk = sahteKomutlar(HR);
+    await ac(ilk.k, { saklayici: s });
+    await tikla(satir('[data-tip="TABLE"]'));
+    await kaydir(300 * 22);
+    await kaldir();
+    const { k } = sahteKomutlar(HR);
+    // the types of the restored owner come late: the user scrolls first
+    let tipleriVer: (t: TipSayisi[]) => void = () => undefined;
+    k.tipler = () => new Promise((coz) => (tipleriVer = coz));
+    await ac(k, { saklayici: s });
+    await kaydir(0);
+    await act(async () => tipleriVer(HR.tipler.HR));
+    expect(liste().scrollTop).toBe(0);
+    expect(satir('[data-satir="2"]').textContent).toBe('…');
   });
 });

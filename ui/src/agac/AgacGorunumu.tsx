@@ -72,9 +72,26 @@ export interface AgacGeriCagrilari {
   onMesaj?(metin: string): void;
 }
 
+/** What a tree shows of itself that the user chose: kept while it is away, restored when it comes back. */
+export interface AgacGorunumDurumu {
+  acikOwnerlar: ReadonlySet<string>;
+  acikTipler: ReadonlySet<string>;
+  /** The list's scroll offset, in pixels. */
+  kaydirma: number;
+  filtre: string;
+}
+
+/** Where a tree finds the state it was left in (read once, as it mounts) and leaves it (as it unmounts). */
+export interface AgacGorunumSaklayici {
+  oku(): AgacGorunumDurumu | null;
+  yaz(d: AgacGorunumDurumu): void;
+}
+
 export interface AgacOzellikleri extends AgacGeriCagrilari {
   baglanti: string | null;
   kullanici: string | null;
+  /** Without it the tree opens fresh on every mount. */
+  saklayici?: AgacGorunumSaklayici;
   /** The catalogue commands; tests give their own. */
   komutlar?: AgacKomutlari;
   /** The clock of the type-ahead; tests give their own. */
@@ -108,14 +125,18 @@ export function AgacGorunumu(p: AgacOzellikleri) {
   cbRef.current = p;
   const hedef = useCallback(() => baglanti ?? aktifBaglantiGetir(), [baglanti]);
 
+  // The state this tree was left in when it was last unmounted, read once.
+  const [saklanan] = useState(() => p.saklayici?.oku() ?? null);
+  const saklayiciRef = useRef(p.saklayici);
+  saklayiciRef.current = p.saklayici;
   const [owners, ownersAyarla] = useState<OwnerSayisi[]>([]);
   const [hata, hataAyarla] = useState<string | null>(null);
-  const [acikOwnerlar, acikOwnerlarAyarla] = useState<ReadonlySet<string>>(new Set());
-  const [acikTipler, acikTiplerAyarla] = useState<ReadonlySet<string>>(new Set());
+  const [acikOwnerlar, acikOwnerlarAyarla] = useState<ReadonlySet<string>>(() => saklanan?.acikOwnerlar ?? new Set());
+  const [acikTipler, acikTiplerAyarla] = useState<ReadonlySet<string>>(() => saklanan?.acikTipler ?? new Set());
   const [tipler, tiplerAyarla] = useState<ReadonlyMap<string, TipSayisi[]>>(new Map());
   const [sayfalar, sayfalarAyarla] = useState<ReadonlyMap<string, AgacObjesi[]>>(new Map());
   const istenen = useRef(new Set<string>());
-  const [filtre, filtreAyarla] = useState('');
+  const [filtre, filtreAyarla] = useState(saklanan?.filtre ?? '');
   const [filtreSatirlari, filtreSatirlariAyarla] = useState<AramaSonucu[] | null>(null);
   const [filtreToplam, filtreToplamAyarla] = useState<number | null>(null);
   const filtreNo = useRef(0);
@@ -124,7 +145,11 @@ export function AgacGorunumu(p: AgacOzellikleri) {
   const [capa, capaAyarla] = useState<number | null>(null);
   const tampon = useRef<YazarakArama | null>(null);
   const [menu, menuAyarla] = useState<Menu | null>(null);
-  const [kaydirma, kaydirmaAyarla] = useState(0);
+  const [kaydirma, kaydirmaAyarla] = useState(saklanan?.kaydirma ?? 0);
+  // The restored offset, applied to the list once its rows are back (null: nothing to apply).
+  const bekleyenKaydirma = useRef<number | null>(saklanan && saklanan.kaydirma > 0 ? saklanan.kaydirma : null);
+  // The restored owners' types have all arrived (or there was nothing to restore).
+  const [geriGeldi, geriGeldiAyarla] = useState(saklanan === null);
   const [yukseklik, yukseklikAyarla] = useState(VARSAYILAN_YUKSEKLIK);
   const listeRef = useRef<HTMLDivElement>(null);
   const tiplerRef = useRef(tipler);
@@ -178,10 +203,22 @@ export function AgacGorunumu(p: AgacOzellikleri) {
         ownersAyarla(secim.gosterilen);
         const toplam = liste.reduce((t, o) => t + o.sayi, 0);
         olcum('agac_acilis', performance.now() - bas, `obje=${toplam} owner=${liste.length}`);
-        if (secim.genislet) void ownerGenislet(secim.genislet);
+        if (saklanan === null) {
+          if (secim.genislet) void ownerGenislet(secim.genislet);
+          return;
+        }
+        // Coming back: the owners the user left expanded get their types again, nothing else
+        // is toggled (the user may have folded the owner that a fresh tree expands).
+        const gosterilen = new Set(secim.gosterilen.map((o) => o.owner));
+        const acilacak = [...saklanan.acikOwnerlar].filter((o) => gosterilen.has(o));
+        void Promise.all(acilacak.map((o) => tipleriYukle(o))).then(() => {
+          if (!iptal) geriGeldiAyarla(true);
+        });
       },
       () => {
-        if (!iptal) hataAyarla(cevir('agac.indeks-yok'));
+        if (iptal) return;
+        hataAyarla(cevir('agac.indeks-yok'));
+        geriGeldiAyarla(true);
       },
     );
     return () => {
@@ -189,6 +226,12 @@ export function AgacGorunumu(p: AgacOzellikleri) {
     };
     // eslint-disable-next-line react-hooks/exhaustive-deps
   }, []);
+
+  // Left as it is when unmounted: its connection row scrolled out of the box's drawn rows, or
+  // its tree folded. A restored offset not yet applied is what the user last saw.
+  const gorunumRef = useRef<AgacGorunumDurumu>({ acikOwnerlar, acikTipler, kaydirma, filtre });
+  gorunumRef.current = { acikOwnerlar, acikTipler, kaydirma: bekleyenKaydirma.current ?? kaydirma, filtre };
+  useLayoutEffect(() => () => saklayiciRef.current?.yaz(gorunumRef.current), []);
 
   // An object refresh of this connection reloads only that owner.
   useEffect(
@@ -279,6 +322,20 @@ export function AgacGorunumu(p: AgacOzellikleri) {
       );
     }
   });
+
+  // The restored offset goes to the list as soon as the list is tall enough to take it, or once
+  // everything restored has arrived (the most it can take then).
+  const filtreBekleniyor = kirpik.length >= FILTRE_EN_AZ && filtreSatirlari === null;
+  useLayoutEffect(() => {
+    const el = listeRef.current;
+    const hedefKaydirma = bekleyenKaydirma.current;
+    if (!el || hedefKaydirma === null) return;
+    const enCok = liste.adet * SATIR_YUKSEKLIGI - el.clientHeight;
+    if (enCok < hedefKaydirma && !(geriGeldi && !filtreBekleniyor)) return;
+    bekleyenKaydirma.current = null;
+    el.scrollTop = hedefKaydirma;
+    kaydirmaAyarla(el.scrollTop);
+  }, [liste.adet, geriGeldi, filtreBekleniyor]);
 
   // The visible height, followed as the list is resized.
   useLayoutEffect(() => {
@@ -492,6 +549,8 @@ export function AgacGorunumu(p: AgacOzellikleri) {
         // (which painted the old rows once at the new offset first).
         onScroll={(e) => {
           const ust = e.currentTarget.scrollTop;
+          // the user scrolled before the restored offset could be applied: his wins
+          bekleyenKaydirma.current = null;
           flushSync(() => kaydirmaAyarla(ust));
         }}
         onKeyDown={tus}

@@ -10,6 +10,7 @@ import { useEscKapat } from '../ortak/escYigini';
 import { metadataSenkronla } from '../katalog/senkron';
 import type { AgacGeriCagrilari } from '../agac/AgacGorunumu';
 import { BaglantiAgaci, useAgacSurumu } from '../solpanel/BaglantiAgaci';
+import { useAgacDurumlariniBuda } from '../solpanel/agacDurumlari';
 import { ListePaneli, type ListeCagrilari } from '../solpanel/ListePanelleri';
 import { onaySor } from './onay';
 import { IslerKutusu } from '../isler/IslerKutusu';
@@ -179,6 +180,7 @@ export function SolPanel({ cagrilar = {}, worksheetler, yerImleri }: { cagrilar?
 function BaglantiKutusu({ cagrilar }: { cagrilar: SolPanelCagrilari }) {
   const d = useBaglantiDurumu();
   const agacSurumu = useAgacSurumu(d.aktif);
+  useAgacDurumlariniBuda(agacSurumu, d.acik);
   const [katliAgaclar, katliAgaclarAyarla] = useState<ReadonlySet<string>>(new Set());
   const [ipucu, ipucuAyarla] = useState<string | null>(null);
   useEffect(() => {

@@ -1,10 +1,12 @@
 // One connection's object tree inside its row of the connection box, replaced whenever the tree
-// version changes, with the callbacks that first make its connection the active one.
+// version changes, with the callbacks that first make its connection the active one; scrolled
+// out of the box's drawn rows or folded, it comes back with the state it was left in.
 import { useEffect, useRef, useState } from 'react';
 import { AgacGorunumu, type AgacGeriCagrilari } from '../agac/AgacGorunumu';
 import { senkronYoneticisi } from '../katalog/senkron';
 import { useDepo } from '../ortak/depo';
 import { agacCagrilariniSar } from './agacCagrilari';
+import { agacSaklayicisi } from './agacDurumlari';
 
 export interface BaglantiAgaciOzellikleri {
   ad: string;
@@ -20,7 +22,13 @@ export function BaglantiAgaci({ ad, acik, aktif, kullanici, agacSurumu, cagrilar
   const sarili = agacCagrilariniSar(cagrilar, { baglanti: ad, acik, aktif, aktifYap });
   return (
     <div className="baglanti-agaci" data-agac={ad} onDoubleClick={(e) => e.stopPropagation()}>
-      <AgacGorunumu key={`${ad}:${agacSurumu}`} baglanti={acik ? ad : null} kullanici={kullanici} {...sarili} />
+      <AgacGorunumu
+        key={`${ad}:${agacSurumu}`}
+        baglanti={acik ? ad : null}
+        kullanici={kullanici}
+        saklayici={agacSaklayicisi(ad, agacSurumu)}
+        {...sarili}
+      />
     </div>
   );
 }
