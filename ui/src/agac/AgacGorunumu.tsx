@@ -324,14 +324,15 @@ export function AgacGorunumu(p: AgacOzellikleri) {
   });
 
   // The restored offset goes to the list as soon as the list is tall enough to take it, or once
-  // everything restored has arrived (the most it can take then).
+  // everything restored has arrived (the most it can take then); under a restored filter, only
+  // once the filter's rows are there, the offset being one of theirs.
   const filtreBekleniyor = kirpik.length >= FILTRE_EN_AZ && filtreSatirlari === null;
   useLayoutEffect(() => {
     const el = listeRef.current;
     const hedefKaydirma = bekleyenKaydirma.current;
-    if (!el || hedefKaydirma === null) return;
+    if (!el || hedefKaydirma === null || filtreBekleniyor) return;
     const enCok = liste.adet * SATIR_YUKSEKLIGI - el.clientHeight;
-    if (enCok < hedefKaydirma && !(geriGeldi && !filtreBekleniyor)) return;
+    if (enCok < hedefKaydirma && !geriGeldi) return;
     bekleyenKaydirma.current = null;
     el.scrollTop = hedefKaydirma;
     kaydirmaAyarla(el.scrollTop);
