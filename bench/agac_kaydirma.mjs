@@ -7,7 +7,9 @@
 // bottom, 40 rows a frame: what each frame cost, from the scroll to the frame painted (the bar:
 // every frame under 16 ms), the time between frames (a 60 Hz display gives 16.7) with the frames
 // that came late, and how many pages of 200 the tree asked against how many pages the scroll
-// drew. Nothing is asserted.
+// drew. Each late frame is listed with where it fell, the page answers that arrived inside it and
+// the heap before and after it, so that it can be told apart: an answer's work, a collection, or
+// neither (the machine). Nothing is asserted.
 //
 // With TSVDL_PROFIL set, the scroll also runs under the page's CPU profiler (a CDP session of
 // the window): the functions with the most time of their own are printed, beside the time the
@@ -43,7 +45,9 @@ execFileSync('node', [path.join(KOK, 'sidecar/benzetim/tohumla.mjs'), 'TSVDL', S
   env: { ...process.env, ...benzetim },
   stdio: ['ignore', 'ignore', 'inherit'],
 });
-const p = await programiBaslat({ ev, ortamEk: benzetim });
+// The heap's size is read exactly in each frame (not in the engine's coarse, cached steps).
+const bayraklar = '--disable-gpu --disable-background-networking --disable-component-update --no-first-run --enable-precise-memory-info';
+const p = await programiBaslat({ ev, ortamEk: { ...benzetim, QTWEBENGINE_CHROMIUM_FLAGS: bayraklar } });
 try {
   await kosullariKabulEt(p.sayfa);
   await baglantilariEkle(p, [{ ad: AD, kullanici: 'hr', sifre: 'hr', tip: 'dev' }]);
@@ -66,8 +70,17 @@ try {
     const k = await window.__tsvdlKopru;
     const asil = k.invoke.bind(k);
     window.__sayfaIstekleri = [];
+    // When each page's answer reached the page, to tell a late frame that had one land in it.
+    window.__sayfaYanitlari = [];
+    const sayfaNolari = new Set();
+    k.yanit.connect((no) => {
+      if (sayfaNolari.delete(no)) window.__sayfaYanitlari.push(performance.now());
+    });
     k.invoke = (no, komut, arg) => {
-      if (komut === 'agac_objeler') window.__sayfaIstekleri.push(JSON.parse(arg).offset);
+      if (komut === 'agac_objeler') {
+        window.__sayfaIstekleri.push(JSON.parse(arg).offset);
+        sayfaNolari.add(no);
+      }
       return asil(no, komut, arg);
     };
   });
@@ -81,6 +94,11 @@ try {
         el.scrollTop = 0;
         const araliklar = [];
         const isler = [];
+        // Each late frame: its place in the scroll, when the interval began and ended, and the
+        // page's heap before and after it (a drop is a collection inside the interval).
+        const gecler = [];
+        const yigin = () => performance.memory?.usedJSHeapSize ?? 0;
+        let oncekiYigin = yigin();
         const cizilen = new Set();
         const kanal = new MessageChannel();
         let kareBasi = 0;
@@ -90,10 +108,15 @@ try {
         let onceki = 0;
         const adim = (t) => {
           if (onceki) araliklar.push(t - onceki);
-          if (onceki && t - onceki > 25) performance.mark('gec-kare');
+          const simdikiYigin = yigin();
+          if (onceki && t - onceki > 25) {
+            performance.mark('gec-kare');
+            gecler.push({ kare: araliklar.length, bas: onceki, son: t, oncekiIs: isler[isler.length - 1], yiginOnce: oncekiYigin, yiginSonra: simdikiYigin });
+          }
+          oncekiYigin = simdikiYigin;
           onceki = t;
           for (const s of el.querySelectorAll('.agac-obje')) cizilen.add(Math.floor(Number(s.dataset.satir) / 200));
-          if (el.scrollTop + el.clientHeight >= el.scrollHeight - 1) return coz({ araliklar, isler, cizilen: cizilen.size });
+          if (el.scrollTop + el.clientHeight >= el.scrollHeight - 1) return coz({ araliklar, isler, gecler, cizilen: cizilen.size });
           kareBasi = performance.now();
           el.scrollTop += 40 * 22;
           kanal.port2.postMessage(0);
@@ -108,6 +131,15 @@ try {
   ozet('frame cost (scroll to painted)', sonuc.isler);
   console.log(`frames later than one refresh (interval > 25 ms): ${sonuc.araliklar.filter((x) => x > 25).length} of ${sonuc.araliklar.length}`);
   ozet('time between frames', sonuc.araliklar);
+  const yanitlar = await p.sayfa.evaluate(() => window.__sayfaYanitlari);
+  for (const g of sonuc.gecler) {
+    const icinde = yanitlar.filter((t) => t > g.bas && t <= g.son).map((t) => `+${(t - g.bas).toFixed(1)}`);
+    const mb = (x) => (x / 1048576).toFixed(1);
+    console.log(
+      `  late frame ${g.kare} of ${sonuc.araliklar.length}: ${(g.son - g.bas).toFixed(1)} ms after the one before, whose cost was ${g.oncekiIs?.toFixed(1) ?? '-'} ms;` +
+        ` page answers in it: ${icinde.length ? icinde.join(' ') + ' ms' : 'none'}; heap ${mb(g.yiginOnce)} -> ${mb(g.yiginSonra)} MB`,
+    );
+  }
   const istekler = await p.sayfa.evaluate(() => window.__sayfaIstekleri);
   console.log(`pages asked: ${istekler.length} (distinct ${new Set(istekler).size}), pages drawn: about ${sonuc.cizilen}`);
 } finally {

@@ -205,14 +205,15 @@ test('the arrow of a connection row folds its tree and brings it back; on a clos
   assert.equal(await p.sayfa.$eval(`.sp-satir[data-baglanti="${HR}"]`, (e) => e.querySelector('.durum-nokta').classList.contains('bagli')), true);
   await p.sayfa.click(ok);
   await p.bekle('açıldı', () => var_(owner(HR, 'HR')));
+  // Unfolded, the tree is as it was left: its tables are still expanded.
+  await p.bekle('tablolar açık', () => var_(obje(HR, 'EMPLOYEES')));
+  assert.equal(await p.sayfa.$eval(tip(HR, 'HR', 'TABLE'), (e) => e.getAttribute('aria-expanded')), 'true');
   await p.sayfa.click(`.sp-satir[data-baglanti="${SISTEM}"] [data-eylem="agac-ac"]`);
   await p.bekle('ipucu', async () => (await metinler(`.sp-satir[data-baglanti="${SISTEM}"] .sp-ipucu`))[0] === 'Double-click to connect');
   assert.equal(await var_(agac(SISTEM)), false);
 });
 
 test('dragging an object into the editor drops its qualified name', async () => {
-  // The tree came back fresh from the fold: its tables are collapsed again.
-  await p.sayfa.click(tip(HR, 'HR', 'TABLE'));
   await p.bekle('tablolar', () => var_(obje(HR, 'EMPLOYEES')));
   // opening EMPLOYEES above brought its description tab to the front: the worksheet comes back
   await p.sayfa.evaluate(() =>
@@ -305,4 +306,55 @@ test('a long connection list with an open tree scrolls through the tree and down
       }, son),
     5000,
   );
+});
+
+test('a tree scrolled out of the connection box and back keeps its expanded types, its offset and its filter', async () => {
+  // The long list of the test above: the HR tree heads it, sixty connections follow.
+  const kutuyaKaydir = (nereye) =>
+    p.sayfa.evaluate((n) => {
+      const kutu = document.querySelector('.sp-baglantilar');
+      kutu.scrollTop = n === 'son' ? kutu.scrollHeight : 0;
+    }, nereye);
+  const disariVeGeri = async () => {
+    await kutuyaKaydir('son');
+    // far enough that the box no longer draws the HR row at all: the tree is unmounted
+    await p.bekle('ağaç çizilmiyor', async () => !(await var_(agac(HR))), 5000);
+    await kutuyaKaydir('bas');
+    await p.bekle('ağaç yine çizili', () => var_(`${agac(HR)} .agac-liste`), 5000);
+  };
+  await kutuyaKaydir('bas');
+  await p.bekle('ağaç', () => var_(`${agac(HR)} .agac-obje[data-tip="PROCEDURE"]`));
+  const liste = `${agac(HR)} .agac-liste`;
+  // The list scrolled to the 150th procedure's row, its page drawn.
+  const ofset = await p.sayfa.evaluate((s) => {
+    const l = document.querySelector(s);
+    const ilk = l.querySelector('.agac-obje[data-tip="PROCEDURE"]');
+    l.scrollTop = (Number(ilk.dataset.satir) + 150) * 22;
+    return l.scrollTop;
+  }, liste);
+  const ilkGorunen = () =>
+    p.sayfa.evaluate((s) => {
+      const l = document.querySelector(s);
+      return l?.querySelector(`[data-satir="${Math.floor(l.scrollTop / 22)}"]`)?.dataset.ad ?? null;
+    }, liste);
+  await p.bekle('sayfa çizildi', async () => (await ilkGorunen()) !== null);
+  const ad = await ilkGorunen();
+
+  await disariVeGeri();
+  await p.bekle('ofset geri geldi', () => p.sayfa.$eval(liste, (l, o) => l.scrollTop === o, ofset), 5000);
+  await p.bekle('aynı satır', async () => (await ilkGorunen()) === ad, 5000);
+  await p.sayfa.$eval(liste, (l) => void (l.scrollTop = 0));
+  await p.bekle('türler', () => var_(tip(HR, 'HR', 'PROCEDURE')));
+  assert.equal(await p.sayfa.$eval(tip(HR, 'HR', 'PROCEDURE'), (e) => e.getAttribute('aria-expanded')), 'true');
+  assert.equal(await p.sayfa.$eval(owner(HR, 'HR'), (e) => e.getAttribute('aria-expanded')), 'true');
+
+  const girdi = `${agac(HR)} .agac-filtre-girdi`;
+  await p.sayfa.type(girdi, 'EMP');
+  await p.bekle('süzülmüş', async () => (await metinler(`${agac(HR)} .agac-filtre .agac-ad`)).includes('EMPLOYEES'));
+  await disariVeGeri();
+  assert.equal(await p.sayfa.$eval(girdi, (e) => e.value), 'EMP');
+  await p.bekle('süzülmüş yine', async () => (await metinler(`${agac(HR)} .agac-filtre .agac-ad`)).includes('EMPLOYEES'), 5000);
+  await p.sayfa.click(girdi, { clickCount: 3 });
+  await p.sayfa.keyboard.press('Backspace');
+  await p.bekle('ağaç geri geldi', () => var_(tip(HR, 'HR', 'PROCEDURE')));
 });
