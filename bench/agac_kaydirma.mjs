@@ -99,6 +99,8 @@ try {
         const gecler = [];
         const yigin = () => performance.memory?.usedJSHeapSize ?? 0;
         let oncekiYigin = yigin();
+        let yiginArtisi = 0;
+        let tamToplama = 0;
         const cizilen = new Set();
         const kanal = new MessageChannel();
         let kareBasi = 0;
@@ -113,10 +115,12 @@ try {
             performance.mark('gec-kare');
             gecler.push({ kare: araliklar.length, bas: onceki, son: t, oncekiIs: isler[isler.length - 1], yiginOnce: oncekiYigin, yiginSonra: simdikiYigin });
           }
+          if (simdikiYigin > oncekiYigin) yiginArtisi += simdikiYigin - oncekiYigin;
+          else if (oncekiYigin - simdikiYigin >= 5 * 1048576) tamToplama += 1;
           oncekiYigin = simdikiYigin;
           onceki = t;
           for (const s of el.querySelectorAll('.agac-obje')) cizilen.add(Math.floor(Number(s.dataset.satir) / 200));
-          if (el.scrollTop + el.clientHeight >= el.scrollHeight - 1) return coz({ araliklar, isler, gecler, cizilen: cizilen.size });
+          if (el.scrollTop + el.clientHeight >= el.scrollHeight - 1) return coz({ araliklar, isler, gecler, yiginArtisi, tamToplama, cizilen: cizilen.size });
           kareBasi = performance.now();
           el.scrollTop += 40 * 22;
           kanal.port2.postMessage(0);
@@ -131,13 +135,27 @@ try {
   ozet('frame cost (scroll to painted)', sonuc.isler);
   console.log(`frames later than one refresh (interval > 25 ms): ${sonuc.araliklar.filter((x) => x > 25).length} of ${sonuc.araliklar.length}`);
   ozet('time between frames', sonuc.araliklar);
+  // Each late frame told by what fell inside it: a page answer, a collection (the heap shrank:
+  // by 5 MB or more a full one, less a young-generation one), or neither of the page's own.
   const yanitlar = await p.sayfa.evaluate(() => window.__sayfaYanitlari);
-  for (const g of sonuc.gecler) {
+  const mb = (x) => (x / 1048576).toFixed(1);
+  const siniflar = { yanit: 0, tam: 0, genc: 0, hicbiri: 0 };
+  const gecler = sonuc.gecler.map((g) => {
     const icinde = yanitlar.filter((t) => t > g.bas && t <= g.son).map((t) => `+${(t - g.bas).toFixed(1)}`);
-    const mb = (x) => (x / 1048576).toFixed(1);
+    const dusus = g.yiginOnce - g.yiginSonra;
+    const tur = dusus >= 5 * 1048576 ? 'tam' : dusus > 0 ? 'genc' : icinde.length ? 'yanit' : 'hicbiri';
+    siniflar[tur] += 1;
+    return { ...g, icinde, tur };
+  });
+  console.log(
+    `late frames by what fell inside: full collection ${siniflar.tam}, young collection ${siniflar.genc}, page answer only ${siniflar.yanit}, none of these ${siniflar.hicbiri}`,
+  );
+  // The garbage the scroll made: what the heap grew by between frames, over the frames.
+  console.log(`heap grown per frame: ${(sonuc.yiginArtisi / sonuc.araliklar.length / 1024).toFixed(0)} KB; collections that shrank it by 5 MB or more: ${sonuc.tamToplama}`);
+  for (const g of [...gecler].sort((a, b) => b.son - b.bas - (a.son - a.bas)).slice(0, 10)) {
     console.log(
-      `  late frame ${g.kare} of ${sonuc.araliklar.length}: ${(g.son - g.bas).toFixed(1)} ms after the one before, whose cost was ${g.oncekiIs?.toFixed(1) ?? '-'} ms;` +
-        ` page answers in it: ${icinde.length ? icinde.join(' ') + ' ms' : 'none'}; heap ${mb(g.yiginOnce)} -> ${mb(g.yiginSonra)} MB`,
+      `  late frame ${g.kare}: ${(g.son - g.bas).toFixed(1)} ms after the one before (cost ${g.oncekiIs?.toFixed(1) ?? '-'} ms);` +
+        ` page answers in it: ${g.icinde.length ? g.icinde.join(' ') + ' ms' : 'none'}; heap ${mb(g.yiginOnce)} -> ${mb(g.yiginSonra)} MB`,
     );
   }
   const istekler = await p.sayfa.evaluate(() => window.__sayfaIstekleri);
