@@ -304,6 +304,24 @@ function profilYaz({ tutuldu, zaman, profile }) {
   for (const [ad, ms] of [...betik].sort((a, b) => b[1] - a[1]).slice(0, 10)) console.log(`  ${ms.toFixed(0).padStart(6)}  ${ad}`);
   console.log('functions with the most time of their own (ms):');
   for (const [ad, ms] of [...kendi].sort((a, b) => b[1] - a[1]).slice(0, 15)) console.log(`  ${ms.toFixed(0).padStart(6)}  ${ad}`);
+  // For the script functions on top, the call paths that brought them there, the heaviest first.
+  const ust = new Map();
+  for (const d of profile.nodes) for (const c of d.children ?? []) ust.set(c, d.id);
+  const yollar = new Map();
+  for (let i = 0; i < profile.samples.length; i++) {
+    const d = dugumler.get(profile.samples[i]);
+    if (!d.callFrame.url) continue;
+    const cerceveler = [];
+    for (let id = d.id; id !== undefined && cerceveler.length < 6; id = ust.get(id)) {
+      const c = dugumler.get(id).callFrame;
+      if (!c.url) break;
+      cerceveler.push(`${c.functionName || '(anonymous)'}:${c.lineNumber + 1}:${c.columnNumber + 1}`);
+    }
+    const anahtar = cerceveler.join(' < ');
+    yollar.set(anahtar, (yollar.get(anahtar) ?? 0) + (profile.timeDeltas[i + 1] ?? 0) / 1000);
+  }
+  console.log('script call paths with the most time (ms; innermost first):');
+  for (const [ad, ms] of [...yollar].sort((a, b) => b[1] - a[1]).slice(0, 8)) console.log(`  ${ms.toFixed(0).padStart(6)}  ${ad}`);
 }
 
 const evler = {};
