@@ -14,6 +14,11 @@
 // time goes: the page's navigation start after the process start, then typing accepted
 // ("tsvdl-yazilabilir", before the editor), then the editor ready.
 //
+// Every run also times a first start apart: a copy of the warmed home from which the web view's
+// caches (HTTP and code caches, GPU caches, service worker storage) are dropped, its local
+// storage and so the accepted terms kept, as after an update of the program. Its time to the
+// editor is given beside that of the later starts.
+//
 // With TSVDL_BENCH_PROFIL=1, one more start of the program is profiled instead of timed: its page
 // is held back (TSVDL_DENEME_VARLIK_BEKLET) until the page's sampling profiler runs, then the
 // page's milestones from its navigation to the editor are printed, with where its main thread
@@ -166,7 +171,7 @@ async function ikinciPencere(tur, b) {
   await kosulBekle(() => yeni.evaluate(() => document.readyState === 'complete'));
 }
 
-async function olc(tur, ev) {
+async function olc(tur, ev, { bellekle = true } = {}) {
   const b = await baslat(tur, ev);
   try {
     const hazir = await hazirZamani(b.sayfa).catch(async (e) => {
@@ -177,14 +182,43 @@ async function olc(tur, ev) {
       sayfaBas: performance.timeOrigin,
       yazilabilir: performance.getEntriesByName('tsvdl-yazilabilir')[0]?.startTime ?? null,
     }));
+    const zaman = { sure: hazir - b.t0, sayfa: sayfaBas - b.t0, yazilabilir: yazilabilir === null ? null : sayfaBas + yazilabilir - b.t0 };
+    if (!bellekle) return zaman;
     await bekle(1500);
     const ilk = bellek(b.surec.pid);
     await ikinciPencere(tur, b);
     await bekle(1500);
     const ikinci = bellek(b.surec.pid);
-    return { sure: hazir - b.t0, sayfa: sayfaBas - b.t0, yazilabilir: yazilabilir === null ? null : sayfaBas + yazilabilir - b.t0, ilk, ikinci };
+    return { ...zaman, ilk, ikinci };
   } finally {
     await b.kapat();
+  }
+}
+
+// Folders the web engine keeps caches in, under any profile's paths.
+const ONBELLEK_KLASORU = /^(Cache|Code Cache|GPUCache|DawnCache|Service Worker|webview-onbellek|\.cache)$/;
+
+function onbelleksizKopya(ev, hedef) {
+  fs.cpSync(ev, hedef, { recursive: true });
+  const yigin = [hedef];
+  while (yigin.length) {
+    const k = yigin.pop();
+    for (const g of fs.readdirSync(k, { withFileTypes: true })) {
+      if (!g.isDirectory()) continue;
+      const yol = path.join(k, g.name);
+      if (ONBELLEK_KLASORU.test(g.name)) fs.rmSync(yol, { recursive: true, force: true });
+      else yigin.push(yol);
+    }
+  }
+}
+
+async function ilkBaslangic(tur, ev) {
+  const kopya = `${ev}-ilk`;
+  onbelleksizKopya(ev, kopya);
+  try {
+    return await olc(tur, kopya, { bellekle: false });
+  } finally {
+    fs.rmSync(kopya, { recursive: true, force: true });
   }
 }
 
@@ -270,6 +304,24 @@ function profilYaz({ tutuldu, zaman, profile }) {
   for (const [ad, ms] of [...betik].sort((a, b) => b[1] - a[1]).slice(0, 10)) console.log(`  ${ms.toFixed(0).padStart(6)}  ${ad}`);
   console.log('functions with the most time of their own (ms):');
   for (const [ad, ms] of [...kendi].sort((a, b) => b[1] - a[1]).slice(0, 15)) console.log(`  ${ms.toFixed(0).padStart(6)}  ${ad}`);
+  // For the script functions on top, the call paths that brought them there, the heaviest first.
+  const ust = new Map();
+  for (const d of profile.nodes) for (const c of d.children ?? []) ust.set(c, d.id);
+  const yollar = new Map();
+  for (let i = 0; i < profile.samples.length; i++) {
+    const d = dugumler.get(profile.samples[i]);
+    if (!d.callFrame.url) continue;
+    const cerceveler = [];
+    for (let id = d.id; id !== undefined && cerceveler.length < 6; id = ust.get(id)) {
+      const c = dugumler.get(id).callFrame;
+      if (!c.url) break;
+      cerceveler.push(`${c.functionName || '(anonymous)'}:${c.lineNumber + 1}:${c.columnNumber + 1}`);
+    }
+    const anahtar = cerceveler.join(' < ');
+    yollar.set(anahtar, (yollar.get(anahtar) ?? 0) + (profile.timeDeltas[i + 1] ?? 0) / 1000);
+  }
+  console.log('script call paths with the most time (ms; innermost first):');
+  for (const [ad, ms] of [...yollar].sort((a, b) => b[1] - a[1]).slice(0, 8)) console.log(`  ${ms.toFixed(0).padStart(6)}  ${ad}`);
 }
 
 const evler = {};
@@ -292,7 +344,11 @@ try {
 
 async function olcVeYaz() {
   const sonuc = Object.fromEntries(TURLER.map((t) => [t, []]));
-  for (let i = 0; i < KOSU; i++) for (const tur of TURLER) sonuc[tur].push(await olc(tur, evler[tur]));
+  const ilk = Object.fromEntries(TURLER.map((t) => [t, []]));
+  for (let i = 0; i < KOSU; i++) {
+    for (const tur of TURLER) ilk[tur].push(await ilkBaslangic(tur, evler[tur]));
+    for (const tur of TURLER) sonuc[tur].push(await olc(tur, evler[tur]));
+  }
   const ozet = {};
   for (const tur of TURLER) {
     const r = sonuc[tur];
@@ -308,6 +364,8 @@ async function olcVeYaz() {
       ikinciSurec: medyan(r.map((x) => x.ikinci.surec)),
     };
     const o = ozet[tur];
+    o.ilkMs = medyan(ilk[tur].map((x) => x.sure));
+    o.ilkYazilabilirMs = ilk[tur].every((x) => x.yazilabilir !== null) ? medyan(ilk[tur].map((x) => x.yazilabilir)) : null;
     const son = r[r.length - 1];
     console.log(`${tur.padEnd(8)} PSS by process in the last run (MB): after start ${son.ilk.turler.join(', ')}; with the second window ${son.ikinci.turler.join(', ')}`);
     console.log(
@@ -316,12 +374,17 @@ async function olcVeYaz() {
         ` | with a second window RSS ${o.ikinciRssMb.toFixed(1)} MB PSS ${o.ikinciPssMb.toFixed(1)} MB (${o.ikinciSurec} processes)` +
         ` | the window's own PSS ${(o.ikinciPssMb - o.pssMb).toFixed(1)} MB`,
     );
+    console.log(
+      `${tur.padEnd(8)} first start (caches dropped): ready ${o.ilkMs.toFixed(0)} ms` +
+        `${o.ilkYazilabilirMs === null ? '' : `, typing accepted ${o.ilkYazilabilirMs.toFixed(0)} ms`}` +
+        ` | every first start ${ilk[tur].map((x) => x.sure.toFixed(0)).join(' ')}; every later start ${r.map((x) => x.sure.toFixed(0)).join(' ')}`,
+    );
   }
   const t = ozet.taban;
   for (const tur of TURLER.slice(1)) {
     const p = ozet[tur];
     console.log(
-    `${tur} / floor: ready ${(p.sureMs / t.sureMs).toFixed(2)}x, PSS after start ${(p.pssMb / t.pssMb).toFixed(2)}x, ` +
+    `${tur} / floor: ready ${(p.sureMs / t.sureMs).toFixed(2)}x, first start ${(p.ilkMs / t.ilkMs).toFixed(2)}x, PSS after start ${(p.pssMb / t.pssMb).toFixed(2)}x, ` +
       `RSS after start ${(p.rssMb / t.rssMb).toFixed(2)}x, PSS with the second window ${(p.ikinciPssMb / t.ikinciPssMb).toFixed(2)}x`,
     );
   }

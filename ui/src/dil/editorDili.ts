@@ -1,8 +1,8 @@
 // The code editor takes its own texts from a page-wide table that must be in place before the
 // editor's modules are evaluated. In English it uses its built-in texts; in Turkish it gets its
-// Turkish pack, rewritten to the informal address the rest of the UI uses.
+// Turkish pack, rewritten to the informal address the rest of the UI uses. The rewrite table is
+// loaded with the pack: an English page never parses it.
 import { etkinDil } from '../ayarlar/etkinDil';
-import { MONACO_TR_DUZELTMELERI } from './monacoDuzeltmeleri';
 
 interface EditorDilAlani {
   _VSCODE_NLS_MESSAGES?: unknown;
@@ -10,12 +10,12 @@ interface EditorDilAlani {
 }
 
 /** Replaces, in place, every text of the pack that has an informal form. */
-export function turkceEditorMetinleriniDuzelt(mesajlar: unknown): void {
+export function turkceEditorMetinleriniDuzelt(mesajlar: unknown, duzeltmeler: ReadonlyMap<string, string>): void {
   if (!Array.isArray(mesajlar)) return;
   for (let i = 0; i < mesajlar.length; i++) {
     const metin: unknown = mesajlar[i];
     if (typeof metin !== 'string') continue;
-    const yeni = MONACO_TR_DUZELTMELERI.get(metin);
+    const yeni = duzeltmeler.get(metin);
     if (yeni !== undefined) mesajlar[i] = yeni;
   }
 }
@@ -28,6 +28,9 @@ export async function editorDiliniHazirla(): Promise<void> {
     delete alan._VSCODE_NLS_LANGUAGE;
     return;
   }
-  await import('monaco-editor/nls/lang/tr.js');
-  turkceEditorMetinleriniDuzelt(alan._VSCODE_NLS_MESSAGES);
+  const [, { MONACO_TR_DUZELTMELERI }] = await Promise.all([
+    import('monaco-editor/nls/lang/tr.js'),
+    import('./monacoDuzeltmeleri'),
+  ]);
+  turkceEditorMetinleriniDuzelt(alan._VSCODE_NLS_MESSAGES, MONACO_TR_DUZELTMELERI);
 }
