@@ -232,7 +232,7 @@ export async function blokYurut(o, metinIlk, bindler, sinyal) {
   if (kelimeMi(t[0], 'CALL')) {
     govde = [t.slice(1).filter((x) => !opMu(x, ';'))];
   } else {
-    sonNoktaliVirgulDenetle(metin, t);
+    if (kelimeMi(t[0], 'BEGIN', 'DECLARE')) sonNoktaliVirgulDenetle(metin, t);
     if (kelimeMi(t[0], 'DECLARE')) {
       const b = t.findIndex((x) => kelimeMi(x, 'BEGIN'));
       if (b < 0) throw oraHatasi(3001);
