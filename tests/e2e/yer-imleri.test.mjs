@@ -125,13 +125,27 @@ test("a source's bookmark opens the tab of the connection it was set on, not the
   ]);
   const var_ = (s) => sayfa().evaluate((x) => !!document.querySelector(x), s);
   const aktifBaglanti = () => sayfa().evaluate(() => document.querySelector('.baglanti-secici .bs-ac')?.textContent ?? '');
-  // the source tabs as the window keeps them: title and connection
-  const kaynakSekmeleri = () =>
-    sayfa().evaluate(() => JSON.parse(localStorage.getItem('acik-worksheetler') ?? '[]').filter((k) => k.tur === 'kaynak').map((k) => [k.baslik, k.baglanti]));
+  // the tabs as the window keeps them, written a moment after each change
+  const kayitli = () => sayfa().evaluate(() => JSON.parse(localStorage.getItem('acik-worksheetler') ?? '[]'));
+  const kaynakSekmeleri = async () => (await kayitli()).filter((k) => k.tur === 'kaynak').map((k) => [k.baslik, k.baglanti]);
   const BASLIK = 'PKG_CALISAN (body)';
+  // a connection's tree is drawn again when its catalogue sync ends: the rows are used after it
+  const senkronlar = () => {
+    try {
+      const m = fs.readFileSync(path.join(ev, '.local/state/com.orvantel.tessaravondel/logs/olcum.log'), 'utf8');
+      return m.split('\n').filter((s) => s.split(' | ')[1] === 'senkron_ui').length;
+    } catch {
+      return 0;
+    }
+  };
+  const baglanVeSenkronla = async (ad) => {
+    const once = senkronlar();
+    await baglantiyiAc(sayfa(), ad);
+    await p.bekle(`${ad} etkin`, async () => (await aktifBaglanti()).includes(ad));
+    await p.bekle(`${ad} senkron`, () => senkronlar() > once);
+  };
 
-  await baglantiyiAc(sayfa(), A);
-  await p.bekle(`${A} etkin`, async () => (await aktifBaglanti()).includes(A));
+  await baglanVeSenkronla(A);
   const agac = `.baglanti-agaci[data-agac="${A}"]`;
   const tip = `${agac} .agac-tip[data-owner="HR"][data-tip="PACKAGE BODY"]`;
   const obje = `${agac} .agac-satir[data-ad="PKG_CALISAN"]`;
@@ -160,8 +174,7 @@ test("a source's bookmark opens the tab of the connection it was set on, not the
   await p.bekle('kaynağın yer imi', () => var_(satir));
 
   // another connection becomes the active one, and a worksheet is in view
-  await baglantiyiAc(sayfa(), B);
-  await p.bekle(`${B} etkin`, async () => (await aktifBaglanti()).includes(B));
+  await baglanVeSenkronla(B);
   await menuSec(sayfa(), 'yeni-worksheet');
   await p.bekle('yeni worksheet', async () => (await seciliBaslik()) !== BASLIK);
 
@@ -169,14 +182,24 @@ test("a source's bookmark opens the tab of the connection it was set on, not the
   await sayfa().click(satir);
   await p.bekle('kaynak sekmesi yeniden', async () => (await seciliBaslik()) === BASLIK);
   await p.bekle('imleç 3. satırda', async () => (await imlecSatiri()) === 3);
-  await p.bekle('kaydedilen sekmeler', async () => JSON.stringify(await kaynakSekmeleri()) === JSON.stringify([[BASLIK, A]]));
+  // a worksheet opened after it makes the window write its tabs: the list then shows the state
+  // after the bookmark's click
+  await menuSec(sayfa(), 'yeni-worksheet');
+  await p.bekle('bir worksheet daha', async () => (await seciliBaslik()) !== BASLIK);
+  const sonWorksheet = await seciliBaslik();
+  await p.bekle('kaydedildi', async () => (await kayitli()).some((k) => k.tur === 'worksheet' && k.baslik === sonWorksheet));
+  assert.deepEqual(await kaynakSekmeleri(), [[BASLIK, A]]);
 
   // closed, the bookmark opens it again on its own connection
-  await sayfa().evaluate(() => document.querySelector('[role="tablist"] [aria-selected="true"]')?.closest('.sekme')?.querySelector('.sekme-kapat')?.click());
+  await sayfa().evaluate((b) => {
+    const s = [...document.querySelectorAll('[role="tablist"] .sekme')].find((x) => x.querySelector('.sekme-baslik')?.textContent === b);
+    s?.querySelector('.sekme-kapat')?.click();
+  }, BASLIK);
   await p.bekle('kapandı', async () => (await kaynakSekmeleri()).length === 0);
   await sayfa().click(satir);
   await p.bekle('kaynak sekmesi açıldı', async () => (await seciliBaslik()) === BASLIK);
   await p.bekle('imleç yine 3. satırda', async () => (await imlecSatiri()) === 3);
-  await p.bekle('yine ilk bağlantıda', async () => JSON.stringify(await kaynakSekmeleri()) === JSON.stringify([[BASLIK, A]]));
+  await p.bekle('yeniden kaydedildi', async () => (await kaynakSekmeleri()).length === 1);
+  assert.deepEqual(await kaynakSekmeleri(), [[BASLIK, A]]);
   assert.ok((await aktifBaglanti()).includes(B), 'the active connection stays');
 });
