@@ -254,7 +254,9 @@ export function cevir(sql, baglam = {}) {
       // no INTERVAL type in the simulation
       if (kelimeMi(x, 'INTERVAL') && t[i + 1]?.tur === 'metin') throw hata03001();
       if ((x.deger === 'DATE' || x.deger === 'TIMESTAMP') && t[i + 1]?.tur === 'metin') {
-        t[i] = { tur: 'ham', v: tarihLiterali(x.deger, t[i + 1].deger), tip: x.deger };
+        // a DATE literal names its select item as written (DATE'2024-02-29'), not by its translation
+        const gorunen = x.deger === 'DATE' ? `DATE${metinOf(t[i + 1])}` : undefined;
+        t[i] = { tur: 'ham', v: tarihLiterali(x.deger, t[i + 1].deger), tip: x.deger, gorunen };
         t.splice(i + 1, 1);
         continue;
       }

@@ -27,6 +27,23 @@ function plsHatasi(metin, indeks, pls) {
   return oraHatasi(6550, { args: [s, c, `${pls}\nORA-06550: line ${s}, column ${c}:\nPL/SQL: Statement ignored`] });
 }
 
+// A block whose last statement has no semicolon before END. After a lone NULL Oracle expects
+// only the semicolon and names it; after any other statement the symbols it lists depend on
+// where that statement could have gone on, which is not worked out here. A syntax error has no
+// "Statement ignored" line: nothing of the block was compiled.
+function sonNoktaliVirgulDenetle(metin, t) {
+  let son = t.length - 1;
+  while (son > 0 && !kelimeMi(t[son], 'END')) son--;
+  const onceki = t[son - 1];
+  if (son <= 1 || opMu(onceki, ';') || kelimeMi(onceki, 'BEGIN')) return;
+  if (kelimeMi(onceki, 'NULL') && (opMu(t[son - 2], ';') || kelimeMi(t[son - 2], 'BEGIN', 'THEN'))) {
+    const [s, c] = satirSutun(metin, t[son].bas);
+    const pls = 'PLS-00103: Encountered the symbol "END" when expecting one of the following:\n\n   ;\nThe symbol ";" was substituted for "END" to continue.';
+    throw oraHatasi(6550, { args: [s, c, pls] });
+  }
+  throw oraHatasi(3001);
+}
+
 function metne(o, v) {
   if (v === null || v === undefined) return '';
   if (typeof v === 'bigint' || typeof v === 'number') return sayiMetni(v);
@@ -215,6 +232,7 @@ export async function blokYurut(o, metinIlk, bindler, sinyal) {
   if (kelimeMi(t[0], 'CALL')) {
     govde = [t.slice(1).filter((x) => !opMu(x, ';'))];
   } else {
+    if (kelimeMi(t[0], 'BEGIN', 'DECLARE')) sonNoktaliVirgulDenetle(metin, t);
     if (kelimeMi(t[0], 'DECLARE')) {
       const b = t.findIndex((x) => kelimeMi(x, 'BEGIN'));
       if (b < 0) throw oraHatasi(3001);

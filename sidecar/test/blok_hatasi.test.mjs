@@ -35,3 +35,20 @@ test('an error leaving a block names its line', async () => {
     await s.basari('gerial', { ad: 'HR' });
   }
 });
+
+// A syntax error is placed where the parser met it and says what it expected there; nothing of
+// the block ran, so there is no line of it below.
+test('a NULL missing its semicolon before END', async () => {
+  const durumlar = [
+    { sql: 'BEGIN NULL END;', yer: 'line 1, column 12' },
+    { sql: 'DECLARE\n  v NUMBER;\nBEGIN\n  v := 1;\n  NULL\nEND;', yer: 'line 6, column 1' },
+  ];
+  for (const d of durumlar) {
+    const y = await s.hata('sorgula', { ad: 'HR', sql: d.sql, degiskenler: {}, maxSatir: 10 });
+    assert.equal(
+      y.hata.replace(YARDIM, ''),
+      `ORA-06550: ${d.yer}:\nPLS-00103: Encountered the symbol "END" when expecting one of the following:\n\n   ;\nThe symbol ";" was substituted for "END" to continue.`,
+      d.sql,
+    );
+  }
+});

@@ -53,7 +53,7 @@ import { bostaDenetcisi, islemDurumuKesin } from '../worksheet/ortam';
 import { useMenuMaddeleri, useWsBaglami } from '../worksheet/useMenuMaddeleri';
 import { useDepo } from '../ortak/depo';
 import { satiraGitKutusunuAc, SekmeAlani, sekmeYoneticisi, WorksheetKutusu, YerImleriKutusu } from '../sekmeler';
-import { kaynakAc, kaynakAgacCagrilari, kaynakGorunumu, kaynakObjeAc, type KaynakOrtami } from './kaynakSekmeleri';
+import { kaynakAc, kaynakAgacCagrilari, kaynakGorunumu, kaynakObjeAc, yerImiKaynaginiAc, type KaynakOrtami } from './kaynakSekmeleri';
 import { tanimAc, type TanimIstegi } from '../worksheet/tanimGit';
 import { worksheetTestBlogu } from '../kaynak';
 import { Palet } from '../palet/Palet';
@@ -515,7 +515,12 @@ export function AnaUygulama({ tema, guncelleyici }: AnaUygulamaOzellikleri) {
         <SolPanel
           cagrilar={solPanelCagrilari}
           worksheetler={<WorksheetKutusu yonetici={sekmeler} />}
-          yerImleri={<YerImleriKutusu yonetici={sekmeler} kaynakAc={(k) => (kaynakAc(kaynakOrtami, { owner: k.owner, tip: k.tip, obje: k.obje, ...(k.ddl ? { ddl: true } : {}) }) ? sekmeler.al().aktif : null)} />}
+          yerImleri={
+            <YerImleriKutusu
+              yonetici={sekmeler}
+              kaynakAc={(k, b) => (yerImiKaynaginiAc(kaynakOrtami, { owner: k.owner, tip: k.tip, obje: k.obje, ...(k.ddl ? { ddl: true } : {}) }, b, sekmeler.al().sekmeler) ? sekmeler.al().aktif : null)}
+            />
+          }
         />
         <main className="ana-gorunum">
           <SekmeAlani

@@ -8,7 +8,7 @@ import { agacDerle, DerleDugmesi } from '../derle';
 import type { BaglantiDurumu } from '../baglanti/anaDurum';
 import { mesajEkle } from '../durum/mesajlar';
 import type { KodEditoruOzellikleri } from '../editor/KodEditoru';
-import { agacTestBlogu, kaynakGirdisiOku, kaynakSekmesiAc, KaynakSekmesi, tanimaGit, type GorunumAcici, type KaynakGirdisi } from '../kaynak';
+import { agacTestBlogu, kaynakGirdisiOku, kaynakSekmesiAc, KaynakSekmesi, sekmeKimligi, tanimaGit, type GorunumAcici, type KaynakGirdisi } from '../kaynak';
 import type { Sekme } from '../sekmeler/model';
 import { sonSurumu } from '../solpanel/agacCagrilari';
 
@@ -23,6 +23,22 @@ const olcum = (e: string, ms: number, d: string) => void olcumKaydet(e, ms, d).c
 /** Opens a source tab on the given connection (the active one by default); false for a TABLE. */
 export function kaynakAc(o: KaynakOrtami, g: KaynakGirdisi, baglanti: string | null = o.aktifBaglanti()): boolean {
   return kaynakSekmesiAc(o.acici, g, baglanti, mesaj);
+}
+
+/**
+ * A bookmark's source: the tab on the connection the bookmark was set on. A bookmark kept without
+ * its connection shows an open tab of the object, whichever its connection, else opens one on
+ * the active connection.
+ */
+export function yerImiKaynaginiAc(o: KaynakOrtami, g: KaynakGirdisi, baglanti: string | undefined, acik: readonly Sekme[]): boolean {
+  if (baglanti !== undefined) return kaynakAc(o, g, baglanti);
+  const id = sekmeKimligi(g);
+  const sekme = acik.find((s) => {
+    if (s.tur !== 'kaynak') return false;
+    const k = kaynakGirdisiOku(s.kaynak);
+    return k !== null && sekmeKimligi(k) === id;
+  });
+  return kaynakAc(o, g, sekme ? (sekme.baglanti ?? null) : o.aktifBaglanti());
 }
 
 /** Where an opened source shows first: a word to select, or a line. */

@@ -126,8 +126,8 @@ export const KATEGORILER: readonly Kategori[] = [
         baslik: 'ayar.grup-davranis',
         satirlar: [
           { kimlik: 'editorSozcukKaydir', uye: 'editorSozcukKaydir', etiket: 'ayar.editor-kaydir', kontrol: onay() },
-          { kimlik: 'editorParantezEsle', uye: 'editorParantezEsle', etiket: 'ayar.editor-parantez', kontrol: onay() },
-          { kimlik: 'editorKatlama', uye: 'editorKatlama', etiket: 'ayar.editor-katlama', kontrol: onay() },
+          { kimlik: 'editorParantezEsle', uye: 'editorParantezEsle', etiket: 'ayar.editor-parantez', ipucu: 'ayar.buyuk-dosya-notu', kontrol: onay() },
+          { kimlik: 'editorKatlama', uye: 'editorKatlama', etiket: 'ayar.editor-katlama', ipucu: 'ayar.buyuk-dosya-notu', kontrol: onay() },
           { kimlik: 'editorGirinti', uye: 'editorGirinti', etiket: 'ayar.editor-girinti', kontrol: sayi('editorGirinti', 1, 'ayar.editor-girinti-ipucu') },
           { kimlik: 'editorOneriGecikmeMs', uye: 'editorOneriGecikmeMs', etiket: 'ayar.editor-oneri', kontrol: sayi('editorOneriGecikmeMs', 10, 'ayar.editor-oneri-ipucu') },
         ],

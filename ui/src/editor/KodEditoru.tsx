@@ -375,7 +375,9 @@ export default function KodEditoru(o: KodEditoruOzellikleri) {
     function yerImleriniKaydet(): void {
       const anahtar = oz.current.yerImiAnahtari;
       if (!anahtar || yukleniyor) return;
-      yerImleriYaz(anahtar, yerImiSatirlari().map((s) => ({ satir: s, metin: model.getLineContent(s) })), editor);
+      // each line keeps the editor's connection, so a source's bookmark opens that connection's tab
+      const baglanti = oz.current.baglanti ?? undefined;
+      yerImleriYaz(anahtar, yerImiSatirlari().map((s) => ({ satir: s, metin: model.getLineContent(s), ...(baglanti !== undefined ? { baglanti } : {}) })), editor);
     }
     function yerImiDegistir(satir?: number): void {
       const hedef = satir ?? editor.getPosition()?.lineNumber ?? 1;

@@ -68,6 +68,19 @@ describe('bookmark store', () => {
     expect(tumYerImleri()).toEqual({ b: [{ satir: 4, metin: 'z' }] });
   });
 
+  it('keeps the connection a line was set on; a list written without one still reads', () => {
+    localStorage.setItem(
+      YER_IMI_DEPO_ANAHTARI,
+      JSON.stringify({ 'kaynak:HR.PACKAGE.PKG': [{ satir: 2, metin: 'eski' }, { satir: 5, metin: 'bozuk', baglanti: 7 }] }),
+    );
+    expect(tumYerImleri()).toEqual({ 'kaynak:HR.PACKAGE.PKG': [{ satir: 2, metin: 'eski' }] });
+    yerImleriYaz('kaynak:HR.PACKAGE.PKG', [{ satir: 9, metin: ' yeni ', baglanti: 'TEST' }]);
+    expect(yerImleriOku('kaynak:HR.PACKAGE.PKG')).toEqual([{ satir: 9, metin: 'yeni', baglanti: 'TEST' }]);
+    // the same lines set on another connection are a change
+    expect(yerImleriYaz('kaynak:HR.PACKAGE.PKG', [{ satir: 9, metin: 'yeni', baglanti: 'PROD' }])).toBe(true);
+    expect(yerImleriOku('kaynak:HR.PACKAGE.PKG')[0].baglanti).toBe('PROD');
+  });
+
   it('writes and tells its listeners only when a list changed, naming who changed it', () => {
     const duyulan: [string, unknown][] = [];
     const birak = yerImleriDinle((anahtar, kaynak) => duyulan.push([anahtar, kaynak]));

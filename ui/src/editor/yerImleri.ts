@@ -8,6 +8,8 @@ export const YER_IMI_METIN_SINIRI = 80;
 export interface YerImi {
   satir: number;
   metin: string;
+  /** The connection of the editor that set it; absent in lists written before it was kept. */
+  baglanti?: string;
 }
 
 export type YerImiHaritasi = Record<string, YerImi[]>;
@@ -27,8 +29,8 @@ function depo(): Storage | null {
 
 function yerImiMi(x: unknown): x is YerImi {
   if (typeof x !== 'object' || x === null) return false;
-  const { satir, metin } = x as Record<string, unknown>;
-  return typeof satir === 'number' && Number.isInteger(satir) && satir >= 1 && typeof metin === 'string';
+  const { satir, metin, baglanti } = x as Record<string, unknown>;
+  return typeof satir === 'number' && Number.isInteger(satir) && satir >= 1 && typeof metin === 'string' && (baglanti === undefined || typeof baglanti === 'string');
 }
 
 /** The whole map; unreadable or non-object content counts as empty, malformed entries are dropped. */
@@ -43,7 +45,7 @@ export function tumYerImleri(): YerImiHaritasi {
   const sonuc: YerImiHaritasi = {};
   for (const [anahtar, liste] of Object.entries(ham as Record<string, unknown>)) {
     if (!Array.isArray(liste)) continue;
-    const gecerli = liste.filter(yerImiMi).map((y) => ({ satir: y.satir, metin: y.metin }));
+    const gecerli = liste.filter(yerImiMi).map(yerImiKopyasi);
     if (gecerli.length > 0) sonuc[anahtar] = gecerli;
   }
   return sonuc;
@@ -59,13 +61,17 @@ export function yerImiSayisi(anahtar: string): number {
 
 /** One entry per line, sorted by line, the text trimmed and cut. */
 export function yerImleriniDuzenle(liste: readonly YerImi[]): YerImi[] {
-  const satirlar = new Map<number, string>();
-  for (const y of liste) if (!satirlar.has(y.satir)) satirlar.set(y.satir, y.metin.trim().slice(0, YER_IMI_METIN_SINIRI));
-  return [...satirlar].sort((a, b) => a[0] - b[0]).map(([satir, metin]) => ({ satir, metin }));
+  const satirlar = new Map<number, YerImi>();
+  for (const y of liste) if (!satirlar.has(y.satir)) satirlar.set(y.satir, yerImiKopyasi({ ...y, metin: y.metin.trim().slice(0, YER_IMI_METIN_SINIRI) }));
+  return [...satirlar.values()].sort((a, b) => a.satir - b.satir);
+}
+
+function yerImiKopyasi(y: YerImi): YerImi {
+  return y.baglanti === undefined ? { satir: y.satir, metin: y.metin } : { satir: y.satir, metin: y.metin, baglanti: y.baglanti };
 }
 
 const ayni = (a: readonly YerImi[], b: readonly YerImi[]) =>
-  a.length === b.length && a.every((y, i) => y.satir === b[i].satir && y.metin === b[i].metin);
+  a.length === b.length && a.every((y, i) => y.satir === b[i].satir && y.metin === b[i].metin && y.baglanti === b[i].baglanti);
 
 /**
  * Writes a key's list (the key removed when it is empty). Writes and tells the listeners only

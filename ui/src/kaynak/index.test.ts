@@ -86,8 +86,12 @@ describe('go to definition and opening tabs', () => {
     const [kayit, ayni] = acici.gorunumAc.mock.calls[0];
     expect(kayit).toMatchObject({ id: 'k-ddl-HR.TABLE.T', baslik: 'T (DDL)', tur: 'kaynak', baglanti: 'DEV' });
     // a tab restored after a restart is recognised by its record
-    expect(ayni({ id: 'kaynak-geri-0', tur: 'kaynak', kaynak: { owner: 'HR', tip: 'TABLE', obje: 'T', ddl: true } })).toBe(true);
+    expect(ayni({ id: 'kaynak-geri-0', tur: 'kaynak', baglanti: 'DEV', kaynak: { owner: 'HR', tip: 'TABLE', obje: 'T', ddl: true } })).toBe(true);
     expect(ayni({ id: 'kaynak-geri-1', tur: 'kaynak', kaynak: { owner: 'HR', tip: 'TABLE', obje: 'T' } })).toBe(false);
     expect(ayni({ id: 'k-ddl-HR.TABLE.T', tur: 'worksheet' })).toBe(false);
+    // the same object's tab on another connection is not this one: it keeps its connection
+    expect(ayni({ id: 'k-ddl-HR.TABLE.T', tur: 'kaynak', baglanti: 'DEV' })).toBe(true);
+    expect(ayni({ id: 'k-ddl-HR.TABLE.T', tur: 'kaynak', baglanti: 'PROD' })).toBe(false);
+    expect(ayni({ id: 'kaynak-geri-0', tur: 'kaynak', baglanti: null, kaynak: { owner: 'HR', tip: 'TABLE', obje: 'T', ddl: true } })).toBe(false);
   });
 });

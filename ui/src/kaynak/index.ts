@@ -22,7 +22,7 @@ export interface KaynakSekmeKaydi {
 
 /** The part of the tab host that opens views by identity. */
 export interface GorunumAcici {
-  gorunumAc(sekme: KaynakSekmeKaydi, ayni: (s: { id: string; tur: string; kaynak?: unknown }) => boolean): void;
+  gorunumAc(sekme: KaynakSekmeKaydi, ayni: (s: { id: string; tur: string; kaynak?: unknown; baglanti?: string | null }) => boolean): void;
 }
 
 /** The record a restored tab holds, or null when it is none. */
@@ -57,8 +57,10 @@ export function kaynakSekmesiAc(acici: GorunumAcici, girdi: KaynakGirdisi, bagla
   }
   const id = sekmeKimligi(girdi);
   const baslik = sekmeBasligi(girdi, { tanim: cevir('kaynak.sekme-ek-tanim'), govde: cevir('kaynak.sekme-ek-govde') });
+  // The tab of the object on this connection: one open on another connection keeps its own
+  // (its text and unsaved edits belong to that database), and this one opens beside it.
   acici.gorunumAc({ id, baslik, tur: 'kaynak', baglanti, kaynak: girdi }, (s) => {
-    if (s.tur !== 'kaynak') return false;
+    if (s.tur !== 'kaynak' || (s.baglanti ?? null) !== baglanti) return false;
     if (s.id === id) return true;
     // a tab restored after a restart has an id of its own: its record tells the object
     const g = kaynakGirdisiOku(s.kaynak);

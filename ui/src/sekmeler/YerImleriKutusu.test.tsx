@@ -81,13 +81,13 @@ afterEach(() => {
 function sahne(worksheetler: { id: string; wsId?: number; baslik: string }[]) {
   const depo = depoOlustur({ worksheetler });
   const gidilen: [string, number][] = [];
-  const acilan: YerImiKaynagi[] = [];
+  const acilan: [YerImiKaynagi, string | undefined][] = [];
   const yonetici = {
     depo,
     worksheetListesi: () => depo.al().worksheetler.map((w) => ({ ...w, aktif: false, kirli: false, sabit: false, yol: null, ayrik: false })),
     yerImineGit: (anahtar: string, satir: number) => (gidilen.push([anahtar, satir]), true),
   } as unknown as Parameters<typeof YerImleriKutusu>[0]['yonetici'];
-  const kaynakAc = (k: YerImiKaynagi) => (acilan.push(k), null);
+  const kaynakAc = (k: YerImiKaynagi, b: string | undefined) => (acilan.push([k, b]), null);
   act(() => kok.render(<YerImleriKutusu yonetici={yonetici} kaynakAc={kaynakAc} />));
   return { depo, gidilen, acilan };
 }
@@ -133,7 +133,21 @@ describe('the Bookmarks box', () => {
     tikla(satir('ws:3', 12));
     tikla(satir('kaynak:HR.PACKAGE BODY.PKG', 40));
     expect(gidilen).toEqual([['ws:3', 12]]);
-    expect(acilan).toEqual([{ owner: 'HR', tip: 'PACKAGE BODY', obje: 'PKG', ddl: false }]);
+    expect(acilan).toEqual([[{ owner: 'HR', tip: 'PACKAGE BODY', obje: 'PKG', ddl: false }, undefined]]);
+  });
+
+  it('opens a source row on the connection its tab had, not the window\'s', () => {
+    const { acilan } = sahne([]);
+    act(() => {
+      yerImleriYaz('kaynak:HR.PACKAGE BODY.PKG', [{ satir: 40, metin: 'x', baglanti: 'TEST' }]);
+      yerImleriYaz('kaynak-ddl:HR.TABLE.T', [{ satir: 1, metin: 'y', baglanti: 'PROD' }]);
+    });
+    tikla(satir('kaynak:HR.PACKAGE BODY.PKG', 40));
+    tikla(satir('kaynak-ddl:HR.TABLE.T', 1));
+    expect(acilan.map(([k, b]) => [k.obje, b])).toEqual([
+      ['PKG', 'TEST'],
+      ['T', 'PROD'],
+    ]);
   });
 });
 

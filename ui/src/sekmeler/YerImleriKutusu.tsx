@@ -20,7 +20,15 @@ export interface YerImiKaynagi {
 
 export type YerImiGrubu =
   | { tur: 'ws'; anahtar: string; baslik: string; no: number; satirlar: YerImi[] }
-  | { tur: 'kaynak'; anahtar: string; baslik: string; kaynak: YerImiKaynagi; satirlar: YerImi[] };
+  | {
+      tur: 'kaynak';
+      anahtar: string;
+      baslik: string;
+      kaynak: YerImiKaynagi;
+      /** The connection of the tab the bookmarks were set in; undefined for a list kept without it. */
+      baglanti: string | undefined;
+      satirlar: YerImi[];
+    };
 
 const WS_ANAHTARI = /^ws:(\d+)$/;
 // Types hold no dots ("PACKAGE BODY"); the owner is what comes before the first one.
@@ -52,7 +60,9 @@ export function yerImiGruplari(harita: YerImiHaritasi, worksheetler: readonly { 
       continue;
     }
     const kaynak = kaynakAnahtariCoz(anahtar);
-    if (kaynak) kaynaklar.push({ tur: 'kaynak', anahtar, kaynak, baslik: `${kaynak.owner}.${kaynak.obje}`, satirlar });
+    // an editor writes its whole list at once, each line with the editor's connection
+    const baglanti = satirlar.find((y) => y.baglanti !== undefined)?.baglanti;
+    if (kaynak) kaynaklar.push({ tur: 'kaynak', anahtar, kaynak, baglanti, baslik: `${kaynak.owner}.${kaynak.obje}`, satirlar });
   }
   const wsSirasi = (g: { no: number }) => sira.get(g.no) ?? Number.MAX_SAFE_INTEGER;
   wsler.sort((a, b) => wsSirasi(a) - wsSirasi(b) || a.no - b.no);
@@ -80,8 +90,11 @@ function useYerImleri(): YerImiHaritasi {
 
 export interface YerImleriKutusuOzellikleri {
   yonetici: Pick<SekmeYoneticisi, 'depo' | 'worksheetListesi' | 'yerImineGit'>;
-  /** Opens (or shows) the source tab of a bookmark; its tab id, or null when none opened. */
-  kaynakAc: (k: YerImiKaynagi) => string | null;
+  /**
+   * Opens (or shows) the source tab of a bookmark on the connection it was set on (undefined: a
+   * bookmark kept without one); its tab id, or null when none opened.
+   */
+  kaynakAc: (k: YerImiKaynagi, baglanti: string | undefined) => string | null;
 }
 
 export function YerImleriKutusu({ yonetici, kaynakAc }: YerImleriKutusuOzellikleri) {
@@ -92,7 +105,7 @@ export function YerImleriKutusu({ yonetici, kaynakAc }: YerImleriKutusuOzellikle
   if (gruplar.length === 0) return <p className="sp-bos">{cevir('solpanel.yer-imi-yok')}</p>;
   const git = (g: YerImiGrubu, satir: number) => {
     if (g.tur === 'ws') return void yonetici.yerImineGit(g.anahtar, satir);
-    const id = kaynakAc(g.kaynak);
+    const id = kaynakAc(g.kaynak, g.baglanti);
     if (id !== null) bolmedekiEditoreGit(id, satir);
   };
   return (

@@ -1,9 +1,10 @@
-import { describe, expect, it } from 'vitest';
+import { describe, expect, it, vi } from 'vitest';
 import type { OnaySorusu } from '../baglanti/onay';
 import { cevir } from '../dil/cevir';
 import { KAYIT_GECIKMESI_MS } from './kaydedici';
 import { KAYIT_ANAHTARI } from './model';
 import { tanimSekmesiAc } from '../describe/acilis';
+import { kaynakSekmesiAc } from '../kaynak';
 import { sekmeYoneticisiOlustur, YER_IMI_GECIKMESI_MS, type SekmeOrtami } from './yonetici';
 
 /** A clock whose timers run only when the test moves it on. */
@@ -538,6 +539,29 @@ describe('describe tabs', () => {
     s.yanitlar = ['rollback'];
     expect(await y.kapat('d-HR.EMPLOYEES')).toBe(true);
     expect(s.cagrilar).toContain('ws_rollback DEV 2');
+  });
+});
+
+describe('source tabs of one object on two connections', () => {
+  const pkg = { owner: 'HR', tip: 'PACKAGE BODY', obje: 'PKG' };
+  const kaynaklar = (y: ReturnType<typeof kur>['y']) => y.al().sekmeler.filter((t) => t.tur === 'kaynak').map((t) => [t.id, t.baglanti]);
+
+  it('opens the second beside the first, never moving an open tab to another connection, and finds each again', () => {
+    const { y } = kur();
+    const m = vi.fn();
+    kaynakSekmesiAc(y, pkg, 'DEV', m);
+    kaynakSekmesiAc(y, pkg, 'PROD', m);
+    expect(kaynaklar(y)).toEqual([
+      ['k-HR.PACKAGE BODY.PKG', 'DEV'],
+      ['k-HR.PACKAGE BODY.PKG~2', 'PROD'],
+    ]);
+    expect(y.al().aktif).toBe('k-HR.PACKAGE BODY.PKG~2');
+    kaynakSekmesiAc(y, pkg, 'DEV', m);
+    expect(y.al().aktif).toBe('k-HR.PACKAGE BODY.PKG');
+    kaynakSekmesiAc(y, pkg, 'PROD', m);
+    expect(y.al().aktif).toBe('k-HR.PACKAGE BODY.PKG~2');
+    expect(kaynaklar(y)).toHaveLength(2);
+    expect(m).not.toHaveBeenCalled();
   });
 });
 

@@ -210,7 +210,12 @@ export function sekmeYoneticisiOlustur(ortam: SekmeOrtami) {
       etkinlestir(var_.id);
       return;
     }
-    ekle(yeni.tur === 'describe' && !yeni.wsId ? { ...yeni, wsId: yeniNumara([...al().sekmeler, ...al().ayrik]) } : yeni);
+    // a tab that did not match may still hold the id (the same object on another connection)
+    const kimlikler = new Set([...al().sekmeler, ...al().ayrik].map((s) => s.id));
+    let id = yeni.id;
+    for (let n = 2; kimlikler.has(id); n++) id = `${yeni.id}~${n}`;
+    const kayit = id === yeni.id ? yeni : { ...yeni, id };
+    ekle(kayit.tur === 'describe' && !kayit.wsId ? { ...kayit, wsId: yeniNumara([...al().sekmeler, ...al().ayrik]) } : kayit);
   }
 
   function cogalt(id: string): void {
