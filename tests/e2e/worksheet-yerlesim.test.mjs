@@ -86,8 +86,12 @@ test('the toolbar drops labels when its contents grow at the same width, and sta
     const rozet = document.createElement('span');
     rozet.className = 'ws-rozet deneme-genis';
     rozet.style.display = 'inline-block';
-    rozet.style.width = `${Math.round(document.querySelector('.ws-arac-cubugu').getBoundingClientRect().width * 0.35)}px`;
-    document.querySelector('.ws-arac-cubugu .ws-grup').append(rozet);
+    // just wider than the room left, so that the labels of the lowest priority have to go
+    const cubuk = document.querySelector('.ws-arac-cubugu');
+    const sag = Math.max(...[...cubuk.children].map((c) => c.getBoundingClientRect().right));
+    const bos = cubuk.getBoundingClientRect().right - parseFloat(getComputedStyle(cubuk).paddingRight) - sag;
+    rozet.style.width = `${Math.round(bos + 30)}px`;
+    cubuk.querySelector('.ws-grup').append(rozet);
   });
   let dolu;
   await p.bekle('fewer labels', async () => {
