@@ -86,11 +86,13 @@ test('the toolbar drops labels when its contents grow at the same width, and sta
     const rozet = document.createElement('span');
     rozet.className = 'ws-rozet deneme-genis';
     rozet.style.display = 'inline-block';
-    // just wider than the room left, so that the labels of the lowest priority have to go
+    rozet.style.flex = 'none';
+    // wider than the room left and than what the items give up by shrinking, so that the labels
+    // of the lowest priority have to go
     const cubuk = document.querySelector('.ws-arac-cubugu');
     const sag = Math.max(...[...cubuk.children].map((c) => c.getBoundingClientRect().right));
     const bos = cubuk.getBoundingClientRect().right - parseFloat(getComputedStyle(cubuk).paddingRight) - sag;
-    rozet.style.width = `${Math.round(bos + 30)}px`;
+    rozet.style.width = `${Math.round(bos + 200)}px`;
     cubuk.querySelector('.ws-grup').append(rozet);
   });
   let dolu;
