@@ -11,12 +11,17 @@
 //     (letters beyond Latin-1, which the engine would otherwise hold at two bytes a character);
 //   - switching tabs: a click on a tab until the frame after the new worksheet is shown.
 // Medians, 95th percentiles and maxima are printed in milliseconds; nothing is asserted.
+//
+// With TSVDL_PROFIL=gecis the switches run under the page's CPU profiler, with TSVDL_PROFIL=kayit
+// the saves with Turkish texts (bench/profil.mjs prints where the page's time went).
 import fs from 'node:fs';
 import os from 'node:os';
 import path from 'node:path';
 
 if (process.env.TSVDL_PROGRAM) process.env.TSVDL_PROGRAM = path.resolve(process.env.TSVDL_PROGRAM);
 const { kosullariKabulEt, programiBaslat } = await import('../tests/e2e/destek.mjs');
+const { profilBaslat, profilOzeti } = await import('./profil.mjs');
+const PROFIL = process.env.TSVDL_PROFIL ?? '';
 
 const TUR = Number(process.argv[2] ?? 5);
 const SEKME = 30;
@@ -67,6 +72,7 @@ try {
 
   // Switching: every tab once per round, each click to the frame after it shows.
   const gecis = [];
+  const profil = PROFIL === 'gecis' ? await profilBaslat(p.sayfa) : null;
   for (let t = 0; t < TUR; t++) {
     for (let i = 1; i <= SEKME; i++) {
       gecis.push(
@@ -80,7 +86,11 @@ try {
       );
     }
   }
+  if (profil) await profilOzeti(profil);
   ozet('tab switch', gecis);
+  // The first round shows each restored worksheet for the first time.
+  ozet('  first visit of each tab', gecis.slice(0, SEKME));
+  ozet('  later visits', gecis.slice(SEKME));
 
   // Saving after a keystroke: a key in the active editor, then the write 300 ms later.
   const kayitOlc = async () => {
@@ -137,9 +147,12 @@ try {
   await p.sayfa.reload();
   await p.bekle('şerit', () => p.sayfa.evaluate(() => typeof window.__seritHazirMs === 'number').catch(() => false), 60000);
   await p.sayfa.evaluate(() => [...document.querySelectorAll('[role="tablist"] [role="tab"]')].find((d) => d.textContent === 'Worksheet 1').click());
-  const [[ilkTurkce, ...turkceKayit]] = await kayitOlc();
+  const kayitProfili = PROFIL === 'kayit' ? await profilBaslat(p.sayfa) : null;
+  const [[ilkTurkce, ...turkceKayit], [, ...turkceMetni]] = await kayitOlc();
+  if (kayitProfili) await profilOzeti(kayitProfili);
   console.log(`first save after the start, Turkish texts: ${ilkTurkce.toFixed(1)} ms`);
   ozet('tab-list save after a keystroke, Turkish texts', turkceKayit);
+  ozet('  of which the JSON text', turkceMetni);
   console.log(`saved list with Turkish texts: ${(await p.sayfa.evaluate(() => localStorage.getItem('acik-worksheetler').length)).toLocaleString('en')} characters, ${(JSON.stringify(turkceListe).length).toLocaleString('en')} as plain JSON`);
   // The storage write of the same list in both forms: the page's (escapes, one byte a character)
   // and plain JSON (two bytes a character), alternating, each a value other than the one stored.

@@ -201,6 +201,42 @@ test('the strip keys move between tabs and the focus follows', async () => {
   await p.bekle('sağa', async () => (await seciliBaslik()) === 'Worksheet 1');
 });
 
+test('a worksheet shown again fills its place and shows its lines, also after the window changed size while it was hidden', async () => {
+  const bolme = async (baslik) => {
+    await (await (await sekme(baslik)).$('[role="tab"]')).click();
+    await p.bekle(baslik, async () => (await seciliBaslik()) === baslik && editorGorunur());
+  };
+  /** The visible editor's laid-out size against its place's, and how many lines it has drawn. */
+  const olcu = () =>
+    sayfa().evaluate(() => {
+      const e = window.__aktifEditor;
+      const yer = e.getDomNode().parentElement;
+      const l = e.getLayoutInfo();
+      return { en: l.width, boy: l.height, yerEn: yer.clientWidth, yerBoy: yer.clientHeight, satir: e.getDomNode().querySelectorAll('.view-line').length };
+    });
+  const yerinde = (o) => o.en === o.yerEn && o.boy === o.yerBoy && o.satir > 0;
+  const eski = await sayfa().evaluate(() => ({ width: window.innerWidth, height: window.innerHeight }));
+  await bolme('Worksheet 1');
+  const onceki = await editorMetni();
+  await yaz(Array.from({ length: 80 }, (_, i) => `select ${i} from dual;`).join('\n'), 1);
+  let o;
+  await p.bekle('editör yerinde', async () => yerinde((o = await olcu())));
+  await bolme('Worksheet 2');
+  await bolme('Worksheet 1');
+  assert.ok(yerinde((o = await olcu())), `shown again as it was: ${JSON.stringify(o)}`);
+  await bolme('Worksheet 2');
+  try {
+    await sayfa().setViewport({ width: eski.width - 160, height: eski.height - 120 });
+    await p.bekle('dar pencere', () => sayfa().evaluate((w) => window.innerWidth === w, eski.width - 160));
+    await bolme('Worksheet 1');
+    await p.bekle('yeni boyutunda', async () => yerinde((o = await olcu())));
+    assert.ok(o.en < eski.width - 160, `the editor took the narrower place: ${JSON.stringify(o)}`);
+  } finally {
+    await sayfa().setViewport(eski);
+    await yaz(onceki ?? '');
+  }
+});
+
 test("the left panel's Worksheets box lists the worksheets, marks the active one and shows the one clicked", async () => {
   await sayfa().click('[data-kutu="worksheets"] .sp-kutu-ac');
   await p.bekle('kutu açık', async () => (await hepsi('.sp-worksheet .sp-worksheet-ad')).length > 1);

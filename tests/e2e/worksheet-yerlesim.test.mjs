@@ -78,3 +78,30 @@ test('the editor keeps its minimum height, lower in a shorter window but never u
   assert.ok(kisa.editorEnAz >= 80, `short window: ${kisa.editorEnAz}`);
   assert.ok(kisa.editorYukseklik >= kisa.editorEnAz, 'the editor is at least its minimum');
 });
+
+test('the toolbar drops labels when its contents grow at the same width, and stays on one line', async () => {
+  const genis = await durum(1800, 900, (d) => d.seviye === 4);
+  // Something in a group grows (a long badge, as a transaction's row count or an error text).
+  await p.sayfa.evaluate(() => {
+    const rozet = document.createElement('span');
+    rozet.className = 'ws-rozet deneme-genis';
+    rozet.style.display = 'inline-block';
+    rozet.style.flex = 'none';
+    // wider than the room left and than what the items give up by shrinking, so that the labels
+    // of the lowest priority have to go
+    const cubuk = document.querySelector('.ws-arac-cubugu');
+    const sag = Math.max(...[...cubuk.children].map((c) => c.getBoundingClientRect().right));
+    const bos = cubuk.getBoundingClientRect().right - parseFloat(getComputedStyle(cubuk).paddingRight) - sag;
+    rozet.style.width = `${Math.round(bos + 200)}px`;
+    cubuk.querySelector('.ws-grup').append(rozet);
+  });
+  let dolu;
+  await p.bekle('fewer labels', async () => {
+    dolu = await oku();
+    return dolu.seviye < genis.seviye;
+  });
+  assert.equal(dolu.tekSatir, true, `level ${dolu.seviye} stands on one line`);
+  await p.sayfa.evaluate(() => document.querySelector('.deneme-genis').remove());
+  // Wider again than where it dropped, it shows every label.
+  await durum(1900, 900, (d) => d.seviye === 4);
+});

@@ -185,7 +185,6 @@ export default function KodEditoru(o: KodEditoruOzellikleri) {
       model,
       theme: editorTemasi(oz.current.tema === 'koyu', false),
       lineHeight: 20,
-      automaticLayout: true,
       scrollBeyondLastLine: false,
       unicodeHighlight: { invisibleCharacters: true, ambiguousCharacters: false, nonBasicASCII: false },
       padding: { top: 8 },
@@ -206,6 +205,22 @@ export default function KodEditoru(o: KodEditoruOzellikleri) {
     const saltOkunur = () => oz.current.saltOkunur === true;
     const birakmalar: (() => void)[] = [];
     const at = (d: { dispose(): void }) => birakmalar.push(() => d.dispose());
+
+    // The editor follows its place's size, except while a closed tab hides it: laid out at no
+    // size, it would drop the lines it has drawn and draw them all again, minimap and all, each
+    // time its tab is shown. Kept at its last size it shows again as it was.
+    if (typeof ResizeObserver === 'function') {
+      let son = { width: yer.clientWidth, height: yer.clientHeight };
+      const boyut = new ResizeObserver((kayitlar) => {
+        const k = kayitlar[kayitlar.length - 1]?.contentRect;
+        if (!k || (k.width === 0 && k.height === 0) || !yer.isConnected || yer.getClientRects().length === 0) return;
+        if (k.width === son.width && k.height === son.height) return;
+        son = { width: k.width, height: k.height };
+        editor.layout(son);
+      });
+      boyut.observe(yer);
+      birakmalar.push(() => boyut.disconnect());
+    }
 
     // Registries: the window's menu and shortcut actions find the editor here.
     const bookmarks: YerImiIslemleri = {

@@ -1,4 +1,5 @@
 import { describe, expect, it } from 'vitest';
+import { tekBaytliMi } from '../test/disAraclar.mjs';
 import { geriYukle, kayitListesi, kayitMetniUretici, tekBaytliJson, yeniNumara, yiginaIt, YIGIN_SINIRI, type KapaliWorksheet, type Sekme } from './model';
 
 const PANELLER = { dba: 'DBA', git: 'Git', eklentiler: 'Plug-ins' };
@@ -149,6 +150,7 @@ describe('restoring the saved tabs', () => {
   // Texts that JSON and a storage of one-byte strings can get wrong.
   const ZOR = [
     { ne: 'Turkish letters in comments and strings', metin: "-- müşteri ödemeleri\nselect ad, soyad, 'Işık, ğ, Ş, İ' from musteri where id = 1;\n".repeat(20) },
+    { ne: 'a long Turkish text, over many stretches of the encoder', metin: "select c, 'müşteri \\ \"adı\": Işık' from t where id = 1; -- ödeme\n".repeat(500) + 'İ' },
     { ne: 'quotes, backslashes and control characters', metin: 'select \'a"b\\c\\\\\' from dual;\t\r\n\u0000\u001f\u007f\u0085' },
     { ne: 'line and paragraph separators', metin: 'select 1\u2028from dual\u2029;' },
     { ne: 'a character beyond the first plane', metin: 'select \'😀 ok\' from dual;'.repeat(10) },
@@ -166,13 +168,37 @@ describe('restoring the saved tabs', () => {
     expect([geri[0].icerik, geri[0].baslik]).toEqual([metin, ws.baslik]);
   });
 
-  it('writes a text with a few characters beyond Latin-1 all in Latin-1, and leaves one mostly in another script as it is', () => {
-    const turkce = JSON.stringify({ icerik: ZOR[0].metin });
-    const cevrilmis = tekBaytliJson(turkce);
-    expect(/[^\u0000-\u00ff]/.test(cevrilmis)).toBe(false);
-    expect(cevrilmis.length).toBeLessThanOrEqual(turkce.length * 1.5);
-    const yabanci = JSON.stringify({ icerik: ZOR[6].metin });
-    expect(tekBaytliJson(yabanci)).toBe(yabanci);
+  it.each([
+    ['Turkish', 0, true],
+    ['a long Turkish text', 1, true],
+    ['control characters', 2, true],
+    ['line separators', 3, true],
+    ['a character beyond the first plane', 4, true],
+    ['lone surrogates', 5, true],
+    ['a text mostly in another script', 7, false],
+  ])('keeps the JSON of %s one byte a character where that is cheap in room', (_, i, tekBayt) => {
+    const json = JSON.stringify({ icerik: ZOR[i].metin });
+    const cevrilmis = tekBaytliJson(json);
+    expect(JSON.parse(cevrilmis)).toEqual({ icerik: ZOR[i].metin });
+    expect(tekBaytliMi(cevrilmis)).toBe(tekBayt);
+    if (tekBayt) expect(cevrilmis.length).toBeLessThanOrEqual(json.length * 1.5);
+    else expect(cevrilmis).toBe(json);
+  });
+
+  it('writes the whole list one byte a character when every tab fits so, even after an edit took the last such letter out', () => {
+    const ws = (i: number): Sekme => ({ id: `ws-${i}`, tur: 'worksheet', baslik: `Worksheet ${i}`, wsId: i, icerik: '' });
+    const sekmeler = [ws(1), ws(2)];
+    const turkce = ZOR[0].metin;
+    // once two-byte, a string stays so when its last letter beyond Latin-1 is cut out
+    const kesilmis = `${turkce.slice(0, 10)}select 1 from dual;`.slice(10);
+    const uret = kayitMetniUretici();
+    const metinler = new Map([['ws-1', turkce], ['ws-2', 'select 1 from dual;']]);
+    expect(tekBaytliMi(uret(sekmeler, metinler))).toBe(true);
+    metinler.set('ws-2', kesilmis);
+    expect(tekBaytliMi(kesilmis)).toBe(false);
+    const metin = uret(sekmeler, metinler);
+    expect(tekBaytliMi(metin)).toBe(true);
+    expect(geriYukle(metin, PANELLER)!.map((t) => t.icerik)).toEqual([turkce, kesilmis]);
   });
 
   it('gives back the very text of the last call when no tab changed', () => {

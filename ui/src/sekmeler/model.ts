@@ -119,23 +119,39 @@ export function kayitListesi(sekmeler: readonly Sekme[], metinler: ReadonlyMap<s
 // text, so a tab's JSON is kept in one-byte form when that makes it at most half as long again
 // (Turkish prose is well inside that; the storage's limit counts characters, and a text mostly in
 // another script stays as it is).
-const LATIN1_DISI = /[^\u0000-\u00ff]/g;
 const KACIS_PAYI = 2;
-let kodlayici: { yaz: TextEncoder; oku: TextDecoder } | null = null;
+const ONALTILIK = '0123456789abcdef';
+// Characters are gathered a stretch at a time and made into a string by one `fromCharCode`,
+// which gives a one-byte string when every code is below 256: the slices of a two-byte string
+// would stay two-byte however they were joined, and a round trip through UTF-8 bytes cost the
+// save twice as much as this.
+const PARCA = 8192;
+const parcaKodlari = new Uint8Array(PARCA + 6);
 
 /** A tab's JSON in one-byte form where that is cheap in room; the same JSON value either way. */
 export function tekBaytliJson(json: string): string {
   const sinir = json.length / KACIS_PAYI / 5;
   let adet = 0;
-  LATIN1_DISI.lastIndex = 0;
-  while (LATIN1_DISI.exec(json)) if (++adet > sinir) return json;
-  const kacisli = adet === 0 ? json : json.replace(LATIN1_DISI, (c) => `\\u${c.charCodeAt(0).toString(16).padStart(4, '0')}`);
-  // A string the engine once held at two bytes stays so even when every character now fits in
-  // one (an edit removed the last such character, or the escapes above were put in): decoding
-  // its bytes gives the one-byte string.
-  if (typeof TextEncoder === 'undefined' || typeof TextDecoder === 'undefined') return kacisli;
-  kodlayici ??= { yaz: new TextEncoder(), oku: new TextDecoder() };
-  return kodlayici.oku.decode(kodlayici.yaz.encode(kacisli));
+  let sonuc = '';
+  let y = 0;
+  for (let i = 0; i < json.length; i++) {
+    const c = json.charCodeAt(i);
+    if (c < 0x100) parcaKodlari[y++] = c;
+    else {
+      if (++adet > sinir) return json;
+      parcaKodlari[y++] = 0x5c; // backslash
+      parcaKodlari[y++] = 0x75; // u
+      parcaKodlari[y++] = ONALTILIK.charCodeAt(c >> 12);
+      parcaKodlari[y++] = ONALTILIK.charCodeAt((c >> 8) & 15);
+      parcaKodlari[y++] = ONALTILIK.charCodeAt((c >> 4) & 15);
+      parcaKodlari[y++] = ONALTILIK.charCodeAt(c & 15);
+    }
+    if (y >= PARCA) {
+      sonuc += String.fromCharCode.apply(null, parcaKodlari.subarray(0, y) as unknown as number[]);
+      y = 0;
+    }
+  }
+  return y === 0 ? sonuc : sonuc + String.fromCharCode.apply(null, parcaKodlari.subarray(0, y) as unknown as number[]);
 }
 
 /**

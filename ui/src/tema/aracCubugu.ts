@@ -74,9 +74,12 @@ export function useAracCubuguSeviyesi(ref: RefObject<HTMLElement | null>, enYuks
     [stil],
   );
 
-  // Fitted again when the toolbar's width changes or its contents do (a button appears, a
-  // count grows), not on every render of its owner: each fit forces layouts, and a worksheet
-  // running a script renders once per statement.
+  // Fitted again only when something that decides the level changes size: the toolbar (its
+  // width, or its height when its contents grow onto a second line) or one of its items (a
+  // button appears, a count grows). Not on every render of its owner, nor on every text or
+  // attribute change inside it: each fit forces layouts, a worksheet running a script renders
+  // once per statement, and the running time ticks in the toolbar. Size changes are delivered
+  // after the page's own layout, so one that changes nothing costs no layout of its own.
   useLayoutEffect(() => {
     const eleman = ref.current;
     if (!eleman) return undefined;
@@ -93,6 +96,8 @@ export function useAracCubuguSeviyesi(ref: RefObject<HTMLElement | null>, enYuks
         sonucAyarla((o) => (o.seviye === 0 && !o.sik ? o : s));
         return;
       }
+      // A toolbar in a hidden tab has nothing to measure; it is fitted when it shows again.
+      if (!eleman.isConnected || eleman.getClientRects().length === 0) return;
       const genislik = eleman.getBoundingClientRect().width;
       const s = cubukSeviyesiSec(enYuksek, genislik, (seviye, sik) => {
         uygula({ seviye, sik });
@@ -103,18 +108,21 @@ export function useAracCubuguSeviyesi(ref: RefObject<HTMLElement | null>, enYuks
     };
     sigdir();
     const boyut = typeof ResizeObserver === 'function' ? new ResizeObserver(sigdir) : null;
+    const izlenen = new Set<Element>();
+    const ogeleriIzle = () => {
+      if (!boyut) return;
+      const simdiki = new Set<Element>(eleman.children);
+      for (const c of izlenen) if (!simdiki.has(c)) (boyut.unobserve(c), izlenen.delete(c));
+      // a newly observed item reports its size once, which fits the toolbar again
+      for (const c of simdiki) if (!izlenen.has(c)) (boyut.observe(c), izlenen.add(c));
+    };
     boyut?.observe(eleman);
-    // the toolbar's own level attributes are ours: changing them is no reason to fit again
-    const icerik =
-      typeof MutationObserver === 'function'
-        ? new MutationObserver((kayitlar) => {
-            if (kayitlar.some((k) => !(k.type === 'attributes' && k.target === eleman && k.attributeName?.startsWith('data-')))) sigdir();
-          })
-        : null;
-    icerik?.observe(eleman, { childList: true, subtree: true, characterData: true, attributes: true });
+    ogeleriIzle();
+    const ogeler = typeof MutationObserver === 'function' ? new MutationObserver(ogeleriIzle) : null;
+    ogeler?.observe(eleman, { childList: true });
     return () => {
       boyut?.disconnect();
-      icerik?.disconnect();
+      ogeler?.disconnect();
     };
   }, [ref, enYuksek, stil]);
 

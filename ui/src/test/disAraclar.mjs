@@ -4,6 +4,7 @@ import { execFileSync } from 'node:child_process';
 import { mkdtempSync, rmSync, writeFileSync } from 'node:fs';
 import { tmpdir } from 'node:os';
 import { join } from 'node:path';
+import { serialize } from 'node:v8';
 
 /** Writes the bytes to a temporary file, runs the program with its path last, returns stdout. */
 export function dosyaylaCalistir(baytlar, ad, program, argumanlar = []) {
@@ -18,3 +19,12 @@ export function dosyaylaCalistir(baytlar, ad, program, argumanlar = []) {
 }
 
 export const KAYNAK_KOKU = new URL('../../../', import.meta.url).pathname;
+
+/**
+ * Whether the engine holds the string at one byte a character: its serialised form says so in
+ * its tag (one-byte strings are written under '"', two-byte ones under 'c').
+ */
+export function tekBaytliMi(metin) {
+  const kalip = serialize(metin);
+  return kalip[kalip.indexOf(0xff) + 2] === 0x22;
+}
