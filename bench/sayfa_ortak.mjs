@@ -26,6 +26,8 @@ async function komutYolu(kanal, kok) {
 
 export async function komutYollariniKur(sayfa, kok = KOK) {
   await sayfa.addScriptTag({ content: await komutYolu(false, kok) });
+  // without `buyukYanit` the road marks no call; `semadanOku` is where an older tree's road sent
+  // its mark, in a message of its own
   await sayfa.evaluate(() => {
     window.__tsvdlKopruKanal = Promise.resolve(window.__tsvdlKopru).then(
       (k) => new Proxy(k, { get: (h, ad) => (ad === 'semadanOku' || ad === 'buyukYanit' ? undefined : h[ad]) }),
