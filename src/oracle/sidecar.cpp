@@ -43,16 +43,17 @@ void stderr_yaz(std::string_view s) {
   std::fflush(stderr);
 }
 
-// Reads a pipe line by line until it ends.
+// Reads a pipe line by line until it ends, as much as the pipe holds at a time: a row page of
+// 100 KB is a few reads rather than a dozen.
 template <class F>
 void satirlari_oku(int fd, F&& satir_geldi) {
   SatirBolucu bolucu;
-  char tampon[8192];
+  std::vector<char> tampon(64 * 1024);
   for (;;) {
-    const ssize_t n = ::read(fd, tampon, sizeof tampon);
+    const ssize_t n = ::read(fd, tampon.data(), tampon.size());
     if (n < 0 && errno == EINTR) continue;
     if (n <= 0) break;
-    bolucu.ekle(std::string_view(tampon, static_cast<std::size_t>(n)), satir_geldi);
+    bolucu.ekle(std::string_view(tampon.data(), static_cast<std::size_t>(n)), satir_geldi);
   }
   ::close(fd);
 }

@@ -37,9 +37,9 @@ after(async () => {
   await p?.kapat();
 });
 
-// Calls a command as the page does when it takes large answers by the scheme (`semadanOku`, then
-// `invoke`), and gives how the answer came: through `yanit` with its
-// body, or through `buyukYanit` with the path of its body.
+// Calls a command as the page does when it takes large answers by the scheme (`invoke` with a
+// fourth argument true), and gives how the answer came: through `yanit` with its body, or through
+// `buyukYanit` with the path of its body.
 const semadanCagir = (komut, args) =>
   p.sayfa.evaluate(
     async (komut, args) => {
@@ -63,8 +63,7 @@ const semadanCagir = (komut, args) =>
         };
         k.yanit.connect(kucuk);
         k.buyukYanit.connect(buyuk);
-        k.semadanOku(no);
-        k.invoke(no, komut, JSON.stringify(args));
+        k.invoke(no, komut, JSON.stringify(args), true);
       });
     },
     komut,
@@ -141,20 +140,19 @@ test('a call the page did not mark gets even a large answer through the channel'
   const r = await p.cagir('ws_calistir', ilkSayfa());
   assert.equal(r.basarili, true);
   assert.equal(r.govde.satirlar.length, BUYUK);
-  // a mark for one number does not carry over to the next call
-  const kaldi = await p.sayfa.evaluate(async (args) => {
+  // a fourth argument false is no mark either
+  const yol = await p.sayfa.evaluate(async (args) => {
     const k = await window.__tsvdlKopru;
     const no = 300001;
     return await new Promise((coz) => {
       const buyuk = (n) => n === no && coz('sema');
-      const kucuk = (n) => n === no && coz('kanal');
+      const kucuk = (n, basarili, govde) => n === no && coz(basarili ? 'kanal' : govde);
       k.buyukYanit.connect(buyuk);
       k.yanit.connect(kucuk);
-      k.semadanOku(no - 1);
-      k.invoke(no, 'ws_calistir', JSON.stringify(args));
+      k.invoke(no, 'ws_calistir', JSON.stringify(args), false);
     });
   }, ilkSayfa());
-  assert.equal(kaldi, 'kanal');
+  assert.equal(yol, 'kanal');
 });
 
 test('small answers and errors keep coming through the channel', async () => {

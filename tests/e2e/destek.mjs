@@ -77,12 +77,13 @@ export function ortam(ev, ek = {}) {
 }
 
 // Starts the program and gives what the tests need of it. ortamEk adds environment variables
-// of the test's own (an update server, a download folder).
-export async function programiBaslat({ ev, argumanlar = [], cwd, ortamEk = {} } = {}) {
+// of the test's own (an update server, a download folder); program another executable than
+// TSVDL_PROGRAM (a benchmark comparing two builds).
+export async function programiBaslat({ ev, argumanlar = [], cwd, ortamEk = {}, program = PROGRAM } = {}) {
   ev ??= fs.mkdtempSync(path.join(os.tmpdir(), 'tsvdl-e2e-ev-'));
   const port = await bosPort();
   const p = { ev, stderr: '' };
-  p.surec = spawn(PROGRAM, argumanlar, {
+  p.surec = spawn(program, argumanlar, {
     env: ortam(ev, { ...ortamEk, QTWEBENGINE_REMOTE_DEBUGGING: `127.0.0.1:${port}` }),
     cwd: cwd ?? ev,
     stdio: ['ignore', 'pipe', 'pipe'],

@@ -48,6 +48,9 @@ test('malformed invoke calls each get an error answer', async () => {
     { ad: 'a number instead of the JSON text', arg: [803, 'baglanti_listesi', 5], hata: /JSON metni/ },
     { ad: 'a missing argument', arg: [804, 'baglanti_listesi'], hata: /3 argüman beklenir, 2 verildi/ },
     { ad: 'an extra argument', arg: [805, 'baglanti_listesi', '{}', 'fazla'], hata: /3 argüman beklenir, 4 verildi/ },
+    // the fourth place holds only the yes or no to large answers by the scheme
+    { ad: 'a number as the fourth argument', arg: [809, 'baglanti_listesi', '{}', 1], hata: /3 argüman beklenir, 4 verildi/ },
+    { ad: 'a mark and one more', arg: [810, 'baglanti_listesi', '{}', true, 'fazla'], hata: /3 argüman beklenir, 5 verildi/ },
     // The channel drops a leading U+FEFF before it reaches us; what is left is no object.
     { ad: 'U+FEFF and a short non-object', arg: [806, 'dosya_ac', '\uFEFF1'], hata: /invalid IPC payload/ },
     { ad: 'a JSON array', arg: [807, 'dosya_ac', '[]'], hata: /invalid IPC payload/ },
@@ -58,9 +61,11 @@ test('malformed invoke calls each get an error answer', async () => {
     assert.equal(y.basarili, false, `${d.ad}: ${JSON.stringify(y.govde)}`);
     assert.match(y.govde, d.hata, d.ad);
   }
-  // And a well-formed call still runs.
-  const iyi = await hamInvoke(808, 'baglanti_listesi', '{}');
-  assert.deepEqual(iyi, { basarili: true, govde: [] });
+  // And a well-formed call still runs, marked or not.
+  for (const [no, ...isaret] of [[808], [811, true], [812, false]]) {
+    const iyi = await hamInvoke(no, 'baglanti_listesi', '{}', ...isaret);
+    assert.deepEqual(iyi, { basarili: true, govde: [] }, JSON.stringify(isaret));
+  }
 });
 
 test('the other slots refuse a wrong number or kind of arguments with a text', async () => {

@@ -58,13 +58,12 @@ class Kopru : public QObject {
   // arguments, or with arguments of the wrong kind, would otherwise be dropped unanswered. Here it
   // is answered with an error. A missing argument is undefined; one the page passed never is.
  public slots:
+  // With a fourth argument true, an answer of YanitDeposu::ESIK bytes or more comes as
+  // buyukYanit, and the page reads its body from the program's scheme; without it (or with false)
+  // every answer comes through the channel. The hint rides on the call itself: a message of its
+  // own would cost every call a channel message and its answer.
   void invoke(const QJsonValue& no = EKSIK, const QJsonValue& komut = EKSIK, const QJsonValue& argumanJson = EKSIK,
-              const QJsonValue& f1 = EKSIK, const QJsonValue& f2 = EKSIK, const QJsonValue& f3 = EKSIK);
-  // Sent right before invoke with the same number: an answer of YanitDeposu::ESIK bytes or more
-  // to that call comes as buyukYanit, and the page reads its body from the program's scheme. A
-  // call without it (or with anything else) is answered through the channel alone.
-  void semadanOku(const QJsonValue& no = EKSIK, const QJsonValue& f1 = EKSIK, const QJsonValue& f2 = EKSIK,
-                  const QJsonValue& f3 = EKSIK, const QJsonValue& f4 = EKSIK, const QJsonValue& f5 = EKSIK);
+              const QJsonValue& semadan = EKSIK, const QJsonValue& f2 = EKSIK, const QJsonValue& f3 = EKSIK);
   QString olayYay(const QJsonValue& ad = EKSIK, const QJsonValue& yukJson = EKSIK, const QJsonValue& hedef = EKSIK,
                   const QJsonValue& f1 = EKSIK, const QJsonValue& f2 = EKSIK, const QJsonValue& f3 = EKSIK);
   QString pencereIslem(const QJsonValue& islem = EKSIK, const QJsonValue& arg = EKSIK, const QJsonValue& f1 = EKSIK,
@@ -103,8 +102,6 @@ class Kopru : public QObject {
   QtPlatform* platform_;
   std::string etiket_;
   QPointer<QWebEnginePage> sayfa_;
-  // The number the page last asked large answers by the scheme for (GUI thread only).
-  std::optional<int> semadan_no_;
 };
 
 class Sayfa : public QWebEnginePage {

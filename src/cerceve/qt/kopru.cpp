@@ -80,14 +80,7 @@ Sonuc<Json> sayfa_json(std::string_view metin) { return json_deger_oku(metin); }
 
 }  // namespace
 
-void Kopru::semadanOku(A no, A f1, A f2, A f3, A f4, A f5) {
-  if (verilen({&no, &f1, &f2, &f3, &f4, &f5}) != 1) return;
-  semadan_no_ = tamsayi(no);
-}
-
-void Kopru::invoke(A no, A komut, A argumanJson, A f1, A f2, A f3) {
-  // The page's messages come in order: the hint, if any, belongs to the invoke right after it.
-  const auto semadan = std::exchange(semadan_no_, std::nullopt);
+void Kopru::invoke(A no, A komut, A argumanJson, A semadan, A f2, A f3) {
   QPointer<Kopru> ben(this);
   const auto hemen_hata = [&](std::string_view m) {
     QMetaObject::invokeMethod(
@@ -97,7 +90,11 @@ void Kopru::invoke(A no, A komut, A argumanJson, A f1, A f2, A f3) {
         },
         Qt::QueuedConnection);
   };
-  if (auto h = sayi_hatasi("invoke", 3, verilen({&no, &komut, &argumanJson, &f1, &f2, &f3}))) return hemen_hata(ss(*h));
+  // A fourth argument is the page's yes or no to large answers by the scheme; anything else
+  // there is one argument too many.
+  const int sayi = verilen({&no, &komut, &argumanJson, &semadan, &f2, &f3});
+  const bool isaretli = sayi == 4 && semadan.isBool();
+  if (auto h = sayi_hatasi("invoke", 3, isaretli ? 3 : sayi)) return hemen_hata(ss(*h));
   const auto n = tamsayi(no);
   if (!n) return hemen_hata("invoke: çağrı numarası 32 bitlik bir tamsayı olmalı");
   const auto k = metin(komut);
@@ -106,7 +103,7 @@ void Kopru::invoke(A no, A komut, A argumanJson, A f1, A f2, A f3) {
   if (!arguman) return hemen_hata("invoke: argümanlar JSON metni olarak verilmeli");
 
   std::shared_ptr<YanitDeposu> depo;
-  if (semadan == n) depo = platform_->buyuk_yanitlar;
+  if (isaretli && semadan.toBool()) depo = platform_->buyuk_yanitlar;
   Yanitlayici yanit([ben, no = *n, depo](bool basarili, std::string govde) {
     if (depo && govde.size() >= YanitDeposu::ESIK) {
       // Held on the answering thread; the GUI thread only passes the path on.
@@ -118,10 +115,12 @@ void Kopru::invoke(A no, A komut, A argumanJson, A f1, A f2, A f3) {
           Qt::QueuedConnection);
       return;
     }
+    // The text is made UTF-16 here on the answering thread: the GUI thread, which every page's
+    // messages go through, only emits it.
     QMetaObject::invokeMethod(
         qApp,
-        [ben, no, basarili, govde = std::move(govde)] {
-          if (ben) emit ben->yanit(no, basarili, QString::fromStdString(govde));
+        [ben, no, basarili, g = qs(govde)] {
+          if (ben) emit ben->yanit(no, basarili, g);
         },
         Qt::QueuedConnection);
   });

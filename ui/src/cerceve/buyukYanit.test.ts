@@ -17,7 +17,6 @@ function buyukYanitSinyali() {
 
 let kopru: SahteKopru & {
   buyukYanit: ReturnType<typeof buyukYanitSinyali>;
-  semadanOku(no: number): void;
 };
 // What the program's scheme holds: each body is handed out once.
 let tutulan: Map<string, string>;
@@ -34,15 +33,11 @@ async function oku(yol: string): Promise<string> {
 beforeEach(() => {
   const k = sahteKopruOlustur('main');
   // a call whose answer may come through the scheme is recorded as 'semadan:<command>'
-  let semadan: number | null = null;
   const invoke = k.invoke.bind(k);
   kopru = Object.assign(k, {
     buyukYanit: buyukYanitSinyali(),
-    semadanOku: (no: number) => void (semadan = no),
-    invoke: (no: number, komut: string, argumanJson: string) => {
-      invoke(no, semadan === no ? `semadan:${komut}` : komut, argumanJson);
-      semadan = null;
-    },
+    invoke: (no: number, komut: string, argumanJson: string, semadan?: boolean) =>
+      invoke(no, semadan === true ? `semadan:${komut}` : komut, argumanJson),
   });
   tutulan = new Map();
   okunan = [];
@@ -100,6 +95,23 @@ describe('large answers read from the scheme', () => {
     await expect(kucuk).resolves.toBe('pong');
     birak();
     await expect(buyuk).resolves.toEqual({ bitti: true });
+  });
+});
+
+describe('the mark on a call', () => {
+  // A bridge without the large-answer signal could not deliver such an answer: its calls carry no
+  // mark, and the bridge answers them all through the channel.
+  it.each([
+    ['with the large-answer signal', true, [1, 'ws_devam', '{"adet":5}', true]],
+    ['without it', false, [1, 'ws_devam', '{"adet":5}']],
+  ] as const)('a bridge %s is called with the arguments it reads', async (_ad, sinyalli, beklenen) => {
+    const k = sahteKopruOlustur('main');
+    const gelen: unknown[][] = [];
+    k.invoke = (...argumanlar: unknown[]) => void gelen.push(argumanlar);
+    kopruAyarla(sinyalli ? Object.assign(k, { buyukYanit: buyukYanitSinyali() }) : k, oku);
+    void invoke('ws_devam', { adet: 5 });
+    await bekleyenleriIlerlet();
+    expect(gelen).toEqual([beklenen]);
   });
 });
 

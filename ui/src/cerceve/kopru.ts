@@ -9,9 +9,8 @@ export interface KopruSinyali<A extends unknown[]> {
 
 export interface TsvdlKopru {
   readonly etiket: string;
-  invoke(no: number, komut: string, argumanJson: string): void;
-  /** Sent right before invoke with its number: a large answer to it comes through `buyukYanit`. */
-  semadanOku?(no: number): void;
+  /** With `semadan` true, a large answer to the call comes through `buyukYanit`. */
+  invoke(no: number, komut: string, argumanJson: string, semadan?: boolean): void;
   olayYay(ad: string, yukJson: string, hedef: string, donus?: (hata: string) => void): void;
   pencereIslem(islem: string, arg: string, donus?: (sonuc: string) => void): void;
   ac(url: string, donus?: (hata: string) => void): void;
@@ -193,8 +192,8 @@ export async function kopruInvoke(komut: string, argumanJson: string): Promise<u
   return new Promise((coz, reddet) => {
     d.bekleyenler.set(no, { coz, reddet });
     try {
-      if (kopru.semadanOku && kopru.buyukYanit) kopru.semadanOku(no);
-      kopru.invoke(no, komut, argumanJson);
+      if (kopru.buyukYanit) kopru.invoke(no, komut, argumanJson, true);
+      else kopru.invoke(no, komut, argumanJson);
     } catch (hata) {
       d.bekleyenler.delete(no);
       reddet(hata);
