@@ -13,7 +13,9 @@
 //     the 150 ms the search box waits after the last keystroke.
 // Nothing is asserted. With TSVDL_PROFIL=<file>, the scroll runs under the page's CPU profiler
 // (written to <file>) and the searches under another (<file>.arama); their top functions are
-// printed. A profiled run's figures are slower than a plain run's.
+// printed, and the filter keystrokes under a third (<file>.filtre). A profiled run's figures are
+// slower than a plain run's. Each keystroke's and each search's own figure is printed too, in
+// the order they ran, so that a slow one can be told apart from the rest.
 import { baglanmisPencere, ozet, tabloDoldur } from './pencere_ortak.mjs';
 import { sayfaProfili } from './ortak.mjs';
 
@@ -108,16 +110,19 @@ try {
   await p.sayfa.click('.sonuc-izgarasi [data-eylem="filtre"]');
   const filtreler = [];
   let yazilan = '';
-  for (const harf of 'eta 1') {
-    yazilan += harf;
-    filtreler.push(
-      await sonrakiKare(`
-        const g = document.querySelector('.sonuc-izgarasi .izgara-filtre-satiri input[data-kolon="1"]');
-        Object.getOwnPropertyDescriptor(HTMLInputElement.prototype, 'value').set.call(g, ${JSON.stringify(yazilan)});
-        g.dispatchEvent(new Event('input', { bubbles: true }));`),
-    );
-  }
+  await profilli(`${PROFIL}.filtre`, async () => {
+    for (const harf of 'eta 1') {
+      yazilan += harf;
+      filtreler.push(
+        await sonrakiKare(`
+          const g = document.querySelector('.sonuc-izgarasi .izgara-filtre-satiri input[data-kolon="1"]');
+          Object.getOwnPropertyDescriptor(HTMLInputElement.prototype, 'value').set.call(g, ${JSON.stringify(yazilan)});
+          g.dispatchEvent(new Event('input', { bubbles: true }));`),
+      );
+    }
+  });
   ozet('filter keystroke (input to frame)', filtreler);
+  console.log(`  each: ${filtreler.map((x) => x.toFixed(1)).join(' ')}`);
   await sonrakiKare(`
     const g = document.querySelector('.sonuc-izgarasi .izgara-filtre-satiri input[data-kolon="1"]');
     Object.getOwnPropertyDescriptor(HTMLInputElement.prototype, 'value').set.call(g, '');
@@ -157,6 +162,7 @@ try {
     }
   });
   ozet('search to the cap (input to counter, less the 150 ms wait)', aramalar);
+  console.log(`  each: ${aramalar.map((x) => x.toFixed(1)).join(' ')}`);
 } finally {
   await p.kapat();
 }
