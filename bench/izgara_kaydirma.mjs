@@ -20,6 +20,9 @@ import { baglanmisPencere, ozet, tabloDoldur } from './pencere_ortak.mjs';
 import { sayfaProfili } from './ortak.mjs';
 
 const PROFIL = process.env.TSVDL_PROFIL;
+// With TSVDL_KAYDIRMASIZ=1 the scroll is left out: on a loaded machine its one long call can
+// outlast the 180 s the protocol waits, and the sort, filter and search figures do not need it.
+const KAYDIRMASIZ = process.env.TSVDL_KAYDIRMASIZ === '1';
 const profilli = async (dosya, is) => {
   if (!PROFIL) return is();
   let sonuc;
@@ -56,42 +59,44 @@ try {
   await p.sayfa.click('.sonuc-izgarasi [role="columnheader"][data-kolon="0"]');
   await p.sayfa.click('.sonuc-izgarasi [role="columnheader"][data-kolon="0"]');
 
-  const olcumler = async () => Object.fromEntries(Object.entries(await p.sayfa.metrics()).map(([k, v]) => [k, v * 1000]));
-  const onceki = await olcumler();
-  const kareler = await profilli(PROFIL, () =>
-    p.sayfa.evaluate(
-      () =>
-        new Promise((coz) => {
-          const el = document.querySelector('.sonuc-izgarasi [role="grid"]');
-          el.scrollTop = 0;
-          const araliklar = [];
-          const isler = [];
-          const kanal = new MessageChannel();
-          let kareBasi = 0;
-          // A message posted from a frame's callback runs once the frame's style, layout and
-          // paint are done: the time in between is what the frame cost.
-          kanal.port1.onmessage = () => isler.push(performance.now() - kareBasi);
-          let onceki = 0;
-          const adim = (t) => {
-            if (onceki) araliklar.push(t - onceki);
-            onceki = t;
-            if (el.scrollTop + el.clientHeight >= el.scrollHeight - 1) return coz({ araliklar, isler });
-            kareBasi = performance.now();
-            el.scrollTop += 30 * 24;
-            kanal.port2.postMessage(0);
+  if (!KAYDIRMASIZ) {
+    const olcumler = async () => Object.fromEntries(Object.entries(await p.sayfa.metrics()).map(([k, v]) => [k, v * 1000]));
+    const onceki = await olcumler();
+    const kareler = await profilli(PROFIL, () =>
+      p.sayfa.evaluate(
+        () =>
+          new Promise((coz) => {
+            const el = document.querySelector('.sonuc-izgarasi [role="grid"]');
+            el.scrollTop = 0;
+            const araliklar = [];
+            const isler = [];
+            const kanal = new MessageChannel();
+            let kareBasi = 0;
+            // A message posted from a frame's callback runs once the frame's style, layout and
+            // paint are done: the time in between is what the frame cost.
+            kanal.port1.onmessage = () => isler.push(performance.now() - kareBasi);
+            let onceki = 0;
+            const adim = (t) => {
+              if (onceki) araliklar.push(t - onceki);
+              onceki = t;
+              if (el.scrollTop + el.clientHeight >= el.scrollHeight - 1) return coz({ araliklar, isler });
+              kareBasi = performance.now();
+              el.scrollTop += 30 * 24;
+              kanal.port2.postMessage(0);
+              requestAnimationFrame(adim);
+            };
             requestAnimationFrame(adim);
-          };
-          requestAnimationFrame(adim);
-        }),
-    ),
-  );
-  ozet('scroll, frame cost (scroll to painted)', kareler.isler);
-  ozet('scroll, time between frames', kareler.araliklar);
-  const sonra = await olcumler();
-  const pay = (k) => (sonra[k] - onceki[k]).toFixed(0);
-  console.log(
-    `scroll, page time: script=${pay('ScriptDuration')} style=${pay('RecalcStyleDuration')} layout=${pay('LayoutDuration')} all tasks=${pay('TaskDuration')} ms; DOM nodes after=${sonra.Nodes / 1000}`,
-  );
+          }),
+      ),
+    );
+    ozet('scroll, frame cost (scroll to painted)', kareler.isler);
+    ozet('scroll, time between frames', kareler.araliklar);
+    const sonra = await olcumler();
+    const pay = (k) => (sonra[k] - onceki[k]).toFixed(0);
+    console.log(
+      `scroll, page time: script=${pay('ScriptDuration')} style=${pay('RecalcStyleDuration')} layout=${pay('LayoutDuration')} all tasks=${pay('TaskDuration')} ms; DOM nodes after=${sonra.Nodes / 1000}`,
+    );
+  }
 
   const sonrakiKare = (eylem) =>
     p.sayfa.evaluate(
