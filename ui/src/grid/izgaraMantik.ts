@@ -198,10 +198,7 @@ export interface GosterimGirdisi {
   onbellek?: KucukHarfOnbellegi;
 }
 
-/**
- * Indices into `satirlar` of the displayed rows: filtered (every non-blank filter), then sorted.
- * The list returned may be kept by the cache given: it is never to be changed.
- */
+/** Indices into `satirlar` of the displayed rows: filtered (every non-blank filter), then sorted. */
 export function gorunenSatirlar({ satirlar, filtreler, siralama, yerel, onbellek }: GosterimGirdisi): number[] {
   const ob = onbellek ?? new KucukHarfOnbellegi(yerel);
   const etkin = Object.entries(filtreler)
