@@ -116,12 +116,8 @@ export class KucukHarfOnbellegi {
     this.satirlarAyarla(satirlar);
     let liste = this.kolonlar.get(kolon);
     if (!liste) {
-      // all at once at its full length: pushing 200,000 texts one by one copies the list over
-      // and over as it grows
-      liste = new Array<string>(satirlar.length);
-      for (let i = 0; i < satirlar.length; i++) liste[i] = this.kucult(hucreMetni(satirlar[i][kolon]));
+      liste = [];
       this.kolonlar.set(kolon, liste);
-      return liste;
     }
     for (let i = liste.length; i < satirlar.length; i++) liste.push(this.kucult(hucreMetni(satirlar[i][kolon])));
     return liste;
@@ -486,6 +482,7 @@ export interface AramaSonucu {
 export function ara({ satirlar, sira, kolonlar, metin, regex, yerel, onbellek }: AramaGirdisi): AramaSonucu {
   const eslesmeler: Hucreyer[] = [];
   if (metin === '') return { eslesmeler, tasti: false };
+  let uyar: (satir: number, kolon: number) => boolean;
   if (regex) {
     let ifade: RegExp;
     try {
@@ -493,42 +490,34 @@ export function ara({ satirlar, sira, kolonlar, metin, regex, yerel, onbellek }:
     } catch {
       return { eslesmeler, tasti: false };
     }
-    for (let s = 0; s < sira.length; s++) {
-      const satir = satirlar[sira[s]];
-      for (let k = 0; k < kolonlar.length; k++) {
-        const d = satir[kolonlar[k]];
-        if (d === null || d === undefined || !ifade.test(hucreMetni(d))) continue;
-        if (eslesmeler.length === EN_COK_ESLESME) return { eslesmeler, tasti: true };
-        eslesmeler.push({ satir: s, kolon: k });
-      }
-    }
-    return { eslesmeler, tasti: false };
-  }
-  // Texts a filter has already lower-cased are reused; the others are lower-cased as the scan
-  // reaches them and kept, so a search that hits the cap early reads only the rows up to
-  // there, and the next one reads them from the cache.
-  const ob = onbellek ?? new KucukHarfOnbellegi(yerel);
-  const aranan = ob.kucult(metin);
-  // A filter's texts are by row index; a search's own are by displayed position, read in
-  // order row by row, so each list is at least as long as the row reached.
-  const hazirlar = kolonlar.map((k) => ob.hazirKolon(satirlar, k));
-  const onekler = kolonlar.map((k) => ob.aramaOneki(satirlar, sira, k));
-  for (let s = 0; s < sira.length; s++) {
-    const r = sira[s];
-    for (let k = 0; k < kolonlar.length; k++) {
+    uyar = (s, k) => {
+      const d = satirlar[sira[s]][kolonlar[k]];
+      return d !== null && d !== undefined && ifade.test(hucreMetni(d));
+    };
+  } else {
+    // Texts a filter has already lower-cased are reused; the others are lower-cased as the scan
+    // reaches them and kept, so a search that hits the cap early reads only the rows up to
+    // there, and the next one reads them from the cache.
+    const ob = onbellek ?? new KucukHarfOnbellegi(yerel);
+    const aranan = ob.kucult(metin);
+    // A filter's texts are by row index; a search's own are by displayed position, read in
+    // order row by row, so each list is at least as long as the row reached.
+    const hazirlar = kolonlar.map((k) => ob.hazirKolon(satirlar, k));
+    const onekler = kolonlar.map((k) => ob.aramaOneki(satirlar, sira, k));
+    uyar = (s, k) => {
       const hazir = hazirlar[k];
-      let t: string;
-      if (hazir) t = hazir[r];
-      else {
-        const liste = onekler[k];
-        if (s < liste.length) t = liste[s];
-        else {
-          // a null reads as empty text, which holds no search text
-          t = ob.kucult(hucreMetni(satirlar[r][kolonlar[k]]));
-          liste.push(t);
-        }
-      }
-      if (!t.includes(aranan)) continue;
+      if (hazir) return hazir[sira[s]].includes(aranan);
+      const liste = onekler[k];
+      if (s < liste.length) return liste[s].includes(aranan);
+      // a null reads as empty text, which holds no search text
+      const t = ob.kucult(hucreMetni(satirlar[sira[s]][kolonlar[k]]));
+      liste.push(t);
+      return t.includes(aranan);
+    };
+  }
+  for (let s = 0; s < sira.length; s++) {
+    for (let k = 0; k < kolonlar.length; k++) {
+      if (!uyar(s, k)) continue;
       if (eslesmeler.length === EN_COK_ESLESME) return { eslesmeler, tasti: true };
       eslesmeler.push({ satir: s, kolon: k });
     }
