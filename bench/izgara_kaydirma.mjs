@@ -13,11 +13,16 @@
 //     the 150 ms the search box waits after the last keystroke.
 // Nothing is asserted. With TSVDL_PROFIL=<file>, the scroll runs under the page's CPU profiler
 // (written to <file>) and the searches under another (<file>.arama); their top functions are
-// printed. A profiled run's figures are slower than a plain run's.
+// printed, and the filter keystrokes under a third (<file>.filtre). A profiled run's figures are
+// slower than a plain run's. Each keystroke's and each search's own figure is printed too, in
+// the order they ran, so that a slow one can be told apart from the rest.
 import { baglanmisPencere, ozet, tabloDoldur } from './pencere_ortak.mjs';
 import { sayfaProfili } from './ortak.mjs';
 
 const PROFIL = process.env.TSVDL_PROFIL;
+// With TSVDL_KAYDIRMASIZ=1 the scroll is left out: on a loaded machine its one long call can
+// outlast the 180 s the protocol waits, and the sort, filter and search figures do not need it.
+const KAYDIRMASIZ = process.env.TSVDL_KAYDIRMASIZ === '1';
 const profilli = async (dosya, is) => {
   if (!PROFIL) return is();
   let sonuc;
@@ -54,42 +59,44 @@ try {
   await p.sayfa.click('.sonuc-izgarasi [role="columnheader"][data-kolon="0"]');
   await p.sayfa.click('.sonuc-izgarasi [role="columnheader"][data-kolon="0"]');
 
-  const olcumler = async () => Object.fromEntries(Object.entries(await p.sayfa.metrics()).map(([k, v]) => [k, v * 1000]));
-  const onceki = await olcumler();
-  const kareler = await profilli(PROFIL, () =>
-    p.sayfa.evaluate(
-      () =>
-        new Promise((coz) => {
-          const el = document.querySelector('.sonuc-izgarasi [role="grid"]');
-          el.scrollTop = 0;
-          const araliklar = [];
-          const isler = [];
-          const kanal = new MessageChannel();
-          let kareBasi = 0;
-          // A message posted from a frame's callback runs once the frame's style, layout and
-          // paint are done: the time in between is what the frame cost.
-          kanal.port1.onmessage = () => isler.push(performance.now() - kareBasi);
-          let onceki = 0;
-          const adim = (t) => {
-            if (onceki) araliklar.push(t - onceki);
-            onceki = t;
-            if (el.scrollTop + el.clientHeight >= el.scrollHeight - 1) return coz({ araliklar, isler });
-            kareBasi = performance.now();
-            el.scrollTop += 30 * 24;
-            kanal.port2.postMessage(0);
+  if (!KAYDIRMASIZ) {
+    const olcumler = async () => Object.fromEntries(Object.entries(await p.sayfa.metrics()).map(([k, v]) => [k, v * 1000]));
+    const onceki = await olcumler();
+    const kareler = await profilli(PROFIL, () =>
+      p.sayfa.evaluate(
+        () =>
+          new Promise((coz) => {
+            const el = document.querySelector('.sonuc-izgarasi [role="grid"]');
+            el.scrollTop = 0;
+            const araliklar = [];
+            const isler = [];
+            const kanal = new MessageChannel();
+            let kareBasi = 0;
+            // A message posted from a frame's callback runs once the frame's style, layout and
+            // paint are done: the time in between is what the frame cost.
+            kanal.port1.onmessage = () => isler.push(performance.now() - kareBasi);
+            let onceki = 0;
+            const adim = (t) => {
+              if (onceki) araliklar.push(t - onceki);
+              onceki = t;
+              if (el.scrollTop + el.clientHeight >= el.scrollHeight - 1) return coz({ araliklar, isler });
+              kareBasi = performance.now();
+              el.scrollTop += 30 * 24;
+              kanal.port2.postMessage(0);
+              requestAnimationFrame(adim);
+            };
             requestAnimationFrame(adim);
-          };
-          requestAnimationFrame(adim);
-        }),
-    ),
-  );
-  ozet('scroll, frame cost (scroll to painted)', kareler.isler);
-  ozet('scroll, time between frames', kareler.araliklar);
-  const sonra = await olcumler();
-  const pay = (k) => (sonra[k] - onceki[k]).toFixed(0);
-  console.log(
-    `scroll, page time: script=${pay('ScriptDuration')} style=${pay('RecalcStyleDuration')} layout=${pay('LayoutDuration')} all tasks=${pay('TaskDuration')} ms; DOM nodes after=${sonra.Nodes / 1000}`,
-  );
+          }),
+      ),
+    );
+    ozet('scroll, frame cost (scroll to painted)', kareler.isler);
+    ozet('scroll, time between frames', kareler.araliklar);
+    const sonra = await olcumler();
+    const pay = (k) => (sonra[k] - onceki[k]).toFixed(0);
+    console.log(
+      `scroll, page time: script=${pay('ScriptDuration')} style=${pay('RecalcStyleDuration')} layout=${pay('LayoutDuration')} all tasks=${pay('TaskDuration')} ms; DOM nodes after=${sonra.Nodes / 1000}`,
+    );
+  }
 
   const sonrakiKare = (eylem) =>
     p.sayfa.evaluate(
@@ -108,16 +115,19 @@ try {
   await p.sayfa.click('.sonuc-izgarasi [data-eylem="filtre"]');
   const filtreler = [];
   let yazilan = '';
-  for (const harf of 'eta 1') {
-    yazilan += harf;
-    filtreler.push(
-      await sonrakiKare(`
-        const g = document.querySelector('.sonuc-izgarasi .izgara-filtre-satiri input[data-kolon="1"]');
-        Object.getOwnPropertyDescriptor(HTMLInputElement.prototype, 'value').set.call(g, ${JSON.stringify(yazilan)});
-        g.dispatchEvent(new Event('input', { bubbles: true }));`),
-    );
-  }
+  await profilli(`${PROFIL}.filtre`, async () => {
+    for (const harf of 'eta 1') {
+      yazilan += harf;
+      filtreler.push(
+        await sonrakiKare(`
+          const g = document.querySelector('.sonuc-izgarasi .izgara-filtre-satiri input[data-kolon="1"]');
+          Object.getOwnPropertyDescriptor(HTMLInputElement.prototype, 'value').set.call(g, ${JSON.stringify(yazilan)});
+          g.dispatchEvent(new Event('input', { bubbles: true }));`),
+      );
+    }
+  });
   ozet('filter keystroke (input to frame)', filtreler);
+  console.log(`  each: ${filtreler.map((x) => x.toFixed(1)).join(' ')}`);
   await sonrakiKare(`
     const g = document.querySelector('.sonuc-izgarasi .izgara-filtre-satiri input[data-kolon="1"]');
     Object.getOwnPropertyDescriptor(HTMLInputElement.prototype, 'value').set.call(g, '');
@@ -157,6 +167,7 @@ try {
     }
   });
   ozet('search to the cap (input to counter, less the 150 ms wait)', aramalar);
+  console.log(`  each: ${aramalar.map((x) => x.toFixed(1)).join(' ')}`);
 } finally {
   await p.kapat();
 }

@@ -1,5 +1,5 @@
 import { describe, expect, it } from 'vitest';
-import type { IkiliDeger, Satir } from './hucre';
+import { hucreMetni, type IkiliDeger, type Satir } from './hucre';
 import {
   EN_COK_ESLESME,
   KucukHarfOnbellegi,
@@ -20,6 +20,7 @@ import {
   sureMetni,
   tusIleGez,
   type Secim,
+  type Siralama,
 } from './izgaraMantik';
 
 const tekKolon = (degerler: unknown[]): Satir[] => degerler.map((v) => ({ A: v }));
@@ -179,6 +180,68 @@ describe('filter', () => {
   it('filters and then sorts', () => {
     const r = gorunenSatirlar({ satirlar, filtreler: { B: '0' }, siralama: { kolon: 'B', artan: false }, yerel: 'en-US' });
     expect(r.map((i) => satirlar[i].B)).toEqual(['30', '20', '10']);
+  });
+});
+
+// One cache kept over a grid's life, as the grid keeps it: whatever it reuses from the keystrokes
+// before (texts, the last filter's rows, sort keys), each step must show exactly what the plain
+// rule shows over the same rows: every filter's lowered text in the cell's lowered text, then a
+// stable sort by the cell comparison.
+describe('filter keystrokes over one cache, against the plain rule', () => {
+  const yerel = 'tr-TR';
+  const harman = new Intl.Collator(yerel);
+  const kucult = (m: string) => m.toLocaleLowerCase(yerel);
+  const duz = (satirlar: readonly Satir[], filtreler: Record<string, string>, siralama: Siralama | null): number[] => {
+    const etkin = Object.entries(filtreler).filter(([, f]) => f.trim() !== '');
+    const sira = satirlar.map((_, i) => i).filter((i) => etkin.every(([k, f]) => kucult(hucreMetni(satirlar[i][k])).includes(kucult(f))));
+    if (siralama) sira.sort((a, b) => (siralama.artan ? 1 : -1) * hucreKarsilastir(satirlar[a][siralama.kolon], satirlar[b][siralama.kolon], harman));
+    return sira;
+  };
+  let tohum = 11;
+  // the high bits: the low ones of this generator repeat with a short period
+  const rastgele = (n: number) => ((tohum = (Math.imul(tohum, 1103515245) + 12345) >>> 0) >>> 16) % n;
+  const parcalar = ['a', 'b', 'ab', 'I', 'ı', 'İ', 'i', 'S', 'ş', ' ', '1', '2'];
+  const satirUret = (): Satir => ({
+    A: Array.from({ length: 1 + rastgele(5) }, () => parcalar[rastgele(parcalar.length)]).join(''),
+    B: [null, String(rastgele(30)), `${rastgele(9)}b`, rastgele(40)][rastgele(4)],
+    C: rastgele(9) === 0 ? null : `g${rastgele(13)}`,
+  });
+  const ilk = Array.from({ length: 2000 }, satirUret);
+  const eklenmis = [...ilk, ...Array.from({ length: 300 }, satirUret)];
+  const duzenlenmis = eklenmis.map((s, i) => (i % 97 === 5 ? { ...s, A: 'ab İz' } : s));
+  // Each step: the rows, the filters and the sort the grid asks for.
+  const adimlar: [string, readonly Satir[], Record<string, string>, Siralama | null][] = [
+    ['first letter', ilk, { A: 'a' }, { kolon: 'C', artan: true }],
+    ['extended', ilk, { A: 'ab' }, { kolon: 'C', artan: true }],
+    ['extended at the front', ilk, { A: 'aab' }, { kolon: 'C', artan: true }],
+    ['shortened', ilk, { A: 'ab' }, { kolon: 'C', artan: true }],
+    ['replaced', ilk, { A: 'b' }, { kolon: 'C', artan: true }],
+    ['held inside a longer one', ilk, { A: 'b ' }, { kolon: 'C', artan: false }],
+    ['dotted capital I', ilk, { A: 'İ' }, null],
+    ['extended by a dotless capital', ilk, { A: 'İI' }, null],
+    ['a second column', ilk, { A: 'i', B: '1' }, { kolon: 'B', artan: true }],
+    ['the first column let go', ilk, { A: '', B: '1' }, { kolon: 'B', artan: false }],
+    ['blank only', ilk, { A: '  ', B: '' }, { kolon: 'A', artan: true }],
+    ['a narrow filter sorted by texts', ilk, { A: 'ab', C: 'g1' }, { kolon: 'A', artan: true }],
+    ['a page appended', eklenmis, { A: 'abı', C: 'g1' }, { kolon: 'A', artan: true }],
+    ['the filter cleared', eklenmis, {}, { kolon: 'A', artan: false }],
+    ['rows edited while no filter was set', duzenlenmis, { A: 'abı' }, { kolon: 'A', artan: false }],
+    ['extended over the edited rows', duzenlenmis, { A: 'ab i' }, { kolon: 'B', artan: true }],
+    ['back to rows not edited', eklenmis, { A: 'ab i' }, { kolon: 'B', artan: true }],
+  ];
+
+  it('gives what the plain rule gives at every step, and a list once returned stays as it was', () => {
+    const ob = new KucukHarfOnbellegi(yerel);
+    const verilen: [string, number[], number[]][] = [];
+    for (const [ad, satirlar, filtreler, siralama] of adimlar) {
+      const sonuc = gorunenSatirlar({ satirlar, filtreler, siralama, yerel, onbellek: ob });
+      const beklenen = duz(satirlar, filtreler, siralama);
+      expect(sonuc, ad).toEqual(beklenen);
+      verilen.push([ad, sonuc, beklenen]);
+    }
+    // The steps must tell a narrowing that is kept from one that is not.
+    expect(new Set(verilen.map(([, , b]) => b.length)).size).toBeGreaterThan(10);
+    for (const [ad, sonuc, beklenen] of verilen) expect(sonuc, `${ad}, after every later step`).toEqual(beklenen);
   });
 });
 

@@ -46,9 +46,11 @@ export function kucukHarfci(yerel: string): (metin: string) => string {
 }
 
 /**
- * Lower-cased cell texts of one column, computed once per row list: a filter keystroke over a
- * large result then compares texts only. A search keeps the texts it reads too, in displayed
- * order, so the next search over the same rows (the next word typed) mostly compares.
+ * What one grid keeps over its row list so that the next keystroke costs less than the first:
+ * the lower-cased cell texts of a column, computed once per row list (a filter keystroke then
+ * compares texts only); the texts a search read, in displayed order, so the next search over the
+ * same rows (the next word typed) mostly compares; the rows the last filter kept, which a filter
+ * that only narrows it scans instead of every row; the sort keys of the sorted column.
  */
 export class KucukHarfOnbellegi {
   private satirlar: readonly Satir[] | null = null;
@@ -56,6 +58,15 @@ export class KucukHarfOnbellegi {
   private readonly onekler = new Map<string, string[]>();
   private onekSatirlari: readonly Satir[] | null = null;
   private onekSirasi: readonly number[] | null = null;
+  // The last filter's rows in loaded order (the first `sonFiltreAdet` of `tamponlar[0]`), over
+  // the first `sonFiltreSatiri` rows, with the lowered text each filtered column looked for.
+  private sonFiltre: Map<string, string> | null = null;
+  private sonFiltreAdet = 0;
+  private sonFiltreSatiri = 0;
+  // Two buffers of row indices: a filter reads the last result from one and writes into the
+  // other, so a keystroke allocates nothing the size of the rows but the list it returns.
+  private tamponlar: [Uint32Array, Uint32Array] = [new Uint32Array(0), new Uint32Array(0)];
+  private anahtarlar: { satirlar: readonly Satir[]; kolon: string; yerel: string; a: SiraAnahtarlari } | null = null;
   readonly kucult: (metin: string) => string;
   constructor(yerel: string) {
     this.kucult = kucukHarfci(yerel);
@@ -76,6 +87,7 @@ export class KucukHarfOnbellegi {
     for (let i = 0; eklendi && i < eski!.length; i++) eklendi = satirlar[i] === eski![i];
     if (!eklendi) {
       this.kolonlar.clear();
+      this.sonFiltre = null;
     }
     this.satirlar = satirlar;
   }
@@ -110,6 +122,57 @@ export class KucukHarfOnbellegi {
     for (let i = liste.length; i < satirlar.length; i++) liste.push(this.kucult(hucreMetni(satirlar[i][kolon])));
     return liste;
   }
+
+  /**
+   * The rows whose lowered text holds the lowered filter text of every column given, in loaded
+   * order, in a buffer of this cache that the next call overwrites. A row the last filter left
+   * out is left out again without a look when every column it filtered is still filtered by a
+   * text holding its old one: a text holding the new one then holds the old one too.
+   */
+  filtrele(satirlar: readonly Satir[], filtreler: readonly (readonly [string, string])[]): { dizin: Uint32Array; adet: number } {
+    this.satirlarAyarla(satirlar);
+    const n = satirlar.length;
+    const metinler = filtreler.map(([k]) => this.kolon(satirlar, k));
+    const arananlar = filtreler.map(([, a]) => a);
+    const yeni = new Map(filtreler);
+    const onceki = this.sonFiltre;
+    let daralir = onceki !== null;
+    if (onceki) for (const [k, a] of onceki) if (!(yeni.get(k)?.includes(a) ?? false)) daralir = false;
+    let [okunan, yazilan] = this.tamponlar;
+    if (yazilan.length < n) yazilan = new Uint32Array(n);
+    let adet = 0;
+    const bak = (i: number) => {
+      for (let f = 0; f < metinler.length; f++) if (!metinler[f][i].includes(arananlar[f])) return;
+      yazilan[adet++] = i;
+    };
+    if (daralir) {
+      for (let j = 0; j < this.sonFiltreAdet; j++) bak(okunan[j]);
+      for (let i = this.sonFiltreSatiri; i < n; i++) bak(i);
+    } else {
+      for (let i = 0; i < n; i++) bak(i);
+    }
+    if (okunan.length < n) okunan = new Uint32Array(n);
+    this.tamponlar = [yazilan, okunan];
+    this.sonFiltre = yeni;
+    this.sonFiltreAdet = adet;
+    this.sonFiltreSatiri = n;
+    return { dizin: yazilan, adet };
+  }
+
+  /** The sort keys of a column over every row, kept until the rows or the column change. */
+  siraAnahtarlari(satirlar: readonly Satir[], kolon: string, yerel: string): SiraAnahtarlari {
+    const a = this.anahtarlar;
+    if (a && a.satirlar === satirlar && a.kolon === kolon && a.yerel === yerel) return a.a;
+    const yeni = siraAnahtarlariHesapla(satirlar, null, kolon, yerel);
+    this.anahtarlar = { satirlar, kolon, yerel, a: yeni };
+    return yeni;
+  }
+
+  /** Whether the sort keys of this column over these rows are at hand. */
+  anahtarlarHazir(satirlar: readonly Satir[], kolon: string, yerel: string): boolean {
+    const a = this.anahtarlar;
+    return a !== null && a.satirlar === satirlar && a.kolon === kolon && a.yerel === yerel;
+  }
 }
 
 /** Comparison of two raw cells: nulls after values, numbers by value, else texts in the locale. */
@@ -136,35 +199,61 @@ export function gorunenSatirlar({ satirlar, filtreler, siralama, yerel, onbellek
   const ob = onbellek ?? new KucukHarfOnbellegi(yerel);
   const etkin = Object.entries(filtreler)
     .filter(([, f]) => f.trim() !== '')
-    .map(([k, f]) => ({ metinler: ob.kolon(satirlar, k), aranan: ob.kucult(f) }));
-  let sira: number[];
-  // Every page fetched while scrolling comes through here for all loaded rows: without filters
-  // the per-row test is skipped and the index is filled in place.
+    .map(([k, f]) => [k, ob.kucult(f)] as const);
+  let dizin: ArrayLike<number>;
+  let adet: number;
   if (etkin.length === 0) {
-    sira = new Array<number>(satirlar.length);
-    for (let i = 0; i < satirlar.length; i++) sira[i] = i;
+    dizin = { length: satirlar.length };
+    adet = satirlar.length;
   } else {
-    sira = [];
-    for (let i = 0; i < satirlar.length; i++) {
-      if (etkin.every((f) => f.metinler[i].includes(f.aranan))) sira.push(i);
-    }
+    ({ dizin, adet } = ob.filtrele(satirlar, etkin));
   }
-  if (siralama) sira = siraliDizinler(satirlar, sira, siralama, yerel);
-  return sira;
+  if (!siralama) return diziyeKopyala(dizin, adet, etkin.length === 0);
+  // Keys over every row are worth computing once when the rows to sort are a good part of them
+  // (every keystroke of a filter then reuses them); a few filtered rows are keyed on their own.
+  const anahtarlar =
+    ob.anahtarlarHazir(satirlar, siralama.kolon, yerel) || adet * 4 >= satirlar.length
+      ? ob.siraAnahtarlari(satirlar, siralama.kolon, yerel)
+      : siraAnahtarlariHesapla(satirlar, diziyeKopyala(dizin, adet, etkin.length === 0), siralama.kolon, yerel);
+  return siraliDizinler(dizin, adet, etkin.length === 0, anahtarlar, siralama.artan);
 }
 
-// Sort keys are computed once per row: nulls, numbers and texts each in their own slot, so the
-// comparison in the loop does no conversion.
-function siraliDizinler(satirlar: readonly Satir[], sira: number[], s: Siralama, yerel: string): number[] {
+/** The first `adet` indices of `dizin` as a list, or 0..adet-1 when `tumu`. */
+function diziyeKopyala(dizin: ArrayLike<number>, adet: number, tumu: boolean): number[] {
+  const sonuc = new Array<number>(adet);
+  if (tumu) for (let i = 0; i < adet; i++) sonuc[i] = i;
+  else for (let i = 0; i < adet; i++) sonuc[i] = dizin[i];
+  return sonuc;
+}
+
+/**
+ * Sort keys of a column, by row index: nulls, numbers and the texts' ranks each in their own
+ * slot, so the comparison in the loop does no conversion. Ranks follow the collator over the
+ * rows keyed (all of them when `dizinler` is null): texts it holds equal share one. Between two
+ * rows the comparison of their ranks is that of their texts whatever other rows were keyed, so
+ * keys over every row sort any subset of the rows exactly as keys over that subset would.
+ */
+export interface SiraAnahtarlari {
+  bos: Uint8Array;
+  sayi: Float64Array;
+  sayiMi: Uint8Array;
+  /** Null when no row keyed holds a text that is not a number: then no comparison needs ranks. */
+  rutbe: Uint32Array | null;
+  rutbeSayisi: number;
+}
+
+function siraAnahtarlariHesapla(satirlar: readonly Satir[], dizinler: readonly number[] | null, kolon: string, yerel: string): SiraAnahtarlari {
   const n = satirlar.length;
   const bos = new Uint8Array(n);
   const sayi = new Float64Array(n);
   const sayiMi = new Uint8Array(n);
   const metin: string[] = new Array(n);
+  const adet = dizinler ? dizinler.length : n;
   let sayilar = 0;
   let doluSayisi = 0;
-  for (const i of sira) {
-    const d = satirlar[i][s.kolon];
+  for (let j = 0; j < adet; j++) {
+    const i = dizinler ? dizinler[j] : j;
+    const d = satirlar[i][kolon];
     if (d === null || d === undefined) {
       bos[i] = 1;
       continue;
@@ -178,19 +267,16 @@ function siraliDizinler(satirlar: readonly Satir[], sira: number[], s: Siralama,
     }
     metin[i] = hucreMetni(d);
   }
-  const yon = s.artan ? 1 : -1;
   // A column of numbers never compares its texts: ranking them would be wasted collation.
-  if (sayilar === doluSayisi) {
-    return sira.slice().sort((a, b) => {
-      if (bos[a] || bos[b]) return yon * (bos[a] === bos[b] ? 0 : bos[a] ? 1 : -1);
-      return yon * (sayi[a] - sayi[b]);
-    });
-  }
+  if (sayilar === doluSayisi) return { bos, sayi, sayiMi, rutbe: null, rutbeSayisi: 0 };
   // Texts are ranked once over their distinct values, so the sort itself compares integers;
   // texts the collator holds equal share a rank.
   const harman = new Intl.Collator(yerel);
   const ayri = new Map<string, number>();
-  for (const i of sira) if (!bos[i] && !ayri.has(metin[i])) ayri.set(metin[i], 0);
+  for (let j = 0; j < adet; j++) {
+    const i = dizinler ? dizinler[j] : j;
+    if (!bos[i] && !ayri.has(metin[i])) ayri.set(metin[i], 0);
+  }
   const sirali = harmanlaSirala([...ayri.keys()], harman);
   let derece = 0;
   const ayirt = asciiAyirtEder(harman);
@@ -202,15 +288,39 @@ function siraliDizinler(satirlar: readonly Satir[], sira: number[], s: Siralama,
     ayri.set(sirali[j], derece);
   }
   const rutbe = new Uint32Array(n);
-  for (const i of sira) if (!bos[i]) rutbe[i] = ayri.get(metin[i])!;
-  if (sayilar === 0) return rutbeyeGoreDagit(sira, bos, rutbe, derece + 1, s.artan);
-  const karsilastir = (a: number, b: number): number => {
-    if (bos[a] || bos[b]) return bos[a] === bos[b] ? 0 : bos[a] ? 1 : -1;
-    if (sayiMi[a] && sayiMi[b]) return sayi[a] - sayi[b];
-    return rutbe[a] - rutbe[b];
+  for (let j = 0; j < adet; j++) {
+    const i = dizinler ? dizinler[j] : j;
+    if (!bos[i]) rutbe[i] = ayri.get(metin[i])!;
+  }
+  return { bos, sayi, sayiMi, rutbe, rutbeSayisi: derece + 1 };
+}
+
+/** The first `adet` rows of `dizin` (0..adet-1 when `tumu`), sorted by their keys. */
+function siraliDizinler(dizin: ArrayLike<number>, adet: number, tumu: boolean, a: SiraAnahtarlari, artan: boolean): number[] {
+  const { bos, sayi, sayiMi, rutbe } = a;
+  let sayilar = 0;
+  let doluSayisi = 0;
+  for (let j = 0; j < adet; j++) {
+    const i = tumu ? j : dizin[j];
+    if (bos[i]) continue;
+    doluSayisi += 1;
+    sayilar += sayiMi[i];
+  }
+  const yon = artan ? 1 : -1;
+  if (sayilar === doluSayisi || !rutbe) {
+    return diziyeKopyala(dizin, adet, tumu).sort((x, y) => {
+      if (bos[x] || bos[y]) return yon * (bos[x] === bos[y] ? 0 : bos[x] ? 1 : -1);
+      return yon * (sayi[x] - sayi[y]);
+    });
+  }
+  if (sayilar === 0) return rutbeyeGoreDagit(dizin, adet, tumu, bos, rutbe, a.rutbeSayisi, artan);
+  const karsilastir = (x: number, y: number): number => {
+    if (bos[x] || bos[y]) return bos[x] === bos[y] ? 0 : bos[x] ? 1 : -1;
+    if (sayiMi[x] && sayiMi[y]) return sayi[x] - sayi[y];
+    return rutbe[x] - rutbe[y];
   };
   // Descending is the reversed comparison; ties keep their loaded order either way.
-  return sira.slice().sort((a, b) => yon * karsilastir(a, b));
+  return diziyeKopyala(dizin, adet, tumu).sort((x, y) => yon * karsilastir(x, y));
 }
 
 const DUZ_ASCII = /^[\x20-\x7e]*$/;
@@ -236,18 +346,28 @@ function asciiAyirtEder(harman: Intl.Collator): boolean {
  * Rows ordered by rank alone, in linear time: one bucket per rank, filled in loaded order so
  * ties keep it; nulls last ascending and first descending, as the reversed comparison puts them.
  */
-function rutbeyeGoreDagit(sira: readonly number[], bos: Uint8Array, rutbe: Uint32Array, rutbeSayisi: number, artan: boolean): number[] {
+function rutbeyeGoreDagit(
+  dizin: ArrayLike<number>,
+  adet: number,
+  tumu: boolean,
+  bos: Uint8Array,
+  rutbe: Uint32Array,
+  rutbeSayisi: number,
+  artan: boolean,
+): number[] {
   const baslangic = new Uint32Array(rutbeSayisi + 1);
   let bosSayisi = 0;
-  for (const i of sira) {
+  for (let j = 0; j < adet; j++) {
+    const i = tumu ? j : dizin[j];
     if (bos[i]) bosSayisi += 1;
     else baslangic[(artan ? rutbe[i] : rutbeSayisi - 1 - rutbe[i]) + 1] += 1;
   }
   const kaydir = artan ? 0 : bosSayisi;
   for (let r = 0; r < rutbeSayisi; r++) baslangic[r + 1] += baslangic[r];
-  const sonuc: number[] = new Array(sira.length);
-  let bosYeri = artan ? sira.length - bosSayisi : 0;
-  for (const i of sira) {
+  const sonuc: number[] = new Array(adet);
+  let bosYeri = artan ? adet - bosSayisi : 0;
+  for (let j = 0; j < adet; j++) {
+    const i = tumu ? j : dizin[j];
     if (bos[i]) sonuc[bosYeri++] = i;
     else sonuc[kaydir + baslangic[artan ? rutbe[i] : rutbeSayisi - 1 - rutbe[i]]++] = i;
   }
