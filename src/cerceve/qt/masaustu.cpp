@@ -246,13 +246,6 @@ Sonuc<int> masaustu_calistir(KurucuIcerigi icerik, Baglam baglam, CalismaOlayiIs
     // outside replace these as a whole (Chromium keeps the last --js-flags).
     if (!bayraklar.contains("--js-flags")) ekle("--js-flags=--max-semi-space-size=2");
     qputenv("QTWEBENGINE_CHROMIUM_FLAGS", bayraklar);
-    // The C library raises its threshold for serving a large block from its own heap each time
-    // such a block is freed; the page's start-up frees many (script sources, parse buffers) and
-    // leaves the renderer's heap fragmented, some 15 MB that is never handed back. A fixed
-    // threshold keeps large blocks in mappings of their own, returned when freed. Read at a
-    // process's start, so it reaches the engine's processes (and the sidecar) started from here,
-    // not this one; a value set from outside is left alone.
-    if (!qEnvironmentVariableIsSet("GLIBC_TUNABLES")) qputenv("GLIBC_TUNABLES", "glibc.malloc.mmap_threshold=131072");
   }
   QApplication qapp(g_argc, g_argv);
   QApplication::setApplicationName(qs(baglam.yapilandirma.program_adi));
