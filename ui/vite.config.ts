@@ -22,8 +22,16 @@ export default defineConfig({
         entryFileNames: 'assets/[name]-[hash].js',
         chunkFileNames: 'assets/[name]-[hash].js',
         assetFileNames: 'assets/[name]-[hash][extname]',
+        // One character above U+00FF anywhere in a script makes the renderer hold its whole
+        // source two bytes a character; with such characters escaped, the editor's and the page's
+        // bundles are held one byte a character (about 5 MB less in the renderer).
+        charset: 'ascii',
       },
     },
+  },
+  // The editor's worker is bundled on its own; the same holds for its source.
+  worker: {
+    rolldownOptions: { output: { charset: 'ascii' } },
   },
   test: {
     include: ['src/**/*.test.ts', 'src/**/*.test.tsx'],

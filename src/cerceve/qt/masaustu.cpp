@@ -234,11 +234,18 @@ Sonuc<int> masaustu_calistir(KurucuIcerigi icerik, Baglam baglam, CalismaOlayiIs
     // Every window shows a page of the program's one origin: one renderer process serves them
     // all, so a further window costs its page, not a process of its own.
     QByteArray bayraklar = qgetenv("QTWEBENGINE_CHROMIUM_FLAGS");
-    if (!bayraklar.contains("--process-per-site")) {
+    const auto ekle = [&](const char* bayrak) {
       if (!bayraklar.isEmpty()) bayraklar += ' ';
-      bayraklar += "--process-per-site";
-      qputenv("QTWEBENGINE_CHROMIUM_FLAGS", bayraklar);
-    }
+      bayraklar += bayrak;
+    };
+    if (!bayraklar.contains("--process-per-site")) ekle("--process-per-site");
+    // The page allocates fast while it starts (the editor's bundle), and the script engine grows
+    // its young generation to the largest size for that burst, then keeps it committed: some
+    // 20 MB of the renderer that holds nothing once the editor is up. Young collections of a
+    // smaller generation are as cheap, only more often. Flags the script engine is given from
+    // outside replace these as a whole (Chromium keeps the last --js-flags).
+    if (!bayraklar.contains("--js-flags")) ekle("--js-flags=--max-semi-space-size=2");
+    qputenv("QTWEBENGINE_CHROMIUM_FLAGS", bayraklar);
   }
   QApplication qapp(g_argc, g_argv);
   QApplication::setApplicationName(qs(baglam.yapilandirma.program_adi));
