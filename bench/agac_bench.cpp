@@ -93,7 +93,8 @@ int main() {
   KaydedenUygulama u{uygulama_kurucusu().al(), uygulama_yapilandirmasi()};
   const auto& app = u.uygulama;
   auto& ix = app.durum<Indeks>();
-  if (auto o = katalog::indeks_olustur(app, ix, app.durum<Palet>(), 2026, 100'000, 0); !o) dur("indeks_olustur", o.error());
+  if (auto o = katalog::indeks_olustur(app, app, ix, app.durum<Palet>(), 2026, 100'000, 0); !o)
+    dur("indeks_olustur", o.error());
   const auto yol = katalog::indeks_yolu(app, "");
   {
     // One owner with 50,000 tables; "QZ" is in the names of 30,000 of them and nowhere else in

@@ -82,7 +82,7 @@ void toplu_derle(benchmark::State& s, bool tazele) {
       o.tohumla();
       s.ResumeTiming();
     }
-    auto r = derle::toplu_derle_gorevi(o.u.uygulama, "B", o.objeler);
+    auto r = derle::toplu_derle_gorevi(o.u.uygulama, o.u.uygulama.durum<sidecar::SidecarDurum>(), "B", o.objeler);
     if (!r) {
       s.SkipWithError(r.error().c_str());
       break;

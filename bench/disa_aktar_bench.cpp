@@ -100,7 +100,7 @@ void TumSatirlarXlsx(benchmark::State& s) {
   const fs::path yol = ortam().ev.kok() / "tum.xlsx";
   std::int64_t toplam = 0;
   for (auto _ : s) {
-    auto ilk = disa_aktar::disa_aktar_sorgu_baslat(app, "B", SQL, std::nullopt);
+    auto ilk = disa_aktar::disa_aktar_sorgu_baslat(app, sc, "B", SQL, std::nullopt);
     if (!ilk) dur("sorgu_baslat", ilk.error());
     if (auto r = disa_aktar::disa_aktar_baslat(durum, yol, (*ilk)["kolonlar"].get<std::vector<std::string>>(),
                                                (*ilk)["tipler"].get<std::vector<std::string>>());
@@ -127,6 +127,7 @@ void TumSatirlarXlsx(benchmark::State& s) {
 
 void AyniSatirlarWsDevam(benchmark::State& s) {
   auto& app = ortam().u.uygulama;
+  auto& sc = app.durum<sidecar::SidecarDurum>();
   worksheet::WsCalistirIstegi ist;
   ist.baglanti = "B";
   ist.ws = 1;
@@ -136,12 +137,12 @@ void AyniSatirlarWsDevam(benchmark::State& s) {
   ist.tampon = BLOK;
   std::int64_t toplam = 0;
   for (auto _ : s) {
-    auto r = worksheet::ws_calistir(app, ist);
+    auto r = worksheet::ws_calistir(app, sc, ist);
     if (!r) dur("ws_calistir", r.error());
     std::size_t n = (*r)["satirlar"].size();
     bool bitti = (*r)["bitti"] == true;
     while (!bitti) {
-      auto d = worksheet::ws_devam(app.durum<sidecar::SidecarDurum>(), "B", 1, BLOK);
+      auto d = worksheet::ws_devam(sc, "B", 1, BLOK);
       if (!d) dur("ws_devam", d.error());
       n += (*d)["satirlar"].size();
       bitti = (*d)["bitti"] == true;

@@ -86,7 +86,8 @@ int main() {
   const double okuma_ms = ms_since(bas);
 
   bas = Saat::now();
-  auto r = katalog::senkron_gorevi(app, "DEV");
+  auto r = katalog::senkron_gorevi(app, app.durum<sidecar::SidecarDurum>(), app.durum<Indeks>(), app.durum<Palet>(),
+                                   "DEV");
   const double senkron_ms = ms_since(bas);
   if (!r) dur("senkron", r.error());
   std::printf("full sync: %lld objects, %lld synonyms in %.0f ms (bar 4000)\n", static_cast<long long>(OBJE),
@@ -103,7 +104,7 @@ int main() {
               ms_since(bas) / TAZELE);
 
   bas = Saat::now();
-  auto o = katalog::indeks_olustur(app, app.durum<Indeks>(), app.durum<Palet>(), 2026, 200'000, 20'000);
+  auto o = katalog::indeks_olustur(app, app, app.durum<Indeks>(), app.durum<Palet>(), 2026, 200'000, 20'000);
   const double olustur_ms = ms_since(bas);
   if (!o) dur("indeks_olustur", o.error());
   auto db = katalog::indeks_ac(*katalog::indeks_yolu(app, ""));

@@ -82,14 +82,15 @@ int main() {
   if (auto r = db->calistir("INSERT INTO objects (id, owner, name, type) VALUES (1, 'HR', 'PKG_BUYUK', 'PACKAGE BODY')"); !r)
     dur("objects", r.error());
   auto baglanti = std::make_shared<IndeksBaglantisi>(IndeksBaglantisi{std::move(*db)});
-  app.durum<Indeks>().baglantilar["DEV"] = baglanti;
+  auto& ix = app.durum<Indeks>();
+  ix.baglantilar["DEV"] = baglanti;
 
   const kaynak::KaynakIstegi taze{.baglanti = "DEV", .owner = "HR", .tip = "PACKAGE BODY", .obje = "PKG_BUYUK", .taze = true};
   kaynak::KaynakIstegi onbellek = taze;
   onbellek.taze = false;
 
   // Warm: the sidecar's first query and SQLite's first write are not the steady state.
-  auto ilk = kaynak::kaynak_getir_gorevi(app, taze);
+  auto ilk = kaynak::kaynak_getir_gorevi(app, sc, ix, taze);
   if (!ilk) dur("kaynak_getir", ilk.error());
   std::size_t satir = std::count(ilk->icerik.begin(), ilk->icerik.end(), '\n') + 1;
 
@@ -105,13 +106,14 @@ int main() {
       if (auto r = sidecar::sidecar_cagir(sc, "sorgula", ham); !r) dur("sorgula", r.error());
     }));
     db_yolu.push_back(sure([&] {
-      if (auto r = kaynak::kaynak_getir_gorevi(app, taze); !r || r->nereden != "db") dur("kaynak_getir db", r ? r->nereden : r.error());
+      if (auto r = kaynak::kaynak_getir_gorevi(app, sc, ix, taze); !r || r->nereden != "db")
+        dur("kaynak_getir db", r ? r->nereden : r.error());
     }));
   }
   const double yalin_ms = orta(yalin);
   const double db_ms = orta(db_yolu);
   const double cache_ms = ortanca([&] {
-    if (auto r = kaynak::kaynak_getir_gorevi(app, onbellek); !r || r->nereden != "cache")
+    if (auto r = kaynak::kaynak_getir_gorevi(app, sc, ix, onbellek); !r || r->nereden != "cache")
       dur("kaynak_getir cache", r ? r->nereden : r.error());
   });
   // Two texts in turn: an identical text is not written again, a changed one is.

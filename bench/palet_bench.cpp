@@ -105,7 +105,7 @@ int main() {
   const auto& app = o.u.uygulama;
   auto& ix = app.durum<Indeks>();
   auto& pc = app.durum<Palet>();
-  if (auto r = katalog::indeks_olustur(app, ix, pc, 2026, OBJE, 0); !r) dur("indeks_olustur", r.error());
+  if (auto r = katalog::indeks_olustur(app, app, ix, pc, 2026, OBJE, 0); !r) dur("indeks_olustur", r.error());
   const auto yol = katalog::indeks_yolu(app, "");
   {
     auto db = katalog::indeks_ac(*yol);

@@ -43,6 +43,7 @@ Ortam& ortam() {
 
 void WorksheetSayfalama(benchmark::State& s) {
   auto& app = ortam().u.uygulama;
+  auto& sc = app.durum<sidecar::SidecarDurum>();
   worksheet::WsCalistirIstegi ist;
   ist.baglanti = "B";
   ist.ws = 1;
@@ -52,7 +53,7 @@ void WorksheetSayfalama(benchmark::State& s) {
   ist.onayli = false;
   std::size_t okunan = 0;
   for (auto _ : s) {
-    auto r = worksheet::ws_calistir(app, ist);
+    auto r = worksheet::ws_calistir(app, sc, ist);
     if (!r) {
       s.SkipWithError(r.error().c_str());
       return;
@@ -60,7 +61,7 @@ void WorksheetSayfalama(benchmark::State& s) {
     std::size_t n = (*r)["satirlar"].size();
     bool bitti = !r->contains("bitti") || (*r)["bitti"] == true;
     while (!bitti) {
-      auto d = worksheet::ws_devam(app.durum<sidecar::SidecarDurum>(), "B", 1, SAYFA);
+      auto d = worksheet::ws_devam(sc, "B", 1, SAYFA);
       if (!d) {
         s.SkipWithError(d.error().c_str());
         return;

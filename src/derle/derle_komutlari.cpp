@@ -4,6 +4,9 @@
 #include "derle/kaynak_derle.hpp"
 #include "derle/toplu.hpp"
 #include "ipc/komut.hpp"
+#include "katalog/indeks.hpp"
+#include "katalog/senkron.hpp"
+#include "oracle/sidecar.hpp"
 
 namespace tessaravondel_lib {
 
@@ -11,6 +14,8 @@ namespace {
 
 using namespace ipc;
 using namespace ipc::yanit;
+
+sidecar::SidecarDurum& sidecar_durumu(KomutBaglami& b) { return b.app.durum<sidecar::SidecarDurum>(); }
 
 constexpr ArgTanimi a_derleme_ayarla[] = {{"uyarilar", ArgTuru::Metin}, {"optimizasyon", ArgTuru::I64}, {"plscope", ArgTuru::Metin}, {"debugBilgisi", ArgTuru::SecimliBool}};
 constexpr ArgTanimi a_invalid_listesi[] = {{"baglanti", ArgTuru::Metin}, {"owner", ArgTuru::SecimliMetin}};
@@ -30,7 +35,7 @@ constexpr KomutTanimi SATIRLAR[] = {
     {"invalid_listesi", Kip::Asenkron, a_invalid_listesi, Enjekte::Uygulama, "JSON value", DURUMSUZ, Yer::Havuzda,
      [](KomutBaglami& b) {
        const auto baglanti = b.arg.metin("baglanti");
-       return deger(derle::invalid_listesi_gorevi(b.app, baglanti, b.arg.secimli_metin("owner")));
+       return deger(derle::invalid_listesi_gorevi(b.app, sidecar_durumu(b), baglanti, b.arg.secimli_metin("owner")));
      }},
     {"kaynak_derle", Kip::Asenkron, a_kaynak_derle, Enjekte::Uygulama, "JSON value", DURUMSUZ, Yer::Havuzda,
      [](KomutBaglami& b) {
@@ -38,13 +43,18 @@ constexpr KomutTanimi SATIRLAR[] = {
        const auto owner = b.arg.metin("owner");
        const auto tip = b.arg.metin("tip");
        const auto obje = b.arg.metin("obje");
-       return deger(derle::kaynak_derle_gorevi(b.app, baglanti, owner, tip, obje, b.arg.metin("kaynak")));
+       auto r = derle::kaynak_derle_gorevi(b.app, sidecar_durumu(b), b.app.durum<Indeks>(), baglanti, owner, tip, obje,
+                                           b.arg.metin("kaynak"));
+       // The git projects that track the object are brought up to date behind the answer.
+       if (r)
+         katalog::obje_teslim_et(b.app, std::string(baglanti), std::string(owner), std::string(tip), std::string(obje));
+       return deger(std::move(r));
      }},
     {"toplu_derle", Kip::Asenkron, a_toplu_derle, Enjekte::Uygulama, "JSON value", DURUMSUZ, Yer::Havuzda,
      [](KomutBaglami& b) {
        const auto baglanti = b.arg.metin("baglanti");
        const auto objeler = b.arg.json_listesi("objeler");
-       return deger(derle::toplu_derle_gorevi(b.app, baglanti, Json(objeler)));
+       return deger(derle::toplu_derle_gorevi(b.app, sidecar_durumu(b), baglanti, Json(objeler)));
      }},
 };
 static_assert(sirali_ve_tekil(SATIRLAR), "rows must stay sorted by command name, without repeats");

@@ -7,7 +7,6 @@
 #include "derle/ws_derleme.hpp"
 #include "kabuk/gunluk.hpp"
 #include "katalog/indeks.hpp"
-#include "katalog/senkron.hpp"
 #include "kaynak/kaynak_onbellek.hpp"
 #include "oracle/sidecar_cagrilari.hpp"
 
@@ -56,10 +55,8 @@ bool kaynak_bu_nesnenin_mi(std::string_view kaynak, std::string_view tip, const 
   return bas && bas->kip == "create" && bas->tip == tip && bas->ad == obje && (!bas->owner || *bas->owner == owner);
 }
 
-Sonuc<void> katalogu_guncelle(const cerceve::Uygulama& app, std::string_view baglanti, std::string_view tip,
-                              const std::string& owner, const std::string& obje, std::string_view durum,
-                              std::string_view kaynak) {
-  auto& ix = app.durum<Indeks>();
+Sonuc<void> katalogu_guncelle(Indeks& ix, std::string_view baglanti, std::string_view tip, const std::string& owner,
+                              const std::string& obje, std::string_view durum, std::string_view kaynak) {
   auto tutucu = ix.kilit.al();
   if (!tutucu) return hata(std::move(tutucu.error()));
   const auto it = ix.baglantilar.find(std::string(metin_kirp(baglanti)));
@@ -85,10 +82,10 @@ Sonuc<Json> guncel_sema_ayarla(sidecar::SidecarDurum& sidecar, const std::string
   return r;
 }
 
-Sonuc<Json> kaynak_derle_gorevi(const cerceve::Uygulama& app, std::string_view baglanti, std::string_view owner,
-                                std::string_view tip, std::string_view obje, std::string_view kaynak) {
-  auto& sidecar = app.durum<sidecar::SidecarDurum>();
-  auto izin = derleme_suruyor_mu(app, sidecar, baglanti);
+Sonuc<Json> kaynak_derle_gorevi(const oturum::OturumAcici& acici, sidecar::SidecarDurum& sidecar, Indeks& ix,
+                                std::string_view baglanti, std::string_view owner, std::string_view tip,
+                                std::string_view obje, std::string_view kaynak) {
+  auto izin = derleme_suruyor_mu(acici, sidecar, baglanti);
   if (!izin) return hata(std::move(izin.error()));
   const auto& oturum = izin->oturum();
   const auto bas = std::chrono::steady_clock::now();
@@ -108,11 +105,9 @@ Sonuc<Json> kaynak_derle_gorevi(const cerceve::Uygulama& app, std::string_view b
   const auto* s = ilk_satir_uyesi(*d, "STATUS");
   const std::string durum = s && s->is_string() ? s->get<std::string>() : "?";
 
-  if (auto k = katalogu_guncelle(app, baglanti, tip, o, n, durum, kaynak); !k) return hata(std::move(k.error()));
+  if (auto k = katalogu_guncelle(ix, baglanti, tip, o, n, durum, kaynak); !k) return hata(std::move(k.error()));
   const double ms = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - bas).count();
-  olcum_yaz(app, "kaynak_derle", ms, std::string(owner) + "." + std::string(obje) + " " + durum);
-  // The git projects that track the object are brought up to date behind the answer.
-  katalog::obje_teslim_et(app, std::string(baglanti), std::string(owner), std::string(tip), std::string(obje));
+  olcum_yaz(acici.gunluk(), "kaynak_derle", ms, std::string(owner) + "." + std::string(obje) + " " + durum);
   Json satirlar = hatalar->is_object() && hatalar->contains("satirlar") ? (*hatalar)["satirlar"] : Json(nullptr);
   return Json{{"durum", durum}, {"hatalar", std::move(satirlar)}};
 }

@@ -72,9 +72,9 @@ std::vector<DerlenecekObje> derlenecekleri_oku(const Json& objeler) {
   return r;
 }
 
-Sonuc<Json> toplu_derle_gorevi(const cerceve::Uygulama& app, std::string_view baglanti, const Json& objeler) {
-  auto& sidecar = app.durum<sidecar::SidecarDurum>();
-  auto izin = derleme_suruyor_mu(app, sidecar, baglanti);
+Sonuc<Json> toplu_derle_gorevi(const oturum::OturumAcici& acici, sidecar::SidecarDurum& sidecar,
+                               std::string_view baglanti, const Json& objeler) {
+  auto izin = derleme_suruyor_mu(acici, sidecar, baglanti);
   if (!izin) return hata(std::move(izin.error()));
   const auto& oturum = izin->oturum();
   const auto bas = std::chrono::steady_clock::now();
@@ -125,14 +125,14 @@ Sonuc<Json> toplu_derle_gorevi(const cerceve::Uygulama& app, std::string_view ba
   const auto toplam = static_cast<std::int64_t>(liste.size());
   const auto basarili = toplam - static_cast<std::int64_t>(basarisiz.size());
   const double ms = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - bas).count();
-  olcum_yaz(app, "toplu_derle", ms, std::to_string(basarili) + "/" + std::to_string(toplam) + " başarılı");
+  olcum_yaz(acici.gunluk(), "toplu_derle", ms,
+            std::to_string(basarili) + "/" + std::to_string(toplam) + " başarılı");
   return Json{{"basarili", basarili}, {"toplam", toplam}, {"basarisiz", std::move(basarisiz)}, {"dogrulandi", dogrulandi}};
 }
 
-Sonuc<Json> invalid_listesi_gorevi(const cerceve::Uygulama& app, std::string_view baglanti,
-                                   const std::optional<std::string>& owner) {
-  auto& sidecar = app.durum<sidecar::SidecarDurum>();
-  auto izin = derleme_suruyor_mu(app, sidecar, baglanti);
+Sonuc<Json> invalid_listesi_gorevi(const oturum::OturumAcici& acici, sidecar::SidecarDurum& sidecar,
+                                   std::string_view baglanti, const std::optional<std::string>& owner) {
+  auto izin = derleme_suruyor_mu(acici, sidecar, baglanti);
   if (!izin) return hata(std::move(izin.error()));
   const bool suzgec = owner && !owner->empty();
   const std::string sql =

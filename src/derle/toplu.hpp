@@ -9,7 +9,7 @@
 
 #include "cekirdek/json.hpp"
 #include "cekirdek/sonuc.hpp"
-#include "cerceve/cerceve.hpp"
+#include "oracle/oturum.hpp"
 #include "oracle/sidecar.hpp"
 
 namespace tessaravondel_lib::derle {
@@ -25,12 +25,13 @@ std::vector<DerlenecekObje> derlenecekleri_oku(const Json& objeler);
 
 // {basarili, toplam, basarisiz: [{owner, ad, tip, hata}], dogrulandi}. Fails only at the guard;
 // once it has passed, one object's failure is data, not an error.
-Sonuc<Json> toplu_derle_gorevi(const cerceve::Uygulama& app, std::string_view baglanti, const Json& objeler);
+Sonuc<Json> toplu_derle_gorevi(const oturum::OturumAcici& acici, sidecar::SidecarDurum& sidecar,
+                               std::string_view baglanti, const Json& objeler);
 
 // OWNER, OBJECT_NAME, OBJECT_TYPE, SON_DDL of up to 500 invalid objects, of one owner when one is
 // given (upper-cased), else of all.
-Sonuc<Json> invalid_listesi_gorevi(const cerceve::Uygulama& app, std::string_view baglanti,
-                                   const std::optional<std::string>& owner);
+Sonuc<Json> invalid_listesi_gorevi(const oturum::OturumAcici& acici, sidecar::SidecarDurum& sidecar,
+                                   std::string_view baglanti, const std::optional<std::string>& owner);
 
 // The first line of an error text, before any position marker (U+001F) and without its line end.
 std::string ilk_satir(std::string_view metin);

@@ -50,9 +50,9 @@ std::optional<std::string> bos_oturum_sec(sidecar::SidecarDurum& sc, std::string
   return oturum;
 }
 
-Sonuc<Json> disa_aktar_sorgu_baslat(const cerceve::Uygulama& app, std::string_view baglanti, std::string_view sql,
+Sonuc<Json> disa_aktar_sorgu_baslat(const oturum::OturumAcici& acici, sidecar::SidecarDurum& sc,
+                                    std::string_view baglanti, std::string_view sql,
                                     const std::optional<std::string>& oturum) {
-  auto& sc = app.durum<sidecar::SidecarDurum>();
   if (auto ayni = bos_oturum_sec(sc, baglanti, oturum)) {
     auto r = sidecar::sidecar_cagir(
         sc, "sorgulaAkisli",
@@ -62,7 +62,7 @@ Sonuc<Json> disa_aktar_sorgu_baslat(const cerceve::Uygulama& app, std::string_vi
     return r;
   }
   const std::string yan = yan_oturum_adi(baglanti);
-  if (auto h = oturum::oturum_hazirla(app, sc, baglanti, yan, true); !h) return hata(std::move(h.error()));
+  if (auto h = oturum::oturum_hazirla(acici, sc, baglanti, yan, true); !h) return hata(std::move(h.error()));
   auto r = sidecar::sidecar_cagir(sc, "sorgulaAkisli", {{"ad", yan}, {"sql", sql}, {"ilk", BLOK}, {"tampon", BLOK}});
   if (!r) {
     (void)sidecar::cagir(sc, "kapat", {{"ad", yan}});

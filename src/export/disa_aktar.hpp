@@ -14,8 +14,8 @@
 #include "cekirdek/json.hpp"
 
 #include "cekirdek/sonuc.hpp"
-#include "cerceve/cerceve.hpp"
 #include "export/xlsx_yazici.hpp"
+#include "oracle/oturum.hpp"
 #include "oracle/sidecar.hpp"
 
 namespace tessaravondel_lib::disa_aktar {
@@ -41,8 +41,9 @@ std::optional<std::string> bos_oturum_sec(sidecar::SidecarDurum& sc, std::string
                                           const std::optional<std::string>& oturum);
 
 // The first block of the export query, with `ayniOturum` saying which session it runs on.
-Sonuc<Json> disa_aktar_sorgu_baslat(const cerceve::Uygulama& app, std::string_view baglanti,
-                                              std::string_view sql, const std::optional<std::string>& oturum);
+Sonuc<Json> disa_aktar_sorgu_baslat(const oturum::OturumAcici& acici, sidecar::SidecarDurum& sc,
+                                    std::string_view baglanti, std::string_view sql,
+                                    const std::optional<std::string>& oturum);
 Sonuc<Json> disa_aktar_sorgu_devam(sidecar::SidecarDurum& sc, std::string_view baglanti,
                                              const std::optional<std::string>& oturum);
 // Never fails: what the sidecar says to closing is dropped.

@@ -60,7 +60,8 @@ constexpr KomutTanimi SATIRLAR[] = {
      [](KomutBaglami& b) {
        const auto baglanti = b.arg.metin("baglanti");
        const auto sql = b.arg.metin("sql");
-       return deger(disa_aktar::disa_aktar_sorgu_baslat(b.app, baglanti, sql, b.arg.secimli_metin("oturum")));
+       return deger(
+           disa_aktar::disa_aktar_sorgu_baslat(b.app, sidecar_durumu(b), baglanti, sql, b.arg.secimli_metin("oturum")));
      }},
     {"disa_aktar_sorgu_devam", Kip::Asenkron, a_disa_aktar_sorgu_devam, Enjekte::Uygulama, "JSON value", DURUMSUZ, Yer::Havuzda,
      [](KomutBaglami& b) {

@@ -104,7 +104,8 @@ constexpr KomutTanimi SATIRLAR[] = {
        const auto seed = b.arg.u64("seed");
        const auto obje = b.arg.u64("obje");
        const auto kaynakli = b.arg.u64("kaynakliPaket");
-       return dize(katalog::indeks_olustur(b.app, b.app.durum<Indeks>(), b.app.durum<Palet>(), seed, obje, kaynakli));
+       return dize(
+           katalog::indeks_olustur(b.app, b.app, b.app.durum<Indeks>(), b.app.durum<Palet>(), seed, obje, kaynakli));
      }},
     // The palette, the local source search and go-to-definition keep their synchronous
     // contract on the pool for the tree's reason: each waits for the Indeks lock, and the
@@ -143,7 +144,10 @@ constexpr KomutTanimi SATIRLAR[] = {
        return json_metni(*r);
      }},
     {"senkron_baslat", Kip::Asenkron, a_senkron_baslat, Enjekte::Uygulama, "JSON value", d_st_pc, Yer::Havuzda,
-     [](KomutBaglami& b) { return deger(katalog::senkron_gorevi(b.app, b.arg.metin("ad"))); }},
+     [](KomutBaglami& b) {
+       return deger(katalog::senkron_gorevi(b.app, b.app.durum<sidecar::SidecarDurum>(), b.app.durum<Indeks>(),
+                                            b.app.durum<Palet>(), b.arg.metin("ad")));
+     }},
     {"tanim_bul", Kip::Esz, a_tanim_bul, Enjekte::Hic, "list of object of `owner`, `tip`, `ad`", d_ix, Yer::Havuzda,
      [](KomutBaglami& b) -> Sonuc<std::string> {
        const auto ad = b.arg.secimli_metin("baglanti");

@@ -28,10 +28,8 @@ std::mutex suren_kilidi;
 std::set<std::string> suren_senkronlar;
 std::atomic<ObjeTeslimi> teslim_kancasi{nullptr};
 
-sidecar::SidecarDurum& sc(const cerceve::Uygulama& app) { return app.durum<sidecar::SidecarDurum>(); }
-
-sidecar::Cagri<sidecar::SorguYaniti> sorgula(const cerceve::Uygulama& app, const sidecar::SorgulaIstegi& istek) {
-  return sidecar::sorgula(sc(app), istek, sidecar::VARSAYILAN_SURE);
+sidecar::Cagri<sidecar::SorguYaniti> sor(sidecar::SidecarDurum& sc, const sidecar::SorgulaIstegi& istek) {
+  return sidecar::sorgula(sc, istek, sidecar::VARSAYILAN_SURE);
 }
 
 std::string uye_metin(const Json& satir, const char* anahtar) {
@@ -57,21 +55,22 @@ Sonuc<void> metin_bagla(sqlite::Deyim& d, const Json& satir, std::initializer_li
   return {};
 }
 
-void olay(const cerceve::Uygulama& app, std::string_view ad, std::uint64_t alinan, std::int64_t toplam, bool bitti) {
+void olay(const oturum::OturumAcici& acici, std::string_view ad, std::uint64_t alinan, std::int64_t toplam,
+          bool bitti) {
   Json y{{"alinan", alinan}, {"toplam", toplam}, {"baglanti", ad}};
   if (bitti) y["bitti"] = true;
-  (void)app.olay_yay("senkron", y);
+  (void)acici.olay_yay("senkron", y);
 }
 
-Sonuc<std::int64_t> sayim(const cerceve::Uygulama& app, std::string_view ad) {
+Sonuc<std::int64_t> sayim(const oturum::OturumAcici& acici, sidecar::SidecarDurum& sc, std::string_view ad) {
   const sidecar::SorgulaIstegi p{.ad = std::string(ad), .sql = std::string(SAYIM_SQL), .max_satir = 1};
-  auto r = sorgula(app, p);
+  auto r = sor(sc, p);
   if (!r && sidecar::baglanti_koptu_mu(r.error())) {
     // The broken session is still held by the sidecar: let it go, then log on again.
-    (void)sidecar::kapat(sc(app), {.ad = std::string(ad), .kopuk = true});
-    auto h = oturum::oturum_hazirla(app, sc(app), ad, ad, true);
+    (void)sidecar::kapat(sc, {.ad = std::string(ad), .kopuk = true});
+    auto h = oturum::oturum_hazirla(acici, sc, ad, ad, true);
     if (!h) return hata(std::move(h.error()));
-    r = sorgula(app, p);
+    r = sor(sc, p);
   }
   if (!r) return hata(r.error().ui_metni());
   const auto& s = r->satirlar();
@@ -84,8 +83,8 @@ struct Sayac {
 };
 
 // Everything between BEGIN and COMMIT; the caller rolls back on failure.
-Sonuc<void> yaz_islemde(const cerceve::Uygulama& app, sqlite::Baglanti& db, std::string_view ad, std::int64_t toplam,
-                        Sayac& sy) {
+Sonuc<void> yaz_islemde(const oturum::OturumAcici& acici, sidecar::SidecarDurum& sc, sqlite::Baglanti& db,
+                        std::string_view ad, std::int64_t toplam, Sayac& sy) {
   for (auto sql : {"DELETE FROM kaynaklar", "DELETE FROM objects"}) {
     auto r = sqlite_calistir_parametreli(db, sql, {});
     if (!r) return hata(std::move(r.error()));
@@ -97,10 +96,12 @@ Sonuc<void> yaz_islemde(const cerceve::Uygulama& app, sqlite::Baglanti& db, std:
     if (!ekle) return hata(std::move(ekle.error()));
     // The next page is asked for as soon as this one's last id is known, so the sidecar reads it
     // while this one is written; the queries and their order stay those of a plain loop.
-    auto iste = [&app, ad = std::string(ad)](std::int64_t son) {
-      return std::async(std::launch::async, [app, ad, son] {
-        return sorgula(app, {.ad = ad, .sql = std::string(SAYFA_SQL), .degiskenler = Json{{"son", son}},
-                             .max_satir = SAYFA_BOYU, .tampon = 5000});
+    // Every page is waited for before this function returns (a future of std::async waits when
+    // it is dropped), so the sidecar state outlives the reads.
+    auto iste = [&sc, ad = std::string(ad)](std::int64_t son) {
+      return std::async(std::launch::async, [&sc, ad, son] {
+        return sor(sc, {.ad = ad, .sql = std::string(SAYFA_SQL), .degiskenler = Json{{"son", son}},
+                        .max_satir = SAYFA_BOYU, .tampon = 5000});
       });
     };
     auto gelecek = iste(0);
@@ -125,15 +126,15 @@ Sonuc<void> yaz_islemde(const cerceve::Uygulama& app, sqlite::Baglanti& db, std:
       }
       son = sayfa_sonu;
       sy.alinan += satirlar.size();
-      olay(app, ad, sy.alinan, toplam, false);
+      olay(acici, ad, sy.alinan, toplam, false);
     }
   }
   if (auto r = sqlite_calistir_parametreli(db, "DELETE FROM synonyms", {}); !r) return hata(std::move(r.error()));
   auto ekle = db.hazirla("INSERT INTO synonyms (owner, name, hedef_owner, hedef_ad) VALUES (?1, ?2, ?3, ?4)");
   if (!ekle) return hata(std::move(ekle.error()));
   if (sqlite3_bind_parameter_count(ekle->tutamac()) != 4) return hata(std::string("synonym insert needs 4 parameters"));
-  auto sin = sorgula(app, {.ad = std::string(ad), .sql = std::string(SINONIM_SQL), .max_satir = 300000,
-                           .tampon = 5000});
+  auto sin = sor(sc, {.ad = std::string(ad), .sql = std::string(SINONIM_SQL), .max_satir = 300000,
+                      .tampon = 5000});
   if (!sin) return hata(sin.error().ui_metni());
   for (const auto& s : sin->satirlar()) {
     if (!s.is_object()) continue;
@@ -148,25 +149,24 @@ Sonuc<void> yaz_islemde(const cerceve::Uygulama& app, sqlite::Baglanti& db, std:
       "         INSERT INTO kaynak_fts(kaynak_fts) VALUES('rebuild');");
 }
 
-Sonuc<Json> indeks_tam_senkron(const cerceve::Uygulama& app, std::string_view ad,
-                               std::chrono::steady_clock::time_point bas) {
-  auto toplam = sayim(app, ad);
+Sonuc<Json> indeks_tam_senkron(const oturum::OturumAcici& acici, sidecar::SidecarDurum& sc, Indeks& ix, Palet& pc,
+                               std::string_view ad, std::chrono::steady_clock::time_point bas) {
+  auto toplam = sayim(acici, sc, ad);
   if (!toplam) return hata(std::move(toplam.error()));
   const std::string anahtar = ad_kirp(ad);
-  auto yol = indeks_yolu(app, anahtar);
+  auto yol = indeks_yolu(acici.depo().dizin(), anahtar);
   if (!yol) return hata(std::move(yol.error()));
   auto db = indeks_ac(*yol);
   if (!db) return hata(std::move(db.error()));
   if (auto r = db->calistir("BEGIN DEFERRED"); !r) return hata(std::move(r.error()));
   Sayac sy;
-  auto r = yaz_islemde(app, *db, ad, *toplam, sy);
+  auto r = yaz_islemde(acici, sc, *db, ad, *toplam, sy);
   if (r) r = db->calistir("COMMIT");
   if (!r) {
     if (db->islemde()) (void)db->calistir("ROLLBACK");
     return hata(std::move(r.error()));
   }
   {
-    auto& ix = app.durum<Indeks>();
     auto k = ix.kilit.al();
     if (!k) return hata(std::move(k.error()));
     auto taze = indeks_ac(*yol);
@@ -174,15 +174,14 @@ Sonuc<Json> indeks_tam_senkron(const cerceve::Uygulama& app, std::string_view ad
     ix.baglantilar[anahtar] = std::make_shared<IndeksBaglantisi>(IndeksBaglantisi{std::move(*taze)});
   }
   {
-    auto& pc = app.durum<Palet>();
     auto k = pc.kilit.al();
     if (!k) return hata(std::move(k.error()));
     onbellek_girdisini_sil(pc.girdiler, anahtar);
   }
   const auto sure = std::chrono::steady_clock::now() - bas;
-  olcum_yaz(app, "senkron_tam", std::chrono::duration<double, std::milli>(sure).count(),
+  olcum_yaz(acici.gunluk(), "senkron_tam", std::chrono::duration<double, std::milli>(sure).count(),
             fmt::format("obje={} baglanti={}", sy.alinan, ad));
-  olay(app, ad, sy.alinan, *toplam, true);
+  olay(acici, ad, sy.alinan, *toplam, true);
   return Json{{"obje", sy.alinan},
               {"sureMs", std::chrono::duration_cast<std::chrono::milliseconds>(sure).count()}};
 }
@@ -202,12 +201,13 @@ std::optional<SenkronKilidi> senkron_kilidi_al(std::string_view ad) {
   return SenkronKilidi(std::move(k));
 }
 
-Sonuc<Json> senkron_gorevi(const cerceve::Uygulama& app, std::string_view ad) {
+Sonuc<Json> senkron_gorevi(const oturum::OturumAcici& acici, sidecar::SidecarDurum& sc, Indeks& ix, Palet& pc,
+                           std::string_view ad) {
   const auto bas = std::chrono::steady_clock::now();
   auto kilit = senkron_kilidi_al(ad);
   if (!kilit) return hata(ceviri_bicimle("senkron.zaten-suruyor", {}));
-  auto r = indeks_tam_senkron(app, ad, bas);
-  if (!r) olay(app, ad, 0, 0, true);
+  auto r = indeks_tam_senkron(acici, sc, ix, pc, ad, bas);
+  if (!r) olay(acici, ad, 0, 0, true);
   return r;
 }
 
@@ -236,8 +236,8 @@ void obje_teslim_et(const cerceve::Uygulama& app, std::string baglanti, std::str
 
 Sonuc<std::uint64_t> indeks_obje_tazele_gorevi(const cerceve::Uygulama& app, std::string_view baglanti,
                                                std::string_view owner, std::string_view ad) {
-  auto y = sorgula(app, {.ad = std::string(baglanti), .sql = std::string(TAZELE_SQL),
-                         .degiskenler = Json{{"o", owner}, {"n", ad}}, .max_satir = 50});
+  auto y = sor(app.durum<sidecar::SidecarDurum>(), {.ad = std::string(baglanti), .sql = std::string(TAZELE_SQL),
+                                                  .degiskenler = Json{{"o", owner}, {"n", ad}}, .max_satir = 50});
   if (!y) return hata(y.error().ui_metni());
   const auto satirlar = obje_satirlarini_oku(y->satirlar());
   if (auto teslim = teslim_kancasi.load()) {

@@ -12,6 +12,8 @@
 #include "cerceve/cerceve.hpp"
 #include "katalog/indeks.hpp"
 #include "katalog/palet.hpp"
+#include "oracle/oturum.hpp"
+#include "oracle/sidecar.hpp"
 
 namespace tessaravondel_lib::katalog {
 
@@ -43,8 +45,10 @@ class SenkronKilidi {
 std::optional<SenkronKilidi> senkron_kilidi_al(std::string_view ad);
 
 // {"obje", "sureMs"}, or the error text; the closing event "senkron" is always sent, except for
-// the refusal of a second run of the same connection.
-Sonuc<Json> senkron_gorevi(const cerceve::Uygulama& app, std::string_view ad);
+// the refusal of a second run of the same connection. The progress events go out through the
+// session opener, which also reopens a lost session.
+Sonuc<Json> senkron_gorevi(const oturum::OturumAcici& acici, sidecar::SidecarDurum& sc, Indeks& ix, Palet& pc,
+                           std::string_view ad);
 
 std::vector<ObjeSatiri> obje_satirlarini_oku(const Json& satirlar);
 

@@ -163,9 +163,9 @@ Sonuc<SentetikSonuc> sentetik_evren_uret(sqlite::Baglanti& db, std::uint64_t toh
   return s;
 }
 
-Sonuc<std::string> indeks_olustur(const cerceve::Uygulama& app, Indeks& ix, Palet& pc, std::uint64_t tohum,
-                                  std::uint64_t obje, std::uint64_t kaynakli_paket) {
-  auto yol = indeks_yolu(app, "");
+Sonuc<std::string> indeks_olustur(const VeriDizini& dizin, const Gunluk& gunluk, Indeks& ix, Palet& pc,
+                                  std::uint64_t tohum, std::uint64_t obje, std::uint64_t kaynakli_paket) {
+  auto yol = indeks_yolu(dizin, "");
   if (!yol) return hata(std::move(yol.error()));
   std::error_code ec;
   // On Linux a shared connection would keep writing to the unlinked files while the new catalogue
@@ -187,7 +187,7 @@ Sonuc<std::string> indeks_olustur(const cerceve::Uygulama& app, Indeks& ix, Pale
   if (!ist) return hata(std::move(ist.error()));
   const auto bayt = std::filesystem::file_size(*yol, ec);
   const double mb = ec ? 0.0 : static_cast<double>(bayt) / 1'000'000.0;
-  olcum_yaz(app, "sentetik_uret", gecen(),
+  olcum_yaz(gunluk, "sentetik_uret", gecen(),
             fmt::format("obje={} kaynak={} boyut={:.1f}MB", ist->obje, ist->kaynakli_paket, mb));
   return fmt::format(R"({{"obje":{},"kaynakliPaket":{},"devPaket":{},"kaynakSatiri":{},"boyutMb":{:.1f},"sureMs":{:.0f}}})",
                      ist->obje, s->kaynakli_paket, s->dev_paket, ist->kaynak_satiri, mb, gecen());

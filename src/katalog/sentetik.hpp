@@ -7,7 +7,8 @@
 #include <string_view>
 
 #include "cekirdek/sqlite.hpp"
-#include "cerceve/cerceve.hpp"
+#include "kabuk/gunluk.hpp"
+#include "kabuk/veri_dizini.hpp"
 #include "katalog/indeks.hpp"
 #include "katalog/palet.hpp"
 
@@ -48,7 +49,7 @@ Sonuc<SentetikSonuc> sentetik_evren_uret(sqlite::Baglanti& db, std::uint64_t toh
 
 // Rebuilds indeks.db from nothing and answers its sizes as compact JSON text.
 // The shared connection and palette copy of indeks.db are dropped first.
-Sonuc<std::string> indeks_olustur(const cerceve::Uygulama& app, Indeks& ix, Palet& pc, std::uint64_t tohum,
-                                  std::uint64_t obje, std::uint64_t kaynakli_paket);
+Sonuc<std::string> indeks_olustur(const VeriDizini& dizin, const Gunluk& gunluk, Indeks& ix, Palet& pc,
+                                  std::uint64_t tohum, std::uint64_t obje, std::uint64_t kaynakli_paket);
 
 }  // namespace tessaravondel_lib::katalog

@@ -180,16 +180,16 @@ std::shared_ptr<IndeksBaglantisi> katalog_baglantisi(Indeks& ix, const KaynakIst
 
 }  // namespace
 
-Sonuc<KaynakSonucu> kaynak_getir_gorevi(const cerceve::Uygulama& app, const KaynakIstegi& istek) {
+Sonuc<KaynakSonucu> kaynak_getir_gorevi(const oturum::OturumAcici& acici, sidecar::SidecarDurum& sc, Indeks& ix,
+                                        const KaynakIstegi& istek) {
   const auto bas = Saat::now();
-  auto& ix = app.durum<Indeks>();
   if (!istek.taze) {
     auto tutucu = ix.kilit.al();
     if (!tutucu) return hata(std::move(tutucu.error()));
     if (auto k = katalog_baglantisi(ix, istek)) {
       if (const auto id = obje_id_getir(k->db, istek.owner, istek.tip, istek.obje)) {
         if (auto metin = kaynak_onbellekten_oku(k->db, *id)) {
-          olcum_yaz(app, "kaynak_cache", gecen_ms_kesirli(bas), istek.owner + "." + istek.obje);
+          olcum_yaz(acici.gunluk(), "kaynak_cache", gecen_ms_kesirli(bas), istek.owner + "." + istek.obje);
           return KaynakSonucu{std::move(*metin), "cache", gecen_ms(bas)};
         }
       }
@@ -197,8 +197,7 @@ Sonuc<KaynakSonucu> kaynak_getir_gorevi(const cerceve::Uygulama& app, const Kayn
   }
   if (!istek.baglanti) return hata(std::string(ceviri("kaynak.baglanti-yok", turkce())));
 
-  auto yanit = oturum::sidecar_cagir_yeniden_dene(app, app.durum<sidecar::SidecarDurum>(), *istek.baglanti,
-                                                  "sorgula", sorgu_parametreleri(istek));
+  auto yanit = oturum::sidecar_cagir_yeniden_dene(acici, sc, *istek.baglanti, "sorgula", sorgu_parametreleri(istek));
   if (!yanit) return hata(std::move(yanit.error()));
   auto metin = kaynak_metni_kur(istek, *yanit);
   if (!metin) return hata(std::move(metin.error()));
@@ -209,13 +208,16 @@ Sonuc<KaynakSonucu> kaynak_getir_gorevi(const cerceve::Uygulama& app, const Kayn
     // A failed write leaves the earlier text; the fetched one is still the answer.
     if (auto k = katalog_baglantisi(ix, istek)) (void)kaynak_onbellege_yaz(k->db, istek.owner, istek.tip, istek.obje, *metin);
   }
-  olcum_yaz(app, "kaynak_db", gecen_ms_kesirli(bas), istek.owner + "." + istek.obje + " " + istek.tip);
+  olcum_yaz(acici.gunluk(), "kaynak_db", gecen_ms_kesirli(bas), istek.owner + "." + istek.obje + " " + istek.tip);
   return KaynakSonucu{std::move(*metin), "db", gecen_ms(bas)};
 }
 
-Sonuc<KaynakSonucu> kaynak_oku(const cerceve::Uygulama& app, KaynakIstegi istek) {
+Sonuc<KaynakSonucu> kaynak_oku(const oturum::OturumAcici& acici, sidecar::SidecarDurum& sc, Indeks& ix,
+                               KaynakIstegi istek) {
   try {
-    auto is = std::async(std::launch::async, [&app, istek = std::move(istek)] { return kaynak_getir_gorevi(app, istek); });
+    auto is = std::async(std::launch::async, [&acici, &sc, &ix, istek = std::move(istek)] {
+      return kaynak_getir_gorevi(acici, sc, ix, istek);
+    });
     return is.get();
   } catch (const std::exception& e) {
     return hata(e.what());

@@ -12,7 +12,9 @@
 
 #include "cekirdek/kayit.hpp"
 #include "cekirdek/sonuc.hpp"
-#include "cerceve/cerceve.hpp"
+#include "katalog/indeks.hpp"
+#include "oracle/oturum.hpp"
+#include "oracle/sidecar.hpp"
 
 namespace tessaravondel_lib::kaynak {
 
@@ -42,11 +44,14 @@ Sonuc<std::string> kaynak_metni_kur(const KaynakIstegi& istek, const Json& yanit
 // below, and for what is no 64-bit decimal "CACHE" with the trimmed text.
 std::string onbellek_ifadesi(std::string_view cache_size);
 
-// The work itself, on the calling thread (a blocking one).
-Sonuc<KaynakSonucu> kaynak_getir_gorevi(const cerceve::Uygulama& app, const KaynakIstegi& istek);
+// The work itself, on the calling thread (a blocking one): the catalogue's cached text first, else
+// the dictionary through the connection's main session.
+Sonuc<KaynakSonucu> kaynak_getir_gorevi(const oturum::OturumAcici& acici, sidecar::SidecarDurum& sc, Indeks& ix,
+                                        const KaynakIstegi& istek);
 
 // kaynak_getir_gorevi on a thread of its own, waited for; a failure that escapes the work becomes
 // its error text. For callers outside the command layer (the git code).
-Sonuc<KaynakSonucu> kaynak_oku(const cerceve::Uygulama& app, KaynakIstegi istek);
+Sonuc<KaynakSonucu> kaynak_oku(const oturum::OturumAcici& acici, sidecar::SidecarDurum& sc, Indeks& ix,
+                               KaynakIstegi istek);
 
 }  // namespace tessaravondel_lib::kaynak

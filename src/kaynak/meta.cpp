@@ -48,39 +48,38 @@ std::optional<std::string> ddl_metni(const sidecar::SorguYaniti& y) {
   return it->get<std::string>();
 }
 
-Sonuc<Json> tek_sorgu(const cerceve::Uygulama& app, std::string_view baglanti, std::string_view sql,
-                      std::int64_t max_satir, std::string_view etiket) {
-  auto& sc = app.durum<sidecar::SidecarDurum>();
-  auto oturum = meta_sorgula(app, sc, baglanti);
+Sonuc<Json> tek_sorgu(const oturum::OturumAcici& acici, sidecar::SidecarDurum& sc, std::string_view baglanti,
+                      std::string_view sql, std::int64_t max_satir, std::string_view etiket) {
+  auto oturum = meta_sorgula(acici, sc, baglanti);
   if (!oturum) return hata(std::move(oturum.error()));
   const auto bas = std::chrono::steady_clock::now();
   auto r = sidecar::sorgula(sc, {.ad = *oturum, .sql = std::string(sql), .max_satir = max_satir}, SURE);
   if (!r) return hata(r.error().ui_metni());
-  olcum_yaz(app, etiket, ms_since(bas), baglanti);
+  olcum_yaz(acici.gunluk(), etiket, ms_since(bas), baglanti);
   if (!r->sonuc.is_object() || !r->sonuc.contains("satirlar")) return Json(nullptr);
   return r->sonuc["satirlar"];
 }
 
 }  // namespace
 
-Sonuc<std::string> meta_sorgula(const cerceve::Uygulama& app, sidecar::SidecarDurum& sc, std::string_view baglanti) {
+Sonuc<std::string> meta_sorgula(const oturum::OturumAcici& acici, sidecar::SidecarDurum& sc,
+                                std::string_view baglanti) {
   std::string ad = std::string(baglanti) + "::meta";
   // Two first uses at once would each open the session, the second closing the first's.
   oturum::AcilisSirasi sira(sc, ad);
   auto d = sidecar::durum_sor(sc);
   if (!d) return hata(d.error().ui_metni());
   if (d->var_mi(ad)) return ad;
-  if (auto r = oturum::oturum_hazirla(app, sc, baglanti, ad, true); !r) return hata(std::move(r.error()));
+  if (auto r = oturum::oturum_hazirla(acici, sc, baglanti, ad, true); !r) return hata(std::move(r.error()));
   // A transform that fails leaves the session as it is; the readers still work, less tidily.
   for (auto blok : DONUSUMLER)
     (void)sidecar::sorgula(sc, {.ad = ad, .sql = std::string(blok), .max_satir = 1}, SURE);
   return ad;
 }
 
-Sonuc<Json> ddl_al_gorevi(const cerceve::Uygulama& app, std::string_view baglanti, std::string_view owner,
-                          std::string_view tip, std::string_view obje) {
-  auto& sc = app.durum<sidecar::SidecarDurum>();
-  auto oturum = meta_sorgula(app, sc, baglanti);
+Sonuc<Json> ddl_al_gorevi(const oturum::OturumAcici& acici, sidecar::SidecarDurum& sc, std::string_view baglanti,
+                          std::string_view owner, std::string_view tip, std::string_view obje) {
+  auto oturum = meta_sorgula(acici, sc, baglanti);
   if (!oturum) return hata(std::move(oturum.error()));
   const auto bas = std::chrono::steady_clock::now();
   std::string meta_tip(tip);
@@ -111,16 +110,18 @@ Sonuc<Json> ddl_al_gorevi(const cerceve::Uygulama& app, std::string_view baglant
   auto g = sidecar::sorgula(
       sc, {.ad = *oturum, .sql = std::string(GRANT_SQL), .degiskenler = Json{{"o", o}, {"n", n}}, .max_satir = 500}, SURE);
   sonuc["grantlar"] = g && g->sonuc.is_object() && g->sonuc.contains("satirlar") ? g->sonuc["satirlar"] : Json::array();
-  olcum_yaz(app, "ddl_al", ms_since(bas), std::string(owner) + "." + std::string(obje));
+  olcum_yaz(acici.gunluk(), "ddl_al", ms_since(bas), std::string(owner) + "." + std::string(obje));
   return sonuc;
 }
 
-Sonuc<Json> parametreler_gorevi(const cerceve::Uygulama& app, std::string_view baglanti) {
-  return tek_sorgu(app, baglanti, PARAMETRE_SQL, 1000, "parametreler");
+Sonuc<Json> parametreler_gorevi(const oturum::OturumAcici& acici, sidecar::SidecarDurum& sc,
+                                std::string_view baglanti) {
+  return tek_sorgu(acici, sc, baglanti, PARAMETRE_SQL, 1000, "parametreler");
 }
 
-Sonuc<Json> aq_kuyruklar_gorevi(const cerceve::Uygulama& app, std::string_view baglanti) {
-  return tek_sorgu(app, baglanti, KUYRUK_SQL, 300, "aq_kuyruklar");
+Sonuc<Json> aq_kuyruklar_gorevi(const oturum::OturumAcici& acici, sidecar::SidecarDurum& sc,
+                                std::string_view baglanti) {
+  return tek_sorgu(acici, sc, baglanti, KUYRUK_SQL, 300, "aq_kuyruklar");
 }
 
 }  // namespace tessaravondel_lib::kaynak

@@ -7,7 +7,7 @@
 
 #include "cekirdek/json.hpp"
 #include "cekirdek/sonuc.hpp"
-#include "cerceve/cerceve.hpp"
+#include "oracle/oturum.hpp"
 #include "oracle/sidecar.hpp"
 
 namespace tessaravondel_lib::kaynak {
@@ -15,17 +15,20 @@ namespace tessaravondel_lib::kaynak {
 // The session name, opened with its DBMS_METADATA transforms when the sidecar does not hold it.
 // The one opener of that session: every metadata reader goes through here, so a session is never
 // used without the transforms.
-Sonuc<std::string> meta_sorgula(const cerceve::Uygulama& app, sidecar::SidecarDurum& sc, std::string_view baglanti);
+Sonuc<std::string> meta_sorgula(const oturum::OturumAcici& acici, sidecar::SidecarDurum& sc,
+                                std::string_view baglanti);
 
 // {"ddl", "ek", "grantlar", "hata"}: fails only when the session cannot be made ready. A failed
 // DDL query leaves its comment text in `ddl` (what the statement views have always shown) and the
 // cut error text in `hata` (null otherwise), so that no caller takes the comment for DDL.
-Sonuc<Json> ddl_al_gorevi(const cerceve::Uygulama& app, std::string_view baglanti, std::string_view owner,
-                          std::string_view tip, std::string_view obje);
+Sonuc<Json> ddl_al_gorevi(const oturum::OturumAcici& acici, sidecar::SidecarDurum& sc, std::string_view baglanti,
+                          std::string_view owner, std::string_view tip, std::string_view obje);
 
 // The reply's rows (null when it has none) or the error text.
-Sonuc<Json> parametreler_gorevi(const cerceve::Uygulama& app, std::string_view baglanti);
-Sonuc<Json> aq_kuyruklar_gorevi(const cerceve::Uygulama& app, std::string_view baglanti);
+Sonuc<Json> parametreler_gorevi(const oturum::OturumAcici& acici, sidecar::SidecarDurum& sc,
+                                std::string_view baglanti);
+Sonuc<Json> aq_kuyruklar_gorevi(const oturum::OturumAcici& acici, sidecar::SidecarDurum& sc,
+                                std::string_view baglanti);
 
 inline constexpr std::string_view PARAMETRE_SQL =
     "SELECT name, value, display_value, isdefault, ismodified, isses_modifiable, issys_modifiable, description FROM "

@@ -113,8 +113,6 @@ const Desen& yeniden_yapim_deseni() {
 
 // ---- sessions ---------------------------------------------------------------------------------
 
-sidecar::SidecarDurum& sc(const cerceve::Uygulama& app) { return app.durum<sidecar::SidecarDurum>(); }
-
 void oturumu_kapat(sidecar::SidecarDurum& d, std::string_view ad) {
   (void)sidecar::kapat(d, {.ad = std::string(ad)});
 }
@@ -126,7 +124,9 @@ std::string iplik_hatasi(std::string_view neden) {
 // ---- the job's thread -------------------------------------------------------------------------
 
 struct IsBaglami {
-  cerceve::Uygulama app;
+  oturum::OturumAcici acici;
+  UzunIsDurum& durum;
+  sidecar::SidecarDurum& yan;
   std::uint64_t id;
   std::string baglanti;
   std::string oturum;
@@ -161,8 +161,8 @@ std::optional<std::int64_t> isaretli_tamsayi(const json& d) {
 }
 
 void uzun_is_kosucu(const IsBaglami& b) {
-  auto& durum = b.app.durum<UzunIsDurum>();
-  auto& yan = sc(b.app);
+  auto& durum = b.durum;
+  auto& yan = b.yan;
   const auto bas = std::chrono::steady_clock::now();
 
   // A job cancelled before its statement left is not sent at all.
@@ -186,7 +186,7 @@ void uzun_is_kosucu(const IsBaglami& b) {
 
   std::optional<std::string> uyari;
   if (!gonderilmedi && !yanit && !izleme::baglanti_kopuk_mu(yanit.error()))
-    uyari = online_indeks_izi(b.app, yan, b.oturum, b.baglanti, b.sql);
+    uyari = online_indeks_izi(b.acici, yan, b.oturum, b.baglanti, b.sql);
 
   const std::string etiket = is_etiketi(b.sql);
   Cikti cikti;
@@ -249,11 +249,11 @@ void uzun_is_kosucu(const IsBaglami& b) {
     }
   }
 
-  for (const auto& m : cikti.mesajlar) (void)b.app.olay_yay("uzun-is-mesaj", json{{"mesaj", m}});
-  if (cikti.bitti_yuku) (void)b.app.olay_yay("uzun-is-bitti", *cikti.bitti_yuku);
+  for (const auto& m : cikti.mesajlar) (void)b.acici.olay_yay("uzun-is-mesaj", json{{"mesaj", m}});
+  if (cikti.bitti_yuku) (void)b.acici.olay_yay("uzun-is-bitti", *cikti.bitti_yuku);
 
   oturumu_kapat(yan, b.oturum);
-  olcum_yaz(b.app, "uzun_is", static_cast<double>(gecen_ms), "is" + std::to_string(b.id));
+  olcum_yaz(b.acici.gunluk(), "uzun_is", static_cast<double>(gecen_ms), "is" + std::to_string(b.id));
 }
 
 // Whatever escapes the run must not leave the job running for ever: it is recorded as failed
@@ -262,7 +262,7 @@ void kosucu_korumali(const IsBaglami& b) {
   try {
     uzun_is_kosucu(b);
   } catch (const std::exception& e) {
-    auto& durum = b.app.durum<UzunIsDurum>();
+    auto& durum = b.durum;
     {
       std::lock_guard k(durum.kilit);
       if (auto is = bul(durum, b.id); is && is->kayit.durum == KOSUYOR) {
@@ -270,7 +270,7 @@ void kosucu_korumali(const IsBaglami& b) {
         is->kayit.hata = e.what();
       }
     }
-    oturumu_kapat(sc(b.app), b.oturum);
+    oturumu_kapat(b.yan, b.oturum);
   }
 }
 
@@ -380,7 +380,7 @@ std::string is_oturumu_adi(std::string_view baglanti, std::uint64_t id) {
 
 // ---- the ONLINE index trace ---------------------------------------------------------------------
 
-std::optional<std::string> online_indeks_izi(const cerceve::Uygulama& app, sidecar::SidecarDurum& durum,
+std::optional<std::string> online_indeks_izi(const oturum::OturumAcici& acici, sidecar::SidecarDurum& durum,
                                              std::string_view oturum_adi, std::string_view baglanti,
                                              std::string_view sql) {
   const auto ad = online_indeks_adi(sql);
@@ -389,7 +389,7 @@ std::optional<std::string> online_indeks_izi(const cerceve::Uygulama& app, sidec
   auto y = sidecar::online_indeks_izi(durum, istek);
   if (!y) {
     oturumu_kapat(durum, oturum_adi);
-    if (!oturum::oturum_hazirla(app, durum, baglanti, oturum_adi, true)) return std::nullopt;
+    if (!oturum::oturum_hazirla(acici, durum, baglanti, oturum_adi, true)) return std::nullopt;
     y = sidecar::online_indeks_izi(durum, istek);
     if (!y) return std::nullopt;
   }
@@ -405,21 +405,20 @@ std::optional<std::string> online_indeks_izi(const cerceve::Uygulama& app, sidec
 
 // ---- commands -----------------------------------------------------------------------------------
 
-Sonuc<std::uint64_t> uzun_is_baslat(const cerceve::Uygulama& app, std::string_view baglanti, std::string sql) {
+Sonuc<std::uint64_t> uzun_is_baslat(const oturum::OturumAcici& acici, UzunIsDurum& durum, sidecar::SidecarDurum& yan,
+                                    std::string_view baglanti, std::string sql) {
   // A job cannot be confirmed: a statement that would need the user's confirmation is refused.
-  if (!tehlike::tehlike_sinifla(sql, worksheet::uretim_baglantisi_mi(app, baglanti)))
+  if (!tehlike::tehlike_sinifla(sql, worksheet::uretim_baglantisi_mi(acici.depo(), baglanti)))
     return hata(std::string(ceviri("ws.onaysiz-tehlikeli", DIL_TURKCE.load())));
-  if (auto a = oturum::acik_oturum_gerekli(app.durum<oturum::OturumKimlikKaydi>(), baglanti); !a) return hata(std::move(a.error()));
+  if (auto a = oturum::acik_oturum_gerekli(acici.kimlikler(), baglanti); !a) return hata(std::move(a.error()));
 
-  auto& durum = app.durum<UzunIsDurum>();
   std::uint64_t id = 0;
   {
     std::lock_guard k(durum.kilit);
     id = ++durum.son_id;
   }
   const std::string oturum_adi = is_oturumu_adi(baglanti, id);
-  auto& yan = sc(app);
-  if (auto h = oturum::oturum_hazirla(app, yan, baglanti, oturum_adi, true); !h) return hata(std::move(h.error()));
+  if (auto h = oturum::oturum_hazirla(acici, yan, baglanti, oturum_adi, true); !h) return hata(std::move(h.error()));
 
   auto is = std::make_shared<UzunIs>();
   is->kayit.id = id;
@@ -435,7 +434,7 @@ Sonuc<std::uint64_t> uzun_is_baslat(const cerceve::Uygulama& app, std::string_vi
   }
 
   const bool sorgu = sorgu_mu(sql);
-  IsBaglami b{app, id, std::string(baglanti), oturum_adi, std::move(sql), sorgu};
+  IsBaglami b{acici, durum, yan, id, std::string(baglanti), oturum_adi, std::move(sql), sorgu};
   auto basladi = baslatici("uzun-is-" + std::to_string(id), [b = std::move(b)] { kosucu_korumali(b); });
   if (!basladi) {
     // Registered as running but never run: it would wait for ever with its session open.
@@ -509,8 +508,8 @@ Sonuc<void> uzun_is_sil(UzunIsDurum& durum, std::int64_t id) {
   return {};
 }
 
-Sonuc<std::string> uzun_is_denetle(const cerceve::Uygulama& app, std::int64_t id) {
-  auto& durum = app.durum<UzunIsDurum>();
+Sonuc<std::string> uzun_is_denetle(const oturum::OturumAcici& acici, UzunIsDurum& durum, sidecar::SidecarDurum& yan,
+                                   std::int64_t id) {
   std::string baglanti;
   std::string sql;
   std::uint64_t no = 0;
@@ -522,9 +521,8 @@ Sonuc<std::string> uzun_is_denetle(const cerceve::Uygulama& app, std::int64_t id
     sql = is->kayit.sql;
     no = is->kayit.id;
   }
-  auto& yan = sc(app);
   const std::string denetim = denetim_oturumu_adi(baglanti);
-  if (auto a = worksheet::ws_oturum_ac(app, yan, baglanti, denetim, true); !a) return hata(std::move(a.error()));
+  if (auto a = worksheet::ws_oturum_ac(acici, yan, baglanti, denetim, true); !a) return hata(std::move(a.error()));
 
   auto y = sidecar::sorgula(yan, {.ad = denetim,
                                   .sql = std::string(SUNUCU_DURUM_SORGUSU),
@@ -550,7 +548,7 @@ Sonuc<std::string> uzun_is_denetle(const cerceve::Uygulama& app, std::int64_t id
     }
   }
 
-  const auto uyari = online_indeks_izi(app, yan, denetim, baglanti, sql);
+  const auto uyari = online_indeks_izi(acici, yan, denetim, baglanti, sql);
   {
     std::lock_guard k(durum.kilit);
     if (auto is = bul(durum, no)) {

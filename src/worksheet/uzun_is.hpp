@@ -21,7 +21,7 @@
 
 #include "cekirdek/kayit.hpp"
 #include "cekirdek/sonuc.hpp"
-#include "cerceve/cerceve.hpp"
+#include "oracle/oturum.hpp"
 #include "oracle/sidecar.hpp"
 
 namespace tessaravondel_lib::uzun_is {
@@ -118,13 +118,16 @@ std::optional<IndeksAdi> online_indeks_adi(std::string_view sql);
 
 // The warning about an unfinished ONLINE index entry that the statement may have left, checked
 // through the given session; none when there is nothing to say or the check itself failed.
-std::optional<std::string> online_indeks_izi(const cerceve::Uygulama& app, sidecar::SidecarDurum& durum,
+std::optional<std::string> online_indeks_izi(const oturum::OturumAcici& acici, sidecar::SidecarDurum& durum,
                                              std::string_view oturum_adi, std::string_view baglanti,
                                              std::string_view sql);
 
 // ---- command bodies (on a worker thread; they may block) --------------------------------------
 
-Sonuc<std::uint64_t> uzun_is_baslat(const cerceve::Uygulama& app, std::string_view baglanti, std::string sql);
+// The job's thread keeps the opener (sessions, the log, the end-of-job events) and both states:
+// all three are valid while the application is.
+Sonuc<std::uint64_t> uzun_is_baslat(const oturum::OturumAcici& acici, UzunIsDurum& durum, sidecar::SidecarDurum& yan,
+                                    std::string_view baglanti, std::string sql);
 // Newest start first.
 std::vector<UzunIsKaydi> uzun_isler(UzunIsDurum& durum);
 // The stored result, or null.
@@ -133,7 +136,8 @@ Json uzun_is_sonuc(UzunIsDurum& durum, std::int64_t id);
 Sonuc<void> uzun_is_iptal(UzunIsDurum& durum, sidecar::SidecarDurum& yan, std::int64_t id);
 Sonuc<void> uzun_is_sil(UzunIsDurum& durum, std::int64_t id);
 // The job's state on the server in one sentence (also stored in the job's `sunucu`).
-Sonuc<std::string> uzun_is_denetle(const cerceve::Uygulama& app, std::int64_t id);
+Sonuc<std::string> uzun_is_denetle(const oturum::OturumAcici& acici, UzunIsDurum& durum, sidecar::SidecarDurum& yan,
+                                   std::int64_t id);
 
 // The server status query, looked up by the job session's client identifier.
 inline constexpr std::string_view SUNUCU_DURUM_SORGUSU =

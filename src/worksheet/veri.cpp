@@ -118,19 +118,18 @@ bool ice_aktarma_kalibi_mi(std::string_view sql) {
   return o.karakter(')') && o.sonda();
 }
 
-Sonuc<Json> veri_ice_aktar(const cerceve::Uygulama& app, std::string_view baglanti, std::string_view sql,
-                                     const Json& satirlar) {
+Sonuc<Json> veri_ice_aktar(const oturum::OturumAcici& acici, sidecar::SidecarDurum& yan, std::string_view baglanti,
+                           std::string_view sql, const Json& satirlar) {
   if (!ice_aktarma_kalibi_mi(sql)) return hata(std::string(ceviri("veri.kapi-red", DIL_TURKCE.load())));
   const auto bas = std::chrono::steady_clock::now();
-  auto& yan = app.durum<sidecar::SidecarDurum>();
   const std::string oturum_adi = std::string(baglanti) + "::import";
-  if (auto a = worksheet::ws_oturum_ac(app, yan, baglanti, oturum_adi, true); !a) return hata(std::move(a.error()));
+  if (auto a = worksheet::ws_oturum_ac(acici, yan, baglanti, oturum_adi, true); !a) return hata(std::move(a.error()));
 
   auto y = sidecar::toplu_ekle(yan, {.ad = oturum_adi, .sql = std::string(sql), .satirlar = satirlar});
   if (!y) return hata(y.error().ui_metni());
   const double ms = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - bas).count();
   const std::size_t adet = satirlar.is_array() ? satirlar.size() : 0;
-  olcum_yaz(app, "veri_ice_aktar", ms, oturum_adi + " satir=" + std::to_string(adet));
+  olcum_yaz(acici.gunluk(), "veri_ice_aktar", ms, oturum_adi + " satir=" + std::to_string(adet));
   return std::move(y->sonuc);
 }
 

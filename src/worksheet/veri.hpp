@@ -8,7 +8,8 @@
 #include "cekirdek/json.hpp"
 
 #include "cekirdek/sonuc.hpp"
-#include "cerceve/cerceve.hpp"
+#include "oracle/oturum.hpp"
+#include "oracle/sidecar.hpp"
 
 namespace tessaravondel_lib::veri {
 
@@ -20,7 +21,7 @@ bool ice_aktarma_kalibi_mi(std::string_view sql);
 
 // veri_ice_aktar {baglanti, sql, satirlar}: the sidecar's reply ({eklenen, sureMs}) when every
 // row went in and was committed; otherwise nothing was inserted and the error names the row.
-Sonuc<Json> veri_ice_aktar(const cerceve::Uygulama& app, std::string_view baglanti, std::string_view sql,
-                                     const Json& satirlar);
+Sonuc<Json> veri_ice_aktar(const oturum::OturumAcici& acici, sidecar::SidecarDurum& yan, std::string_view baglanti,
+                           std::string_view sql, const Json& satirlar);
 
 }  // namespace tessaravondel_lib::veri

@@ -29,8 +29,6 @@ double gecen_ms(Saat::time_point bas) {
   return std::chrono::duration<double, std::milli>(Saat::now() - bas).count();
 }
 
-sidecar::SidecarDurum& sc(const cerceve::Uygulama& app) { return app.durum<sidecar::SidecarDurum>(); }
-
 // Only queries are repeated after a reconnect: anything else may have changed data in the lost
 // transaction, and running it again could do it twice.
 bool tekrar_edilebilir_mi(std::string_view sql) {
@@ -157,19 +155,19 @@ Sonuc<std::optional<std::string>> ws_oturum_ac(const oturum::OturumAcici& acici,
   return std::optional<std::string>{};
 }
 
-Sonuc<Json> ws_calistir(const cerceve::Uygulama& app, const WsCalistirIstegi& ist) {
+Sonuc<Json> ws_calistir(const oturum::OturumAcici& acici, sidecar::SidecarDurum& durum, const WsCalistirIstegi& ist) {
   // 1. The back end's own guard for a call without the user's confirmation.
   if (!ist.onayli) {
-    if (!tehlike::tehlike_sinifla(ist.sql, uretim_baglantisi_mi(app, ist.baglanti))) return hata(ceviri_bicimle("ws.onaysiz-tehlikeli", {}));
+    if (!tehlike::tehlike_sinifla(ist.sql, uretim_baglantisi_mi(acici.depo(), ist.baglanti)))
+      return hata(ceviri_bicimle("ws.onaysiz-tehlikeli", {}));
   }
-  auto& durum = sc(app);
   const std::string ad = ws_oturum_adi(ist.baglanti, ist.ws);
   const std::int64_t ilk = ist.ilk.value_or(500);
   const std::int64_t tampon = ist.tampon.value_or(1000);
 
   // 2. The worksheet's session; a transaction that died with the sidecar is told first.
   if (auto k = kayip_islemi_bildir(durum, ad); !k) return hata(k.error());
-  if (auto o = ws_oturum_ac(app, durum, ist.baglanti, ad, true); !o) return hata(o.error());
+  if (auto o = ws_oturum_ac(acici, durum, ist.baglanti, ad, true); !o) return hata(o.error());
 
   // 3-4. The statement, and one recovery from a lost connection.
   auto akis = akisli_sorgu(durum, ad, ist.sql, ist.degiskenler, ilk, tampon);
@@ -180,15 +178,15 @@ Sonuc<Json> ws_calistir(const cerceve::Uygulama& app, const WsCalistirIstegi& is
     std::string eski_sid = "?";
     if (auto k = sidecar::kapat(durum, {.ad = ad, .kopuk = true}); k && k->sid) eski_sid = std::to_string(*k->sid);
     sidecar::islem_durumu_yaz(durum, ad, false);
-    auto yeniden = ws_oturum_ac(app, durum, ist.baglanti, ad, false);
+    auto yeniden = ws_oturum_ac(acici, durum, ist.baglanti, ad, false);
     if (!yeniden) {
       sonuc = hata(ceviri_bicimle("ws.yeniden-baglanilamadi", {std::string_view(yeniden.error()), std::string_view(ilk_hata)}) +
                    std::string(MESAJ_ISARETI));
     } else {
       const std::string eski_metin =
           yeniden->value_or(ceviri_bicimle("oturum.eski-belirsiz", {std::string_view(eski_sid)}));
-      olcum_yaz(app, "eski_oturum_temizlik", 0, ad + " " + eski_metin);
-      olcum_yaz(app, "ws_yeniden_baglan", 0, ad);
+      olcum_yaz(acici.gunluk(), "eski_oturum_temizlik", 0, ad + " " + eski_metin);
+      olcum_yaz(acici.gunluk(), "ws_yeniden_baglan", 0, ad);
       if (tekrar_edilebilir_mi(ist.sql)) {
         sonuc = ws_akisli_sorgu(durum, ad, ist.sql, ist.degiskenler, ilk, tampon);
         if (sonuc && sonuc->is_object()) {
@@ -204,7 +202,7 @@ Sonuc<Json> ws_calistir(const cerceve::Uygulama& app, const WsCalistirIstegi& is
   }
   // 5. A failed run is recorded without the marker.
   if (!sonuc) {
-    gecmis::gecmis_kaydet(app, ist.baglanti, ist.sql, 0, isaretten_once(sonuc.error()));
+    gecmis::gecmis_kaydet(acici.depo().dizin(), ist.baglanti, ist.sql, 0, isaretten_once(sonuc.error()));
     return hata(sonuc.error());
   }
 
@@ -214,8 +212,8 @@ Sonuc<Json> ws_calistir(const cerceve::Uygulama& app, const WsCalistirIstegi& is
   if (derle::derleme_uyarisi_mi(*sonuc)) (*sonuc)["derleme"] = derle::ws_derleme_sonucu(durum, ad, ist.sql);
   // 7. Duration, log and history.
   const double sure = sure_oku(*sonuc);
-  olcum_yaz(app, "ws_sorgu", sure, ad);
-  gecmis::gecmis_ekle(app, ist.baglanti, ist.sql, sure, "basarili", std::nullopt);
+  olcum_yaz(acici.gunluk(), "ws_sorgu", sure, ad);
+  gecmis::gecmis_ekle(acici.depo().dizin(), ist.baglanti, ist.sql, sure, "basarili", std::nullopt);
 
   // 8. DBMS_OUTPUT of the statement.
   if (auto c = sidecar::cikti_oku(durum, {.ad = ad}); c && sonuc->is_object()) (*sonuc)["cikti"] = std::move(c->satirlar);

@@ -39,7 +39,9 @@ struct WsCalistirIstegi {
 // cannot be read counts as production, so the check fails closed; a missing definition does not.
 bool uretim_baglantisi_mi(const baglantilar::BaglantiDeposu& depo, std::string_view baglanti);
 
-Sonuc<Json> ws_calistir(const cerceve::Uygulama& app, const WsCalistirIstegi& istek);
+// Reads the saved definitions, opens the session, logs and keeps the history: the session
+// opener carries all of it.
+Sonuc<Json> ws_calistir(const oturum::OturumAcici& acici, sidecar::SidecarDurum& durum, const WsCalistirIstegi& istek);
 
 Sonuc<Json> ws_akisli_sorgu(sidecar::SidecarDurum& durum, std::string_view oturum_adi, std::string_view sql,
                                       const Json& degiskenler, std::int64_t ilk, std::int64_t tampon);

@@ -15,6 +15,7 @@ using namespace ipc;
 using namespace ipc::yanit;
 
 sidecar::SidecarDurum& sidecar_durumu(KomutBaglami& b) { return b.app.durum<sidecar::SidecarDurum>(); }
+uzun_is::UzunIsDurum& isler(KomutBaglami& b) { return b.app.durum<uzun_is::UzunIsDurum>(); }
 
 constexpr ArgTanimi a_gecmis_listesi[] = {{"baglanti", ArgTuru::Metin}, {"aranan", ArgTuru::SecimliMetin}};
 constexpr ArgTanimi a_gecmis_temizle[] = {{"baglanti", ArgTuru::Metin}};
@@ -48,25 +49,27 @@ constexpr KomutTanimi SATIRLAR[] = {
     {"uzun_is_baslat", Kip::Asenkron, a_uzun_is_baslat, Enjekte::Uygulama, "signed integer", DURUMSUZ, Yer::Havuzda,
      [](KomutBaglami& b) -> Sonuc<std::string> {
        const auto baglanti = b.arg.metin("baglanti");
-       auto id = uzun_is::uzun_is_baslat(b.app, baglanti, b.arg.metin("sql"));
+       auto id = uzun_is::uzun_is_baslat(b.app, isler(b), sidecar_durumu(b), baglanti, b.arg.metin("sql"));
        if (!id) return hata(std::move(id.error()));
        return std::to_string(*id);
      }},
     {"uzun_is_denetle", Kip::Asenkron, a_uzun_is_denetle, Enjekte::Uygulama, "text", DURUMSUZ, Yer::Havuzda,
-     [](KomutBaglami& b) { return dize(uzun_is::uzun_is_denetle(b.app, b.arg.i64("id"))); }},
+     [](KomutBaglami& b) {
+       return dize(uzun_is::uzun_is_denetle(b.app, isler(b), sidecar_durumu(b), b.arg.i64("id")));
+     }},
     {"uzun_is_iptal", Kip::Asenkron, a_uzun_is_iptal, Enjekte::Uygulama, "null", DURUMSUZ, Yer::Havuzda,
-     [](KomutBaglami& b) { return bos(uzun_is::uzun_is_iptal(b.app.durum<uzun_is::UzunIsDurum>(), sidecar_durumu(b), b.arg.i64("id"))); }},
+     [](KomutBaglami& b) { return bos(uzun_is::uzun_is_iptal(isler(b), sidecar_durumu(b), b.arg.i64("id"))); }},
     {"uzun_is_sil", Kip::Asenkron, a_uzun_is_sil, Enjekte::Uygulama, "null", DURUMSUZ, Yer::Havuzda,
-     [](KomutBaglami& b) { return bos(uzun_is::uzun_is_sil(b.app.durum<uzun_is::UzunIsDurum>(), b.arg.i64("id"))); }},
+     [](KomutBaglami& b) { return bos(uzun_is::uzun_is_sil(isler(b), b.arg.i64("id"))); }},
     {"uzun_is_sonuc", Kip::Asenkron, a_uzun_is_sonuc, Enjekte::Uygulama, "JSON value or null", DURUMSUZ, Yer::Havuzda,
-     [](KomutBaglami& b) { return deger_json_metni(uzun_is::uzun_is_sonuc(b.app.durum<uzun_is::UzunIsDurum>(), b.arg.i64("id"))); }},
+     [](KomutBaglami& b) { return deger_json_metni(uzun_is::uzun_is_sonuc(isler(b), b.arg.i64("id"))); }},
     {"uzun_isler", Kip::Asenkron, ARGSIZ, Enjekte::Uygulama, "list of `UzunIsKaydi`", DURUMSUZ, Yer::Havuzda,
-     [](KomutBaglami& b) -> Sonuc<std::string> { return json_metni(uzun_is::uzun_isler(b.app.durum<uzun_is::UzunIsDurum>())); }},
+     [](KomutBaglami& b) -> Sonuc<std::string> { return json_metni(uzun_is::uzun_isler(isler(b))); }},
     {"veri_ice_aktar", Kip::Asenkron, a_veri_ice_aktar, Enjekte::Uygulama, "JSON value", DURUMSUZ, Yer::Havuzda,
      [](KomutBaglami& b) {
        const auto baglanti = b.arg.metin("baglanti");
        const auto sql = b.arg.metin("sql");
-       return deger(veri::veri_ice_aktar(b.app, baglanti, sql, b.arg.json("satirlar")));
+       return deger(veri::veri_ice_aktar(b.app, sidecar_durumu(b), baglanti, sql, b.arg.json("satirlar")));
      }},
     {"ws_calisma_plani", Kip::Asenkron, a_ws_calisma_plani, Enjekte::Uygulama, "text"},
     {"ws_calistir", Kip::Asenkron, a_ws_calistir, Enjekte::Uygulama, "JSON value", DURUMSUZ, Yer::Havuzda,
@@ -79,7 +82,7 @@ constexpr KomutTanimi SATIRLAR[] = {
        ist.ilk = b.arg.secimli_i64("ilk");
        ist.tampon = b.arg.secimli_i64("tampon");
        ist.onayli = b.arg.secimli_mantiksal("onayli").value_or(false);
-       return deger(worksheet::ws_calistir(b.app, ist));
+       return deger(worksheet::ws_calistir(b.app, sidecar_durumu(b), ist));
      }},
     {"ws_commit", Kip::Asenkron, a_ws_commit, Enjekte::Uygulama, "null", DURUMSUZ, Yer::Havuzda,
      [](KomutBaglami& b) { return bos(worksheet::ws_commit(sidecar_durumu(b), b.arg.metin("baglanti"), b.arg.i64("ws"))); }},

@@ -56,7 +56,7 @@ class KaynakDerle : public BenzetimTesti {
   void baglan_ve_katalogla() {
     auto r = baglanti_komutlari::baglanti_ac(app(), "DEV", std::nullopt);
     ASSERT_TRUE(r) << r.error();
-    auto s = katalog::senkron_gorevi(app(), "DEV");
+    auto s = katalog::senkron_gorevi(app(), sc(), app().durum<Indeks>(), app().durum<Palet>(), "DEV");
     ASSERT_TRUE(s) << s.error();
     auto h = katalog::indeks_hazirla(app(), app(), app().durum<Indeks>(), "DEV");
     ASSERT_TRUE(h) << h.error();

@@ -37,7 +37,7 @@ class DisaAktar : public BenzetimTesti {
     i.ws = no;
     i.sql = std::move(sql);
     i.degiskenler = json::object();
-    return w::ws_calistir(app(), i);
+    return w::ws_calistir(app(), sc(), i);
   }
   Sonuc<json> cagir(std::string metod, json params) { return sidecar::sidecar_cagir(sc(), metod, std::move(params)); }
   json oturumlar() {
@@ -73,7 +73,7 @@ class DisaAktar : public BenzetimTesti {
                 std::function<bool(std::size_t blok)> iptal_mi = {},
                 std::function<void(std::size_t blok)> bloktan_sonra = {}) {
     Aktarim a;
-    auto ilk = disa_aktar_sorgu_baslat(app(), "DEV", sql, oturum);
+    auto ilk = disa_aktar_sorgu_baslat(app(), sc(), "DEV", sql, oturum);
     if (!ilk) {
       a.hata = ilk.error();
       return a;

@@ -144,7 +144,7 @@ TEST_F(VeritabaniArama, KolonlarKatalogDisindaVeBozukOnbellek) {
 // the refresh also drops the object's cached column list.
 TEST_F(VeritabaniArama, PaletKopyasiSenkronVeTazelemeyleYenilenir) {
   baglan();
-  ASSERT_TRUE(katalog::senkron_gorevi(app(), "T"));
+  ASSERT_TRUE(katalog::senkron_gorevi(app(), sc(), app().durum<Indeks>(), app().durum<Palet>(), "T"));
   auto& pc = app().durum<Palet>();
   const auto ara = [&](std::string_view aranan) {
     auto r = palet_ara(app(), app(), ix(), pc, "T", aranan, std::nullopt);
@@ -176,7 +176,7 @@ TEST_F(VeritabaniArama, PaletKopyasiSenkronVeTazelemeyleYenilenir) {
   ariza_yaz(json::array());
 
   // A full sync: the catalogue's current content, the status above put right by the dictionary.
-  ASSERT_TRUE(katalog::senkron_gorevi(app(), "T"));
+  ASSERT_TRUE(katalog::senkron_gorevi(app(), sc(), app().durum<Indeks>(), app().durum<Palet>(), "T"));
   EXPECT_EQ(ara("emp_details"), std::vector<std::string>{"HR.EMP_DETAILS_VIEW VIEW VALID"});
   EXPECT_EQ(kopyalar(), 3u);
 }

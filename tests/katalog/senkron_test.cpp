@@ -77,7 +77,7 @@ TEST_F(Senkron, SozluktenDoldururVeOlaylariGonderir) {
   const auto toplam = db_sayisi("SELECT count(*) N FROM all_objects");
   const auto sinonim = db_sayisi("SELECT count(*) N FROM all_synonyms");
   ASSERT_GT(toplam, 0);
-  auto r = senkron_gorevi(app(), "DEV");
+  auto r = senkron_gorevi(app(), sc(), app().durum<Indeks>(), app().durum<Palet>(), "DEV");
   ASSERT_TRUE(r) << r.error();
   EXPECT_EQ((*r)["obje"], toplam);
   EXPECT_TRUE((*r)["sureMs"].is_number_integer());
@@ -106,7 +106,7 @@ TEST_F(Senkron, SayfalarAnahtarKumesiyleIlerler) {
     tohumla(hedef - db_sayisi("SELECT count(*) N FROM all_objects"), hedef == 30000 ? 1000 : 0);
     ASSERT_EQ(db_sayisi("SELECT count(*) N FROM all_objects"), hedef);
     u_.ic->olaylari_temizle();
-    auto r = senkron_gorevi(app(), "DEV");
+    auto r = senkron_gorevi(app(), sc(), app().durum<Indeks>(), app().durum<Palet>(), "DEV");
     ASSERT_TRUE(r) << r.error();
     EXPECT_EQ((*r)["obje"], hedef);
     std::vector<json> beklenen;
@@ -130,7 +130,7 @@ TEST_F(Senkron, SayfalarAnahtarKumesiyleIlerler) {
   ariza_yaz(json::array({{{"id", "s"}, {"tur", "kopma"}, {"oturum", "DEV"}, {"sql", "FROM all_synonyms"}}}));
   tohumla(10);
   u_.ic->olaylari_temizle();
-  auto r = senkron_gorevi(app(), "DEV");
+  auto r = senkron_gorevi(app(), sc(), app().durum<Indeks>(), app().durum<Palet>(), "DEV");
   ASSERT_FALSE(r);
   const auto olaylar = senkron_olaylari();
   ASSERT_EQ(olaylar.size(), 3u) << "two pages, then the closing event with zeros";
@@ -145,7 +145,7 @@ TEST_F(Senkron, SayfadaKopmaGeriAlirSayimdaKopmaBirKezDenenir) {
   baglan();
   eski_katalog();
   ariza_yaz(json::array({{{"id", "p"}, {"tur", "kopma"}, {"oturum", "DEV"}, {"sql", "object_id > :son"}}}));
-  auto r = senkron_gorevi(app(), "DEV");
+  auto r = senkron_gorevi(app(), sc(), app().durum<Indeks>(), app().durum<Palet>(), "DEV");
   ASSERT_FALSE(r);
   EXPECT_NE(r.error().find("ORA-03113"), std::string::npos) << r.error();
   EXPECT_EQ(senkron_olaylari().back(), (json{{"alinan", 0}, {"toplam", 0}, {"baglanti", "DEV"}, {"bitti", true}}));
@@ -158,7 +158,7 @@ TEST_F(Senkron, SayfadaKopmaGeriAlirSayimdaKopmaBirKezDenenir) {
   // The session under the failed page stays broken until it is opened again.
   baglan();
   ariza_yaz(json::array({{{"id", "c"}, {"tur", "kopma"}, {"oturum", "DEV"}, {"sql", "count\\(\\*\\) N FROM all_objects"}}}));
-  auto t = senkron_gorevi(app(), "DEV");
+  auto t = senkron_gorevi(app(), sc(), app().durum<Indeks>(), app().durum<Palet>(), "DEV");
   ASSERT_TRUE(t) << t.error();
   EXPECT_GT((*t)["obje"].get<std::int64_t>(), 0);
 }
@@ -166,7 +166,7 @@ TEST_F(Senkron, SayfadaKopmaGeriAlirSayimdaKopmaBirKezDenenir) {
 TEST_F(Senkron, IkinciSenkronReddedilirOlaySiz) {
   auto kilit = senkron_kilidi_al(" DEV ");
   ASSERT_TRUE(kilit);
-  auto r = senkron_gorevi(app(), "DEV");
+  auto r = senkron_gorevi(app(), sc(), app().durum<Indeks>(), app().durum<Palet>(), "DEV");
   ASSERT_FALSE(r);
   EXPECT_EQ(r.error(), "A metadata sync is already running for this connection");
   EXPECT_TRUE(senkron_olaylari().empty());

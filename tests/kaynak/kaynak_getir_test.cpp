@@ -123,8 +123,9 @@ class KaynakGetir : public BenzetimTesti {
   }
   Sonuc<kaynak::KaynakSonucu> getir(std::optional<std::string> baglanti, std::string tip, std::string obje,
                                      bool taze = false, std::string owner = "HR") {
-    return kaynak::kaynak_oku(app(), {.baglanti = std::move(baglanti), .owner = std::move(owner), .tip = std::move(tip),
-                                      .obje = std::move(obje), .taze = taze});
+    return kaynak::kaynak_oku(app(), sc(), app().durum<Indeks>(),
+                              {.baglanti = std::move(baglanti), .owner = std::move(owner), .tip = std::move(tip),
+                               .obje = std::move(obje), .taze = taze});
   }
   static std::vector<std::string> metinler(sqlite::Baglanti& db, const std::string& sql) {
     std::vector<std::string> v;
@@ -301,7 +302,7 @@ TEST_F(KaynakGetir, KatalogAcikDegilkenVeritabanindanYazmadan) {
 class MetaOturum : public KaynakGetir {
  protected:
   json ddl(const std::string& tip, const std::string& obje, const std::string& owner = "hr") {
-    auto r = kaynak::ddl_al_gorevi(app(), "DEV", owner, tip, obje);
+    auto r = kaynak::ddl_al_gorevi(app(), sc(), "DEV", owner, tip, obje);
     EXPECT_TRUE(r) << r.error();
     return r ? *r : json();
   }
@@ -364,7 +365,7 @@ TEST_F(MetaOturum, DonusumlerOturumBasinaBirKezVeYenidenBaslayincaYine) {
 
 TEST_F(MetaOturum, ParametrelerVeKuyruklar) {
   baglan();
-  auto p = kaynak::parametreler_gorevi(app(), "DEV");
+  auto p = kaynak::parametreler_gorevi(app(), sc(), "DEV");
   ASSERT_TRUE(p) << p.error();
   ASSERT_EQ(p->size(), 1000u);
   EXPECT_EQ((*p)[0]["ISDEFAULT"], "FALSE");
@@ -373,7 +374,7 @@ TEST_F(MetaOturum, ParametrelerVeKuyruklar) {
   ASSERT_EQ(p_log.size(), 1u);
   EXPECT_TRUE(p_log[0].ends_with("| DEV")) << p_log[0];
 
-  auto q = kaynak::aq_kuyruklar_gorevi(app(), "DEV");
+  auto q = kaynak::aq_kuyruklar_gorevi(app(), sc(), "DEV");
   ASSERT_TRUE(q) << q.error();
   std::vector<std::string> adlar;
   for (const auto& s : *q) adlar.push_back(s["KUYRUK"].get<std::string>() + ":" + sidecar::json_metin(s["HAZIR"]));
@@ -388,7 +389,7 @@ TEST_F(MetaOturum, YetkisizKullaniciHatayiLogsuzAlir) {
   kaydet("SC", "scott", "tiger");
   ASSERT_TRUE(baglanti_komutlari::baglanti_ac(app(), "SC", std::nullopt));
   for (auto* gorev : {&kaynak::parametreler_gorevi, &kaynak::aq_kuyruklar_gorevi}) {
-    auto r = gorev(app(), "SC");
+    auto r = gorev(app(), sc(), "SC");
     ASSERT_FALSE(r);
     EXPECT_TRUE(r.error().starts_with("ORA-00942: table or view does not exist")) << r.error();
   }

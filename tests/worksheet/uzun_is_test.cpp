@@ -157,7 +157,7 @@ class UzunIsBenzetim : public BenzetimTesti {
   }
 
   std::uint64_t baslat(std::string_view baglanti, std::string sql) {
-    auto r = ui::uzun_is_baslat(app(), baglanti, std::move(sql));
+    auto r = ui::uzun_is_baslat(app(), durum(), sc(), baglanti, std::move(sql));
     EXPECT_TRUE(r) << r.error();
     return r ? *r : 0;
   }
@@ -213,18 +213,18 @@ class UzunIsBenzetim : public BenzetimTesti {
 
 TEST_F(UzunIsBenzetim, KimliklerBoslukluArtar) {
   EXPECT_TRUE(ui::uzun_isler(durum()).empty());
-  auto kapali = ui::uzun_is_baslat(app(), "DEV", "select 1 from dual");
+  auto kapali = ui::uzun_is_baslat(app(), durum(), sc(), "DEV", "select 1 from dual");
   ASSERT_FALSE(kapali);
   EXPECT_EQ(kapali.error(), "'DEV' is not connected — nothing was run. Connect first.");
   baglan("DEV");
-  auto tehlikeli = ui::uzun_is_baslat(app(), "DEV", "DELETE FROM employees");
+  auto tehlikeli = ui::uzun_is_baslat(app(), durum(), sc(), "DEV", "DELETE FROM employees");
   ASSERT_FALSE(tehlikeli);
   EXPECT_EQ(tehlikeli.error(), metin("ws.onaysiz-tehlikeli"));
 
   EXPECT_EQ(baslat("DEV", "SELECT 1 AS bir FROM dual"), 1u) << "refused starts take no id";
   // the session of job 2 reports another user: its start fails after the id was taken
   ariza_yaz({{{"id", "k1"}, {"tur", "kimlik"}, {"oturum", "DEV::is2"}, {"kullanici", "SCOTT"}}});
-  auto kimlik = ui::uzun_is_baslat(app(), "DEV", "SELECT 2 AS iki FROM dual");
+  auto kimlik = ui::uzun_is_baslat(app(), durum(), sc(), "DEV", "SELECT 2 AS iki FROM dual");
   ASSERT_FALSE(kimlik);
   EXPECT_NE(kimlik.error().find("Safety stop"), std::string::npos) << kimlik.error();
   EXPECT_EQ(baslat("DEV", "SELECT 3 AS uc FROM dual"), 3u);
@@ -245,7 +245,7 @@ TEST_F(UzunIsBenzetim, UretimKuraliVeOkunamayanTanimlar) {
   baglan("PRD");
   baglan("BUYUK");
   const std::string dml = "UPDATE employees SET salary = salary WHERE employee_id = 100";
-  auto uretim = ui::uzun_is_baslat(app(), "PRD", dml);
+  auto uretim = ui::uzun_is_baslat(app(), durum(), sc(), "PRD", dml);
   ASSERT_FALSE(uretim);
   EXPECT_EQ(uretim.error(), metin("ws.onaysiz-tehlikeli"));
   EXPECT_EQ(baslat("BUYUK", dml), 1u) << "only the exact tag prod is production";
@@ -256,7 +256,7 @@ TEST_F(UzunIsBenzetim, UretimKuraliVeOkunamayanTanimlar) {
   auto yol = baglantilar::baglantilar_yolu(app());
   ASSERT_TRUE(yol);
   std::ofstream(*yol, std::ios::trunc) << "{bozuk";
-  auto bozuk = ui::uzun_is_baslat(app(), "DEV", dml);
+  auto bozuk = ui::uzun_is_baslat(app(), durum(), sc(), "DEV", dml);
   ASSERT_FALSE(bozuk);
   EXPECT_EQ(bozuk.error(), metin("ws.onaysiz-tehlikeli"));
   EXPECT_EQ(durum().son_id, 2u);
@@ -416,7 +416,7 @@ TEST_F(UzunIsBenzetim, KopanBaglantiVeSunucuDurumu) {
   // the server still holds the session in its call: the check says so, with its SID
   const auto satir = sorgu("SYS1", "SELECT sid FROM v$session WHERE client_identifier = 'SYS1::is1'");
   ASSERT_EQ(satir.size(), 1u);
-  auto c = ui::uzun_is_denetle(app(), static_cast<std::int64_t>(id));
+  auto c = ui::uzun_is_denetle(app(), durum(), sc(), static_cast<std::int64_t>(id));
   ASSERT_TRUE(c) << c.error();
   const std::string on = "The job is still running in Oracle: SID " + satir[0]["SID"].dump() + " (";
   EXPECT_TRUE(c->starts_with(on)) << *c;
@@ -426,7 +426,7 @@ TEST_F(UzunIsBenzetim, KopanBaglantiVeSunucuDurumu) {
 }
 
 TEST_F(UzunIsBenzetim, SunucuDurumuCumleleri) {
-  auto yok = ui::uzun_is_denetle(app(), 5);
+  auto yok = ui::uzun_is_denetle(app(), durum(), sc(), 5);
   ASSERT_FALSE(yok);
   EXPECT_EQ(yok.error(), "The job's state in Oracle could not be verified: ?");
 
@@ -437,13 +437,13 @@ TEST_F(UzunIsBenzetim, SunucuDurumuCumleleri) {
   const auto bekleyen = baslat("SYS1", "SELECT 1 FROM dual");
   tut_ = false;
   const auto sid = sorgu("SYS1", "SELECT sid FROM v$session WHERE client_identifier = 'SYS1::is1'").at(0)["SID"].dump();
-  auto bosta = ui::uzun_is_denetle(app(), static_cast<std::int64_t>(bekleyen));
+  auto bosta = ui::uzun_is_denetle(app(), durum(), sc(), static_cast<std::int64_t>(bekleyen));
   ASSERT_TRUE(bosta) << bosta.error();
   EXPECT_EQ(*bosta, ceviri_bicimle("is.sunucu-bekliyor-degil", {sid}));
 
   const auto uyuyan = baslat("SYS1", "BEGIN DBMS_SESSION.SLEEP(120); END;");
   kosana_kadar("SYS1", uyuyan);
-  auto kosan = ui::uzun_is_denetle(app(), static_cast<std::int64_t>(uyuyan));
+  auto kosan = ui::uzun_is_denetle(app(), durum(), sc(), static_cast<std::int64_t>(uyuyan));
   ASSERT_TRUE(kosan) << kosan.error();
   const auto sid2 = sorgu("SYS1", "SELECT sid FROM v$session WHERE client_identifier = 'SYS1::is2'").at(0)["SID"].dump();
   EXPECT_TRUE(kosan->starts_with("The job is still running in Oracle: SID " + sid2 + " (PL/SQL lock timer, "))
@@ -451,7 +451,7 @@ TEST_F(UzunIsBenzetim, SunucuDurumuCumleleri) {
   ASSERT_TRUE(ui::uzun_is_iptal(durum(), sc(), static_cast<std::int64_t>(uyuyan)));
   tutulanlari_birak();
   iplikleri_bekle();
-  auto gitti = ui::uzun_is_denetle(app(), static_cast<std::int64_t>(uyuyan));
+  auto gitti = ui::uzun_is_denetle(app(), durum(), sc(), static_cast<std::int64_t>(uyuyan));
   ASSERT_TRUE(gitti) << gitti.error();
   EXPECT_EQ(*gitti, metin("is.sunucu-yok"));
   EXPECT_EQ(kayit(uyuyan)->sunucu, *gitti);
@@ -460,7 +460,7 @@ TEST_F(UzunIsBenzetim, SunucuDurumuCumleleri) {
   baglan("SC");
   const auto sc_is = baslat("SC", "SELECT 1 FROM dual");
   iplikleri_bekle();
-  auto okunamadi = ui::uzun_is_denetle(app(), static_cast<std::int64_t>(sc_is));
+  auto okunamadi = ui::uzun_is_denetle(app(), durum(), sc(), static_cast<std::int64_t>(sc_is));
   ASSERT_TRUE(okunamadi) << okunamadi.error();
   EXPECT_EQ(*okunamadi, "The job's state in Oracle could not be verified: ORA-00942: table or view does not exist");
   EXPECT_EQ(kayit(sc_is)->sunucu, *okunamadi);
@@ -495,7 +495,7 @@ TEST_F(UzunIsBenzetim, YarimKalanOnlineIndeksUyarisi) {
                                                 ceviri_bicimle("is.mesaj", {sc_sql, olasi})}));
 
   // the status check traces again through its own session; a warning it finds is kept
-  auto c = ui::uzun_is_denetle(app(), static_cast<std::int64_t>(sc_is));
+  auto c = ui::uzun_is_denetle(app(), durum(), sc(), static_cast<std::int64_t>(sc_is));
   ASSERT_TRUE(c) << c.error();
   EXPECT_EQ(kayit(sc_is)->uyari, olasi);
 
@@ -510,7 +510,7 @@ TEST_F(UzunIsBenzetim, YarimKalanOnlineIndeksUyarisi) {
 TEST_F(UzunIsBenzetim, IplikBaslamazsaIsBasarisizVeOturumKapali) {
   baglan("DEV");
   baslatma_hatasi_ = "Resource temporarily unavailable";
-  auto r = ui::uzun_is_baslat(app(), "DEV", "SELECT 1 FROM dual");
+  auto r = ui::uzun_is_baslat(app(), durum(), sc(), "DEV", "SELECT 1 FROM dual");
   ASSERT_FALSE(r);
   EXPECT_EQ(r.error(), "Resource temporarily unavailable");
   const auto k = kayit(1);

@@ -67,7 +67,7 @@ const std::string SQL =
 
 TEST_F(VeriBenzetim, ReddedilenIfadeHicbirYereGitmez) {
   for (const char* sql : {"DELETE FROM departments", "INSERT INTO departments VALUES (:1, :2, :3)"}) {
-    auto r = veri::veri_ice_aktar(app(), "DEV", sql, json::array({json::array({"1", "x", nullptr})}));
+    auto r = veri::veri_ice_aktar(app(), sc(), "DEV", sql, json::array({json::array({"1", "x", nullptr})}));
     ASSERT_FALSE(r);
     EXPECT_EQ(r.error(), RED);
   }
@@ -76,7 +76,7 @@ TEST_F(VeriBenzetim, ReddedilenIfadeHicbirYereGitmez) {
 }
 
 TEST_F(VeriBenzetim, HepsiYaDaHicbiri) {
-  auto kapali = veri::veri_ice_aktar(app(), "DEV", SQL, json::array());
+  auto kapali = veri::veri_ice_aktar(app(), sc(), "DEV", SQL, json::array());
   ASSERT_FALSE(kapali);
   EXPECT_EQ(kapali.error(), "'DEV' is not connected — nothing was run. Connect first.");
   ASSERT_TRUE(baglanti_komutlari::baglanti_ac(app(), "DEV", std::nullopt));
@@ -85,13 +85,13 @@ TEST_F(VeriBenzetim, HepsiYaDaHicbiri) {
   const auto once = say();
   const json bozuk = json::array({json::array({"70", "Public Relations", "Ankara"}), json::array({"80", "Sales", nullptr}),
                                   json::array({"10", "Again", "Bursa"})});
-  auto r = veri::veri_ice_aktar(app(), "DEV", SQL, bozuk);
+  auto r = veri::veri_ice_aktar(app(), sc(), "DEV", SQL, bozuk);
   ASSERT_FALSE(r);
   EXPECT_EQ(r.error(), "ORA-00001: unique constraint (HR.DEPT_ID_PK) violated (row 3)");
   EXPECT_EQ(say(), once) << "the rows before the failing one were rolled back too";
 
   const json iyi = json::array({json::array({"70", "Public Relations", "Ankara"}), json::array({"80", "Sales", nullptr})});
-  auto tamam = veri::veri_ice_aktar(app(), "DEV", SQL, iyi);
+  auto tamam = veri::veri_ice_aktar(app(), sc(), "DEV", SQL, iyi);
   ASSERT_TRUE(tamam) << tamam.error();
   EXPECT_EQ((*tamam)["eklenen"], 2);
   EXPECT_TRUE((*tamam)["sureMs"].is_number_integer());

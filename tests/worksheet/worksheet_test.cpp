@@ -52,7 +52,7 @@ class Worksheet : public BenzetimTesti {
     i.degiskenler = json::object();
     i.ilk = ilk;
     i.onayli = onayli;
-    return w::ws_calistir(app(), i);
+    return w::ws_calistir(app(), sc(), i);
   }
   json gecmis(std::string baglanti = "DEV") {
     auto g = gecmis::gecmis_listesi(app(), baglanti, std::nullopt);
