@@ -9,6 +9,8 @@ import puppeteer from 'puppeteer-core';
 
 export const PROGRAM = process.env.TSVDL_PROGRAM;
 export const CIKTI = process.env.TSVDL_TEST_CIKTI ?? path.join(os.tmpdir(), 'tsvdl-e2e');
+// Screenshots land here; a folder named from outside may not exist yet.
+fs.mkdirSync(CIKTI, { recursive: true });
 if (!PROGRAM) throw new Error('TSVDL_PROGRAM must name the built executable');
 
 function bosPort() {

@@ -121,13 +121,16 @@ test('F9 runs the query under the cursor into the grid; scrolling fetches more r
   await p.bekle('ızgara', async () => /100/.test((await izgaraSatiri()) ?? ''));
   assert.deepEqual(await sekmeler(), ['select n from sayilar order by n']);
   await sayfa().screenshot({ path: path.join(CIKTI, 'worksheet-izgara.png') });
+  // Each turn waits for the count to move on from what it was before the scroll: waiting only for
+  // it to leave the first page's 100 let a loaded machine spend every turn before the pages came.
   for (let i = 0; i < 30 && !/2,500/.test((await izgaraSatiri()) ?? ''); i++) {
+    const once = await izgaraSatiri();
     await sayfa().evaluate(() => {
       const g = document.querySelector('.izgara-govde');
       g.scrollTop = g.scrollHeight;
       g.dispatchEvent(new Event('scroll'));
     });
-    await p.bekle('daha fazla satır', async () => !/^100\b/.test((await izgaraSatiri()) ?? ''), 10000).catch(() => undefined);
+    await p.bekle('daha fazla satır', async () => (await izgaraSatiri()) !== once, 10000).catch(() => undefined);
   }
   assert.match(await izgaraSatiri(), /2,500/);
 });
