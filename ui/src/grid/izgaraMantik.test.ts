@@ -150,7 +150,7 @@ describe('filter', () => {
       expect(gorunenSatirlar({ satirlar: sonra, filtreler: { A: 'E' }, siralama: null, yerel: 'en-US', onbellek: ob })).toEqual(beklenen);
     });
 
-    it('a search in sorted order reads the texts of the rows it reached, and the next search finds the same as a fresh cache', () => {
+    it('searches in sorted order over one cache find what a search without it finds', () => {
       const satirlar = Array.from({ length: 50 }, (_, i) => ({ A: i % 2 ? `Tek ${i}` : `çift ${i}`, B: i }));
       const sira = satirlar.map((_, i) => 49 - i);
       const ob = new KucukHarfOnbellegi('tr-TR');
@@ -162,7 +162,7 @@ describe('filter', () => {
       }
     });
 
-    it('a search that stopped at the cap halfway through a row leaves texts the next search can go on from', () => {
+    it('after a search stopped at the cap halfway through a row, the next ones find what a search without the cache finds', () => {
       const satirlar = Array.from({ length: 4000 }, (_, i) => ({ A: `xA${i}`, B: i % 2 ? `xB${i}` : 'y' }));
       const sira = satirlar.map((_, i) => i);
       const ob = new KucukHarfOnbellegi('en-US');
@@ -278,6 +278,26 @@ describe('search', () => {
     const r = ara({ satirlar, sira: [0, 1], kolonlar, metin, regex, yerel: 'en-US' });
     expect(r.eslesmeler.map((e) => [e.satir, e.kolon])).toEqual(beklenen);
     expect(r.tasti).toBe(false);
+  });
+
+  // Numbers are searched in their written form; a search text that cannot be in any number's
+  // text passes them over, which must not lose a match.
+  const sayilar: Satir[] = [{ N: 1.5 }, { N: 1e21 }, { N: -7 }, { N: true }, { N: 'İ7' }, { N: 0.1 }];
+  it.each([
+    ['1.5', 'en-US', [0]],
+    ['E+2', 'en-US', [1]],
+    ['-7', 'tr-TR', [2]],
+    ['1', 'tr-TR', [0, 1, 5]],
+    ['7', 'tr-TR', [2, 4]],
+    ['i7', 'tr-TR', [4]],
+    ['tru', 'en-US', [3]],
+    ['.', 'en-US', [0, 5]],
+    ['x', 'en-US', []],
+  ] as const)('number cells: %j (%s) finds rows %j', (metin, yerel, beklenen) => {
+    for (const onbellek of [undefined, new KucukHarfOnbellegi(yerel)]) {
+      const r = ara({ satirlar: sayilar, sira: sayilar.map((_, i) => i), kolonlar: ['N'], metin, regex: false, yerel, onbellek });
+      expect(r.eslesmeler.map((e) => e.satir)).toEqual(beklenen);
+    }
   });
 
   it('walks displayed rows and columns only', () => {

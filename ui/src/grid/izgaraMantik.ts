@@ -48,16 +48,13 @@ export function kucukHarfci(yerel: string): (metin: string) => string {
 /**
  * What one grid keeps over its row list so that the next keystroke costs less than the first:
  * the lower-cased cell texts of a column, computed once per row list (a filter keystroke then
- * compares texts only); the texts a search read, in displayed order, so the next search over the
- * same rows (the next word typed) mostly compares; the rows the last filter kept, which a filter
- * that only narrows it scans instead of every row; the sort keys of the sorted column.
+ * compares texts only, and a search reads them where a filter made them); the rows the last
+ * filter kept, which a filter that only narrows it scans instead of every row; the sort keys of
+ * the sorted column.
  */
 export class KucukHarfOnbellegi {
   private satirlar: readonly Satir[] | null = null;
   private readonly kolonlar = new Map<string, string[]>();
-  private readonly onekler = new Map<string, string[]>();
-  private onekSatirlari: readonly Satir[] | null = null;
-  private onekSirasi: readonly number[] | null = null;
   // The last filter's rows in loaded order (the first `sonFiltreAdet` of `tamponlar[0]`), over
   // the first `sonFiltreSatiri` rows, with the lowered text each filtered column looked for.
   private sonFiltre: Map<string, string> | null = null;
@@ -90,26 +87,6 @@ export class KucukHarfOnbellegi {
       this.sonFiltre = null;
     }
     this.satirlar = satirlar;
-  }
-
-  /**
-   * The column's texts in displayed order, as far as a search has read them: the next search
-   * over the same rows in the same order reads the texts before that point from here and
-   * appends those past it. Any other row list or order starts it empty.
-   */
-  aramaOneki(satirlar: readonly Satir[], sira: readonly number[], kolon: string): string[] {
-    this.satirlarAyarla(satirlar);
-    if (this.onekSatirlari !== satirlar || this.onekSirasi !== sira) {
-      this.onekler.clear();
-      this.onekSatirlari = satirlar;
-      this.onekSirasi = sira;
-    }
-    let liste = this.onekler.get(kolon);
-    if (!liste) {
-      liste = [];
-      this.onekler.set(kolon, liste);
-    }
-    return liste;
   }
 
   kolon(satirlar: readonly Satir[], kolon: string): string[] {
@@ -496,23 +473,26 @@ export function ara({ satirlar, sira, kolonlar, metin, regex, yerel, onbellek }:
     };
   } else {
     // Texts a filter has already lower-cased are reused; the others are lower-cased as the scan
-    // reaches them and kept, so a search that hits the cap early reads only the rows up to
-    // there, and the next one reads them from the cache.
+    // reaches them and dropped. Keeping them for the next search cost more than it saved: the
+    // hundreds of thousands of texts a search to the cap reads, kept alive, made the first
+    // search several times slower (the collector copied and promoted every one of them).
     const ob = onbellek ?? new KucukHarfOnbellegi(yerel);
     const aranan = ob.kucult(metin);
-    // A filter's texts are by row index; a search's own are by displayed position, read in
-    // order row by row, so each list is at least as long as the row reached.
     const hazirlar = kolonlar.map((k) => ob.hazirKolon(satirlar, k));
-    const onekler = kolonlar.map((k) => ob.aramaOneki(satirlar, sira, k));
+    // A number's text holds only digits, the sign, the point, the exponent and the two words of
+    // the non-finite values: a search text holding anything else cannot be in one, and the
+    // number need not be written out.
+    const sayiHarfleri = new Set(ob.kucult('0123456789.-+eInfinityNaN'));
+    const sayidaOlabilir = [...aranan].every((h) => sayiHarfleri.has(h));
     uyar = (s, k) => {
       const hazir = hazirlar[k];
       if (hazir) return hazir[sira[s]].includes(aranan);
-      const liste = onekler[k];
-      if (s < liste.length) return liste[s].includes(aranan);
+      const d = satirlar[sira[s]][kolonlar[k]];
       // a null reads as empty text, which holds no search text
-      const t = ob.kucult(hucreMetni(satirlar[sira[s]][kolonlar[k]]));
-      liste.push(t);
-      return t.includes(aranan);
+      if (d === null || d === undefined) return false;
+      if (typeof d === 'string') return ob.kucult(d).includes(aranan);
+      if (typeof d === 'number' && !sayidaOlabilir) return false;
+      return ob.kucult(hucreMetni(d)).includes(aranan);
     };
   }
   for (let s = 0; s < sira.length; s++) {
