@@ -91,12 +91,15 @@ export class KucukHarfOnbellegi {
 
   kolon(satirlar: readonly Satir[], kolon: string): string[] {
     this.satirlarAyarla(satirlar);
-    let liste = this.kolonlar.get(kolon);
-    if (!liste) {
-      liste = [];
-      this.kolonlar.set(kolon, liste);
-    }
-    for (let i = liste.length; i < satirlar.length; i++) liste.push(this.kucult(hucreMetni(satirlar[i][kolon])));
+    const onceki = this.kolonlar.get(kolon);
+    const hazir = onceki?.length ?? 0;
+    if (onceki && hazir === satirlar.length) return onceki;
+    // Sized once rather than grown by pushes: growing a list of 200,000 texts kept alive cost
+    // more than lower-casing them.
+    const liste: string[] = new Array(satirlar.length);
+    for (let i = 0; i < hazir; i++) liste[i] = onceki![i];
+    for (let i = hazir; i < satirlar.length; i++) liste[i] = this.kucult(hucreMetni(satirlar[i][kolon]));
+    this.kolonlar.set(kolon, liste);
     return liste;
   }
 
