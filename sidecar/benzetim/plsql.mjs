@@ -261,7 +261,9 @@ export async function blokYurut(o, metinIlk, bindler, sinyal) {
     if (!kelimeMi(t[0], 'BEGIN')) throw oraHatasi(900);
     let son = t.length - 1;
     while (son > 0 && !kelimeMi(t[son], 'END')) son--;
-    if (son <= 0) throw plsHatasi(metin, metin.length, 'PLS-00103: Encountered the symbol "end-of-file" when expecting one of the following:\n\n   begin case declare end exception exit for goto if loop mod\n   null pragma raise return select update while with');
+    // A block without its END: Oracle's PLS-00103 lists every symbol that could have come next
+    // there, a list that depends on the statement before and is not worked out here.
+    if (son <= 0) throw oraHatasi(3001);
     let ic = t.slice(1, son);
     if (ic.some((x) => kelimeMi(x, 'BEGIN', 'DECLARE'))) throw oraHatasi(3001);
     const ist = ic.findIndex((x) => kelimeMi(x, 'EXCEPTION'));
@@ -371,7 +373,9 @@ export async function blokYurut(o, metinIlk, bindler, sinyal) {
         i++;
         if (opMu(s[i], '.')) i++; else break;
       }
-      if (ad.length === 0) throw plsHatasi(metin, ilk.bas, `PLS-00103: Encountered the symbol "${ilk.v}"`);
+      // a statement that starts with no name: a syntax error whose list of expected symbols is
+      // not worked out here
+      if (ad.length === 0) throw oraHatasi(3001);
       let arg = [];
       let adlar = [];
       if (opMu(s[i], '(')) {
