@@ -172,16 +172,33 @@ function bildirimler(t) {
 
 // The block text with each declared name (and SQLCODE, SQLERRM) turned into a bind of the
 // block, so that the statements and expressions below read and assign them as binds.
-function adlariBagla(metin, adlar) {
+// With `yerler`, each token's start in the result is recorded beside its start in `metin`
+// (plus `taban`), so that an error found in the result can be placed in the text as written.
+function adlariBagla(metin, adlar, yerler = null, taban = 0) {
   const t = sozcukle(metin);
   let sonuc = '';
   t.forEach((x, i) => {
     const onceki = anlamli(t.slice(0, i)).pop();
     const sonraki = anlamli(t.slice(i + 1, i + 3))[0];
+    yerler?.push([sonuc.length, taban + x.bas, x.v.length]);
     if (x.tur === 'kelime' && adlar.has(x.deger) && !opMu(onceki, '.') && !opMu(sonraki, '=>')) sonuc += `:${adlar.get(x.deger)}`;
     else sonuc += x.v;
   });
   return sonuc;
+}
+
+// The place in the written text of an index into the rewritten one (see adlariBagla).
+function yazilanYer(yerler, indeks) {
+  let a = 0;
+  let b = yerler.length - 1;
+  if (b < 0) return indeks;
+  while (a < b) {
+    const o = (a + b + 1) >> 1;
+    if (yerler[o][0] <= indeks) a = o;
+    else b = o - 1;
+  }
+  const [yeni, eski, uzunluk] = yerler[a];
+  return eski + Math.min(indeks - yeni, uzunluk);
 }
 
 // WHEN a [OR b] THEN statements … of an EXCEPTION section.
@@ -222,6 +239,10 @@ function satirIsaretli(e, metin, indeks, satirFarki) {
 export async function blokYurut(o, metinIlk, bindler, sinyal) {
   let metin = metinIlk;
   let t = anlamli(sozcukle(metin));
+  // Errors are found in the text with its declarations cut off and its names rewritten, and
+  // placed in the text as the user wrote it.
+  const yerler = [];
+  const plsHatasiYazilanda = (indeks, pls) => plsHatasi(metinIlk, yazilanYer(yerler, indeks), pls);
   const cikislar = {};
   const istisnalar = new Set();
   let govde;
@@ -246,7 +267,7 @@ export async function blokYurut(o, metinIlk, bindler, sinyal) {
       // initial values, in order, each seeing the ones before it
       const bildirimMetni = metin.slice(0, t[b].bas);
       satirFarki = (bildirimMetni.match(/\n/g) ?? []).length;
-      metin = adlariBagla(metin.slice(t[b].bas), adlar);
+      metin = adlariBagla(metin.slice(t[b].bas), adlar, yerler, t[b].bas);
       const ilkler = liste.filter((d) => d.ilk);
       t = anlamli(sozcukle(metin));
       for (const d of ilkler) {
@@ -255,7 +276,7 @@ export async function blokYurut(o, metinIlk, bindler, sinyal) {
         bindler.get(`V$${d.ad}`).deger = r.satirlar[0]?.[0] ?? null;
       }
     } else {
-      metin = adlariBagla(metin, new Map([['SQLCODE', 'SQLCODE$'], ['SQLERRM', 'SQLERRM$']]));
+      metin = adlariBagla(metin, new Map([['SQLCODE', 'SQLCODE$'], ['SQLERRM', 'SQLERRM$']]), yerler);
       t = anlamli(sozcukle(metin));
     }
     if (!kelimeMi(t[0], 'BEGIN')) throw oraHatasi(900);
@@ -315,7 +336,7 @@ export async function blokYurut(o, metinIlk, bindler, sinyal) {
       }
       if (kelimeMi(ilk, 'RAISE')) {
         if (s.length === 1) {
-          if (!yakalanan) throw plsHatasi(metin, ilk.bas, 'PLS-00367: a RAISE statement with no exception name must be inside an exception handler');
+          if (!yakalanan) throw plsHatasiYazilanda(ilk.bas, 'PLS-00367: a RAISE statement with no exception name must be inside an exception handler');
           // raised again, the error is placed at the RAISE (where it first came from is lost)
           yakalanan.message = yakalanan.message.replace(/\nORA-06512: at line \d+/, '');
           throw satirli(yakalanan, metin, ilk.bas, satirFarki);
@@ -323,7 +344,7 @@ export async function blokYurut(o, metinIlk, bindler, sinyal) {
         const ad = adi(s[1]);
         if (istisnalar.has(ad)) throw satirli(Object.assign(oraHatasi(6510, { metin: 'PL/SQL: unhandled user-defined exception' }), { istisna: ad }), metin, ilk.bas, satirFarki);
         if (ONTANIMLI[ad] !== undefined) throw satirli(oraHatasi(ONTANIMLI[ad]), metin, ilk.bas, satirFarki);
-        throw plsHatasi(metin, s[1].bas, `PLS-00201: identifier '${ad}' must be declared`);
+        throw plsHatasiYazilanda(s[1].bas, `PLS-00201: identifier '${ad}' must be declared`);
       }
       const metinParcasi = metin.slice(ilk.bas, s[s.length - 1].son);
       if (kelimeMi(ilk, 'IF', 'LOOP', 'FOR', 'WHILE', 'CASE', 'GOTO', 'RAISE', 'RETURN', 'EXIT', 'FORALL', 'PIPE')) throw oraHatasi(3001);
@@ -339,7 +360,7 @@ export async function blokYurut(o, metinIlk, bindler, sinyal) {
       if (kelimeMi(ilk, 'SELECT')) {
         const into = s.findIndex((x) => kelimeMi(x, 'INTO'));
         const from = s.findIndex((x) => kelimeMi(x, 'FROM'));
-        if (into < 0 || from < into) throw plsHatasi(metin, ilk.bas, 'PLS-00428: an INTO clause is expected in this SELECT statement');
+        if (into < 0 || from < into) throw plsHatasiYazilanda(ilk.bas, 'PLS-00428: an INTO clause is expected in this SELECT statement');
         const hedefler = s.slice(into + 1, from).filter((x) => !opMu(x, ','));
         if (hedefler.some((x) => x.tur !== 'bind')) throw oraHatasi(3001);
         const sql = metin.slice(ilk.bas, s[into].bas) + metin.slice(s[from].bas, s[s.length - 1].son);
@@ -399,7 +420,7 @@ export async function blokYurut(o, metinIlk, bindler, sinyal) {
           ?? o.ornek.sys.prepare('SELECT 1 FROM "NESNE$" WHERE OBJECT_NAME = ?').get(ad[0]);
         if (kayitli) throw oraHatasi(3001);
         const bilesen = ad.length > 1 && PAKETLER[ad[0]] ? ad[1] : ad[0];
-        throw plsHatasi(metin, ilk.bas, ad.length > 1 && PAKETLER[ad[0]]
+        throw plsHatasiYazilanda(ilk.bas, ad.length > 1 && PAKETLER[ad[0]]
           ? `PLS-00302: component '${bilesen}' must be declared`
           : `PLS-00201: identifier '${ad.join('.')}' must be declared`);
       }
@@ -421,7 +442,7 @@ export async function blokYurut(o, metinIlk, bindler, sinyal) {
         fazla: (bilinen) => arg.length > bilinen.length || adlar.some((x) => x !== null && !bilinen.includes(x)),
         yaz: (n, v) => {
           const a = arg[n];
-          if (!a || a.length !== 1 || a[0].tur !== 'bind') throw plsHatasi(metin, ilk.bas, 'PLS-00363: expression cannot be used as an assignment target');
+          if (!a || a.length !== 1 || a[0].tur !== 'bind') throw plsHatasiYazilanda(ilk.bas, 'PLS-00363: expression cannot be used as an assignment target');
           ortam.yaz(a[0].deger, v);
         },
       }, sinyal);

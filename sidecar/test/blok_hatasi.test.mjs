@@ -55,3 +55,23 @@ test('a NULL missing its semicolon before END', async () => {
     );
   }
 });
+
+// The block is run with its declarations cut off and its variables and SQLCODE renamed; an error
+// found there is still placed in the text as the user wrote it.
+test('a compile error is placed in the block as written', async () => {
+  const durumlar = [
+    { sql: 'BEGIN\n  olmayan_p;\nEND;', yer: 'line 2, column 3' },
+    { sql: 'DECLARE\n  v NUMBER;\nBEGIN\n  olmayan_p;\nEND;', yer: 'line 4, column 3' },
+    { sql: 'DECLARE v NUMBER; BEGIN olmayan_p; END;', yer: 'line 1, column 25' },
+    { sql: 'DECLARE\n  v NUMBER := 1;\nBEGIN\n  v := v + 1; olmayan_p;\nEND;', yer: 'line 4, column 15' },
+    { sql: 'BEGIN\n  dbms_output.put_line(SQLCODE); olmayan_p;\nEND;', yer: 'line 2, column 34' },
+  ];
+  for (const d of durumlar) {
+    const y = await s.hata('sorgula', { ad: 'HR', sql: d.sql, degiskenler: {}, maxSatir: 10 });
+    assert.equal(
+      y.hata.replace(YARDIM, ''),
+      `ORA-06550: ${d.yer}:\nPLS-00201: identifier 'OLMAYAN_P' must be declared\nORA-06550: ${d.yer}:\nPL/SQL: Statement ignored`,
+      d.sql,
+    );
+  }
+});
