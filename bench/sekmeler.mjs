@@ -107,13 +107,14 @@ try {
       });
       await p.sayfa.keyboard.type('x');
       await p.bekle('kayıt', () => p.sayfa.evaluate(() => performance.getEntriesByName('sekme-kayit').length > 0), 10000);
+      // (-1 for a measure not left: NaN does not come back through the protocol)
       const [butun, metin, yazma] = await p.sayfa.evaluate(() =>
-        ['sekme-kayit', 'sekme-kayit-metin', 'sekme-kayit-yazma'].map((ad) => performance.getEntriesByName(ad)[0]?.duration ?? NaN),
+        ['sekme-kayit', 'sekme-kayit-metin', 'sekme-kayit-yazma'].map((ad) => performance.getEntriesByName(ad)[0]?.duration ?? -1),
       );
       sure.push(butun);
-      metinSuresi.push(metin);
+      metinSuresi.push(metin < 0 ? NaN : metin);
       // A build that saves in one task leaves no measure of the write apart.
-      enUzun.push(Number.isNaN(yazma) ? butun : Math.max(metin, yazma));
+      enUzun.push(yazma < 0 ? butun : Math.max(metin, yazma));
     }
     return [sure, metinSuresi, enUzun];
   };
