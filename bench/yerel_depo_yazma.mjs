@@ -125,6 +125,7 @@ const DEGISKENLER = {
     `() => new Promise((coz) => requestIdleCallback(() => coz(window.__yd.zamanla(() => localStorage.setItem('d-bos', window.__yd.v)))))`,
   ],
   'decoded by the page (external), overwrite': [`() => { const y = window.__yd; y.v = y.disari(y.taze()); localStorage.setItem('d-dis', y.taze()); }`, yaz('d-dis')],
+  'decoded by the page (external), first write': [`() => { const y = window.__yd; localStorage.removeItem('d-dis1'); y.v = y.disari(y.taze()); }`, yaz('d-dis1')],
   'the decode alone (kept buffer to string)': [
     `() => { const y = window.__yd; const v = y.taze(); for (let i = 0; i < v.length; i++) y.tampon[i] = v.charCodeAt(i); y.n = v.length; }`,
     `() => window.__yd.zamanla(() => (window.__yd.v = window.__yd.cozucu.decode(window.__yd.tampon.subarray(0, window.__yd.n))))`,
