@@ -197,9 +197,9 @@ interface Parca {
  *
  * `latin1` turns Latin-1 codes into a string (the page's `TextDecoder('latin1')`); without it,
  * or when a tab has no such codes, the tabs' strings are joined instead. Each memory block of a
- * few megabytes the engine touches for the first time costs it about 4 ms a megabyte here (page
- * faults), and a string joined in script is copied twice before the storage sees it: once into
- * one piece, once into the engine's own string. Codes copied into one buffer kept from call to
+ * few megabytes the engine touches for the first time costs it page faults (on the virtual
+ * machines measured, some 4 ms a megabyte), and a string joined in script is copied twice before
+ * the storage sees it: once into one piece, once into the engine's own string. Codes copied into one buffer kept from call to
  * call and decoded there give the engine's own string in one step, which the storage takes as
  * it is.
  */
@@ -247,9 +247,8 @@ export function kayitMetniUretici(
       sonMetin = latin1(tampon.subarray(0, y));
       return sonMetin;
     }
-    // Joined by concatenation, not `join`: the engine then keeps the pieces as they are and the
-    // storage copies them straight into its own buffer, instead of a copy of the whole list being
-    // made first (3 MB and more on every save).
+    // A list with a tab of no Latin-1 codes: joined as strings, which the engine makes into one
+    // piece and then copies again into its own string when the storage takes it.
     let metin = '[';
     parcalar.forEach((p, i) => (metin = i === 0 ? metin + dizgi(p) : metin + ',' + dizgi(p)));
     sonMetin = metin + ']';
