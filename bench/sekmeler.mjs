@@ -6,9 +6,11 @@
 //   - restore at start: the page is reloaded over the saved list; from the page's start until the
 //     strip shows every tab, and the restore step alone;
 //   - the tab-list save after a keystroke: a key typed in the active worksheet, then the write of
-//     the whole list (JSON and local storage) that follows 300 ms later, on the page's thread;
-//     once with texts all in ASCII and once with Turkish comments and literals in every line
-//     (letters beyond Latin-1, which the engine would otherwise hold at two bytes a character);
+//     the whole list (JSON and local storage) that follows 300 ms later, on the page's thread:
+//     its time in all and its longest task (a save made of a task that makes the text and one
+//     that writes it holds a key back for the longer of the two only); once with texts all in
+//     ASCII and once with Turkish comments and literals in every line (letters beyond Latin-1,
+//     which the engine would otherwise hold at two bytes a character);
 //   - switching tabs: a click on a tab until the frame after the new worksheet is shown.
 // Medians, 95th percentiles and maxima are printed in milliseconds; nothing is asserted.
 //
@@ -97,23 +99,31 @@ try {
     await p.bekle('editör', () => p.sayfa.evaluate(() => !!window.__aktifEditor?.getDomNode()?.closest('.sekme-bolmesi:not([hidden])')));
     const sure = [];
     const metinSuresi = [];
+    const enUzun = [];
     for (let t = 0; t < TUR * 4; t++) {
       await p.sayfa.evaluate(() => {
-        performance.clearMeasures('sekme-kayit');
+        for (const ad of ['sekme-kayit', 'sekme-kayit-metin', 'sekme-kayit-yazma']) performance.clearMeasures(ad);
         window.__aktifEditor.focus();
       });
       await p.sayfa.keyboard.type('x');
       await p.bekle('kayıt', () => p.sayfa.evaluate(() => performance.getEntriesByName('sekme-kayit').length > 0), 10000);
-      sure.push(await p.sayfa.evaluate(() => performance.getEntriesByName('sekme-kayit')[0].duration));
-      metinSuresi.push(await p.sayfa.evaluate(() => performance.getEntriesByName('sekme-kayit-metin')[0]?.duration ?? NaN));
+      // (-1 for a measure not left: NaN does not come back through the protocol)
+      const [butun, metin, yazma] = await p.sayfa.evaluate(() =>
+        ['sekme-kayit', 'sekme-kayit-metin', 'sekme-kayit-yazma'].map((ad) => performance.getEntriesByName(ad)[0]?.duration ?? -1),
+      );
+      sure.push(butun);
+      metinSuresi.push(metin < 0 ? NaN : metin);
+      // A build that saves in one task leaves no measure of the write apart.
+      enUzun.push(yazma < 0 ? butun : Math.max(metin, yazma));
     }
-    return [sure, metinSuresi];
+    return [sure, metinSuresi, enUzun];
   };
   // The first save after a start makes the JSON of every tab; the later ones only the typed one's.
-  const [[ilkKayit, ...kayit], [, ...kayitMetni]] = await kayitOlc();
+  const [[ilkKayit, ...kayit], [, ...kayitMetni], [, ...kayitGorevi]] = await kayitOlc();
   console.log(`first save after the start (every tab's JSON made): ${ilkKayit.toFixed(1)} ms`);
   ozet('tab-list save after a keystroke', kayit);
   ozet('  of which the JSON text', kayitMetni);
+  ozet('  its longest task', kayitGorevi);
   // The storage write alone, for the same value, as the floor the save cannot go under.
   const yazma = [];
   for (let t = 0; t < TUR * 4; t++) {
@@ -148,11 +158,12 @@ try {
   await p.bekle('şerit', () => p.sayfa.evaluate(() => typeof window.__seritHazirMs === 'number').catch(() => false), 60000);
   await p.sayfa.evaluate(() => [...document.querySelectorAll('[role="tablist"] [role="tab"]')].find((d) => d.textContent === 'Worksheet 1').click());
   const kayitProfili = PROFIL === 'kayit' ? await profilBaslat(p.sayfa) : null;
-  const [[ilkTurkce, ...turkceKayit], [, ...turkceMetni]] = await kayitOlc();
+  const [[ilkTurkce, ...turkceKayit], [, ...turkceMetni], [, ...turkceGorevi]] = await kayitOlc();
   if (kayitProfili) await profilOzeti(kayitProfili);
   console.log(`first save after the start, Turkish texts: ${ilkTurkce.toFixed(1)} ms`);
   ozet('tab-list save after a keystroke, Turkish texts', turkceKayit);
   ozet('  of which the JSON text', turkceMetni);
+  ozet('  its longest task', turkceGorevi);
   console.log(`saved list with Turkish texts: ${(await p.sayfa.evaluate(() => localStorage.getItem('acik-worksheetler').length)).toLocaleString('en')} characters, ${(JSON.stringify(turkceListe).length).toLocaleString('en')} as plain JSON`);
   // The storage write of the same list in both forms: the page's (escapes, one byte a character)
   // and plain JSON (two bytes a character), alternating, each a value other than the one stored.
@@ -179,6 +190,7 @@ try {
   console.log(`JSON text of a save / whole list as JSON (medians): ${(median(kayitMetni) / median(butun)).toFixed(2)}`);
   const p95 = (a) => [...a].sort((x, y) => x - y)[Math.min(a.length - 1, Math.floor(0.95 * a.length))];
   console.log(`save p95 / 20 ms bar: ${(p95(kayit) / 20).toFixed(2)}; with Turkish texts: ${(p95(turkceKayit) / 20).toFixed(2)}; storage write p95 / save p95: ${(p95(yazma) / p95(kayit)).toFixed(2)}`);
+  console.log(`longest task of a save p95 / 20 ms bar: ${(p95(kayitGorevi) / 20).toFixed(2)}; with Turkish texts: ${(p95(turkceGorevi) / 20).toFixed(2)}`);
   console.log(`save medians, Turkish texts / ASCII texts: ${(median(turkceKayit) / median(kayit)).toFixed(2)}`);
   console.log(`saved list: ${(await p.sayfa.evaluate(() => localStorage.getItem('acik-worksheetler').length)).toLocaleString('en')} characters`);
 } finally {

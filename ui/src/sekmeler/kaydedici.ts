@@ -3,14 +3,19 @@
 // fails leaves the list stored before in place and warns once, rather than dropping every open
 // worksheet at the next start. Writing a list costs as much when it is the one stored already
 // (a text typed and taken back, a tab record replaced by an equal one): such a write is left out.
+//
+// A save is two tasks of the page: the list's text is made in one and written in the next, so
+// that a key pressed in between is served after half the work rather than after all of it (for
+// a list of a few megabytes each half takes the engine some ten milliseconds and more). When the
+// page goes away, whatever is due is done at once.
 
 export const KAYIT_GECIKMESI_MS = 300;
 
 /** Leaves the last duration of a step in the page's performance timeline (for the benchmark). */
-export function olcumYaz(ad: string, bas: number): void {
+export function olcumYaz(ad: string, bas: number, sure?: number): void {
   try {
     performance.clearMeasures(ad);
-    performance.measure(ad, { start: bas, end: performance.now() });
+    performance.measure(ad, sure === undefined ? { start: bas, end: performance.now() } : { start: bas, duration: sure });
   } catch {
     // A timeline that does not take measures costs nothing.
   }
@@ -32,39 +37,77 @@ export interface Kaydedici {
 
 export function kaydediciOlustur(anahtar: string, uret: () => string, ortam: KaydediciOrtami): Kaydedici {
   let iptal: (() => void) | null = null;
+  // The text made and not yet written, with the start and page time of its making.
+  let bekleyen: { metin: string; bas: number; sure: number; iptal: () => void } | null = null;
   let uyarildi = false;
   let yazilan: string | null = null;
-  const yaz = () => {
-    iptal = null;
-    if (!ortam.depo) return;
-    const bas = performance.now();
+  const basarisiz = () => {
+    if (!uyarildi) ortam.uyar();
+    uyarildi = true;
+  };
+  const yaz = (metin: string) => {
     try {
-      const metin = uret();
-      olcumYaz('sekme-kayit-metin', bas);
-      if (metin !== yazilan) {
-        ortam.depo.setItem(anahtar, metin);
-        yazilan = metin;
-      }
+      ortam.depo!.setItem(anahtar, metin);
+      yazilan = metin;
       uyarildi = false;
     } catch {
-      if (!uyarildi) ortam.uyar();
-      uyarildi = true;
+      basarisiz();
     }
-    olcumYaz('sekme-kayit', bas);
+  };
+  const bekleyeniYaz = () => {
+    const b = bekleyen!;
+    bekleyen = null;
+    const bas = performance.now();
+    yaz(b.metin);
+    olcumYaz('sekme-kayit-yazma', bas);
+    olcumYaz('sekme-kayit', b.bas, b.sure + performance.now() - bas);
+  };
+  /** Makes the list's text; the write follows in a task of its own, or at once with `simdi`. */
+  const hazirla = (simdi: boolean) => {
+    iptal = null;
+    bekleyen?.iptal();
+    bekleyen = null;
+    if (!ortam.depo) return;
+    const bas = performance.now();
+    let metin: string;
+    try {
+      metin = uret();
+    } catch {
+      basarisiz();
+      return;
+    }
+    olcumYaz('sekme-kayit-metin', bas);
+    if (metin === yazilan) {
+      uyarildi = false;
+      olcumYaz('sekme-kayit', bas);
+      return;
+    }
+    bekleyen = { metin, bas, sure: performance.now() - bas, iptal: () => undefined };
+    if (simdi) bekleyeniYaz();
+    else bekleyen.iptal = ortam.zamanla(bekleyeniYaz, 0);
   };
   return {
     planla() {
       iptal?.();
-      iptal = ortam.zamanla(yaz, KAYIT_GECIKMESI_MS);
+      // a text made for an older list is not written: the next save comes with the change
+      bekleyen?.iptal();
+      bekleyen = null;
+      iptal = ortam.zamanla(() => hazirla(false), KAYIT_GECIKMESI_MS);
     },
     bosalt() {
-      if (!iptal) return;
-      iptal();
-      yaz();
+      if (iptal) {
+        iptal();
+        hazirla(true);
+      } else if (bekleyen) {
+        bekleyen.iptal();
+        bekleyeniYaz();
+      }
     },
     birak() {
       iptal?.();
       iptal = null;
+      bekleyen?.iptal();
+      bekleyen = null;
     },
   };
 }

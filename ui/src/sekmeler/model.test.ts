@@ -1,6 +1,6 @@
 import { describe, expect, it } from 'vitest';
 import { tekBaytliMi } from '../test/disAraclar.mjs';
-import { geriYukle, kayitListesi, kayitMetniUretici, tekBaytliJson, yeniNumara, yiginaIt, YIGIN_SINIRI, type KapaliWorksheet, type Sekme } from './model';
+import { geriYukle, kayitListesi, kayitMetniUretici, latin1Baytlari, tekBaytliJson, yeniNumara, yiginaIt, YIGIN_SINIRI, type KapaliWorksheet, type Sekme } from './model';
 
 const PANELLER = { dba: 'DBA', git: 'Git', eklentiler: 'Plug-ins' };
 const ws = (baslik: string, wsId?: number): Pick<Sekme, 'baslik' | 'wsId'> => ({ baslik, wsId });
@@ -199,6 +199,70 @@ describe('restoring the saved tabs', () => {
     const metin = uret(sekmeler, metinler);
     expect(tekBaytliMi(metin)).toBe(true);
     expect(geriYukle(metin, PANELLER)!.map((t) => t.icerik)).toEqual([turkce, kesilmis]);
+  });
+
+  // The stored text as it has always been made: each tab's one-byte JSON, joined.
+  const tekTek = (sekmeler: readonly Sekme[], metinler: ReadonlyMap<string, string>, ayrik: readonly Sekme[] = []) =>
+    `[${kayitListesi(sekmeler, metinler, ayrik).map((k) => tekBaytliJson(JSON.stringify(k))).join(',')}]`;
+  // The page's decoder reads the codes 0x80 to 0x9f as other letters (Node's gives them back).
+  const nodeCozucusu = new TextDecoder('latin1');
+  const sayfaCozucusu = (b: Uint8Array) => nodeCozucusu.decode(b).replace(/[\u0080-\u009f]/g, '\ufffd');
+
+  it.each([
+    ['through the Latin-1 codes of the tabs', sayfaCozucusu],
+    ['without a decoder, through the strings', null],
+  ] as const)('stores byte for byte what the tabs\' one-byte JSON joined gives, %s', (_, cozucu) => {
+    const uret = kayitMetniUretici(cozucu);
+    const hosgeldin: Sekme = { id: 'hosgeldin', tur: 'hosgeldin', baslik: 'Welcome' };
+    const sekmeler: Sekme[] = [hosgeldin, ...ZOR.map((z, i): Sekme => ({ id: `ws-${i}`, tur: 'worksheet', baslik: `Ş ${i} "${z.ne}"`, wsId: i + 1, icerik: '' }))];
+    const metinler = new Map<string, string>();
+    const ayrik: Sekme = { id: 'ws-a', tur: 'worksheet', baslik: 'away', wsId: 99, icerik: 'select 1;' };
+    const adimlar: [string, () => [Sekme[], Sekme[]]][] = [
+      ['no worksheet', () => [[hosgeldin], []]],
+      ['every hard text in a tab of its own', () => (ZOR.forEach((z, i) => metinler.set(`ws-${i}`, z.metin)), [sekmeler, []])],
+      ['only tabs with Latin-1 codes', () => [sekmeler.filter((_, i) => ![3, 8].includes(i)), []]],
+      ['a C1 control typed into one of them', () => (metinler.set('ws-0', `${ZOR[0].metin}\u0085`), [sekmeler.filter((_, i) => ![3, 8].includes(i)), []])],
+      ['and taken out again', () => (metinler.set('ws-0', ZOR[0].metin), [sekmeler.filter((_, i) => ![3, 8].includes(i)), []])],
+      ['another script typed into one', () => (metinler.set('ws-1', ZOR[7].metin), [sekmeler.filter((_, i) => ![3, 8].includes(i)), []])],
+      ['a detached worksheet after them', () => [sekmeler, [ayrik]]],
+      ['every tab back to ASCII', () => (sekmeler.forEach((t) => metinler.set(t.id, `select '${t.id}' from dual;`)), [sekmeler, [ayrik]])],
+    ];
+    for (const [ad, adim] of adimlar) {
+      const [liste, uzakta] = adim();
+      const metin = uret(liste, metinler, uzakta);
+      expect(metin, ad).toBe(tekTek(liste, metinler, uzakta));
+      const geri = geriYukle(metin, PANELLER)!;
+      expect(geri.map((t) => [t.baslik, t.icerik]), ad).toEqual([...liste, ...uzakta].filter((t) => t.tur === 'worksheet').map((t) => [t.baslik, metinler.get(t.id) ?? t.icerik]));
+    }
+  });
+
+  it.each(ZOR)('gives the one-byte JSON as Latin-1 codes unless it holds a code the decoder reads otherwise: $ne', ({ metin }) => {
+    const json = JSON.stringify({ icerik: metin, baslik: 'ödeme' });
+    const tek = tekBaytliJson(json);
+    const kodlar = Array.from(tek, (c) => c.charCodeAt(0));
+    const baytlar = latin1Baytlari(json);
+    if (kodlar.some((c) => c >= 0x100 || (c >= 0x80 && c < 0xa0))) expect(baytlar).toBeNull();
+    else {
+      expect(Array.from(baytlar!)).toEqual(kodlar);
+      expect(sayfaCozucusu(baytlar!)).toBe(tek);
+    }
+  });
+
+  it('hands over the decoder\'s own string when every tab has Latin-1 codes, and joins strings otherwise', () => {
+    const verilen: string[] = [];
+    const uret = kayitMetniUretici((b) => {
+      const s = sayfaCozucusu(b);
+      verilen.push(s);
+      return s;
+    });
+    const ws = (i: number): Sekme => ({ id: `ws-${i}`, tur: 'worksheet', baslik: `Worksheet ${i}`, wsId: i, icerik: '' });
+    const sekmeler = [ws(1), ws(2)];
+    const metinler = new Map([['ws-1', ZOR[0].metin], ['ws-2', 'select 1 from dual;']]);
+    expect(uret(sekmeler, metinler)).toBe(verilen.at(-1));
+    metinler.set('ws-2', ZOR[7].metin);
+    const karisik = uret(sekmeler, metinler);
+    expect(karisik).toBe(tekTek(sekmeler, metinler));
+    expect(verilen).not.toContain(karisik);
   });
 
   it('gives back the very text of the last call when no tab changed', () => {

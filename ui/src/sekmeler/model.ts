@@ -155,40 +155,118 @@ export function tekBaytliJson(json: string): string {
 }
 
 /**
+ * A tab's one-byte JSON (as `tekBaytliJson` makes it) as its character codes, or null when it
+ * has no such form or holds a code from 0x80 to 0x9F: those are the codes the page's Latin-1
+ * decoder reads as other letters, so such a tab's text takes the way of strings.
+ */
+export function latin1Baytlari(json: string): Uint8Array | null {
+  const sinir = json.length / KACIS_PAYI / 5;
+  const b = new Uint8Array(json.length + 5 * Math.floor(sinir));
+  let adet = 0;
+  let y = 0;
+  for (let i = 0; i < json.length; i++) {
+    const c = json.charCodeAt(i);
+    if (c < 0x80 || (c >= 0xa0 && c < 0x100)) b[y++] = c;
+    else if (c < 0x100 || ++adet > sinir) return null;
+    else {
+      b[y++] = 0x5c; // backslash
+      b[y++] = 0x75; // u
+      b[y++] = ONALTILIK.charCodeAt(c >> 12);
+      b[y++] = ONALTILIK.charCodeAt((c >> 8) & 15);
+      b[y++] = ONALTILIK.charCodeAt((c >> 4) & 15);
+      b[y++] = ONALTILIK.charCodeAt(c & 15);
+    }
+  }
+  return y === b.length ? b : b.slice(0, y);
+}
+
+interface Parca {
+  /** The tab's saved JSON as Latin-1 codes, when it has that form. */
+  bayt: Uint8Array | null;
+  /** The tab's saved JSON as a string: made at once without codes, else only when needed. */
+  json: string | null;
+}
+
+/**
  * The saved list as JSON text, parsing to what `JSON.stringify(kayitListesi(...))` gives, made
  * from the JSON of each tab kept since the last call: a keystroke changes one worksheet's text,
  * and turning the other worksheets' texts (100 KB each, 30 of them) into JSON again on every
  * write cost the page more than the write itself. A tab's JSON is made again when its record
  * (records are replaced, never changed) or its text is another one. When no tab's JSON changed,
  * the text of the last call itself comes back, so a write of it can be told apart at no cost.
+ *
+ * `latin1` turns Latin-1 codes into a string (the page's `TextDecoder('latin1')`); without it,
+ * or when a tab has no such codes, the tabs' strings are joined instead. Each memory block of a
+ * few megabytes the engine touches for the first time costs it page faults (on the virtual
+ * machines measured, some 4 ms a megabyte), and a string joined in script is copied twice before
+ * the storage sees it: once into one piece, once into the engine's own string. Codes copied into one buffer kept from call to
+ * call and decoded there give the engine's own string in one step, which the storage takes as
+ * it is.
  */
-export function kayitMetniUretici(): (sekmeler: readonly Sekme[], metinler: ReadonlyMap<string, string>, ayrik?: readonly Sekme[]) => string {
-  let onbellek = new Map<string, { sekme: Sekme; metin: string | undefined; json: string | null }>();
-  let sonParcalar: string[] = [];
+export function kayitMetniUretici(
+  latin1: ((b: Uint8Array) => string) | null = latin1Cozucu(),
+): (sekmeler: readonly Sekme[], metinler: ReadonlyMap<string, string>, ayrik?: readonly Sekme[]) => string {
+  let onbellek = new Map<string, { sekme: Sekme; metin: string | undefined; parca: Parca | null }>();
+  let sonParcalar: Parca[] = [];
   let sonMetin = '[]';
+  let tampon = new Uint8Array(0);
+  const parcaYap = (s: Sekme, metin: string | undefined): Parca | null => {
+    const k = kayitNesnesi(s, metin);
+    if (!k) return null;
+    const json = JSON.stringify(k);
+    const bayt = latin1 ? latin1Baytlari(json) : null;
+    return { bayt, json: bayt ? null : tekBaytliJson(json) };
+  };
+  const dizgi = (p: Parca) => (p.json ??= latin1!(p.bayt!));
   return (sekmeler, metinler, ayrik = []) => {
-    const yeni = new Map<string, { sekme: Sekme; metin: string | undefined; json: string | null }>();
-    const parcalar: string[] = [];
+    const yeni = new Map<string, { sekme: Sekme; metin: string | undefined; parca: Parca | null }>();
+    const parcalar: Parca[] = [];
     for (const s of [...sekmeler, ...ayrik]) {
       const metin = metinler.get(s.id);
       const eski = onbellek.get(s.id);
-      const girdi =
-        eski && eski.sekme === s && eski.metin === metin ? eski : { sekme: s, metin, json: ((k) => (k ? tekBaytliJson(JSON.stringify(k)) : null))(kayitNesnesi(s, metin)) };
+      const girdi = eski && eski.sekme === s && eski.metin === metin ? eski : { sekme: s, metin, parca: parcaYap(s, metin) };
       yeni.set(s.id, girdi);
-      if (girdi.json !== null) parcalar.push(girdi.json);
+      if (girdi.parca) parcalar.push(girdi.parca);
     }
     // closed tabs leave the cache with the call that no longer sees them
     onbellek = yeni;
     if (parcalar.length === sonParcalar.length && parcalar.every((p, i) => p === sonParcalar[i])) return sonMetin;
     sonParcalar = parcalar;
-    // Joined by concatenation, not `join`: the engine then keeps the pieces as they are and the
-    // storage copies them straight into its own buffer, instead of a copy of the whole list being
-    // made first (3 MB and more on every save).
+    if (latin1 && parcalar.every((p) => p.bayt)) {
+      let boy = parcalar.length === 0 ? 2 : parcalar.length + 1;
+      for (const p of parcalar) boy += p.bayt!.length;
+      if (tampon.length < boy) tampon = new Uint8Array(boy + (boy >> 3));
+      let y = 0;
+      tampon[y++] = 0x5b; // [
+      parcalar.forEach((p, i) => {
+        if (i > 0) tampon[y++] = 0x2c; // ,
+        tampon.set(p.bayt!, y);
+        y += p.bayt!.length;
+      });
+      tampon[y++] = 0x5d; // ]
+      sonMetin = latin1(tampon.subarray(0, y));
+      return sonMetin;
+    }
+    // A list with a tab of no Latin-1 codes: joined as strings, which the engine makes into one
+    // piece and then copies again into its own string when the storage takes it.
     let metin = '[';
-    parcalar.forEach((p, i) => (metin = i === 0 ? metin + p : metin + ',' + p));
+    parcalar.forEach((p, i) => (metin = i === 0 ? metin + dizgi(p) : metin + ',' + dizgi(p)));
     sonMetin = metin + ']';
     return sonMetin;
   };
+}
+
+/** The page's Latin-1 decoder, when it has one that gives back every code from 0xa0 up as it is. */
+function latin1Cozucu(): ((b: Uint8Array) => string) | null {
+  if (typeof TextDecoder === 'undefined') return null;
+  try {
+    const d = new TextDecoder('latin1');
+    const ornek = Uint8Array.of(0x41, 0xa0, 0xe7, 0xff);
+    if (d.decode(ornek) !== '\u0041\u00a0\u00e7\u00ff') return null;
+    return (b) => d.decode(b);
+  } catch {
+    return null;
+  }
 }
 
 export interface PanelBasliklari {

@@ -7,7 +7,10 @@ import { tanimSekmesiAc } from '../describe/acilis';
 import { kaynakSekmesiAc } from '../kaynak';
 import { sekmeYoneticisiOlustur, YER_IMI_GECIKMESI_MS, type SekmeOrtami } from './yonetici';
 
-/** A clock whose timers run only when the test moves it on. */
+/**
+ * A clock whose timers run only when the test moves it on: each timer due by then, in the order
+ * of their times, also those that timers run on the way set.
+ */
 function saat() {
   let simdi = 0;
   let sira = 0;
@@ -20,12 +23,15 @@ function saat() {
       return () => void bekleyen.delete(k);
     },
     ilerle(ms: number) {
-      simdi += ms;
-      for (const [k, z] of [...bekleyen].sort((a, b) => a[1].zaman - b[1].zaman)) {
-        if (z.zaman > simdi) continue;
-        bekleyen.delete(k);
-        z.f();
+      const hedef = simdi + ms;
+      for (;;) {
+        const sonraki = [...bekleyen].filter(([, z]) => z.zaman <= hedef).sort((a, b) => a[1].zaman - b[1].zaman || a[0] - b[0])[0];
+        if (!sonraki) break;
+        bekleyen.delete(sonraki[0]);
+        simdi = Math.max(simdi, sonraki[1].zaman);
+        sonraki[1].f();
       }
+      simdi = hedef;
     },
   };
 }
