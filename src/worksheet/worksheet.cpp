@@ -233,6 +233,13 @@ Sonuc<std::string> ws_devam_metni(sidecar::SidecarDurum& durum, std::string_view
   return std::move(*r);
 }
 
+Sonuc<std::optional<std::string>> ws_devam_metni(sidecar::SidecarDurum& durum, std::string_view baglanti,
+                                                 std::int64_t ws, std::int64_t adet, sidecar::MetinIletici ilet) {
+  auto r = sidecar::devam_oku_metni(durum, {.ad = ws_oturum_adi(baglanti, ws), .adet = adet}, std::move(ilet));
+  if (!r) return hata(r.error().ui_metni());
+  return std::move(*r);
+}
+
 Sonuc<Json> ws_iptal(sidecar::SidecarDurum& durum, const Gunluk& gunluk, std::string_view baglanti, std::int64_t ws) {
   const std::string ad = ws_oturum_adi(baglanti, ws);
   const auto bas = Saat::now();
