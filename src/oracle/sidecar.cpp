@@ -130,7 +130,12 @@ void cikti_okuyucu(int fd, std::shared_ptr<BekleyenTablo> tablo, std::shared_ptr
     // Taken out of the table, the reply is this thread's alone to give: a waiter whose time runs
     // out now finds no entry and waits for the promise instead.
     if (bekleyen->ilet && y.sonuc_metni) {
-      bekleyen->ilet(std::move(*y.sonuc_metni));
+      // A failure inside the hand-over is the hand-over's, as on any other answering thread; it
+      // must not end this one, which reads every caller's replies.
+      try {
+        bekleyen->ilet(std::move(*y.sonuc_metni));
+      } catch (...) {
+      }
       y = GelenYanit{.yanit = nullptr, .sonuc_metni = std::nullopt, .iletildi = true};
     }
     bekleyen->soz.set_value(std::move(y));
