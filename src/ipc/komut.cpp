@@ -103,6 +103,7 @@ Sonuc<void> argumanlari_yerine_oku(const KomutTanimi& tanim, const cerceve::Uygu
 }
 
 void govdeyi_calistir(KomutGovdesi govde, KomutBaglami& b, Yanitlayici& yanit) {
+  b.yanit = &yanit;
   auto r = govde(b);
   if (r) yanit.basari(std::move(*r));
   else yanit.hata(r.error());

@@ -113,11 +113,15 @@ class Argumanlar {
   std::vector<std::pair<std::string_view, ArgDegeri>> degerler_;
 };
 
-// What a body gets: the application, the calling window's label and its arguments.
+// What a body gets: the application, the calling window's label and its arguments; and, when it
+// runs for a call, the call's answer, which a body may hand to another thread that answers as
+// soon as it has the result (what the body then returns is not sent: a call is answered once).
+// None where a body is called without a call.
 struct KomutBaglami {
   cerceve::Uygulama app;
   std::string pencere_etiketi;
   Argumanlar arg;
+  cerceve::Yanitlayici* yanit = nullptr;
 };
 
 // Reads every argument of the command from the call in the row's order; the first that fails

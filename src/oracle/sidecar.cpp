@@ -58,6 +58,10 @@ void satirlari_oku(int fd, F&& satir_geldi) {
   ::close(fd);
 }
 
+// What the child's output pipe is asked to hold: the default largest size an unprivileged
+// process may ask for on Linux (/proc/sys/fs/pipe-max-size).
+constexpr int CIKTI_BORUSU = 1024 * 1024;
+
 // The running Node.js child.
 class SurecCocugu final : public SidecarCocugu {
  public:
@@ -123,6 +127,17 @@ void cikti_okuyucu(int fd, std::shared_ptr<BekleyenTablo> tablo, std::shared_ptr
       bekleyen = std::move(g->second);
       tablo->girdiler.erase(g);
     }
+    // Taken out of the table, the reply is this thread's alone to give: a waiter whose time runs
+    // out now finds no entry and waits for the promise instead.
+    if (bekleyen->ilet && y.sonuc_metni) {
+      // A failure inside the hand-over is the hand-over's, as on any other answering thread; it
+      // must not end this one, which reads every caller's replies.
+      try {
+        bekleyen->ilet(std::move(*y.sonuc_metni));
+      } catch (...) {
+      }
+      y = GelenYanit{.yanit = nullptr, .sonuc_metni = std::nullopt, .iletildi = true};
+    }
     bekleyen->soz.set_value(std::move(y));
   };
   satirlari_oku(fd, [&](std::string_view satir) {
@@ -170,6 +185,11 @@ Sonuc<std::unique_ptr<SidecarCocugu>> cocuk_baslat(const std::vector<std::string
     return hata(metin_("sidecar.stdout-yok"));
   }
   const bool hata_borusu = ::pipe2(hatalar, O_CLOEXEC) == 0;
+  // A row page of a few hundred KB fits the pipe whole: the child's write of a reply ends at
+  // once, rather than its rest waiting, 64 KB at a time, behind the next page the child has
+  // started to read ahead on the same thread. Where the system allows less, the pipe keeps the
+  // size it has.
+  (void)::fcntl(cikti[0], F_SETPIPE_SZ, CIKTI_BORUSU);
 
   posix_spawn_file_actions_t eylem;
   posix_spawn_file_actions_init(&eylem);
@@ -304,7 +324,7 @@ namespace {
 
 std::expected<GelenYanit, Hata> gonder_ve_bekle(SidecarDurum& durum, std::string_view metod, Json params,
                                                 std::optional<std::chrono::milliseconds> zaman_asimi,
-                                                bool metin_olarak) {
+                                                bool metin_olarak, MetinIletici ilet = {}) {
   const auto basarisiz = [](HataTuru tur, std::string metin) { return std::unexpected(Hata{tur, std::move(metin), {}}); };
   static std::once_flag sigpipe;
   // A write to a dead child must be an error text, not the end of the program.
@@ -334,6 +354,7 @@ std::expected<GelenYanit, Hata> gonder_ve_bekle(SidecarDurum& durum, std::string
     tablo = durum.cocuk->bekleyenler;
     auto soz = std::make_shared<BekleyenYanit>();
     soz->metin_olarak = metin_olarak;
+    soz->ilet = std::move(ilet);
     gelecek = soz->soz.get_future();
     {
       std::lock_guard t(tablo->kilit);
@@ -348,10 +369,11 @@ std::expected<GelenYanit, Hata> gonder_ve_bekle(SidecarDurum& durum, std::string
 
   const bool geldi = !zaman_asimi || gelecek.wait_for(*zaman_asimi) == std::future_status::ready;
   if (!geldi) {
-    // A reply that arrives later finds no waiter and is dropped.
+    // A reply that arrives later finds no waiter and is dropped. One the reader has already
+    // taken is on its way (perhaps being handed on this moment): it is waited for, not answered
+    // a second time with the time-out.
     std::lock_guard t(tablo->kilit);
-    tablo->girdiler.erase(id);
-    return basarisiz(HataTuru::ZamanAsimi, metin_("sidecar.yanit-yok"));
+    if (tablo->girdiler.erase(id) > 0) return basarisiz(HataTuru::ZamanAsimi, metin_("sidecar.yanit-yok"));
   }
   try {
     return gelecek.get();
@@ -382,6 +404,19 @@ std::expected<std::string, Hata> cagir_metin(SidecarDurum& durum, std::string_vi
   if (auto h = yanit.find("hata"); h != yanit.end() && h->is_string()) return std::unexpected(hata_oku(yanit));
   if (auto s = yanit.find("sonuc"); s != yanit.end()) return s->dump();
   return std::string("null");
+}
+
+std::expected<std::optional<std::string>, Hata> cagir_metin(SidecarDurum& durum, std::string_view metod, Json params,
+                                                            MetinIletici ilet,
+                                                            std::optional<std::chrono::milliseconds> zaman_asimi) {
+  auto g = gonder_ve_bekle(durum, metod, std::move(params), zaman_asimi, true, std::move(ilet));
+  if (!g) return std::unexpected(std::move(g.error()));
+  if (g->iletildi) return std::optional<std::string>();
+  if (g->sonuc_metni) return std::optional<std::string>(std::move(*g->sonuc_metni));
+  Json& yanit = g->yanit;
+  if (auto h = yanit.find("hata"); h != yanit.end() && h->is_string()) return std::unexpected(hata_oku(yanit));
+  if (auto s = yanit.find("sonuc"); s != yanit.end()) return std::optional<std::string>(s->dump());
+  return std::optional<std::string>("null");
 }
 
 void islem_durumu_yaz(SidecarDurum& durum, std::string_view ad, bool acik) {

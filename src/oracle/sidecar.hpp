@@ -34,10 +34,16 @@ using Json = tessaravondel_lib::Json;
 struct GelenYanit {
   Json yanit;
   std::optional<std::string> sonuc_metni;
+  bool iletildi = false;  // the result's text went to the waiter's `ilet` on the reading thread
 };
+// The hand-over of a result's text on the thread that reads the child's output.
+using MetinIletici = std::function<void(std::string&&)>;
 struct BekleyenYanit {
   std::promise<GelenYanit> soz;
   bool metin_olarak = false;  // the caller takes a result as text
+  // Set when the caller lets the reading thread pass a result in the sidecar's own form straight
+  // on; the promise then only tells the caller that it was.
+  MetinIletici ilet;
 };
 
 // Replies waiting for their callers, shared between the callers and the child's output reader.
@@ -99,6 +105,16 @@ std::expected<Json, Hata> cagir(SidecarDurum& durum, std::string_view metod, Jso
 // sidecar wrote it, never read into a value here.
 std::expected<std::string, Hata> cagir_metin(SidecarDurum& durum, std::string_view metod, Json params,
                                              std::optional<std::chrono::milliseconds> zaman_asimi = VARSAYILAN_SURE);
+
+// The same, with a result in the sidecar's own form handed to `ilet` on the thread that reads
+// the child's output as soon as its line is read, and the call returning none: the caller's
+// thread is not woken first to pass it on. Everything else (a failure, a result in another form,
+// a time-out, the child's end) comes back as cagir_metin gives it, and then `ilet` is never
+// called. Either way the result is given exactly once. `ilet` must not block: replies behind it
+// wait for it.
+std::expected<std::optional<std::string>, Hata> cagir_metin(
+    SidecarDurum& durum, std::string_view metod, Json params, MetinIletici ilet,
+    std::optional<std::chrono::milliseconds> zaman_asimi = VARSAYILAN_SURE);
 
 // The same with the failure already the UI's text (a message, then U+001F and an offset into the
 // SQL when the reply gave one).

@@ -80,6 +80,10 @@ Cagri<std::string> devam_oku_metni(SidecarDurum& durum, const DevamOkuIstegi& is
   return cagir_metin(durum, "devamOku", json_degere(istek));
 }
 
+Cagri<std::optional<std::string>> devam_oku_metni(SidecarDurum& durum, const DevamOkuIstegi& istek, MetinIletici ilet) {
+  return cagir_metin(durum, "devamOku", json_degere(istek), std::move(ilet));
+}
+
 Cagri<IptalYaniti> iptal(SidecarDurum& durum, const OturumIstegi& istek) {
   return oldugu_gibi(durum, "iptal", json_degere(istek));
 }

@@ -128,6 +128,9 @@ constexpr auto kayit_tanimi(std::type_identity<DevamOkuIstegi>) {
 Cagri<SorguYaniti> devam_oku(SidecarDurum& durum, const DevamOkuIstegi& istek);
 // The same page as the JSON text the sidecar wrote, for the page: rows pass through unread.
 Cagri<std::string> devam_oku_metni(SidecarDurum& durum, const DevamOkuIstegi& istek);
+// The same, the page handed to `ilet` on the thread that reads the sidecar as soon as it is read,
+// and none returned then (cagir_metin with `ilet`).
+Cagri<std::optional<std::string>> devam_oku_metni(SidecarDurum& durum, const DevamOkuIstegi& istek, MetinIletici ilet);
 
 // iptal: breaks the running call of the session; the reply (its `durum`) goes to the page.
 using IptalYaniti = OlduguGibiYanit;

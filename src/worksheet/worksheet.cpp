@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cctype>
 #include <chrono>
+#include <future>
 #include <limits>
 
 #include "cekirdek/json.hpp"
@@ -206,17 +207,21 @@ Sonuc<Json> ws_calistir(const oturum::OturumAcici& acici, sidecar::SidecarDurum&
     return hata(sonuc.error());
   }
 
-  islem_durumunu_guncelle(durum, ad);
-
   // 6. Stored code the database accepted only with compile errors: its errors and status.
   if (derle::derleme_uyarisi_mi(*sonuc)) (*sonuc)["derleme"] = derle::ws_derleme_sonucu(durum, ad, ist.sql);
-  // 7. Duration, log and history.
+
+  // 7-8. Whether the session now holds a transaction, and the statement's DBMS_OUTPUT, are asked
+  // of the sidecar while this thread writes the log and the history row: the history's write to
+  // disk would otherwise stand between the first page and the screen, one round trip after the
+  // other. All of it is done before the answer.
+  auto yandaki = std::async(std::launch::async, [&durum, &ad] {
+    islem_durumunu_guncelle(durum, ad);
+    return sidecar::cikti_oku(durum, {.ad = ad});
+  });
   const double sure = sure_oku(*sonuc);
   olcum_yaz(acici.gunluk(), "ws_sorgu", sure, ad);
   gecmis::gecmis_ekle(acici.depo().dizin(), ist.baglanti, ist.sql, sure, "basarili", std::nullopt);
-
-  // 8. DBMS_OUTPUT of the statement.
-  if (auto c = sidecar::cikti_oku(durum, {.ad = ad}); c && sonuc->is_object()) (*sonuc)["cikti"] = std::move(c->satirlar);
+  if (auto c = yandaki.get(); c && sonuc->is_object()) (*sonuc)["cikti"] = std::move(c->satirlar);
   return sonuc;
 }
 
@@ -229,6 +234,13 @@ Sonuc<Json> ws_devam(sidecar::SidecarDurum& durum, std::string_view baglanti, st
 Sonuc<std::string> ws_devam_metni(sidecar::SidecarDurum& durum, std::string_view baglanti, std::int64_t ws,
                                   std::int64_t adet) {
   auto r = sidecar::devam_oku_metni(durum, {.ad = ws_oturum_adi(baglanti, ws), .adet = adet});
+  if (!r) return hata(r.error().ui_metni());
+  return std::move(*r);
+}
+
+Sonuc<std::optional<std::string>> ws_devam_metni(sidecar::SidecarDurum& durum, std::string_view baglanti,
+                                                 std::int64_t ws, std::int64_t adet, sidecar::MetinIletici ilet) {
+  auto r = sidecar::devam_oku_metni(durum, {.ad = ws_oturum_adi(baglanti, ws), .adet = adet}, std::move(ilet));
   if (!r) return hata(r.error().ui_metni());
   return std::move(*r);
 }

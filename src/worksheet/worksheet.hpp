@@ -62,6 +62,10 @@ Sonuc<Json> ws_devam(sidecar::SidecarDurum& durum, std::string_view baglanti, st
 // never read into values on the way.
 Sonuc<std::string> ws_devam_metni(sidecar::SidecarDurum& durum, std::string_view baglanti, std::int64_t ws,
                                   std::int64_t adet);
+// The same, the page handed to `ilet` on the thread that reads the sidecar as soon as it came,
+// and none returned then; a failure, or a page in another form, is returned instead.
+Sonuc<std::optional<std::string>> ws_devam_metni(sidecar::SidecarDurum& durum, std::string_view baglanti,
+                                                 std::int64_t ws, std::int64_t adet, sidecar::MetinIletici ilet);
 Sonuc<Json> ws_iptal(sidecar::SidecarDurum& durum, const Gunluk& gunluk, std::string_view baglanti,
                                std::int64_t ws);
 Sonuc<void> ws_commit(sidecar::SidecarDurum& durum, std::string_view baglanti, std::int64_t ws);

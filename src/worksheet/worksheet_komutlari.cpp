@@ -87,10 +87,20 @@ constexpr KomutTanimi SATIRLAR[] = {
     {"ws_commit", Kip::Asenkron, a_ws_commit, Enjekte::Uygulama, "null", DURUMSUZ, Yer::Havuzda,
      [](KomutBaglami& b) { return bos(worksheet::ws_commit(sidecar_durumu(b), b.arg.metin("baglanti"), b.arg.i64("ws"))); }},
     {"ws_devam", Kip::Asenkron, a_ws_devam, Enjekte::Uygulama, "JSON value", DURUMSUZ, Yer::Havuzda,
-     [](KomutBaglami& b) {
+     [](KomutBaglami& b) -> Sonuc<std::string> {
        const auto baglanti = b.arg.metin("baglanti");
        const auto ws = b.arg.i64("ws");
-       return worksheet::ws_devam_metni(sidecar_durumu(b), baglanti, ws, b.arg.i64("adet"));
+       const auto adet = b.arg.i64("adet");
+       if (!b.yanit) return worksheet::ws_devam_metni(sidecar_durumu(b), baglanti, ws, adet);
+       // The page is answered from the thread that read it from the sidecar, without waking this
+       // one first: a page is one of hundreds in a long result. This thread waits all the same,
+       // so the answer outlives the hand-over.
+       cerceve::Yanitlayici* yanit = b.yanit;
+       auto r = worksheet::ws_devam_metni(sidecar_durumu(b), baglanti, ws, adet,
+                                          [yanit](std::string&& sayfa) { yanit->basari(std::move(sayfa)); });
+       if (!r) return hata(std::move(r.error()));
+       // None: answered already, and what is returned here is not sent.
+       return std::move(*r).value_or(std::string());
      }},
     {"ws_iptal", Kip::Asenkron, a_ws_iptal, Enjekte::Uygulama, "JSON value", DURUMSUZ, Yer::Havuzda,
      [](KomutBaglami& b) { return deger(worksheet::ws_iptal(sidecar_durumu(b), Gunluk(b.app), b.arg.metin("baglanti"), b.arg.i64("ws"))); }},

@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <fstream>
+#include <mutex>
 #include <thread>
 
 #include "cekirdek/mesajlar.hpp"
@@ -93,6 +94,73 @@ TEST_F(Sidecar, ZamanAsimiBekleyeniSiler) {
   EXPECT_EQ(r.error(), yanit_yok());
   std::lock_guard k(durum_.kilit);
   EXPECT_TRUE(durum_.cocuk->bekleyenler->girdiler.empty()) << "a timed-out request leaves no entry";
+}
+
+// A row page of a few hundred KB must fit the child's output pipe whole: with the system's 64 KB
+// the child's write of it waits for the reader while the child's one thread goes on to read the
+// next page ahead, and the rest of the reply arrives only when that is done.
+TEST_F(Sidecar, CiktiBorusuBirSayfayiAlir) {
+  std::ifstream sinir("/proc/sys/fs/pipe-max-size");
+  long en_cok = 0;
+  if (!(sinir >> en_cok) || en_cok < 1024 * 1024) GTEST_SKIP() << "this system allows pipes of less than 1 MB";
+  // A child that answers every request with the size of the pipe its standard output is
+  // (F_GETPIPE_SZ); python, since node cannot ask.
+  durum_.komut_ezme = {"python3", "-c",
+                       "import fcntl, json, sys\n"
+                       "for satir in sys.stdin:\n"
+                       "    i = json.loads(satir)['id']\n"
+                       "    sys.stdout.write(json.dumps({'id': i, 'sonuc': fcntl.fcntl(1, 1032)}) + '\\n')\n"
+                       "    sys.stdout.flush()\n"};
+  auto r = cagir("boru");
+  ASSERT_TRUE(r) << r.error();
+  EXPECT_GE(r->get<long>(), 1024 * 1024);
+}
+
+// A result handed on by the thread that reads the child: given there once, and then not returned;
+// whatever else comes back is returned as it would be without the hand-over, and nothing is
+// handed on.
+TEST_F(Sidecar, OkuyucudaIletilenSonucBirKezGider) {
+  struct Durum {
+    const char* metod;
+    Json params;
+    std::optional<std::chrono::milliseconds> sure;
+    const char* iletilen;  // the text handed on, or none
+    const char* donen;     // the text returned, or none
+    bool hata;             // the call fails (the child's error, its end, a time-out)
+  };
+  const Durum durumlar[] = {
+      {"yanki", {{"a", "ğ"}}, std::chrono::seconds(30), R"({"id":1,"params":{"a":"ğ"}})", nullptr, false},
+      {"sadece_id", Json::object(), std::chrono::seconds(30), nullptr, "null", false},
+      {"hata", {{"hata", "ORA-00942: table or view does not exist"}}, std::chrono::seconds(30), nullptr, nullptr, true},
+      {"bekle", Json::object(), std::chrono::milliseconds(1), nullptr, nullptr, true},
+      {"ol", Json::object(), std::nullopt, nullptr, nullptr, true},
+  };
+  for (const auto& d : durumlar) {
+    sidecar::sidecar_kapat(durum_);  // each case on a child of its own, ids from 1
+    std::vector<std::pair<std::string, std::thread::id>> iletilen;
+    std::mutex kilit;
+    auto r = sidecar::cagir_metin(
+        durum_, d.metod, d.params,
+        [&](std::string&& m) {
+          std::lock_guard k(kilit);
+          iletilen.emplace_back(std::move(m), std::this_thread::get_id());
+        },
+        d.sure);
+    {
+      std::lock_guard t(durum_.kilit);
+      ASSERT_TRUE(durum_.cocuk);
+      EXPECT_TRUE(durum_.cocuk->bekleyenler->girdiler.empty()) << d.metod << ": no entry is left behind";
+    }
+    std::lock_guard k(kilit);
+    ASSERT_EQ(r.has_value(), !d.hata) << d.metod;
+    if (r) {
+      EXPECT_EQ(r->value_or("<none>"), d.donen ? d.donen : "<none>") << d.metod;
+    }
+    ASSERT_EQ(iletilen.size(), d.iletilen ? 1u : 0u) << d.metod;
+    if (!d.iletilen) continue;
+    EXPECT_EQ(iletilen[0].first, d.iletilen);
+    EXPECT_NE(iletilen[0].second, std::this_thread::get_id()) << "handed on by the reading thread";
+  }
 }
 
 TEST_F(Sidecar, HataYanitlari) {

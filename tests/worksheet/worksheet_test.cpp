@@ -17,6 +17,7 @@
 #include "cekirdek/mesajlar.hpp"
 #include "cerceve/varliklar.hpp"
 #include "destek/benzetim_testi.hpp"
+#include "destek/komut_yaniti.hpp"
 #include "uygulama/calistir.hpp"
 #include "kabuk/yapilandirma.hpp"
 #include "oracle/baglanti_komutlari.hpp"
@@ -134,28 +135,37 @@ TEST_F(Worksheet, CalistirSayfalaCiktiVeGecmis) {
 }
 
 // What ws_devam hands the page is the sidecar's own text of the page, never read into values on
-// the way: the same page as the one read into a value, and the same errors.
+// the way: the same page as the one read into a value, and the same errors; also through the
+// command, whose page is answered from the thread that reads the sidecar (once: a second answer
+// would break the test's promise).
 TEST_F(Worksheet, DevamSayfasiMetinOlarakAyniSayfa) {
   baglan("DEV");
   auto& durum = app().durum<sidecar::SidecarDurum>();
   const std::string sql = "select n, 'satır ' || n as ad, n / 4 as ceyrek from sayilar where n <= 40 order by n";
-  for (std::int64_t ws : {1, 2}) ASSERT_TRUE(calistir(sql, "DEV", false, ws, 2));
+  for (std::int64_t ws : {1, 2, 3}) ASSERT_TRUE(calistir(sql, "DEV", false, ws, 2));
+  const auto komutla = [&](std::int64_t ws) { return komut_yaniti(app(), "ws_devam", {{"baglanti", "DEV"}, {"ws", ws}, {"adet", 3}}); };
   for (int sayfa = 0;; ++sayfa) {
     SCOPED_TRACE(sayfa);
     auto deger = w::ws_devam(durum, "DEV", 1, 3);
     auto metin = w::ws_devam_metni(durum, "DEV", 2, 3);
+    const auto komut = komutla(3);
     ASSERT_TRUE(deger) << deger.error();
     ASSERT_TRUE(metin) << metin.error();
     EXPECT_EQ(json::parse(*metin), *deger) << *metin;
+    ASSERT_TRUE(komut.basarili) << komut.govde;
+    EXPECT_EQ(komut.govde, *deger);
     if ((*deger)["bitti"] == true) break;
     ASSERT_LT(sayfa, 100);
   }
   auto deger = w::ws_devam(durum, "DEV", 7, 3);
   auto metin = w::ws_devam_metni(durum, "DEV", 7, 3);
+  const auto komut = komutla(7);
   ASSERT_FALSE(metin) << *metin;
   ASSERT_FALSE(deger);
   EXPECT_EQ(metin.error(), deger.error());
   EXPECT_NE(metin.error().find("DEV::ws7"), std::string::npos) << metin.error();
+  EXPECT_FALSE(komut.basarili);
+  EXPECT_EQ(komut.govde, deger.error());
 }
 
 // The worksheet's session holds one cursor, and ws_devam names no result: any later statement

@@ -8,6 +8,7 @@
 
 #include "cerceve/guncelleyici.hpp"
 #include "cerceve/qt/ic.hpp"
+#include "cerceve/qt/kanal_metni.hpp"
 
 namespace tessaravondel_lib::cerceve::qt {
 
@@ -119,7 +120,7 @@ void Kopru::invoke(A no, A komut, A argumanJson, A semadan, A f2, A f3) {
     // messages go through, only emits it.
     QMetaObject::invokeMethod(
         qApp,
-        [ben, no, basarili, g = qs(govde)] {
+        [ben, no, basarili, g = kanal_metni(govde)] {
           if (ben) emit ben->yanit(no, basarili, g);
         },
         Qt::QueuedConnection);
