@@ -36,7 +36,9 @@ import { veriAktarAc, VeriAktarKatmani } from '../aktar/veriAktarKatmani';
 import { menuKutusu, SolPanel, type SolPanelCagrilari } from '../baglanti/SolPanel';
 import { anaAgacCagrilari, type WorksheetIstegi } from '../solpanel/agacCagrilari';
 import { semaAgacCagrilari } from '../sema/agacEylemleri';
-import { YeniObjeMenusu, yeniObjeAc, type YeniObjeOrtami, type YeniObjeTuru } from '../sema';
+import { YeniObjeMenusu } from '../sema/YeniObjeMenusu';
+import { yeniObjeAc, type YeniObjeOrtami } from '../sema/yeniObjeAc';
+import type { YeniObjeTuru } from '../sema/yeniObje';
 import { useBaglantiBaslangici, useBaglantiDurumu } from '../baglanti/useBaglantilar';
 import { useKatalogSenkronu } from '../katalog/useKatalogSenkronu';
 import { hataBildirAc } from '../ortak/hataBildir';
@@ -56,7 +58,11 @@ import { satiraGitKutusunuAc, SekmeAlani, sekmeYoneticisi, WorksheetKutusu, YerI
 import { kaynakAc, kaynakAgacCagrilari, kaynakGorunumu, kaynakObjeAc, yerImiKaynaginiAc, type KaynakOrtami } from './kaynakSekmeleri';
 import { tanimAc, type TanimIstegi } from '../worksheet/tanimGit';
 import { worksheetTestBlogu } from '../kaynak';
-import { Palet } from '../palet/Palet';
+import type { PaletOzellikleri } from '../palet/Palet';
+import { sonradan } from '../ortak/sonradan';
+
+// Opened on demand, so in a chunk of its own.
+const Palet = sonradan<PaletOzellikleri>(() => import('../palet/Palet').then((m) => m.Palet));
 import { tanimAgacCagrilari, tanimGorunumu } from '../describe';
 
 /** The idle checker's closed sessions go to the message list; returns what stops that. */
