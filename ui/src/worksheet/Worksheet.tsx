@@ -508,6 +508,9 @@ export function Worksheet({
   const editorKirli = useCallback(() => kirliAyarla(true), []);
   const disKontrol = useCallback((k: KodEditoruKontrolu) => {
     kontrolRef.current = k;
+    // With the editor made, the result grid's chunk is fetched, so that a first result shows
+    // as soon as it comes; a chunk that cannot be had shows its error where the grid would be.
+    DuzenlenebilirSonuc.yukle().catch(() => undefined);
   }, []);
 
   // The toolbar drops labels by priority as it narrows; editor and results keep minimum heights
