@@ -58,11 +58,9 @@ import { satiraGitKutusunuAc, SekmeAlani, sekmeYoneticisi, WorksheetKutusu, YerI
 import { kaynakAc, kaynakAgacCagrilari, kaynakGorunumu, kaynakObjeAc, yerImiKaynaginiAc, type KaynakOrtami } from './kaynakSekmeleri';
 import { tanimAc, type TanimIstegi } from '../worksheet/tanimGit';
 import { worksheetTestBlogu } from '../kaynak';
-import type { PaletOzellikleri } from '../palet/Palet';
-import { sonradan } from '../ortak/sonradan';
-
-// Opened on demand, so in a chunk of its own.
-const Palet = sonradan<PaletOzellikleri>(() => import('../palet/Palet').then((m) => m.Palet));
+// The palette stays in the first chunk: it is typed into the moment its key opens it, and
+// what is typed must not reach the editor while its chunk would be on its way.
+import { Palet } from '../palet/Palet';
 import { tanimAgacCagrilari, tanimGorunumu } from '../describe';
 
 /** The idle checker's closed sessions go to the message list; returns what stops that. */

@@ -86,7 +86,6 @@ describe('the entry chunk', () => {
     'sema/GrantDiyalogu.tsx',
     'aktar/VeriAktarDiyalogu.tsx',
     'aktar/xlsxOku.ts',
-    'palet/Palet.tsx',
     'agac/AgacGorunumu.tsx',
     'editor/KodEditoru.tsx',
     'ayarlar-penceresi/AyarlarPenceresi.tsx',

@@ -508,9 +508,10 @@ export function Worksheet({
   const editorKirli = useCallback(() => kirliAyarla(true), []);
   const disKontrol = useCallback((k: KodEditoruKontrolu) => {
     kontrolRef.current = k;
-    // With the editor made, the result grid's chunk is fetched, so that a first result shows
-    // as soon as it comes; a chunk that cannot be had shows its error where the grid would be.
-    DuzenlenebilirSonuc.yukle().catch(() => undefined);
+    // With the editor made, the chunks of what a run shows are fetched, so that a first result
+    // or a run's question shows as soon as it comes and takes the keys at once; a chunk that
+    // cannot be had shows its error where its view would be.
+    for (const v of [DuzenlenebilirSonuc, BindPenceresi, TehlikeOnayi, KestirimDiyalogu, CagriYiginiGezgini]) v.yukle().catch(() => undefined);
   }, []);
 
   // The toolbar drops labels by priority as it narrows; editor and results keep minimum heights
