@@ -1,5 +1,5 @@
 // @vitest-environment jsdom
-import { act, useState, type ComponentType } from 'react';
+import { act, Component, useState, type ComponentType, type ReactNode } from 'react';
 import { createRoot, type Root } from 'react-dom/client';
 import { afterEach, beforeEach, describe, expect, it } from 'vitest';
 import { sonradan, sonradanDiyalog } from './sonradan';
@@ -122,6 +122,33 @@ describe('a view loaded on demand', () => {
     const uyari = kap.querySelector('[role="alert"]');
     expect(uyari?.textContent).toBe('This view could not be loaded: Failed to fetch dynamically imported module');
     expect(kap.querySelector('span')?.textContent).toBe('before');
+  });
+
+  it("leaves an error of the loaded view itself to the boundary above, not calling it a failed load", async () => {
+    const y = elleYukleme();
+    const Gorunum = sonradan<Ozellik>(y.yukle);
+    class Ust extends Component<{ children: ReactNode }, { metin: string | null }> {
+      state = { metin: null as string | null };
+      static getDerivedStateFromError(e: unknown) {
+        return { metin: `above: ${e instanceof Error ? e.message : String(e)}` };
+      }
+      render() {
+        return this.state.metin ?? this.props.children;
+      }
+    }
+    act(() =>
+      kok.render(
+        <Ust>
+          <Gorunum ad="a" />
+        </Ust>,
+      ),
+    );
+    const Bozuk = (): ReactNode => {
+      throw new Error('render failed');
+    };
+    await y.coz(Bozuk);
+    expect(metin()).toBe('above: render failed');
+    expect(kap.querySelector('[role="alert"]')).toBeNull();
   });
 
   it('as a dialog, shows the failure in a dialog that closes as the dialog would', async () => {

@@ -20,15 +20,25 @@ function hataYazisi(e: unknown): string {
   return e instanceof Error ? e.message : String(e);
 }
 
-class YuklemeSiniri extends Component<{ hata: (metin: string) => ReactNode; children: ReactNode }, { metin: string | null }> {
-  state = { metin: null as string | null };
+/** A chunk that did not come; any other error of the view is the view's own. */
+class ParcaYuklenemedi extends Error {}
 
-  static getDerivedStateFromError(e: unknown) {
-    return { metin: cevir('ortak.parca-yuklenemedi', hataYazisi(e)) };
+/**
+ * Shows a failed load in the view's place. An error the loaded view itself throws goes on to
+ * the boundaries above, as it would have without the chunk of its own.
+ */
+class YuklemeSiniri extends Component<{ hata: (metin: string) => ReactNode; children: ReactNode }, { hata: unknown }> {
+  state = { hata: null as unknown };
+
+  static getDerivedStateFromError(hata: unknown) {
+    return { hata };
   }
 
   render(): ReactNode {
-    return this.state.metin === null ? this.props.children : this.props.hata(this.state.metin);
+    const { hata } = this.state;
+    if (hata === null) return this.props.children;
+    if (hata instanceof ParcaYuklenemedi) return this.props.hata(cevir('ortak.parca-yuklenemedi', hata.message));
+    throw hata;
   }
 }
 
@@ -48,10 +58,15 @@ export function sonradan<P extends object>(yukle: () => Promise<ComponentType<P>
   let yuklenen: ComponentType<P> | null = null;
   let yukleme: Promise<ComponentType<P>> | null = null;
   const bir = () =>
-    (yukleme ??= yukle().then((b) => {
-      yuklenen = b;
-      return b;
-    }));
+    (yukleme ??= yukle().then(
+      (b) => {
+        yuklenen = b;
+        return b;
+      },
+      (e: unknown) => {
+        throw new ParcaYuklenemedi(hataYazisi(e));
+      },
+    ));
   const Tembel = lazy(() => bir().then((b) => ({ default: b })));
   const TembelAny = Tembel as unknown as ComponentType<P>;
 
