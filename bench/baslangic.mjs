@@ -384,7 +384,7 @@ async function olcVeYaz() {
   for (const tur of TURLER.slice(1)) {
     const p = ozet[tur];
     console.log(
-    `${tur} / floor: ready ${(p.sureMs / t.sureMs).toFixed(2)}x, first start ${(p.ilkMs / t.ilkMs).toFixed(2)}x, PSS after start ${(p.pssMb / t.pssMb).toFixed(2)}x, ` +
+    `${tur} / floor: ready ${(p.sureMs / t.sureMs).toFixed(2)}x${p.yazilabilirMs === null ? '' : `, typing accepted ${(p.yazilabilirMs / t.sureMs).toFixed(2)}x`}, first start ${(p.ilkMs / t.ilkMs).toFixed(2)}x, PSS after start ${(p.pssMb / t.pssMb).toFixed(2)}x, ` +
       `RSS after start ${(p.rssMb / t.rssMb).toFixed(2)}x, PSS with the second window ${(p.ikinciPssMb / t.ikinciPssMb).toFixed(2)}x`,
     );
   }

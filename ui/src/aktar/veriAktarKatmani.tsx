@@ -1,7 +1,14 @@
 // One import dialog per window, opened from anywhere on the page (the object tree, a table's
 // description) with `veriAktarAc`; the window mounts `VeriAktarKatmani` once.
 import { depoOlustur, useDepo } from '../ortak/depo';
-import { VeriAktarDiyalogu } from './VeriAktarDiyalogu';
+import { sonradanDiyalog } from '../ortak/sonradan';
+import type { VeriAktarOzellikleri } from './VeriAktarDiyalogu';
+
+// The dialog and its file readers come in a chunk of their own when it first opens.
+const VeriAktarDiyalogu = sonradanDiyalog<VeriAktarOzellikleri>(
+  () => import('./VeriAktarDiyalogu').then((m) => m.VeriAktarDiyalogu),
+  (o) => o.kapat,
+);
 
 export interface VeriAktarIstegi {
   baglanti: string;

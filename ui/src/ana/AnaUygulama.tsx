@@ -36,7 +36,9 @@ import { veriAktarAc, VeriAktarKatmani } from '../aktar/veriAktarKatmani';
 import { menuKutusu, SolPanel, type SolPanelCagrilari } from '../baglanti/SolPanel';
 import { anaAgacCagrilari, type WorksheetIstegi } from '../solpanel/agacCagrilari';
 import { semaAgacCagrilari } from '../sema/agacEylemleri';
-import { YeniObjeMenusu, yeniObjeAc, type YeniObjeOrtami, type YeniObjeTuru } from '../sema';
+import { YeniObjeMenusu } from '../sema/YeniObjeMenusu';
+import { yeniObjeAc, type YeniObjeOrtami } from '../sema/yeniObjeAc';
+import type { YeniObjeTuru } from '../sema/yeniObje';
 import { useBaglantiBaslangici, useBaglantiDurumu } from '../baglanti/useBaglantilar';
 import { useKatalogSenkronu } from '../katalog/useKatalogSenkronu';
 import { hataBildirAc } from '../ortak/hataBildir';
@@ -56,6 +58,8 @@ import { satiraGitKutusunuAc, SekmeAlani, sekmeYoneticisi, WorksheetKutusu, YerI
 import { kaynakAc, kaynakAgacCagrilari, kaynakGorunumu, kaynakObjeAc, yerImiKaynaginiAc, type KaynakOrtami } from './kaynakSekmeleri';
 import { tanimAc, type TanimIstegi } from '../worksheet/tanimGit';
 import { worksheetTestBlogu } from '../kaynak';
+// The palette stays in the first chunk: it is typed into the moment its key opens it, and
+// what is typed must not reach the editor while its chunk would be on its way.
 import { Palet } from '../palet/Palet';
 import { tanimAgacCagrilari, tanimGorunumu } from '../describe';
 

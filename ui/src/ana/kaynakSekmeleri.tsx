@@ -8,9 +8,16 @@ import { agacDerle, DerleDugmesi } from '../derle';
 import type { BaglantiDurumu } from '../baglanti/anaDurum';
 import { mesajEkle } from '../durum/mesajlar';
 import type { KodEditoruOzellikleri } from '../editor/KodEditoru';
-import { agacTestBlogu, kaynakGirdisiOku, kaynakSekmesiAc, KaynakSekmesi, sekmeKimligi, tanimaGit, type GorunumAcici, type KaynakGirdisi } from '../kaynak';
+import { agacTestBlogu, kaynakGirdisiOku, kaynakSekmesiAc, sekmeKimligi, tanimaGit, type GorunumAcici, type KaynakGirdisi, type KaynakSekmesiOzellikleri } from '../kaynak';
+import { cevir } from '../dil/cevir';
+import { sonradan } from '../ortak/sonradan';
 import type { Sekme } from '../sekmeler/model';
 import { sonSurumu } from '../solpanel/agacCagrilari';
+
+// The source tab's view comes in a chunk of its own when the first source tab is shown.
+const KaynakSekmesi = sonradan<KaynakSekmesiOzellikleri>(() => import('../kaynak/KaynakSekmesi').then((m) => m.KaynakSekmesi), {
+  bekleme: <div className="ws-bilgi">{cevir('kaynak.yukleniyor')}</div>,
+});
 
 export interface KaynakOrtami {
   acici: GorunumAcici & { worksheetAc(y: { metin: string; baglanti?: string | null; baslik?: string }): unknown; guncelle(id: string, a: { kirli: boolean }): void };

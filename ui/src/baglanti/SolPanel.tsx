@@ -13,7 +13,8 @@ import { BaglantiAgaci, useAgacSurumu } from '../solpanel/BaglantiAgaci';
 import { useAgacDurumlariniBuda } from '../solpanel/agacDurumlari';
 import { ListePaneli, type ListeCagrilari } from '../solpanel/ListePanelleri';
 import { onaySor } from './onay';
-import { IslerKutusu } from '../isler/IslerKutusu';
+import { sonradan } from '../ortak/sonradan';
+import type { IslerKutusuOzellikleri } from '../isler/IslerKutusu';
 import { baglantiYoneticisi } from './anaDurum';
 import { grupKapaliAyarla, grupOnayIster, grupOnayiAyarla, grupRengi, grupRengiAyarla, kapaliGruplar, RENK_SAYISI, secilenRenk } from './gruplar';
 import { grupla } from './liste';
@@ -21,6 +22,9 @@ import { useOlculuSanalListe } from './sanalListe';
 import { prodMu, type BaglantiTanim } from './tanim';
 import { useBaglantiDurumu } from './useBaglantilar';
 import './baglanti.css';
+
+// Folded at start, so in a chunk of its own.
+const IslerKutusu = sonradan<IslerKutusuOzellikleri>(() => import('../isler/IslerKutusu').then((m) => m.IslerKutusu));
 
 export const ACIK_PANELLER_ANAHTARI = 'solpanel-acik-paneller';
 const KUTULAR = ['baglantilar', 'son', 'favori', 'worksheets', 'yerimleri', 'isler'] as const;

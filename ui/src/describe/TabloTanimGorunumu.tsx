@@ -9,7 +9,7 @@ import { sayfaOlayiDinle } from '../cerceve/sayfaOlayi';
 import { cevir, mesajVarMi } from '../dil/cevir';
 import { sayiYaz } from '../dil/bicim';
 import { hataMetni } from '../hata';
-import { tabloEylemleri } from '../sema';
+import { tabloEylemleri } from '../sema/tabloEylemleri';
 import { CalistirDiyalogu } from './CalistirDiyalogu';
 import { TabloVeriSekmesi, useTabloVerisi } from './TabloVeriSekmesi';
 import * as E from './eylemler';

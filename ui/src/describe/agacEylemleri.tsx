@@ -4,7 +4,7 @@
 import type { ReactElement } from 'react';
 import type { AgacGeriCagrilari } from '../agac/AgacGorunumu';
 import { sonAcilanaEkle } from '../agac/listeler';
-import { sayfadaAc } from '../sema';
+import { sayfadaAc } from '../sema/acicilar';
 import { sonSurumu } from '../solpanel/agacCagrilari';
 import { CalistirDiyalogu } from './CalistirDiyalogu';
 import * as E from './eylemler';

@@ -2,13 +2,20 @@
 import type { Sekme } from '../sekmeler/model';
 import { prodMu } from '../baglanti/tanim';
 import type { BaglantiDurumu } from '../baglanti/anaDurum';
+import { cevir } from '../dil/cevir';
 import { mesajEkle } from '../durum/mesajlar';
-import { TabloTanimGorunumu } from './TabloTanimGorunumu';
+import { sonradan } from '../ortak/sonradan';
+import type { TabloTanimGorunumuOzellikleri } from './TabloTanimGorunumu';
 import { tanimGirdisiOku } from './acilis';
 
-export { TabloTanimGorunumu, type TabloTanimGorunumuOzellikleri } from './TabloTanimGorunumu';
+export type { TabloTanimGorunumuOzellikleri } from './TabloTanimGorunumu';
 export { tanimAgacCagrilari, type TanimAgacOrtami } from './agacEylemleri';
 export { tanimGirdisiOku, tanimSekmeKimligi, tanimSekmesiAc, type TanimAcici, type TanimGirdisi } from './acilis';
+
+// The description view comes in a chunk of its own, with its data grid and dialogs.
+const TabloTanimGorunumu = sonradan<TabloTanimGorunumuOzellikleri>(() => import('./TabloTanimGorunumu').then((m) => m.TabloTanimGorunumu), {
+  bekleme: <div className="ws-bilgi">{cevir('desc.yukleniyor')}</div>,
+});
 
 // One function for every view: the view reloads its description when this changes.
 const mesaj = (m: string) => mesajEkle(m, 'durum');

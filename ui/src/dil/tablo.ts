@@ -31,6 +31,8 @@ const GENEL: Record<string, MesajCifti> = {
   'ortak.kopyala': ['Copy', 'Kopyala'],
   'ortak.temizle': ['Clear', 'Temizle'],
   'ortak.yukleniyor': ['Loading…', 'Yükleniyor…'],
+  'ortak.parca-yuklenemedi': ['This view could not be loaded: {0}', 'Bu görünüm yüklenemedi: {0}'],
+  'ortak.parca-yuklenemedi-baslik': ['Could not open', 'Açılamadı'],
   'ortak.yenile': ['⟳ Refresh', '⟳ Yenile'],
   'ortak.onayla': ['Confirm', 'Onayla'],
   'ortak.degistir': ['Change', 'Değiştir'],

@@ -8,7 +8,8 @@ import { sayfaOlayiYay } from '../cerceve/sayfaOlayi';
 import { hataMetni } from '../hata/hataMetni';
 import { DDL_TIPLERI, NORMAL_TIPLER, modu, sekmeBasligi, sekmeKimligi, type KaynakGirdisi } from './kaynakMantigi';
 
-export { KaynakSekmesi, type DerlemeBaglami, type KaynakSekmesiOzellikleri } from './KaynakSekmesi';
+// The tab's view itself is loaded on demand (ana/kaynakSekmeleri.tsx): only its types are here.
+export type { DerlemeBaglami, KaynakSekmesiOzellikleri } from './KaynakSekmesi';
 export { sekmeKimligi, type KaynakGirdisi } from './kaynakMantigi';
 
 /** The tab record a source tab is, in the shape the tab host keeps. */

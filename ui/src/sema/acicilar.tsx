@@ -3,13 +3,36 @@
 // `kapat` still hears of the close.
 import type { ReactElement } from 'react';
 import { createRoot } from 'react-dom/client';
-import { GrantDiyalogu, type GrantDiyaloguGirdisi } from './GrantDiyalogu';
-import { IndeksDiyalogu, type IndeksDiyaloguGirdisi } from './IndeksDiyalogu';
-import { KisitDiyalogu, type KisitDiyaloguGirdisi } from './KisitDiyalogu';
-import { KolonDiyalogu, type KolonDiyaloguGirdisi } from './KolonDiyalogu';
-import { SequenceDiyalogu, type SequenceDiyaloguGirdisi } from './SequenceDiyalogu';
-import { TabloOlusturDiyalogu, type TabloOlusturGirdisi } from './TabloOlusturDiyalogu';
-import { TetikleyiciDiyalogu, type TetikleyiciDiyaloguGirdisi } from './TetikleyiciDiyalogu';
+import { sonradanDiyalog } from '../ortak/sonradan';
+import type { GrantDiyaloguGirdisi } from './GrantDiyalogu';
+import type { IndeksDiyaloguGirdisi } from './IndeksDiyalogu';
+import type { KisitDiyaloguGirdisi } from './KisitDiyalogu';
+import type { KolonDiyaloguGirdisi } from './KolonDiyalogu';
+import type { SequenceDiyaloguGirdisi } from './SequenceDiyalogu';
+import type { TabloOlusturGirdisi } from './TabloOlusturDiyalogu';
+import type { TetikleyiciDiyaloguGirdisi } from './TetikleyiciDiyalogu';
+
+// Each dialog comes in a chunk of its own the first time it opens.
+const kapatici = (g: { kapat(): void }) => g.kapat;
+const GrantDiyalogu = sonradanDiyalog<GrantDiyaloguGirdisi>(() => import('./GrantDiyalogu').then((m) => m.GrantDiyalogu), kapatici);
+const IndeksDiyalogu = sonradanDiyalog<IndeksDiyaloguGirdisi>(() => import('./IndeksDiyalogu').then((m) => m.IndeksDiyalogu), kapatici);
+const KisitDiyalogu = sonradanDiyalog<KisitDiyaloguGirdisi>(() => import('./KisitDiyalogu').then((m) => m.KisitDiyalogu), kapatici);
+const KolonDiyalogu = sonradanDiyalog<KolonDiyaloguGirdisi>(() => import('./KolonDiyalogu').then((m) => m.KolonDiyalogu), kapatici);
+const SequenceDiyalogu = sonradanDiyalog<SequenceDiyaloguGirdisi>(() => import('./SequenceDiyalogu').then((m) => m.SequenceDiyalogu), kapatici);
+const TabloOlusturDiyalogu = sonradanDiyalog<TabloOlusturGirdisi>(() => import('./TabloOlusturDiyalogu').then((m) => m.TabloOlusturDiyalogu), kapatici);
+const TetikleyiciDiyalogu = sonradanDiyalog<TetikleyiciDiyaloguGirdisi>(() => import('./TetikleyiciDiyalogu').then((m) => m.TetikleyiciDiyalogu), kapatici);
+
+/**
+ * The chunks of the dialogs a new object of these kinds opens, for an opener that answers once
+ * its dialog is on the page. A chunk that fails is not an error here: its dialog shows it.
+ */
+export function diyalogHazirla(yer: 'tablo' | 'sequence' | 'indeks' | 'tetikleyici'): Promise<void> {
+  const d = { tablo: TabloOlusturDiyalogu, sequence: SequenceDiyalogu, indeks: IndeksDiyalogu, tetikleyici: TetikleyiciDiyalogu }[yer];
+  return d.yukle().then(
+    () => undefined,
+    () => undefined,
+  );
+}
 
 type Girdi<T> = Omit<T, 'kapat'> & { kapat?(): void };
 

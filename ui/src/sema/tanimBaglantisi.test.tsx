@@ -50,7 +50,10 @@ it('the indexes tab adds an index over the described columns, named past the one
   await sonunda(() => cagrilar('describe_getir').length === 1);
   act(() => kopru.basarili(cagrilar('describe_getir')[0].no, TANIM));
   await sonunda(() => bul('[data-ekle="indeksler"]') !== null);
+  // the dialog's chunk is loaded when it first opens: here it is in the module cache already
+  await import('./IndeksDiyalogu');
   act(() => bul('[data-ekle="indeksler"]')!.click());
+  await sonunda(() => bul('.indeks-ad') !== null);
   expect(bul<HTMLInputElement>('.indeks-ad')!.value).toBe('ORDER_LINE_IX2');
   act(() => bul('[data-kolon="EMAIL"]')!.click());
   act(() => bul('[data-kolon="ID"]')!.click());

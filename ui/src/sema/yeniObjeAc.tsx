@@ -5,8 +5,9 @@ import { AGAC_KOMUTLARI } from '../agac/agacKomutlari';
 import { baglantiYoneticisi } from '../baglanti/anaDurum';
 import type { BaglantiDurumu } from '../baglanti/anaDurum';
 import { cevir } from '../dil/cevir';
-import { indeksDiyalogunuAc, sayfadaAc, sequenceDiyalogunuAc, tabloDiyalogunuAc, tetikleyiciDiyalogunuAc } from './acicilar';
-import { YeniObjeSihirbazi, type SihirbazKomutlari } from './YeniObjeSihirbazi';
+import { sonradanDiyalog } from '../ortak/sonradan';
+import { diyalogHazirla, indeksDiyalogunuAc, sayfadaAc, sequenceDiyalogunuAc, tabloDiyalogunuAc, tetikleyiciDiyalogunuAc } from './acicilar';
+import type { SihirbazKomutlari, YeniObjeSihirbaziGirdisi } from './YeniObjeSihirbazi';
 import { oturumKullanicisiBul, ownerSecenekleri, turBilgisi, type YeniObjeTuru } from './yeniObje';
 import type { Saat } from './uzunIslem';
 
@@ -20,6 +21,12 @@ export interface YeniObjeOrtami {
   komutlar?: SihirbazKomutlari;
   saat?: Saat;
 }
+
+// The wizard comes in a chunk of its own the first time it opens.
+const YeniObjeSihirbazi = sonradanDiyalog<YeniObjeSihirbaziGirdisi>(
+  () => import('./YeniObjeSihirbazi').then((m) => m.YeniObjeSihirbazi),
+  (g) => g.kapat,
+);
 
 const katalogOwnerlari = async (baglanti: string) => (await AGAC_KOMUTLARI.ownerlar(baglanti)).map((o) => o.owner);
 
@@ -42,6 +49,8 @@ export async function yeniObjeAc(tur: YeniObjeTuru, owner: string | null | undef
   const varsayilan = owner || oturum;
   const katalog = await (o.katalogOwnerlari ?? katalogOwnerlari)(baglanti).catch(() => [] as string[]);
   const ownerlar = ownerSecenekleri(varsayilan, oturum, katalog);
+  // the dialog's chunk, so that it is on the page when this answers
+  await (bilgi.yer === 'sihirbaz' ? YeniObjeSihirbazi.yukle().catch(() => undefined) : diyalogHazirla(bilgi.yer));
   const ortak = { baglanti, prodMu, ownerlar, tamam: o.mesaj };
   // the table dialogs take the owner when they open: choosing another opens them again for it
   const yenidenAcilan = (ac: (ow: string, degisti: (x: string) => void) => () => void) => {

@@ -2,11 +2,15 @@
 // version changes, with the callbacks that first make its connection the active one; scrolled
 // out of the box's drawn rows or folded, it comes back with the state it was left in.
 import { useEffect, useRef, useState } from 'react';
-import { AgacGorunumu, type AgacGeriCagrilari } from '../agac/AgacGorunumu';
+import type { AgacGeriCagrilari, AgacOzellikleri } from '../agac/AgacGorunumu';
+import { sonradan } from '../ortak/sonradan';
 import { senkronYoneticisi } from '../katalog/senkron';
 import { useDepo } from '../ortak/depo';
 import { agacCagrilariniSar } from './agacCagrilari';
 import { agacSaklayicisi } from './agacDurumlari';
+
+// A tree is shown once a connection's row is unfolded: the view comes in a chunk of its own.
+const AgacGorunumu = sonradan<AgacOzellikleri>(() => import('../agac/AgacGorunumu').then((m) => m.AgacGorunumu));
 
 export interface BaglantiAgaciOzellikleri {
   ad: string;

@@ -4,7 +4,7 @@ import './worksheet.css';
 import { Suspense, memo, useCallback, useEffect, useLayoutEffect, useMemo, useRef, useState, useSyncExternalStore, type ComponentType } from 'react';
 import { dosyaAc, dosyaKaydet, olcumKaydet, tabloOlcu, uzunIsBaslat, wsKapat } from '../api/komutlar';
 import { arkaPlanaDevret, isBaslat, type DevirOrtami } from '../isler/devir';
-import { KestirimDiyalogu } from '../isler/KestirimDiyalogu';
+import type { KestirimDiyaloguOzellikleri } from '../isler/KestirimDiyalogu';
 import { kestirimDenetle, type KestirimBilgisi, type KestirimSecimi } from '../isler/kestirimDenetimi';
 import { acikIslemBildir } from '../baglanti/acikIslemler';
 import type { BaglantiDurumu } from '../baglanti/anaDurum';
@@ -17,7 +17,7 @@ import type { KodEditoruKontrolu, KodEditoruOzellikleri } from '../editor/KodEdi
 import { hataAcikla, hataMetni } from '../hata/hataMetni';
 import { Ayirici } from '../ortak/Ayirici';
 import { Ikon, type IkonAdi } from '../ortak/Ikon';
-import { useAracCubuguSeviyesi } from '../tema';
+import { useAracCubuguSeviyesi } from '../tema/aracCubugu';
 import { MODAL_PERDE_SINIFI } from '../ortak/Diyalog';
 import { HataBildirDugmesi } from '../ortak/HataBildirDugmesi';
 import { useKayitliBoyut, BOYUTLAR } from '../ortak/boyut';
@@ -28,18 +28,30 @@ import { kosuIfadeleri, WorksheetKosucu, type EditorAnlik, type SonucGirdisi, ty
 import { guvenliYardimAdresi } from './kosuMantigi';
 import { bostaAdayMi } from './bostaDenetci';
 import { bostaDenetcisi, gercekKosuOrtami } from './ortam';
-import { TumunuAktarDiyalogu, aktarimDosyaAdi, type IzgaraDisKontrol } from '../grid';
-import { BindPenceresi } from './DegiskenlerDiyalogu';
-import { DuzenlenebilirSonuc } from './DuzenlenebilirSonuc';
+import { aktarimDosyaAdi } from '../grid/disaAktar';
+import type { IzgaraDisKontrol } from '../grid/SonucIzgarasi';
+import type { TumunuAktarDiyaloguOzellikleri } from '../grid/TumunuAktarDiyalogu';
+import type { BindPenceresiOzellikleri } from './DegiskenlerDiyalogu';
+import type { DuzenlenebilirSonucOzellikleri } from './DuzenlenebilirSonuc';
 import { GecmisPenceresi, gecmistenEkle } from './GecmisPenceresi';
 import { SemaSecimi } from './SemaSecimi';
-import { CagriYiginiGezgini } from './CagriYiginiGezgini';
+import type { CagriYiginiOzellikleri } from './CagriYiginiGezgini';
 import { tanimHedefi, type TanimIstegi } from './tanimGit';
 import type { DegiskenCevabi } from './hazirlik';
 import type { OnayOgesi } from './siniflandirma';
 import { arkaPlanaUygunDegil, sonucDuzenlenebilirligi } from './siniflandirma';
-import { TehlikeOnayi } from './TehlikeOnayi';
+import type { TehlikeOnayiOzellikleri } from './TehlikeOnayi';
 import { enAzYukseklikler, type EnAzYukseklikler } from './yerlesim';
+import { sonradan } from '../ortak/sonradan';
+
+// What a worksheet shows only after a run (the result grid, the call stack, the run's questions)
+// comes in chunks of their own, the first time each is shown.
+const DuzenlenebilirSonuc = sonradan<DuzenlenebilirSonucOzellikleri>(() => import('./DuzenlenebilirSonuc').then((m) => m.DuzenlenebilirSonuc));
+const CagriYiginiGezgini = sonradan<CagriYiginiOzellikleri>(() => import('./CagriYiginiGezgini').then((m) => m.CagriYiginiGezgini));
+const TumunuAktarDiyalogu = sonradan<TumunuAktarDiyaloguOzellikleri>(() => import('../grid/TumunuAktarDiyalogu').then((m) => m.TumunuAktarDiyalogu));
+const BindPenceresi = sonradan<BindPenceresiOzellikleri>(() => import('./DegiskenlerDiyalogu').then((m) => m.BindPenceresi));
+const TehlikeOnayi = sonradan<TehlikeOnayiOzellikleri>(() => import('./TehlikeOnayi').then((m) => m.TehlikeOnayi));
+const KestirimDiyalogu = sonradan<KestirimDiyaloguOzellikleri>(() => import('../isler/KestirimDiyalogu').then((m) => m.KestirimDiyalogu));
 
 type Yerlesim = 'normal' | 'editor' | 'sonuc';
 
@@ -496,6 +508,10 @@ export function Worksheet({
   const editorKirli = useCallback(() => kirliAyarla(true), []);
   const disKontrol = useCallback((k: KodEditoruKontrolu) => {
     kontrolRef.current = k;
+    // With the editor made, the chunks of what a run shows are fetched, so that a first result
+    // or a run's question shows as soon as it comes and takes the keys at once; a chunk that
+    // cannot be had shows its error where its view would be.
+    for (const v of [DuzenlenebilirSonuc, BindPenceresi, TehlikeOnayi, KestirimDiyalogu, CagriYiginiGezgini]) v.yukle().catch(() => undefined);
   }, []);
 
   // The toolbar drops labels by priority as it narrows; editor and results keep minimum heights
