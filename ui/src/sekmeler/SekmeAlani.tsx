@@ -409,19 +409,8 @@ interface SekmeIcerigiOzellikleri {
 // The main window opens a worksheet's test block in a new worksheet beside it.
 const testBlogu = (kelime: string, onek: string, baglanti: string | null) => testBloguIste(baglanti, kelime, onek);
 
-// A worksheet or the welcome tab never asks the window for its view: its content is left alone
-// when only that function is another one. The window makes it anew on each of its renders, and
-// it renders on every change of the tabs, so a plain comparison drew every open worksheet again
-// on each tab switch.
-const ozelGorunumlu = (s: Sekme) => s.tur !== 'worksheet' && s.tur !== 'hosgeldin';
-function ayniIcerik(a: SekmeIcerigiOzellikleri, b: SekmeIcerigiOzellikleri): boolean {
-  for (const k of Object.keys(b) as (keyof SekmeIcerigiOzellikleri)[]) {
-    if (k === 'gorunum' && !ozelGorunumlu(b.sekme)) continue;
-    if (!Object.is(a[k], b[k])) return false;
-  }
-  return Object.keys(a).length === Object.keys(b).length;
-}
-
+// Every prop is compared as it is: the window keeps its callbacks and the view function stable,
+// so a switch renders only the tabs whose own props changed (the one shown and the one hidden).
 const SekmeIcerigi = memo(function SekmeIcerigi({ sekme: s, yonetici, aktif, tema, baglantilar, Editor, onImlec, baglan, onTanimGit, onKaynakAc, gorunum }: SekmeIcerigiOzellikleri) {
   const id = s.id;
   const geri = useMemo(
@@ -479,4 +468,4 @@ const SekmeIcerigi = memo(function SekmeIcerigi({ sekme: s, yonetici, aktif, tem
       islemYokla={s.tasindi === true}
     />
   );
-}, ayniIcerik);
+});
