@@ -224,6 +224,15 @@ test('a worksheet shown again fills its place and shows its lines, also after th
   await bolme('Worksheet 2');
   await bolme('Worksheet 1');
   assert.ok(yerinde((o = await olcu())), `shown again as it was: ${JSON.stringify(o)}`);
+  // The hidden tabs keep their drawn state over the same place: none of them takes a pointer
+  // or a click meant for the one shown.
+  const isabet = () =>
+    sayfa().evaluate(() => {
+      const r = window.__aktifEditor.getDomNode().getBoundingClientRect();
+      const e = document.elementFromPoint(r.left + r.width / 2, r.top + r.height / 2);
+      return e?.closest('.sekme-bolmesi')?.hasAttribute('hidden') ?? null;
+    });
+  assert.equal(await isabet(), false, 'the point hits the shown tab');
   await bolme('Worksheet 2');
   try {
     await sayfa().setViewport({ width: eski.width - 160, height: eski.height - 120 });

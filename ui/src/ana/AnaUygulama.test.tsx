@@ -284,6 +284,10 @@ describe('main window', () => {
         ]),
       );
       const tema = await ac();
+      // the panes shown so far keep their drawn state while hidden; the others are not drawn yet
+      const cizili = () => [...kap.querySelectorAll('.sekme-bolmesi.cizili')].map((e) => e.getAttribute('data-sekme-icerik'));
+      const kimlik = (baslik: string) => [...kap.querySelectorAll('.sekme')].find((e) => e.textContent?.startsWith(baslik))?.getAttribute('data-sekme-id');
+      expect(cizili()).toEqual([kimlik('Welcome')]);
       const sec = async (baslik: string) => {
         cizimler.length = 0;
         const dugme = [...kap.querySelectorAll<HTMLButtonElement>('[role="tab"]')].find((d) => d.textContent === baslik)!;
@@ -298,6 +302,8 @@ describe('main window', () => {
       expect(await sec('PKG')).toEqual([{ gorunum: 'PKG', aktif: true, tema: 'acik' }]);
       expect(await sec('EMP')).toEqual([{ gorunum: 'PKG', aktif: false, tema: 'acik' }, { gorunum: 'EMP' }]);
       expect(await sec('b.sql')).toEqual([{ gorunum: 'EMP' }]);
+      expect(cizili()).toEqual(['Welcome', 'a.sql', 'PKG', 'EMP', 'b.sql'].map(kimlik));
+      expect(kap.querySelectorAll('.sekme-bolmesi:not([hidden])')).toHaveLength(1);
       // a change of what the views show still reaches the hidden ones
       const { AnaUygulama } = await import('./AnaUygulama');
       cizimler.length = 0;

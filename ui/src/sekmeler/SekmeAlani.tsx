@@ -50,6 +50,8 @@ export function SekmeAlani({ yonetici, tema, baglantilar, Editor, onImlec, bagla
   const [adlandirilan, adlandirilanAyarla] = useState<string | null>(null);
   const suruklenen = useRef<string | null>(null);
   const seritRef = useRef<HTMLDivElement | null>(null);
+  // The tabs shown at least once: hidden again, they keep their drawn state (see sekmeler.css).
+  const gosterilmis = useRef(new Set<string>());
   useYerImiSurumu();
 
   // The selected tab stays in view. A selection made in the strip (by the keys or a click) keeps
@@ -100,6 +102,11 @@ export function SekmeAlani({ yonetici, tema, baglantilar, Editor, onImlec, bagla
   }, [menu]);
 
   const menuSekmesi = menu ? sekmeler.find((s) => s.id === menu.id) : undefined;
+  // A closed tab's id may come back with a new tab, which is then not drawn yet.
+  if (gosterilmis.current.size > sekmeler.length) {
+    const acik = new Set(sekmeler.map((s) => s.id));
+    for (const id of gosterilmis.current) if (!acik.has(id)) gosterilmis.current.delete(id);
+  }
 
   return (
     <div className="sekme-alani">
@@ -155,10 +162,11 @@ export function SekmeAlani({ yonetici, tema, baglantilar, Editor, onImlec, bagla
         {sekmeler.map((s) => {
           const solda = s.id === aktif;
           const sagda = s.id === ortak;
+          if (solda || sagda) gosterilmis.current.add(s.id);
           return (
             <div
               key={s.id}
-              className={`sekme-bolmesi${sagda ? ' ortak' : ''}`}
+              className={`sekme-bolmesi${sagda ? ' ortak' : ''}${gosterilmis.current.has(s.id) ? ' cizili' : ''}`}
               data-sekme-icerik={s.id}
               hidden={!solda && !sagda}
               style={{ order: sagda ? 2 : 0 }}
