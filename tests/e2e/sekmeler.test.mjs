@@ -404,3 +404,13 @@ test('after a restart the tabs come back with their texts, numbers and a bookmar
     [12],
   );
 });
+
+test('with the Welcome tab in front, go-to-line finds no editor in the worksheet hidden behind it', async () => {
+  // The worksheet shown last keeps its drawn state behind the Welcome tab, its editor the one
+  // focused last.
+  await (await (await sekme('Welcome')).$('[role="tab"]')).click();
+  await p.bekle('Welcome', async () => (await seciliBaslik()) === 'Welcome');
+  await menu('satira-git');
+  await p.bekle('uyarı', async () => (await mesajlar()).some((m) => m.startsWith('This works in a worksheet')));
+  assert.equal(await sayfa().evaluate(() => document.activeElement?.closest('[hidden]') ?? null), null, 'the focus is not in a hidden tab');
+});
