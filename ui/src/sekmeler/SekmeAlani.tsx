@@ -2,7 +2,7 @@
 // view, the partner tab beside it. Every worksheet stays mounted while its tab is open, so that
 // switching keeps its editor, results and session state.
 import './sekmeler.css';
-import { memo, useCallback, useEffect, useMemo, useRef, useState, type ComponentType, type KeyboardEvent as TusOlayi, type ReactNode } from 'react';
+import { memo, useCallback, useEffect, useLayoutEffect, useMemo, useRef, useState, type ComponentType, type KeyboardEvent as TusOlayi, type ReactNode } from 'react';
 import type { BaglantiDurumu } from '../baglanti/anaDurum';
 import { cevir } from '../dil/cevir';
 import type { KodEditoruOzellikleri } from '../editor/KodEditoru';
@@ -37,6 +37,9 @@ interface Menu {
   y: number;
 }
 
+/** How long a tab just hidden keeps its boxes live (see SekmeAlani). */
+const SOGUMA_MS = 400;
+
 function useYerImiSurumu(): number {
   const [surum, surumAyarla] = useState(0);
   useEffect(() => yerImleriDinle(() => surumAyarla((s) => s + 1)), []);
@@ -53,6 +56,37 @@ export function SekmeAlani({ yonetici, tema, baglantilar, Editor, onImlec, bagla
   // The tabs shown at least once: hidden again, they keep their drawn state (see sekmeler.css).
   const gosterilmis = useRef(new Set<string>());
   useYerImiSurumu();
+
+  // A tab just hidden keeps its boxes live a little longer: its editor still draws its loss of
+  // focus on the next frame and measures its line widths 200 ms later, and each of those
+  // measurements in a tab whose rendering is already skipped would lay out all of it again.
+  // Each tab has its own time, also when the next switch comes sooner.
+  const govdeRef = useRef<HTMLDivElement | null>(null);
+  const oncekiGosterilen = useRef<(string | null)[]>([]);
+  const soguyanlar = useRef(new Map<Element, ReturnType<typeof setTimeout>>());
+  useLayoutEffect(() => {
+    const simdi = [aktif, ortak];
+    const gizlenen = oncekiGosterilen.current.filter((id) => id !== null && !simdi.includes(id));
+    oncekiGosterilen.current = simdi;
+    for (const b of govdeRef.current?.children ?? []) {
+      if (!gizlenen.includes((b as HTMLElement).dataset.sekmeIcerik ?? null)) continue;
+      clearTimeout(soguyanlar.current.get(b));
+      b.setAttribute('data-soguyor', '');
+      soguyanlar.current.set(
+        b,
+        setTimeout(() => {
+          b.removeAttribute('data-soguyor');
+          soguyanlar.current.delete(b);
+        }, SOGUMA_MS),
+      );
+    }
+  }, [aktif, ortak]);
+  useEffect(() => {
+    const zamanlayicilar = soguyanlar.current;
+    return () => {
+      for (const z of zamanlayicilar.values()) clearTimeout(z);
+    };
+  }, []);
 
   // The selected tab stays in view. A selection made in the strip (by the keys or a click) keeps
   // the keyboard there, on the selected tab, so that the strip's keys go on working: the
@@ -158,7 +192,7 @@ export function SekmeAlani({ yonetici, tema, baglantilar, Editor, onImlec, bagla
           ◫
         </button>
       </div>
-      <div className="sekme-govde">
+      <div className="sekme-govde" ref={govdeRef}>
         {sekmeler.map((s) => {
           const solda = s.id === aktif;
           const sagda = s.id === ortak;
