@@ -224,6 +224,15 @@ test('a worksheet shown again fills its place and shows its lines, also after th
   await bolme('Worksheet 2');
   await bolme('Worksheet 1');
   assert.ok(yerinde((o = await olcu())), `shown again as it was: ${JSON.stringify(o)}`);
+  // The hidden tabs keep their drawn state over the same place: none of them takes a pointer
+  // or a click meant for the one shown.
+  const isabet = () =>
+    sayfa().evaluate(() => {
+      const r = window.__aktifEditor.getDomNode().getBoundingClientRect();
+      const e = document.elementFromPoint(r.left + r.width / 2, r.top + r.height / 2);
+      return e?.closest('.sekme-bolmesi')?.hasAttribute('hidden') ?? null;
+    });
+  assert.equal(await isabet(), false, 'the point hits the shown tab');
   await bolme('Worksheet 2');
   try {
     await sayfa().setViewport({ width: eski.width - 160, height: eski.height - 120 });
@@ -394,4 +403,14 @@ test('after a restart the tabs come back with their texts, numbers and a bookmar
     await sayfa().evaluate((k) => (JSON.parse(localStorage.getItem('yer-imleri') ?? '{}')[k] ?? []).map((y) => y.satir), `ws:${no}`),
     [12],
   );
+});
+
+test('with the Welcome tab in front, go-to-line finds no editor in the worksheet hidden behind it', async () => {
+  // The worksheet shown last keeps its drawn state behind the Welcome tab, its editor the one
+  // focused last.
+  await (await (await sekme('Welcome')).$('[role="tab"]')).click();
+  await p.bekle('Welcome', async () => (await seciliBaslik()) === 'Welcome');
+  await menu('satira-git');
+  await p.bekle('uyarı', async () => (await mesajlar()).some((m) => m.startsWith('This works in a worksheet')));
+  assert.equal(await sayfa().evaluate(() => document.activeElement?.closest('[hidden]') ?? null), null, 'the focus is not in a hidden tab');
 });

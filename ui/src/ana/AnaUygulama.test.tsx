@@ -7,6 +7,21 @@ import type { Guncelleme, Guncelleyici } from '../durum/guncelleme';
 
 // The editor itself is not what these tests are about.
 vi.mock('../editor/KodEditoru', () => ({ default: () => null }));
+// The source and description views stand in as records of each render: which object, whether
+// shown, in which theme.
+const cizimler = vi.hoisted(() => [] as { gorunum: string; aktif?: boolean; tema?: string }[]);
+vi.mock('../kaynak/KaynakSekmesi', () => ({
+  KaynakSekmesi: (p: { obje: string; aktifMi?: boolean; tema?: string }) => {
+    cizimler.push({ gorunum: p.obje, aktif: p.aktifMi, tema: p.tema });
+    return null;
+  },
+}));
+vi.mock('../describe/TabloTanimGorunumu', () => ({
+  TabloTanimGorunumu: (p: { ad: string }) => {
+    cizimler.push({ gorunum: p.ad });
+    return null;
+  },
+}));
 
 declare global {
   // eslint-disable-next-line no-var
@@ -46,6 +61,7 @@ beforeAll(async () => {
 
 beforeEach(async () => {
   vi.resetModules();
+  cizimler.length = 0;
   globalThis.IS_REACT_ACT_ENVIRONMENT = true;
   localStorage.clear();
   kopru = sahteKopruOlustur('main');
@@ -255,6 +271,44 @@ describe('main window', () => {
         ['Worksheet 1', 1],
         ['Worksheet 2', 2],
       ]);
+    });
+
+    it('draws on a switch only the tab shown and the tab hidden; a source or describe tab elsewhere is left alone until its inputs change', async () => {
+      localStorage.setItem(
+        'acik-worksheetler',
+        JSON.stringify([
+          { tur: 'worksheet', baslik: 'a.sql', icerik: 'select 1 from dual', wsId: 1 },
+          { tur: 'kaynak', baslik: 'PKG', kaynak: { owner: 'HR', tip: 'PACKAGE', obje: 'PKG' }, baglanti: null },
+          { tur: 'describe', baslik: 'EMP', describe: { owner: 'HR', ad: 'EMP' }, wsId: 5 },
+          { tur: 'worksheet', baslik: 'b.sql', icerik: 'select 2 from dual', wsId: 2 },
+        ]),
+      );
+      const tema = await ac();
+      // the panes shown so far keep their drawn state while hidden; the others are not drawn yet
+      const cizili = () => [...kap.querySelectorAll('.sekme-bolmesi.cizili')].map((e) => e.getAttribute('data-sekme-icerik'));
+      const kimlik = (baslik: string) => [...kap.querySelectorAll('.sekme')].find((e) => e.textContent?.startsWith(baslik))?.getAttribute('data-sekme-id');
+      expect(cizili()).toEqual([kimlik('Welcome')]);
+      const sec = async (baslik: string) => {
+        cizimler.length = 0;
+        const dugme = [...kap.querySelectorAll<HTMLButtonElement>('[role="tab"]')].find((d) => d.textContent === baslik)!;
+        await act(async () => dugme.click());
+        return [...cizimler];
+      };
+      expect(await sec('a.sql')).toEqual([]);
+      // between two worksheets, neither hidden view draws again
+      expect(await sec('b.sql')).toEqual([]);
+      expect(await sec('a.sql')).toEqual([]);
+      // the source tab draws when it is shown and when it is hidden, nothing else does
+      expect(await sec('PKG')).toEqual([{ gorunum: 'PKG', aktif: true, tema: 'acik' }]);
+      expect(await sec('EMP')).toEqual([{ gorunum: 'PKG', aktif: false, tema: 'acik' }, { gorunum: 'EMP' }]);
+      expect(await sec('b.sql')).toEqual([{ gorunum: 'EMP' }]);
+      expect(cizili()).toEqual(['Welcome', 'a.sql', 'PKG', 'EMP', 'b.sql'].map(kimlik));
+      expect(kap.querySelectorAll('.sekme-bolmesi:not([hidden])')).toHaveLength(1);
+      // a change of what the views show still reaches the hidden ones
+      const { AnaUygulama } = await import('./AnaUygulama');
+      cizimler.length = 0;
+      await act(async () => kok.render(<AnaUygulama tema={{ ...tema, koyu: true }} />));
+      expect(cizimler).toContainEqual({ gorunum: 'PKG', aktif: false, tema: 'koyu' });
     });
 
     it('closes, reopens and switches tabs from the menu', async () => {

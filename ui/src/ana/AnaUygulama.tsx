@@ -480,6 +480,32 @@ export function AnaUygulama({ tema, guncelleyici }: AnaUygulamaOzellikleri) {
     kaynaktaAc(y.owner, y.tip, y.ad, y.satir, typeof y.baglanti === 'string' ? y.baglanti : baglantiYoneticisi().al().aktif);
   });
 
+  // The tab area draws a tab again only when what it shows changed: the view of source and
+  // describe tabs, and the left panel, are kept over their real inputs, so a switch between tabs
+  // (which renders this window, as the tabs' state changed) leaves every other tab alone.
+  const temaAdi = tema.koyu ? 'koyu' : 'acik';
+  const gorunum = useCallback(
+    (s: Parameters<typeof kaynakGorunumu>[0], aktif: boolean) =>
+      kaynakGorunumu(s, aktif, { o: kaynakOrtami, baglantilar: baglanti, tema: temaAdi, Editor: EditorYeri, onImlec: imlecBildir, onObjeAc: solPanelCagrilari.onObjeAc }) ??
+      tanimGorunumu(s, { baglantilar: baglanti, onObjeAc: (o, t, a) => solPanelCagrilari.onObjeAc?.(o, t, a) }),
+    [kaynakOrtami, baglanti, temaAdi, solPanelCagrilari],
+  );
+  const solPanel = useMemo(
+    () => (
+      <SolPanel
+        cagrilar={solPanelCagrilari}
+        worksheetler={<WorksheetKutusu yonetici={sekmeler} />}
+        yerImleri={
+          <YerImleriKutusu
+            yonetici={sekmeler}
+            kaynakAc={(k, b) => (yerImiKaynaginiAc(kaynakOrtami, { owner: k.owner, tip: k.tip, obje: k.obje, ...(k.ddl ? { ddl: true } : {}) }, b, sekmeler.al().sekmeler) ? sekmeler.al().aktif : null)}
+          />
+        }
+      />
+    ),
+    [solPanelCagrilari, sekmeler, kaynakOrtami],
+  );
+
   const temaMetni = cevir('ustbar.tema-ipucu');
   const ayarlarKaydi = useAyarlar();
   const ayarKombosu = kisayolHaritasi(ayarlarKaydi.kisayolProfili, ayarlarKaydi.kisayolOzel).ayarlar;
@@ -516,30 +542,18 @@ export function AnaUygulama({ tema, guncelleyici }: AnaUygulamaOzellikleri) {
       </header>
       <ProdSerit baglanti={gosterilen} tanimlar={baglanti.tanimlar} commit={() => aktifWorksheet()?.commit()} rollback={() => aktifWorksheet()?.rollback()} />
       <div className="ana-govde">
-        <SolPanel
-          cagrilar={solPanelCagrilari}
-          worksheetler={<WorksheetKutusu yonetici={sekmeler} />}
-          yerImleri={
-            <YerImleriKutusu
-              yonetici={sekmeler}
-              kaynakAc={(k, b) => (yerImiKaynaginiAc(kaynakOrtami, { owner: k.owner, tip: k.tip, obje: k.obje, ...(k.ddl ? { ddl: true } : {}) }, b, sekmeler.al().sekmeler) ? sekmeler.al().aktif : null)}
-            />
-          }
-        />
+        {solPanel}
         <main className="ana-gorunum">
           <SekmeAlani
             yonetici={sekmeler}
-            tema={tema.koyu ? 'koyu' : 'acik'}
+            tema={temaAdi}
             baglantilar={baglanti}
             Editor={EditorYeri}
             onImlec={imlecBildir}
             baglan={baglan}
             onTanimGit={tanimGit}
             onKaynakAc={kaynaktaAc}
-            gorunum={(s, aktif) =>
-              kaynakGorunumu(s, aktif, { o: kaynakOrtami, baglantilar: baglanti, tema: tema.koyu ? 'koyu' : 'acik', Editor: EditorYeri, onImlec: imlecBildir, onObjeAc: solPanelCagrilari.onObjeAc }) ??
-              tanimGorunumu(s, { baglantilar: baglanti, onObjeAc: (o, t, a) => solPanelCagrilari.onObjeAc?.(o, t, a) })
-            }
+            gorunum={gorunum}
           />
           <AltPanel gorunur={altPanel} goster={altPaneliGoster} />
         </main>

@@ -128,7 +128,8 @@ const kisayolMetni = (sembol: string) => tusMetniniYaz(sembol);
 const tabOdakTusu = () => (macMi() ? '⌃⇧M' : 'Ctrl+M');
 
 /** The editor's root stands inside a container that is laid out (not hidden by a closed tab). */
-const gorunur = (e: HTMLElement) => e.isConnected && e.offsetParent !== null;
+// A hidden tab keeps its boxes, so its hidden attribute is what says the editor is off screen.
+const gorunur = (e: HTMLElement) => e.isConnected && e.closest('[hidden]') === null && e.offsetParent !== null;
 const modalAcik = () => document.querySelector(`.${MODAL_PERDE_SINIFI}`) !== null;
 
 /**

@@ -31,9 +31,11 @@ declare global {
 const kontroller = new WeakMap<Editor, AktifEditorKontrolu>();
 const yerImiIslemleri = new WeakMap<Editor, YerImiIslemleri>();
 
+// Inside a hidden element: a hidden tab keeps its boxes (only its rendering is skipped), so the
+// hidden attribute is what says it is off screen; asked first, it also spares a layout of it.
 const gorunur = (e: Editor) => {
   const dugum = e.getDomNode();
-  return dugum !== null && dugum.isConnected && dugum.offsetParent !== null;
+  return dugum !== null && dugum.isConnected && dugum.closest('[hidden]') === null && dugum.offsetParent !== null;
 };
 
 /** Registers a new editor; its bookmark operations become the window's. */

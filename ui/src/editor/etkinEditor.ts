@@ -11,7 +11,8 @@ export interface KayitliEditor {
 const editorler: KayitliEditor[] = [];
 let sonOdaklanan: KayitliEditor | null = null;
 
-const gorunur = (e: KayitliEditor) => e.eleman.isConnected && e.eleman.offsetParent !== null;
+// A hidden tab keeps its boxes, so its hidden attribute is what says its editor is off screen.
+const gorunur = (e: KayitliEditor) => e.eleman.isConnected && e.eleman.closest('[hidden]') === null && e.eleman.offsetParent !== null;
 
 /** Registers an editor; returns what removes it. Call `odaklandi` when it gains focus. */
 export function editorKaydet(editor: KayitliEditor): { birak: () => void; odaklandi: () => void } {

@@ -146,8 +146,9 @@ function yaziAlaniMi(hedef: EventTarget | null): boolean {
   return soyleyen !== null && soyleyen.getAttribute('contenteditable')?.toLowerCase() !== 'false';
 }
 
+// A hidden tab keeps its boxes, so its hidden attribute is what says a grid in it is off screen.
 function gorunurMu(eleman: Element): boolean {
-  return eleman instanceof HTMLElement && eleman.offsetParent !== null;
+  return eleman instanceof HTMLElement && eleman.closest('[hidden]') === null && eleman.offsetParent !== null;
 }
 
 /** Page event a result grid listens to: select all of its cells. */

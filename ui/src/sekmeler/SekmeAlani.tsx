@@ -2,7 +2,7 @@
 // view, the partner tab beside it. Every worksheet stays mounted while its tab is open, so that
 // switching keeps its editor, results and session state.
 import './sekmeler.css';
-import { memo, useCallback, useEffect, useMemo, useRef, useState, type ComponentType, type KeyboardEvent as TusOlayi, type ReactNode } from 'react';
+import { memo, useCallback, useEffect, useLayoutEffect, useMemo, useRef, useState, type ComponentType, type KeyboardEvent as TusOlayi, type ReactNode } from 'react';
 import type { BaglantiDurumu } from '../baglanti/anaDurum';
 import { cevir } from '../dil/cevir';
 import type { KodEditoruOzellikleri } from '../editor/KodEditoru';
@@ -37,6 +37,9 @@ interface Menu {
   y: number;
 }
 
+/** How long a tab just hidden keeps its boxes live (see SekmeAlani). */
+const SOGUMA_MS = 400;
+
 function useYerImiSurumu(): number {
   const [surum, surumAyarla] = useState(0);
   useEffect(() => yerImleriDinle(() => surumAyarla((s) => s + 1)), []);
@@ -50,7 +53,40 @@ export function SekmeAlani({ yonetici, tema, baglantilar, Editor, onImlec, bagla
   const [adlandirilan, adlandirilanAyarla] = useState<string | null>(null);
   const suruklenen = useRef<string | null>(null);
   const seritRef = useRef<HTMLDivElement | null>(null);
+  // The tabs shown at least once: hidden again, they keep their drawn state (see sekmeler.css).
+  const gosterilmis = useRef(new Set<string>());
   useYerImiSurumu();
+
+  // A tab just hidden keeps its boxes live a little longer: its editor still draws its loss of
+  // focus on the next frame and measures its line widths 200 ms later, and each of those
+  // measurements in a tab whose rendering is already skipped would lay out all of it again.
+  // Each tab has its own time, also when the next switch comes sooner.
+  const govdeRef = useRef<HTMLDivElement | null>(null);
+  const oncekiGosterilen = useRef<(string | null)[]>([]);
+  const soguyanlar = useRef(new Map<Element, ReturnType<typeof setTimeout>>());
+  useLayoutEffect(() => {
+    const simdi = [aktif, ortak];
+    const gizlenen = oncekiGosterilen.current.filter((id) => id !== null && !simdi.includes(id));
+    oncekiGosterilen.current = simdi;
+    for (const b of govdeRef.current?.children ?? []) {
+      if (!gizlenen.includes((b as HTMLElement).dataset.sekmeIcerik ?? null)) continue;
+      clearTimeout(soguyanlar.current.get(b));
+      b.setAttribute('data-soguyor', '');
+      soguyanlar.current.set(
+        b,
+        setTimeout(() => {
+          b.removeAttribute('data-soguyor');
+          soguyanlar.current.delete(b);
+        }, SOGUMA_MS),
+      );
+    }
+  }, [aktif, ortak]);
+  useEffect(() => {
+    const zamanlayicilar = soguyanlar.current;
+    return () => {
+      for (const z of zamanlayicilar.values()) clearTimeout(z);
+    };
+  }, []);
 
   // The selected tab stays in view. A selection made in the strip (by the keys or a click) keeps
   // the keyboard there, on the selected tab, so that the strip's keys go on working: the
@@ -100,6 +136,11 @@ export function SekmeAlani({ yonetici, tema, baglantilar, Editor, onImlec, bagla
   }, [menu]);
 
   const menuSekmesi = menu ? sekmeler.find((s) => s.id === menu.id) : undefined;
+  // A closed tab's id may come back with a new tab, which is then not drawn yet.
+  if (gosterilmis.current.size > sekmeler.length) {
+    const acik = new Set(sekmeler.map((s) => s.id));
+    for (const id of gosterilmis.current) if (!acik.has(id)) gosterilmis.current.delete(id);
+  }
 
   return (
     <div className="sekme-alani">
@@ -151,14 +192,15 @@ export function SekmeAlani({ yonetici, tema, baglantilar, Editor, onImlec, bagla
           ◫
         </button>
       </div>
-      <div className="sekme-govde">
+      <div className="sekme-govde" ref={govdeRef}>
         {sekmeler.map((s) => {
           const solda = s.id === aktif;
           const sagda = s.id === ortak;
+          if (solda || sagda) gosterilmis.current.add(s.id);
           return (
             <div
               key={s.id}
-              className={`sekme-bolmesi${sagda ? ' ortak' : ''}`}
+              className={`sekme-bolmesi${sagda ? ' ortak' : ''}${gosterilmis.current.has(s.id) ? ' cizili' : ''}`}
               data-sekme-icerik={s.id}
               hidden={!solda && !sagda}
               style={{ order: sagda ? 2 : 0 }}
@@ -409,19 +451,8 @@ interface SekmeIcerigiOzellikleri {
 // The main window opens a worksheet's test block in a new worksheet beside it.
 const testBlogu = (kelime: string, onek: string, baglanti: string | null) => testBloguIste(baglanti, kelime, onek);
 
-// A worksheet or the welcome tab never asks the window for its view: its content is left alone
-// when only that function is another one. The window makes it anew on each of its renders, and
-// it renders on every change of the tabs, so a plain comparison drew every open worksheet again
-// on each tab switch.
-const ozelGorunumlu = (s: Sekme) => s.tur !== 'worksheet' && s.tur !== 'hosgeldin';
-function ayniIcerik(a: SekmeIcerigiOzellikleri, b: SekmeIcerigiOzellikleri): boolean {
-  for (const k of Object.keys(b) as (keyof SekmeIcerigiOzellikleri)[]) {
-    if (k === 'gorunum' && !ozelGorunumlu(b.sekme)) continue;
-    if (!Object.is(a[k], b[k])) return false;
-  }
-  return Object.keys(a).length === Object.keys(b).length;
-}
-
+// Every prop is compared as it is: the window keeps its callbacks and the view function stable,
+// so a switch renders only the tabs whose own props changed (the one shown and the one hidden).
 const SekmeIcerigi = memo(function SekmeIcerigi({ sekme: s, yonetici, aktif, tema, baglantilar, Editor, onImlec, baglan, onTanimGit, onKaynakAc, gorunum }: SekmeIcerigiOzellikleri) {
   const id = s.id;
   const geri = useMemo(
@@ -479,4 +510,4 @@ const SekmeIcerigi = memo(function SekmeIcerigi({ sekme: s, yonetici, aktif, tem
       islemYokla={s.tasindi === true}
     />
   );
-}, ayniIcerik);
+});

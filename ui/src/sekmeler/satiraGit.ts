@@ -10,7 +10,7 @@ const SATIRA_GIT_EYLEMI = `editor.action.${'gotoLine'}`;
 export function satiraGitKutusunuAc(): boolean {
   const e = aktifEditor();
   const dugum = e?.getDomNode();
-  if (!e || !dugum?.isConnected || dugum.offsetParent === null) return false;
+  if (!e || !dugum?.isConnected || dugum.closest('[hidden]') !== null || dugum.offsetParent === null) return false;
   e.focus();
   e.trigger('menu', SATIRA_GIT_EYLEMI, null);
   return true;
