@@ -137,21 +137,25 @@ export function tekBaytliJson(json: string): string {
   for (let i = 0; i < json.length; i++) {
     const c = json.charCodeAt(i);
     if (c < 0x100) parcaKodlari[y++] = c;
-    else {
-      if (++adet > sinir) return json;
-      parcaKodlari[y++] = 0x5c; // backslash
-      parcaKodlari[y++] = 0x75; // u
-      parcaKodlari[y++] = ONALTILIK.charCodeAt(c >> 12);
-      parcaKodlari[y++] = ONALTILIK.charCodeAt((c >> 8) & 15);
-      parcaKodlari[y++] = ONALTILIK.charCodeAt((c >> 4) & 15);
-      parcaKodlari[y++] = ONALTILIK.charCodeAt(c & 15);
-    }
+    else if (++adet > sinir) return json;
+    else y = kacisYaz(parcaKodlari, y, c);
     if (y >= PARCA) {
       sonuc += String.fromCharCode.apply(null, parcaKodlari.subarray(0, y) as unknown as number[]);
       y = 0;
     }
   }
   return y === 0 ? sonuc : sonuc + String.fromCharCode.apply(null, parcaKodlari.subarray(0, y) as unknown as number[]);
+}
+
+/** Writes the code `c` as the six characters of its JSON escape (\uXXXX) from `y`; the next place. */
+function kacisYaz(hedef: Uint8Array, y: number, c: number): number {
+  hedef[y] = 0x5c; // backslash
+  hedef[y + 1] = 0x75; // u
+  hedef[y + 2] = ONALTILIK.charCodeAt(c >> 12);
+  hedef[y + 3] = ONALTILIK.charCodeAt((c >> 8) & 15);
+  hedef[y + 4] = ONALTILIK.charCodeAt((c >> 4) & 15);
+  hedef[y + 5] = ONALTILIK.charCodeAt(c & 15);
+  return y + 6;
 }
 
 /**
@@ -168,14 +172,7 @@ export function latin1Baytlari(json: string): Uint8Array | null {
     const c = json.charCodeAt(i);
     if (c < 0x80 || (c >= 0xa0 && c < 0x100)) b[y++] = c;
     else if (c < 0x100 || ++adet > sinir) return null;
-    else {
-      b[y++] = 0x5c; // backslash
-      b[y++] = 0x75; // u
-      b[y++] = ONALTILIK.charCodeAt(c >> 12);
-      b[y++] = ONALTILIK.charCodeAt((c >> 8) & 15);
-      b[y++] = ONALTILIK.charCodeAt((c >> 4) & 15);
-      b[y++] = ONALTILIK.charCodeAt(c & 15);
-    }
+    else y = kacisYaz(b, y, c);
   }
   return y === b.length ? b : b.slice(0, y);
 }
