@@ -17,6 +17,11 @@ vi.mock('../ana/AnaUygulama', () => ({
   },
 }));
 
+// A detached worksheet's chunk that cannot be loaded.
+vi.mock('../sekmeler/AyrikPencere', () => {
+  throw new Error('parça yok');
+});
+
 let kopru: SahteKopru;
 
 // The registry imports every window's view; on a busy machine transforming them the first time
@@ -81,6 +86,17 @@ describe('root view', () => {
     localStorage.setItem('ayarlar', JSON.stringify({ dil: 'en' }));
     await goster({ tur: 'ikincil', etiket: 'export' });
     expect(kap.querySelector('.ikincil-yok')?.textContent).toBe('The view “Export” is not available in this version.');
+  });
+
+  it('a window whose view cannot be loaded says so and shows itself', async () => {
+    localStorage.setItem('ayarlar', JSON.stringify({ dil: 'en' }));
+    await goster({ tur: 'ikincil', etiket: 'ws-3' });
+    expect(kap.querySelector('[role="alert"]')?.textContent).toMatch(/^This view could not be loaded: ./);
+    await act(async () => {
+      await new Promise((coz) => requestAnimationFrame(() => requestAnimationFrame(coz)));
+      await bekleyenleriIlerlet();
+    });
+    expect(kopru.slotlar.filter((s) => s.slot === 'pencereIslem').map((s) => s.argumanlar[0])).toContain('goster');
   });
 
   it('opens the report window from the crash card that replaced the main view', async () => {

@@ -1,22 +1,40 @@
 // Every window of the program by its label: the name the user knows it by and, where this
 // version has one, its view. A new window is one row here (and its label in gorunum.ts).
-import { lazy, useEffect, type ComponentType } from 'react';
+import { useEffect, type ComponentType } from 'react';
 import { ekPencereAc } from '../api/komutlar';
 import { AnaUygulama } from '../ana/AnaUygulama';
 import { sayfaOlayiDinle } from '../cerceve/sayfaOlayi';
 import { cevir } from '../dil/cevir';
 import type { Guncelleyici } from '../durum/guncelleme';
 import { HATA_BILDIR_AC_OLAYI } from '../ortak/hataBildir';
+import { boyamadanSonra, pencereyiAc } from '../ortak/pencereyiGoster';
+import { sonradan } from '../ortak/sonradan';
 import type { TemaDurumu } from '../tema/mod';
 import type { Gorunum } from './gorunum';
 import { HataSiniri } from './HataSiniri';
 import { KosullarKapisi } from './KosullarKapisi';
 
+/**
+ * A window whose view could not be loaded says so and shows itself: a window is revealed by its
+ * view, so without this it would stay hidden.
+ */
+function YuklenemeyenPencere({ metin }: { metin: string }) {
+  useEffect(() => boyamadanSonra(() => void pencereyiAc()), []);
+  return (
+    <div className="sonradan-hata" role="alert">
+      {metin}
+    </div>
+  );
+}
+
+const pencereGorunumu = (yukle: () => Promise<ComponentType<PencereOzellikleri>>) =>
+  sonradan(yukle, { hata: (metin) => <YuklenemeyenPencere metin={metin} /> });
+
 // The main window's view is in the first chunk; the other windows' views come in chunks of their
-// own, so that the main window's start does not parse them. Kok waits for them in a Suspense.
-const AyarlarPenceresi = lazy(() => import('../ayarlar-penceresi/AyarlarPenceresi').then((m) => ({ default: m.AyarlarPenceresi })));
-const BaglantilarPenceresi = lazy(() => import('../baglantilar/BaglantilarPenceresi').then((m) => ({ default: m.BaglantilarPenceresi })));
-const AyrikPencere = lazy(() => import('../sekmeler/AyrikPencere').then((m) => ({ default: m.AyrikPencere })));
+// own, so that the main window's start does not parse them.
+const AyarlarPenceresi = pencereGorunumu(() => import('../ayarlar-penceresi/AyarlarPenceresi').then((m) => m.AyarlarPenceresi));
+const BaglantilarPenceresi = pencereGorunumu(() => import('../baglantilar/BaglantilarPenceresi').then((m) => m.BaglantilarPenceresi));
+const AyrikPencere = pencereGorunumu(() => import('../sekmeler/AyrikPencere').then((m) => m.AyrikPencere));
 
 export interface PencereOzellikleri {
   etiket: string;
