@@ -2,33 +2,19 @@
 
 #include <cstdint>
 
+#include "cekirdek/maskeleme.hpp"
+
 namespace tessaravondel_lib::cerceve::qt {
 
 namespace {
 
-// The code point of the sequence at s[i] and its length, or length 0 when it is not valid
-// UTF-8 (overlong forms, surrogates and values past U+10FFFF included).
-struct KodNoktasi {
-  char32_t deger;
-  std::size_t uzunluk;
-};
-
-KodNoktasi kod_noktasi(std::string_view s, std::size_t i) {
-  const auto b = [&](std::size_t k) { return static_cast<unsigned char>(s[i + k]); };
-  const auto devam = [&](std::size_t k) { return i + k < s.size() && (b(k) & 0xC0) == 0x80; };
-  const unsigned char c = b(0);
-  if (c >= 0xC2 && c <= 0xDF && devam(1)) return {static_cast<char32_t>(((c & 0x1F) << 6) | (b(1) & 0x3F)), 2};
-  if (c >= 0xE0 && c <= 0xEF && devam(1) && devam(2)) {
-    const char32_t d = ((c & 0x0F) << 12) | ((b(1) & 0x3F) << 6) | (b(2) & 0x3F);
-    if (d < 0x800 || (d >= 0xD800 && d <= 0xDFFF)) return {0, 0};
-    return {d, 3};
-  }
-  if (c >= 0xF0 && c <= 0xF4 && devam(1) && devam(2) && devam(3)) {
-    const char32_t d = ((c & 0x07) << 18) | ((b(1) & 0x3F) << 12) | ((b(2) & 0x3F) << 6) | (b(3) & 0x3F);
-    if (d < 0x10000 || d > 0x10FFFF) return {0, 0};
-    return {d, 4};
-  }
-  return {0, 0};
+// The code point of the well-formed sequence of `n` bytes at s[i] (utf8_dizisi decides which
+// sequences are well-formed).
+char32_t kod_noktasi(std::string_view s, std::size_t i, std::size_t n) {
+  const auto b = [&](std::size_t k) { return static_cast<char32_t>(static_cast<unsigned char>(s[i + k])); };
+  if (n == 2) return ((b(0) & 0x1F) << 6) | (b(1) & 0x3F);
+  if (n == 3) return ((b(0) & 0x0F) << 12) | ((b(1) & 0x3F) << 6) | (b(2) & 0x3F);
+  return ((b(0) & 0x07) << 18) | ((b(1) & 0x3F) << 12) | ((b(2) & 0x3F) << 6) | (b(3) & 0x3F);
 }
 
 void kacis_yaz(char16_t*& p, char16_t birim) {
@@ -52,10 +38,10 @@ QString kanal_metni(std::string_view json) {
       ++uzunluk;
       continue;
     }
-    const auto k = kod_noktasi(json, i);
-    if (k.uzunluk == 0) return QString::fromUtf8(json.data(), static_cast<qsizetype>(json.size()));
-    uzunluk += k.deger > 0xFFFF ? 12 : 6;
-    i += k.uzunluk;
+    const auto d = utf8_dizisi(json, i);
+    if (!d.gecerli) return QString::fromUtf8(json.data(), static_cast<qsizetype>(json.size()));
+    uzunluk += d.uzunluk == 4 ? 12 : 6;  // four bytes are the code points past U+FFFF
+    i += d.uzunluk;
   }
   QString s(static_cast<qsizetype>(uzunluk), Qt::Uninitialized);
   auto* p = reinterpret_cast<char16_t*>(s.data());
@@ -66,15 +52,16 @@ QString kanal_metni(std::string_view json) {
       ++i;
       continue;
     }
-    const auto k = kod_noktasi(json, i);
-    if (k.deger > 0xFFFF) {
-      const char32_t v = k.deger - 0x10000;
+    const std::size_t n = utf8_dizisi(json, i).uzunluk;
+    const char32_t deger = kod_noktasi(json, i, n);
+    if (deger > 0xFFFF) {
+      const char32_t v = deger - 0x10000;
       kacis_yaz(p, static_cast<char16_t>(0xD800 + (v >> 10)));
       kacis_yaz(p, static_cast<char16_t>(0xDC00 + (v & 0x3FF)));
     } else {
-      kacis_yaz(p, static_cast<char16_t>(k.deger));
+      kacis_yaz(p, static_cast<char16_t>(deger));
     }
-    i += k.uzunluk;
+    i += n;
   }
   return s;
 }
