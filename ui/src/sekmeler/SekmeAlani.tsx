@@ -137,10 +137,8 @@ export function SekmeAlani({ yonetici, tema, baglantilar, Editor, onImlec, bagla
 
   const menuSekmesi = menu ? sekmeler.find((s) => s.id === menu.id) : undefined;
   // A closed tab's id may come back with a new tab, which is then not drawn yet.
-  if (gosterilmis.current.size > sekmeler.length) {
-    const acik = new Set(sekmeler.map((s) => s.id));
-    for (const id of gosterilmis.current) if (!acik.has(id)) gosterilmis.current.delete(id);
-  }
+  const acikKimlikler = new Set(sekmeler.map((s) => s.id));
+  for (const id of gosterilmis.current) if (!acikKimlikler.has(id)) gosterilmis.current.delete(id);
 
   return (
     <div className="sekme-alani">

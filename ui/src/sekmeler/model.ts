@@ -196,9 +196,9 @@ interface Parca {
  * or when a tab has no such codes, the tabs' strings are joined instead. Each memory block of a
  * few megabytes the engine touches for the first time costs it page faults (on the virtual
  * machines measured, some 4 ms a megabyte), and a string joined in script is copied twice before
- * the storage sees it: once into one piece, once into the engine's own string. Codes copied into one buffer kept from call to
- * call and decoded there give the engine's own string in one step, which the storage takes as
- * it is.
+ * the storage sees it: once into one piece, once into the engine's own string. Codes copied into
+ * one buffer kept from call to call and decoded there give the engine's own string in one step,
+ * which the storage takes as it is.
  */
 export function kayitMetniUretici(
   latin1: ((b: Uint8Array) => string) | null = latin1Cozucu(),
