@@ -130,11 +130,14 @@ void cikti_okuyucu(int fd, std::shared_ptr<BekleyenTablo> tablo, std::shared_ptr
     // Taken out of the table, the reply is this thread's alone to give: a waiter whose time runs
     // out now finds no entry and waits for the promise instead.
     if (bekleyen->ilet && y.sonuc_metni) {
-      // A failure inside the hand-over is the hand-over's, as on any other answering thread; it
-      // must not end this one, which reads every caller's replies.
+      // A failure inside the hand-over must not end this thread, which reads every caller's
+      // replies; the caller learns of it as of a reply that never came (and answers with that,
+      // unless the hand-over had answered already).
       try {
         bekleyen->ilet(std::move(*y.sonuc_metni));
       } catch (...) {
+        bekleyen->soz.set_exception(std::make_exception_ptr(std::future_error(std::future_errc::broken_promise)));
+        return;
       }
       y = GelenYanit{.yanit = nullptr, .sonuc_metni = std::nullopt, .iletildi = true};
     }

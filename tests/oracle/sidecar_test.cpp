@@ -163,6 +163,16 @@ TEST_F(Sidecar, OkuyucudaIletilenSonucBirKezGider) {
   }
 }
 
+// A hand-over that throws fails its own call, not the thread that reads every caller's replies.
+TEST_F(Sidecar, IletimHatasiCagriyiBasarisizKilarOkuyucuYasar) {
+  auto r = sidecar::cagir_metin(
+      durum_, "yanki", Json::object(), [](std::string&&) { throw std::bad_alloc(); }, std::chrono::seconds(30));
+  ASSERT_FALSE(r);
+  auto sonraki = sidecar::cagir_metin(durum_, "yanki", Json::object());
+  ASSERT_TRUE(sonraki) << sonraki.error().metin;
+  EXPECT_NE(sonraki->find("\"params\""), std::string::npos) << *sonraki;
+}
+
 TEST_F(Sidecar, HataYanitlari) {
   struct Durum {
     Json yanit;
