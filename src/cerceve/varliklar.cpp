@@ -15,12 +15,18 @@ const GomuluVarlik* VarlikTablosu::bul(std::string_view yol) const {
   return &*it;
 }
 
-Sonuc<std::string> varlik_ac(const GomuluVarlik& v) {
-  std::string cikti(v.ham_boyut, '\0');
-  std::size_t boyut = cikti.size();
-  const auto r = BrotliDecoderDecompress(v.boyut, v.veri, &boyut, reinterpret_cast<uint8_t*>(cikti.data()));
+Sonuc<void> varlik_ac_icine(const GomuluVarlik& v, std::span<char> hedef) {
+  if (hedef.size() != v.ham_boyut) return hata("bozuk gömülü varlık: " + std::string(v.yol));
+  std::size_t boyut = hedef.size();
+  const auto r = BrotliDecoderDecompress(v.boyut, v.veri, &boyut, reinterpret_cast<uint8_t*>(hedef.data()));
   if (r != BROTLI_DECODER_RESULT_SUCCESS || boyut != v.ham_boyut)
     return hata("bozuk gömülü varlık: " + std::string(v.yol));
+  return {};
+}
+
+Sonuc<std::string> varlik_ac(const GomuluVarlik& v) {
+  std::string cikti(v.ham_boyut, '\0');
+  if (auto r = varlik_ac_icine(v, cikti); !r) return hata(std::move(r.error()));
   return cikti;
 }
 

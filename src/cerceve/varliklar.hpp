@@ -33,6 +33,10 @@ class VarlikTablosu {
 
 Sonuc<std::string> varlik_ac(const GomuluVarlik& v);
 
+// The same into the caller's place, which must hold exactly ham_boyut bytes: the text is written
+// once, where it is served from.
+Sonuc<void> varlik_ac_icine(const GomuluVarlik& v, std::span<char> hedef);
+
 // The MIME type served for a path, by its extension.
 std::string_view mime_turu(std::string_view yol);
 

@@ -35,10 +35,22 @@ TEST(Varliklar, BulVeAc) {
   EXPECT_EQ(*varlik_ac(*t.bul("/assets/main-abc.js")), js);
   EXPECT_EQ(t.bul("/assets/main-abc.js")->mime, "text/javascript;charset=utf-8");
 
+  // Into the caller's place: exactly the asset's size, or nothing is written.
+  std::string yer(js.size(), '\0');
+  ASSERT_TRUE(varlik_ac_icine(*t.bul("/assets/main-abc.js"), yer));
+  EXPECT_EQ(yer, js);
+  for (std::size_t boyut : {js.size() - 1, js.size() + 1, std::size_t{0}}) {
+    std::string kucuk(boyut, 'x');
+    EXPECT_FALSE(varlik_ac_icine(*t.bul("/assets/main-abc.js"), kucuk)) << boyut;
+    EXPECT_EQ(kucuk, std::string(boyut, 'x')) << boyut;
+  }
+
   // A truncated or mislabelled entry is an error, never a short page.
   GomuluVarlik bozuk = girdiler[0];
   bozuk.boyut /= 2;
   EXPECT_FALSE(varlik_ac(bozuk));
+  std::string yer2(bozuk.ham_boyut, '\0');
+  EXPECT_FALSE(varlik_ac_icine(bozuk, yer2));
   bozuk = girdiler[1];
   bozuk.ham_boyut += 1;
   EXPECT_FALSE(varlik_ac(bozuk));

@@ -1,8 +1,10 @@
 #include <QApplication>
 #include <QBuffer>
+#include <QThreadPool>
 #include <QUrl>
 #include <QWebEngineUrlRequestJob>
 
+#include <optional>
 #include <thread>
 
 #include "cerceve/deneme.hpp"
@@ -58,6 +60,29 @@ void varligi_ver(QWebEngineUrlRequestJob* is, QByteArray veri, const QByteArray&
   tampon->open(QIODevice::ReadOnly);
   is->reply(mime, tampon);
 }
+
+// Assets from this size on are decompressed away from the GUI thread, which every window shares:
+// the editor's bundle takes some 20 ms, and the input and drawing of all windows would wait.
+constexpr std::size_t ARKADA_ACILAN = 64 * 1024;
+
+// The asset decompressed where it is served from; empty when the entry is damaged.
+std::optional<QByteArray> varlik_verisi(const GomuluVarlik& v) {
+  QByteArray veri(static_cast<qsizetype>(v.ham_boyut), Qt::Uninitialized);
+  if (!varlik_ac_icine(v, {veri.data(), v.ham_boyut})) return std::nullopt;
+  return veri;
+}
+
+// On the GUI thread, where the job lives: a job the page has dropped meanwhile is gone.
+void sonra_ver(QPointer<QWebEngineUrlRequestJob> is, std::optional<QByteArray> veri, QByteArray mime) {
+  QMetaObject::invokeMethod(
+      qApp,
+      [is, veri = std::move(veri), mime = std::move(mime)]() mutable {
+        if (!is) return;
+        if (!veri) is->fail(QWebEngineUrlRequestJob::RequestFailed);
+        else varligi_ver(is, std::move(*veri), mime);
+      },
+      Qt::QueuedConnection);
+}
 }  // namespace
 
 // The origin the depot checks is the one the bridge trusts: the program's scheme and host.
@@ -94,26 +119,30 @@ void VarlikSemasi::requestStarted(QWebEngineUrlRequestJob* is) {
     is->fail(QWebEngineUrlRequestJob::UrlNotFound);
     return;
   }
-  auto ham = varlik_ac(*v);
-  if (!ham) {
-    is->fail(QWebEngineUrlRequestJob::RequestFailed);
-    return;
-  }
-  QByteArray veri(ham->data(), static_cast<qsizetype>(ham->size()));
   QByteArray mime(v->mime.data(), static_cast<qsizetype>(v->mime.size()));
   // The end-to-end tests may hold back the assets whose path holds a given text.
   static const auto bekletme = deneme_bekletmesi("TSVDL_DENEME_VARLIK_BEKLET");
   if (bekletme && yol.find(bekletme->ad) != std::string::npos) {
-    std::thread([is = QPointer<QWebEngineUrlRequestJob>(is), veri = std::move(veri), mime = std::move(mime),
-                 fifo = bekletme->fifo]() mutable {
+    std::thread([is = QPointer<QWebEngineUrlRequestJob>(is), v, mime = std::move(mime), fifo = bekletme->fifo]() mutable {
+      auto veri = varlik_verisi(*v);
       deneme_fifosunu_bekle(fifo);
-      QMetaObject::invokeMethod(
-          qApp, [is, veri = std::move(veri), mime = std::move(mime)] { if (is) varligi_ver(is, veri, mime); },
-          Qt::QueuedConnection);
+      sonra_ver(std::move(is), std::move(veri), std::move(mime));
     }).detach();
     return;
   }
-  varligi_ver(is, std::move(veri), mime);
+  // The table and its entries live as long as the program.
+  if (v->ham_boyut >= ARKADA_ACILAN) {
+    QThreadPool::globalInstance()->start([is = QPointer<QWebEngineUrlRequestJob>(is), v, mime = std::move(mime)]() mutable {
+      sonra_ver(std::move(is), varlik_verisi(*v), std::move(mime));
+    });
+    return;
+  }
+  auto veri = varlik_verisi(*v);
+  if (!veri) {
+    is->fail(QWebEngineUrlRequestJob::RequestFailed);
+    return;
+  }
+  varligi_ver(is, std::move(*veri), mime);
 }
 
 }  // namespace tessaravondel_lib::cerceve::qt
