@@ -4,6 +4,8 @@
 #include <array>
 #include <utility>
 
+#include <sys/mman.h>
+
 #include <brotli/decode.h>
 
 namespace tessaravondel_lib::cerceve {
@@ -15,12 +17,38 @@ const GomuluVarlik* VarlikTablosu::bul(std::string_view yol) const {
   return &*it;
 }
 
+namespace {
+// The decoder's own tables and window are mapped for it and unmapped after it: a worker thread's
+// malloc arena would keep them after the decode, in every thread that ever served an asset.
+constexpr std::size_t BASLIK = 16;
+
+void* haritali_al(void*, std::size_t boyut) {
+  void* p = mmap(nullptr, boyut + BASLIK, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+  if (p == MAP_FAILED) return nullptr;
+  *static_cast<std::size_t*>(p) = boyut + BASLIK;
+  return static_cast<char*>(p) + BASLIK;
+}
+
+void haritali_birak(void*, void* p) {
+  if (p == nullptr) return;
+  char* bas = static_cast<char*>(p) - BASLIK;
+  munmap(bas, *reinterpret_cast<std::size_t*>(bas));
+}
+}  // namespace
+
 Sonuc<void> varlik_ac_icine(const GomuluVarlik& v, std::span<char> hedef) {
-  if (hedef.size() != v.ham_boyut) return hata("bozuk gömülü varlık: " + std::string(v.yol));
-  std::size_t boyut = hedef.size();
-  const auto r = BrotliDecoderDecompress(v.boyut, v.veri, &boyut, reinterpret_cast<uint8_t*>(hedef.data()));
-  if (r != BROTLI_DECODER_RESULT_SUCCESS || boyut != v.ham_boyut)
-    return hata("bozuk gömülü varlık: " + std::string(v.yol));
+  const auto bozuk = [&] { return hata("bozuk gömülü varlık: " + std::string(v.yol)); };
+  if (hedef.size() != v.ham_boyut) return bozuk();
+  BrotliDecoderState* durum = BrotliDecoderCreateInstance(haritali_al, haritali_birak, nullptr);
+  if (durum == nullptr) return hata("gömülü varlık açılamadı (bellek yok): " + std::string(v.yol));
+  std::size_t giren = v.boyut;
+  const uint8_t* girdi = v.veri;
+  std::size_t kalan = hedef.size();
+  auto* cikti = reinterpret_cast<uint8_t*>(hedef.data());
+  const auto r = BrotliDecoderDecompressStream(durum, &giren, &girdi, &kalan, &cikti, nullptr);
+  BrotliDecoderDestroyInstance(durum);
+  // The whole stream, exactly filling the place: a short, long or truncated entry is damaged.
+  if (r != BROTLI_DECODER_RESULT_SUCCESS || kalan != 0 || giren != 0) return bozuk();
   return {};
 }
 

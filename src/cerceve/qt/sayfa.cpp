@@ -132,9 +132,13 @@ void VarlikSemasi::requestStarted(QWebEngineUrlRequestJob* is) {
   }
   // The table and its entries live as long as the program.
   if (v->ham_boyut >= ARKADA_ACILAN) {
-    QThreadPool::globalInstance()->start([is = QPointer<QWebEngineUrlRequestJob>(is), v, mime = std::move(mime)]() mutable {
-      sonra_ver(std::move(is), varlik_verisi(*v), std::move(mime));
-    });
+    // The place is taken here, from the GUI thread's heap, where it is freed again.
+    QByteArray veri(static_cast<qsizetype>(v->ham_boyut), Qt::Uninitialized);
+    QThreadPool::globalInstance()->start(
+        [is = QPointer<QWebEngineUrlRequestJob>(is), v, veri = std::move(veri), mime = std::move(mime)]() mutable {
+          const bool tamam = bool(varlik_ac_icine(*v, {veri.data(), v->ham_boyut}));
+          sonra_ver(std::move(is), tamam ? std::optional<QByteArray>(std::move(veri)) : std::nullopt, std::move(mime));
+        });
     return;
   }
   auto veri = varlik_verisi(*v);
