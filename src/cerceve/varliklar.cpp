@@ -52,12 +52,6 @@ Sonuc<void> varlik_ac_icine(const GomuluVarlik& v, std::span<char> hedef) {
   return {};
 }
 
-Sonuc<std::string> varlik_ac(const GomuluVarlik& v) {
-  std::string cikti(v.ham_boyut, '\0');
-  if (auto r = varlik_ac_icine(v, cikti); !r) return hata(std::move(r.error()));
-  return cikti;
-}
-
 std::string_view mime_turu(std::string_view yol) {
   static constexpr std::array<std::pair<std::string_view, std::string_view>, 18> turler{{
       {".html", "text/html;charset=utf-8"},

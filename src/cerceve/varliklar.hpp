@@ -31,10 +31,8 @@ class VarlikTablosu {
   std::span<const GomuluVarlik> girdiler_;
 };
 
-Sonuc<std::string> varlik_ac(const GomuluVarlik& v);
-
-// The same into the caller's place, which must hold exactly ham_boyut bytes: the text is written
-// once, where it is served from.
+// The asset decompressed into the caller's place, which must hold exactly ham_boyut bytes: the
+// text is written once, where it is served from.
 Sonuc<void> varlik_ac_icine(const GomuluVarlik& v, std::span<char> hedef);
 
 // The MIME type served for a path, by its extension.

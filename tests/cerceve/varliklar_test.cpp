@@ -19,6 +19,13 @@ std::string sikistir(std::string_view s) {
   return o;
 }
 
+// The asset whole, or none when it cannot be decompressed into a place of its size.
+std::optional<std::string> varlik_ac(const GomuluVarlik& v) {
+  std::string s(v.ham_boyut, '\0');
+  if (!varlik_ac_icine(v, s)) return std::nullopt;
+  return s;
+}
+
 TEST(Varliklar, BulVeAc) {
   const std::string html = "<!doctype html><title>x</title>", js = std::string(100000, 'a') + "export{}";
   const std::string h = sikistir(html), j = sikistir(js);
@@ -49,8 +56,6 @@ TEST(Varliklar, BulVeAc) {
   GomuluVarlik bozuk = girdiler[0];
   bozuk.boyut /= 2;
   EXPECT_FALSE(varlik_ac(bozuk));
-  std::string yer2(bozuk.ham_boyut, '\0');
-  EXPECT_FALSE(varlik_ac_icine(bozuk, yer2));
   bozuk = girdiler[1];
   bozuk.ham_boyut += 1;
   EXPECT_FALSE(varlik_ac(bozuk));

@@ -65,21 +65,25 @@ void varligi_ver(QWebEngineUrlRequestJob* is, QByteArray veri, const QByteArray&
 // the editor's bundle takes some 20 ms, and the input and drawing of all windows would wait.
 constexpr std::size_t ARKADA_ACILAN = 64 * 1024;
 
-// The asset decompressed where it is served from; empty when the entry is damaged.
-std::optional<QByteArray> varlik_verisi(const GomuluVarlik& v) {
-  QByteArray veri(static_cast<qsizetype>(v.ham_boyut), Qt::Uninitialized);
-  if (!varlik_ac_icine(v, {veri.data(), v.ham_boyut})) return std::nullopt;
-  return veri;
+// The asset decompressed into `yer`, a place of exactly its size; none when the entry is damaged.
+std::optional<QByteArray> icine_ac(const GomuluVarlik& v, QByteArray yer) {
+  if (!varlik_ac_icine(v, {yer.data(), v.ham_boyut})) return std::nullopt;
+  return yer;
 }
 
-// On the GUI thread, where the job lives: a job the page has dropped meanwhile is gone.
+// The asset as the reply, or the request failed when its entry was damaged.
+void sonucu_ver(QWebEngineUrlRequestJob* is, std::optional<QByteArray> veri, const QByteArray& mime) {
+  if (veri) varligi_ver(is, std::move(*veri), mime);
+  else is->fail(QWebEngineUrlRequestJob::RequestFailed);
+}
+
+// The same from another thread, on the GUI thread where the job lives: a job the page has
+// dropped meanwhile is gone.
 void sonra_ver(QPointer<QWebEngineUrlRequestJob> is, std::optional<QByteArray> veri, QByteArray mime) {
   QMetaObject::invokeMethod(
       qApp,
       [is, veri = std::move(veri), mime = std::move(mime)]() mutable {
-        if (!is) return;
-        if (!veri) is->fail(QWebEngineUrlRequestJob::RequestFailed);
-        else varligi_ver(is, std::move(*veri), mime);
+        if (is) sonucu_ver(is, std::move(veri), mime);
       },
       Qt::QueuedConnection);
 }
@@ -120,33 +124,28 @@ void VarlikSemasi::requestStarted(QWebEngineUrlRequestJob* is) {
     return;
   }
   QByteArray mime(v->mime.data(), static_cast<qsizetype>(v->mime.size()));
+  // The place is taken here, from the GUI thread's heap, where it is freed again, whichever
+  // thread decompresses into it. The table and its entries live as long as the program.
+  QByteArray yer(static_cast<qsizetype>(v->ham_boyut), Qt::Uninitialized);
   // The end-to-end tests may hold back the assets whose path holds a given text.
   static const auto bekletme = deneme_bekletmesi("TSVDL_DENEME_VARLIK_BEKLET");
   if (bekletme && yol.find(bekletme->ad) != std::string::npos) {
-    std::thread([is = QPointer<QWebEngineUrlRequestJob>(is), v, mime = std::move(mime), fifo = bekletme->fifo]() mutable {
-      auto veri = varlik_verisi(*v);
+    std::thread([is = QPointer<QWebEngineUrlRequestJob>(is), v, yer = std::move(yer), mime = std::move(mime),
+                 fifo = bekletme->fifo]() mutable {
+      auto veri = icine_ac(*v, std::move(yer));
       deneme_fifosunu_bekle(fifo);
       sonra_ver(std::move(is), std::move(veri), std::move(mime));
     }).detach();
     return;
   }
-  // The table and its entries live as long as the program.
   if (v->ham_boyut >= ARKADA_ACILAN) {
-    // The place is taken here, from the GUI thread's heap, where it is freed again.
-    QByteArray veri(static_cast<qsizetype>(v->ham_boyut), Qt::Uninitialized);
     QThreadPool::globalInstance()->start(
-        [is = QPointer<QWebEngineUrlRequestJob>(is), v, veri = std::move(veri), mime = std::move(mime)]() mutable {
-          const bool tamam = bool(varlik_ac_icine(*v, {veri.data(), v->ham_boyut}));
-          sonra_ver(std::move(is), tamam ? std::optional<QByteArray>(std::move(veri)) : std::nullopt, std::move(mime));
+        [is = QPointer<QWebEngineUrlRequestJob>(is), v, yer = std::move(yer), mime = std::move(mime)]() mutable {
+          sonra_ver(std::move(is), icine_ac(*v, std::move(yer)), std::move(mime));
         });
     return;
   }
-  auto veri = varlik_verisi(*v);
-  if (!veri) {
-    is->fail(QWebEngineUrlRequestJob::RequestFailed);
-    return;
-  }
-  varligi_ver(is, std::move(*veri), mime);
+  sonucu_ver(is, icine_ac(*v, std::move(yer)), mime);
 }
 
 }  // namespace tessaravondel_lib::cerceve::qt
