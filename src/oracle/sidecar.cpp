@@ -399,14 +399,10 @@ std::expected<Json, Hata> cagir(SidecarDurum& durum, std::string_view metod, Jso
 
 std::expected<std::string, Hata> cagir_metin(SidecarDurum& durum, std::string_view metod, Json params,
                                              std::optional<std::chrono::milliseconds> zaman_asimi) {
-  auto g = gonder_ve_bekle(durum, metod, std::move(params), zaman_asimi, true);
-  if (!g) return std::unexpected(std::move(g.error()));
-  if (g->sonuc_metni) return std::move(*g->sonuc_metni);
-  // A reply in another form (an error, or a writer other than the sidecar's own) was read.
-  Json& yanit = g->yanit;
-  if (auto h = yanit.find("hata"); h != yanit.end() && h->is_string()) return std::unexpected(hata_oku(yanit));
-  if (auto s = yanit.find("sonuc"); s != yanit.end()) return s->dump();
-  return std::string("null");
+  // With no hand-over the result always comes back to the caller.
+  auto r = cagir_metin(durum, metod, std::move(params), MetinIletici{}, zaman_asimi);
+  if (!r) return std::unexpected(std::move(r.error()));
+  return std::move(**r);
 }
 
 std::expected<std::optional<std::string>, Hata> cagir_metin(SidecarDurum& durum, std::string_view metod, Json params,
@@ -416,6 +412,7 @@ std::expected<std::optional<std::string>, Hata> cagir_metin(SidecarDurum& durum,
   if (!g) return std::unexpected(std::move(g.error()));
   if (g->iletildi) return std::optional<std::string>();
   if (g->sonuc_metni) return std::optional<std::string>(std::move(*g->sonuc_metni));
+  // A reply in another form (an error, or a writer other than the sidecar's own) was read.
   Json& yanit = g->yanit;
   if (auto h = yanit.find("hata"); h != yanit.end() && h->is_string()) return std::unexpected(hata_oku(yanit));
   if (auto s = yanit.find("sonuc"); s != yanit.end()) return std::optional<std::string>(s->dump());
