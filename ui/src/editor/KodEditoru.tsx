@@ -304,7 +304,10 @@ export default function KodEditoru(o: KodEditoruOzellikleri) {
       const kombo = editorKombinasyonu(olay);
       if (kombo !== null && (olay.ctrlKey || olay.metaKey || olay.altKey)) {
         const ozel = Object.values(ayarlar().kisayolOzel).map((k) => (typeof k === 'string' ? k.toLowerCase() : ''));
-        if (ozel.includes(kombo)) {
+        // Back and forward are the window's wherever the keyboard is: their keys would otherwise
+        // indent and outdent here, and going back into an editor would leave no way forward.
+        const gezinme = kisayolHaritasi();
+        if (ozel.includes(kombo) || (kombo !== '' && (kombo === gezinme.geri || kombo === gezinme.ileri))) {
           oneriKapat();
           if (editorKisayolTetikle(kombo)) {
             dur();
