@@ -18,6 +18,8 @@ const ORTAM = () => ({ NODE_OPTIONS: '--conditions=benzetim', TSVDL_BENZETIM_DIZ
 
 let p;
 let ev;
+/** The worksheet the history test goes back and forward through. */
+let gezilen = null;
 
 before(async () => {
   ev = fs.mkdtempSync(path.join(os.tmpdir(), 'tsvdl-e2e-ev-'));
@@ -235,6 +237,7 @@ test('after go to definition, Ctrl+[ and Ctrl+] return to both places, stepping 
   await p.bekle('yeni worksheet', async () => (await aktifSekme()) !== ilk && (await aktifSekme())?.startsWith('ws-'));
   const ws = await aktifSekme();
   const wsBaslik = await seciliBaslik();
+  gezilen = { id: ws, baslik: wsBaslik };
   await p.bekle('worksheet bağlı', () => p.sayfa.evaluate((b) => document.querySelector('.sekme-bolmesi:not([hidden]) [data-eylem="ws-baglanti"]')?.value === b, HR), 30000);
   const wsMetni = '-- bir\n-- iki\nbegin\n  p_iki;\nend;\n';
   await worksheeteYaz(wsMetni, 4, 3);
@@ -273,6 +276,24 @@ test('after go to definition, Ctrl+[ and Ctrl+] return to both places, stepping 
   await p.bekle('menüyle geri', async () => (await aktifSekme()) === ws);
   await menuSec(p.sayfa, 'ileri');
   await p.bekle('menüyle ileri', async () => (await aktifSekme()) === yordam);
+});
+
+test('a jump with the go-to-line box is a place of its own: back returns to the line left', async () => {
+  await sekmeSec(gezilen.baslik);
+  await p.bekle('imleç 4. satırda', async () => (await editor())?.satir === 4);
+  await p.bekle('worksheet editöründe odak', () => p.sayfa.evaluate(() => !!document.activeElement?.closest('.sekme-bolmesi:not([hidden]) .monaco-editor')));
+  await tus('g', 'Control');
+  await p.bekle('satıra git kutusu', () => var_('.quick-input-widget input'));
+  await p.bekle('kutuda odak', () => p.sayfa.evaluate(() => !!document.activeElement?.closest('.quick-input-widget')));
+  await p.sayfa.keyboard.type('2');
+  await tus('Enter');
+  await p.bekle('2. satır', async () => (await editor())?.satir === 2);
+  await tus('[', 'Control');
+  await p.bekle('geri: 4. satır', async () => (await editor())?.satir === 4);
+  assert.equal(await aktifSekme(), gezilen.id);
+  await tus(']', 'Control');
+  await p.bekle('ileri: 2. satır', async () => (await editor())?.satir === 2);
+  assert.equal(await aktifSekme(), gezilen.id);
 });
 
 test('a palette source hit in a stand-alone procedure opens that procedure', async () => {
