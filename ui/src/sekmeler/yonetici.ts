@@ -561,8 +561,9 @@ export function sekmeYoneticisiOlustur(ortam: SekmeOrtami) {
         ],
       });
       // Cancel keeps the tab and its draft; closing drops the draft with the tab.
-      if (yanit !== 'kapat' || !bul(id)) return false;
-      taslakAt(bul(id) ?? guncel);
+      const kapanacak = bul(id);
+      if (yanit !== 'kapat' || !kapanacak) return false;
+      taslakAt(kapanacak);
     }
     kesinKapat(id);
     return true;

@@ -372,7 +372,6 @@ export function Worksheet({
     [metniBildir],
   );
 
-
   const arkaPlandaKos = () => {
     const { baglanti: hedef, prod } = bilgiRef.current;
     if (hedef === null) return;
