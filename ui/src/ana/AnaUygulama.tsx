@@ -1,7 +1,7 @@
 // The main window: top bar, the code editor, the status bar, notification cards and the update
 // dialogs, and the window's answers to menu actions, shortcuts and back-end events.
 import { useCallback, useEffect, useMemo, useRef, useState } from 'react';
-import { anaPencereyiOneGetir, bekleyenDosyalariAl, dosyaAc, ekPencereAc, olcumKaydet, uzunIsIptal, uzunIsler, wsPencereleriKapat } from '../api/komutlar';
+import { anaPencereyiOneGetir, bekleyenDosyalariAl, dosyaAc, ekPencereAc, olcumKaydet, paletAra, uzunIsIptal, uzunIsler, wsPencereleriKapat } from '../api/komutlar';
 import { bekleyenDosyaDinle, cekirdekAl } from '../api/olay';
 import { istekleriYanitla } from '../api/pencereArasi';
 import { useOlay } from '../api/useOlay';
@@ -61,6 +61,9 @@ import { worksheetTestBlogu } from '../kaynak';
 // The palette stays in the first chunk: it is typed into the moment its key opens it, and
 // what is typed must not reach the editor while its chunk would be on its way.
 import { Palet } from '../palet/Palet';
+import { kaynakTipi } from '../palet/paletMantigi';
+import { SATIRA_ATLAMA_OLAYI } from '../editor/satiraAtlama';
+import { dugumunSekmesi } from '../sekmeler/editoreGit';
 import { tanimAgacCagrilari, tanimGorunumu } from '../describe';
 
 /** The idle checker's closed sessions go to the message list; returns what stops that. */
@@ -217,6 +220,12 @@ export function AnaUygulama({ tema, guncelleyici }: AnaUygulamaOzellikleri) {
         case 'onceki-sekme':
           sekmeler.onceki();
           return;
+        case 'geri':
+          sekmeler.geri();
+          return;
+        case 'ileri':
+          sekmeler.ileri();
+          return;
         case 'sonraki-sekme':
           sekmeler.sonraki();
           return;
@@ -328,8 +337,8 @@ export function AnaUygulama({ tema, guncelleyici }: AnaUygulamaOzellikleri) {
       anaPencereKisayollariniKur({
         menuEylemi,
         satiraGit: () => eylemTetikle('klavye', 'satira-git', () => menuEylemi('satira-git')),
-        geri: () => mesajEkle(cevir('uygulama.eylem-yok'), 'durum'),
-        ileri: () => mesajEkle(cevir('uygulama.eylem-yok'), 'durum'),
+        geri: () => eylemTetikle('klavye', 'geri', () => menuEylemi('geri')),
+        ileri: () => eylemTetikle('klavye', 'ileri', () => menuEylemi('ileri')),
         zoom,
       }),
       istekleriYanitla('ay-durum-sor', 'ay-durum', () => ({ kosan: 0, debugVar: false })),
@@ -341,6 +350,11 @@ export function AnaUygulama({ tema, guncelleyici }: AnaUygulamaOzellikleri) {
       sayfaOlayiDinle('tsvdl-test-blogu', (d) =>
         d && void worksheetTestBlogu(d.baglanti, d.kelime, d.onek, (baslik, metin) => sekmeler.worksheetAc({ metin, baglanti: d.baglanti, baslik }), (m) => mesajEkle(m, 'durum')),
       ),
+      // The go-to-line box took the cursor to a line: a place of its own in the history.
+      sayfaOlayiDinle(SATIRA_ATLAMA_OLAYI, (d) => {
+        const id = d && dugumunSekmesi(d.dugum);
+        if (id) sekmeler.satiraGidildi(id, d.satir, d.onceki);
+      }),
       sayfaOlayiDinle(JS_HATA_OLAYI, (detay) =>
         mesajEkle(cevir('uygulama.js-hata', ilkSatir(detay?.metin ?? '')), 'hata'),
       ),
@@ -351,7 +365,7 @@ export function AnaUygulama({ tema, guncelleyici }: AnaUygulamaOzellikleri) {
     return () => {
       for (const birak of birakmalar) birak();
     };
-  }, [menuEylemi, zoom, guncellemeKontrol]);
+  }, [menuEylemi, zoom, guncellemeKontrol, sekmeler]);
 
   useOlay<string>('menu-secim', (kimlik) => {
     if (typeof kimlik !== 'string' || katmanAcikMi()) return;
@@ -573,7 +587,12 @@ export function AnaUygulama({ tema, guncelleyici }: AnaUygulamaOzellikleri) {
           bagliMi={baglanti.aktif !== null && baglanti.acik.includes(baglanti.aktif)}
           onKapat={() => paletAyarla(false)}
           onObjeSec={({ owner, tip, ad }) => solPanelCagrilari.onObjeAc?.(owner, tip, ad)}
-          onKaynakSec={({ owner, ad, aranan }) => kaynakObjeAc(kaynakOrtami, owner, 'PACKAGE BODY', ad, { aranan })}
+          onKaynakSec={({ owner, ad, aranan }, isabet) => {
+            // The hit's own object: a stand-alone procedure or function has no package body.
+            void paletAra(baglanti.aktif, ad, null)
+              .then((objeler) => kaynakTipi(isabet, objeler), () => kaynakTipi(isabet, null))
+              .then((tip) => kaynakObjeAc(kaynakOrtami, owner, tip, ad, { aranan }));
+          }}
           onOlcum={olcumYaz}
         />
       )}

@@ -20,7 +20,11 @@ const KaynakSekmesi = sonradan<KaynakSekmesiOzellikleri>(() => import('../kaynak
 });
 
 export interface KaynakOrtami {
-  acici: GorunumAcici & { worksheetAc(y: { metin: string; baglanti?: string | null; baslik?: string }): unknown; guncelle(id: string, a: { kirli: boolean }): void };
+  acici: GorunumAcici & {
+    worksheetAc(y: { metin: string; baglanti?: string | null; baslik?: string }): unknown;
+    guncelle(id: string, a: { kirli: boolean }): void;
+    taslakAticiKaydet?(id: string, at: () => void): () => void;
+  };
   aktifBaglanti(): string | null;
 }
 
@@ -118,6 +122,7 @@ export function kaynakGorunumu(s: Sekme, aktif: boolean, b: GorunumBaglami) {
       onMesaj={mesaj}
       onOlcum={olcum}
       onKirli={(kirli) => b.o.acici.guncelle(s.id, { kirli })}
+      onTaslakAtici={(at) => b.o.acici.taslakAticiKaydet?.(s.id, at) ?? (() => undefined)}
       onObjeAc={(owner, tip, ad) => ac({ owner, tip, obje: ad })}
       onUyeAc={(uye) => void kaynakAc(b.o, { owner: g.owner, tip: 'PACKAGE BODY', obje: g.obje, uye }, baglanti)}
       onTanimGit={(ad, niteleyici) => void tanimaGit(baglanti, ad, niteleyici, ac, mesaj)}

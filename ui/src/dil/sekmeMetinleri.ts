@@ -69,6 +69,12 @@ export const SEKME_METINLERI: Record<string, MesajCifti> = {
   'islem.kirli-mesaj': ['{0} has unsaved changes.', '{0} içinde kaydedilmemiş değişiklikler var.'],
   'islem.kirli-kaydet-kapat': ['Save and close', 'Kaydet ve kapat'],
   'islem.kirli-kapat': ['Close without saving', 'Kaydetmeden kapat'],
+  'islem.derlenmemis-baslik': ['Uncompiled changes', 'Derlenmemiş değişiklikler'],
+  'islem.kaynak-kirli-mesaj': [
+    '{0} has changes that were not compiled. Closing drops them; the kept draft is deleted too.',
+    '{0} içinde derlenmemiş değişiklikler var. Kapatmak onları atar; saklanan taslak da silinir.',
+  ],
+  'islem.kaynak-kirli-kapat': ['Discard and close', 'At ve kapat'],
   'islem.toplu-kirli-mesaj': ['{0} tabs have unsaved changes: {1}', '{0} sekmede kaydedilmemiş değişiklik var: {1}'],
   'islem.toplu-kirli-kapat': ['Close all without saving', 'Hepsini kaydetmeden kapat'],
   'islem.toplu-kaydet-iptal': ['{0} was not saved; nothing was closed.', '{0} kaydedilmedi; hiçbir sekme kapatılmadı.'],

@@ -1,6 +1,7 @@
 // The one code editor of the UI: Monaco with the settings, the theme, keyword upper-casing,
 // snippets on Tab, bookmarks that survive a restart, debugger and error marks, its own context
 // menu and keys, and a control object through which the host drives it.
+import { ATLAMA_KAYNAGI, satiraAtlandi } from './satiraAtlama';
 import './kodEditoru.css';
 import { useEffect, useLayoutEffect, useRef, useState, type MouseEvent as ReactMouseEvent } from 'react';
 import { SnippetController2 } from 'monaco-editor/editor/contrib/snippet/browser/snippetController2';
@@ -303,7 +304,10 @@ export default function KodEditoru(o: KodEditoruOzellikleri) {
       const kombo = editorKombinasyonu(olay);
       if (kombo !== null && (olay.ctrlKey || olay.metaKey || olay.altKey)) {
         const ozel = Object.values(ayarlar().kisayolOzel).map((k) => (typeof k === 'string' ? k.toLowerCase() : ''));
-        if (ozel.includes(kombo)) {
+        // Back and forward are the window's wherever the keyboard is: their keys would otherwise
+        // indent and outdent here, and going back into an editor would leave no way forward.
+        const gezinme = kisayolHaritasi();
+        if (ozel.includes(kombo) || (kombo !== '' && (kombo === gezinme.geri || kombo === gezinme.ileri))) {
           oneriKapat();
           if (editorKisayolTetikle(kombo)) {
             dur();
@@ -492,8 +496,12 @@ export default function KodEditoru(o: KodEditoruOzellikleri) {
       }
       bildir();
     }));
+    // The line the cursor stood on before its latest move, for a jump to report where it left.
+    let sonSatir: number | null = editor.getPosition()?.lineNumber ?? null;
     at(editor.onDidChangeCursorPosition((e) => {
       oz.current.onImlec?.(e.position.lineNumber, e.position.column);
+      if (e.source === ATLAMA_KAYNAGI) satiraAtlandi(kap, e.position.lineNumber, sonSatir);
+      sonSatir = e.position.lineNumber;
       bildir();
     }));
     at(editor.onDidChangeCursorSelection(() => {

@@ -85,6 +85,8 @@ export interface KaynakSekmesiOzellikleri extends KaynakGirdisi {
   onMesaj?(metin: string): void;
   onOlcum?(etiket: string, ms: number, detay: string): void;
   onKirli?(kirli: boolean): void;
+  /** Hands the host what drops the uncompiled edits (the tab closes without them); returns its release. */
+  onTaslakAtici?(at: () => void): () => void;
   onObjeAc?(owner: string, tip: string, ad: string): void;
   onUyeAc?(uye: string, tip: 'PACKAGE BODY'): void;
   onTanimGit?(ad: string, niteleyici?: string): void;
@@ -169,6 +171,15 @@ export function KaynakSekmesi(p: KaynakSekmesiOzellikleri) {
     taslakZamanlayici.current = null;
     taslakYazSimdi();
   }, [taslakYazSimdi]);
+
+  // Dropping the edits also drops a draft still waiting to be written, so that the view going
+  // away right after writes none.
+  const taslakAt = useCallback(() => {
+    if (taslakZamanlayici.current !== null) clearTimeout(taslakZamanlayici.current);
+    taslakZamanlayici.current = null;
+    taslakSil(depo, taslakKey);
+  }, [depo, taslakKey]);
+  useEffect(() => cb.current.onTaslakAtici?.(taslakAt), [taslakAt]);
 
   const degistir = useCallback(
     (metin: string) => {

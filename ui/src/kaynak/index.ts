@@ -6,7 +6,7 @@ import { editorMetniCevirici } from '../editor/editorMetinleri';
 import { testBloguOlustur } from '../editor/testBlogu';
 import { sayfaOlayiYay } from '../cerceve/sayfaOlayi';
 import { hataMetni } from '../hata/hataMetni';
-import { DDL_TIPLERI, NORMAL_TIPLER, modu, sekmeBasligi, sekmeKimligi, type KaynakGirdisi } from './kaynakMantigi';
+import { DDL_TIPLERI, NORMAL_TIPLER, modu, sekmeBasligi, sekmeKimligi, taslakAnahtari, taslakSil, type Depo, type KaynakGirdisi } from './kaynakMantigi';
 
 // The tab's view itself is loaded on demand (ana/kaynakSekmeleri.tsx): only its types are here.
 export type { DerlemeBaglami, KaynakSekmesiOzellikleri } from './KaynakSekmesi';
@@ -41,6 +41,16 @@ export function kaynakGirdisiOku(x: unknown): KaynakGirdisi | null {
     ddl: o.ddl === true,
     uye: typeof o.uye === 'string' ? o.uye : undefined,
   };
+}
+
+/**
+ * Drops the stored uncompiled edits of a source tab's record (a member tab's are its package
+ * body's, and it makes none of its own).
+ */
+export function kaynakTaslaginiSil(depo: Depo, kayit: unknown, baglanti: string | null): void {
+  const g = kaynakGirdisiOku(kayit);
+  if (!g || modu(g) !== 'normal') return;
+  taslakSil(depo, taslakAnahtari(baglanti, g.owner, g.tip, g.obje));
 }
 
 /**

@@ -295,7 +295,7 @@ describe('source mode', () => {
     await yanitla(1, [kaynak(5, 'LOGGER')]);
     await yanitla(2, []);
     tus('Enter');
-    expect(ozellik.onKaynakSec).toHaveBeenCalledWith({ owner: 'HR', ad: 'LOGGER', aranan: 'put_line' });
+    expect(ozellik.onKaynakSec).toHaveBeenCalledWith({ owner: 'HR', ad: 'LOGGER', aranan: 'put_line' }, kaynak(5, 'LOGGER'));
     expect(ozellik.onKapat).toHaveBeenCalled();
   });
 });

@@ -34,7 +34,8 @@ export interface PaletOzellikleri {
   bagliMi: boolean;
   onKapat(): void;
   onObjeSec(secim: { owner: string; tip: string; ad: string }): void;
-  onKaynakSec(secim: { owner: string; ad: string; aranan: string }): void;
+  /** A source match chosen, with the hit itself (the main window finds the object's type from it). */
+  onKaynakSec(secim: { owner: string; ad: string; aranan: string }, isabet: KaynakEslesmesi): void;
   onOlcum(etiket: string, ms: number, detay: string): void;
   komutlar?: PaletKomutlari;
 }
@@ -130,7 +131,7 @@ export function Palet({ baglanti, bagliMi, onKapat, onObjeSec, onKaynakSec, onOl
       const s = g.kaynaklar[i];
       if (!s) return;
       const istek = istegiCoz(g.metin);
-      onKaynakSec({ owner: s.owner, ad: s.ad, aranan: ilkKelime(istek.aranan) });
+      onKaynakSec({ owner: s.owner, ad: s.ad, aranan: ilkKelime(istek.aranan) }, s);
     } else {
       const s = g.objeler[i];
       if (!s) return;

@@ -1,6 +1,6 @@
 // What the palette decides without the screen: the mode and type a text asks for, which
 // database hits are new, and which message a failure shows.
-import type { KaynakEslesmesi } from '../api/komutlar';
+import type { KaynakEslesmesi, PaletSonucu } from '../api/komutlar';
 import { cevir } from '../dil/cevir';
 import { hataMetni } from '../hata/hataMetni';
 
@@ -36,6 +36,25 @@ export const ilkKelime = (aranan: string) => aranan.split(/\s+/).find((k) => k !
 export function yeniDbSatirlari(yerel: readonly KaynakEslesmesi[], db: readonly KaynakEslesmesi[]): KaynakEslesmesi[] {
   const bilinen = new Set(yerel.map((s) => `${s.owner}.${s.ad}`));
   return db.filter((s) => !bilinen.has(`${s.owner}.${s.ad}`));
+}
+
+// Of the objects that share an owner and a name, the one whose source a hit opens: a package's
+// body before its specification (the body holds the code), then the other kinds with a source.
+const KAYNAK_TIPLERI = ['PACKAGE BODY', 'PACKAGE', 'TYPE BODY', 'TYPE', 'PROCEDURE', 'FUNCTION', 'TRIGGER', 'VIEW'];
+
+/**
+ * The object type a source hit opens: from the catalogue's objects of that owner and name when
+ * it lists any (`objeler`, the palette's answer for the name; null when that failed), else from
+ * the kind a database hit names at the head of its excerpt ("PROCEDURE · 3: …"), else the
+ * package body.
+ */
+export function kaynakTipi(isabet: Pick<KaynakEslesmesi, 'owner' | 'ad' | 'parca'>, objeler: readonly PaletSonucu[] | null): string {
+  const tipler = (objeler ?? []).filter((o) => o.owner === isabet.owner && o.ad === isabet.ad).map((o) => o.tip);
+  const bilinen = KAYNAK_TIPLERI.find((t) => tipler.includes(t));
+  if (bilinen) return bilinen;
+  const dbTipi = /^([A-Z]+(?: [A-Z]+)*) · \d+: /.exec(isabet.parca)?.[1];
+  if (dbTipi && KAYNAK_TIPLERI.includes(dbTipi)) return dbTipi === 'PACKAGE' ? 'PACKAGE BODY' : dbTipi;
+  return 'PACKAGE BODY';
 }
 
 /** The text of a rejection, unchanged (the back end's code texts are looked for in it). */

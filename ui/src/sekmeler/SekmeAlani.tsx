@@ -506,6 +506,8 @@ const SekmeIcerigi = memo(function SekmeIcerigi({ sekme: s, yonetici, aktif, tem
       onTanimGit={tanimGit}
       onKaynakAc={onKaynakAc}
       islemYokla={s.tasindi === true}
+      otoKos={s.otoKos}
+      otoEylem={s.otoEylem}
     />
   );
 });

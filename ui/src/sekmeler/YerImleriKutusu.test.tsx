@@ -86,6 +86,8 @@ function sahne(worksheetler: { id: string; wsId?: number; baslik: string }[]) {
     depo,
     worksheetListesi: () => depo.al().worksheetler.map((w) => ({ ...w, aktif: false, kirli: false, sabit: false, yol: null, ayrik: false })),
     yerImineGit: (anahtar: string, satir: number) => (gidilen.push([anahtar, satir]), true),
+    al: () => ({ aktif: 'ws-1' }),
+    satiraGidildi: () => undefined,
   } as unknown as Parameters<typeof YerImleriKutusu>[0]['yonetici'];
   const kaynakAc = (k: YerImiKaynagi, b: string | undefined) => (acilan.push([k, b]), null);
   act(() => kok.render(<YerImleriKutusu yonetici={yonetici} kaynakAc={kaynakAc} />));

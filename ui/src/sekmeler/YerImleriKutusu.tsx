@@ -7,7 +7,7 @@ import { useEffect, useState } from 'react';
 import { cevir, objeTipiEtiketi } from '../dil/cevir';
 import { useDepo } from '../ortak/depo';
 import { tumYerImleri, YER_IMI_DEPO_ANAHTARI, yerImleriDinle, type YerImi, type YerImiHaritasi } from '../editor/yerImleri';
-import { bolmedekiEditoreGit } from './editoreGit';
+import { bolmedekiEditoreGit, bolmedekiSatir } from './editoreGit';
 import type { SekmeYoneticisi } from './yonetici';
 
 /** An object source a bookmark key names ("kaynak:" or "kaynak-ddl:", owner, type and name). */
@@ -89,7 +89,7 @@ function useYerImleri(): YerImiHaritasi {
 }
 
 export interface YerImleriKutusuOzellikleri {
-  yonetici: Pick<SekmeYoneticisi, 'depo' | 'worksheetListesi' | 'yerImineGit'>;
+  yonetici: Pick<SekmeYoneticisi, 'depo' | 'worksheetListesi' | 'yerImineGit' | 'al' | 'satiraGidildi'>;
   /**
    * Opens (or shows) the source tab of a bookmark on the connection it was set on (undefined: a
    * bookmark kept without one); its tab id, or null when none opened.
@@ -105,8 +105,12 @@ export function YerImleriKutusu({ yonetici, kaynakAc }: YerImleriKutusuOzellikle
   if (gruplar.length === 0) return <p className="sp-bos">{cevir('solpanel.yer-imi-yok')}</p>;
   const git = (g: YerImiGrubu, satir: number) => {
     if (g.tur === 'ws') return void yonetici.yerImineGit(g.anahtar, satir);
+    const onceki = yonetici.al().aktif;
+    const onceSatir = bolmedekiSatir(onceki);
     const id = kaynakAc(g.kaynak, g.baglanti);
-    if (id !== null) bolmedekiEditoreGit(id, satir);
+    if (id === null) return;
+    yonetici.satiraGidildi(id, satir, id === onceki ? onceSatir : null);
+    bolmedekiEditoreGit(id, satir);
   };
   return (
     <ul className="sp-yer-imleri" role="list">

@@ -16,6 +16,23 @@ function bolmedekiEditor(bolme: Element): Editor | null {
   return null;
 }
 
+function bolmesi(sekmeId: string): HTMLElement | undefined {
+  // tab ids hold blanks and dots ("k-HR.PACKAGE BODY.PKG"): compared, not put in a selector
+  return [...document.querySelectorAll<HTMLElement>('[data-sekme-icerik]')].find((b) => b.dataset.sekmeIcerik === sekmeId);
+}
+
+/** The cursor line of the editor in the pane of tab `sekmeId`; null without one. */
+export function bolmedekiSatir(sekmeId: string): number | null {
+  const bolme = bolmesi(sekmeId);
+  const e = bolme ? bolmedekiEditor(bolme) : null;
+  return e?.getPosition()?.lineNumber ?? null;
+}
+
+/** The tab whose pane holds a node (an editor's root), or null. */
+export function dugumunSekmesi(dugum: Element): string | null {
+  return dugum.closest<HTMLElement>('[data-sekme-icerik]')?.dataset.sekmeIcerik ?? null;
+}
+
 function git(e: Editor, satir: number): void {
   const s = Math.min(Math.max(1, satir), e.getModel()?.getLineCount() ?? satir);
   e.revealLineInCenter(s);
@@ -37,8 +54,7 @@ export function bolmedekiEditoreGit(sekmeId: string, satir: number): () => void 
     for (const z of zamanlar) clearTimeout(z);
   };
   const dene = (): boolean => {
-    // tab ids hold blanks and dots ("k-HR.PACKAGE BODY.PKG"): compared, not put in a selector
-    const bolme = [...document.querySelectorAll<HTMLElement>('[data-sekme-icerik]')].find((b) => b.dataset.sekmeIcerik === sekmeId);
+    const bolme = bolmesi(sekmeId);
     const e = bolme ? bolmedekiEditor(bolme) : null;
     if (!e) return false;
     birak();

@@ -17,6 +17,10 @@ export interface Sekme {
   kirli?: boolean;
   /** Came back from a detached window: its view checks the session once. */
   tasindi?: boolean;
+  /** A new worksheet's run once connected: "script", or any other value for the statement. */
+  otoKos?: string;
+  /** A new worksheet's action once connected. */
+  otoEylem?: 'plan' | 'tuning';
   kaynak?: unknown;
   describe?: unknown;
 }

@@ -12,6 +12,8 @@ import { hataMetni } from '../hata/hataMetni';
 import { kisayolGoster } from '../kisayol/kayit';
 import { aktifWorksheet } from '../worksheet/aktifWorksheet';
 import { islemDurumuKesin } from '../worksheet/ortam';
+import { kaynakTaslaginiSil } from '../kaynak';
+import { bolmedekiEditoreGit, bolmedekiSatir } from './editoreGit';
 import { sekmeYoneticisiOlustur, type SekmeOrtami, type SekmeYoneticisi } from './yonetici';
 
 declare module '../cerceve/sayfaOlayi' {
@@ -53,6 +55,11 @@ export function gercekSekmeOrtami(): SekmeOrtami {
       const d = baglantiYoneticisi().al();
       return { acikBaglantilar: d.acik, kimlikler: { ...d.kimlikler } as Record<string, { kul?: string; db?: string }> };
     },
+    taslakSil: (s) => {
+      if (globalThis.localStorage) kaynakTaslaginiSil(globalThis.localStorage, s.kaynak, s.baglanti ?? null);
+    },
+    sekmeSatiri: bolmedekiSatir,
+    editoreGit: (id, satir) => void bolmedekiEditoreGit(id, satir),
   };
 }
 

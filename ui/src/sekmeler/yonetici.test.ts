@@ -54,6 +54,11 @@ interface Sahne {
   yayilan: [string, unknown][];
   pencereler: [number, string, unknown][];
   pencereHatasi: string | null;
+  /** The cursor line of each tab's editor, and the moves asked of them. */
+  satirlar: Map<string, number>;
+  editorGidisleri: [string, number][];
+  /** Source tabs whose drafts the window dropped itself. */
+  taslakSilinen: string[];
 }
 
 function sahne(): Sahne {
@@ -73,6 +78,9 @@ function sahne(): Sahne {
     yayilan: [],
     pencereler: [],
     pencereHatasi: null,
+    satirlar: new Map(),
+    editorGidisleri: [],
+    taslakSilinen: [],
   };
   s.ortam = {
     islemli: async (onek) => {
@@ -109,6 +117,12 @@ function sahne(): Sahne {
     yay: (ad, yuk) => void s.yayilan.push([ad, yuk]),
     satiraGit: (satir) => void s.cagrilar.push(`satir ${satir}`),
     baglantiDurumu: () => ({ acikBaglantilar: ['DEV'], kimlikler: { DEV: { kul: 'hr', db: 'TSVDL' } } }),
+    taslakSil: (t) => void s.taslakSilinen.push(t.id),
+    sekmeSatiri: (id) => s.satirlar.get(id) ?? null,
+    editoreGit: (id, satir) => {
+      s.editorGidisleri.push([id, satir]);
+      s.satirlar.set(id, satir);
+    },
   };
   return s;
 }
@@ -647,5 +661,154 @@ describe('panel tabs across a reload of the page', () => {
     const { y } = kur([{ tur: 'git', baslik: 'git' }]);
     y.yeni();
     expect(y.panelDurumu()).toEqual({ turler: ['git'], aktif: null });
+  });
+});
+
+describe('closing a source tab with uncompiled edits', () => {
+  const gorunum = { owner: 'HR', tip: 'VIEW', obje: 'V_EMP' };
+  function kaynakKur({ kirli = true, gorunumVar = true } = {}) {
+    const r = kur();
+    kaynakSekmesiAc(r.y, gorunum, 'DEV', vi.fn());
+    const id = r.y.al().aktif;
+    if (kirli) r.y.guncelle(id, { kirli: true });
+    const atilan: string[] = [];
+    if (gorunumVar) r.y.taslakAticiKaydet(id, () => void atilan.push(id));
+    return { ...r, id, atilan };
+  }
+  const acik = (y: ReturnType<typeof kur>['y'], id: string) => y.al().sekmeler.some((t) => t.id === id);
+
+  it.each([
+    ['Cancel keeps the tab and its draft', 'vazgec', false],
+    ['Escape or the close mark keeps the tab and its draft', null, false],
+    ['discarding closes the tab and drops its draft', 'kapat', true],
+  ] as const)('asks first: %s', async (_ad, yanit, kapandi) => {
+    const { s, y, id, atilan } = kaynakKur();
+    s.yanitlar = [yanit];
+    expect(await y.kapat(id)).toBe(kapandi);
+    expect(s.sorular).toEqual([
+      {
+        baslik: cevir('islem.derlenmemis-baslik'),
+        mesaj: cevir('islem.kaynak-kirli-mesaj', 'V_EMP'),
+        dugmeler: [
+          { deger: 'vazgec', etiket: cevir('ortak.vazgec') },
+          { deger: 'kapat', etiket: cevir('islem.kaynak-kirli-kapat') },
+        ],
+      },
+    ]);
+    expect(acik(y, id)).toBe(!kapandi);
+    expect(atilan).toEqual(kapandi ? [id] : []);
+    expect(s.taslakSilinen).toEqual([]);
+  });
+
+  it('closes a source tab without edits at once and leaves drafts alone', async () => {
+    const { s, y, id, atilan } = kaynakKur({ kirli: false });
+    expect(await y.kapat(id)).toBe(true);
+    expect(s.sorular).toEqual([]);
+    expect(atilan).toEqual([]);
+    expect(s.taslakSilinen).toEqual([]);
+  });
+
+  it('drops the draft through the window when the tab has no view to do it', async () => {
+    const { s, y, id } = kaynakKur({ gorunumVar: false });
+    s.yanitlar = ['kapat'];
+    expect(await y.kapat(id)).toBe(true);
+    expect(s.taslakSilinen).toEqual([id]);
+  });
+
+  it.each([
+    ['closing all without saving drops the drafts of the sources that close', 'kapat', false],
+    ['saving keeps the dirty sources open with their drafts', 'kaydet', true],
+  ] as const)('several tabs keep the one question: %s', async (_ad, yanit, kaynakKalir) => {
+    const { s, y, id, atilan } = kaynakKur();
+    const ws = y.al().sekmeler[1];
+    y.guncelle(ws.id, { kirli: true });
+    y.kaydetmeKaydet(ws.id, async () => '/t/a.sql');
+    s.yanitlar = [yanit];
+    await y.topluKapat('tumu', null);
+    expect(s.sorular.map((q) => q.mesaj)).toEqual([cevir('islem.toplu-kirli-mesaj', 2, `Worksheet 1, V_EMP`)]);
+    expect(acik(y, id)).toBe(kaynakKalir);
+    expect(atilan).toEqual(kaynakKalir ? [] : [id]);
+  });
+});
+
+describe('back and forward', () => {
+  it('retraces tab switches and a go-to-definition, steps over a closed tab and puts the cursor back where it was', async () => {
+    const { s, y } = kur();
+    const ws1 = y.al().aktif;
+    const ws2 = y.yeni().id;
+    kaynakSekmesiAc(y, { owner: 'HR', tip: 'VIEW', obje: 'V_EMP' }, 'DEV', vi.fn());
+    const gorunum = y.al().aktif;
+    y.etkinlestir(ws1);
+    s.satirlar.set(ws1, 3);
+    // go to definition from line 3 of the first worksheet
+    kaynakSekmesiAc(y, { owner: 'HR', tip: 'PROCEDURE', obje: 'P_IKI' }, 'DEV', vi.fn());
+    const proc = y.al().aktif;
+    s.satirlar.set(proc, 7);
+    expect(await y.kapat(gorunum)).toBe(true);
+    const adimlar: [boolean, string][] = [];
+    for (const yon of ['geri', 'geri', 'geri', 'geri', 'ileri', 'ileri', 'ileri', 'ileri'] as const) adimlar.push([y[yon](), y.al().aktif]);
+    // the places: the first worksheet at start, the second, (the view, closed), the first, the procedure
+    expect(adimlar).toEqual([
+      [true, ws1],
+      [true, ws2],
+      [true, ws1],
+      [false, ws1],
+      [true, ws2],
+      [true, ws1],
+      [true, proc],
+      [false, proc],
+    ]);
+    // lines are put back only where one was left: the worksheet's 3, the procedure's 7
+    expect(s.editorGidisleri).toEqual([
+      [ws1, 3],
+      [ws1, 3],
+      [proc, 7],
+    ]);
+  });
+
+  it('a jump to a bookmarked line is a place of its own, after the line the cursor left', () => {
+    const { s, y } = kur();
+    const ws1 = y.al().aktif;
+    s.satirlar.set(ws1, 2);
+    expect(y.yerImineGit('ws:1', 40)).toBe(true);
+    s.satirlar.set(ws1, 40);
+    expect(y.geri()).toBe(true);
+    expect(s.editorGidisleri).toEqual([[ws1, 2]]);
+    expect(y.ileri()).toBe(true);
+    expect(s.editorGidisleri).toEqual([
+      [ws1, 2],
+      [ws1, 40],
+    ]);
+  });
+
+  it('a step back is no new place: forward still leads where the user was', () => {
+    const { y } = kur();
+    const ws1 = y.al().aktif;
+    const ws2 = y.yeni().id;
+    y.geri();
+    expect(y.al().aktif).toBe(ws1);
+    y.ileri();
+    expect(y.al().aktif).toBe(ws2);
+    expect(y.gezinti().girdiler.map((k) => k.sekme)).toEqual([ws1, ws2]);
+  });
+});
+
+describe('worksheets that act once connected', () => {
+  it('opens SQL to run or with an action, keeps both out of the saved list and off a worksheet back from its window', async () => {
+    const { s, y } = kur();
+    const kos = y.sqlAc('Rapor', 'select 1 from dual', 'script');
+    expect(kos).toMatchObject({ baslik: 'Rapor', otoKos: 'script', baglanti: 'DEV' });
+    expect(y.al().aktif).toBe(kos.id);
+    const plan = y.eylemliSqlAc('select 2 from dual', 'Plan', 'TEST', 'plan');
+    expect(plan).toMatchObject({ baslik: 'Plan', otoEylem: 'plan', baglanti: 'TEST' });
+    expect(y.metin(plan.id)).toBe('select 2 from dual');
+    s.saat.ilerle(KAYIT_GECIKMESI_MS);
+    const kayit = JSON.parse(s.depo.get(KAYIT_ANAHTARI)!) as Record<string, unknown>[];
+    expect(kayit.filter((k) => 'otoKos' in k || 'otoEylem' in k)).toEqual([]);
+    expect(await y.ayir(kos.id)).toBe(true);
+    y.ayrikOlaylari.geri({ sekmeId: kos.id, metin: 'select 1 from dual' });
+    const geri = y.al().sekmeler.find((t) => t.id === kos.id);
+    expect(geri?.tasindi).toBe(true);
+    expect(geri).not.toHaveProperty('otoKos');
   });
 });

@@ -5,6 +5,7 @@ import type { OnaySorusu } from '../baglanti/onay';
 import { cevir } from '../dil/cevir';
 import { depoOlustur } from '../ortak/depo';
 import { kaydediciOlustur, olcumYaz, type Kaydedici } from './kaydedici';
+import { BOS_GEZINTI, gez, konumaIn, satiriAnimsa, sekmelerKapandi, type Gezinti } from './gezinti';
 import {
   geriYukle,
   kayitMetniUretici,
@@ -65,6 +66,12 @@ export interface SekmeOrtami {
   satiraGit(satir: number): void;
   /** The open connections and their identities, for a window's request. */
   baglantiDurumu(): { acikBaglantilar: readonly string[]; kimlikler: Record<string, { kul?: string; db?: string }> };
+  /** Drops the stored uncompiled edits of a source tab. */
+  taslakSil(s: Sekme): void;
+  /** The cursor line of the editor in a tab's pane; null when it has none. */
+  sekmeSatiri(id: string): number | null;
+  /** Moves the cursor of the editor in a tab's pane to a line, once the pane shows it. */
+  editoreGit(id: string, satir: number): void;
 }
 
 export interface YeniWorksheet {
@@ -72,6 +79,9 @@ export interface YeniWorksheet {
   baglanti?: string | null;
   baslik?: string;
   yol?: string | null;
+  /** Run once when it has a connection: "script", or the statement under the cursor. */
+  otoKos?: string;
+  otoEylem?: OtoEylem;
 }
 
 export interface AcilanDosya {
@@ -81,6 +91,8 @@ export interface AcilanDosya {
 }
 
 type TopluTur = 'digerleri' | 'sagdakiler' | 'tumu';
+
+export type OtoEylem = NonNullable<Sekme['otoEylem']>;
 
 export type PanelTuru = 'dba' | 'git' | 'eklentiler';
 const PANEL_TURLERI: readonly PanelTuru[] = ['dba', 'git', 'eklentiler'];
@@ -112,7 +124,12 @@ export function sekmeYoneticisiOlustur(ortam: SekmeOrtami) {
   const metinler = new Map<string, string>();
   const kaydetmeler = new Map<string, () => Promise<string | null>>();
   const kosanlar = new Set<string>();
+  // What a source view does to drop its uncompiled edits (a pending draft write included).
+  const taslakAticilar = new Map<string, () => void>();
   let yigin: KapaliWorksheet[] = [];
+  // The back-and-forward history; a step through it is not a new landing.
+  let gezinti: Gezinti = BOS_GEZINTI;
+  let geziliyor = false;
   // The sample text goes into the first new worksheet of a window that started without any.
   let ornekBekliyor = true;
 
@@ -132,6 +149,9 @@ export function sekmeYoneticisiOlustur(ortam: SekmeOrtami) {
       yeni.ortakOdakta = false;
     }
     depo.ayarla(yeni);
+    if (yeni.aktif !== once.aktif && !geziliyor) {
+      gezinti = konumaIn(satiriAnimsa(gezinti, once.aktif, ortam.sekmeSatiri(once.aktif)), { sekme: yeni.aktif });
+    }
     if (kaydet) kaydedici.planla();
   }
 
@@ -156,6 +176,8 @@ export function sekmeYoneticisiOlustur(ortam: SekmeOrtami) {
       yol: y.yol ?? null,
       sabit: false,
       kirli: false,
+      ...(y.otoKos !== undefined ? { otoKos: y.otoKos } : {}),
+      ...(y.otoEylem !== undefined ? { otoEylem: y.otoEylem } : {}),
     };
   }
 
@@ -311,7 +333,9 @@ export function sekmeYoneticisiOlustur(ortam: SekmeOrtami) {
       metinler.delete(id);
       kaydetmeler.delete(id);
       kosanlar.delete(id);
+      taslakAticilar.delete(id);
     }
+    gezinti = sekmelerKapandi(gezinti, idler);
     ayarla((d) => {
       const kalan = d.sekmeler.filter((s) => !idler.has(s.id));
       if (kalan.length === 0) return { sekmeler: [hosgeldin()], aktif: 'hosgeldin', ortak: null, ortakOdakta: false, ayrik: d.ayrik };
@@ -410,12 +434,18 @@ export function sekmeYoneticisiOlustur(ortam: SekmeOrtami) {
     kosanlar.delete(id);
     ayarla((d) => ({
       ayrik: d.ayrik.filter((t) => t.id !== id),
-      sekmeler: [...d.sekmeler, { ...s, tasindi: true, icerik: metinler.get(id) ?? s.icerik }],
+      sekmeler: [...d.sekmeler, { ...otosuz(s), tasindi: true, icerik: metinler.get(id) ?? s.icerik }],
       aktif: id,
       ortakOdakta: false,
     }));
     geriBekleyen.get(id)?.();
     geriBekleyen.delete(id);
+  }
+
+  /** A worksheet back from its window runs nothing by itself again. */
+  function otosuz(s: Sekme): Sekme {
+    const { otoKos: _k, otoEylem: _e, ...geri } = s;
+    return geri;
   }
 
   function ayrikGuncelle(id: string, alanlar: Partial<Pick<Sekme, 'baslik' | 'yol' | 'kirli' | 'baglanti' | 'oneri'>>): void {
@@ -521,8 +551,28 @@ export function sekmeYoneticisiOlustur(ortam: SekmeOrtami) {
         if (!kaydet || (await kaydet()) === null) return false;
       }
     }
+    if (guncel.tur === 'kaynak' && guncel.kirli) {
+      const yanit = await ortam.sor({
+        baslik: cevir('islem.derlenmemis-baslik'),
+        mesaj: cevir('islem.kaynak-kirli-mesaj', guncel.baslik),
+        dugmeler: [
+          { deger: 'vazgec', etiket: cevir('ortak.vazgec') },
+          { deger: 'kapat', etiket: cevir('islem.kaynak-kirli-kapat') },
+        ],
+      });
+      // Cancel keeps the tab and its draft; closing drops the draft with the tab.
+      const kapanacak = bul(id);
+      if (yanit !== 'kapat' || !kapanacak) return false;
+      taslakAt(kapanacak);
+    }
     kesinKapat(id);
     return true;
+  }
+
+  function taslakAt(s: Sekme): void {
+    const at = taslakAticilar.get(s.id);
+    if (at) at();
+    else ortam.taslakSil(s);
   }
 
   /** Closes the others, those to the right of the given tab, or all. */
@@ -577,6 +627,7 @@ export function sekmeYoneticisiOlustur(ortam: SekmeOrtami) {
       }
     }
     if (adaylar.length === 0) return;
+    for (const s of adaylar) if (s.tur === 'kaynak' && s.kirli) taslakAt(s);
     // Reverse strip order, so that reopening brings back the leftmost first.
     let itilen = 0;
     for (const s of [...adaylar].reverse()) {
@@ -600,6 +651,7 @@ export function sekmeYoneticisiOlustur(ortam: SekmeOrtami) {
     const bas = performance.now();
     baslatIc(geriYukleAcik);
     panelleriGeriAc(paneller);
+    gezinti = konumaIn(BOS_GEZINTI, { sekme: al().aktif });
     olcumYaz('sekme-geri-yukle', bas);
   }
 
@@ -638,8 +690,36 @@ export function sekmeYoneticisiOlustur(ortam: SekmeOrtami) {
     }
     const s = al().sekmeler.find((t) => t.tur === 'worksheet' && t.wsId === no);
     if (!s) return false;
+    const onceki = al().aktif === s.id ? ortam.sekmeSatiri(s.id) : null;
     etkinlestir(s.id);
+    satiraGidildi(s.id, satir, onceki);
     ortam.zamanla(() => ortam.satiraGit(satir), YER_IMI_GECIKMESI_MS);
+    return true;
+  }
+
+  /**
+   * The user was taken to a line of the active tab: a place of its own in the history. `onceki`
+   * is the line the cursor left in that same tab, or null when it came from another tab.
+   */
+  function satiraGidildi(id: string, satir: number, onceki: number | null): void {
+    if (al().aktif !== id) return;
+    gezinti = konumaIn(satiriAnimsa(gezinti, id, onceki), { sekme: id, satir });
+  }
+
+  /** One step back or forward through the places landed on; false when there is none that way. */
+  function gezin(yon: -1 | 1): boolean {
+    const { aktif, sekmeler } = al();
+    gezinti = satiriAnimsa(gezinti, aktif, ortam.sekmeSatiri(aktif));
+    const adim = gez(gezinti, yon, (id) => sekmeler.some((s) => s.id === id));
+    if (!adim) return false;
+    gezinti = adim.gezinti;
+    geziliyor = true;
+    try {
+      etkinlestir(adim.konum.sekme);
+    } finally {
+      geziliyor = false;
+    }
+    if (adim.konum.satir !== undefined) ortam.editoreGit(adim.konum.sekme, adim.konum.satir);
     return true;
   }
 
@@ -695,6 +775,22 @@ export function sekmeYoneticisiOlustur(ortam: SekmeOrtami) {
     baslat,
     panelDurumu,
     yerImineGit,
+    satiraGidildi,
+    geri: () => gezin(-1),
+    ileri: () => gezin(1),
+    /** The history as it stands, for the window's tests and views. */
+    gezinti: () => gezinti,
+    /** A source view's way to drop its uncompiled edits when its tab closes without them. */
+    taslakAticiKaydet: (id: string, at: () => void) => {
+      taslakAticilar.set(id, at);
+      return () => {
+        if (taslakAticilar.get(id) === at) taslakAticilar.delete(id);
+      };
+    },
+    /** Opens SQL in a new worksheet that runs it once connected ("script", or the statement under the cursor). */
+    sqlAc: (baslik: string, metin: string, kosMod: string) => worksheetAc({ baslik, metin, otoKos: kosMod }),
+    /** Opens SQL in a new worksheet on a connection, with an action done once connected. */
+    eylemliSqlAc: (metin: string, baslik: string, baglanti: string | null, eylem: OtoEylem) => worksheetAc({ metin, baslik, baglanti, otoEylem: eylem }),
     metin: (id: string) => metinler.get(id) ?? bul(id)?.icerik ?? '',
     kaydetmeKaydet: (id: string, f: () => Promise<string | null>) => {
       kaydetmeler.set(id, f);

@@ -102,6 +102,10 @@ export interface WorksheetOzellikleri {
   onOneriBaglan?: (ad: string) => void;
   /** It moved between windows: ask once whether its session holds a transaction. */
   islemYokla?: boolean;
+  /** Run once it has a connection: "script", or any other value for the statement under the cursor. */
+  otoKos?: string;
+  /** Explain or tune once it has a connection. */
+  otoEylem?: 'plan' | 'tuning';
   /** It lives in a detached window, where debugging is not offered. */
   ayrik?: boolean;
   /** Opens the test block of the word at the cursor in a new worksheet; without it the editor offers none. */
@@ -169,6 +173,8 @@ export function Worksheet({
   onBaglanti,
   onOneriBaglan,
   islemYokla = false,
+  otoKos,
+  otoEylem,
   ayrik = false,
   onTestBlogu,
   onTanimGit,
@@ -337,6 +343,35 @@ export function Worksheet({
     return k ? k.durum() : anlikRef.current;
   };
 
+  // The one road of the text to the host's saved copy: whatever changed the editor (typing, a
+  // history pick, a file, a snippet, the formatter, a drop), the host hears every text that
+  // differs from the last one it heard.
+  const icerikBildir = useRef(onIcerik);
+  icerikBildir.current = onIcerik;
+  const bildirilen = useRef(icerik);
+  const metniBildir = useCallback((metin: string) => {
+    if (bildirilen.current === metin) return;
+    bildirilen.current = metin;
+    icerikBildir.current?.(metin);
+  }, []);
+  const degisim = useCallback(
+    (metin: string, imlec: number, secim: { bas: number; son: number } | null) => {
+      anlikRef.current = { metin, imlec, secim };
+      metniBildir(metin);
+    },
+    [metniBildir],
+  );
+  /** Puts a text into the editor as a user edit would, selecting `secim` when given. */
+  const metniKoy = useCallback(
+    (metin: string, secim: { bas: number; son: number } | null = null) => {
+      kontrolRef.current?.icerikDegistir(metin);
+      if (secim) kontrolRef.current?.araligiSec(secim.bas, secim.son);
+      anlikRef.current = { metin, imlec: secim?.son ?? 0, secim };
+      metniBildir(metin);
+    },
+    [metniBildir],
+  );
+
   const arkaPlandaKos = () => {
     const { baglanti: hedef, prod } = bilgiRef.current;
     if (hedef === null) return;
@@ -354,6 +389,16 @@ export function Worksheet({
     },
     [kosucu, yerlesim],
   );
+
+  // Opened to run its text, or to explain or tune it: done once, as soon as it has a connection.
+  // Explaining and tuning from here come in a later version, and say so.
+  const otoYapildi = useRef(false);
+  useEffect(() => {
+    if (otoYapildi.current || acikBaglanti === null || (otoKos === undefined && otoEylem === undefined)) return;
+    otoYapildi.current = true;
+    if (otoKos !== undefined) kos(otoKos === 'script' ? 'script' : 'statement');
+    if (otoEylem !== undefined) mesajEkle(cevir('uygulama.eylem-yok'), 'durum');
+  }, [acikBaglanti, otoKos, otoEylem, kos]);
 
   const kaydet = useCallback(async (): Promise<string | null> => {
     try {
@@ -390,8 +435,7 @@ export function Worksheet({
     try {
       const dosya = await dosyaAc();
       if (!dosya) return;
-      kontrolRef.current?.icerikDegistir(dosya.icerik);
-      anlikRef.current = { metin: dosya.icerik, imlec: 0, secim: null };
+      metniKoy(dosya.icerik);
       yolAyarla(dosya.yol);
       onBaslik?.(dosya.ad ?? dosyaAdi(dosya.yol), dosya.yol);
       kirliAyarla(false);
@@ -399,7 +443,7 @@ export function Worksheet({
     } catch (e) {
       mesajEkle(cevir('ws.acma-hatasi', hataMetni(e)), 'hata');
     }
-  }, [kirli, yol, kaydet, onBaslik]);
+  }, [kirli, yol, kaydet, onBaslik, metniKoy]);
 
   const buyutmeDondur = useCallback(() => {
     const sonraki: Yerlesim = yerlesim === 'normal' ? 'editor' : yerlesim === 'editor' ? 'sonuc' : 'normal';
@@ -496,14 +540,6 @@ export function Worksheet({
     window.addEventListener('keydown', dinle, true);
     return () => window.removeEventListener('keydown', dinle, true);
   }, [aktif, durum.kosuyor, kosucu]);
-
-  const icerikBildir = useRef(onIcerik);
-  icerikBildir.current = onIcerik;
-  const degisim = useCallback((metin: string, imlec: number, secim: { bas: number; son: number } | null) => {
-    const degisti = anlikRef.current.metin !== metin;
-    anlikRef.current = { metin, imlec, secim };
-    if (degisti) icerikBildir.current?.(metin);
-  }, []);
 
   const editorKirli = useCallback(() => kirliAyarla(true), []);
   const disKontrol = useCallback((k: KodEditoruKontrolu) => {
@@ -631,7 +667,8 @@ export function Worksheet({
         <div className="ws-editor" style={{ minHeight: enAz.editor }}>
           <Suspense fallback={<div className="calisma-sayfasi yukleniyor">{cevir('ortak.yukleniyor')}</div>}>
             <Editor
-              icerik={icerik}
+              // made again after the results had the whole view: it starts from the latest text
+              icerik={anlikRef.current.metin}
               tema={tema}
               aktif={aktif}
               yerImiAnahtari={`ws:${no}`}
@@ -716,9 +753,7 @@ export function Worksheet({
           sec={(sql) => {
             diyalogAyarla(null);
             const e = gecmistenEkle(editorAnlik().metin, sql);
-            kontrolRef.current?.icerikDegistir(e.metin);
-            kontrolRef.current?.araligiSec(e.secimBas, e.secimSon);
-            anlikRef.current = { metin: e.metin, imlec: e.secimSon, secim: { bas: e.secimBas, son: e.secimSon } };
+            metniKoy(e.metin, { bas: e.secimBas, son: e.secimSon });
             kirliAyarla(true);
           }}
         />
