@@ -129,6 +129,8 @@ export interface AnaUygulamaOzellikleri {
 export function AnaUygulama({ tema, guncelleyici }: AnaUygulamaOzellikleri) {
   const [guncelleme, guncellemeAyarla] = useState<GuncellemeGorunumu>(null);
   const [altPanel, altPanelAyarla] = useState(true);
+  // Shown at every start: the toggle lasts as long as the window.
+  const [solPanelAcik, solPanelAyarla] = useState(true);
   const [paletAcik, paletAyarla] = useState(false);
   const sekmeler = sekmeYoneticisi();
   const cikiliyor = useRef(false);
@@ -228,6 +230,9 @@ export function AnaUygulama({ tema, guncelleyici }: AnaUygulamaOzellikleri) {
         }
         case 'alt-panel':
           altPanelAyarla((g) => !g);
+          return;
+        case 'sol-panel':
+          solPanelAyarla((g) => !g);
           return;
         case 'satira-git':
           if (!satiraGitKutusunuAc()) mesajEkle(cevir('ws.once-worksheet'), 'uyari');
@@ -494,6 +499,8 @@ export function AnaUygulama({ tema, guncelleyici }: AnaUygulamaOzellikleri) {
     () => (
       <SolPanel
         cagrilar={solPanelCagrilari}
+        gizli={!solPanelAcik}
+        yeniWorksheet={() => sekmeler.yeni()}
         worksheetler={<WorksheetKutusu yonetici={sekmeler} />}
         yerImleri={
           <YerImleriKutusu
@@ -503,7 +510,7 @@ export function AnaUygulama({ tema, guncelleyici }: AnaUygulamaOzellikleri) {
         }
       />
     ),
-    [solPanelCagrilari, sekmeler, kaynakOrtami],
+    [solPanelCagrilari, sekmeler, kaynakOrtami, solPanelAcik],
   );
 
   const temaMetni = cevir('ustbar.tema-ipucu');
