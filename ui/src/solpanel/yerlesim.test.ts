@@ -12,8 +12,16 @@ function kutular(k: Record<string, number | null>): YerlesimKutusu[] {
 }
 
 // 600 px of room for contents: a box sized by its content takes at most 210 of it.
+interface PaylasimDurumu {
+  ne: string;
+  k: Record<string, number | null>;
+  b: KutuBoyutlari;
+  alan: number;
+  beklenen: Record<string, number>;
+}
+
 describe('sharing the panel height', () => {
-  it.each([
+  it.each<PaylasimDurumu>([
     {
       ne: 'by default the tree box takes what the list boxes leave; a folded box has no content',
       k: { baglantilar: SINIRSIZ, son: 100, favori: 40, worksheets: null },
@@ -111,7 +119,7 @@ describe('dragging a divider', () => {
     return { b: sonra, h: yerlesim(k, 600, sonra) };
   };
 
-  it.each([
+  it.each<{ ne: string; b: KutuBoyutlari; ust: string; alt: string; fark: number; beklenen: Record<string, number> }>([
     { ne: 'tree against a box at its content height: that box joins the sharing', b: BOS, ust: 'baglantilar', alt: 'son', fark: -100, beklenen: { baglantilar: 300, son: 200, favori: 100 } },
     { ne: 'downwards, the box below shrinks', b: BOS, ust: 'baglantilar', alt: 'son', fark: 30, beklenen: { baglantilar: 430, son: 70, favori: 100 } },
     { ne: 'two boxes at their own heights keep their new heights', b: BOS, ust: 'son', alt: 'favori', fark: 30, beklenen: { baglantilar: 400, son: 130, favori: 70 } },
