@@ -91,8 +91,15 @@ before(async () => {
   fs.mkdirSync(CIKTI, { recursive: true });
 });
 
+// The program is quit as a user quits it, so that it ends its sidecar and web processes (killed,
+// those would live on holding this runner's pipes); killed only when it does not end.
 after(async () => {
-  await p?.kapat();
+  if (!p) return;
+  if (p.surec.exitCode === null) {
+    await menuSec(sayfa(), 'cik').catch(() => undefined);
+    await Promise.race([p.cikis, new Promise((coz) => setTimeout(coz, 15000).unref())]);
+  }
+  await p.kapat();
 });
 
 test('Ctrl+B hides the left panel and the work area takes its room; Ctrl+B again brings it back as it was', async () => {
@@ -184,18 +191,20 @@ test('with ten statements in Recent the list scrolls in its part and the tree bo
   await sayfa().keyboard.up('Shift');
   await p.bekle('on girdi', async () => (await hepsi('.sp-kutu[data-kutu="son"] .sp-girdi')).length === 10, 60000);
 
-  const o = await olculer();
+  // Recent and Favorites as tall as their entries, up to their part of the panel (the rows are
+  // drawn, then measured: the layout follows them a moment later)
+  const oturdu = (o) => {
+    const alan = o.panel - Object.keys(o.kutular).length * BASLIK - o.ayiricilar * AYIRICI;
+    return ['son', 'favori'].every((id) => Math.abs(o.kutular[id].icerik - Math.min(o.kutular[id].dogal, Math.max(48, Math.floor(alan * 0.35)))) <= 1);
+  };
+  let o;
+  await p.bekle('yerleşim', async () => oturdu((o = await olculer())));
   const katlilar = Object.entries(o.kutular).filter(([id]) => !['baglantilar', 'son', 'favori'].includes(id));
   assert.ok(katlilar.length >= 3, 'the Worksheets, Bookmarks and Long operations boxes are there');
   for (const [id, k] of katlilar) assert.equal(Math.round(k.boy), BASLIK, `folded ${id} is its header only`);
   const toplam = Object.values(o.kutular).reduce((t, k) => t + k.boy, 0) + o.ayiricilar * AYIRICI;
   assert.ok(Math.abs(toplam - o.panel) <= 1, `the boxes fill the panel (${toplam} of ${o.panel})`);
   const alan = o.panel - Object.keys(o.kutular).length * BASLIK - o.ayiricilar * AYIRICI;
-  // Recent and Favorites as tall as their entries, up to their part of the panel
-  for (const id of ['son', 'favori']) {
-    const beklenen = Math.min(o.kutular[id].dogal, Math.max(48, Math.floor(alan * 0.35)));
-    assert.ok(Math.abs(o.kutular[id].icerik - beklenen) <= 1, `${id}: ${o.kutular[id].icerik} for ${o.kutular[id].dogal} in ${alan}`);
-  }
   assert.ok(o.kutular.son.dogal >= 10 * 22, 'Recent holds the ten rows');
   assert.ok(o.kutular.baglantilar.icerik >= alan * 0.5, `the tree box has the room the others leave (${o.kutular.baglantilar.icerik} of ${alan})`);
   await sayfa().screenshot({ path: path.join(CIKTI, 'sol-panel-kutular.png') });
@@ -231,10 +240,17 @@ test("a box's header menu moves it up and down, never past the ends, and closes 
   assert.deepEqual(await hepsi('.sp-kutu-menu button'), ['Move up', 'Move down', 'Close panel']);
   await sayfa().keyboard.press('Escape');
   await p.bekle('menü kapandı', async () => !(await var_('.sp-kutu-menu')));
+  // the lowest box's header lies at the window's bottom: its menu opens inside the window
   const son = ilk[ilk.length - 1];
-  await sayfa().click(`.sp-kutu[data-kutu="${son}"] .sp-kutu-baslik`, { button: 'right' });
+  const baslik = await (await sayfa().$(`.sp-kutu[data-kutu="${son}"] .sp-kutu-baslik`)).boundingBox();
+  await sayfa().mouse.click(baslik.x + 20, baslik.y + baslik.height - 2, { button: 'right' });
   await p.bekle('menü', () => var_('.sp-kutu-menu'));
   assert.deepEqual(await etkin(), { 'panel-yukari': true, 'panel-asagi': false, 'panel-kapat': false });
+  const kutu = await sayfa().evaluate(() => {
+    const r = document.querySelector('.sp-kutu-menu').getBoundingClientRect();
+    return { ust: r.top, alt: r.bottom, sol: r.left, sag: r.right, g: window.innerWidth, y: window.innerHeight };
+  });
+  assert.ok(kutu.ust >= 0 && kutu.sol >= 0 && kutu.alt <= kutu.y && kutu.sag <= kutu.g, JSON.stringify(kutu));
   await sayfa().keyboard.press('Escape');
   await p.bekle('menü kapandı', async () => !(await var_('.sp-kutu-menu')));
   // closing folds the box to its header and takes it out of the open boxes
@@ -255,7 +271,13 @@ test("the View menu's Object Panel item hides and shows the panel", async () => 
 });
 
 test('dragging the divider above Recent gives it the room taken from the tree box, and the sizes come back after a restart', async () => {
-  const once = await olculer();
+  // Favorites was opened again at the end of the last test: its content is measured a moment later
+  let once;
+  await p.bekle('yerleşim oturdu', async () => {
+    once = await olculer();
+    const f = once.kutular.favori;
+    return f.dogal > 0 && Math.abs(f.icerik - f.dogal) <= 1;
+  });
   const ayirici = await sayfa().evaluateHandle(() => document.querySelector('.sp-kutu[data-kutu="son"]').previousElementSibling);
   assert.equal(await ayirici.evaluate((e) => e.classList.contains('ayirici-yatay')), true, 'a divider stands between the tree box and Recent');
   const kutu = await ayirici.boundingBox();
@@ -265,16 +287,20 @@ test('dragging the divider above Recent gives it the room taken from the tree bo
   await sayfa().mouse.down();
   for (let i = 1; i <= 6; i++) await sayfa().mouse.move(x, y - 20 * i);
   await sayfa().mouse.up();
-  await p.bekle('Recent büyüdü', async () => Math.abs((await olculer()).kutular.son.icerik - (once.kutular.son.icerik + 120)) <= 1);
+  let son;
+  await p.bekle('Recent büyüdü', async () => {
+    son = await olculer();
+    return Math.abs(son.kutular.son.icerik - (once.kutular.son.icerik + 120)) <= 1;
+  }, 10000).catch((e) => assert.fail(`${JSON.stringify({ once, son })}\n${e.message.split('\n')[0]}`));
   const sonra = await olculer();
   assert.ok(Math.abs(sonra.kutular.baglantilar.icerik - (once.kutular.baglantilar.icerik - 120)) <= 1, 'the tree box gave the room');
   assert.equal(Math.round(sonra.kutular.favori.icerik), Math.round(once.kutular.favori.icerik), 'Favorites keeps its height');
   const agirliklar = await depo('solpanel-panel-agirliklari');
   assert.deepEqual(Object.keys(agirliklar).sort(), ['baglantilar', 'son']);
 
-  p.surec.kill('SIGTERM');
-  const bitti = await Promise.race([p.cikis.then(() => true), new Promise((coz) => setTimeout(() => coz(false), 20000))]);
-  assert.ok(bitti, 'the program ends on SIGTERM');
+  // Quit from the menu: nothing to ask (no transaction, no dirty file).
+  await menuSec(sayfa(), 'cik');
+  assert.equal((await p.cikis).kod, 0);
   await p.tarayici.disconnect().catch(() => undefined);
   p = await programiBaslat({ ev, ortamEk: ORTAM() });
   await p.bekle('sol panel', async () => (await panelGorunur().catch(() => false)) && (await hepsi('.sp-kutu[data-kutu="son"] .sp-girdi')).length === 10);

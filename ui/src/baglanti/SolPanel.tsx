@@ -198,6 +198,18 @@ export function SolPanel({ cagrilar = {}, worksheetler, yerImleri, gizli = false
   const [baslikMenusu, baslikMenusuAyarla] = useState<{ id: Kutu; x: number; y: number } | null>(null);
   const menuyuKapat = useCallback(() => baslikMenusuAyarla(null), []);
   useMenuKapat(baslikMenusu !== null, 'sp-kutu-menu', menuyuKapat);
+  // The menu opens at the pointer, moved back inside the window where it would cross an edge
+  // (the lowest box's header lies near the bottom).
+  const baslikMenusuRef = useRef<HTMLDivElement>(null);
+  useLayoutEffect(() => {
+    const el = baslikMenusuRef.current;
+    if (!el || !baslikMenusu) return;
+    const r = el.getBoundingClientRect();
+    const x = Math.max(0, Math.min(baslikMenusu.x, window.innerWidth - r.width));
+    const y = Math.max(0, Math.min(baslikMenusu.y, window.innerHeight - r.height));
+    el.style.left = `${x}px`;
+    el.style.top = `${y}px`;
+  }, [baslikMenusu]);
   const [panel, panelAyarla] = useState<HTMLElement | null>(null);
   const panelYuksekligi = useYukseklik(panel);
   const [dogal, dogalRef] = useDogalYukseklikler();
@@ -347,7 +359,7 @@ export function SolPanel({ cagrilar = {}, worksheetler, yerImleri, gizli = false
         {bolumler}
       </nav>
       {baslikMenusu && (
-        <div className="sp-menu sp-kutu-menu" role="menu" data-kutu={baslikMenusu.id} style={{ left: baslikMenusu.x, top: baslikMenusu.y }}>
+        <div ref={baslikMenusuRef} className="sp-menu sp-kutu-menu" role="menu" data-kutu={baslikMenusu.id} style={{ left: baslikMenusu.x, top: baslikMenusu.y }}>
           {(
             [
               ['panel-yukari', 'solpanel.panel-yukari', menuKutusuSirasi > 0, () => tasi(baslikMenusu.id, -1)],
