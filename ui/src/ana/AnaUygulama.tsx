@@ -132,6 +132,8 @@ export interface AnaUygulamaOzellikleri {
 export function AnaUygulama({ tema, guncelleyici }: AnaUygulamaOzellikleri) {
   const [guncelleme, guncellemeAyarla] = useState<GuncellemeGorunumu>(null);
   const [altPanel, altPanelAyarla] = useState(true);
+  // Shown at every start: the toggle lasts as long as the window.
+  const [solPanelAcik, solPanelAyarla] = useState(true);
   const [paletAcik, paletAyarla] = useState(false);
   const sekmeler = sekmeYoneticisi();
   const cikiliyor = useRef(false);
@@ -237,6 +239,9 @@ export function AnaUygulama({ tema, guncelleyici }: AnaUygulamaOzellikleri) {
         }
         case 'alt-panel':
           altPanelAyarla((g) => !g);
+          return;
+        case 'sol-panel':
+          solPanelAyarla((g) => !g);
           return;
         case 'satira-git':
           if (!satiraGitKutusunuAc()) mesajEkle(cevir('ws.once-worksheet'), 'uyari');
@@ -508,6 +513,8 @@ export function AnaUygulama({ tema, guncelleyici }: AnaUygulamaOzellikleri) {
     () => (
       <SolPanel
         cagrilar={solPanelCagrilari}
+        gizli={!solPanelAcik}
+        yeniWorksheet={() => sekmeler.yeni()}
         worksheetler={<WorksheetKutusu yonetici={sekmeler} />}
         yerImleri={
           <YerImleriKutusu
@@ -517,7 +524,7 @@ export function AnaUygulama({ tema, guncelleyici }: AnaUygulamaOzellikleri) {
         }
       />
     ),
-    [solPanelCagrilari, sekmeler, kaynakOrtami],
+    [solPanelCagrilari, sekmeler, kaynakOrtami, solPanelAcik],
   );
 
   const temaMetni = cevir('ustbar.tema-ipucu');

@@ -1,6 +1,7 @@
-// The main window's left panel: boxes by id, in the stored order, each open or folded, and its
-// width; this version has the connection box.
-import { useEffect, useMemo, useRef, useState, type MouseEvent, type ReactNode } from 'react';
+// The main window's left panel: boxes by id in the user's order, each open or folded, sharing the
+// panel's height with dividers between the open ones; the connection box with its search, rows,
+// menus and trees; and the panel's width.
+import { useCallback, useEffect, useLayoutEffect, useMemo, useRef, useState, type MouseEvent, type ReactNode } from 'react';
 import { panelMenuIsaretle } from '../api/komutlar';
 import { sayfaOlayiDinle } from '../cerceve/sayfaOlayi';
 import { cevir } from '../dil/cevir';
@@ -12,12 +13,16 @@ import type { AgacGeriCagrilari } from '../agac/AgacGorunumu';
 import { BaglantiAgaci, useAgacSurumu } from '../solpanel/BaglantiAgaci';
 import { useAgacDurumlariniBuda } from '../solpanel/agacDurumlari';
 import { ListePaneli, type ListeCagrilari } from '../solpanel/ListePanelleri';
+import { boyutlariOku, boyutlariYaz, siraOku, siraYaz } from '../solpanel/kutuDuzeni';
+import { ayiriciSurukle, kutuTasi, siraliKutular, yerlesim } from '../solpanel/yerlesim';
+import { useMenuKapat } from '../agac/menuKapat';
+import { Ikon } from '../ortak/Ikon';
 import { onaySor } from './onay';
 import { sonradan } from '../ortak/sonradan';
 import type { IslerKutusuOzellikleri } from '../isler/IslerKutusu';
 import { baglantiYoneticisi } from './anaDurum';
 import { grupKapaliAyarla, grupOnayIster, grupOnayiAyarla, grupRengi, grupRengiAyarla, kapaliGruplar, RENK_SAYISI, secilenRenk } from './gruplar';
-import { grupla } from './liste';
+import { aramayaUyar, grupla } from './liste';
 import { useOlculuSanalListe } from './sanalListe';
 import { prodMu, type BaglantiTanim } from './tanim';
 import { useBaglantiDurumu } from './useBaglantilar';
@@ -28,6 +33,7 @@ const IslerKutusu = sonradan<IslerKutusuOzellikleri>(() => import('../isler/Isle
 
 export const ACIK_PANELLER_ANAHTARI = 'solpanel-acik-paneller';
 const KUTULAR = ['baglantilar', 'son', 'favori', 'worksheets', 'yerimleri', 'isler'] as const;
+type Kutu = (typeof KUTULAR)[number];
 // the long-operations box polls while open: it opens when a job is handed over
 const ILK_ACIKLAR = ['baglantilar', 'son', 'favori'];
 const SATIR_YUKSEKLIGI = 24;
@@ -83,16 +89,136 @@ type Menu =
 /** The main window's callbacks for the object trees and the Recent and Favorites boxes. */
 export type SolPanelCagrilari = AgacGeriCagrilari & ListeCagrilari;
 
-/** `worksheetler`, `yerImleri`: the content of the Worksheets and Bookmarks boxes, which the tab area owns. */
-export function SolPanel({ cagrilar = {}, worksheetler, yerImleri }: { cagrilar?: SolPanelCagrilari; worksheetler?: ReactNode; yerImleri?: ReactNode }) {
+/** The title key of each box. */
+const BASLIKLAR: Readonly<Record<Kutu, string>> = {
+  baglantilar: 'solpanel.baglantilar',
+  son: 'solpanel.son',
+  favori: 'solpanel.favoriler',
+  worksheets: 'solpanel.worksheetler',
+  yerimleri: 'solpanel.yer-imleri',
+  isler: 'solpanel.isler',
+};
+/** A box's header and the divider above an open box, as the stylesheet draws them. */
+const BASLIK_YUKSEKLIGI = 26;
+const AYIRICI_YUKSEKLIGI = 5;
+
+/**
+ * Connects (not forced, so a connection that asks first asks) and, once the connection is
+ * open, opens a new worksheet, which takes the connection just made active. Null on success,
+ * else the connect's error text.
+ */
+export async function baglantidaWorksheetAc(ad: string, yeniWorksheet: () => void, y = baglantiYoneticisi()): Promise<string | null> {
+  const hata = await y.baglan(ad);
+  if (hata === null && y.al().acik.includes(ad)) yeniWorksheet();
+  return hata;
+}
+
+/** A height followed through resizes; 0 before the first layout. */
+function useYukseklik(el: HTMLElement | null): number {
+  const [h, hAyarla] = useState(0);
+  useLayoutEffect(() => {
+    if (!el) return undefined;
+    hAyarla(el.clientHeight);
+    if (typeof ResizeObserver === 'undefined') return undefined;
+    const g = new ResizeObserver(() => hAyarla(el.clientHeight));
+    g.observe(el);
+    return () => g.disconnect();
+  }, [el]);
+  return h;
+}
+
+/** The content heights of the boxes' own content, by box id, followed through resizes. */
+function useDogalYukseklikler(): [Readonly<Record<string, number>>, (id: string) => (el: HTMLElement | null) => void] {
+  const [olculen, olculenAyarla] = useState<Readonly<Record<string, number>>>({});
+  const gozcu = useRef<ResizeObserver | null>(null);
+  const elemanlar = useRef(new Map<string, HTMLElement>());
+  const olc = useCallback((el: HTMLElement) => {
+    const id = el.dataset.dogal;
+    if (id === undefined) return;
+    const y = el.offsetHeight;
+    olculenAyarla((o) => (o[id] === y ? o : { ...o, [id]: y }));
+  }, []);
+  useEffect(() => {
+    if (typeof ResizeObserver === 'undefined') return undefined;
+    const g = new ResizeObserver((girdiler) => {
+      for (const e of girdiler) olc(e.target as HTMLElement);
+    });
+    gozcu.current = g;
+    for (const el of elemanlar.current.values()) g.observe(el);
+    return () => {
+      g.disconnect();
+      gozcu.current = null;
+    };
+  }, [olc]);
+  const refler = useRef(new Map<string, (el: HTMLElement | null) => void>());
+  const ref = useCallback(
+    (id: string) => {
+      let r = refler.current.get(id);
+      if (!r) {
+        r = (el) => {
+          const eski = elemanlar.current.get(id);
+          if (eski && eski !== el) gozcu.current?.unobserve(eski);
+          if (el) {
+            elemanlar.current.set(id, el);
+            gozcu.current?.observe(el);
+            olc(el);
+          } else elemanlar.current.delete(id);
+        };
+        refler.current.set(id, r);
+      }
+      return r;
+    },
+    [olc],
+  );
+  return [olculen, ref];
+}
+
+export interface SolPanelOzellikleri {
+  cagrilar?: SolPanelCagrilari;
+  /** The content of the Worksheets and Bookmarks boxes, which the tab area owns. */
+  worksheetler?: ReactNode;
+  yerImleri?: ReactNode;
+  /** Hidden by the window's toggle: kept as it is, only not drawn. */
+  gizli?: boolean;
+  /** Opens a new worksheet (on the active connection); without it a connection's menu has no such item. */
+  yeniWorksheet?: () => void;
+}
+
+export function SolPanel({ cagrilar = {}, worksheetler, yerImleri, gizli = false, yeniWorksheet }: SolPanelOzellikleri) {
   const [genislik, genislikAyarla] = useKayitliBoyut('solpanel', BOYUTLAR.solpanel);
   const [acik, acikAyarla] = useState(acikPanelleriOku);
-  const kutuAcik = acik.includes('baglantilar');
-  const degistir = (id: string) => {
-    const yeni = acik.includes(id) ? acik.filter((a) => a !== id) : [...acik, id];
+  const gosterilen = useMemo(
+    () => KUTULAR.filter((id) => (id !== 'worksheets' || worksheetler !== undefined) && (id !== 'yerimleri' || yerImleri !== undefined)),
+    [worksheetler, yerImleri],
+  );
+  const [sira, siraAyarla] = useState(() => siraOku());
+  const kutular = useMemo(() => siraliKutular(sira, gosterilen) as Kutu[], [sira, gosterilen]);
+  const [boyutlar, boyutlarAyarla] = useState(boyutlariOku);
+  const [arama, aramaAyarla] = useState<string | null>(null);
+  const [baslikMenusu, baslikMenusuAyarla] = useState<{ id: Kutu; x: number; y: number } | null>(null);
+  const menuyuKapat = useCallback(() => baslikMenusuAyarla(null), []);
+  useMenuKapat(baslikMenusu !== null, 'sp-kutu-menu', menuyuKapat);
+  // The menu opens at the pointer, moved back inside the window where it would cross an edge
+  // (the lowest box's header lies near the bottom).
+  const baslikMenusuRef = useRef<HTMLDivElement>(null);
+  useLayoutEffect(() => {
+    const el = baslikMenusuRef.current;
+    if (!el || !baslikMenusu) return;
+    const r = el.getBoundingClientRect();
+    const x = Math.max(0, Math.min(baslikMenusu.x, window.innerWidth - r.width));
+    const y = Math.max(0, Math.min(baslikMenusu.y, window.innerHeight - r.height));
+    el.style.left = `${x}px`;
+    el.style.top = `${y}px`;
+  }, [baslikMenusu]);
+  const [panel, panelAyarla] = useState<HTMLElement | null>(null);
+  const panelYuksekligi = useYukseklik(panel);
+  const [dogal, dogalRef] = useDogalYukseklikler();
+
+  const acikYaz = (yeni: string[]) => {
     acikAyarla(yeni);
     acikPanelleriYaz(yeni);
   };
+  const degistir = (id: string) => acikYaz(acik.includes(id) ? acik.filter((a) => a !== id) : [...acik, id]);
   useEffect(
     () =>
       sayfaOlayiDinle('tsvdl-solpanel-kutu-ac', (id) =>
@@ -122,66 +248,156 @@ export function SolPanel({ cagrilar = {}, worksheetler, yerImleri }: { cagrilar?
     menuIsaretleri(isaretli.current, acik);
     isaretli.current = acik;
   }, [acik]);
+
+  // The layout: the room for contents is the panel less every header and divider.
+  const yerlesimKutulari = kutular.map((id) => ({
+    id,
+    acik: acik.includes(id),
+    // the connection box lists its rows virtually: it is never sized by its content
+    dogal: id === 'baglantilar' ? Number.MAX_SAFE_INTEGER : (dogal[id] ?? 0),
+  }));
+  const acikSayisi = yerlesimKutulari.filter((k) => k.acik).length;
+  const alan = panelYuksekligi - kutular.length * BASLIK_YUKSEKLIGI - Math.max(0, acikSayisi - 1) * AYIRICI_YUKSEKLIGI;
+  const yukseklikler = yerlesim(yerlesimKutulari, alan, boyutlar);
+  const surukle = (ust: string, alt: string, fark: number) => {
+    const yeni = ayiriciSurukle(yerlesimKutulari, yukseklikler, boyutlar, ust, alt, fark);
+    if (yeni === boyutlar) return;
+    boyutlarAyarla(yeni);
+    boyutlariYaz(yeni);
+  };
+  const tasi = (id: Kutu, yon: -1 | 1) => {
+    const yeni = kutuTasi(kutular, id, yon);
+    siraAyarla(yeni);
+    siraYaz(yeni);
+  };
+  const aramaAc = () => {
+    aramaAyarla((a) => a ?? '');
+    if (!acik.includes('baglantilar')) acikYaz([...acik, 'baglantilar']);
+  };
+
+  const icerik = (id: Kutu): ReactNode => {
+    switch (id) {
+      case 'baglantilar':
+        return <BaglantiKutusu cagrilar={cagrilar} arama={arama} aramaAyarla={aramaAyarla} yeniWorksheet={yeniWorksheet} />;
+      case 'son':
+      case 'favori':
+        return <ListePaneli tur={id} acikPaneller={acik} sor={onaySor} {...cagrilar} />;
+      case 'worksheets':
+        return worksheetler;
+      case 'yerimleri':
+        return yerImleri;
+      case 'isler':
+        return <IslerKutusu />;
+    }
+  };
+
+  let oncekiAcik: Kutu | null = null;
+  const bolumler: ReactNode[] = [];
+  for (const id of kutular) {
+    const kutuAcik = acik.includes(id);
+    if (kutuAcik && oncekiAcik !== null) {
+      const ust = oncekiAcik;
+      bolumler.push(
+        <Ayirici
+          key={`ayirici:${id}`}
+          yon="yatay"
+          boyut={yukseklikler[ust] ?? 0}
+          ayarla={(n) => surukle(ust, id, n - (yukseklikler[ust] ?? 0))}
+          etiket={`${cevir(BASLIKLAR[ust])} / ${cevir(BASLIKLAR[id])}`}
+        />,
+      );
+    }
+    if (kutuAcik) oncekiAcik = id;
+    const h = yukseklikler[id] ?? 0;
+    bolumler.push(
+      <section key={id} className={`sp-kutu${kutuAcik ? '' : ' katli'}`} data-kutu={id} style={{ height: BASLIK_YUKSEKLIGI + h }}>
+        <h2
+          className="sp-kutu-baslik"
+          onContextMenu={(e) => {
+            e.preventDefault();
+            baslikMenusuAyarla({ id, x: e.clientX, y: e.clientY });
+          }}
+        >
+          <button type="button" className="sp-kutu-ac" aria-expanded={kutuAcik} onClick={() => degistir(id)}>
+            {kutuAcik ? '▾' : '▸'} {cevir(BASLIKLAR[id])}
+          </button>
+          <span className="esnek" />
+          {id === 'baglantilar' && (
+            <>
+              <button
+                type="button"
+                className="dugme kucuk"
+                data-eylem="baglanti-ara"
+                aria-pressed={arama !== null}
+                title={cevir('solpanel.baglanti-ara')}
+                aria-label={cevir('solpanel.baglanti-ara')}
+                onClick={() => (arama === null ? aramaAc() : aramaAyarla(null))}
+              >
+                <Ikon ad="bul" boyut={12} />
+              </button>
+              <button type="button" className="dugme kucuk" data-eylem="yeni-baglanti" title={cevir('solpanel.yeni-baglanti')} aria-label={cevir('solpanel.yeni-baglanti')} onClick={() => baglantiYoneticisi().yonet()}>
+                +
+              </button>
+            </>
+          )}
+        </h2>
+        {kutuAcik && (
+          <div className="sp-kutu-icerik" style={{ height: h }}>
+            <div className={id === 'baglantilar' ? 'sp-kutu-dolu' : 'sp-kutu-dogal'} data-dogal={id === 'baglantilar' ? undefined : id} ref={id === 'baglantilar' ? undefined : dogalRef(id)}>
+              {icerik(id)}
+            </div>
+          </div>
+        )}
+      </section>,
+    );
+  }
+
+  const menuKutusuSirasi = baslikMenusu ? kutular.indexOf(baslikMenusu.id) : -1;
   return (
     <>
-      <nav className="sol-panel" style={{ width: genislik }} aria-label={cevir('solpanel.baslik')}>
-        <section className="sp-kutu" data-kutu="baglantilar">
-          <h2 className="sp-kutu-baslik">
-            <button type="button" className="sp-kutu-ac" aria-expanded={kutuAcik} onClick={() => degistir('baglantilar')}>
-              {kutuAcik ? '▾' : '▸'} {cevir('solpanel.baglantilar')}
-            </button>
-            <span className="esnek" />
-            <button type="button" className="dugme kucuk" data-eylem="yeni-baglanti" title={cevir('solpanel.yeni-baglanti')} aria-label={cevir('solpanel.yeni-baglanti')} onClick={() => baglantiYoneticisi().yonet()}>
-              +
-            </button>
-          </h2>
-          {kutuAcik && <BaglantiKutusu cagrilar={cagrilar} />}
-        </section>
-        {(['son', 'favori'] as const).map((id) => (
-          <section key={id} className="sp-kutu sp-liste-kutusu" data-kutu={id}>
-            <h2 className="sp-kutu-baslik">
-              <button type="button" className="sp-kutu-ac" aria-expanded={acik.includes(id)} onClick={() => degistir(id)}>
-                {acik.includes(id) ? '▾' : '▸'} {cevir(id === 'son' ? 'solpanel.son' : 'solpanel.favoriler')}
-              </button>
-            </h2>
-            {acik.includes(id) && <ListePaneli tur={id} acikPaneller={acik} sor={onaySor} {...cagrilar} />}
-          </section>
-        ))}
-        {worksheetler !== undefined && (
-          <section className="sp-kutu" data-kutu="worksheets">
-            <h2 className="sp-kutu-baslik">
-              <button type="button" className="sp-kutu-ac" aria-expanded={acik.includes('worksheets')} onClick={() => degistir('worksheets')}>
-                {acik.includes('worksheets') ? '▾' : '▸'} {cevir('solpanel.worksheetler')}
-              </button>
-            </h2>
-            {acik.includes('worksheets') && worksheetler}
-          </section>
-        )}
-        {yerImleri !== undefined && (
-          <section className="sp-kutu" data-kutu="yerimleri">
-            <h2 className="sp-kutu-baslik">
-              <button type="button" className="sp-kutu-ac" aria-expanded={acik.includes('yerimleri')} onClick={() => degistir('yerimleri')}>
-                {acik.includes('yerimleri') ? '▾' : '▸'} {cevir('solpanel.yer-imleri')}
-              </button>
-            </h2>
-            {acik.includes('yerimleri') && yerImleri}
-          </section>
-        )}
-        <section className="sp-kutu" data-kutu="isler">
-          <h2 className="sp-kutu-baslik">
-            <button type="button" className="sp-kutu-ac" aria-expanded={acik.includes('isler')} onClick={() => degistir('isler')}>
-              {acik.includes('isler') ? '▾' : '▸'} {cevir('solpanel.isler')}
-            </button>
-          </h2>
-          {acik.includes('isler') && <IslerKutusu />}
-        </section>
+      <nav className="sol-panel" ref={panelAyarla} hidden={gizli} style={{ width: genislik }} aria-label={cevir('solpanel.baslik')}>
+        {bolumler}
       </nav>
-      <Ayirici yon="dikey" boyut={genislik} ayarla={genislikAyarla} etiket={cevir('solpanel.baslik')} />
+      {baslikMenusu && (
+        <div ref={baslikMenusuRef} className="sp-menu sp-kutu-menu" role="menu" data-kutu={baslikMenusu.id} style={{ left: baslikMenusu.x, top: baslikMenusu.y }}>
+          {(
+            [
+              ['panel-yukari', 'solpanel.panel-yukari', menuKutusuSirasi > 0, () => tasi(baslikMenusu.id, -1)],
+              ['panel-asagi', 'solpanel.panel-asagi', menuKutusuSirasi >= 0 && menuKutusuSirasi < kutular.length - 1, () => tasi(baslikMenusu.id, 1)],
+              ['panel-kapat', 'solpanel.panel-kapat', acik.includes(baslikMenusu.id), () => acikYaz(acik.filter((a) => a !== baslikMenusu.id))],
+            ] as const
+          ).map(([eylem, anahtar, etkin, fn]) => (
+            <button
+              key={eylem}
+              type="button"
+              className="dugme kucuk"
+              role="menuitem"
+              data-eylem={eylem}
+              disabled={!etkin}
+              onClick={() => {
+                menuyuKapat();
+                fn();
+              }}
+            >
+              {cevir(anahtar)}
+            </button>
+          ))}
+        </div>
+      )}
+      {!gizli && <Ayirici yon="dikey" boyut={genislik} ayarla={genislikAyarla} etiket={cevir('solpanel.baslik')} />}
     </>
   );
 }
 
-function BaglantiKutusu({ cagrilar }: { cagrilar: SolPanelCagrilari }) {
+interface BaglantiKutusuOzellikleri {
+  cagrilar: SolPanelCagrilari;
+  /** The search text; null while the search is closed. */
+  arama: string | null;
+  aramaAyarla(a: string | null): void;
+  yeniWorksheet?: () => void;
+}
+
+function BaglantiKutusu({ cagrilar, arama, aramaAyarla, yeniWorksheet }: BaglantiKutusuOzellikleri) {
   const d = useBaglantiDurumu();
   const agacSurumu = useAgacSurumu(d.aktif);
   useAgacDurumlariniBuda(agacSurumu, d.acik);
@@ -216,21 +432,47 @@ function BaglantiKutusu({ cagrilar }: { cagrilar: SolPanelCagrilari }) {
   );
   useEscKapat(menu !== null, () => menuAyarla(null));
   const y = baglantiYoneticisi();
+  const aranan = arama?.trim() ?? '';
+  // While searching, only matching connections show, in their groups, folded groups opened.
   const ogeler = useMemo(() => {
     const l: ({ tur: 'grup'; grup: string; adlar: string[]; hepsiProd: boolean } | { tur: 'satir'; t: BaglantiTanim })[] = [];
-    for (const g of grupla(d.tanimlar)) {
+    const uyan = aranan === '' ? d.tanimlar : d.tanimlar.filter((t) => aramayaUyar(t, aranan));
+    for (const g of grupla(uyan)) {
       if (g.grup !== null) {
         l.push({ tur: 'grup', grup: g.grup, adlar: g.uyeler.map((t) => t.ad), hepsiProd: g.uyeler.every((t) => prodMu(t)) });
-        if (kapali.includes(g.grup)) continue;
+        if (aranan === '' && kapali.includes(g.grup)) continue;
       }
       for (const t of g.uyeler) l.push({ tur: 'satir', t });
     }
     return l;
-  }, [d.tanimlar, kapali]);
+  }, [d.tanimlar, kapali, aranan]);
   const kapRef = useRef<HTMLDivElement>(null);
   // A row with its tree open is as tall as the tree: rows are measured, not assumed 24 px.
   const anahtarlar = useMemo(() => ogeler.map((o) => (o.tur === 'satir' ? `b:${o.t.ad}` : `g:${o.grup}`)), [ogeler]);
   const { dilim, kaydirildi, olc } = useOlculuSanalListe(kapRef, anahtarlar, SATIR_YUKSEKLIGI);
+  const aramaKutusu = arama !== null && (
+    <div className="sp-ara">
+      <input
+        type="search"
+        className="sp-ara-metin"
+        data-eylem="baglanti-ara-metin"
+        autoFocus
+        value={arama}
+        placeholder={cevir('solpanel.baglanti-ara-yer')}
+        aria-label={cevir('solpanel.baglanti-ara')}
+        onChange={(e) => aramaAyarla(e.target.value)}
+        onKeyDown={(e) => {
+          if (e.key !== 'Escape') return;
+          e.preventDefault();
+          e.stopPropagation();
+          aramaAyarla(null);
+        }}
+      />
+      <button type="button" className="dugme kucuk" data-eylem="baglanti-ara-kapat" title={cevir('solpanel.baglanti-ara-kapat')} aria-label={cevir('solpanel.baglanti-ara-kapat')} onClick={() => aramaAyarla(null)}>
+        ×
+      </button>
+    </div>
+  );
   if (!d.yuklendi) return <div className="sp-bos">{cevir('ortak.yukleniyor')}</div>;
   if (d.tanimlar.length === 0) return <div className="sp-bos">{cevir('solpanel.baglanti-yok')}</div>;
   const menuAc = (e: MouseEvent, m: Menu) => {
@@ -238,6 +480,9 @@ function BaglantiKutusu({ cagrilar }: { cagrilar: SolPanelCagrilari }) {
     menuAyarla(m);
   };
   return (
+    <>
+    {aramaKutusu}
+    {ogeler.length === 0 && <div className="sp-bos" role="status">{cevir('solpanel.baglanti-ara-bos', aranan)}</div>}
     <div className="sp-baglantilar sanal-liste" data-adet={ogeler.length} ref={kapRef} onScroll={kaydirildi} onClick={() => menu && menuAyarla(null)}>
       <div style={{ height: dilim.ustBosluk }} />
       {ogeler.slice(dilim.bas, dilim.son).map((o) => {
@@ -285,8 +530,9 @@ function BaglantiKutusu({ cagrilar }: { cagrilar: SolPanelCagrilari }) {
       })}
       <div style={{ height: dilim.altBosluk }} />
       {menu?.tur === 'grup' && <GrupMenusu grup={menu.grup} x={menu.x} y={menu.y} kapat={() => menuAyarla(null)} />}
-      {menu?.tur === 'satir' && <SatirMenusu ad={menu.ad} x={menu.x} y={menu.y} acik={d.acik.includes(menu.ad)} kapat={() => menuAyarla(null)} />}
+      {menu?.tur === 'satir' && <SatirMenusu ad={menu.ad} x={menu.x} y={menu.y} acik={d.acik.includes(menu.ad)} kapat={() => menuAyarla(null)} yeniWorksheet={yeniWorksheet} />}
     </div>
+    </>
   );
 }
 
@@ -381,7 +627,7 @@ function GrupMenusu({ grup, x, y, kapat }: { grup: string; x: number; y: number;
   );
 }
 
-function SatirMenusu({ ad, x, y, acik, kapat }: { ad: string; x: number; y: number; acik: boolean; kapat: () => void }) {
+function SatirMenusu({ ad, x, y, acik, kapat, yeniWorksheet }: { ad: string; x: number; y: number; acik: boolean; kapat: () => void; yeniWorksheet?: () => void }) {
   const yon = baglantiYoneticisi();
   const madde = (eylem: string, anahtar: string, fn: () => void, etkin = true) => (
     <button
@@ -400,6 +646,7 @@ function SatirMenusu({ ad, x, y, acik, kapat }: { ad: string; x: number; y: numb
   return (
     <div className="sp-menu" role="menu" style={{ left: x, top: y }} onClick={(e) => e.stopPropagation()}>
       {madde('baglan', 'solpanel.baglan', () => void yon.baglan(ad))}
+      {yeniWorksheet && madde('worksheet-ac', 'solpanel.menu-worksheet-ac', () => void baglantidaWorksheetAc(ad, yeniWorksheet, yon))}
       {madde('kes', 'solpanel.kes', () => void yon.kes(ad), acik)}
       {madde('yenile', 'solpanel.yeniden-baglan', () => void yon.yenile(ad), acik)}
       {madde('metadata-yenile', 'solpanel.menu-metadata-yenile', () => void metadataSenkronla(ad), acik)}

@@ -13,6 +13,7 @@ import { KATALOG_METINLERI } from './katalogMetinleri';
 import { PALET_METINLERI } from './paletMetinleri';
 import { ORA_METINLERI } from './oraMetinleri';
 import { ISLER_METINLERI } from './islerMetinleri';
+import { SOL_PANEL_METINLERI } from './solPanelMetinleri';
 import { SEKME_METINLERI } from './sekmeMetinleri';
 import { YENI_OBJE_METINLERI } from './yeniObjeMetinleri';
 import { DIYALOG_METINLERI } from './diyalogMetinleri';
@@ -267,6 +268,7 @@ export const MESAJ_TABLOSU: Readonly<Record<string, MesajCifti>> = Object.freeze
   ...PALET_METINLERI,
   ...AGAC_METINLERI,
   ...ISLER_METINLERI,
+  ...SOL_PANEL_METINLERI,
   ...SEKME_METINLERI,
   ...YENI_OBJE_METINLERI,
   ...DIYALOG_METINLERI,

@@ -10,6 +10,7 @@ import { ciktiEkle } from './cikti';
 import { wsCalistir, type Degiskenler } from './hazirlik';
 import type { IslemCevabi, KosuOrtami } from './kosucu';
 import { SON_ACILANLAR_ANAHTARI, sonAcilanlaraEkle, sonAcilanlariOku } from './kosuMantigi';
+import { sonSurumu } from '../solpanel/agacCagrilari';
 
 const ISLEM_SORUSU_MS = 3000;
 
@@ -50,6 +51,8 @@ export function gercekKosuOrtami(): KosuOrtami {
     sonAcilanEkle: (giris) => {
       const depo = globalThis.localStorage;
       depo.setItem(SON_ACILANLAR_ANAHTARI, JSON.stringify(sonAcilanlaraEkle(sonAcilanlariOku(depo), giris)));
+      // the Recent box reads its list again
+      sonSurumu.ayarla(sonSurumu.al() + 1);
     },
     mesaj: mesajEkle,
     cikti: ciktiEkle,
