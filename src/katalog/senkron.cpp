@@ -65,7 +65,7 @@ void olay(const oturum::OturumAcici& acici, std::string_view ad, std::uint64_t a
 Sonuc<std::int64_t> sayim(const oturum::OturumAcici& acici, sidecar::SidecarDurum& sc, std::string_view ad) {
   const sidecar::SorgulaIstegi p{.ad = std::string(ad), .sql = std::string(SAYIM_SQL), .max_satir = 1};
   auto r = sor(sc, p);
-  if (!r && sidecar::baglanti_koptu_mu(r.error())) {
+  if (!r && sidecar::baglanti_koptu(r.error(), sidecar::KopmaYeri::YenidenAcma)) {
     // The broken session is still held by the sidecar: let it go, then log on again.
     (void)sidecar::kapat(sc, {.ad = std::string(ad), .kopuk = true});
     auto h = oturum::oturum_hazirla(acici, sc, ad, ad, true);
