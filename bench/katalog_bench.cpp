@@ -1,8 +1,9 @@
 // The local catalogue at size, against the real sidecar script and the simulated database:
-// a full sync of 100,000 objects and 20,000 synonyms (sidecar page time, SQLite write and
-// rebuild time, and its ratio to the same page queries sent through sidecar_cagir alone), one
-// object refresh in that catalogue, and the synthetic catalogue of 200,000 objects and 20,000
-// sources. Run from the build folder: bench/katalog_bench
+// a full sync of 100,000 objects and 20,000 synonyms, or of the size given and a fifth as many
+// synonyms (sidecar page time, SQLite write and rebuild time, and its ratio to the same page
+// queries sent through sidecar_cagir alone); in the default run also one object refresh in that
+// catalogue and the synthetic catalogue of 200,000 objects and 20,000 sources.
+// Run from the build folder: bench/katalog_bench [objects].
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -42,8 +43,11 @@ std::int64_t sayi(sidecar::SidecarDurum& d, const char* sql) {
 
 }  // namespace
 
-int main() {
-  constexpr std::int64_t OBJE = 100'000, SINONIM = 20'000;
+int main(int argc, char** argv) {
+  // The catalogue's size: 100,000 objects unless given, a fifth as many synonyms.
+  const std::int64_t OBJE = argc > 1 ? std::atoll(argv[1]) : 100'000;
+  const std::int64_t SINONIM = OBJE / 5;
+  if (OBJE <= 0) dur("size", argv[1]);
   GeciciEv ev;
   ::setenv("NODE_OPTIONS", "--conditions=benzetim", 1);
   ::setenv("TSVDL_BENZETIM_DIZIN", (ev.kok() / "db").c_str(), 1);
@@ -95,7 +99,14 @@ int main() {
   std::printf("  sidecar reads alone: %.0f ms, of which the five page queries %.0f ms\n", okuma_ms, sayfa_ms);
   std::printf("  SQLite write and rebuild (sync minus reads): %.0f ms\n", senkron_ms - okuma_ms);
   std::printf("  ratio to the page queries alone: %.2f (bar 1.6)\n", senkron_ms / sayfa_ms);
+  std::printf("  writes beside the page queries ((sync - reads) / pages): %.2f (bar 0.6)\n",
+              (senkron_ms - okuma_ms) / sayfa_ms);
 
+  // The refresh and the synthetic catalogue belong to the default run only.
+  if (argc > 1) {
+    sidecar::sidecar_kapat(sc);
+    return 0;
+  }
   constexpr int TAZELE = 50;
   bas = Saat::now();
   for (int i = 0; i < TAZELE; ++i)

@@ -4,16 +4,19 @@
 // join, no snippet), go-to-definition and a column-list cache hit. Then the database source
 // search on the simulated database seeded with 50,000 units (2,100,000 lines of ALL_SOURCE),
 // beside the same statement sent through sidecar_cagir alone.
-// Run from the build folder: bench/palet_bench
+// Run from the build folder: bench/palet_bench; bench/palet_bench palet for the palette alone at
+// 10,000 to 1,000,000 objects.
 #include <sqlite3.h>
 
 #include <algorithm>
+#include <array>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <functional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include <fmt/format.h>
@@ -97,9 +100,59 @@ std::string kaynak_metni(std::uint64_t i) {
   return s;
 }
 
+// The palette at 10,000, 100,000 and 1,000,000 objects, in memory: names of the synthetic parts
+// as the catalogue's generator joins them. The index build beside the copy's name layout, and
+// each keystroke answered from the index beside the scan of every object it replaced.
+void palet_boyutlari() {
+  for (const std::size_t n : {std::size_t{10'000}, std::size_t{100'000}, std::size_t{1'000'000}}) {
+    PaletGirdisi g;
+    g.objeler.reserve(n);
+    std::uint64_t x = 2026;
+    const auto rastgele = [&x](std::uint64_t m) {
+      x = x * 6364136223846793005ull + 1442695040888963407ull;
+      return static_cast<std::size_t>((x >> 33) % m);
+    };
+    constexpr std::array<const char*, 5> tipler{"TABLE", "VIEW", "PACKAGE", "PACKAGE BODY", "SYNONYM"};
+    const auto& p = katalog::AD_PARCALARI;
+    for (std::size_t i = 0; i < n; ++i) {
+      std::string ad = std::string(p[rastgele(p.size())]);
+      for (std::size_t k = rastgele(4); k > 0; --k) ad += "_" + std::string(p[rastgele(p.size())]);
+      if (rastgele(3) == 0) ad += fmt::format("_{}", rastgele(1000));
+      g.objeler.push_back({static_cast<std::int64_t>(i + 1), rastgele(4) ? "IFSAPP" : "HR", std::move(ad),
+                           tipler[rastgele(tipler.size())], "VALID"});
+    }
+    const double kur = sure([&] { g.hazirla(); });
+    std::printf("palette at %zu objects: names and index laid out in %.1f ms\n", n, kur);
+    double en_kotu = 0;
+    for (const char* aranan : {"c", "cu", "cus", "cust", "inv", "cust ord", "xq", "zzzq", "9", "api_1"}) {
+      std::vector<std::string> kelime_listesi;
+      const auto ust = katalog::buyuk_harf(aranan);
+      for (auto k : katalog::kelimeler(ust)) kelime_listesi.emplace_back(k);
+      std::size_t adet = 0;
+      const int kez = n >= 1'000'000 ? 9 : 31;
+      const auto [dizinden, tarama] = olc(
+          kez,
+          [&] {
+            auto r = katalog::palet_dizinden(g, kelime_listesi, std::nullopt);
+            adet = r.size();
+          },
+          [&] { (void)katalog::palet_tara(g, kelime_listesi, std::nullopt); });
+      en_kotu = std::max(en_kotu, dizinden);
+      std::printf("  \"%s\" (%zu rows): index %8.3f ms (bar 5), scan %8.3f ms, index/scan %.3f\n", aranan, adet,
+                  dizinden, tarama, dizinden / tarama);
+    }
+    std::printf("  slowest keystroke from the index: %.3f ms, %.2f of the bar\n", en_kotu, en_kotu / 5);
+  }
+}
+
 }  // namespace
 
-int main() {
+int main(int argc, char** argv) {
+  // "palet": the palette at size only, without the SQLite catalogue and the simulated database.
+  if (argc > 1 && std::string_view(argv[1]) == "palet") {
+    palet_boyutlari();
+    return 0;
+  }
   constexpr std::uint64_t OBJE = 100'000, KAYNAK = 50'000, BIRIM = 50'000, BIRIM_SATIRI = 42;
   tsvdl_bench::OlcumOrtami o(0);
   const auto& app = o.u.uygulama;

@@ -42,9 +42,21 @@ export function bagimlilikTablosu(db) {
 
 /** Creates the views; `g(ad, sql)` makes one temporary view. */
 export function bagimlilikGorunumleri(g) {
-  const tum = `SELECT OWNER, NAME, TYPE, REFERENCED_OWNER, REFERENCED_NAME, REFERENCED_TYPE, REFERENCED_LINK_NAME,
-    DEPENDENCY_TYPE FROM temp."BAGIMLILIK_T"`;
-  g('ALL_DEPENDENCIES', tum);
+  const kolonlar = `OWNER, NAME, TYPE, REFERENCED_OWNER, REFERENCED_NAME, REFERENCED_TYPE, REFERENCED_LINK_NAME,
+    DEPENDENCY_TYPE`;
+  const tum = `SELECT ${kolonlar} FROM temp."BAGIMLILIK_T"`;
+  // ALL_: the objects accessible to the user. Its own and PUBLIC's are; a DBA sees every
+  // object. Another schema's object reached through a grant or a system privilege over other
+  // schemas follows rules the simulation does not keep (roles, EXECUTE, the body of a granted
+  // package, which privilege opens which object type): such an object's rows are unknown.
+  const bilinmeyen = `char(0) || '${BILINMEYEN.slice(1)}'`;
+  const erisilen = `OWNER = ORA_USER() OR OWNER = 'PUBLIC' OR ORA_DBA_MI() = 1`;
+  const verilmis = `EXISTS (SELECT 1 FROM SYS."OBJAUTH$" y WHERE y.TABLE_SCHEMA = d.OWNER AND y.TABLE_NAME = d.NAME)
+    OR EXISTS (SELECT 1 FROM SYS."TABPRIV$" y WHERE y.TABLE_SCHEMA = d.OWNER AND y.TABLE_NAME = d.NAME)
+    OR ORA_HER_SEMA_YETKISI() = 1`;
+  g('ALL_DEPENDENCIES', `SELECT ${kolonlar} FROM temp."BAGIMLILIK_T" WHERE ${erisilen}
+    UNION ALL SELECT DISTINCT OWNER, NAME, TYPE, ${bilinmeyen}, ${bilinmeyen}, ${bilinmeyen}, NULL, NULL
+      FROM temp."BAGIMLILIK_T" d WHERE NOT (${erisilen}) AND (${verilmis})`);
   g('DBA_DEPENDENCIES', tum);
   g('USER_DEPENDENCIES', `SELECT NAME, TYPE, REFERENCED_OWNER, REFERENCED_NAME, REFERENCED_TYPE, REFERENCED_LINK_NAME,
     (SELECT "USER#" FROM SYS."USER$" WHERE NAME = ORA_USER()) AS SCHEMAID, DEPENDENCY_TYPE FROM (${tum}) WHERE OWNER = ORA_USER()`);

@@ -38,6 +38,7 @@ const TIP_IPUCU = [
   [/^group_concat\b/, 'VARCHAR2'],
   [/^(TO_CHAR|ORA_TRIM|SYS_CONTEXT|ORA_USER|SUBSTR|UPPER|LOWER|INITCAP|LPAD|RPAD|TRIM|LTRIM|RTRIM|REPLACE|CONCAT)\b/, 'VARCHAR2'],
   [/^HEXTORAW\b/, 'RAW'],
+  [/^CAST \( .* AS (NUMBER|INTEGER|INT|SMALLINT)( \( [-0-9 ,]+ \))? \)$/, 'NUMBER'],
   [/^(ORA_EXTRACT|COUNT|SUM|AVG|LENGTH|TO_NUMBER|INSTR|MOD|REMAINDER|ABS|CEIL|FLOOR|POWER|SIGN|BITAND|ROW_NUMBER|MONTHS_BETWEEN)\b/, 'NUMBER'],
 ];
 
@@ -351,6 +352,7 @@ export function cevir(sql, baglam = {}) {
   }
   rowidler(t);
   diziCagrilari(t);
+  sayiyaCevirmeler(t);
   islemler(t);
   tekliEksiler(t);
   bindListeleri(t);
@@ -610,6 +612,35 @@ export function islemler(t) {
   }
 }
 
+// CAST(x AS NUMBER[(p[, s])]) and CAST(x AS INTEGER): SQLite's CAST reads text into a double
+// (fifteen digits) and truncates to an integer, where Oracle keeps every digit, rounds to the
+// scale half away from zero and fails past the precision. Done in decimal by ORA_SAYIYA(x, p, s).
+const TAMSAYI_TURLERI = ['INTEGER', 'INT', 'SMALLINT'];
+function sayiyaCevirmeler(t) {
+  for (let i = t.length - 2; i >= 0; i--) {
+    if (!kelimeMi(t[i], 'CAST') || !opMu(t[i + 1], '(')) continue;
+    const son = kapanisBul(t, i + 1);
+    const d = derinlikler(t.slice(i + 2, son));
+    const as = d.findIndex((x, k) => x === 0 && kelimeMi(t[i + 2 + k], 'AS'));
+    if (as < 0) continue;
+    const a = i + 2 + as;
+    const tip = t.slice(a + 1, son);
+    let p = 'NULL';
+    let o = 'NULL';
+    if (tip.length === 1 && kelimeMi(tip[0], ...TAMSAYI_TURLERI)) { p = '38'; o = '0'; }
+    else if (!kelimeMi(tip[0], 'NUMBER')) continue;
+    else if (tip.length > 1) {
+      const metin = tip.slice(2, -1).map((x) => x.v).join('');
+      const r = /^(\d+)(?:,(-?\d+))?$/.exec(metin);
+      if (!opMu(tip[1], '(') || !opMu(tip[tip.length - 1], ')') || !r) throw hata03001();
+      p = r[1];
+      o = r[2] ?? '0';
+    }
+    t.splice(i, son - i + 1, { tur: 'kelime', deger: 'ORA_SAYIYA', v: 'ORA_SAYIYA', cikti: 'ORA_SAYIYA' }, ACIK(), ...t.slice(i + 2, a),
+      VIRGUL(), { tur: 'ham', v: p }, VIRGUL(), { tur: 'ham', v: o }, KAPALI());
+  }
+}
+
 // A unary minus left after the binary operators: SQLite would negate in binary floating
 // point, so it becomes a decimal subtraction from zero (innermost first).
 function tekliEksiler(t) {
@@ -623,7 +654,7 @@ function tekliEksiler(t) {
 // Functions and operators whose NUMBER result may be a decimal that a double does not hold,
 // which reaches SQLite as text: a comparison with such an operand is made in decimal.
 const ONDALIK_KAYNAKLARI = new Set([
-  'ORA_TOPLA', 'ORA_CIKAR', 'ORA_CARP', 'ORA_BOL', 'TO_NUMBER', 'SUM', 'AVG', 'ROUND', 'TRUNC', 'ABS',
+  'ORA_TOPLA', 'ORA_CIKAR', 'ORA_CARP', 'ORA_BOL', 'TO_NUMBER', 'ORA_SAYIYA', 'SUM', 'AVG', 'ROUND', 'TRUNC', 'ABS',
   'MOD', 'REMAINDER', 'CEIL', 'FLOOR', 'POWER', 'MONTHS_BETWEEN',
 ]);
 

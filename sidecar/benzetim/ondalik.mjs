@@ -100,6 +100,15 @@ export function yuvarla(d, s) {
   return { m: r.m * bolen, s: 0 };
 }
 
+// A value into NUMBER(p, s): rounded to the scale, half away from zero; then at most p − s digits
+// before the point (with a scale above the precision: that many zeros after it), else ORA-01438.
+export function hassasiyeteSigdir(d, p, s) {
+  const r = yuvarla(d, s);
+  const hane = (r.m < 0n ? -r.m : r.m).toString().length;
+  if (r.m !== 0n && hane - r.s - 1 >= p - s) throw oraHatasi(1438);
+  return r;
+}
+
 export function tamBasamak(d) {
   const mutlak = d.m < 0n ? -d.m : d.m;
   const tam = mutlak / 10n ** BigInt(d.s);

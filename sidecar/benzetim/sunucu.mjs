@@ -41,7 +41,7 @@ import {
 } from './metadata.mjs';
 import { TABLO_SOZLUGU_SYS, TABLO_SOZLUGU_GORUNUMLERI, TABLO_SOZLUGU_YETKILI, tabloSozluguGorunumleri } from './tablo_sozlugu.mjs';
 import {
-  ondalikOku, topla, cikar, carp, bol, sqliteSayisi, ondalikMetni,
+  ondalikOku, topla, cikar, carp, bol, sqliteSayisi, ondalikMetni, hassasiyeteSigdir,
 } from './ondalik.mjs';
 
 const BURASI = path.dirname(fileURLToPath(import.meta.url));
@@ -709,6 +709,9 @@ function islevleriKaydet(db, o) {
   f('ORA_LOCALTIMESTAMP', () => tarihMetni(simdiUtc(), 6));
   f('ORA_USER', () => o.kimlik().kullanici);
   f('ORA_DBA_MI', () => (o.yetkiliMi('DBA') ? 1 : 0));
+  // a system privilege over other schemas' objects (EXECUTE ANY PROCEDURE, SELECT ANY TABLE…),
+  // beside the dictionary's own
+  f('ORA_HER_SEMA_YETKISI', () => ([...o.yetkiSeti.sistem].some((y) => / ANY /.test(y) && y !== 'SELECT ANY DICTIONARY') ? 1 : 0));
   f('ORA_SIMDI_MS', () => BigInt(Date.now()));
   // the bytes of a table's segment: eight blocks, or what a test scripted for it
   f('ORA_SEGMENT_BAYT', (owner, ad, tur) => {
@@ -748,6 +751,13 @@ function islevleriKaydet(db, o) {
     if (x === null || x === undefined) return null;
     if (bicim === undefined || bicim === null) return sqliteSayisi(ondalikOku(typeof x === 'string' ? x.trim() : x));
     return sqliteSayisi(ondalikOku(sayiOku(x, bicim)));
+  });
+  // CAST(x AS NUMBER[(p, s)]): a date is no number; text is read in decimal
+  f('ORA_SAYIYA', (x, p, s) => {
+    if (x === null || x === undefined) return null;
+    if (Buffer.isBuffer(x) || (typeof x === 'string' && tarihCoz(x))) throw oraHatasi(932, { args: ['NUMBER', 'DATE'] });
+    const d = ondalikOku(typeof x === 'string' ? x.trim() : x);
+    return sqliteSayisi(p === null ? d : hassasiyeteSigdir(d, Number(p), Number(s)));
   });
   f('BITAND', (a, b) => (a === null || b === null ? null : BigInt.asIntN(64, BigInt(a) & BigInt(b))));
   f('LPAD', (s, n, d = ' ') => (s === null ? null : String(s).padStart(Number(n), d).slice(0, Number(n))));

@@ -4,10 +4,11 @@
 export function tipCoz(decl) {
   if (!decl) return null;
   const ust = decl.toUpperCase();
-  const p = /\(\s*(\d+)\s*(?:,\s*(-?\d+)\s*)?\)/.exec(ust);
+  // (a negative scale may come as "- 2": the column list is stored token by token)
+  const p = /\(\s*(\d+)\s*(?:,\s*(-?)\s*(\d+)\s*)?\)/.exec(ust);
   let ad = ust.replace(/\([^)]*\)/, ' ').replace(/\s+/g, ' ').trim();
   const n1 = p ? Number(p[1]) : null;
-  const n2 = p && p[2] !== undefined ? Number(p[2]) : null;
+  const n2 = p && p[3] !== undefined ? Number(p[2] + p[3]) : null;
   let karakter = false;
   if (/^\S*CHAR\S* CHAR$/.test(ad)) {
     karakter = true;

@@ -13,7 +13,7 @@ import { metadataHazirla } from './metadata.mjs';
 import { SOZLUK, nesneEkle, kisitIndeksleriniKaydet } from './sunucu.mjs';
 import { blokYurut } from './plsql.mjs';
 import { kilitAl, kilitleriBirak, kilitYan, satirSorgusu, kayitNoktasi, kayitNoktasinaDon } from './kilit.mjs';
-import { ondalikOku, yuvarla, saklanabilirSayi } from './ondalik.mjs';
+import { ondalikOku, saklanabilirSayi, hassasiyeteSigdir } from './ondalik.mjs';
 import { diziSecenekleri, diziOlustur } from './dizi.mjs';
 import { tabloKisitlari, sistemAdi } from './kisitlar.mjs';
 import { esAnlamliOlustur, esAnlamliDusur, esAnlamlilariCoz } from './esanlamli.mjs';
@@ -286,12 +286,7 @@ function degerDonustur(o, kol, deger, sema, tablo) {
     if (Buffer.isBuffer(deger) || (typeof deger === 'string' && tarihCoz(deger))) throw oraHatasi(932, { args: ['NUMBER', 'DATE'] });
     const d = ondalikOku(typeof deger === 'boolean' ? Number(deger) : deger);
     if (t.ad === 'NUMBER' && t.hassasiyet !== null && t.hassasiyet !== undefined) {
-      // rounded to the scale, half away from zero; then at most precision − scale digits
-      // before the point (with a scale above the precision: that many zeros after it)
-      const r = yuvarla(d, t.olcek ?? 0);
-      const hane = (r.m < 0n ? -r.m : r.m).toString().length;
-      if (r.m !== 0n && hane - r.s - 1 >= t.hassasiyet - (t.olcek ?? 0)) throw oraHatasi(1438);
-      return saklanabilirSayi(r);
+      return saklanabilirSayi(hassasiyeteSigdir(d, t.hassasiyet, t.olcek ?? 0));
     }
     return saklanabilirSayi(d);
   }

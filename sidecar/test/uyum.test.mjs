@@ -10,7 +10,9 @@
 //     "hata"                  the leading "ORA-NNNNN: text" line of the error
 //     "reddedilir"            why the simulation cannot follow Oracle here: it must refuse the
 //                             statement with ORA-03001 rather than answer }
-// Each row runs in a fresh transaction that is rolled back afterwards.
+// A step of "once" is an SQL text, or { "sql", "hata"?, "kullanici"? }: one that must fail with
+// that error, or one run in another user's session (what a second session sees of the first).
+// Each row runs in a fresh transaction that is rolled back afterwards, in every session it used.
 
 import { test, before, after } from 'node:test';
 import assert from 'node:assert/strict';
@@ -85,11 +87,15 @@ for (const dosya of dosyalar) {
   for (const s of satirlar) {
     test(`${path.basename(dosya, '.json')}: ${s.ad}`, async () => {
       const b = await baglanti(s.kullanici ?? 'hr');
+      const kullanilan = new Set([b]);
       try {
         for (const once of s.once ?? []) {
           if (typeof once === 'string') { await b.execute(once); continue; }
+          const ob = once.kullanici ? await baglanti(once.kullanici) : b;
+          kullanilan.add(ob);
+          if (once.hata === undefined) { await ob.execute(once.sql); continue; }
           // a step that must fail, with the transaction going on after it
-          const e = await b.execute(once.sql).then(() => null, (h) => h);
+          const e = await ob.execute(once.sql).then(() => null, (h) => h);
           assert.equal(e?.message.split('\n')[0], once.hata, once.sql);
         }
         let sonuc;
@@ -122,7 +128,7 @@ for (const dosya of dosyalar) {
           assert.fail('a row states what Oracle answers');
         }
       } finally {
-        await b.rollback();
+        for (const x of kullanilan) await x.rollback();
       }
     });
   }

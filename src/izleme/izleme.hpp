@@ -27,9 +27,4 @@ struct IzlemeDurum {
 // without waiting for the sampler threads.
 void izlemeleri_durdur(IzlemeDurum& durum);
 
-// Whether a failure shows a lost database connection: a lost link, or the sidecar holding no
-// session of that name; by the failure's kind and codes, or by an error text alone.
-bool baglanti_kopuk_mu(const Hata& h);
-bool baglanti_kopuk_mu(std::string_view metin);
-
 }  // namespace tessaravondel_lib::izleme

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <vector>
 
 #include <fmt/format.h>
 #include <sqlite3.h>
@@ -64,7 +65,7 @@ Sonuc<std::shared_ptr<PaletGirdisi>> kopya_kur(const VeriDizini& dizin, const Gu
     }
     girdi->objeler.push_back(std::move(o));
   }
-  girdi->adlari_diz();
+  girdi->hazirla();
   const double ms = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - bas).count();
   olcum_yaz(gunluk, "palet_onbellek", ms, fmt::format("kayit={} baglanti={}", girdi->objeler.size(), anahtar));
   return girdi;
@@ -102,9 +103,60 @@ std::optional<std::int32_t> sinif_en_fazla(std::string_view ad, std::span<const 
 
 }  // namespace tessaravondel_lib::katalog
 
+namespace tessaravondel_lib::katalog {
+
+namespace {
+
+// One bit per letter, digit, "_", "$" and "#"; the other bytes share the remaining bits.
+constexpr std::uint64_t bayt_biti(unsigned char c) {
+  if (c >= 'A' && c <= 'Z') return std::uint64_t{1} << (c - 'A');
+  if (c >= '0' && c <= '9') return std::uint64_t{1} << (26 + c - '0');
+  if (c == '_') return std::uint64_t{1} << 36;
+  if (c == '$') return std::uint64_t{1} << 37;
+  if (c == '#') return std::uint64_t{1} << 38;
+  return std::uint64_t{1} << (39 + c % 25);
+}
+
+std::uint64_t maske_of(std::string_view s) {
+  std::uint64_t m = 0;
+  for (unsigned char c : s) m |= bayt_biti(c);
+  return m;
+}
+
+// A list's key: where (0 the name's start, 1 a later part's start), how many bytes, the bytes.
+std::uint64_t anahtar(int yer, std::string_view bas) {
+  std::uint64_t k = (static_cast<std::uint64_t>(yer) << 40) | (static_cast<std::uint64_t>(bas.size()) << 32);
+  for (std::size_t i = 0; i < bas.size(); ++i) k |= static_cast<std::uint64_t>(static_cast<unsigned char>(bas[i])) << (8 * i);
+  return k;
+}
+
+constexpr std::size_t ANAHTAR_BAYTI = 3;
+
+// Calls f(key) for every list the name belongs to, each key once.
+template <class F>
+void anahtarlar(std::string_view ad, F&& f) {
+  for (std::size_t k = 1; k <= std::min(ANAHTAR_BAYTI, ad.size()); ++k) f(anahtar(0, ad.substr(0, k)));
+  thread_local std::vector<std::uint64_t> onceki;
+  onceki.clear();
+  for (std::size_t p = ad.find('_'); p != std::string_view::npos; p = ad.find('_', p + 1)) {
+    const std::size_t bas = p + 1;
+    for (std::size_t k = 1; k <= ANAHTAR_BAYTI && bas + k <= ad.size() && ad[bas + k - 1] != '_'; ++k) {
+      const auto a = anahtar(1, ad.substr(bas, k));
+      // a part repeated in the name (A_X_X) is one entry of its list
+      if (std::ranges::find(onceki, a) != onceki.end()) continue;
+      onceki.push_back(a);
+      f(a);
+    }
+  }
+}
+
+}  // namespace
+
+}  // namespace tessaravondel_lib::katalog
+
 namespace tessaravondel_lib {
 
-void PaletGirdisi::adlari_diz() {
+void PaletGirdisi::hazirla() {
   std::size_t toplam = 0;
   for (const auto& o : objeler) toplam += o.name.size();
   adlar.clear();
@@ -115,6 +167,55 @@ void PaletGirdisi::adlari_diz() {
     ad_yerleri.emplace_back(static_cast<std::uint32_t>(adlar.size()), static_cast<std::uint32_t>(o.name.size()));
     adlar += o.name;
   }
+
+  // Result order: length, then bytes, then place. The first eight bytes as a number settle most
+  // comparisons without touching the names.
+  const auto n = static_cast<std::uint32_t>(objeler.size());
+  struct Sirali {
+    std::uint32_t boy;
+    std::uint64_t bas;
+    std::uint32_t i;
+  };
+  std::vector<Sirali> s(n);
+  for (std::uint32_t i = 0; i < n; ++i) {
+    const auto a = ad(i);
+    std::uint64_t b = 0;
+    for (std::size_t k = 0; k < 8; ++k) b = (b << 8) | (k < a.size() ? static_cast<unsigned char>(a[k]) : 0u);
+    s[i] = {static_cast<std::uint32_t>(a.size()), b, i};
+  }
+  std::sort(s.begin(), s.end(), [this](const Sirali& x, const Sirali& y) {
+    if (x.boy != y.boy) return x.boy < y.boy;
+    if (x.bas != y.bas) return x.bas < y.bas;
+    if (x.boy > 8)
+      if (const int c = ad(x.i).compare(ad(y.i)); c != 0) return c < 0;
+    return x.i < y.i;
+  });
+  dizin = {};
+  dizin.sira.resize(n);
+  dizin.maske.resize(n);
+  for (std::uint32_t r = 0; r < n; ++r) {
+    dizin.sira[r] = s[r].i;
+    dizin.maske[r] = katalog::maske_of(ad(s[r].i));
+  }
+  s = {};
+
+  // Two passes over the names in rank order: the lengths of the lists, then their ranks, which
+  // so come out ascending.
+  auto& listeler = dizin.listeler;
+  for (std::uint32_t r = 0; r < n; ++r)
+    katalog::anahtarlar(ad(dizin.sira[r]), [&](std::uint64_t a) { ++listeler[a].second; });
+  std::uint32_t bas = 0;
+  for (auto& [a, y] : listeler) {
+    y.first = bas;
+    bas += y.second;
+    y.second = 0;
+  }
+  dizin.kayitlar.resize(bas);
+  for (std::uint32_t r = 0; r < n; ++r)
+    katalog::anahtarlar(ad(dizin.sira[r]), [&](std::uint64_t a) {
+      auto& y = listeler.find(a)->second;
+      dizin.kayitlar[y.first + y.second++] = r;
+    });
 }
 
 }  // namespace tessaravondel_lib
@@ -125,25 +226,21 @@ std::optional<std::int32_t> palet_sinifi(std::string_view ad, std::span<const st
   return sinif_en_fazla(ad, kelimeler, 3);
 }
 
-Sonuc<std::vector<PaletSonucu>> palet_ara(const VeriDizini& dizin, const Gunluk& gunluk, Indeks& ix, Palet& pc,
-                                          std::optional<std::string_view> baglanti, std::string_view aranan,
-                                          std::optional<std::string_view> tip) {
-  const std::string anahtar = baglanti ? ad_kirp(*baglanti) : std::string();
-  auto kilit = pc.kilit.al();
-  if (!kilit) return hata(std::move(kilit.error()));
-  auto it = pc.girdiler.find(anahtar);
-  if (it == pc.girdiler.end()) {
-    auto girdi = kopya_kur(dizin, gunluk, ix, anahtar);
-    if (!girdi) return hata(std::move(girdi.error()));
-    it = pc.girdiler.emplace(anahtar, std::move(*girdi)).first;
-  }
-  const PaletGirdisi& girdi = *it->second;
+namespace {
 
-  const std::string sorgu = buyuk_harf(metin_kirp(aranan));
-  if (sorgu.empty()) return std::vector<PaletSonucu>{};
-  std::vector<std::string> kelime_listesi;
-  for (auto k : kelimeler(sorgu)) kelime_listesi.emplace_back(k);
+PaletSonucu sonuc_of(const PaletObjesi& o, std::int32_t sinif) { return {o.id, o.owner, o.type, o.name, o.status, sinif}; }
 
+std::span<const std::uint32_t> liste(const PaletDizini& d, int yer, std::string_view kelime) {
+  const auto it = d.listeler.find(anahtar(yer, kelime.substr(0, std::min(ANAHTAR_BAYTI, kelime.size()))));
+  if (it == d.listeler.end()) return {};
+  return std::span<const std::uint32_t>(d.kayitlar).subspan(it->second.first, it->second.second);
+}
+
+}  // namespace
+
+std::vector<PaletSonucu> palet_tara(const PaletGirdisi& girdi, std::span<const std::string> kelime_listesi,
+                                    std::optional<std::string_view> tip) {
+  if (kelime_listesi.empty()) return {};
   // The stored place as the last key makes the order total, so keeping only the best 50 in a
   // heap gives what a stable sort of every match would.
   const auto once = [](const Aday& a, const Aday& b) {
@@ -174,8 +271,90 @@ Sonuc<std::vector<PaletSonucu>> palet_ara(const VeriDizini& dizin, const Gunluk&
   std::ranges::sort_heap(en_iyi, once);
   std::vector<PaletSonucu> sonuc;
   sonuc.reserve(en_iyi.size());
-  for (const auto& a : en_iyi) sonuc.push_back({a.obje->id, a.obje->owner, a.obje->type, a.obje->name, a.obje->status, a.sinif});
+  for (const auto& a : en_iyi) sonuc.push_back(sonuc_of(*a.obje, a.sinif));
   return sonuc;
+}
+
+std::vector<PaletSonucu> palet_dizinden(const PaletGirdisi& girdi, std::span<const std::string> kelime_listesi,
+                                        std::optional<std::string_view> tip) {
+  std::vector<PaletSonucu> sonuc;
+  if (kelime_listesi.empty()) return sonuc;
+  const PaletDizini& d = girdi.dizin;
+  const auto uygun = [&](std::uint32_t obje) { return !tip || girdi.objeler[obje].type == *tip; };
+  const auto ekle = [&](std::uint32_t obje, std::int32_t sinif) { sonuc.push_back(sonuc_of(girdi.objeler[obje], sinif)); };
+  const auto dolu = [&] { return sonuc.size() >= PALET_SINIRI; };
+  // No part holds a "_": a word with one starts no part.
+  const auto parcasiz = [](std::string_view w) { return w.find('_') != std::string_view::npos; };
+
+  if (kelime_listesi.size() > 1) {
+    // Every word starts some part (the first one or a later one): walk the shortest pair of lists.
+    std::span<const std::uint32_t> bas, sonra;
+    std::size_t en_az = SIZE_MAX;
+    for (const auto& w : kelime_listesi) {
+      if (parcasiz(w)) return sonuc;
+      const auto a = liste(d, 0, w), b = liste(d, 1, w);
+      if (a.size() + b.size() < en_az) en_az = a.size() + b.size(), bas = a, sonra = b;
+    }
+    std::size_t i = 0, j = 0;
+    while (!dolu() && (i < bas.size() || j < sonra.size())) {
+      std::uint32_t r;
+      if (j == sonra.size() || (i < bas.size() && bas[i] <= sonra[j])) {
+        r = bas[i++];
+        if (j < sonra.size() && sonra[j] == r) ++j;
+      } else {
+        r = sonra[j++];
+      }
+      const std::uint32_t o = d.sira[r];
+      if (!uygun(o)) continue;
+      const auto ad = girdi.ad(o);
+      if (std::ranges::all_of(kelime_listesi, [&](const std::string& w) { return parca_basi(ad, w); })) ekle(o, 2);
+    }
+    return sonuc;
+  }
+
+  const std::string_view w = kelime_listesi.front();
+  // 0: the name starts with the word.
+  for (std::uint32_t r : liste(d, 0, w)) {
+    if (dolu()) return sonuc;
+    const std::uint32_t o = d.sira[r];
+    if (uygun(o) && girdi.ad(o).starts_with(w)) ekle(o, 0);
+  }
+  // 1: a later part starts with it.
+  if (!parcasiz(w)) {
+    for (std::uint32_t r : liste(d, 1, w)) {
+      if (dolu()) return sonuc;
+      const std::uint32_t o = d.sira[r];
+      const auto ad = girdi.ad(o);
+      if (uygun(o) && !ad.starts_with(w) && parca_basi(ad, w)) ekle(o, 1);
+    }
+  }
+  // 3: its bytes occur in order; every name is a candidate whose mask holds the word's bytes.
+  const std::uint64_t m = maske_of(w);
+  for (std::uint32_t r = 0; r < d.sira.size() && !dolu(); ++r) {
+    if ((m & ~d.maske[r]) != 0) continue;
+    const std::uint32_t o = d.sira[r];
+    const auto ad = girdi.ad(o);
+    if (uygun(o) && !ad.starts_with(w) && !parca_basi(ad, w) && sirali_icerir(ad, w)) ekle(o, 3);
+  }
+  return sonuc;
+}
+
+Sonuc<std::vector<PaletSonucu>> palet_ara(const VeriDizini& dizin, const Gunluk& gunluk, Indeks& ix, Palet& pc,
+                                          std::optional<std::string_view> baglanti, std::string_view aranan,
+                                          std::optional<std::string_view> tip) {
+  const std::string anahtar = baglanti ? ad_kirp(*baglanti) : std::string();
+  auto kilit = pc.kilit.al();
+  if (!kilit) return hata(std::move(kilit.error()));
+  auto it = pc.girdiler.find(anahtar);
+  if (it == pc.girdiler.end()) {
+    auto girdi = kopya_kur(dizin, gunluk, ix, anahtar);
+    if (!girdi) return hata(std::move(girdi.error()));
+    it = pc.girdiler.emplace(anahtar, std::move(*girdi)).first;
+  }
+  const std::string sorgu = buyuk_harf(metin_kirp(aranan));
+  std::vector<std::string> kelime_listesi;
+  for (auto k : kelimeler(sorgu)) kelime_listesi.emplace_back(k);
+  return palet_dizinden(*it->second, kelime_listesi, tip);
 }
 
 }  // namespace tessaravondel_lib::katalog

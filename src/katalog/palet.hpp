@@ -9,6 +9,7 @@
 #include <string>
 #include <string_view>
 #include <type_traits>
+#include <unordered_map>
 #include <utility>
 #include <vector>
 
@@ -40,6 +41,19 @@ struct PaletObjesi {
   std::string status;
 };
 
+// What answers a keystroke without reading every name. The objects in result order within a
+// match class (shorter name first, then by bytes, then by stored place) as ranks; each rank's
+// byte mask; and, for the first one to three bytes of each name (where 0) and of each of its
+// "_"-separated parts after the first (where 1), the ranks that have them, ascending. A search
+// walks the one list its word's first bytes name and stops at the 50th match.
+struct PaletDizini {
+  std::vector<std::uint32_t> sira;   // rank -> object
+  std::vector<std::uint64_t> maske;  // rank -> the bytes of its name, one bit per byte class
+  // key -> (start, count) in kayitlar
+  std::unordered_map<std::uint64_t, std::pair<std::uint32_t, std::uint32_t>> listeler;
+  std::vector<std::uint32_t> kayitlar;
+};
+
 // The objects of one connection in the order the catalogue returned them; that order decides
 // between equally good matches.
 struct PaletGirdisi {
@@ -48,7 +62,9 @@ struct PaletGirdisi {
   // keystroke reads one block of memory instead of one allocation per name.
   std::string adlar;
   std::vector<std::pair<std::uint32_t, std::uint32_t>> ad_yerleri;
-  void adlari_diz();
+  PaletDizini dizin;
+  // The names laid out and the index built from objeler, once they are all in.
+  void hazirla();
   std::string_view ad(std::size_t i) const { return std::string_view(adlar).substr(ad_yerleri[i].first, ad_yerleri[i].second); }
 };
 
@@ -77,6 +93,14 @@ inline constexpr std::size_t PALET_SINIRI = 50;
 // starts with it), 1 (a "_"-separated part starts with it) or 3 (its bytes occur in order);
 // several words give 2 when each starts some part. None: the name does not match.
 std::optional<std::int32_t> palet_sinifi(std::string_view ad, std::span<const std::string> kelimeler);
+
+// The best 50 of the copy for the upper-cased words, best first: by class, then shorter name,
+// then by bytes, then by stored place. palet_tara reads every object; palet_dizinden answers the
+// same from the copy's index.
+std::vector<PaletSonucu> palet_tara(const PaletGirdisi& girdi, std::span<const std::string> kelimeler,
+                                    std::optional<std::string_view> tip);
+std::vector<PaletSonucu> palet_dizinden(const PaletGirdisi& girdi, std::span<const std::string> kelimeler,
+                                        std::optional<std::string_view> tip);
 
 // The best 50 objects of the connection for the text, optionally of one type only. The first
 // call for a connection builds its copy (logged as "palet_onbellek"), even for a blank text.

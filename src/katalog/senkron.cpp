@@ -6,8 +6,10 @@
 #include <future>
 #include <initializer_list>
 #include <mutex>
+#include <optional>
 #include <set>
 #include <thread>
+#include <vector>
 
 #include <fmt/format.h>
 
@@ -41,10 +43,11 @@ std::int64_t uye_tamsayi(const Json& satir, const char* anahtar) {
   return it == satir.end() ? 0 : sidecar::json_tamsayi(*it);
 }
 
-// Binds the members to ?1, ?2, ... as text: a string as it is (without a copy of its own), null
-// or missing as '', anything else in its JSON form.
-Sonuc<void> metin_bagla(sqlite::Deyim& d, const Json& satir, std::initializer_list<const char*> anahtarlar) {
-  int i = 0;
+// Binds the members to ?ilk+1, ?ilk+2, ... as text: a string as it is (without a copy of its
+// own), null or missing as '', anything else in its JSON form.
+Sonuc<void> metin_bagla(sqlite::Deyim& d, const Json& satir, std::initializer_list<const char*> anahtarlar,
+                        int ilk = 0) {
+  int i = ilk;
   for (const char* k : anahtarlar) {
     ++i;
     auto it = satir.find(k);
@@ -65,7 +68,7 @@ void olay(const oturum::OturumAcici& acici, std::string_view ad, std::uint64_t a
 Sonuc<std::int64_t> sayim(const oturum::OturumAcici& acici, sidecar::SidecarDurum& sc, std::string_view ad) {
   const sidecar::SorgulaIstegi p{.ad = std::string(ad), .sql = std::string(SAYIM_SQL), .max_satir = 1};
   auto r = sor(sc, p);
-  if (!r && sidecar::baglanti_koptu_mu(r.error())) {
+  if (!r && sidecar::baglanti_koptu(r.error(), sidecar::KopmaYeri::YenidenAcma)) {
     // The broken session is still held by the sidecar: let it go, then log on again.
     (void)sidecar::kapat(sc, {.ad = std::string(ad), .kopuk = true});
     auto h = oturum::oturum_hazirla(acici, sc, ad, ad, true);
@@ -78,6 +81,15 @@ Sonuc<std::int64_t> sayim(const oturum::OturumAcici& acici, sidecar::SidecarDuru
   return uye_tamsayi(s[0], "N");
 }
 
+// The secondary indexes of objects, as the catalogue's schema makes them.
+struct NesneIndeksi {
+  std::string_view ad, kolonlar;
+};
+constexpr NesneIndeksi NESNE_INDEKSLERI[] = {
+    {"ix_objects_name", "name"}, {"ix_objects_owner_type", "owner, type"}, {"ix_objects_obj_id", "obj_id"}};
+// 6 parameters a row: 900 in one statement, within every SQLite build's limit of 999.
+constexpr std::size_t TOPLU_SATIR = 150;
+
 struct Sayac {
   std::uint64_t alinan = 0;
 };
@@ -89,11 +101,41 @@ Sonuc<void> yaz_islemde(const oturum::OturumAcici& acici, sidecar::SidecarDurum&
     auto r = sqlite_calistir_parametreli(db, sql, {});
     if (!r) return hata(std::move(r.error()));
   }
+  // The secondary indexes are built once from the whole table instead of kept up to date row by
+  // row; they come back before the commit, so a failed sync rolls their removal back too.
+  for (const auto& ix : NESNE_INDEKSLERI)
+    if (auto r = db.calistir(fmt::format("DROP INDEX IF EXISTS {}", ix.ad)); !r) return r;
   {
-    auto ekle = db.hazirla(
-        "INSERT OR REPLACE INTO objects (owner, name, type, status, last_ddl_time, obj_id)\n"
-        "                 VALUES (?1, ?2, ?3, ?4, ?5, ?6)");
-    if (!ekle) return hata(std::move(ekle.error()));
+    // Rows go in TOPLU_SATIR at a time: one statement step per batch instead of per row.
+    auto deyim = [&db](std::size_t n) {
+      std::string sql = "INSERT OR REPLACE INTO objects (owner, name, type, status, last_ddl_time, obj_id) VALUES ";
+      for (std::size_t i = 0; i < n; ++i) sql += i ? ",(?,?,?,?,?,?)" : "(?,?,?,?,?,?)";
+      return db.hazirla(sql);
+    };
+    auto tam = deyim(TOPLU_SATIR);
+    if (!tam) return hata(std::move(tam.error()));
+    std::vector<const Json*> bekleyen;
+    bekleyen.reserve(TOPLU_SATIR);
+    const auto yaz = [&]() -> Sonuc<void> {
+      if (bekleyen.empty()) return {};
+      std::optional<sqlite::Deyim> kalan;
+      if (bekleyen.size() < TOPLU_SATIR) {
+        auto k = deyim(bekleyen.size());
+        if (!k) return hata(std::move(k.error()));
+        kalan.emplace(std::move(*k));
+      }
+      sqlite::Deyim& d = kalan ? *kalan : *tam;
+      d.sifirla();
+      int ilk = 0;
+      for (const Json* s : bekleyen) {
+        if (auto b = metin_bagla(d, *s, {"OWNER", "OBJECT_NAME", "OBJECT_TYPE", "STATUS", "LDT"}, ilk); !b) return b;
+        if (auto b = d.bagla(ilk + 6, uye_tamsayi(*s, "OBJECT_ID")); !b) return b;
+        ilk += 6;
+      }
+      bekleyen.clear();
+      if (auto a = d.adim(); !a) return hata(std::move(a.error()));
+      return {};
+    };
     // The next page is asked for as soon as this one's last id is known, so the sidecar reads it
     // while this one is written; the queries and their order stay those of a plain loop.
     // Every page is waited for before this function returns (a future of std::async waits when
@@ -119,11 +161,12 @@ Sonuc<void> yaz_islemde(const oturum::OturumAcici& acici, sidecar::SidecarDurum&
       gelecek = iste(sayfa_sonu);
       for (const auto& s : satirlar) {
         if (!s.is_object()) continue;
-        ekle->sifirla();
-        if (auto b = metin_bagla(*ekle, s, {"OWNER", "OBJECT_NAME", "OBJECT_TYPE", "STATUS", "LDT"}); !b) return b;
-        if (auto b = ekle->bagla(6, uye_tamsayi(s, "OBJECT_ID")); !b) return b;
-        if (auto a = ekle->adim(); !a) return hata(std::move(a.error()));
+        bekleyen.push_back(&s);
+        if (bekleyen.size() == TOPLU_SATIR)
+          if (auto r = yaz(); !r) return r;
       }
+      // The page's rows are gone with the next page: its last batch is written now.
+      if (auto r = yaz(); !r) return r;
       son = sayfa_sonu;
       sy.alinan += satirlar.size();
       olay(acici, ad, sy.alinan, toplam, false);
@@ -142,6 +185,8 @@ Sonuc<void> yaz_islemde(const oturum::OturumAcici& acici, sidecar::SidecarDurum&
     if (auto b = metin_bagla(*ekle, s, {"OWNER", "SYNONYM_NAME", "TABLE_OWNER", "TABLE_NAME"}); !b) return b;
     if (auto a = ekle->adim(); !a) return hata(std::move(a.error()));
   }
+  for (const auto& ix : NESNE_INDEKSLERI)
+    if (auto r = db.calistir(fmt::format("CREATE INDEX {} ON objects({})", ix.ad, ix.kolonlar)); !r) return r;
   // Rebuilt inside the transaction: a failed rebuild then takes the new rows back with it instead
   // of leaving the name index out of step with the objects.
   return db.calistir(

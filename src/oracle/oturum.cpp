@@ -170,7 +170,7 @@ Sonuc<Json> sidecar_cagir_yeniden_dene(const OturumAcici& acici, sidecar::Sideca
                                                  Json params) {
   auto ilk = sidecar::cagir(durum, metod, params);
   if (ilk) return std::move(*ilk);
-  if (!sidecar::baglanti_koptu_mu(ilk.error()) || !acici.kimlikler().al(baglanti))
+  if (!sidecar::baglanti_koptu(ilk.error(), sidecar::KopmaYeri::YenidenAcma) || !acici.kimlikler().al(baglanti))
     return hata(ilk.error().ui_metni());
   (void)oturum_hazirla(acici, durum, baglanti, baglanti, true);
   return sidecar::sidecar_cagir(durum, metod, std::move(params));

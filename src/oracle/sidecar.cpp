@@ -474,36 +474,17 @@ void sidecar_log_yaz(std::string_view satir) {
   f << yerel_zaman() << ' ' << maskeli << '\n';
 }
 
-bool baglanti_yok_metni_mi(std::string_view metin) {
-  for (bool tr : {false, true}) {
-    std::string_view t = ceviri("sidecar.baglanti-yok", tr);
-    const auto p = t.find("{0}");
-    if (p != std::string_view::npos) t = t.substr(0, p);
-    if (!kirp(t).empty() && metin.find(t) != std::string_view::npos) return true;
-  }
-  return false;
-}
-
-bool baglanti_koptu(const Hata& h, std::span<const std::string_view> sayilmayan) {
+bool baglanti_koptu(const Hata& h, KopmaYeri yer) {
+  const auto kural = std::ranges::find(KOPMA_YERLERI, yer, &KopmaKurali::yer);
+  if (h.tur == HataTuru::BaglantiYok) return kural->oturum_yok_kopmadir;
+  if (h.tur != HataTuru::Kopma) return false;
   bool yalniz_sayilmayan = false;
   for (std::string_view kod : KOPMA_KODLARI) {
     if (h.metin.find(kod) == std::string::npos) continue;
-    if (std::ranges::find(sayilmayan, kod) == sayilmayan.end()) return true;
+    if (std::ranges::find(kural->sayilmayan, kod) == kural->sayilmayan.end()) return true;
     yalniz_sayilmayan = true;
   }
-  return h.tur == HataTuru::Kopma && !yalniz_sayilmayan;
-}
-
-bool baglanti_koptu_mu(const Hata& h) {
-  if (h.tur == HataTuru::BaglantiYok || baglanti_yok_metni_mi(h.metin)) return true;
-  // A session the server logged off or an administrator killed is not reopened and its call
-  // repeated behind the user's back: that would undo what was done to it on purpose.
-  static constexpr std::string_view KASITLI[] = {"ORA-01012", "ORA-00028"};
-  return baglanti_koptu(h, KASITLI);
-}
-
-bool baglanti_koptu_mu(std::string_view metin) {
-  return baglanti_koptu_mu(Hata{.tur = HataTuru::Diger, .metin = std::string(metin), .ofset = {}});
+  return !yalniz_sayilmayan;
 }
 
 bool zaman_asimi_mi(std::string_view metin) {

@@ -138,18 +138,47 @@ Sonuc<std::vector<std::string>> sidecar_komutu();
 Hata hata_oku(const Json& yanit);
 std::string hata_metni(const Json& yanit);
 
-// Whether a failure means the link under the session is lost: the text holds one of
-// KOPMA_KODLARI (case-sensitive substrings), or the sidecar named the kind "kopma", which it does
-// by the same list. A caller that must treat some of these codes otherwise names them in
-// sayilmayan: a failure whose only codes are those is not a lost link.
-bool baglanti_koptu(const Hata& h, std::span<const std::string_view> sayilmayan = {});
+// Where a failure is judged a lost link. Every place asks the one predicate baglanti_koptu; what
+// differs between places is a row of KOPMA_YERLERI, with its reason.
+enum class KopmaYeri : std::uint8_t {
+  Genel,        // the sidecar's kinds as they stand
+  YenidenAcma,  // the main session's one reopen and repeat (every connection-level call, the catalogue's count)
+  Worksheet,    // a worksheet's statement, fetch, commit and rollback
+  Izleme,       // monitoring and background jobs: a lost job ("kopuk") against a failed one
+};
 
-// Tests of error texts shared by the database features.
-bool baglanti_yok_metni_mi(std::string_view metin);
-// Whether a failed call on a connection's main session is worth reopening it and repeating the
-// call once: a lost link, or the sidecar holding no session of that name (after it restarted).
-bool baglanti_koptu_mu(const Hata& h);
-bool baglanti_koptu_mu(std::string_view metin);
+struct KopmaKurali {
+  KopmaYeri yer;
+  // The sidecar holding no session of that name (kind "baglanti-yok") counts as a lost link.
+  bool oturum_yok_kopmadir;
+  // Lost-link codes that do not count here: a failure whose only codes are these is not lost.
+  std::span<const std::string_view> sayilmayan;
+  std::string_view neden;
+};
+
+inline constexpr std::string_view KASITLI_BITIS[] = {"ORA-01012", "ORA-00028"};
+inline constexpr std::string_view BOSTA_SURESI[] = {"ORA-02396"};
+
+inline constexpr KopmaKurali KOPMA_YERLERI[] = {
+    {KopmaYeri::Genel, true, {}, "a link the sidecar found lost, or a session it no longer holds"},
+    {KopmaYeri::YenidenAcma, true, KASITLI_BITIS,
+     "after a sidecar restart its sessions are gone and are opened again; a session the server logged off "
+     "(ORA-01012) or an administrator killed (ORA-00028) is not reopened and its call repeated behind the "
+     "user's back: that would undo what was done to it on purpose"},
+    {KopmaYeri::Worksheet, false, BOSTA_SURESI,
+     "the idle-time limit of the user's profile (ORA-02396) is the DBA's rule at work, shown as the server's "
+     "error rather than the lost-session notice; a missing session is opened before each statement, so a "
+     "reply that none is held is the call's own error"},
+    {KopmaYeri::Izleme, true, BOSTA_SURESI,
+     "a session ended by the idle-time limit (ORA-02396) is reported as the server's error, as in worksheets; "
+     "a sampler or job whose session the sidecar no longer holds has lost it"},
+};
+
+// Whether a failure means the link under the session is lost, by the kind the sidecar named (it
+// names "kopma" by KOPMA_KODLARI, found in the driver's code or text) and the place's row. The
+// text is read only to see whether every lost-link code in it is one the place does not count.
+bool baglanti_koptu(const Hata& h, KopmaYeri yer = KopmaYeri::Genel);
+
 bool zaman_asimi_mi(std::string_view metin);
 
 // A JSON value as the user reads it: a text without its quotes, anything else in its compact

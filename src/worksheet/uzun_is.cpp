@@ -18,7 +18,6 @@
 #include "cekirdek/mesajlar.hpp"
 #include "cekirdek/metin.hpp"
 #include "kabuk/gunluk.hpp"
-#include "izleme/izleme.hpp"
 #include "oracle/baglantilar.hpp"
 #include "oracle/oturum.hpp"
 #include "worksheet/tehlike.hpp"
@@ -185,7 +184,7 @@ void uzun_is_kosucu(const IsBaglami& b) {
                         static_cast<std::uint64_t>((gecen - sn).count() / 1'000'000);
 
   std::optional<std::string> uyari;
-  if (!gonderilmedi && !yanit && !izleme::baglanti_kopuk_mu(yanit.error()))
+  if (!gonderilmedi && !yanit && !sidecar::baglanti_koptu(yanit.error(), sidecar::KopmaYeri::Izleme))
     uyari = online_indeks_izi(b.acici, yan, b.oturum, b.baglanti, b.sql);
 
   const std::string etiket = is_etiketi(b.sql);
@@ -241,7 +240,7 @@ void uzun_is_kosucu(const IsBaglami& b) {
           cikti.bitti_yuku = std::move(y);
         }
       } else {
-        const bool kopuk = izleme::baglanti_kopuk_mu(yanit.error());
+        const bool kopuk = sidecar::baglanti_koptu(yanit.error(), sidecar::KopmaYeri::Izleme);
         if (!iptal && kopuk) cikti.mesajlar.push_back(ceviri_bicimle("is.kopuk-mesaj", {etiket}));
         r.hata = yanit.error().ui_metni();
         if (!iptal) r.durum = kopuk ? std::string(KOPUK) : std::string(HATA);

@@ -115,19 +115,9 @@ Sonuc<Json> ws_akisli_sorgu(sidecar::SidecarDurum& durum, std::string_view oturu
   return std::move(r->sonuc);
 }
 
-bool ws_baglanti_koptu_mu(const Hata& h) {
-  // The idle-time limit of the user's profile ends the session by the DBA's rule: the worksheet
-  // shows the server's own error rather than the lost-session notice.
-  static constexpr std::string_view BOSTA_SURESI[] = {"ORA-02396"};
-  return sidecar::baglanti_koptu(h, BOSTA_SURESI);
-}
-
-bool ws_baglanti_koptu_mu(std::string_view metin) {
-  return ws_baglanti_koptu_mu(Hata{.tur = HataTuru::Diger, .metin = std::string(metin), .ofset = {}});
-}
-
-std::string ws_kopma_mesaji(std::string_view metin) {
-  if (!ws_baglanti_koptu_mu(metin)) return std::string(metin);
+std::string ws_kopma_mesaji(const Hata& h) {
+  const std::string metin = h.ui_metni();
+  if (!sidecar::baglanti_koptu(h, sidecar::KopmaYeri::Worksheet)) return metin;
   return kopma_mesaji(metin);
 }
 
@@ -172,7 +162,7 @@ Sonuc<Json> ws_calistir(const oturum::OturumAcici& acici, sidecar::SidecarDurum&
 
   // 3-4. The statement, and one recovery from a lost connection.
   auto akis = akisli_sorgu(durum, ad, ist.sql, ist.degiskenler, ilk, tampon);
-  const bool koptu = !akis && ws_baglanti_koptu_mu(akis.error());
+  const bool koptu = !akis && sidecar::baglanti_koptu(akis.error(), sidecar::KopmaYeri::Worksheet);
   Sonuc<Json> sonuc = akis ? Sonuc<Json>(std::move(akis->sonuc)) : hata(akis.error().ui_metni());
   if (koptu) {
     const std::string ilk_hata = sonuc.error();
@@ -267,13 +257,11 @@ Sonuc<void> islem_bitir(sidecar::SidecarDurum& durum, IslemBitiren bitir, std::s
     sidecar::islem_durumu_yaz(durum, ad, false);
     return {};
   }
-  const bool koptu = ws_baglanti_koptu_mu(r.error());
-  if (koptu) {
+  if (sidecar::baglanti_koptu(r.error(), sidecar::KopmaYeri::Worksheet)) {
     (void)sidecar::kapat(durum, {.ad = ad, .kopuk = true});
     sidecar::islem_durumu_yaz(durum, ad, false);
   }
-  const std::string metin = r.error().ui_metni();
-  return hata(koptu ? kopma_mesaji(metin) : metin);
+  return hata(ws_kopma_mesaji(r.error()));
 }
 
 }  // namespace

@@ -50,10 +50,9 @@ Sonuc<Json> ws_akisli_sorgu(sidecar::SidecarDurum& durum, std::string_view oturu
 Sonuc<std::optional<std::string>> ws_oturum_ac(const oturum::OturumAcici& acici, sidecar::SidecarDurum& durum,
                                                std::string_view baglanti, std::string_view oturum_adi, bool bildir);
 
-// A lost link, as worksheets count it: by the failure's kind and codes, or by its text alone.
-bool ws_baglanti_koptu_mu(const Hata& h);
-bool ws_baglanti_koptu_mu(std::string_view metin);
-std::string ws_kopma_mesaji(std::string_view metin);
+// A failure's UI text, or after a lost link (as worksheets count it) the lost-session message
+// around its first line, with the KOPMA marker.
+std::string ws_kopma_mesaji(const Hata& h);
 
 // These need only the sidecar client: they take it, not the application.
 Sonuc<Json> ws_devam(sidecar::SidecarDurum& durum, std::string_view baglanti, std::int64_t ws,

@@ -3,6 +3,10 @@
 // typed; go-to-definition's ranking and synonym following.
 #include <gtest/gtest.h>
 
+#include <array>
+#include <cstdint>
+#include <optional>
+#include <set>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -13,6 +17,7 @@
 #include "katalog/kaynak_arama.hpp"
 #include "katalog/katalog_testi.hpp"
 #include "katalog/palet.hpp"
+#include "katalog/sentetik.hpp"
 #include "katalog/tanim.hpp"
 
 namespace tessaravondel_test {
@@ -141,6 +146,66 @@ TEST_F(Arama, PaletEnIyiElli) {
   std::vector<std::string> gelen;
   for (const auto& s : *r) gelen.push_back(s.ad);
   EXPECT_EQ(gelen, beklenen);
+}
+
+// The index answers what reading every object answers, on a generated catalogue: names of the
+// synthetic parts joined by "_" (repeated, empty and trailing parts among them), Turkish and
+// lower-case names, the same name under several owners and types.
+TEST(PaletDizini, TaramaIleAyni) {
+  PaletGirdisi g;
+  std::uint64_t x = 2026;
+  const auto rastgele = [&x](std::uint64_t n) {
+    x = x * 6364136223846793005ull + 1442695040888963407ull;
+    return static_cast<std::size_t>((x >> 33) % n);
+  };
+  const std::array<std::string, 14> ozel{"ŞİRKET_ÖDEME", "IŞIK_ĞÜÇ", "ıi_küçük", "İNDİRİM", "A__B", "_X", "X_",
+                                         "ORD_ORD_ORD", "a_b", "ORD", "ŞŞ", "Z9$#", "X_Q", "OTHER_RD_TAB"};
+  const std::array<std::string_view, 5> tipler{"TABLE", "VIEW", "PACKAGE", "SYNONYM", "TYPE"};
+  std::int64_t id = 0;
+  for (int i = 0; i < 20000; ++i) {
+    std::string ad;
+    if (rastgele(40) == 0) {
+      ad = ozel[rastgele(ozel.size())];
+    } else {
+      const std::size_t parca = 1 + rastgele(4);
+      for (std::size_t k = 0; k < parca; ++k) {
+        if (k) ad += rastgele(30) == 0 ? "__" : "_";
+        ad += katalog::AD_PARCALARI[rastgele(katalog::AD_PARCALARI.size())];
+      }
+      if (rastgele(50) == 0) ad += "_";
+    }
+    g.objeler.push_back({++id, rastgele(3) == 0 ? "SCOTT" : "HR", ad, std::string(tipler[rastgele(tipler.size())]), "VALID"});
+  }
+  g.hazirla();
+
+  const std::vector<std::string> sorgular{
+      "", "   ", "a", "i", "ı", "ş", "ö", "_", "z", "inv", "İnv", "cust ord", "ord cust", "c o", "ord", "ord ord",
+      "xq", "x_q", "a_b", "şirket", "öde", "ığ", "küçük", "ört", "zzzq", "api", "9$", "q", "customer_order",
+      "tab", "rd", "x _"};
+  const std::array<std::optional<std::string_view>, 3> tip_secimi{std::nullopt, "VIEW", "JOB"};
+  std::set<std::int32_t> siniflar;
+  std::size_t dolu = 0, bos = 0;
+  for (const auto& sorgu : sorgular) {
+    std::vector<std::string> kelime_listesi;
+    const std::string ust = buyuk_harf(sorgu);
+    for (auto k : kelimeler(ust)) kelime_listesi.emplace_back(k);
+    for (const auto& tip : tip_secimi) {
+      const auto beklenen = palet_tara(g, kelime_listesi, tip);
+      const auto gelen = palet_dizinden(g, kelime_listesi, tip);
+      ASSERT_EQ(gelen.size(), beklenen.size()) << sorgu << " " << tip.value_or("*");
+      for (std::size_t i = 0; i < gelen.size(); ++i) {
+        EXPECT_EQ(gelen[i].id, beklenen[i].id) << sorgu << " " << tip.value_or("*") << " at " << i;
+        EXPECT_EQ(gelen[i].skor, beklenen[i].skor) << sorgu << " " << tip.value_or("*") << " at " << i;
+      }
+      for (const auto& r : beklenen) siniflar.insert(r.skor);
+      dolu += beklenen.size() == PALET_SINIRI;
+      bos += beklenen.empty();
+    }
+  }
+  // The table reaches every class, full lists, and answers with nothing.
+  EXPECT_EQ(siniflar, (std::set<std::int32_t>{0, 1, 2, 3}));
+  EXPECT_GT(dolu, 10u);
+  EXPECT_GT(bos, 3u);
 }
 
 TEST_F(Arama, PaletKopyasininOmru) {

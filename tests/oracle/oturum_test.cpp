@@ -4,6 +4,7 @@
 // situation cannot be simulated honestly, such as a second RAC instance).
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <fstream>
 #include <sstream>
 
@@ -302,7 +303,11 @@ TEST_F(OturumBenzetim, KopanBagTekKezYenidenDenenir) {
   ariza_yaz(json::array({{{"id", "k2"}, {"tur", "kopma"}, {"oturum", "DEV"}, {"sql", "from dual"}, {"kez", 2}}}));
   auto iki = oturum::sidecar_cagir_yeniden_dene(app(), sc(), "DEV", "sorgula", sorgu);
   ASSERT_FALSE(iki);
-  EXPECT_TRUE(sidecar::baglanti_koptu_mu(iki.error())) << "a second lost link is returned: " << iki.error();
+  // a lost link's code, or the sidecar no longer holding the session it dropped
+  const bool kodlu = std::ranges::any_of(sidecar::KOPMA_KODLARI,
+                                         [&](std::string_view k) { return iki.error().find(k) != std::string::npos; });
+  EXPECT_TRUE(kodlu || iki.error() == ceviri_bicimle("sidecar.baglanti-yok", {"DEV"}))
+      << "a second lost link is returned: " << iki.error();
 
   // Without a connection there is no retry at all.
   bk::baglanti_kapat(app(), "DEV");

@@ -1,6 +1,8 @@
 // The sidecar client against a small child that speaks the protocol and misbehaves on request.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <array>
 #include <fstream>
 #include <mutex>
 #include <thread>
@@ -242,56 +244,72 @@ TEST(SidecarLog, MaskelenirVeIkiMibdaDoner) {
   }
 }
 
-TEST(SidecarMetinleri, HataTestleri) {
+TEST(SidecarMetinleri, ZamanAsimi) {
   struct Durum {
     std::string metin;
-    bool koptu, zaman_asimi;
+    bool zaman_asimi;
   };
   const std::vector<Durum> durumlar{
-      {"ORA-03113: end-of-file on communication channel", true, false},
-      {"ORA-01012: not logged on", false, false},
-      {"NJS-500: connection to the Oracle Database was broken", true, false},
-      {"DPI-1080: connection was closed by ORA-3113", true, false},
-      {"not connected: DEV", true, false},
-      {"bağlantı yok: DEV", true, false},
-      {"NJS-123: call timeout of 5000 ms exceeded", false, true},
-      {"Call TIMEOUT reached", false, true},
-      {"ORA-01013: user requested cancel of current operation", false, true},
-      {"ORA-00942: table or view does not exist", false, false},
+      {"ORA-03113: end-of-file on communication channel", false},
+      {"NJS-123: call timeout of 5000 ms exceeded", true},
+      {"Call TIMEOUT reached", true},
+      {"DPI-1067: call timeout of 10 ms exceeded with ORA-3156", true},
+      {"ORA-01013: user requested cancel of current operation", true},
+      {"ORA-00942: table or view does not exist", false},
   };
-  for (const auto& d : durumlar) {
-    EXPECT_EQ(sidecar::baglanti_koptu_mu(d.metin), d.koptu) << d.metin;
-    EXPECT_EQ(sidecar::zaman_asimi_mi(d.metin), d.zaman_asimi) << d.metin;
-  }
+  for (const auto& d : durumlar) EXPECT_EQ(sidecar::zaman_asimi_mi(d.metin), d.zaman_asimi) << d.metin;
 }
 
+// The one lost-link predicate over every kind the sidecar names, at every place that asks it.
 TEST(SidecarMetinleri, TekKopmaYuklemi) {
   using enum HataTuru;
+  using sidecar::KopmaYeri;
+  DIL_TURKCE = false;
+  constexpr KopmaYeri yerler[] = {KopmaYeri::Genel, KopmaYeri::YenidenAcma, KopmaYeri::Worksheet, KopmaYeri::Izleme};
   struct Durum {
     HataTuru tur;
     std::string metin;
-    std::vector<std::string_view> sayilmayan;
-    bool koptu;
+    std::array<bool, 4> koptu;  // Genel, YenidenAcma, Worksheet, Izleme
   };
   const std::vector<Durum> durumlar{
-      {Diger, "ORA-03113: end-of-file on communication channel", {}, true},
-      {Diger, "x NJS-503: connection to host could not be established", {}, true},
-      {Diger, "ora-03113: lower case is no code", {}, false},
-      {Diger, "ORA-00942: table or view does not exist", {}, false},
-      {Kopma, "the driver named it by its code, not in the text", {}, true},
-      {BaglantiYok, "not connected: DEV", {}, false},
-      {Diger, "ORA-02396: exceeded maximum idle time", {"ORA-02396"}, false},
-      {Kopma, "ORA-02396: exceeded maximum idle time", {"ORA-02396"}, false},
-      {Kopma, "ORA-02396: exceeded maximum idle time\nORA-03113: end-of-file", {"ORA-02396"}, true},
-      {Diger, "ORA-02396: exceeded maximum idle time", {}, true},
+      {Kopma, "ORA-03113: end-of-file on communication channel", {true, true, true, true}},
+      {Kopma, "x NJS-501: connection to host was closed", {true, true, true, true}},
+      {Kopma, "the driver named it by its code, not in the text", {true, true, true, true}},
+      {Kopma, "ora-03113: written in lower case, no code: the kind decides", {true, true, true, true}},
+      {Kopma, "ORA-01012: not logged on", {true, false, true, true}},
+      {Kopma, "ORA-00028: your session has been killed", {true, false, true, true}},
+      {Kopma, "ORA-00028: your session has been killed\nNJS-500: broken", {true, true, true, true}},
+      {Kopma, "ORA-02396: exceeded maximum idle time", {true, true, false, false}},
+      {Kopma, "ORA-02396: exceeded maximum idle time\nORA-03113: end-of-file", {true, true, true, true}},
+      {BaglantiYok, ceviri_bicimle("sidecar.baglanti-yok", {"HR::ws1"}), {true, true, false, true}},
+      {BaglantiYok, "any text at all", {true, true, false, true}},
+      // a code quoted in a failure the sidecar did not find lost (a user's own RAISE, say)
+      {Diger, "ORA-20001: ORA-03113 in my message", {false, false, false, false}},
+      {Diger, ceviri_bicimle("sidecar.baglanti-yok", {"HR"}), {false, false, false, false}},
+      {Diger, "ORA-00942: table or view does not exist", {false, false, false, false}},
+      {Diger, "", {false, false, false, false}},
+      {ZamanAsimi, "NJS-123: call timeout of 5000 ms exceeded", {false, false, false, false}},
+      {ZamanAsimi, "ORA-01013: user requested cancel of current operation\nNJS-500: broken", {false, false, false, false}},
   };
   for (const auto& d : durumlar)
-    EXPECT_EQ(sidecar::baglanti_koptu({.tur = d.tur, .metin = d.metin, .ofset = {}}, d.sayilmayan), d.koptu) << d.metin;
+    for (std::size_t i = 0; i < std::size(yerler); ++i)
+      EXPECT_EQ(sidecar::baglanti_koptu({.tur = d.tur, .metin = d.metin, .ofset = {}}, yerler[i]), d.koptu[i])
+          << d.metin << " at place " << i;
+}
 
-  // The main session's retry: a session ended on purpose is not reopened behind the user's back.
-  for (std::string_view m : {"ORA-01012: not logged on", "ORA-00028: your session has been killed"})
-    EXPECT_FALSE(sidecar::baglanti_koptu_mu(m)) << m;
-  EXPECT_TRUE(sidecar::baglanti_koptu_mu("ORA-00028: your session has been killed\nNJS-500: broken"));
+// Every place has one row with its reason, and a code it does not count is a lost-link code (else
+// the row would change nothing).
+TEST(SidecarMetinleri, KopmaYerleriTablosu) {
+  using sidecar::KopmaYeri;
+  for (KopmaYeri y : {KopmaYeri::Genel, KopmaYeri::YenidenAcma, KopmaYeri::Worksheet, KopmaYeri::Izleme}) {
+    const auto n = std::ranges::count(sidecar::KOPMA_YERLERI, y, &sidecar::KopmaKurali::yer);
+    EXPECT_EQ(n, 1) << static_cast<int>(y);
+  }
+  for (const auto& k : sidecar::KOPMA_YERLERI) {
+    EXPECT_FALSE(k.neden.empty()) << static_cast<int>(k.yer);
+    for (std::string_view kod : k.sayilmayan)
+      EXPECT_NE(std::ranges::find(sidecar::KOPMA_KODLARI, kod), std::end(sidecar::KOPMA_KODLARI)) << kod;
+  }
 }
 
 TEST(SidecarMetinleri, SatirOkuyuculari) {

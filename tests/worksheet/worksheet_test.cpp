@@ -428,12 +428,21 @@ TEST(WorksheetMetinleri, KopmaVeOturumAdi) {
   DIL_TURKCE = false;
   EXPECT_EQ(w::ws_oturum_adi("HR", 3), "HR::ws3");
   EXPECT_EQ(w::ws_oturum_adi("HR", -1), "HR::ws-1");
-  EXPECT_TRUE(w::ws_baglanti_koptu_mu("x ORA-03113: end-of-file"));
-  EXPECT_FALSE(w::ws_baglanti_koptu_mu("ORA-02396: exceeded maximum idle time"));
-  EXPECT_FALSE(w::ws_baglanti_koptu_mu("ora-03113"));
-  EXPECT_EQ(w::ws_kopma_mesaji("ORA-00942: yok"), "ORA-00942: yok");
-  EXPECT_EQ(w::ws_kopma_mesaji("NJS-500: kopuk\r\nikinci satır"),
-            ceviri_bicimle("ws.kopma-geri-alindi", {"NJS-500: kopuk"}) + std::string(w::KOPMA_ISARETI));
+  using enum HataTuru;
+  const std::string kopuk = ceviri_bicimle("ws.kopma-geri-alindi", {"NJS-500: kopuk"}) + std::string(w::KOPMA_ISARETI);
+  struct Durum {
+    Hata hata;
+    std::string beklenen;
+  };
+  const std::vector<Durum> durumlar{
+      {{Diger, "ORA-00942: yok", {}}, "ORA-00942: yok"},
+      {{Diger, "ORA-00942: yok", 5}, "ORA-00942: yok\x1f" "5"},
+      {{Kopma, "NJS-500: kopuk\r\nikinci satır", {}}, kopuk},
+      {{Kopma, "NJS-500: kopuk", {}}, kopuk},
+      {{Kopma, "ORA-02396: exceeded maximum idle time", {}}, "ORA-02396: exceeded maximum idle time"},
+      {{BaglantiYok, "not connected: HR::ws1", {}}, "not connected: HR::ws1"},
+  };
+  for (const auto& d : durumlar) EXPECT_EQ(w::ws_kopma_mesaji(d.hata), d.beklenen) << d.hata.metin;
 }
 
 }  // namespace
