@@ -598,7 +598,9 @@ TEST(DosyaBaytlari, ABoundedReadStopsPastItsBound) {
     ASSERT_TRUE(r) << r.error();
     EXPECT_EQ(r->has_value(), d.okunur);
     EXPECT_EQ(boyut, d.boyut);
-    if (d.okunur) EXPECT_EQ(**r, icerik);
+    if (d.okunur) {
+      EXPECT_EQ(**r, icerik);
+    }
   }
 }
 
