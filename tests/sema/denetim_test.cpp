@@ -81,7 +81,7 @@ TEST(TekIfadeDenetimi, AcceptsOneStatementOfAnAllowedVerbAndRefusesTheRest) {
       // Semicolons inside comments, q-quoted literals and quoted names end nothing; an apostrophe
       // inside a quoted name opens no literal.
       {"DROP TABLE t -- a;b", gecer("DROP TABLE t -- a;b")},
-      {"DROP TABLE t /* a;b */", gecer("DROP TABLE t /* a;b */")},
+      {"DROP TABLE t /* a;b */ PURGE", gecer("DROP TABLE t /* a;b */ PURGE")},
       {"COMMENT ON TABLE t IS q'[it's;]'", gecer("COMMENT ON TABLE t IS q'[it's;]'")},
       {"DROP TABLE \"HR\".\"T;X\" PURGE", gecer("DROP TABLE \"HR\".\"T;X\" PURGE")},
       {"ALTER TABLE \"T;X\" DROP COLUMN \"c;d\"", gecer("ALTER TABLE \"T;X\" DROP COLUMN \"c;d\"")},
