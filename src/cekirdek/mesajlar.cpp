@@ -322,6 +322,9 @@ constexpr MesajGirdisi TABLO[] = {
     {"dosya.baglanti-filtre",
      "Bağlantı dosyaları (XML, JSON, CONNECTIONS)",
      "Connection files (XML, JSON, CONNECTIONS)"},
+    {"dosya.cok-buyuk",
+     "{0} içe aktarılamaz: {1} MB'tan büyük, içe aktarma en çok bu kadarını okur",
+     "{0} cannot be imported: it is larger than {1} MB, the most the import reads"},
     {"dosya.desteklenmiyor",
      "bu dosya türü açılamaz (.sql, .pks, .pkb, .pls, .prc, .txt)",
      "this file type cannot be opened (.sql, .pks, .pkb, .pls, .prc, .txt)"},
@@ -478,7 +481,7 @@ constexpr bool tablo_saglam() {
     return true;
 }
 
-static_assert(GIRDI_SAYISI == 229);
+static_assert(GIRDI_SAYISI == 230);
 static_assert(tablo_saglam(), "every key 7..29 bytes long and unique");
 static_assert(BOLGE[EN_UZUN_ANAHTAR + 1] == GIRDI_SAYISI);
 

@@ -29,4 +29,28 @@ std::string metin_buyut(std::string_view s) {
   return r;
 }
 
+namespace {
+
+bool duz_ad_mi(std::string_view s) {
+  if (s.empty()) return false;
+  bool ilk = true;
+  for (std::size_t i = 0; i < s.size();) {
+    UChar32 c;
+    U8_NEXT(s.data(), i, s.size(), c);
+    if (c < 0) return false;
+    const bool harf = u_isalpha(c);
+    if (ilk ? !harf : !(harf || u_isdigit(c) || c == '_' || c == '$' || c == '#')) return false;
+    ilk = false;
+  }
+  return true;
+}
+
+}  // namespace
+
+std::string sozluk_adi(std::string_view ad) {
+  if (ad.size() >= 2 && ad.front() == '"' && ad.back() == '"') return std::string(ad.substr(1, ad.size() - 2));
+  if (duz_ad_mi(ad)) return metin_buyut(ad);
+  return std::string(ad);
+}
+
 }  // namespace tessaravondel_lib

@@ -12,6 +12,12 @@ std::string_view metin_kirp(std::string_view s);
 // Full Unicode upper-casing (the root locale), as the database upper-cases names.
 std::string metin_buyut(std::string_view s);
 
+// A name as the data dictionary holds it. A name in double quotes is the text inside them, its
+// case kept; a plain name (a letter, then letters, digits, "_", "$" or "#": one that can be
+// written without quotes) is upper-cased, as the database stores it; any other name can only
+// exist quoted and is taken as it is.
+std::string sozluk_adi(std::string_view ad);
+
 inline bool bos_metin_mi(std::string_view s) { return metin_kirp(s).empty(); }
 
 }  // namespace tessaravondel_lib

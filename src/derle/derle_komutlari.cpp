@@ -46,8 +46,11 @@ constexpr KomutTanimi SATIRLAR[] = {
        auto r = derle::kaynak_derle_gorevi(b.app, sidecar_durumu(b), b.app.durum<Indeks>(), baglanti, owner, tip, obje,
                                            b.arg.metin("kaynak"));
        // The git projects that track the object are brought up to date behind the answer.
-       if (r)
-         katalog::obje_teslim_et(b.app, std::string(baglanti), std::string(owner), std::string(tip), std::string(obje));
+       // A quoted name goes on as the dictionary's name, without its quotes.
+       const auto tirnaksiz = [](std::string_view a) {
+         return std::string(a.size() >= 2 && a.front() == '"' && a.back() == '"' ? a.substr(1, a.size() - 2) : a);
+       };
+       if (r) katalog::obje_teslim_et(b.app, std::string(baglanti), tirnaksiz(owner), std::string(tip), tirnaksiz(obje));
        return deger(std::move(r));
      }},
     {"toplu_derle", Kip::Asenkron, a_toplu_derle, Enjekte::Uygulama, "JSON value", DURUMSUZ, Yer::Havuzda,

@@ -76,7 +76,7 @@ Sonuc<Json> guncel_sema_ayarla(sidecar::SidecarDurum& sidecar, const std::string
   if (!s) return s;
   std::optional<std::string> onceki;
   if (const auto* u = ilk_satir_uyesi(*s, "S"); u && u->is_string()) onceki = u->get<std::string>();
-  if (auto d = sor(sidecar, oturum, sema_degistir_sql(metin_buyut(owner))); !d) return d;
+  if (auto d = sor(sidecar, oturum, sema_degistir_sql(sozluk_adi(owner))); !d) return d;
   auto r = sor(sidecar, oturum, std::string(kaynak), nullptr, 1, KAYNAK_SURESI);
   if (onceki) (void)sor(sidecar, oturum, sema_degistir_sql(*onceki));
   return r;
@@ -96,7 +96,9 @@ Sonuc<Json> kaynak_derle_gorevi(const oturum::OturumAcici& acici, sidecar::Sidec
       !r && r.error().find("24344") == std::string::npos)
     return hata(std::move(r.error()));
 
-  const std::string o = metin_buyut(owner), n = metin_buyut(obje);
+  // A quoted or lower-case name of the dictionary is looked up as it is; only a plain one is
+  // upper-cased, as the database stored it.
+  const std::string o = sozluk_adi(owner), n = sozluk_adi(obje);
   const Json binds = {{"o", o}, {"n", n}, {"t", tip}};
   auto hatalar = sor(sidecar, oturum, std::string(HATA_SQL), binds, 200);
   if (!hatalar) return hata(std::move(hatalar.error()));

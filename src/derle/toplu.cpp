@@ -24,6 +24,13 @@ constexpr std::int64_t GERI_OKUMA_SINIRI = 1000000;
 constexpr std::size_t ILK_HATA_ARANACAK = 50;
 constexpr std::int64_t INVALID_SINIRI = 500;
 
+// Object types are English words: "procedure" is the type PROCEDURE.
+std::string ascii_buyut(std::string s) {
+  for (auto& c : s)
+    if (c >= 'a' && c <= 'z') c = static_cast<char>(c - ('a' - 'A'));
+  return s;
+}
+
 std::string uye_metni(const Json& nesne, const char* ad) {
   if (!nesne.is_object()) return {};
   const auto it = nesne.find(ad);
@@ -68,7 +75,7 @@ std::vector<DerlenecekObje> derlenecekleri_oku(const Json& objeler) {
   if (!objeler.is_array()) return r;
   r.reserve(objeler.size());
   for (const auto& e : objeler)
-    r.push_back({metin_buyut(uye_metni(e, "owner")), metin_buyut(uye_metni(e, "ad")), uye_metni(e, "tip")});
+    r.push_back({sozluk_adi(uye_metni(e, "owner")), sozluk_adi(uye_metni(e, "ad")), uye_metni(e, "tip")});
   return r;
 }
 
@@ -87,11 +94,12 @@ Sonuc<Json> toplu_derle_gorevi(const oturum::OturumAcici& acici, sidecar::Sideca
   std::vector<Sonucu> sonuclar(liste.size());
   for (std::size_t i = 0; i < liste.size(); ++i) {
     const auto& o = liste[i];
-    if (!derlenebilir_tip_mi(o.tip)) {
+    const auto tip = ascii_buyut(o.tip);
+    if (!derlenebilir_tip_mi(tip)) {
       sonuclar[i].hata = ceviri_bicimle("kaynak.tip-derlenmez", {o.tip});
       continue;
     }
-    auto r = derle_sorgusu(sidecar, oturum, derleme_tip_anahtari(o.owner, o.ad, o.tip), Json::object(), 1);
+    auto r = derle_sorgusu(sidecar, oturum, derleme_tip_anahtari(o.owner, o.ad, tip), Json::object(), 1);
     if (!r) sonuclar[i].hata = ilk_satir(r.error());
     else sonuclar[i].derleme_hatali = derleme_uyarisi_mi(*r);
   }
@@ -115,10 +123,11 @@ Sonuc<Json> toplu_derle_gorevi(const oturum::OturumAcici& acici, sidecar::Sideca
     const auto& o = liste[i];
     const auto& s = sonuclar[i];
     const bool basarisiz_mi =
-        s.hata || (dogrulandi ? gecersizler.contains({o.owner, o.ad, o.tip}) : s.derleme_hatali);
+        s.hata || (dogrulandi ? gecersizler.contains({o.owner, o.ad, ascii_buyut(o.tip)}) : s.derleme_hatali);
     if (!basarisiz_mi) continue;
     std::string metin = s.hata.value_or("");
-    if (metin.empty() && basarisiz.size() < ILK_HATA_ARANACAK) metin = ilk_hata(sidecar, oturum, o);
+    if (metin.empty() && basarisiz.size() < ILK_HATA_ARANACAK)
+      metin = ilk_hata(sidecar, oturum, {o.owner, o.ad, ascii_buyut(o.tip)});
     basarisiz.push_back({{"owner", o.owner}, {"ad", o.ad}, {"tip", o.tip}, {"hata", std::move(metin)}});
   }
 

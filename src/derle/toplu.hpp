@@ -15,9 +15,9 @@
 namespace tessaravondel_lib::derle {
 
 struct DerlenecekObje {
-  std::string owner;  // upper-cased
-  std::string ad;     // upper-cased
-  std::string tip;    // as received, expected as ALL_OBJECTS writes it
+  std::string owner;  // the dictionary's name (sozluk_adi): a plain name upper-cased
+  std::string ad;     // the same
+  std::string tip;    // as received; compared as ALL_OBJECTS writes it, without regard to case
 };
 
 // Of each element its text members owner, ad and tip; anything missing or not a text is empty.

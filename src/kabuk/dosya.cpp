@@ -3,8 +3,10 @@
 #include "cekirdek/utf8.hpp"
 
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <array>
 #include <cerrno>
 #include <set>
@@ -398,6 +400,41 @@ Sonuc<std::string> dosya_baytlari_oku(const fs::path& yol) {
   return s;
 }
 
+Sonuc<std::optional<std::string>> dosya_baytlari_oku_en_cok(const fs::path& yol, std::size_t azami,
+                                                            std::uint64_t& boyut) {
+  const int fd = ::open(yol.c_str(), O_RDONLY | O_CLOEXEC);
+  if (fd < 0) return hata(sistem_hatasi(errno));
+  struct stat st {};
+  if (::fstat(fd, &st) == 0 && S_ISREG(st.st_mode) && static_cast<std::uint64_t>(st.st_size) > azami) {
+    ::close(fd);
+    boyut = static_cast<std::uint64_t>(st.st_size);
+    return std::optional<std::string>();
+  }
+  // The size can change under the reader (or not be known, for a pipe): the bound holds anyway.
+  std::string s;
+  char tampon[1 << 16];
+  for (;;) {
+    const std::size_t istenen = std::min(sizeof tampon, azami + 1 - s.size());
+    const ssize_t n = ::read(fd, tampon, istenen);
+    if (n < 0) {
+      if (errno == EINTR) continue;
+      const int e = errno;
+      ::close(fd);
+      return hata(sistem_hatasi(e));
+    }
+    if (n == 0) break;
+    s.append(tampon, static_cast<std::size_t>(n));
+    if (s.size() > azami) {
+      ::close(fd);
+      boyut = s.size();
+      return std::optional<std::string>();
+    }
+  }
+  ::close(fd);
+  boyut = s.size();
+  return std::optional<std::string>(std::move(s));
+}
+
 Sonuc<Json> dosya_metni_oku(const fs::path& yol) {
   auto bayt = dosya_baytlari_oku(yol);
   if (!bayt) return hata(bayt.error());
@@ -509,9 +546,12 @@ Sonuc<Json> dosya_yolu_sor(const cerceve::Uygulama& app, std::string_view oneril
 Sonuc<Json> veri_dosyasi_ac(const cerceve::Uygulama& app) {
   const auto secim = dosya_sec(app, veri_filtresi());
   if (!secim) return Json(nullptr);
-  auto bayt = dosya_baytlari_oku(*secim);
+  std::uint64_t boyut = 0;
+  auto bayt = dosya_baytlari_oku_en_cok(*secim, VERI_DOSYASI_AZAMI, boyut);
   if (!bayt) return hata(okunamadi(bayt.error()));
-  return Json{{"yol", yol_metni(*secim)}, {"ad", son_bilesen(*secim)}, {"icerikB64", taban64_kodla(*bayt)}};
+  if (!*bayt)
+    return hata(ceviri_bicimle("dosya.cok-buyuk", {son_bilesen(*secim), std::to_string(VERI_DOSYASI_AZAMI >> 20)}));
+  return Json{{"yol", yol_metni(*secim)}, {"ad", son_bilesen(*secim)}, {"icerikB64", taban64_kodla(**bayt)}};
 }
 
 Sonuc<Json> baglanti_ice_aktar_dosyasi_ac(const cerceve::Uygulama& app) {

@@ -87,6 +87,14 @@ Sonuc<std::string> taban64_coz(std::string_view metin);
 Sonuc<Json> dosya_metni_oku(const std::filesystem::path& yol);
 // The whole file's bytes, or the system's error text.
 Sonuc<std::string> dosya_baytlari_oku(const std::filesystem::path& yol);
+// The same for a file of at most `azami` bytes; nothing (and no more than `azami` + 1 bytes read)
+// when it holds more. `boyut` is the size found: the whole size, or at least `azami` + 1.
+Sonuc<std::optional<std::string>> dosya_baytlari_oku_en_cok(const std::filesystem::path& yol, std::size_t azami,
+                                                            std::uint64_t& boyut);
+
+// The largest data file the import dialog is given. The page receives it whole, as Base64, and
+// keeps its text and its rows beside it: a larger file would pass what one page call carries.
+inline constexpr std::size_t VERI_DOSYASI_AZAMI = std::size_t{64} << 20;
 
 // ---------------------------------------------------------------------------------------------
 // Where `dosya_kaydet` may write without asking: files the user chose or opened through a

@@ -1,11 +1,9 @@
 #include "kaynak/meta.hpp"
 
-#include <unicode/locid.h>
-#include <unicode/unistr.h>
-
 #include <chrono>
 
 #include "cekirdek/mesajlar.hpp"
+#include "cekirdek/metin.hpp"
 #include "kabuk/gunluk.hpp"
 #include "oracle/oturum.hpp"
 #include "oracle/sidecar_cagrilari.hpp"
@@ -26,14 +24,6 @@ constexpr std::string_view GRANT_SQL =
     "SELECT grantee, privilege, grantable FROM all_tab_privs WHERE table_schema = :o AND table_name = :n ORDER BY "
     "grantee, privilege";
 constexpr auto SURE = std::chrono::seconds(120);
-
-std::string buyuk_harf(std::string_view s) {
-  auto u = icu::UnicodeString::fromUTF8(icu::StringPiece(s.data(), static_cast<int32_t>(s.size())));
-  u.toUpper(icu::Locale::getRoot());
-  std::string r;
-  u.toUTF8String(r);
-  return r;
-}
 
 double ms_since(std::chrono::steady_clock::time_point bas) {
   return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - bas).count();
@@ -85,7 +75,9 @@ Sonuc<Json> ddl_al_gorevi(const oturum::OturumAcici& acici, sidecar::SidecarDuru
   std::string meta_tip(tip);
   for (auto& c : meta_tip)
     if (c == ' ') c = '_';
-  const std::string n = buyuk_harf(obje), o = buyuk_harf(owner);
+  // Only a plain name is upper-cased; a quoted one, or one only quotes can hold, is the
+  // dictionary's name as it stands.
+  const std::string n = sozluk_adi(obje), o = sozluk_adi(owner);
 
   Json sonuc = Json::object();
   auto ddl = sidecar::sorgula(

@@ -74,78 +74,94 @@ std::string_view son_karakterleri_at(std::string_view s, char c) {
 // Trimmed, every closing "/" removed, trimmed again: a SQL*Plus "/" line after a block goes.
 std::string_view normallestir(std::string_view s) { return kirp(son_karakterleri_at(kirp(s), '/')); }
 
-// Semicolons outside apostrophe quoting; stops counting at `sinir`.
-std::size_t tirnak_disi_noktali_virgul(std::string_view s, std::size_t sinir) {
-  bool tirnakta = false;
-  std::size_t n = 0;
-  for (const char c : s) {
-    if (c == '\'') tirnakta = !tirnakta;
-    else if (c == ';' && !tirnakta && ++n >= sinir) break;
-  }
-  return n;
-}
-
 bool devam_bayti(char c) { return (static_cast<unsigned char>(c) & 0xC0) == 0x80; }
 
-// A copy in which every string literal, q-quoted literal and comment is blanked (one space per
-// character, line feeds kept), so that only the statement's own words remain.
+// Where the region that opens at i ends: past a string literal, q-quoted literal, comment or
+// double-quoted name starting there (an unclosed one runs to the end), or 0 when i is plain text.
+// `ad` tells whether the region is a quoted name, which the masked copy keeps.
+std::size_t bolge_sonu(std::string_view s, std::size_t i, bool& ad) {
+  const std::size_t n = s.size();
+  const char c = s[i];
+  ad = false;
+  if (c == '\'') {
+    for (std::size_t j = i + 1; j < n; ++j) {
+      if (s[j] != '\'') continue;
+      if (j + 1 < n && s[j + 1] == '\'') {
+        ++j;
+        continue;
+      }
+      return j + 1;
+    }
+    return n;
+  }
+  if (c == '"') {
+    ad = true;
+    const auto kapa = s.find('"', i + 1);
+    return kapa == std::string_view::npos ? n : kapa + 1;
+  }
+  if (c == '-' && i + 1 < n && s[i + 1] == '-') {
+    const auto lf = s.find('\n', i + 2);
+    return lf == std::string_view::npos ? n : lf;
+  }
+  if (c == '/' && i + 1 < n && s[i + 1] == '*') {
+    const auto kapa = s.find("*/", i + 2);
+    return kapa == std::string_view::npos ? n : kapa + 2;
+  }
+  if ((c == 'q' || c == 'Q') && i + 1 < n && s[i + 1] == '\'') {
+    if (i + 2 >= n) return n;
+    const char ac = s[i + 2];
+    const char kapa = ac == '[' ? ']' : ac == '{' ? '}' : ac == '(' ? ')' : ac == '<' ? '>' : ac;
+    for (std::size_t j = i + 3; j + 1 < n; ++j)
+      if (s[j] == kapa && s[j + 1] == '\'') return j + 2;
+    return n;
+  }
+  return 0;
+}
+
+}  // namespace
+
 std::string maskeli_kopya(std::string_view s) {
   std::string m;
   m.reserve(s.size());
-  const auto bosalt = [&](std::size_t bas, std::size_t son) {
-    for (std::size_t k = bas; k < son; ++k) {
-      if (s[k] == '\n') m.push_back('\n');
-      else if (!devam_bayti(s[k])) m.push_back(' ');
-    }
-  };
   const std::size_t n = s.size();
   std::size_t i = 0;
   while (i < n) {
-    const char c = s[i];
-    std::size_t son = 0;  // past the literal or comment starting at i, 0 when none starts here
-    if (c == '\'') {
-      std::size_t j = i + 1;
-      son = n;
-      while (j < n) {
-        if (s[j] == '\'') {
-          if (j + 1 < n && s[j + 1] == '\'') {
-            j += 2;
-            continue;
-          }
-          son = j + 1;
-          break;
-        }
-        ++j;
-      }
-    } else if (c == '-' && i + 1 < n && s[i + 1] == '-') {
-      const auto lf = s.find('\n', i + 2);
-      son = lf == std::string_view::npos ? n : lf;
-    } else if (c == '/' && i + 1 < n && s[i + 1] == '*') {
-      const auto kapa = s.find("*/", i + 2);
-      son = kapa == std::string_view::npos ? n : kapa + 2;
-    } else if ((c == 'q' || c == 'Q') && i + 1 < n && s[i + 1] == '\'') {
-      son = n;
-      if (i + 2 < n) {
-        const char ac = s[i + 2];
-        const char kapa = ac == '[' ? ']' : ac == '{' ? '}' : ac == '(' ? ')' : ac == '<' ? '>' : ac;
-        for (std::size_t j = i + 3; j + 1 < n; ++j)
-          if (s[j] == kapa && s[j + 1] == '\'') {
-            son = j + 2;
-            break;
-          }
-      }
+    bool ad = false;
+    const std::size_t son = bolge_sonu(s, i, ad);
+    if (son == 0 || ad) {
+      // Plain text and quoted names stay as they are: a name is one of the statement's words.
+      const std::size_t kadar = son == 0 ? i + 1 : son;
+      m.append(s.substr(i, kadar - i));
+      i = kadar;
+      continue;
     }
-    if (son == 0) {
-      m.push_back(c);
-      ++i;
-    } else {
-      bosalt(i, son);
-      i = son;
+    for (std::size_t k = i; k < son; ++k) {
+      if (s[k] == '\n') m.push_back('\n');
+      else if (!devam_bayti(s[k])) m.push_back(' ');
     }
+    i = son;
   }
   return m;
 }
 
+std::size_t ifade_ayiraci_sayisi(std::string_view s, std::size_t sinir) {
+  std::size_t sayi = 0;
+  const std::size_t n = s.size();
+  std::size_t i = 0;
+  while (i < n) {
+    bool ad = false;
+    const std::size_t son = bolge_sonu(s, i, ad);
+    if (son != 0) {
+      i = son;
+      continue;
+    }
+    if (s[i] == ';' && ++sayi >= sinir) break;
+    ++i;
+  }
+  return sayi;
+}
+
+namespace {
 
 bool plsql_birimi_mi(std::string_view t) {
   Kelimeler k(t);
@@ -287,7 +303,7 @@ Sonuc<std::string> tek_ifade_denetimi(std::string_view sql) {
   }
   const auto s = kirp(son_karakterleri_at(t, ';'));
   if (s.empty()) return hata(tr("sema.bos"));
-  if (tirnak_disi_noktali_virgul(s, 1) > 0) return hata(tr("sema.tek-ifade"));
+  if (ifade_ayiraci_sayisi(s, 1) > 0) return hata(tr("sema.tek-ifade"));
   if (auto f = fiil_denetimi(s); !f) return hata(std::move(f.error()));
   return std::string(s);
 }
@@ -301,7 +317,9 @@ Sonuc<std::string> dba_eylem_denetimi(std::string_view sql) {
   const auto r = sondaki_boslugu_at(uv.substr(5));
   if (!r.ends_with("END;")) return izinsiz();
   const auto b = r.substr(0, r.size() - 4);
-  if (tirnak_disi_noktali_virgul(b, 2) != 1) return hata(tr("sema.tek-ifade"));
+  // The call's one semicolon, and the final END;'s standing outside any comment or literal the
+  // text leaves open.
+  if (ifade_ayiraci_sayisi(b, 2) != 1 || ifade_ayiraci_sayisi(r, 3) != 2) return hata(tr("sema.tek-ifade"));
   const auto c = kirp(b);
   for (const auto ad : IZINLI_CAGRILAR)
     if (c.starts_with(ad) && bastaki_boslugu_at(c.substr(ad.size())).starts_with('(')) return std::string(t);

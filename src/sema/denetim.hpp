@@ -6,6 +6,8 @@
 //
 // The DBMS call check routes text to the right place; it is not a security boundary: an
 // allow-listed call such as DBMS_SCHEDULER.CREATE_JOB runs any PL/SQL it is given, by design.
+#include <cstddef>
+#include <cstdint>
 #include <string>
 #include <string_view>
 
@@ -21,6 +23,15 @@ Sonuc<std::string> tek_ifade_denetimi(std::string_view sql);
 // BEGIN, one call of an allow-listed DBMS_STATS / DBMS_MVIEW / DBMS_SCHEDULER procedure with its
 // parenthesised arguments and semicolon, END;. Returns the block to send, or the translated refusal.
 Sonuc<std::string> dba_eylem_denetimi(std::string_view sql);
+
+// A copy in which every string literal, q-quoted literal and comment is blanked (one space per
+// character, line feeds kept), so that only the statement's own words remain. A double-quoted
+// name stays as it is: an apostrophe, "--" or ";" inside it is part of the name.
+std::string maskeli_kopya(std::string_view s);
+
+// The semicolons that end a statement: those outside literals, q-quoted literals, comments and
+// quoted names, by the same rules as maskeli_kopya. Stops counting at `sinir`.
+std::size_t ifade_ayiraci_sayisi(std::string_view s, std::size_t sinir = SIZE_MAX);
 
 // Equal when upper-casing ASCII letters only.
 bool ascii_harfsiz_esit(std::string_view a, std::string_view b);

@@ -10,14 +10,9 @@
 #include "cekirdek/sonuc.hpp"
 #include "oracle/oturum.hpp"
 #include "oracle/sidecar.hpp"
+#include "worksheet/veri_kalibi.hpp"
 
 namespace tessaravondel_lib::veri {
-
-// Whether the statement is the dialog's form:
-//   INSERT INTO "OWNER"."TABLE" ("C1", "C2", ...) VALUES (:1, :2, ...)
-// every identifier double-quoted (a doubled quote inside stands for one), the binds numbered from
-// 1 in order and as many as the columns, nothing before or after, no ";" anywhere.
-bool ice_aktarma_kalibi_mi(std::string_view sql);
 
 // veri_ice_aktar {baglanti, sql, satirlar}: the sidecar's reply ({eklenen, sureMs}) when every
 // row went in and was committed; otherwise nothing was inserted and the error names the row.

@@ -87,12 +87,32 @@ TEST_F(Derleme, AnEmptyListStillPassesTheGuardAndSendsNothingElse) {
 TEST_F(Derleme, ATypeAlterCompileDoesNotTakeIsRefusedWithoutBeingSent) {
   baglan("DEV");
   const json objeler = json::array({obje("HR", "EMPLOYEES", "TABLE"), obje("HR", "X", "USER HR IDENTIFIED BY y --"),
-                                    obje("HR", "P", "package body"), obje("HR", "P", "")});
+                                    obje("HR", "P", "table"), obje("HR", "P", "")});
   const auto r = toplu("DEV", objeler);
   ASSERT_EQ(r["basarisiz"].size(), 4u);
   for (const auto& b : r["basarisiz"])
     EXPECT_EQ(b["hata"], "'" + b["tip"].get<std::string>() + "' is not an object type ALTER … COMPILE takes; it was not sent");
   for (const auto& s : kayit_.sorgular()) EXPECT_FALSE(s["sql"].get<std::string>().starts_with("ALTER")) << s["sql"];
+}
+
+TEST_F(Derleme, TypesCompareWithoutCaseAndQuotedNamesKeepTheirs) {
+  baglan("DEV");
+  calistir("DEV", "CREATE OR REPLACE PROCEDURE \"lowerp\" IS BEGIN NULL; END;");
+  calistir("DEV", "CREATE OR REPLACE PACKAGE \"Mixed Pkg\" IS PROCEDURE x; END;");
+  calistir("DEV", "CREATE OR REPLACE PACKAGE BODY \"Mixed Pkg\" IS PROCEDURE x IS n NUMBER; BEGIN SELECT COUNT(*) INTO n FROM yok_tablo; END; END;");
+  kayit_.temizle();
+  const auto r = toplu("DEV", json::array({obje("hr", "\"lowerp\"", "procedure"), obje("HR", "Mixed Pkg", "Package Body")}));
+  EXPECT_EQ(r["toplam"], 2);
+  EXPECT_EQ(r["basarili"], 1) << r;
+  ASSERT_EQ(r["basarisiz"].size(), 1u) << r;
+  EXPECT_EQ(r["basarisiz"][0]["ad"], "Mixed Pkg");
+  EXPECT_EQ(r["basarisiz"][0]["tip"], "Package Body");
+  EXPECT_NE(r["basarisiz"][0]["hata"].get<std::string>().find("ORA-00942"), std::string::npos) << r;
+  std::vector<std::string> alter;
+  for (const auto& s : kayit_.sorgular())
+    if (s["sql"].get<std::string>().starts_with("ALTER")) alter.push_back(s["sql"]);
+  EXPECT_EQ(alter, (std::vector<std::string>{"ALTER PROCEDURE \"HR\".\"lowerp\" COMPILE",
+                                             "ALTER PACKAGE \"HR\".\"Mixed Pkg\" COMPILE BODY"}));
 }
 
 TEST_F(Derleme, SixtyFailuresWithoutATextGetFiftyLookups) {

@@ -138,6 +138,36 @@ TEST_F(KaynakDerle, ACompiledSourceIsWrittenBackWhenItNamesThisObject) {
   EXPECT_EQ(katalogda("P", "PROCEDURE").second, KAYNAK);
 }
 
+TEST_F(KaynakDerle, NamesThatAreNotUpperCaseAreLookedUpAsTheDictionaryHoldsThem) {
+  baglan_ve_katalogla();
+  const struct {
+    const char* obje;
+    const char* ad;
+    const char* kaynak;
+  } durumlar[] = {
+      {"\"lowerp\"", "lowerp", "CREATE OR REPLACE PROCEDURE \"lowerp\" IS BEGIN NULL; END;"},
+      {"\"MixedCase\"", "MixedCase", "CREATE OR REPLACE PROCEDURE \"MixedCase\" IS BEGIN NULL; END;"},
+      {"a'b", "a'b", "CREATE OR REPLACE PROCEDURE \"a'b\" IS BEGIN NULL; END;"},
+      {"lowerp", "LOWERP", "CREATE OR REPLACE PROCEDURE lowerp IS BEGIN NULL; END;"},
+  };
+  for (const auto& d : durumlar) {
+    SCOPED_TRACE(d.obje);
+    const auto r = derle("hr", "PROCEDURE", d.obje, d.kaynak);
+    ASSERT_TRUE(r.basarili) << r.govde;
+    EXPECT_EQ(r.govde["durum"], "VALID");
+  }
+  // The errors of a quoted unit are read under its own name.
+  const auto r = derle("HR", "PROCEDURE", "\"lowerp\"",
+                       "CREATE OR REPLACE PROCEDURE \"lowerp\" IS n NUMBER; BEGIN SELECT COUNT(*) INTO n FROM yok_tablo; END;");
+  ASSERT_TRUE(r.basarili) << r.govde;
+  EXPECT_EQ(r.govde["durum"], "INVALID");
+  ASSERT_FALSE(r.govde["hatalar"].empty()) << r.govde;
+  EXPECT_NE(r.govde["hatalar"].dump().find("ORA-00942"), std::string::npos) << r.govde;
+  teslimler().ilk.get_future().wait();
+  std::lock_guard g(teslimler().kilit);
+  EXPECT_EQ(teslimler().gelen[0], (std::vector<std::string>{"DEV", "hr", "PROCEDURE", "lowerp"})) << "handed on without quotes";
+}
+
 TEST_F(KaynakDerle, WarningsOnlyLeaveTheUnitValid) {
   baglan_ve_katalogla();
   hata_arizasi(false, true);

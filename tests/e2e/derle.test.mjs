@@ -1,6 +1,7 @@
 // End to end: compiling in the real program against the simulated database — an edited HR
 // procedure with a scripted compile error shows its markers and the compile panel, a clean
-// compile then gives VALID, and an invalid object is compiled from the object tree.
+// compile then gives VALID, an invalid object is compiled from the object tree, and a unit
+// whose quoted name is in lower case compiles and gives its DDL under that name.
 import { test, before, after } from 'node:test';
 import assert from 'node:assert/strict';
 import fs from 'node:fs';
@@ -150,4 +151,38 @@ test('an invalid object compiles from the tree, and one that stays invalid says 
   await derle();
   await p.bekle('derlendi', async () => (await not()) === 'HR.DERLE_Q compiled');
   assert.deepEqual((await p.cagir('invalid_listesi', { baglanti: HR, owner: 'HR' })).govde, []);
+});
+
+test('a unit named in lower case compiles from its source and from the tree, and its DDL is copied', async () => {
+  const r = await p.cagir('ddl_calistir', { baglanti: HR, sql: 'CREATE OR REPLACE PROCEDURE "lowerp" IS\nBEGIN\n  NULL;\nEND;' });
+  assert.equal(r.basarili, true, JSON.stringify(r.govde));
+  await p.cagir('indeks_obje_tazele', { baglanti: HR, owner: 'HR', ad: 'lowerp' });
+  await p.sayfa.click(`${agac} .agac-tip[data-owner="HR"][data-tip="PROCEDURE"]`);
+  if (!(await var_(obje('lowerp')))) await p.sayfa.click(`${agac} .agac-tip[data-owner="HR"][data-tip="PROCEDURE"]`);
+  await p.bekle('lowerp ağaçta', () => var_(obje('lowerp')));
+
+  // The source view: edit, compile, VALID under its own name.
+  const k = '.kaynak-sekmesi[data-kaynak="HR.PROCEDURE.lowerp"]';
+  await p.sayfa.click(obje('lowerp'), { clickCount: 2 });
+  await p.bekle('kaynak görünümü', () => var_(`${k} .monaco-editor`));
+  await p.sayfa.click(`${k} [data-eylem="kaynak-duzenle"]`);
+  await p.bekle('derle düğmesi', () => var_(`${k} [data-eylem="kaynak-derle"]`));
+  await p.sayfa.click(`${k} .monaco-editor .view-lines`);
+  await p.bekle('kaynak editörü etkin', () => p.sayfa.evaluate((s) => !!window.__aktifEditor && document.querySelector(s)?.contains(window.__aktifEditor.getDomNode()), k));
+  await p.sayfa.evaluate(() => window.__aktifEditor.getModel().setValue('CREATE OR REPLACE PROCEDURE "lowerp" IS\nBEGIN\n  NULL; NULL;\nEND;'));
+  await p.sayfa.click(`${k} [data-eylem="kaynak-derle"]`);
+  await p.bekle('VALID', async () => (await metinler(`${k} [data-derle-durum]`))[0] === 'VALID');
+  await p.bekle('mesaj', async () => (await not()) === 'HR.lowerp compiled: VALID');
+
+  // The tree: Compile, then Copy DDL.
+  const menu = async (anahtar) => {
+    await p.sayfa.click(obje('lowerp'), { button: 'right' });
+    await p.bekle('menü', () => var_(`.agac-menu [data-anahtar="${anahtar}"]`));
+    await p.sayfa.click(`.agac-menu [data-anahtar="${anahtar}"]`);
+  };
+  await menu('agac.derle');
+  await p.bekle('derlendi', async () => (await not()) === 'HR.lowerp compiled');
+  await menu('agac.ddl-kopyala');
+  await p.bekle('kopyalandı', async () => (await not()) === 'DDL of HR.lowerp copied to clipboard');
+  assert.match(await p.sayfa.evaluate(() => navigator.clipboard.readText()), /CREATE OR REPLACE (EDITIONABLE )?PROCEDURE "HR"\."lowerp"/);
 });

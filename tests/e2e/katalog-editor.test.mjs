@@ -2,7 +2,8 @@
 // of a connection synchronised from the simulated database — column completion after an alias,
 // a package call's parameter list and signature help, hover, an ORA-06512 frame opened in the
 // call-stack browser, a test block in a new worksheet, the schema selector — and the data import
-// dialog filling a table from a CSV and an XLSX file.
+// dialog filling a table from a CSV and an XLSX file, and keeping the page alive and saying what
+// is wrong with files made to break it.
 import { test, before, after } from 'node:test';
 import assert from 'node:assert/strict';
 import { execFileSync } from 'node:child_process';
@@ -345,4 +346,78 @@ test('an XLSX workbook goes in too; a row that fails leaves the table unchanged'
   assert.equal(await var_('.veri-aktar'), true);
   await sayfa().click('.veri-aktar [data-eylem="vazgec"]');
   assert.equal(await bolumSayisi(), '7');
+});
+
+/** A workbook of one sheet, written by Python's zipfile, with the sheet's XML as given. */
+function kitapYaz(dosya, sayfaXml) {
+  execFileSync(
+    '/usr/bin/python3',
+    ['-c', 'import sys,zipfile\nwith zipfile.ZipFile(sys.argv[1], "w", zipfile.ZIP_DEFLATED) as z: z.writestr("xl/worksheets/sheet1.xml", sys.stdin.read())', dosya],
+    { input: sayfaXml },
+  );
+}
+
+const hataSatiri = () => metin('.veri-aktar .veri-aktar-hata');
+
+async function secVeBekle(dosya, kosul) {
+  dosyaSecilecek([dosya]);
+  await sayfa().click('.veri-aktar [data-eylem="dosya-sec"]');
+  await p.bekle(`${path.basename(dosya)} okundu`, kosul, 20000);
+}
+
+test('files made to break the import leave the page alive, each with its error line', async (t) => {
+  if (await describeYoksaAtla(t)) return;
+  const baslik = '<row r="1"><c r="A1" t="inlineStr"><is><t>DEPARTMENT_ID</t></is></c></row>';
+  const genis = path.join(ev, 'genis.xlsx');
+  kitapYaz(genis, `<worksheet><sheetData><row r="1"><c r="ZZZZZZZ1"><v>1</v></c></row></sheetData></worksheet>`);
+  assert.ok(fs.statSync(genis).size < 1000, 'a file of a few hundred bytes');
+  const acik = path.join(ev, 'acik-hucreler.xlsx');
+  kitapYaz(acik, `<worksheet><sheetData>${baslik}<row r="2">${'<c '.repeat(200000)}</row></sheetData></worksheet>`);
+  assert.ok(fs.statSync(acik).size < 5000, 'a small file of 200,000 unclosed cells');
+  const buyuk = path.join(ev, 'buyuk.csv');
+  fs.writeFileSync(buyuk, 'DEPARTMENT_ID;DEPARTMENT_NAME\n');
+  fs.truncateSync(buyuk, 600 * 1024 * 1024);
+
+  await iceAktarAc('DEPARTMENTS');
+  await secVeBekle(genis, async () => (await hataSatiri()) !== null);
+  assert.equal(await hataSatiri(), 'The file could not be parsed: xlsx: cell ZZZZZZZ1 is past the last column (XFD) in row 1');
+  assert.equal(await metin('.veri-aktar-dosya-adi'), 'Choose a CSV or XLSX file to preview it.');
+
+  await secVeBekle(acik, async () => (await metin('.veri-aktar-dosya-adi')) === 'acik-hucreler.xlsx');
+  assert.equal(await hataSatiri(), null);
+  assert.deepEqual(await hepsi('.veri-aktar-onizleme th'), ['DEPARTMENT_ID']);
+
+  await secVeBekle(buyuk, async () => (await hataSatiri()) !== null);
+  assert.equal(await hataSatiri(), 'buyuk.csv cannot be imported: it is larger than 64 MB, the most the import reads');
+  assert.equal(await metin('.veri-aktar-dosya-adi'), 'acik-hucreler.xlsx', 'the file read before stays');
+  await sayfa().screenshot({ path: path.join(CIKTI, 'katalog-ice-aktar-buyuk.png') });
+
+  // The dialog still answers: Cancel closes it.
+  await sayfa().click('.veri-aktar [data-eylem="vazgec"]');
+  await p.bekle('dialog kapandı', async () => !(await var_('.veri-aktar')));
+});
+
+test('a CSV of one long line, a quote left open and a UTF-16 file with its mark', async (t) => {
+  if (await describeYoksaAtla(t)) return;
+  const uzun = path.join(ev, 'uzun.csv');
+  fs.writeFileSync(uzun, `DEPARTMENT_ID;DEPARTMENT_NAME\n71;"${'x'.repeat(40 * 1024 * 1024)}`);
+  const utf16 = path.join(ev, 'utf16.csv');
+  fs.writeFileSync(utf16, Buffer.concat([Buffer.from([0xff, 0xfe]), Buffer.from('DEPARTMENT_ID;DEPARTMENT_NAME\n72;Ürün Şubesi\n', 'utf16le')]));
+
+  await iceAktarAc('DEPARTMENTS');
+  await secVeBekle(uzun, async () => (await metin('.veri-aktar-dosya-adi')) === 'uzun.csv');
+  assert.equal(await hataSatiri(), null);
+  assert.equal(
+    await metin('.veri-aktar [data-alan="acik-tirnak"]'),
+    'A quoted field is not closed: the file ends inside quotes, and its last field holds the rest of the file',
+  );
+  // The preview shows the start of the 40 MB cell.
+  assert.deepEqual(await hepsi('.veri-aktar-onizleme td'), ['71', `${'x'.repeat(500)}…`]);
+  assert.equal(await metin('.veri-aktar-sayi'), '1 rows will be inserted in one transaction: if any row fails, nothing is kept.');
+
+  await secVeBekle(utf16, async () => (await metin('.veri-aktar-dosya-adi')) === 'utf16.csv');
+  assert.equal(await var_('.veri-aktar [data-alan="acik-tirnak"]'), false);
+  assert.deepEqual(await hepsi('.veri-aktar-onizleme td'), ['72', 'Ürün Şubesi']);
+  await sayfa().click('.veri-aktar [data-eylem="vazgec"]');
+  await p.bekle('dialog kapandı', async () => !(await var_('.veri-aktar')));
 });

@@ -554,6 +554,14 @@ TEST_F(Dosya, AcmaKomutlari) {
   EXPECT_EQ(dosya::veri_dosyasi_ac(app()),
             Sonuc<json>(json{{"yol", veri.string()}, {"ad", "veri.csv"}, {"icerikB64", taban64_kodla(b("a;b\r\n\0\xFF"))}}));
 
+  // A data file past the import's bound is refused by its size, before it is read.
+  const fs::path buyuk = d("buyuk.csv");
+  yaz(buyuk, "a");
+  fs::resize_file(buyuk, dosya::VERI_DOSYASI_AZAMI + 1);
+  p().diyalog_yaniti_ekle(buyuk);
+  EXPECT_EQ(dosya::veri_dosyasi_ac(app()),
+            Sonuc<json>(hata("buyuk.csv cannot be imported: it is larger than 64 MB, the most the import reads")));
+
   const fs::path utf16 = d("baglantilar.xml");
   yaz(utf16, b("\xFF\xFE<\0x\0>\0"));
   p().diyalog_yaniti_ekle(utf16);
@@ -571,6 +579,29 @@ TEST_F(Dosya, AcmaKomutlari) {
   yaz(bom, "\xEF\xBB\xBF{\"ad\":\"ş\"}");
   p().diyalog_yaniti_ekle(bom);
   EXPECT_EQ((*dosya::rapor_ice_aktar_dosyasi_ac(app()))["icerik"], "\uFEFF{\"ad\":\"ş\"}") << "the mark stays";
+}
+
+TEST(DosyaBaytlari, ABoundedReadStopsPastItsBound) {
+  GeciciEv ev;
+  const fs::path yol = ev.kok() / "veri.bin";
+  const struct {
+    std::size_t boyut, azami;
+    bool okunur;
+  } durumlar[] = {{0, 0, true}, {1, 0, false}, {10, 10, true}, {11, 10, false}, {200000, 199999, false}, {200000, 200000, true}};
+  for (const auto& d : durumlar) {
+    SCOPED_TRACE(std::to_string(d.boyut) + " / " + std::to_string(d.azami));
+    std::string icerik(d.boyut, '\0');
+    for (std::size_t i = 0; i < icerik.size(); ++i) icerik[i] = static_cast<char>(i * 7);
+    { std::ofstream(yol, std::ios::binary | std::ios::trunc) << icerik; }
+    std::uint64_t boyut = 0;
+    auto r = dosya::dosya_baytlari_oku_en_cok(yol, d.azami, boyut);
+    ASSERT_TRUE(r) << r.error();
+    EXPECT_EQ(r->has_value(), d.okunur);
+    EXPECT_EQ(boyut, d.boyut);
+    if (d.okunur) {
+      EXPECT_EQ(**r, icerik);
+    }
+  }
 }
 
 }  // namespace

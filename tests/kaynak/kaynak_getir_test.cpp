@@ -346,6 +346,30 @@ TEST_F(MetaOturum, DdlTurlerVeEkler) {
   EXPECT_EQ(log_satirlari("| ddl_al |").size(), 4u);
 }
 
+TEST_F(MetaOturum, QuotedAndNonPlainNamesAreAskedForAsTheyStand) {
+  baglan();
+  for (const char* ad : {"a'b", "MixedCase", "çalışan_İş"}) calistir(std::string("CREATE TABLE \"") + ad + "\" (n NUMBER)");
+  const struct {
+    const char* obje;
+    const char* ad;
+  } durumlar[] = {
+      {"\"a'b\"", "a'b"},
+      {"a'b", "a'b"},
+      {"\"MixedCase\"", "MixedCase"},
+      {"\"çalışan_İş\"", "çalışan_İş"},
+  };
+  for (const auto& d : durumlar) {
+    SCOPED_TRACE(d.obje);
+    const auto t = ddl("TABLE", d.obje, "\"HR\"");
+    EXPECT_TRUE(t["hata"].is_null()) << t["hata"];
+    EXPECT_NE(t["ddl"].get<std::string>().find(std::string("CREATE TABLE \"HR\".\"") + d.ad + "\""), std::string::npos) << t["ddl"];
+  }
+  // A plain name is still upper-cased: "mixedcase" is MIXEDCASE, which does not exist.
+  const auto yok = ddl("TABLE", "mixedcase");
+  ASSERT_TRUE(yok["hata"].is_string());
+  EXPECT_TRUE(yok["hata"].get<std::string>().starts_with("ORA-31603: object \"MIXEDCASE\"")) << yok["hata"];
+}
+
 TEST_F(MetaOturum, DonusumlerOturumBasinaBirKezVeYenidenBaslayincaYine) {
   baglan();
   const auto sonlu = [&] { return ddl("TABLE", "sayilar")["ddl"].get<std::string>().ends_with(";"); };

@@ -78,9 +78,22 @@ TEST(TekIfadeDenetimi, AcceptsOneStatementOfAnAllowedVerbAndRefusesTheRest) {
       {"DROP TABLE a; DROP TABLE b", ret("sema.tek-ifade")},
       {"COMMENT ON TABLE t IS 'a;b'", gecer("COMMENT ON TABLE t IS 'a;b'")},
       {"COMMENT ON TABLE t IS 'it''s;b'", gecer("COMMENT ON TABLE t IS 'it''s;b'")},
-      // The semicolon scan tracks apostrophes only.
-      {"DROP TABLE t -- a;b", ret("sema.tek-ifade")},
-      {"COMMENT ON TABLE t IS q'[it's;]'", ret("sema.tek-ifade")},
+      // Semicolons inside comments, q-quoted literals and quoted names end nothing; an apostrophe
+      // inside a quoted name opens no literal.
+      {"DROP TABLE t -- a;b", gecer("DROP TABLE t -- a;b")},
+      {"DROP TABLE t /* a;b */ PURGE", gecer("DROP TABLE t /* a;b */ PURGE")},
+      {"COMMENT ON TABLE t IS q'[it's;]'", gecer("COMMENT ON TABLE t IS q'[it's;]'")},
+      {"DROP TABLE \"HR\".\"T;X\" PURGE", gecer("DROP TABLE \"HR\".\"T;X\" PURGE")},
+      {"ALTER TABLE \"T;X\" DROP COLUMN \"c;d\"", gecer("ALTER TABLE \"T;X\" DROP COLUMN \"c;d\"")},
+      {"COMMENT ON TABLE \"a'b\" IS 'it''s; fine'", gecer("COMMENT ON TABLE \"a'b\" IS 'it''s; fine'")},
+      {"COMMENT ON COLUMN \"a'b\".\"--c\" IS 'x';", gecer("COMMENT ON COLUMN \"a'b\".\"--c\" IS 'x'")},
+      // ... while a second statement after any of them is still a second statement.
+      {"COMMENT ON TABLE t IS q'[']'; DROP TABLE u; --'", ret("sema.tek-ifade")},
+      {"COMMENT ON TABLE \"a'b\" IS 'x'; DROP TABLE u", ret("sema.tek-ifade")},
+      {"DROP TABLE \"T;X\"; DROP TABLE \"U\"", ret("sema.tek-ifade")},
+      {"DROP TABLE t /* x */; DROP TABLE u", ret("sema.tek-ifade")},
+      {"DROP TABLE t -- x\n; DROP TABLE u", ret("sema.tek-ifade")},
+      {"COMMENT ON TABLE t IS 'a' ; 'b'", ret("sema.tek-ifade")},
       // A PL/SQL unit keeps every semicolon; the "/" line after it goes.
       {GOVDE + "\n/\n", gecer(GOVDE)},
       {"create or replace editionable function f return number is begin return 1; end;",
@@ -144,6 +157,15 @@ TEST(DbaEylemDenetimi, AcceptsOneAllowListedCallInABareBlock) {
       // One call and its semicolon, exactly.
       {"BEGIN DBMS_MVIEW.REFRESH('A'); DBMS_MVIEW.REFRESH('B'); END;", ret("sema.tek-ifade")},
       {"BEGIN DBMS_MVIEW.REFRESH('A') END;", ret("sema.tek-ifade")},
+      // The call's one semicolon counted by the masking rules: not one inside a quoted name or a
+      // q-quoted literal, and a q-quoted apostrophe hides no second call.
+      {"BEGIN DBMS_STATS.GATHER_TABLE_STATS('HR', \"T;X\"); END;", gecer("BEGIN DBMS_STATS.GATHER_TABLE_STATS('HR', \"T;X\"); END;")},
+      {"BEGIN DBMS_MVIEW.REFRESH(q'[a';b]'); END;", gecer("BEGIN DBMS_MVIEW.REFRESH(q'[a';b]'); END;")},
+      {"BEGIN DBMS_MVIEW.REFRESH(q'[']'); DBMS_MVIEW.REFRESH('B'); END;", ret("sema.tek-ifade")},
+      {"BEGIN DBMS_MVIEW.REFRESH(\"a'b\"); DBMS_MVIEW.REFRESH('B'); END;", ret("sema.tek-ifade")},
+      {"BEGIN DBMS_MVIEW.REFRESH('A'); -- END;", ret("sema.tek-ifade")},
+      {"BEGIN DBMS_MVIEW.REFRESH('A'); /* END;", ret("sema.tek-ifade")},
+      {"BEGIN DBMS_MVIEW.REFRESH('A'); 'END;", ret("sema.tek-ifade")},
       {"BEGIN END;", ret("sema.tek-ifade")},
       // The frame, then the call's name.
       {"BEGIN", ret("sema.dba-izinsiz", "BEGIN")},

@@ -1,5 +1,5 @@
 // The catalogue commands the tree sends, typed by their rows.
-import { komut } from '../api/komutlar';
+import { komut, sozlukAdi } from '../api/komutlar';
 import type { AgacObjesi, AramaSonucu, OwnerSayisi, TipSayisi } from './agacMantigi';
 
 export interface AgacKomutlari {
@@ -18,5 +18,11 @@ export const AGAC_KOMUTLARI: AgacKomutlari = {
     komut<'agac_objeler', AgacObjesi[]>('agac_objeler', { baglanti, owner, tip, offset, limit, favoriler }),
   ara: (baglanti, aranan) => komut<'agac_ara', AramaSonucu[]>('agac_ara', { baglanti, aranan }),
   araToplam: (baglanti, aranan) => komut<'agac_ara_toplam', number>('agac_ara_toplam', { baglanti, aranan }),
-  ddlAl: (baglanti, owner, tip, obje) => komut<'ddl_al', { ddl?: string; ek?: string; hata?: string | null } | null>('ddl_al', { baglanti, owner, tip, obje }),
+  ddlAl: (baglanti, owner, tip, obje) =>
+    komut<'ddl_al', { ddl?: string; ek?: string; hata?: string | null } | null>('ddl_al', {
+      baglanti,
+      owner: sozlukAdi(owner),
+      tip,
+      obje: sozlukAdi(obje),
+    }),
 };

@@ -89,6 +89,13 @@ async function dosyaYukle(ad: string, icerik: string) {
   await yanitla('veri_dosyasi_ac', { yol: `/tmp/${ad}`, ad, icerikB64: b64(icerik) });
 }
 
+/** Presses "Choose file…" once more and waits for that new call. */
+async function yeniSecim() {
+  const once = kopru.komutlar.filter((k) => k.komut === 'veri_dosyasi_ac').length;
+  tikla(bul('[data-eylem="dosya-sec"]'));
+  await sonunda(() => kopru.komutlar.filter((k) => k.komut === 'veri_dosyasi_ac').length > once);
+}
+
 describe('VeriAktarDiyalogu', () => {
   it('maps a CSV by title, detects the comma, and sends the normalised rows with the statement', async () => {
     const olanlar = await ac();
@@ -180,6 +187,34 @@ describe('VeriAktarDiyalogu', () => {
     expect(metin('.veri-aktar-hata')).toContain('ORA-00001');
     expect(olanlar).toEqual([]);
     expect(aktarDugmesi().disabled).toBe(false);
+  });
+
+  it('warns of a quote left open and shows the start of a long cell only', async () => {
+    await ac();
+    await yanitla('describe_getir', { kolonlar: KOLONLAR });
+    await dosyaYukle('acik.csv', `ID;AD\n1;"${'ş'.repeat(2000)}`);
+    await sonunda(() => bul('.veri-aktar-onizleme') !== null);
+    expect(metin('[data-alan="acik-tirnak"]')).toBe(
+      'A quoted field is not closed: the file ends inside quotes, and its last field holds the rest of the file',
+    );
+    expect(hepsi('.veri-aktar-onizleme td').map((td) => td.textContent)).toEqual(['1', `${'ş'.repeat(500)}…`]);
+    // A closed file after it takes the warning away.
+    await yeniSecim();
+    await yanitla('veri_dosyasi_ac', { yol: '/tmp/kapali.csv', ad: 'kapali.csv', icerikB64: b64('ID;AD\n1;"a;b"\n') });
+    await sonunda(() => metin('.veri-aktar-dosya-adi') === 'kapali.csv');
+    expect(bul('[data-alan="acik-tirnak"]')).toBeNull();
+    expect(hepsi('.veri-aktar-onizleme td').map((td) => td.textContent)).toEqual(['1', 'a;b']);
+  });
+
+  it('shows the refusal of a file too large to read and keeps the file read before', async () => {
+    await ac();
+    await yanitla('describe_getir', { kolonlar: KOLONLAR });
+    await dosyaYukle('c.csv', 'ID\n1\n');
+    await sonunda(() => metin('.veri-aktar-dosya-adi') === 'c.csv');
+    await yeniSecim();
+    await reddet('veri_dosyasi_ac', 'buyuk.csv cannot be imported: it is larger than 64 MB, the most the import reads');
+    expect(metin('.veri-aktar-hata')).toBe('buyuk.csv cannot be imported: it is larger than 64 MB, the most the import reads');
+    expect(metin('.veri-aktar-dosya-adi')).toBe('c.csv');
   });
 
   it('shows a failed description', async () => {

@@ -23,7 +23,7 @@ import {
   type HedefKolon,
   type HucreSorunu,
 } from './aktarMantigi';
-import { csvOku } from './csvOku';
+import { csvCoz } from './csvOku';
 import { xlsxOku } from './xlsxOku';
 import './veriAktar.css';
 
@@ -45,20 +45,42 @@ function baytlar(b64: string): Uint8Array {
   return sonuc;
 }
 
-function metneCevir(b: Uint8Array, kodlama: string): string {
+/** The encoding a byte-order mark names, undefined without one. */
+export function bomKodlamasi(b: Uint8Array): string | undefined {
+  if (b[0] === 0xef && b[1] === 0xbb && b[2] === 0xbf) return 'utf-8';
+  if (b[0] === 0xff && b[1] === 0xfe) return 'utf-16le';
+  if (b[0] === 0xfe && b[1] === 0xff) return 'utf-16be';
+  return undefined;
+}
+
+/** The text of the bytes: in the encoding their byte-order mark names, else the chosen one. */
+export function metneCevir(b: Uint8Array, kodlama: string): string {
   let cozucu: TextDecoder;
   try {
-    cozucu = new TextDecoder(kodlama);
+    cozucu = new TextDecoder(bomKodlamasi(b) ?? kodlama);
   } catch {
     cozucu = new TextDecoder('utf-8');
   }
   return cozucu.decode(b);
 }
 
+export interface DosyaIcerigi {
+  satirlar: string[][];
+  /** A CSV whose text ended inside a quoted field. */
+  acikTirnak: boolean;
+}
+
 /** Rows of the file: XLSX by its name, anything else as CSV text in the chosen encoding. */
-export async function dosyaSatirlari(ad: string, b64: string, kodlama: string): Promise<string[][]> {
+export async function dosyaSatirlari(ad: string, b64: string, kodlama: string): Promise<DosyaIcerigi> {
   const b = baytlar(b64);
-  return ad.toLowerCase().endsWith('.xlsx') ? xlsxOku(b) : csvOku(metneCevir(b, kodlama));
+  if (ad.toLowerCase().endsWith('.xlsx')) return { satirlar: await xlsxOku(b), acikTirnak: false };
+  return csvCoz(metneCevir(b, kodlama));
+}
+
+/** The characters of a cell or title the preview shows: a cell of megabytes is not laid out whole. */
+export const ONIZLEME_HUCRE_SINIRI = 500;
+export function onizlemeMetni(h: string): string {
+  return h.length > ONIZLEME_HUCRE_SINIRI ? `${h.slice(0, ONIZLEME_HUCRE_SINIRI)}…` : h;
 }
 
 function sorunMetni(s: HucreSorunu): string {
@@ -67,7 +89,7 @@ function sorunMetni(s: HucreSorunu): string {
 
 export function VeriAktarDiyalogu({ baglanti, owner, tablo, prod, kapat, bitti }: VeriAktarOzellikleri) {
   const ayar = useAyarlar();
-  const [dosya, setDosya] = useState<{ ad: string; satirlar: string[][] } | null>(null);
+  const [dosya, setDosya] = useState<{ ad: string; satirlar: string[][]; acikTirnak: boolean } | null>(null);
   const [baslikSatiri, setBaslikSatiri] = useState(true);
   const [hedefler, setHedefler] = useState<HedefKolon[] | null>(null);
   const [esleme, setEsleme] = useState<Record<string, number>>({});
@@ -128,13 +150,13 @@ export function VeriAktarDiyalogu({ baglanti, owner, tablo, prod, kapat, bitti }
     }
     if (!secilen) return;
     try {
-      const satirlar = await dosyaSatirlari(secilen.ad, secilen.icerikB64, ayar.iceAktarKodlama);
+      const { satirlar, acikTirnak } = await dosyaSatirlari(secilen.ad, secilen.icerikB64, ayar.iceAktarKodlama);
       if (satirlar.length === 0) {
         setHata(cevir('import.dosya-bos'));
         return;
       }
       setHata(null);
-      setDosya({ ad: secilen.ad, satirlar });
+      setDosya({ ad: secilen.ad, satirlar, acikTirnak });
     } catch (e) {
       setHata(cevir('import.cozum-hata', e instanceof Error ? e.message : String(e)));
     }
@@ -194,6 +216,11 @@ export function VeriAktarDiyalogu({ baglanti, owner, tablo, prod, kapat, bitti }
           {hata}
         </p>
       )}
+      {dosya?.acikTirnak && (
+        <p className="veri-aktar-uyari" data-alan="acik-tirnak">
+          {cevir('import.acik-tirnak')}
+        </p>
+      )}
       {dosya && (
         <section className="veri-aktar-onizleme">
           <h3>{cevir('import.kaynak-onizleme', onizlemeSayisi)}</h3>
@@ -202,7 +229,7 @@ export function VeriAktarDiyalogu({ baglanti, owner, tablo, prod, kapat, bitti }
               <thead>
                 <tr>
                   {kaynak.basliklar.map((b, i) => (
-                    <th key={i}>{b}</th>
+                    <th key={i}>{onizlemeMetni(b)}</th>
                   ))}
                 </tr>
               </thead>
@@ -213,7 +240,7 @@ export function VeriAktarDiyalogu({ baglanti, owner, tablo, prod, kapat, bitti }
                       const sorun = hucreSorunlari(n, i);
                       return (
                         <td key={i} className={sorun ? 'hatali' : undefined} title={sorun}>
-                          {satir[i] ?? ''}
+                          {onizlemeMetni(satir[i] ?? '')}
                         </td>
                       );
                     })}
@@ -239,7 +266,7 @@ export function VeriAktarDiyalogu({ baglanti, owner, tablo, prod, kapat, bitti }
                   <option value={-1}>{cevir('import.atla')}</option>
                   {kaynak.basliklar.map((b, i) => (
                     <option key={i} value={i}>
-                      {b}
+                      {onizlemeMetni(b)}
                     </option>
                   ))}
                 </select>

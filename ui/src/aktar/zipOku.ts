@@ -23,6 +23,9 @@ const YEREL_IMZA = 0x04034b50;
 const EOCD_BOY = 22;
 const YORUM_AZAMI = 65536;
 
+/** The largest entry inflated: far above any sheet the dialog can show, far below the page's memory. */
+export const ZIP_AZAMI_GIRDI = 256 * 1024 * 1024;
+
 const GZIP_BASLIGI = new Uint8Array([0x1f, 0x8b, 8, 0, 0, 0, 0, 0, 0, 0xff]);
 
 function u16(b: Uint8Array, i: number): number {
@@ -87,6 +90,7 @@ export class ZipArsivi {
     const veri = b.subarray(bas, bas + g.sikistirilmis);
     if (g.yontem === 0) return veri;
     if (g.yontem !== 8) throw new Error(`zip: unsupported compression method (${g.yontem})`);
+    if (g.boyut > ZIP_AZAMI_GIRDI) throw new Error(`zip: entry larger than ${ZIP_AZAMI_GIRDI >> 20} MB`);
     return sisir(veri, g.crc, g.boyut);
   }
 

@@ -107,8 +107,14 @@ export interface KaynakDerlemeSonucu {
   durum: string;
   hatalar: DerlemeHatasi[] | null;
 }
+/**
+ * A name of the dictionary (as the catalogue and the views hold it) as the compile and DDL
+ * commands read it: they upper-case a plain name, so a name with lower-case letters goes in
+ * double quotes, which keep it as it is.
+ */
+export const sozlukAdi = (ad: string) => (ad.toUpperCase() === ad || ad.includes('"') ? ad : `"${ad}"`);
 export const kaynakDerle = (baglanti: string, owner: string, tip: string, obje: string, kaynak: string) =>
-  komut<'kaynak_derle', KaynakDerlemeSonucu>('kaynak_derle', { baglanti, owner, tip, obje, kaynak });
+  komut<'kaynak_derle', KaynakDerlemeSonucu>('kaynak_derle', { baglanti, owner: sozlukAdi(owner), tip, obje: sozlukAdi(obje), kaynak });
 export interface TopluDerlemeSonucu {
   basarili: number;
   toplam: number;
@@ -116,7 +122,10 @@ export interface TopluDerlemeSonucu {
   dogrulandi: boolean;
 }
 export const topluDerle = (baglanti: string, objeler: { owner: string; ad: string; tip: string }[]) =>
-  komut<'toplu_derle', TopluDerlemeSonucu>('toplu_derle', { baglanti, objeler });
+  komut<'toplu_derle', TopluDerlemeSonucu>('toplu_derle', {
+    baglanti,
+    objeler: objeler.map((o) => ({ ...o, owner: sozlukAdi(o.owner), ad: sozlukAdi(o.ad) })),
+  });
 
 // The wizards' statement channel: one checked DDL statement, one allow-listed DBMS call, and the
 // existence test of a new object's name.
@@ -268,7 +277,7 @@ export interface DdlSonucu {
   hata: string | null;
 }
 export const ddlAl = (baglanti: string, owner: string, tip: string, obje: string) =>
-  komut<'ddl_al', DdlSonucu>('ddl_al', { baglanti, owner, tip, obje });
+  komut<'ddl_al', DdlSonucu>('ddl_al', { baglanti, owner: sozlukAdi(owner), tip, obje: sozlukAdi(obje) });
 /** The instance parameters (at most 1000), or null. */
 export const parametreler = (baglanti: string) =>
   komut<'parametreler', Record<string, unknown>[] | null>('parametreler', { baglanti });

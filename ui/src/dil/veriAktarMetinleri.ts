@@ -7,6 +7,10 @@ export const VERI_AKTAR_METINLERI: Record<string, MesajCifti> = {
   'import.dosya-yok': ['Choose a CSV or XLSX file to preview it.', 'Önizlemek için bir CSV ya da XLSX dosyası seç.'],
   'import.dosya-bos': ['The file has no rows', 'Dosyada satır yok'],
   'import.cozum-hata': ['The file could not be parsed: {0}', 'Dosya çözümlenemedi: {0}'],
+  'import.acik-tirnak': [
+    'A quoted field is not closed: the file ends inside quotes, and its last field holds the rest of the file',
+    'Tırnaklı bir alan kapanmamış: dosya tırnak içinde bitiyor, son alanı dosyanın kalanını tutuyor',
+  ],
   'import.baslik-satiri': ['First row holds the column titles', 'İlk satır kolon başlıklarını içeriyor'],
   'import.kolon-n': ['Column {0}', 'Kolon {0}'],
   'import.kaynak-onizleme': ['Preview (first {0} rows)', 'Önizleme (ilk {0} satır)'],

@@ -1,5 +1,5 @@
 import { describe, expect, it } from 'vitest';
-import { insertBetigi, insertIfadeleri, kolonAdi, sqlLiterali } from './insertBetigi';
+import { insertBetigi, insertIfadeleri, kolonAdi, parcala, sqlLiterali } from './insertBetigi';
 
 describe('typed literals', () => {
   it.each([
@@ -40,6 +40,41 @@ describe('typed literals', () => {
     const m = 'a'.repeat(1000) + "b'" + 'c'.repeat(998) + 'd';
     expect(sqlLiterali(m, 'CLOB')).toBe(`TO_CLOB('${'a'.repeat(1000)}')\n    || TO_CLOB('b''${'c'.repeat(998)}')\n    || TO_CLOB('d')`);
     expect(sqlLiterali('x'.repeat(1001), 'NCLOB').startsWith("TO_NCLOB('")).toBe(true);
+  });
+  // Every piece must be well-formed text on its own: a lone surrogate cannot be sent.
+  const iyiBicimli = (p: string) => !/[\uD800-\uDBFF](?![\uDC00-\uDFFF])|(?<![\uD800-\uDBFF])[\uDC00-\uDFFF]/.test(p);
+  it.each<[string, string, number[]]>([
+    ['an emoji across the 1000th unit', 'a'.repeat(999) + '😀' + 'b'.repeat(5), [999, 7]],
+    ['an emoji just before the cut', 'a'.repeat(998) + '😀' + 'b'.repeat(5), [1000, 5]],
+    ['only emoji', '😀'.repeat(1200), [1000, 1000, 400]],
+    ['emoji after one unit', 'x' + '🎉'.repeat(700), [999, 402]],
+  ])('cuts a CLOB between characters: %s', (_, m, boylar) => {
+    const p = parcala(m, 1000);
+    expect(p.map((x) => x.length)).toEqual(boylar);
+    expect(p.join('')).toBe(m);
+    expect(p.every(iyiBicimli)).toBe(true);
+    const literal = sqlLiterali(m, 'CLOB');
+    expect(literal.split('\n    || ').map((x) => x.slice("TO_CLOB('".length, -"')".length))).toEqual(p);
+  });
+  it('cuts any text into well-formed pieces that join back', () => {
+    // A seeded mix of ASCII, two-, three-byte and astral characters, cut at many sizes.
+    let tohum = 73;
+    const rastgele = (n: number) => {
+      tohum = (tohum * 1103515245 + 12345) % 2 ** 31;
+      return tohum % n;
+    };
+    const harfler = ['a', "'", 'ç', '€', '😀', '𝄞', '\n'];
+    for (let tur = 0; tur < 200; tur++) {
+      const m = Array.from({ length: rastgele(60) }, () => harfler[rastgele(harfler.length)]).join('');
+      const boy = 2 + rastgele(9);
+      const p = parcala(m, boy);
+      expect(p.join('')).toBe(m);
+      for (const x of p) {
+        expect(x.length).toBeGreaterThan(0);
+        expect(x.length).toBeLessThanOrEqual(boy);
+        expect(iyiBicimli(x)).toBe(true);
+      }
+    }
   });
   it('quotes column names', () => expect(kolonAdi(' A"B ')).toBe('"A""B"'));
 });

@@ -33,9 +33,22 @@ function sayiLiterali(metin: string, tip: string): string {
   return tirnak(metin);
 }
 
-function parcala(m: string, boy: number): string[] {
+/**
+ * Pieces of at most `boy` UTF-16 units, cut between characters: a piece that would end inside
+ * a surrogate pair ends before it, so that every piece is well-formed text on its own.
+ */
+export function parcala(m: string, boy: number): string[] {
   const p: string[] = [];
-  for (let i = 0; i < m.length; i += boy) p.push(m.slice(i, i + boy));
+  for (let i = 0; i < m.length; ) {
+    let son = Math.min(i + boy, m.length);
+    const once = m.charCodeAt(son - 1);
+    if (son < m.length && son - 1 > i && once >= 0xd800 && once <= 0xdbff) {
+      const sonraki = m.charCodeAt(son);
+      if (sonraki >= 0xdc00 && sonraki <= 0xdfff) son--;
+    }
+    p.push(m.slice(i, son));
+    i = son;
+  }
   return p;
 }
 

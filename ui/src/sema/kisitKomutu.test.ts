@@ -15,6 +15,8 @@ describe('ALTER TABLE ADD CONSTRAINT', () => {
       `${bas} "ORDER_LINE_CHK1" CHECK (qty > 0)\n        ENABLE NOVALIDATE`],
     ['foreign key to a table of the dialog owner', { tur: 'R', ad: 'ORDER_LINE_FK1', kolonlar: ['ORDER_ID'], refTablo: 'orders', refKolonlar: ['ID'] },
       `${bas} "ORDER_LINE_FK1" FOREIGN KEY ("ORDER_ID")\n        REFERENCES "HR"."ORDERS" ("ID")`],
+    ['foreign key to a table whose name holds a semicolon', { tur: 'R', ad: 'FK', kolonlar: ['A'], refTablo: 'HR.T;X', refKolonlar: ['ID'] },
+      `${bas} "FK" FOREIGN KEY ("A")\n        REFERENCES "HR"."T;X" ("ID")`],
     ['foreign key to another owner, with a delete rule', { tur: 'R', ad: 'FK', kolonlar: ['A', 'B'], refTablo: 'scott . dept', refKolonlar: ['X', 'Y'], silme: 'SET NULL' },
       `${bas} "FK" FOREIGN KEY ("A", "B")\n        REFERENCES "SCOTT"."DEPT" ("X", "Y")\n        ON DELETE SET NULL`],
   ])('%s', (_ad, x, beklenen) => {
@@ -40,7 +42,12 @@ describe('ALTER TABLE ADD CONSTRAINT', () => {
     ['  ', null],
     ['dept', { owner: 'HR', tablo: 'DEPT' }],
     ['scott.emp', { owner: 'SCOTT', tablo: 'EMP' }],
-    ['a b.c-d', { owner: 'A_B', tablo: 'C_D' }],
+    // The typed name is the name: nothing is replaced, a quoted part keeps its case and dots.
+    ['a b.c-d', { owner: 'A B', tablo: 'C-D' }],
+    ['HR.T;X', { owner: 'HR', tablo: 'T;X' }],
+    ['hr . "t;x"', { owner: 'HR', tablo: 't;x' }],
+    ['"my.schema"."Dept.Old"', { owner: 'my.schema', tablo: 'Dept.Old' }],
+    ["o'brien", { owner: 'HR', tablo: "O'BRIEN" }],
   ])('referenced table %j', (metin, beklenen) => {
     expect(refTabloCoz(metin, 'HR')).toEqual(beklenen);
   });

@@ -1,5 +1,5 @@
 // ALTER TABLE … ADD CONSTRAINT from the constraint form.
-import { nitelikliAd, normalAd, tirnakliAd } from './adlandirma';
+import { nitelikliAd, tirnakliAd } from './adlandirma';
 import { bos, eksik, type Eksik } from './eksik';
 
 export type KisitTuru = 'P' | 'U' | 'R' | 'C';
@@ -19,13 +19,30 @@ export interface KisitFormu {
   novalidate: boolean;
 }
 
-/** The referenced table's owner and name, each part normalised; null while the field is blank. */
+/**
+ * One part of a typed name: a part in double quotes is the name inside them, its case kept;
+ * any other part is the name upper-cased, as the database stores an unquoted name. No
+ * character is replaced: "T;X" names the table T;X, not another one.
+ */
+function adParcasi(p: string): string {
+  const t = p.trim();
+  if (t.length >= 2 && t.startsWith('"') && t.endsWith('"')) return t.slice(1, -1);
+  return t.toUpperCase();
+}
+
+/** The referenced table's owner and name as typed; null while the field is blank. */
 export function refTabloCoz(metin: string, owner: string): { owner: string; tablo: string } | null {
   const t = metin.trim();
   if (t === '') return null;
-  const nokta = t.indexOf('.');
-  if (nokta < 0) return { owner, tablo: normalAd(t.trim()) };
-  return { owner: normalAd(t.slice(0, nokta).trim()), tablo: normalAd(t.slice(nokta + 1).trim()) };
+  // The owner ends at the first full stop outside double quotes.
+  let tirnakta = false;
+  let nokta = -1;
+  for (let i = 0; i < t.length && nokta < 0; i++) {
+    if (t[i] === '"') tirnakta = !tirnakta;
+    else if (t[i] === '.' && !tirnakta) nokta = i;
+  }
+  if (nokta < 0) return { owner, tablo: adParcasi(t) };
+  return { owner: adParcasi(t.slice(0, nokta)), tablo: adParcasi(t.slice(nokta + 1)) };
 }
 
 const liste = (kolonlar: readonly string[]) => `(${kolonlar.map(tirnakliAd).join(', ')})`;

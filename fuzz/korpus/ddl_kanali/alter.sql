@@ -1,0 +1,1 @@
+ALTER TABLE t ADD (c VARCHAR2(10) DEFAULT q'<a;b>' ) ;;

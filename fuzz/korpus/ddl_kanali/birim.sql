@@ -1,0 +1,5 @@
+CREATE OR REPLACE PACKAGE BODY p IS
+  PROCEDURE x IS BEGIN NULL; END; -- c;
+  /* b; */
+END p;
+/

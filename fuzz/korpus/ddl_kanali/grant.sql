@@ -1,0 +1,1 @@
+GRANT CONNECT, RESOURCE TO "ALI" /* x */ -- y

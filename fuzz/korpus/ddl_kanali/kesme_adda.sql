@@ -1,0 +1,1 @@
+COMMENT ON TABLE "a'b" IS 'it''s; fine'

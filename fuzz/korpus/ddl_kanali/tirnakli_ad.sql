@@ -1,0 +1,1 @@
+DROP TABLE "HR"."T;X" PURGE

@@ -1,0 +1,1 @@
+INSERT INTO "HR"."T" ("A") VALUES (:1); DROP TABLE t

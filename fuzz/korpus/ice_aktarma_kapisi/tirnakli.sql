@@ -1,0 +1,1 @@
+  insert into "H""R"."T;X" ("c;d", "e f") values (:1, :2)  
