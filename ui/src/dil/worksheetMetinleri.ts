@@ -15,6 +15,7 @@ export const WORKSHEET_METINLERI: Record<string, MesajCifti> = {
   'ws.geri-alindi-rozet': ['ROLLED BACK', 'GERİ ALINDI'],
   'ws.islem-acik': ['Transaction open', 'Transaction açık'],
   'ws.islem-acik-satir': ['Transaction open · {0} rows', 'Transaction açık · {0} satır'],
+  'ws.islem-acik-satir-1': ['Transaction open · {0} row', 'Transaction açık · {0} satır'],
   'ws.islem-acik-ipucu': ['Uncommitted changes — Commit or Rollback', 'Commit edilmemiş değişiklikler — Commit ya da Rollback'],
   'ws.dosya-ac': ['Open file', 'Dosya aç'],
   'ws.kaydet': ['Save', 'Kaydet'],
