@@ -124,7 +124,7 @@ export function useTabloVerisi({ baglanti, wsId, owner, ad, etkin, eylemSayaci, 
       const no = ++nesil.current;
       ayarla((h) => ({ ...h, durum: 'yukleniyor', hata: null, degisenler: {}, bekleyen: null }));
       try {
-        const r = await wsCalistir<WsSonucu>(baglanti, wsId, kilitle ? kilitli : sorgu, {}, false);
+        const r = await wsCalistir<WsSonucu>(baglanti, wsId, kilitle ? kilitli : sorgu, {}, false, false);
         if (no !== nesil.current) return;
         ayarla((h) => ({
           ...h,
@@ -173,7 +173,7 @@ export function useTabloVerisi({ baglanti, wsId, owner, ad, etkin, eylemSayaci, 
     if (!baglanti || wsId === undefined) return;
     const no = ++nesil.current;
     try {
-      const r = await wsCalistir<WsSonucu>(baglanti, wsId, kilitli, {}, false);
+      const r = await wsCalistir<WsSonucu>(baglanti, wsId, kilitli, {}, false, false);
       if (no !== nesil.current) return;
       ayarla((h) => ({
         ...h,
