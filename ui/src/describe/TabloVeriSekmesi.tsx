@@ -5,7 +5,8 @@
 import { useCallback, useEffect, useRef, useState } from 'react';
 import { wsCommit, wsDevam, wsKapat, wsRollback, type WsSonucu } from '../api/komutlar';
 import { VeriAktarDiyalogu } from '../aktar/VeriAktarDiyalogu';
-import { cevir } from '../dil/cevir';
+import { cevir, sayiliCevir } from '../dil/cevir';
+import { sayiYaz } from '../dil/bicim';
 import { IzgaraDuzenlemeOnayi, SonucIzgarasi, type IzgaraDuzenlemesi, type IzgaraKilidi, type Satir } from '../grid';
 import { deleteOlustur, rowidEkle, uygulamaIfadeleri, type Degisenler } from '../grid/duzenleme';
 import { anahtarOf, degistir, guncellenenleriYaz, satirSil, silinenleriAt, uygulananlariYaz, type DuzenlemeHali } from '../grid/duzenlemeDurumu';
@@ -209,7 +210,7 @@ export function useTabloVerisi({ baglanti, wsId, owner, ad, etkin, eylemSayaci, 
     if (!b) return;
     if (b.silme) {
       satirlariYaz(silinenleriAt(duzenHali(), b.kaynaklar), { bekleyen: null, islemAcik: true });
-      mesaj.current(cevir('ws.silindi', b.ifadeler.length));
+      mesaj.current(sayiliCevir('ws.silindi', b.ifadeler.length, sayiYaz(b.ifadeler.length)));
       return;
     }
     satirlariYaz(guncellenenleriYaz(duzenHali()), { bekleyen: null, islemAcik: true, kilitAcik: !b.kapat });

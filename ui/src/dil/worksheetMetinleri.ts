@@ -48,6 +48,7 @@ export const WORKSHEET_METINLERI: Record<string, MesajCifti> = {
   'ws.satir-yok': ['{0} — no rows', '{0} — satır yok'],
   'ws.tamamlandi': ['Completed', 'Tamamlandı'],
   'ws.etkilenen': [' · {0} rows affected', ' · {0} satır etkilendi'],
+  'ws.etkilenen-1': [' · {0} row affected', ' · {0} satır etkilendi'],
   'ws.geri-alindi-sonuc': ['Rolled back — {0} rows changed by this statement were lost with the session.', 'Geri alındı — bu ifadenin değiştirdiği {0} satır oturumla birlikte kayboldu.'],
   'ws.hata-baslik': ['Statement failed', 'İfade başarısız'],
   'ws.hata-teknik': ['Technical details', 'Teknik ayrıntılar'],

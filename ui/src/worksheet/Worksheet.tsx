@@ -905,7 +905,7 @@ function SonucGorunumu({
       />
     );
   }
-  const etkilenen = typeof s.etkilenen === 'number' && /^\s*(insert|update|delete|merge)\b/i.test(girdi.sql) ? cevir('ws.etkilenen', sayiYaz(s.etkilenen)) : '';
+  const etkilenen = typeof s.etkilenen === 'number' && /^\s*(insert|update|delete|merge)\b/i.test(girdi.sql) ? sayiliCevir('ws.etkilenen', s.etkilenen, sayiYaz(s.etkilenen)) : '';
   return (
     <div className="ws-bilgi basarili">
       {cevir('ws.tamamlandi')}
