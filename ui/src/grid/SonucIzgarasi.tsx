@@ -13,7 +13,7 @@ import { kutuCapasi, noktaCapasi, usePencereIcinde, type Capa } from '../ortak/p
 import { HucreGosterici, KayitGorunumu } from './HucreGosterici';
 import { useIzgaraAktarim } from './useIzgaraAktarim';
 import { DuzenlemeDugmeleri, HucreEditoru, type EditorSonu } from './DuzenlemeKatmani';
-import { YENI_ONEKI, duzenlenebilirKolonMu, yapistirmaSatirlari } from './duzenleme';
+import { YENI_ONEKI, duzenlenebilirKolonMu, yapistirmaSatirlari, yeniSatirlarSonda } from './duzenleme';
 import { DUZENLEME_TAKMA_ADI, gosterimMetni, hucreMetni, ikiliMi, ikiliOzet, sayiDegeri, type GosterimAyarlari, type Satir } from './hucre';
 import {
   ARAMA_BEKLEME_MS,
@@ -315,10 +315,11 @@ function Izgara({
 
   const kolonListesi = useMemo(() => gorunenKolonlar(kolonlar, gizli), [kolonlar, gizli]);
   const tipHaritasi = useMemo(() => new Map(kolonlar.map((k, i) => [k, tipler?.[i]])), [kolonlar, tipler]);
-  const sira = useMemo(
-    () => gorunenSatirlar({ satirlar, filtreler, siralama, yerel, onbellek }),
-    [satirlar, filtreler, siralama, yerel, onbellek],
-  );
+  const duzenlemede = duzenleme !== undefined;
+  const sira = useMemo(() => {
+    const s = gorunenSatirlar({ satirlar, filtreler, siralama, yerel, onbellek });
+    return duzenlemede ? yeniSatirlarSonda(s, satirlar) : s;
+  }, [satirlar, filtreler, siralama, yerel, onbellek, duzenlemede]);
   const arama = useMemo(
     () => ara({ satirlar, sira, kolonlar: kolonListesi, metin: aramaMetni, regex, yerel, onbellek }),
     [satirlar, sira, kolonListesi, aramaMetni, regex, yerel, onbellek],
