@@ -143,9 +143,9 @@ constexpr MenuSatiri PENCERE[] = {
 };
 
 constexpr MenuSatiri CALISTIR[] = {
-    oge("calistir-statement", "menu.calistir-statement", "F9"),
-    oge("calistir-script", "menu.calistir-script", "F5"),
-    oge("plan", "menu.plan", "F10"),
+    oge("calistir-statement", "menu.calistir-statement", "F8"),
+    oge("calistir-script", "menu.calistir-script", "Shift+F8"),
+    oge("plan", "menu.plan", "Shift+F10"),
     oge("iptal", "menu.iptal"),
     AYIRICI,
     oge("debug", "menu.debug"),

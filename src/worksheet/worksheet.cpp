@@ -193,7 +193,7 @@ Sonuc<Json> ws_calistir(const oturum::OturumAcici& acici, sidecar::SidecarDurum&
   }
   // 5. A failed run is recorded without the marker.
   if (!sonuc) {
-    gecmis::gecmis_kaydet(acici.depo().dizin(), ist.baglanti, ist.sql, 0, isaretten_once(sonuc.error()));
+    if (ist.gecmis) gecmis::gecmis_kaydet(acici.depo().dizin(), ist.baglanti, ist.sql, 0, isaretten_once(sonuc.error()));
     return hata(sonuc.error());
   }
 
@@ -210,7 +210,7 @@ Sonuc<Json> ws_calistir(const oturum::OturumAcici& acici, sidecar::SidecarDurum&
   });
   const double sure = sure_oku(*sonuc);
   olcum_yaz(acici.gunluk(), "ws_sorgu", sure, ad);
-  gecmis::gecmis_ekle(acici.depo().dizin(), ist.baglanti, ist.sql, sure, "basarili", std::nullopt);
+  if (ist.gecmis) gecmis::gecmis_ekle(acici.depo().dizin(), ist.baglanti, ist.sql, sure, "basarili", std::nullopt);
   if (auto c = yandaki.get(); c && sonuc->is_object()) (*sonuc)["cikti"] = std::move(c->satirlar);
   return sonuc;
 }

@@ -33,6 +33,9 @@ struct WsCalistirIstegi {
   std::optional<std::int64_t> ilk;
   std::optional<std::int64_t> tampon;
   bool onayli = false;
+  // False for the program's own reads (a table's data tab, a schema switch): the user's history
+  // keeps only what the user ran.
+  bool gecmis = true;
 };
 
 // Production for the danger check: the saved definition's `tip` is exactly "prod". A list that

@@ -27,7 +27,7 @@ constexpr ArgTanimi a_uzun_is_sil[] = {{"id", ArgTuru::I64}};
 constexpr ArgTanimi a_uzun_is_sonuc[] = {{"id", ArgTuru::I64}};
 constexpr ArgTanimi a_veri_ice_aktar[] = {{"baglanti", ArgTuru::Metin}, {"sql", ArgTuru::Metin}, {"satirlar", ArgTuru::Json}};
 constexpr ArgTanimi a_ws_calisma_plani[] = {{"baglanti", ArgTuru::Metin}, {"ws", ArgTuru::I64}, {"sql", ArgTuru::SecimliMetin}};
-constexpr ArgTanimi a_ws_calistir[] = {{"baglanti", ArgTuru::Metin}, {"ws", ArgTuru::I64}, {"sql", ArgTuru::Metin}, {"degiskenler", ArgTuru::Json}, {"maxSatir", ArgTuru::SecimliI64}, {"ilk", ArgTuru::SecimliI64}, {"tampon", ArgTuru::SecimliI64}, {"onayli", ArgTuru::SecimliBool}};
+constexpr ArgTanimi a_ws_calistir[] = {{"baglanti", ArgTuru::Metin}, {"ws", ArgTuru::I64}, {"sql", ArgTuru::Metin}, {"degiskenler", ArgTuru::Json}, {"maxSatir", ArgTuru::SecimliI64}, {"ilk", ArgTuru::SecimliI64}, {"tampon", ArgTuru::SecimliI64}, {"onayli", ArgTuru::SecimliBool}, {"gecmis", ArgTuru::SecimliBool}};
 constexpr ArgTanimi a_ws_commit[] = {{"baglanti", ArgTuru::Metin}, {"ws", ArgTuru::I64}};
 constexpr ArgTanimi a_ws_devam[] = {{"baglanti", ArgTuru::Metin}, {"ws", ArgTuru::I64}, {"adet", ArgTuru::I64}};
 constexpr ArgTanimi a_ws_iptal[] = {{"baglanti", ArgTuru::Metin}, {"ws", ArgTuru::I64}};
@@ -82,6 +82,7 @@ constexpr KomutTanimi SATIRLAR[] = {
        ist.ilk = b.arg.secimli_i64("ilk");
        ist.tampon = b.arg.secimli_i64("tampon");
        ist.onayli = b.arg.secimli_mantiksal("onayli").value_or(false);
+       ist.gecmis = b.arg.secimli_mantiksal("gecmis").value_or(true);
        return deger(worksheet::ws_calistir(b.app, sidecar_durumu(b), ist));
      }},
     {"ws_commit", Kip::Asenkron, a_ws_commit, Enjekte::Uygulama, "null", DURUMSUZ, Yer::Havuzda,

@@ -414,7 +414,7 @@ test('edit mode: change, paste, delete, apply in the open transaction, roll back
   await p.bekle('silme onayı', async () => /^DELETE FROM aktarma_duzen\nWHERE ROWID = '[^']+';$/.test((await guncelleOnayi()) ?? ''));
   await onayla();
   await p.bekle('silindi', async () => JSON.stringify(await hucreler(0)) === JSON.stringify(['1', '2', '10', BOS]));
-  await p.bekle('silindi mesajı', async () => (await mesajlar()).includes('1 rows deleted (not committed yet)'));
+  await p.bekle('silindi mesajı', async () => (await mesajlar()).includes('1 row deleted (not committed yet)'));
   assert.equal(await metin('.ws-rozet.islem-acik'), 'Transaction open · 3 rows');
 
   // A value the column cannot take fails inside the dialog, which stays open; the change stays

@@ -132,7 +132,7 @@ test('unlocked, a changed cell and a deleted row are committed and another sessi
   await p.bekle('hücre menüsü', () => var_('.izgara-menu'));
   await sayfa().evaluate(() => [...document.querySelectorAll('.izgara-menu button')].find((b) => b.textContent === 'Delete rows (1)').click());
   assert.match(await onayla(), /^DELETE FROM "HR"\."EMPLOYEES"\nWHERE ROWID = '[^']+';$/);
-  await p.bekle('silindi', async () => (await not()) === '1 rows deleted (not committed yet)');
+  await p.bekle('silindi', async () => (await not()) === '1 row deleted (not committed yet)');
   assert.equal(await rozet(), '99');
   await ekranGoruntusu('describe-veri-islem.png');
 

@@ -172,7 +172,9 @@ TEST_F(Menu, YapiVeBaslangicDurumlari) {
   const std::pair<std::string_view, std::optional<std::string>> hizlandiricilar[] = {
       {"yeni-worksheet", "CmdOrCtrl+T"}, {"sekme-geri-ac", "CmdOrCtrl+Shift+T"}, {"degistir", "Ctrl+H"},
       {"bicimlendir", "Shift+Alt+F"},    {"yer-imi", "CmdOrCtrl+F2"},            {"yer-imi-sonraki", "F2"},
-      {"yer-imi-onceki", "Shift+F2"},    {"ayarlar", "CmdOrCtrl+,"},             {"plan", "F10"},
+      {"yer-imi-onceki", "Shift+F2"},    {"ayarlar", "CmdOrCtrl+,"},             {"plan", "Shift+F10"},
+      // Before the page registers its map, the run items show the default profile's keys.
+      {"calistir-statement", "F8"},      {"calistir-script", "Shift+F8"},
       {"sekme-digerleri-kapat", std::nullopt}, {"yeni-table", std::nullopt},     {"hakkinda", std::nullopt},
   };
   for (const auto& [id, h] : hizlandiricilar) EXPECT_EQ(ic().menu_hizlandiricisi(tut(id)), h) << id;

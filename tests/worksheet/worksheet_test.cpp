@@ -134,6 +134,42 @@ TEST_F(Worksheet, CalistirSayfalaCiktiVeGecmis) {
   w::ws_kapat(app().durum<sidecar::SidecarDurum>(), "DEV", 7);
 }
 
+// The program's own reads leave the user's history alone, on success and on failure.
+TEST_F(Worksheet, KendiOkumalariGecmiseYazilmaz) {
+  baglan("DEV");
+  struct Durum {
+    const char* sql;
+    bool gecmis;
+    bool basarili;
+    std::optional<std::string> kayit;  // the history's new row, or none
+  } durumlar[] = {
+      {"select count(*) from employees", false, true, std::nullopt},
+      {"select * from yok_boyle", false, false, std::nullopt},
+      {"select last_name from employees where employee_id = 100", true, true, "select last_name from employees where employee_id = 100"},
+      {"select * from yok_boyle", true, false, "select * from yok_boyle"},
+  };
+  std::size_t onceki = gecmis().size();
+  for (const auto& d : durumlar) {
+    SCOPED_TRACE(d.sql);
+    w::WsCalistirIstegi i;
+    i.baglanti = "DEV";
+    i.ws = 1;
+    i.sql = d.sql;
+    i.degiskenler = json::object();
+    i.gecmis = d.gecmis;
+    EXPECT_EQ(static_cast<bool>(w::ws_calistir(app(), sc(), i)), d.basarili);
+    const auto g = gecmis();
+    if (!d.kayit) {
+      EXPECT_EQ(g.size(), onceki);
+    } else {
+      ASSERT_EQ(g.size(), onceki + 1);
+      EXPECT_EQ(g[0]["sql_metin"], *d.kayit);
+      EXPECT_EQ(g[0]["durum"], d.basarili ? "basarili" : "hata");
+    }
+    onceki = g.size();
+  }
+}
+
 // What ws_devam hands the page is the sidecar's own text of the page, never read into values on
 // the way: the same page as the one read into a value, and the same errors; also through the
 // command, whose page is answered from the thread that reads the sidecar (once: a second answer

@@ -10,6 +10,7 @@ import { sayiYaz } from '../dil/bicim';
 import { cevir, objeTipiEtiketi } from '../dil/cevir';
 import { hataMetni } from '../hata/hataMetni';
 import { Ikon } from '../ortak/Ikon';
+import { noktaCapasi, usePencereIcinde } from '../ortak/pencereIcinde';
 import { AGAC_KOMUTLARI, type AgacKomutlari } from './agacKomutlari';
 import {
   agacSatirlari,
@@ -681,6 +682,8 @@ interface MenuOzellikleri {
 }
 
 function AgacMenusu({ menu, baglanti, kapat, cb, ddlAl, mesaj }: MenuOzellikleri) {
+  const kutu = useRef<HTMLDivElement>(null);
+  usePencereIcinde(kutu, noktaCapasi(menu.x, menu.y));
   const yok = () => mesaj(cevir('uygulama.eylem-yok'));
   const cagir = <A extends unknown[]>(f: ((...a: A) => void) | undefined, ...a: A) => (f ? f(...a) : yok());
   const madde = (anahtar: string, eylem: string, fn: () => void, arguman?: string) => (
@@ -766,7 +769,7 @@ function AgacMenusu({ menu, baglanti, kapat, cb, ddlAl, mesaj }: MenuOzellikleri
     }
   }
   return (
-    <div className="agac-menu" role="menu" style={{ left: menu.x, top: menu.y }}>
+    <div ref={kutu} className="agac-menu" role="menu" style={{ left: menu.x, top: menu.y }}>
       {baslik && <div className="agac-menu-baslik">{baslik}</div>}
       {maddeler}
     </div>

@@ -215,7 +215,7 @@ export interface KomutArgumanlari {
   veri_dosyasi_ac: Record<string, never>;
   veri_ice_aktar: { baglanti: string; sql: string; satirlar: unknown };
   ws_calisma_plani: { baglanti: string; ws: number; sql?: string | null };
-  ws_calistir: { baglanti: string; ws: number; sql: string; degiskenler: unknown; maxSatir?: number | null; ilk?: number | null; tampon?: number | null; onayli?: boolean | null };
+  ws_calistir: { baglanti: string; ws: number; sql: string; degiskenler: unknown; maxSatir?: number | null; ilk?: number | null; tampon?: number | null; onayli?: boolean | null; gecmis?: boolean | null };
   ws_commit: { baglanti: string; ws: number };
   ws_devam: { baglanti: string; ws: number; adet: number };
   ws_iptal: { baglanti: string; ws: number };
@@ -665,7 +665,7 @@ export const KOMUT_ARGUMAN_SIRASI: { readonly [K in KomutAdi]: readonly (keyof K
   veri_dosyasi_ac: [],
   veri_ice_aktar: ['baglanti', 'sql', 'satirlar'],
   ws_calisma_plani: ['baglanti', 'ws', 'sql'],
-  ws_calistir: ['baglanti', 'ws', 'sql', 'degiskenler', 'maxSatir', 'ilk', 'tampon', 'onayli'],
+  ws_calistir: ['baglanti', 'ws', 'sql', 'degiskenler', 'maxSatir', 'ilk', 'tampon', 'onayli', 'gecmis'],
   ws_commit: ['baglanti', 'ws'],
   ws_devam: ['baglanti', 'ws', 'adet'],
   ws_iptal: ['baglanti', 'ws'],

@@ -104,3 +104,27 @@ export function kisayolHaritasi(
   }
   return harita;
 }
+
+const MAC_SEMBOL: Record<string, string> = { cmd: '⌘', ctrl: '⌃', shift: '⇧', alt: '⌥' };
+const ADLAR: Record<string, string> = { cmd: 'Ctrl', ctrl: 'Ctrl', shift: 'Shift', alt: 'Alt' };
+
+/** A combination as the user reads it: "Ctrl+Shift+T", or "⌘⇧T" on a Mac. */
+export function kisayolGoster(kombo: string, mac: boolean = macMi()): string {
+  if (kombo === '') return '';
+  const parcalar = kombo.split(/\+(?=.)/).map((p) => (mac ? MAC_SEMBOL[p] : ADLAR[p]) ?? p.toUpperCase());
+  return parcalar.join(mac ? '' : '+');
+}
+
+/** The display text of an action's combination in a map (the effective one by default). */
+export function eylemTusu(eylem: KisayolEylemi, harita: KisayolHaritasi = kisayolHaritasi(), mac: boolean = macMi()): string {
+  return kisayolGoster(harita[eylem] ?? '', mac);
+}
+
+/**
+ * A tooltip with its shortcut: the key in parentheses after a blank, or after " · " when the text
+ * already ends with ")"; the text alone when the action has no key.
+ */
+export function kisayolluIpucu(metin: string, tus: string): string {
+  if (tus === '') return metin;
+  return metin.endsWith(')') ? `${metin} · ${tus}` : `${metin} (${tus})`;
+}

@@ -8,6 +8,7 @@ import { cevir } from '../dil/cevir';
 import { BOYUTLAR, useKayitliBoyut } from '../ortak/boyut';
 import { Ayirici } from '../ortak/Ayirici';
 import { useEscKapat } from '../ortak/escYigini';
+import { noktaCapasi, usePencereIcinde } from '../ortak/pencereIcinde';
 import { metadataSenkronla } from '../katalog/senkron';
 import type { AgacGeriCagrilari } from '../agac/AgacGorunumu';
 import { BaglantiAgaci, useAgacSurumu } from '../solpanel/BaglantiAgaci';
@@ -593,10 +594,12 @@ function Satir({ t, d, menuAc, agacAcik, okTikla, ipucu }: SatirOzellikleri) {
 }
 
 function GrupMenusu({ grup, x, y, kapat }: { grup: string; x: number; y: number; kapat: () => void }) {
+  const kutu = useRef<HTMLDivElement>(null);
+  usePencereIcinde(kutu, noktaCapasi(x, y));
   const secilen = secilenRenk(grup);
   const onay = grupOnayIster(grup);
   return (
-    <div className="sp-menu" role="menu" aria-label={cevir('solpanel.grup-renk')} style={{ left: x, top: y }} onClick={(e) => e.stopPropagation()}>
+    <div ref={kutu} className="sp-menu" role="menu" aria-label={cevir('solpanel.grup-renk')} style={{ left: x, top: y }} onClick={(e) => e.stopPropagation()}>
       <div className="sp-menu-baslik">{cevir('solpanel.grup-renk')}</div>
       <div className="sp-renkler">
         {Array.from({ length: RENK_SAYISI }, (_, i) => i + 1).map((n) => (
@@ -628,6 +631,8 @@ function GrupMenusu({ grup, x, y, kapat }: { grup: string; x: number; y: number;
 }
 
 function SatirMenusu({ ad, x, y, acik, kapat, yeniWorksheet }: { ad: string; x: number; y: number; acik: boolean; kapat: () => void; yeniWorksheet?: () => void }) {
+  const kutu = useRef<HTMLDivElement>(null);
+  usePencereIcinde(kutu, noktaCapasi(x, y));
   const yon = baglantiYoneticisi();
   const madde = (eylem: string, anahtar: string, fn: () => void, etkin = true) => (
     <button
@@ -644,7 +649,7 @@ function SatirMenusu({ ad, x, y, acik, kapat, yeniWorksheet }: { ad: string; x: 
     </button>
   );
   return (
-    <div className="sp-menu" role="menu" style={{ left: x, top: y }} onClick={(e) => e.stopPropagation()}>
+    <div ref={kutu} className="sp-menu" role="menu" style={{ left: x, top: y }} onClick={(e) => e.stopPropagation()}>
       {madde('baglan', 'solpanel.baglan', () => void yon.baglan(ad))}
       {yeniWorksheet && madde('worksheet-ac', 'solpanel.menu-worksheet-ac', () => void baglantidaWorksheetAc(ad, yeniWorksheet, yon))}
       {madde('kes', 'solpanel.kes', () => void yon.kes(ad), acik)}

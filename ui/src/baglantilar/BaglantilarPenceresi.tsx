@@ -28,6 +28,7 @@ import { cevir } from '../dil/cevir';
 import { hataMetni } from '../hata/hataMetni';
 import { Diyalog } from '../ortak/Diyalog';
 import { useEscKapat } from '../ortak/escYigini';
+import { usePencereIcinde } from '../ortak/pencereIcinde';
 import { boyamadanSonra, pencereyiAc } from '../ortak/pencereyiGoster';
 import { disaAktarimMetni, dosyaCozumle, iceAktarimiUygula, ONERILEN_DISA_AKTARIM_ADI, type IceAktarimKaydi } from './dosya';
 import { atmaSorulmali, BOS_FORM, durumSatiri, formDenetle, kaydedilmemisVar, kayitTanimi, kopyaAdi, portOku, type FormHatasi } from './mantik';
@@ -76,6 +77,8 @@ export function BaglantilarPenceresi() {
   const [testSonucu, testSonucuAyarla] = useState<{ tamam: boolean; metin: string } | null>(null);
   const [testEdiliyor, testEdiliyorAyarla] = useState(false);
   const [menuAcik, menuAcikAyarla] = useState(false);
+  const menuKutusu = useRef<HTMLDivElement>(null);
+  usePencereIcinde(menuKutusu);
   const [silOnayi, silOnayiAyarla] = useState(false);
   const [sifreDegisimi, sifreDegisimiAyarla] = useState<{ eski: string; yeni: string; tekrar: string; hata: string | null } | null>(null);
   const [yeniSifre, yeniSifreAyarla] = useState({ yeni: '', tekrar: '', hata: null as string | null });
@@ -862,7 +865,7 @@ export function BaglantilarPenceresi() {
               ⋯
             </button>
             {menuAcik && (
-              <div role="menu" className="by-menu">
+              <div role="menu" className="by-menu" ref={menuKutusu}>
                 <button type="button" className="dugme kucuk" role="menuitem" data-eylem="cogalt" disabled={!stored} onClick={() => liste && kayitli && atmadanSonra(() => cogalt(kayitli, liste))}>
                   {cevir('by.cogalt')}
                 </button>

@@ -1,9 +1,9 @@
 // @vitest-environment jsdom
-import { act } from 'react';
+import { act, useEffect } from 'react';
 import { createRoot, type Root } from 'react-dom/client';
 import { afterEach, beforeEach, describe, expect, it, vi } from 'vitest';
 import type { KaynakDerlemeSonucu, KaynakSonucu, TopluDerlemeSonucu } from '../api/komutlar';
-import type { KodEditoruOzellikleri } from '../editor/KodEditoru';
+import type { KodEditoruKontrolu, KodEditoruOzellikleri } from '../editor/KodEditoru';
 import { hataMetni } from '../hata/hataMetni';
 import { KaynakSekmesi, type KaynakKomutlari } from '../kaynak/KaynakSekmesi';
 import type { Depo } from '../kaynak/kaynakMantigi';
@@ -16,8 +16,10 @@ declare global {
 }
 
 let editor: KodEditoruOzellikleri | null = null;
+const satiraGit = vi.fn();
 function Editor(p: KodEditoruOzellikleri) {
   editor = p;
+  useEffect(() => p.disKontrol?.({ satiraGit } as unknown as KodEditoruKontrolu), [p]);
   return <pre data-editor>{p.icerik}</pre>;
 }
 const yaz = (metin: string) => act(() => editor?.onDegisim?.(metin, 0, null));
@@ -105,6 +107,18 @@ describe('the source view compile', () => {
       ['line 1:1 PLW-05018: unit P omitted optional AUTHID clause', 'derle-satiri uyari'],
     ]);
     expect(kap.querySelector('[data-derle-durum]')?.textContent).toBe('INVALID');
+  });
+
+  it('a click on a row of the panel moves the cursor to its line', async () => {
+    await goster({ taze: 'ilk', derle: HATALI });
+    await tikla('kaynak-derle');
+    satiraGit.mockClear();
+    const satirlar = [...kap.querySelectorAll<HTMLButtonElement>('[data-panel="derleme"] .derle-satiri')];
+    for (const [i, beklenen] of [[0, 3], [2, 1]] as const) {
+      await act(async () => satirlar[i].click());
+      expect(satiraGit).toHaveBeenLastCalledWith(beklenen);
+    }
+    expect(satiraGit).toHaveBeenCalledTimes(2);
   });
 
   it('keeps the result, its markers and its panel when editing ends; only the button goes', async () => {

@@ -92,9 +92,16 @@ export function DerleDugmesi({ b, onMesaj, komutlar = GERCEK }: DerleDugmesiOzel
         createPortal(
           <div className="derle-paneli" data-panel="derleme">
             {satirlar.map((s, i) => (
-              <div key={i} className={`derle-satiri ${s.uyari ? 'uyari' : 'hata'}`}>
+              <button
+                type="button"
+                key={i}
+                className={`derle-satiri ${s.uyari ? 'uyari' : 'hata'}`}
+                data-satir={s.satir}
+                title={cevir('ws.hata-satirina-git')}
+                onClick={() => b.satiraGit(s.satir)}
+              >
                 {cevir('kaynak.derleme-satir', s.satir, s.kolon)} {s.metin}
-              </div>
+              </button>
             ))}
           </div>,
           hedef,

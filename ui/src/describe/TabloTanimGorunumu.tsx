@@ -7,13 +7,12 @@ import {
 } from '../api/komutlar';
 import { sayfaOlayiDinle } from '../cerceve/sayfaOlayi';
 import { cevir, mesajVarMi } from '../dil/cevir';
-import { sayiYaz } from '../dil/bicim';
 import { hataMetni } from '../hata';
 import { tabloEylemleri } from '../sema/tabloEylemleri';
 import { CalistirDiyalogu } from './CalistirDiyalogu';
 import { TabloVeriSekmesi, useTabloVerisi } from './TabloVeriSekmesi';
 import * as E from './eylemler';
-import { anahtarKisitlari, anahtarTuru, gorunenSekmeler, kontroller, referans, yokMu, type TanimSekmesi } from './tanimMantigi';
+import { anahtarKisitlari, anahtarTuru, gorunenSekmeler, istatistikMetni, kontroller, referans, yokMu, type TanimSekmesi } from './tanimMantigi';
 import './TabloTanimGorunumu.css';
 
 export interface TabloTanimGorunumuOzellikleri {
@@ -203,7 +202,7 @@ export function TabloTanimGorunumu({ owner, ad, aktifBaglanti, prodMu, sekme = '
     kolonlar: () => (
       <Tablo
         bos="desc.kolon-bos"
-        basliklar={['COLUMN_NAME', 'DATA_TYPE', cevir('desc.uzunluk'), 'NULLABLE', 'DATA_DEFAULT', '']}
+        basliklar={[cevir('desc.sutun.kolon'), cevir('desc.sutun.veri-tipi'), cevir('desc.uzunluk'), cevir('desc.sutun.bos-olabilir'), cevir('desc.sutun.varsayilan'), '']}
         satirlar={tanim.kolonlar.map((k) => [metin(k.COLUMN_NAME), metin(k.DATA_TYPE), E.uzunlukMetni(k), metin(k.NULLABLE), metin(k.DATA_DEFAULT),
           <button type="button" className="dugme kucuk desc-kolon-degistir" key="d" disabled={pasif} onClick={() => dlg.kolonDegistir(k)}>{cevir('ortak.degistir')}</button>])}
       />
@@ -223,7 +222,7 @@ export function TabloTanimGorunumu({ owner, ad, aktifBaglanti, prodMu, sekme = '
     anahtarlar: () => (
       <Tablo
         bos="desc.anahtar-bos"
-        basliklar={['CONSTRAINT_NAME', cevir('ortak.tip'), 'KOLONLAR', cevir('desc.referans'), 'DELETE_RULE', 'STATUS', '']}
+        basliklar={[cevir('desc.sutun.kisit'), cevir('ortak.tip'), cevir('desc.sutun.kolonlar'), cevir('desc.referans'), cevir('desc.sutun.silme-kurali'), cevir('desc.sutun.durum'), '']}
         satirlar={anahtarlar.map((k) => [metin(k.CONSTRAINT_NAME), anahtarTuru(k), metin(k.KOLONLAR), referans(k), metin(k.DELETE_RULE), metin(k.STATUS), kisitEylemleri(k)])}
       />
     ),
@@ -238,7 +237,7 @@ export function TabloTanimGorunumu({ owner, ad, aktifBaglanti, prodMu, sekme = '
         {gizliSayisi > 0 && !sistemCheck && <p className="soluk">{cevir('kisit.notnull-notu')}</p>}
         <Tablo
           bos="desc.kontrol-bos"
-          basliklar={['CONSTRAINT_NAME', 'KOSUL', 'KOLONLAR', 'STATUS', '']}
+          basliklar={[cevir('desc.sutun.kisit'), cevir('desc.sutun.kosul'), cevir('desc.sutun.kolonlar'), cevir('desc.sutun.durum'), '']}
           satirlar={checkler.map((k) => [metin(k.CONSTRAINT_NAME), metin(k.KOSUL), metin(k.KOLONLAR), metin(k.STATUS), kisitEylemleri(k)])}
         />
       </>
@@ -246,7 +245,7 @@ export function TabloTanimGorunumu({ owner, ad, aktifBaglanti, prodMu, sekme = '
     indeksler: () => (
       <Tablo
         bos="desc.indeks-bos"
-        basliklar={['INDEX_NAME', 'KOLONLAR', 'UNIQUENESS', 'TABLESPACE_NAME', 'STATUS', '']}
+        basliklar={[cevir('desc.sutun.indeks'), cevir('desc.sutun.kolonlar'), cevir('desc.sutun.teklik'), cevir('desc.sutun.tablespace'), cevir('desc.sutun.durum'), '']}
         satirlar={tanim.indeksler.map((i) => {
           const o = E.satirSahibi(i, 'INDEX_OWNER', owner);
           const n = metin(i.INDEX_NAME);
@@ -267,7 +266,7 @@ export function TabloTanimGorunumu({ owner, ad, aktifBaglanti, prodMu, sekme = '
         </p>
         <Tablo
           bos="desc.part-bos"
-          basliklar={['PARTITION_POSITION', 'PARTITION_NAME', 'HIGH_VALUE', 'TABLESPACE_NAME', 'NUM_ROWS', 'ALT_SAYI']}
+          basliklar={[cevir('desc.sutun.sira'), cevir('desc.sutun.partition'), cevir('desc.sutun.ust-deger'), cevir('desc.sutun.tablespace'), cevir('desc.sutun.satir-sayisi'), cevir('desc.sutun.alt-partition')]}
           satirlar={tanim.partitionlar.map((p) => [metin(p.PARTITION_POSITION), metin(p.PARTITION_NAME), metin(p.HIGH_VALUE), metin(p.TABLESPACE_NAME), metin(p.NUM_ROWS), metin(p.ALT_SAYI)])}
         />
       </>
@@ -275,7 +274,7 @@ export function TabloTanimGorunumu({ owner, ad, aktifBaglanti, prodMu, sekme = '
     triggerlar: () => (
       <Tablo
         bos="desc.trigger-bos"
-        basliklar={['TRIGGER_NAME', 'TRIGGER_TYPE', 'TRIGGERING_EVENT', 'STATUS', '']}
+        basliklar={[cevir('desc.sutun.trigger'), cevir('desc.sutun.zamanlama'), cevir('desc.sutun.olay'), cevir('desc.sutun.durum'), '']}
         satirlar={tanim.triggerlar.map((t) => {
           const o = E.satirSahibi(t, 'TRIGGER_OWNER', owner);
           const n = metin(t.TRIGGER_NAME);
@@ -291,7 +290,7 @@ export function TabloTanimGorunumu({ owner, ad, aktifBaglanti, prodMu, sekme = '
     grantlar: () => (
       <Tablo
         bos="desc.grant-bos"
-        basliklar={['GRANTEE', 'YETKILER', '']}
+        basliklar={[cevir('desc.sutun.yetki-alan'), cevir('desc.sutun.yetkiler'), '']}
         satirlar={tanim.grantlar.map((g) => [metin(g.GRANTEE), metin(g.YETKILER), dugme('grant.revoke', E.yetkiGeriAl(owner, ad, g))])}
       />
     ),
@@ -303,7 +302,7 @@ export function TabloTanimGorunumu({ owner, ad, aktifBaglanti, prodMu, sekme = '
           <h3>{cevir(baslik)}</h3>
           <Tablo
             bos={bos}
-            basliklar={['OWNER', cevir('ortak.ad'), cevir('ortak.tip'), '']}
+            basliklar={[cevir('desc.sutun.sahip'), cevir('ortak.ad'), cevir('ortak.tip'), '']}
             satirlar={satirlar.map((s) => [metin(s.OWNER), metin(s.AD), tipEtiketi(metin(s.TIP)),
               <button type="button" className="dugme kucuk" key="a" onClick={() => onObjeAc(metin(s.OWNER), metin(s.TIP), metin(s.AD))}>
                 {cevir('desc.ac')}
@@ -360,7 +359,7 @@ export function TabloTanimGorunumu({ owner, ad, aktifBaglanti, prodMu, sekme = '
         </h2>
         {ist && (
           <span className="soluk">
-            {cevir('desc.istatistik', sayiYaz(Number(metin(ist.NUM_ROWS) || 0)), metin(ist.LAST_ANALYZED) || '—')}
+            {istatistikMetni(metin(ist.NUM_ROWS), metin(ist.LAST_ANALYZED))}
             {tanim.segment?.MB !== undefined && tanim.segment?.MB !== null && ` · ${cevir('desc.segment', metin(tanim.segment.MB))}`}
           </span>
         )}

@@ -228,7 +228,7 @@ describe('data tab: editing in the view’s transaction', () => {
     tikla('[data-alan="guncelle-uretim"]');
     tikla('[data-eylem="guncelle-calistir"]');
     await yanitla('ws_calistir', { etkilenen: 1 }, 4);
-    expect(mesajlar.at(-1)).toBe('1 rows deleted (not committed yet)');
+    expect(mesajlar.at(-1)).toBe('1 row deleted (not committed yet)');
     expect(rozet()).toBe('2');
 
     tikla('[data-eylem="veri-commit"]');

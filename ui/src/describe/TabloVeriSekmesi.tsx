@@ -5,7 +5,8 @@
 import { useCallback, useEffect, useRef, useState } from 'react';
 import { wsCommit, wsDevam, wsKapat, wsRollback, type WsSonucu } from '../api/komutlar';
 import { VeriAktarDiyalogu } from '../aktar/VeriAktarDiyalogu';
-import { cevir } from '../dil/cevir';
+import { cevir, sayiliCevir } from '../dil/cevir';
+import { sayiYaz } from '../dil/bicim';
 import { IzgaraDuzenlemeOnayi, SonucIzgarasi, type IzgaraDuzenlemesi, type IzgaraKilidi, type Satir } from '../grid';
 import { deleteOlustur, rowidEkle, uygulamaIfadeleri, type Degisenler } from '../grid/duzenleme';
 import { anahtarOf, degistir, guncellenenleriYaz, satirSil, silinenleriAt, uygulananlariYaz, type DuzenlemeHali } from '../grid/duzenlemeDurumu';
@@ -124,7 +125,7 @@ export function useTabloVerisi({ baglanti, wsId, owner, ad, etkin, eylemSayaci, 
       const no = ++nesil.current;
       ayarla((h) => ({ ...h, durum: 'yukleniyor', hata: null, degisenler: {}, bekleyen: null }));
       try {
-        const r = await wsCalistir<WsSonucu>(baglanti, wsId, kilitle ? kilitli : sorgu, {}, false);
+        const r = await wsCalistir<WsSonucu>(baglanti, wsId, kilitle ? kilitli : sorgu, {}, false, false);
         if (no !== nesil.current) return;
         ayarla((h) => ({
           ...h,
@@ -173,7 +174,7 @@ export function useTabloVerisi({ baglanti, wsId, owner, ad, etkin, eylemSayaci, 
     if (!baglanti || wsId === undefined) return;
     const no = ++nesil.current;
     try {
-      const r = await wsCalistir<WsSonucu>(baglanti, wsId, kilitli, {}, false);
+      const r = await wsCalistir<WsSonucu>(baglanti, wsId, kilitli, {}, false, false);
       if (no !== nesil.current) return;
       ayarla((h) => ({
         ...h,
@@ -209,7 +210,7 @@ export function useTabloVerisi({ baglanti, wsId, owner, ad, etkin, eylemSayaci, 
     if (!b) return;
     if (b.silme) {
       satirlariYaz(silinenleriAt(duzenHali(), b.kaynaklar), { bekleyen: null, islemAcik: true });
-      mesaj.current(cevir('ws.silindi', b.ifadeler.length));
+      mesaj.current(sayiliCevir('ws.silindi', b.ifadeler.length, sayiYaz(b.ifadeler.length)));
       return;
     }
     satirlariYaz(guncellenenleriYaz(duzenHali()), { bekleyen: null, islemAcik: true, kilitAcik: !b.kapat });

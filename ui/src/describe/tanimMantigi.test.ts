@@ -1,6 +1,7 @@
 import { describe, expect, it } from 'vitest';
 import type { TabloTanimi } from '../api/komutlar';
-import { anahtarTuru, gorunenSekmeler, kontroller, referans, yokMu } from './tanimMantigi';
+import { anahtarTuru, gorunenSekmeler, istatistikMetni, kontroller, referans, yokMu } from './tanimMantigi';
+import { sayiliCevir } from '../dil/cevir';
 
 const bos: TabloTanimi = {
   kolonlar: [], kisitlar: [], indeksler: [], triggerlar: [], grantlar: [],
@@ -54,5 +55,29 @@ describe('description view rules', () => {
     expect(referans({ CONSTRAINT_TYPE: 'R', R_OWNER: 'HR', R_TABLO: 'DEPARTMENTS', R_KOLONLAR: 'DEPARTMENT_ID' })).toBe('HR.DEPARTMENTS (DEPARTMENT_ID)');
     expect(referans({ CONSTRAINT_TYPE: 'R', R_OWNER: 'HR', R_TABLO: 'D', R_KOLONLAR: null })).toBe('HR.D');
     expect(referans({ CONSTRAINT_TYPE: 'U' })).toBe('');
+  });
+});
+
+describe('the header statistics and counted texts', () => {
+  it.each([
+    ['a table never analysed', '', '', 'Row count unknown (no statistics) · last analyzed —'],
+    ['analysed and empty', '0', '2026-01-02', '0 rows · last analyzed 2026-01-02'],
+    ['one row', '1', '2026-01-02', '1 row · last analyzed 2026-01-02'],
+    ['many rows, grouped', '12345', '2026-01-02', '12,345 rows · last analyzed 2026-01-02'],
+    ['a value that is no number', 'abc', '', 'Row count unknown (no statistics) · last analyzed —'],
+  ])('%s', (_ad, satir, analiz, beklenen) => {
+    expect(istatistikMetni(satir, analiz)).toBe(beklenen);
+  });
+
+  it.each([
+    ['grid.satir', 1, '1 row'],
+    ['grid.satir', 0, '0 rows'],
+    ['grid.satir', 2, '2 rows'],
+    ['ws.islem-acik-satir', 1, 'Transaction open · 1 row'],
+    ['ws.islem-acik-satir', 3, 'Transaction open · 3 rows'],
+    // A key without a singular form keeps its one text.
+    ['grid.kismi-siralama', 1, 'Sorted over the 1 loaded rows only.'],
+  ])('%s with %d', (anahtar, n, beklenen) => {
+    expect(sayiliCevir(anahtar, n, String(n))).toBe(beklenen);
   });
 });

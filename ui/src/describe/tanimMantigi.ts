@@ -2,6 +2,8 @@
 // "table is gone" decision and the header text.
 import type { SozlukSatiri, TabloTanimi } from '../api/komutlar';
 import { sistemNotNullMu } from './eylemler';
+import { sayiliCevir, cevir } from '../dil/cevir';
+import { sayiYaz } from '../dil/bicim';
 
 export type TanimSekmesi =
   | 'kolonlar' | 'veri' | 'anahtarlar' | 'kontroller' | 'indeksler' | 'partitionlar' | 'triggerlar' | 'grantlar' | 'bagimliliklar' | 'ddl';
@@ -45,4 +47,15 @@ export function referans(k: SozlukSatiri): string {
   if (metin(k.CONSTRAINT_TYPE) !== 'R') return '';
   const r = metin(k.R_KOLONLAR);
   return `${metin(k.R_OWNER)}.${metin(k.R_TABLO)}${r ? ` (${r})` : ''}`;
+}
+
+/**
+ * The header's statistics text: the row count and the last analysis. A table never analysed has
+ * no row count; it is unknown then, not zero.
+ */
+export function istatistikMetni(numRows: string, sonAnaliz: string): string {
+  const analiz = sonAnaliz === '' ? '—' : sonAnaliz;
+  const sayi = numRows.trim() === '' ? Number.NaN : Number(numRows);
+  if (!Number.isFinite(sayi)) return cevir('desc.istatistik-yok', analiz);
+  return sayiliCevir('desc.istatistik', sayi, sayiYaz(sayi), analiz);
 }

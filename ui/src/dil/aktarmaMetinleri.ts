@@ -15,4 +15,5 @@ export const AKTARMA_METINLERI: Record<string, MesajCifti> = {
   'ws.guncellendi': ['Changes applied (not committed yet)', 'Değişiklikler uygulandı (henüz commit edilmedi)'],
   'ws.kilit-acilamadi': ['Could not enter edit mode: {0}', 'Düzenleme kipine geçilemedi: {0}'],
   'ws.silindi': ['{0} rows deleted (not committed yet)', '{0} satır silindi (henüz commit edilmedi)'],
+  'ws.silindi-1': ['{0} row deleted (not committed yet)', '{0} satır silindi (henüz commit edilmedi)'],
 };

@@ -51,6 +51,15 @@ export function mesajVarMi(anahtar: string): boolean {
 }
 
 /**
+ * The text of a count: the key's singular form (the key and "-1") when the count is one and the
+ * table has that form, else the key itself; `sayi` fills "{0}", the other arguments what follows.
+ */
+export function sayiliCevir(anahtar: string, sayi: number, sayiMetni: string, ...argumanlar: unknown[]): string {
+  const tekil = `${anahtar}-1`;
+  return sayi === 1 && mesajVarMi(tekil) ? cevir(tekil, sayiMetni, ...argumanlar) : cevir(anahtar, sayiMetni, ...argumanlar);
+}
+
+/**
  * The text of a key in the UI language, with "{n}" filled from the arguments. A key the table
  * does not have comes back as itself, so a missing text shows instead of breaking a view.
  */

@@ -3,6 +3,7 @@ import type { MesajCifti } from './tipler';
 
 export const IZGARA_METINLERI: Record<string, MesajCifti> = {
   'grid.satir': ['{0} rows', '{0} satır'],
+  'grid.satir-1': ['{0} row', '{0} satır'],
   'grid.devam': ['(more available)', '(devamı var)'],
   'grid.kismi-siralama': ['Sorted over the {0} loaded rows only.', 'Yalnız yüklenen {0} satır sıralandı.'],
   'grid.kismi-filtre': ['Filtered over the {0} loaded rows only.', 'Yalnız yüklenen {0} satır süzüldü.'],

@@ -49,8 +49,8 @@ export const SEKME_METINLERI: Record<string, MesajCifti> = {
   'bolme.kapat': ['Close split view', 'Bölmeyi kapat'],
   'bolme.ortak': ['Tab in the right pane', 'Sağ bölmedeki sekme'],
   'ornek.sql': [
-    '-- Run the statement under the cursor with F9, the whole script with F5.\nSELECT * FROM dual;\n',
-    '-- İmleçteki ifadeyi F9, tüm betiği F5 ile çalıştırın.\nSELECT * FROM dual;\n',
+    '-- Run the statement under the cursor with {0}, the whole script with {1}.\nSELECT * FROM dual;\n',
+    '-- İmleçteki ifadeyi {0}, tüm betiği {1} ile çalıştırın.\nSELECT * FROM dual;\n',
   ],
 
   'islem.sekme-mesaj': [

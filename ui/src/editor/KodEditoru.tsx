@@ -11,6 +11,7 @@ import type { ArayuzAyarlari } from '../ayarlar/varsayilan';
 import { macMi } from '../cerceve/platform';
 import { cevir, tusMetniniYaz } from '../dil/cevir';
 import { MODAL_PERDE_SINIFI } from '../ortak/Diyalog';
+import { noktaCapasi, usePencereIcinde } from '../ortak/pencereIcinde';
 import { editorTemasi } from '../tema/editorTemasi';
 import { baglamMenusuOgeleri, type BaglamEylemi, type BaglamOgesi } from './baglamMenusu';
 import { ayarSecenekleri } from './ayarSecenekleri';
@@ -170,6 +171,8 @@ export default function KodEditoru(o: KodEditoruOzellikleri) {
   const editorRef = useRef<KodEditoruOrnegi | null>(null);
   const monacoRef = useRef<Monaco | null>(null);
   const [menu, menuAyarla] = useState<{ x: number; y: number; ogeler: BaglamOgesi[] } | null>(null);
+  const menuKutusu = useRef<HTMLDivElement>(null);
+  usePencereIcinde(menuKutusu, menu ? noktaCapasi(menu.x, menu.y) : null);
   const menuEylemiRef = useRef<(e: BaglamEylemi) => void>(() => undefined);
 
   useLayoutEffect(() => {
@@ -813,7 +816,7 @@ export default function KodEditoru(o: KodEditoruOzellikleri) {
     <div className="kod-editoru calisma-sayfasi" data-testid="editor" data-sql="" ref={kapRef}>
       <div className="kod-editoru-yuzeyi" ref={yerRef} />
       {menu && (
-        <div className="editor-baglam-menusu" role="menu" style={{ left: menu.x, top: menu.y }}>
+        <div ref={menuKutusu} className="editor-baglam-menusu" role="menu" style={{ left: menu.x, top: menu.y }}>
           {menu.ogeler.map((og, i) =>
             og.tur === 'ayrac' ? (
               <div key={`ayrac-${i}`} className="ayrac" role="separator" />

@@ -27,7 +27,7 @@ export const EDITOR_METINLERI: Readonly<Record<string, MetinCifti>> = {
   'sablon.autonomous': ['Autonomous transaction procedure', 'Bağımsız işlem (autonomous) yordamı'],
   'sablon.putline': ['DBMS_OUTPUT.PUT_LINE', 'DBMS_OUTPUT.PUT_LINE'],
   'sablon.putlinets': ['DBMS_OUTPUT.PUT_LINE with a timestamp', 'Zaman damgalı DBMS_OUTPUT.PUT_LINE'],
-  'testblok.baslik': ['{0} test block — run with F9; :bind values are prompted', '{0} test bloğu — F9 ile çalıştır; :bind değerleri sorulur'],
+  'testblok.baslik': ['{0} test block — run with {1}; :bind values are prompted', '{0} test bloğu — {1} ile çalıştır; :bind değerleri sorulur'],
   'testblok.degisken-yok': ['no local variable', 'yerel değişken yok'],
 };
 

@@ -2,11 +2,13 @@ import { describe, expect, it } from 'vitest';
 import { testBloguOlustur } from './testBlogu';
 import { EDITOR_METINLERI, editorMetniCevirici } from './editorMetinleri';
 import { sablonOnerileri } from './sablonlar';
+import { eylemTusu, kisayolHaritasi, kisayolluIpucu } from '../ayarlar/kisayollar';
+import { cevir } from '../dil/cevir';
 
 describe('testBloguOlustur', () => {
   it('writes the block of a package procedure exactly', () => {
     const kaynak = 'CREATE OR REPLACE PACKAGE pkg IS\n  PROCEDURE p_ekle(p_id IN NUMBER, p_ad IN OUT VARCHAR2, p_sonuc OUT NUMBER);\nEND pkg;';
-    expect(testBloguOlustur(kaynak, 'HR.PKG', 'p_ekle')).toBe(
+    expect(testBloguOlustur(kaynak, 'HR.PKG', 'p_ekle', editorMetniCevirici('en'), 'F9')).toBe(
       [
         '-- HR.PKG.p_ekle test block — run with F9; :bind values are prompted',
         'DECLARE',
@@ -93,7 +95,7 @@ describe('testBloguOlustur', () => {
       ],
     ],
   ])('%s', (_ad, kaynak, onek, ad, dil, satirlar) => {
-    expect(testBloguOlustur(kaynak, onek, ad, editorMetniCevirici(dil))).toBe(satirlar.join('\n'));
+    expect(testBloguOlustur(kaynak, onek, ad, editorMetniCevirici(dil), 'F9')).toBe(satirlar.join('\n'));
   });
 
   it('gives none when the source declares no such subprogram', () => {
@@ -114,5 +116,34 @@ describe('texts of the generators', () => {
     expect(istenen.size).toBeGreaterThan(20);
     const eksik = [...istenen].filter((k) => !(EDITOR_METINLERI[k]?.every((t) => t.trim() !== '') ?? false));
     expect(eksik).toEqual([]);
+  });
+});
+
+describe('texts that name a run key', () => {
+  // Each profile and an override: the label follows the map the registry uses, never a fixed key.
+  it.each([
+    ['standart', {}, false, { statement: 'F8', script: 'Shift+F8', plan: 'Shift+F10' }],
+    ['tessaravondel', {}, false, { statement: 'F9', script: 'F5', plan: 'F10' }],
+    ['tessaravondel', { statement: 'cmd+enter' }, false, { statement: 'Ctrl+ENTER', script: 'F5', plan: 'F10' }],
+    ['standart', {}, true, { statement: 'F8', script: '⇧F8', plan: '⇧F10' }],
+  ])('profile %s with overrides %j (Mac %s)', (profil, ozel, mac, beklenen) => {
+    const harita = kisayolHaritasi(profil, ozel, mac);
+    expect({ statement: eylemTusu('statement', harita, mac), script: eylemTusu('script', harita, mac), plan: eylemTusu('plan', harita, mac) }).toEqual(beklenen);
+    const ornek = cevir('ornek.sql', beklenen.statement, beklenen.script);
+    expect(ornek.split('\n')[0]).toBe(`-- Run the statement under the cursor with ${beklenen.statement}, the whole script with ${beklenen.script}.`);
+    const blok = testBloguOlustur('procedure p is begin null; end;', 'S', 'p', editorMetniCevirici('en'), beklenen.statement);
+    expect(blok?.split('\n')[0]).toBe(`-- S.p test block — run with ${beklenen.statement}; :bind values are prompted`);
+  });
+
+  it.each([
+    ['Run script', 'F5', 'Run script (F5)'],
+    ['Explain plan (EXPLAIN PLAN)', 'Shift+F10', 'Explain plan (EXPLAIN PLAN) · Shift+F10'],
+    ['Report an error', '', 'Report an error'],
+  ])('the tooltip %j with %j', (metin, tus, beklenen) => {
+    expect(kisayolluIpucu(metin, tus)).toBe(beklenen);
+  });
+
+  it('an action without a key shows no key', () => {
+    expect(eylemTusu('hataBildir', kisayolHaritasi('standart', {}, false), false)).toBe('');
   });
 });

@@ -4,6 +4,7 @@
 
 import { editorMetniCevirici, type MetinCevirici } from './editorMetinleri';
 import { imzaBul } from './metinCozumleme';
+import { eylemTusu } from '../ayarlar/kisayollar';
 
 const BOYLU_TIPLER = /^(?:varchar2|char|nvarchar2)$/i;
 
@@ -16,13 +17,14 @@ function boyluTip(tip: string): string {
  * The test block for the first subprogram called `ad` in `kaynak`, called as `onek`.`ad`
  * (the name as the source writes it); undefined when the source declares no such subprogram.
  * Its title and comment come from `metinAl`, a message lookup such as the UI's own (English texts
- * by default).
+ * by default); the title names `calistirTusu`, the key that runs a statement in the active profile.
  */
 export function testBloguOlustur(
   kaynak: string,
   onek: string,
   ad: string,
   metinAl: MetinCevirici = editorMetniCevirici(),
+  calistirTusu: string = eylemTusu('statement'),
 ): string | undefined {
   const imza = imzaBul(kaynak, ad);
   if (imza === undefined) return undefined;
@@ -44,7 +46,7 @@ export function testBloguOlustur(
 
   const girinti = (s: string) => `   ${s}`;
   return [
-    `-- ${metinAl('testblok.baslik', cagriAdi)}`,
+    `-- ${metinAl('testblok.baslik', cagriAdi, calistirTusu)}`,
     'DECLARE',
     ...(bildirimler.length > 0 ? bildirimler.map(girinti) : [`   -- ${metinAl('testblok.degisken-yok')}`]),
     'BEGIN',

@@ -4,15 +4,16 @@
 import { memo, useCallback, useEffect, useLayoutEffect, useMemo, useRef, useState, type CSSProperties, type ReactNode } from 'react';
 import { useAyarlar } from '../ayarlar/useAyarlar';
 import { dilYereli, etkinDil } from '../ayarlar/etkinDil';
-import { cevir } from '../dil/cevir';
+import { cevir, sayiliCevir } from '../dil/cevir';
 import { sayiYaz } from '../dil/bicim';
 import { sayfaOlayiDinle } from '../cerceve/sayfaOlayi';
 import { GRID_TUMUNU_SEC_OLAYI } from '../kisayol/kayit';
 import { useEscKapat } from '../ortak/escYigini';
+import { kutuCapasi, noktaCapasi, usePencereIcinde, type Capa } from '../ortak/pencereIcinde';
 import { HucreGosterici, KayitGorunumu } from './HucreGosterici';
 import { useIzgaraAktarim } from './useIzgaraAktarim';
 import { DuzenlemeDugmeleri, HucreEditoru, type EditorSonu } from './DuzenlemeKatmani';
-import { YENI_ONEKI, duzenlenebilirKolonMu, yapistirmaSatirlari } from './duzenleme';
+import { YENI_ONEKI, duzenlenebilirKolonMu, yapistirmaSatirlari, yeniSatirlarSonda } from './duzenleme';
 import { DUZENLEME_TAKMA_ADI, gosterimMetni, hucreMetni, ikiliMi, ikiliOzet, sayiDegeri, type GosterimAyarlari, type Satir } from './hucre';
 import {
   ARAMA_BEKLEME_MS,
@@ -118,13 +119,15 @@ function panoyaYaz(metin: string): void {
 type Menu =
   | { tur: 'hucre'; x: number; y: number }
   | { tur: 'baslik'; x: number; y: number; kolon: number }
-  | { tur: 'aktar'; x: number; y: number };
+  /** Opened under a button, `capa` is the button's box, so the menu can flip above or end at its right edge. */
+  | { tur: 'aktar'; x: number; y: number; capa?: Capa };
 
 type KatmanAdi = 'menu' | 'hucre' | 'kayit';
 
 function Menu({ menu, kapat, children }: { menu: Menu; kapat: () => void; children: ReactNode }) {
   const kutu = useRef<HTMLDivElement>(null);
   useEscKapat(true, kapat);
+  usePencereIcinde(kutu, (menu.tur === 'aktar' ? menu.capa : undefined) ?? noktaCapasi(menu.x, menu.y));
   useEffect(() => {
     const disari = (e: MouseEvent) => {
       if (!kutu.current?.contains(e.target as Node)) kapat();
@@ -312,10 +315,11 @@ function Izgara({
 
   const kolonListesi = useMemo(() => gorunenKolonlar(kolonlar, gizli), [kolonlar, gizli]);
   const tipHaritasi = useMemo(() => new Map(kolonlar.map((k, i) => [k, tipler?.[i]])), [kolonlar, tipler]);
-  const sira = useMemo(
-    () => gorunenSatirlar({ satirlar, filtreler, siralama, yerel, onbellek }),
-    [satirlar, filtreler, siralama, yerel, onbellek],
-  );
+  const duzenlemede = duzenleme !== undefined;
+  const sira = useMemo(() => {
+    const s = gorunenSatirlar({ satirlar, filtreler, siralama, yerel, onbellek });
+    return duzenlemede ? yeniSatirlarSonda(s, satirlar) : s;
+  }, [satirlar, filtreler, siralama, yerel, onbellek, duzenlemede]);
   const arama = useMemo(
     () => ara({ satirlar, sira, kolonlar: kolonListesi, metin: aramaMetni, regex, yerel, onbellek }),
     [satirlar, sira, kolonListesi, aramaMetni, regex, yerel, onbellek],
@@ -777,7 +781,7 @@ function Izgara({
       <style>{kolonStili}</style>
       <div className="izgara-durum">
         <span className="izgara-satir-sayisi">
-          {cevir('grid.satir', sayiYaz(sira.length))}
+          {sayiliCevir('grid.satir', sira.length, sayiYaz(sira.length))}
           {kalanVar ? ` ${cevir('grid.devam')}` : ''}
         </span>
         {ozet && (
@@ -852,7 +856,7 @@ function Izgara({
           title={cevir('grid.aktar-ipucu')}
           onClick={(e) => {
             const r = e.currentTarget.getBoundingClientRect();
-            setMenu({ tur: 'aktar', x: r.left, y: r.bottom });
+            setMenu({ tur: 'aktar', x: r.left, y: r.bottom, capa: kutuCapasi(r) });
           }}
         >
           {cevir('grid.aktar')}

@@ -1,5 +1,6 @@
 import { describe, expect, it } from 'vitest';
 import {
+  yeniSatirlarSonda,
   degisenSayisi,
   degisiklikUygula,
   deleteOlustur,
@@ -101,5 +102,24 @@ describe('paste', () => {
     expect(yapistirmaSatirlari('7\tX', kolonlar, 2)).toEqual([{ ENAME: '7' }]);
     // As wide as the columns: from column 0, so the ROWID column's field is dropped.
     expect(yapistirmaSatirlari('r\t7\tX', kolonlar, 2)).toEqual([{ EMPNO: '7', ENAME: 'X' }]);
+  });
+});
+
+describe('yeniSatirlarSonda', () => {
+  const satir = (a: string, n: number | null) => ({ 'TSVDL$ROWID': a, N: n });
+  const satirlar = [satir('AAA', 3), satir('__yeni:1', null), satir('AAB', 1), satir('__yeni:2', 7), satir('AAC', 2)];
+  it.each([
+    ['sorted ascending, nulls first', [1, 2, 4, 0, 3], [2, 4, 0, 1, 3]],
+    ['sorted descending', [3, 0, 4, 2, 1], [0, 4, 2, 1, 3]],
+    // A filter that hides the new rows still shows them, at the end.
+    ['filtered to loaded rows only', [0, 4], [0, 4, 1, 3]],
+    ['in load order already', [0, 1, 2, 3, 4], [0, 2, 4, 1, 3]],
+  ])('%s', (_ad, sira, beklenen) => {
+    expect(yeniSatirlarSonda(sira, satirlar)).toEqual(beklenen);
+  });
+
+  it('leaves an order without new rows as it is', () => {
+    const sira = [2, 0, 1];
+    expect(yeniSatirlarSonda(sira, [satir('A', 1), satir('B', 2), satir('C', 3)])).toBe(sira);
   });
 });

@@ -63,6 +63,8 @@ export interface DerlemeBaglami {
   /** Replaces the text with a given one (a newer database version). */
   degistir(metin: string): void;
   isaretleriAyarla(isaretler: readonly EditorIsareti[]): void;
+  /** Moves the editor's cursor to a line (a row of the compile panel was clicked). */
+  satiraGit(satir: number): void;
 }
 
 export interface KaynakKomutlari {
@@ -442,6 +444,7 @@ export function KaynakSekmesi(p: KaynakSekmesiOzellikleri) {
     },
     degistir,
     isaretleriAyarla,
+    satiraGit: (satir) => kontrol.current?.satiraGit(satir),
   };
 
   const yerImi = `${mod === 'ddl' ? 'kaynak-ddl' : 'kaynak'}:${owner}.${tip}.${obje}`;

@@ -98,15 +98,7 @@ export function yalnizDegistiriciMi(tus: string): boolean {
   return ['control', 'shift', 'alt', 'meta', 'os', 'altgraph'].includes(tus.toLowerCase());
 }
 
-const MAC_SEMBOL: Record<string, string> = { cmd: '⌘', ctrl: '⌃', shift: '⇧', alt: '⌥' };
-const ADLAR: Record<string, string> = { cmd: 'Ctrl', ctrl: 'Ctrl', shift: 'Shift', alt: 'Alt' };
-
-/** A combination as the user reads it: "Ctrl+Shift+T", or "⌘⇧T" on a Mac. */
-export function kisayolGoster(kombo: string, mac: boolean = macMi()): string {
-  if (kombo === '') return '';
-  const parcalar = kombo.split(/\+(?=.)/).map((p) => (mac ? MAC_SEMBOL[p] : ADLAR[p]) ?? p.toUpperCase());
-  return parcalar.join(mac ? '' : '+');
-}
+export { kisayolGoster } from '../ayarlar/kisayollar';
 
 /** A fixed shortcut written with Apple's symbols, as this platform writes it. */
 export function sabitKisayolGoster(metin: string, mac: boolean = macMi()): string {

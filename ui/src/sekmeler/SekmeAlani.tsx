@@ -9,6 +9,7 @@ import type { KodEditoruOzellikleri } from '../editor/KodEditoru';
 import { yerImiSayisi, yerImleriDinle } from '../editor/yerImleri';
 import { useDepo } from '../ortak/depo';
 import { MODAL_PERDE_SINIFI } from '../ortak/Diyalog';
+import { noktaCapasi, usePencereIcinde } from '../ortak/pencereIcinde';
 import { Worksheet } from '../worksheet/Worksheet';
 import type { TanimIstegi } from '../worksheet/tanimGit';
 import { testBloguIste } from '../kaynak';
@@ -377,6 +378,8 @@ function SekmeMenusu({
 }) {
   const ilkRef = useRef<HTMLButtonElement | null>(null);
   useEffect(() => ilkRef.current?.focus(), []);
+  const kutu = useRef<HTMLDivElement>(null);
+  usePencereIcinde(kutu, noktaCapasi(x, y));
   const maddeler: { kimlik: string; etiket: string; yap: () => void }[] = [];
   if (s.tur === 'worksheet') {
     maddeler.push(
@@ -401,6 +404,7 @@ function SekmeMenusu({
   );
   return (
     <div
+      ref={kutu}
       className="sekme-menusu"
       role="menu"
       style={{ left: x, top: y }}

@@ -146,7 +146,9 @@ describe('opening worksheets', () => {
     ]);
     expect(y.metin(y.al().aktif)).toBe('');
     const ikinci = y.yeni();
-    expect(y.metin(ikinci.id)).toBe(cevir('ornek.sql'));
+    // The sample names the run keys of the default profile.
+    expect(y.metin(ikinci.id)).toBe(cevir('ornek.sql', 'F8', 'Shift+F8'));
+    expect(y.metin(ikinci.id)).toContain('F8, the whole script with Shift+F8');
     expect(ikinci.baglanti).toBe('DEV');
     expect(y.metin(y.yeni().id)).toBe('');
   });

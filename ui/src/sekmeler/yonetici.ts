@@ -3,6 +3,7 @@
 // the closed-worksheet stack, and the closing rules with their questions.
 import type { OnaySorusu } from '../baglanti/onay';
 import { cevir } from '../dil/cevir';
+import { eylemTusu } from '../ayarlar/kisayollar';
 import { depoOlustur } from '../ortak/depo';
 import { kaydediciOlustur, olcumYaz, type Kaydedici } from './kaydedici';
 import { BOS_GEZINTI, gez, konumaIn, satiriAnimsa, sekmelerKapandi, type Gezinti } from './gezinti';
@@ -183,7 +184,7 @@ export function sekmeYoneticisiOlustur(ortam: SekmeOrtami) {
 
   /** Opens a new worksheet; without a text the very first one gets the sample. */
   function yeni(): Sekme {
-    const metin = ornekBekliyor ? cevir('ornek.sql') : '';
+    const metin = ornekBekliyor ? cevir('ornek.sql', eylemTusu('statement'), eylemTusu('script')) : '';
     ornekBekliyor = false;
     const s = worksheetOlustur({ metin });
     ekle(s);

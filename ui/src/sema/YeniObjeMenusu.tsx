@@ -3,6 +3,7 @@
 import { useEffect, useRef, useState } from 'react';
 import { cevir, objeTipiEtiketi } from '../dil/cevir';
 import { useEscKapat } from '../ortak/escYigini';
+import { usePencereIcinde } from '../ortak/pencereIcinde';
 import { YENI_OBJE_TURLERI, type YeniObjeTuru } from './yeniObje';
 import './yeniObje.css';
 
@@ -15,6 +16,8 @@ export interface YeniObjeMenusuGirdisi {
 export function YeniObjeMenusu({ bagli, worksheet, sec }: YeniObjeMenusuGirdisi) {
   const [acik, setAcik] = useState(false);
   const kok = useRef<HTMLDivElement>(null);
+  const liste = useRef<HTMLDivElement>(null);
+  usePencereIcinde(liste);
   const kapat = () => setAcik(false);
   useEscKapat(acik, kapat);
   useEffect(() => {
@@ -36,7 +39,7 @@ export function YeniObjeMenusu({ bagli, worksheet, sec }: YeniObjeMenusuGirdisi)
         + ▾
       </button>
       {acik && (
-        <div className="baglam-menusu yeniobje-menu-liste" role="menu">
+        <div ref={liste} className="baglam-menusu yeniobje-menu-liste" role="menu">
           <button type="button" role="menuitem" data-eylem="yeni-worksheet" onClick={secildi(worksheet)}>
             {cevir('yeniobje.tur-worksheet')}
           </button>

@@ -2,7 +2,8 @@
 // deleted rows, and the confirmation that runs the statements in the worksheet's own session,
 // where they stay in its open transaction until the worksheet commits or rolls back.
 import { useEffect, useRef, useState } from 'react';
-import { cevir } from '../dil/cevir';
+import { cevir, sayiliCevir } from '../dil/cevir';
+import { sayiYaz } from '../dil/bicim';
 import { mesajEkle } from '../durum/mesajlar';
 import { hataMetni } from '../hata/hataMetni';
 import { IzgaraDuzenlemeOnayi, SonucIzgarasi, type IzgaraDuzenlemesi, type IzgaraKilidi, type SonucIzgarasiOzellikleri } from '../grid';
@@ -145,7 +146,7 @@ export function DuzenlenebilirSonuc({ girdi, sira, kosucu, duzen, ...izgara }: D
     kosucu.duzenlemeUygulandi(b.ifadeler.length);
     if (b.silinen) {
       yaz(silinenleriAt(hal(), b.silinen), true);
-      mesajEkle(cevir('ws.silindi', b.ifadeler.length), 'bilgi');
+      mesajEkle(sayiliCevir('ws.silindi', b.ifadeler.length, sayiYaz(b.ifadeler.length)), 'bilgi');
       return;
     }
     if (b.insertSayisi > 0) {

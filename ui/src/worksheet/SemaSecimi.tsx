@@ -24,7 +24,7 @@ export interface SemaOrtami {
 const gercekOrtam: SemaOrtami = {
   semalar: (baglanti) =>
     komut<'agac_ownerlar', { owner: string }[]>('agac_ownerlar', { baglanti }).then((l) => (Array.isArray(l) ? l.map((o) => o.owner) : [])),
-  calistir: (baglanti, ws, sql) => wsCalistir(baglanti, ws, sql, {}, false),
+  calistir: (baglanti, ws, sql) => wsCalistir(baglanti, ws, sql, {}, false, false),
   mesaj: (metin, seviye) => mesajEkle(metin, seviye),
 };
 

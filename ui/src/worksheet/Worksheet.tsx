@@ -10,7 +10,7 @@ import { acikIslemBildir } from '../baglanti/acikIslemler';
 import type { BaglantiDurumu } from '../baglanti/anaDurum';
 import { onaySor } from '../baglanti/onay';
 import { ac as adresAc } from '../cerceve/acici';
-import { cevir } from '../dil/cevir';
+import { cevir, sayiliCevir } from '../dil/cevir';
 import { sayiYaz } from '../dil/bicim';
 import { mesajEkle } from '../durum/mesajlar';
 import type { KodEditoruKontrolu, KodEditoruOzellikleri } from '../editor/KodEditoru';
@@ -18,6 +18,8 @@ import { hataAcikla, hataMetni } from '../hata/hataMetni';
 import { Ayirici } from '../ortak/Ayirici';
 import { Ikon, type IkonAdi } from '../ortak/Ikon';
 import { useAracCubuguSeviyesi } from '../tema/aracCubugu';
+import { useAyarlar } from '../ayarlar/useAyarlar';
+import { eylemTusu, kisayolHaritasi, kisayolluIpucu } from '../ayarlar/kisayollar';
 import { MODAL_PERDE_SINIFI } from '../ortak/Diyalog';
 import { HataBildirDugmesi } from '../ortak/HataBildirDugmesi';
 import { useKayitliBoyut, BOYUTLAR } from '../ortak/boyut';
@@ -556,6 +558,9 @@ export function Worksheet({
   const editorOlcumu = useCallback((etiket: string, ms: number, ayrinti: string) => void olcumKaydet(etiket, ms, ayrinti).catch(() => undefined), []);
   const cubukRef = useRef<HTMLDivElement>(null);
   useAracCubuguSeviyesi(cubukRef, 4);
+  // The run keys are the active profile's: a profile switch redraws the tooltips at once.
+  const ayar = useAyarlar();
+  const tuslar = useMemo(() => kisayolHaritasi(ayar.kisayolProfili, ayar.kisayolOzel), [ayar.kisayolProfili, ayar.kisayolOzel]);
   const kokRef = useRef<HTMLDivElement>(null);
   const [enAz, enAzAyarla] = useState<EnAzYukseklikler>(() => enAzYukseklikler(0, 0));
   // Measured when a panel comes or goes and whenever one of them changes size; not on every
@@ -628,7 +633,7 @@ export function Worksheet({
           )}
           {durum.islemAcik && (
             <span className="ws-rozet islem-acik" title={cevir('ws.islem-acik-ipucu')}>
-              {durum.bekleyenSatir > 0 ? cevir('ws.islem-acik-satir', sayiYaz(durum.bekleyenSatir)) : cevir('ws.islem-acik')}
+              {durum.bekleyenSatir > 0 ? sayiliCevir('ws.islem-acik-satir', durum.bekleyenSatir, sayiYaz(durum.bekleyenSatir)) : cevir('ws.islem-acik')}
             </span>
           )}
           {durum.islemHatasi && (
@@ -645,15 +650,15 @@ export function Worksheet({
           <CubukDugmesi eylem="ws-kaydet" ikon="kaydet" oncelik={3} etiket={cevir('ws.etiket.kaydet')} ipucu={cevir('ws.kaydet')} onClick={() => void kaydet()} />
         </span>
         <span className="ws-grup">
-          <button type="button" className="dugme kucuk birincil" data-eylem="ws-calistir" disabled={kosuyor} title="F9" onClick={() => kos('statement')}>
+          <button type="button" className="dugme kucuk birincil" data-eylem="ws-calistir" disabled={kosuyor} title={eylemTusu('statement', tuslar)} onClick={() => kos('statement')}>
             {cevir('ws.calistir')}
           </button>
-          <CubukDugmesi eylem="ws-script" ikon="script" oncelik={2} etiket={cevir('ws.etiket.script')} ipucu={`${cevir('ws.script')} (F5)`} kapali={kosuyor} onClick={() => kos('script')} />
+          <CubukDugmesi eylem="ws-script" ikon="script" oncelik={2} etiket={cevir('ws.etiket.script')} ipucu={kisayolluIpucu(cevir('ws.script'), eylemTusu('script', tuslar))} kapali={kosuyor} onClick={() => kos('script')} />
           <CubukDugmesi eylem="ws-iptal" ikon="durdur" oncelik={2} etiket={cevir('ws.etiket.iptal')} ipucu={cevir('ws.iptal')} kapali={!kosuyor} onClick={() => void kosucu.iptal()} />
           <CubukDugmesi eylem="ws-debug" ikon="bocek" oncelik={2} etiket={cevir('ws.etiket.debug')} ipucu={ayrik ? AYRIK_DEBUG_YOK() : cevir('ws.debug-yok')} kapali />
           <CubukDugmesi eylem="ws-tuning" ikon="izleme" oncelik={3} etiket={cevir('ws.etiket.tuning')} ipucu={cevir('ws.tuning-yok')} kapali />
           <CubukDugmesi eylem="ws-yorum" ikon="yorum" oncelik={4} etiket={cevir('ws.etiket.yorum')} ipucu={cevir('editor.yorum-satir')} onClick={() => kontrolRef.current?.komut(YORUM_EYLEMI)} />
-          <CubukDugmesi eylem="ws-plan" ikon="plan" oncelik={2} etiket={cevir('ws.etiket.plan')} ipucu={`${cevir('ws.plan')} (F10)`} onClick={planGoster} />
+          <CubukDugmesi eylem="ws-plan" ikon="plan" oncelik={2} etiket={cevir('ws.etiket.plan')} ipucu={kisayolluIpucu(cevir('ws.plan'), eylemTusu('plan', tuslar))} onClick={planGoster} />
         </span>
         <span className="ws-grup">
           <CubukDugmesi eylem="ws-gecmis" ikon="gecmis" oncelik={4} etiket={cevir('ws.etiket.gecmis')} ipucu={cevir('ws.gecmis-ipucu')} onClick={() => tutamacRef.current?.gecmis()} />
@@ -935,7 +940,7 @@ function SonucGorunumu({
       />
     );
   }
-  const etkilenen = typeof s.etkilenen === 'number' && /^\s*(insert|update|delete|merge)\b/i.test(girdi.sql) ? cevir('ws.etkilenen', sayiYaz(s.etkilenen)) : '';
+  const etkilenen = typeof s.etkilenen === 'number' && /^\s*(insert|update|delete|merge)\b/i.test(girdi.sql) ? sayiliCevir('ws.etkilenen', s.etkilenen, sayiYaz(s.etkilenen)) : '';
   return (
     <div className="ws-bilgi basarili">
       {cevir('ws.tamamlandi')}

@@ -309,7 +309,15 @@ export const AZAMI_SATIR = 5000;
  * Runs one prepared statement. The page sizes are read from the settings at every call, so a
  * change applies to the next statement.
  */
-export function wsCalistir<T = unknown>(baglanti: string, ws: number, sql: string, degiskenler: Degiskenler, onayli: boolean): Promise<T> {
+export function wsCalistir<T = unknown>(
+  baglanti: string,
+  ws: number,
+  sql: string,
+  degiskenler: Degiskenler,
+  onayli: boolean,
+  /** False for the program's own statements, which stay out of the user's history. */
+  gecmis = true,
+): Promise<T> {
   const a = ayarlar();
   return komut<'ws_calistir', T>('ws_calistir', {
     baglanti,
@@ -320,6 +328,7 @@ export function wsCalistir<T = unknown>(baglanti: string, ws: number, sql: strin
     ilk: a.ilkSayfaSatir,
     tampon: a.fetchTampon,
     onayli,
+    ...(gecmis ? {} : { gecmis: false }),
   });
 }
 

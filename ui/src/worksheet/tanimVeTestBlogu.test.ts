@@ -70,7 +70,7 @@ describe('test blocks', () => {
     expect(sorulan('kaynak_getir')).toEqual([{ baglanti: 'DEV', owner: 'HR', tip: 'PACKAGE', obje: 'PKG' }]);
     expect(r?.tur).toBe('blok');
     expect(r?.tur === 'blok' && r.baslik).toBe('test · proc');
-    expect(r?.tur === 'blok' && r.metin.split('\n').slice(0, 2)).toEqual(['-- HR.PKG.proc test block — run with F9; :bind values are prompted', 'DECLARE']);
+    expect(r?.tur === 'blok' && r.metin.split('\n').slice(0, 2)).toEqual(['-- HR.PKG.proc test block — run with F8; :bind values are prompted', 'DECLARE']);
   });
 
   it('builds the block of a stand-alone function under its owner', async () => {
@@ -100,7 +100,7 @@ describe('test blocks', () => {
     const { test } = await hazirla();
     const r = await test.agacTestBlogu('DEV', 'HR', 'FUNCTION', 'HESAPLA');
     expect(sorulan('kaynak_getir')).toEqual([{ baglanti: 'DEV', owner: 'HR', tip: 'FUNCTION', obje: 'HESAPLA' }]);
-    expect(r.tur === 'blok' && [r.baslik, r.metin.split('\n')[0]]).toEqual(['test · HESAPLA', '-- HR.hesapla test block — run with F9; :bind values are prompted']);
+    expect(r.tur === 'blok' && [r.baslik, r.metin.split('\n')[0]]).toEqual(['test · HESAPLA', '-- HR.hesapla test block — run with F8; :bind values are prompted']);
     const yok = await test.agacTestBlogu('DEV', 'HR', 'PROCEDURE', 'YOK');
     expect(yok).toEqual({ tur: 'mesaj', metin: "No signature found for 'YOK' — try the ▶ button in the ☰ Contents panel" });
   });
