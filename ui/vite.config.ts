@@ -4,9 +4,11 @@ import react from '@vitejs/plugin-react';
 // The pages run in the Chromium of Qt WebEngine 6.4 and are served from the
 // program's own embedded assets, so everything must be in the bundle.
 // That engine parses scripts of the program's scheme on the page's main thread and keeps no
-// compiled code for them between starts (it streams and caches only http(s) scripts, and its
-// Cache Storage refuses requests of other schemes, so a service worker cannot help): every
-// start parses what it loads, and what the first view does not need belongs in a later chunk.
+// compiled code for them between starts. A service worker cannot keep it either: with the scheme
+// allowed service workers one registers and controls the page, but Cache Storage refuses every
+// request of the scheme ("Request scheme 'tsvdl' is unsupported") and fetch() of the scheme fails
+// in the page and in the worker alike, so the worker can neither store nor serve the scripts.
+// Every start parses what it loads, and what the first view does not need belongs in a later chunk.
 export default defineConfig({
   base: '/',
   plugins: [react()],

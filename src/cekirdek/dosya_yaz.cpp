@@ -10,15 +10,38 @@
 #include <cstring>
 #include <optional>
 #include <string>
+#include <utility>
 
 #include <fmt/format.h>
 
 namespace tessaravondel_lib {
 
-Sonuc<void> dosya_yaz_atomik(const std::filesystem::path& yol, std::string_view icerik) {
+namespace {
+
+// ".{name}.{pid}.{n}.tmp" beside the file: eski_gecicileri_sil knows the form.
+std::filesystem::path gecici_yol(const std::filesystem::path& yol) {
   static std::atomic<unsigned> sayac{0};
-  const std::filesystem::path gecici =
-      yol.parent_path() / fmt::format(".{}.{}.{}.tmp", yol.filename().string(), ::getpid(), sayac.fetch_add(1));
+  return yol.parent_path() / fmt::format(".{}.{}.{}.tmp", yol.filename().string(), ::getpid(), sayac.fetch_add(1));
+}
+
+// Writes the whole text, again after a signal; false with errno set on failure.
+bool hepsini_yaz(int fd, std::string_view icerik) {
+  std::size_t yazilan = 0;
+  while (yazilan < icerik.size()) {
+    const ssize_t n = ::write(fd, icerik.data() + yazilan, icerik.size() - yazilan);
+    if (n < 0) {
+      if (errno == EINTR) continue;
+      return false;
+    }
+    yazilan += static_cast<std::size_t>(n);
+  }
+  return true;
+}
+
+}  // namespace
+
+Sonuc<void> dosya_yaz_atomik(const std::filesystem::path& yol, std::string_view icerik) {
+  const std::filesystem::path gecici = gecici_yol(yol);
   auto hata_ver = [&](std::string_view ne) {
     const int e = errno;
     ::unlink(gecici.c_str());
@@ -26,15 +49,11 @@ Sonuc<void> dosya_yaz_atomik(const std::filesystem::path& yol, std::string_view 
   };
   const int fd = ::open(gecici.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
   if (fd < 0) return hata(fmt::format("{}: {}", yol.string(), std::strerror(errno)));
-  std::size_t yazilan = 0;
-  while (yazilan < icerik.size()) {
-    const ssize_t n = ::write(fd, icerik.data() + yazilan, icerik.size() - yazilan);
-    if (n < 0) {
-      if (errno == EINTR) continue;
-      ::close(fd);
-      return hata_ver("yazılamadı");
-    }
-    yazilan += static_cast<std::size_t>(n);
+  if (!hepsini_yaz(fd, icerik)) {
+    const int e = errno;
+    ::close(fd);
+    errno = e;
+    return hata_ver("yazılamadı");
   }
   const bool eslendi = ::fsync(fd) == 0;
   const int e = errno;
@@ -44,6 +63,65 @@ Sonuc<void> dosya_yaz_atomik(const std::filesystem::path& yol, std::string_view 
   }
   if (::rename(gecici.c_str(), yol.c_str()) != 0) return hata_ver("yerine konamadı");
   return dizini_esle(yol.parent_path());
+}
+
+ParcaliYazici::ParcaliYazici(std::filesystem::path yol, std::filesystem::path gecici, int fd)
+    : yol_(std::move(yol)), gecici_(std::move(gecici)), fd_(fd) {}
+
+ParcaliYazici::ParcaliYazici(ParcaliYazici&& o) noexcept
+    : yol_(std::move(o.yol_)), gecici_(std::move(o.gecici_)), fd_(std::exchange(o.fd_, -1)), yazilan_(o.yazilan_) {}
+
+ParcaliYazici& ParcaliYazici::operator=(ParcaliYazici&& o) noexcept {
+  if (this != &o) {
+    birak();
+    yol_ = std::move(o.yol_);
+    gecici_ = std::move(o.gecici_);
+    fd_ = std::exchange(o.fd_, -1);
+    yazilan_ = o.yazilan_;
+  }
+  return *this;
+}
+
+ParcaliYazici::~ParcaliYazici() { birak(); }
+
+void ParcaliYazici::birak() {
+  if (fd_ < 0) return;
+  ::close(fd_);
+  ::unlink(gecici_.c_str());
+  fd_ = -1;
+}
+
+Sonuc<ParcaliYazici> ParcaliYazici::ac(const std::filesystem::path& yol) {
+  auto gecici = gecici_yol(yol);
+  const int fd = ::open(gecici.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0644);
+  if (fd < 0) return hata(fmt::format("{}: {}", yol.string(), std::strerror(errno)));
+  return ParcaliYazici(yol, std::move(gecici), fd);
+}
+
+Sonuc<void> ParcaliYazici::yaz(std::string_view parca) {
+  if (fd_ < 0) return hata(fmt::format("{}: {}", yol_.string(), std::strerror(EBADF)));
+  if (!hepsini_yaz(fd_, parca)) {
+    const int e = errno;
+    birak();
+    return hata(fmt::format("yazılamadı {}: {}", yol_.string(), std::strerror(e)));
+  }
+  yazilan_ += parca.size();
+  return {};
+}
+
+Sonuc<void> ParcaliYazici::tamamla() {
+  if (fd_ < 0) return hata(fmt::format("{}: {}", yol_.string(), std::strerror(EBADF)));
+  const bool eslendi = ::fsync(fd_) == 0;
+  int e = errno;
+  const bool kapandi = ::close(fd_) == 0;
+  if (!kapandi && eslendi) e = errno;
+  fd_ = -1;
+  if (!eslendi || !kapandi || ::rename(gecici_.c_str(), yol_.c_str()) != 0) {
+    if (eslendi && kapandi) e = errno;
+    ::unlink(gecici_.c_str());
+    return hata(fmt::format("yazılamadı {}: {}", yol_.string(), std::strerror(e)));
+  }
+  return dizini_esle(yol_.parent_path());
 }
 
 Sonuc<void> dizini_esle(const std::filesystem::path& dizin) {

@@ -331,6 +331,8 @@ constexpr MesajGirdisi TABLO[] = {
     {"dosya.filtre", "SQL dosyaları", "SQL files"},
     {"dosya.nul-yol", "yolda NUL karakteri var", "the path contains a NUL character"},
     {"dosya.okunamadi", "okunamadı: {0}", "could not read: {0}"},
+    {"dosya.parcali-cok", "bitmemiş çok fazla parçalı kayıt var", "too many saves in pieces are unfinished"},
+    {"dosya.parcali-yok", "{0} numaralı parçalı kayıt yok (bitti ya da bırakıldı)", "no save in pieces numbered {0} (it ended or was dropped)"},
     {"dosya.tum-dosyalar", "Tüm dosyalar", "All files"},
     {"dosya.veri-filtre", "Veri dosyaları (CSV, Excel)", "Data files (CSV, Excel)"},
     {"dosya.yazilamadi", "yazılamadı: {0}", "could not write: {0}"},
@@ -481,7 +483,7 @@ constexpr bool tablo_saglam() {
     return true;
 }
 
-static_assert(GIRDI_SAYISI == 230);
+static_assert(GIRDI_SAYISI == 232);
 static_assert(tablo_saglam(), "every key 7..29 bytes long and unique");
 static_assert(BOLGE[EN_UZUN_ANAHTAR + 1] == GIRDI_SAYISI);
 

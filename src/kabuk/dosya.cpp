@@ -8,6 +8,10 @@
 
 #include <algorithm>
 #include <array>
+#include <map>
+#include <memory>
+#include <mutex>
+#include <optional>
 #include <cerrno>
 #include <set>
 #include <system_error>
@@ -541,6 +545,96 @@ Sonuc<Json> dosya_yolu_sor(const cerceve::Uygulama& app, std::string_view oneril
   const auto secim = diyalog_goster(app, &cerceve::Platform::dosya_kaydet_diyalogu, std::move(a));
   if (!secim) return Json(nullptr);
   return Json(yol_metni(*secim));
+}
+
+namespace {
+
+// The saves in pieces under way. Each has its own lock, so pieces of two saves are written at once
+// while the table's lock is held only to find one.
+struct ParcaliKayit {
+  std::mutex kilit;
+  std::optional<ParcaliYazici> yazici;
+};
+std::mutex parcali_kilit;
+std::int64_t parcali_sayac = 0;
+std::map<std::int64_t, std::shared_ptr<ParcaliKayit>> parcali_kayitlar;
+// More at once than the page ever starts means saves it has lost track of.
+constexpr std::size_t PARCALI_EN_COK = 16;
+
+std::shared_ptr<ParcaliKayit> parcali_bul(std::int64_t no) {
+  std::lock_guard k(parcali_kilit);
+  const auto it = parcali_kayitlar.find(no);
+  return it == parcali_kayitlar.end() ? nullptr : it->second;
+}
+
+std::shared_ptr<ParcaliKayit> parcali_cikar(std::int64_t no) {
+  std::lock_guard k(parcali_kilit);
+  const auto it = parcali_kayitlar.find(no);
+  if (it == parcali_kayitlar.end()) return nullptr;
+  auto kayit = std::move(it->second);
+  parcali_kayitlar.erase(it);
+  return kayit;
+}
+
+std::string parcali_yok(std::int64_t no) { return ceviri_bicimle("dosya.parcali-yok", {std::to_string(no)}); }
+
+}  // namespace
+
+Sonuc<Json> dosya_parcali_ac(const cerceve::Uygulama& app, std::string_view onerilen_ad) {
+  {
+    std::lock_guard k(parcali_kilit);
+    if (parcali_kayitlar.size() >= PARCALI_EN_COK) return hata(yazilamadi(ceviri_bicimle("dosya.parcali-cok", {})));
+  }
+  cerceve::DiyalogAyarlari a;
+  a.onerilen_ad = std::string(onerilen_ad);
+  a.filtreler = {uzanti_filtresi(onerilen_ad), tum_dosyalar_filtresi()};
+  const auto secim = diyalog_goster(app, &cerceve::Platform::dosya_kaydet_diyalogu, std::move(a));
+  if (!secim) return Json(nullptr);
+  auto yazici = ParcaliYazici::ac(*secim);
+  if (!yazici) return hata(yazilamadi(yazici.error()));
+  auto kayit = std::make_shared<ParcaliKayit>();
+  kayit->yazici.emplace(std::move(*yazici));
+  std::lock_guard k(parcali_kilit);
+  const std::int64_t no = ++parcali_sayac;
+  parcali_kayitlar.emplace(no, std::move(kayit));
+  Json sonuc = kayit_nesnesi(*secim);
+  sonuc["no"] = no;
+  return sonuc;
+}
+
+Sonuc<void> dosya_parcali_yaz(std::int64_t no, std::string_view parca_b64) {
+  auto kayit = parcali_bul(no);
+  if (!kayit) return hata(parcali_yok(no));
+  auto bayt = taban64_coz(parca_b64);
+  std::lock_guard k(kayit->kilit);
+  // A piece that cannot be read or written ends the save: the file would be wrong from there on.
+  if (!kayit->yazici) return hata(parcali_yok(no));
+  Sonuc<void> r = bayt ? kayit->yazici->yaz(*bayt) : Sonuc<void>(hata(bayt.error()));
+  if (!r) {
+    kayit->yazici.reset();
+    parcali_cikar(no);
+    return hata(yazilamadi(r.error()));
+  }
+  return {};
+}
+
+Sonuc<Json> dosya_parcali_bitir(std::int64_t no) {
+  auto kayit = parcali_cikar(no);
+  if (!kayit) return hata(parcali_yok(no));
+  std::lock_guard k(kayit->kilit);
+  if (!kayit->yazici) return hata(parcali_yok(no));
+  const fs::path hedef = kayit->yazici->yol();
+  auto r = kayit->yazici->tamamla();
+  kayit->yazici.reset();
+  if (!r) return hata(yazilamadi(r.error()));
+  return kayit_nesnesi(hedef);
+}
+
+void dosya_parcali_iptal(std::int64_t no) {
+  if (auto kayit = parcali_cikar(no)) {
+    std::lock_guard k(kayit->kilit);
+    kayit->yazici.reset();
+  }
 }
 
 Sonuc<Json> veri_dosyasi_ac(const cerceve::Uygulama& app) {

@@ -116,6 +116,15 @@ Sonuc<Json> dosya_kaydet(const cerceve::Uygulama& app, std::string_view icerik,
 Sonuc<Json> dosya_kaydet_ikili(const cerceve::Uygulama& app, std::string_view icerik_b64,
                                          std::string_view onerilen_ad);
 Sonuc<Json> dosya_yolu_sor(const cerceve::Uygulama& app, std::string_view onerilen_ad);
+
+// A file too large for one call, saved in pieces: `ac` asks where (null when the dialog is
+// closed) and gives the save's `no` with `yol` and `ad`; each `yaz` appends a piece in Base64;
+// `bitir` puts the file in place, replacing one that was there only then; `iptal` drops what was
+// written. A save the page never finishes is dropped when the program ends.
+Sonuc<Json> dosya_parcali_ac(const cerceve::Uygulama& app, std::string_view onerilen_ad);
+Sonuc<void> dosya_parcali_yaz(std::int64_t no, std::string_view parca_b64);
+Sonuc<Json> dosya_parcali_bitir(std::int64_t no);
+void dosya_parcali_iptal(std::int64_t no);
 Sonuc<Json> veri_dosyasi_ac(const cerceve::Uygulama& app);
 Sonuc<Json> baglanti_ice_aktar_dosyasi_ac(const cerceve::Uygulama& app);
 Sonuc<Json> rapor_ice_aktar_dosyasi_ac(const cerceve::Uygulama& app);

@@ -17,6 +17,9 @@ using namespace ipc::yanit;
 constexpr ArgTanimi a_dil_ayarla[] = {{"dil", ArgTuru::Metin}};
 constexpr ArgTanimi a_dosya_kaydet[] = {{"icerik", ArgTuru::Metin}, {"yol", ArgTuru::SecimliMetin}, {"onerilenAd", ArgTuru::SecimliMetin}};
 constexpr ArgTanimi a_dosya_kaydet_ikili[] = {{"icerikB64", ArgTuru::Metin}, {"onerilenAd", ArgTuru::Metin}};
+constexpr ArgTanimi a_dosya_parcali_ac[] = {{"onerilenAd", ArgTuru::Metin}};
+constexpr ArgTanimi a_dosya_parcali_no[] = {{"no", ArgTuru::I64}};
+constexpr ArgTanimi a_dosya_parcali_yaz[] = {{"no", ArgTuru::I64}, {"parcaB64", ArgTuru::Metin}};
 constexpr ArgTanimi a_dosya_yolu_sor[] = {{"onerilenAd", ArgTuru::Metin}};
 constexpr ArgTanimi a_ek_pencere_ac[] = {{"etiket", ArgTuru::Metin}, {"istek", ArgTuru::Json}};
 constexpr ArgTanimi a_menu_madde_etkin[] = {{"id", ArgTuru::Metin}, {"etkin", ArgTuru::Bool}};
@@ -51,6 +54,20 @@ constexpr KomutTanimi SATIRLAR[] = {
        const auto icerik = b.arg.metin("icerikB64");
        const auto ad = b.arg.metin("onerilenAd");
        return deger(dosya::dosya_kaydet_ikili(b.app, icerik, ad));
+     }},
+    {"dosya_parcali_ac", Kip::Asenkron, a_dosya_parcali_ac, Enjekte::Uygulama, "object of `no`, `yol`, `ad` or null", DURUMSUZ, Yer::Havuzda,
+     [](KomutBaglami& b) { return deger(dosya::dosya_parcali_ac(b.app, b.arg.metin("onerilenAd"))); }},
+    {"dosya_parcali_bitir", Kip::Asenkron, a_dosya_parcali_no, Enjekte::Hic, "object of `yol`, `ad`", DURUMSUZ, Yer::Havuzda,
+     [](KomutBaglami& b) { return deger(dosya::dosya_parcali_bitir(b.arg.i64("no"))); }},
+    {"dosya_parcali_iptal", Kip::Asenkron, a_dosya_parcali_no, Enjekte::Hic, "null", DURUMSUZ, Yer::Havuzda,
+     [](KomutBaglami& b) {
+       dosya::dosya_parcali_iptal(b.arg.i64("no"));
+       return bos({});
+     }},
+    {"dosya_parcali_yaz", Kip::Asenkron, a_dosya_parcali_yaz, Enjekte::Hic, "null", DURUMSUZ, Yer::Havuzda,
+     [](KomutBaglami& b) {
+       const auto no = b.arg.i64("no");
+       return bos(dosya::dosya_parcali_yaz(no, b.arg.metin("parcaB64")));
      }},
     {"dosya_yolu_sor", Kip::Asenkron, a_dosya_yolu_sor, Enjekte::Uygulama, "text or null", DURUMSUZ, Yer::Havuzda,
      [](KomutBaglami& b) { return deger(dosya::dosya_yolu_sor(b.app, b.arg.metin("onerilenAd"))); }},

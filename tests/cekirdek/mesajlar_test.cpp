@@ -53,7 +53,7 @@ bool kelimeler(std::string_view s) {
 
 TEST(MesajTablosu, HerGirdiBicimeUyarVeKendiAnahtariylaBulunur) {
     const auto tablo = mesaj_tablosu();
-    ASSERT_EQ(tablo.size(), 230u);
+    ASSERT_EQ(tablo.size(), 232u);
 
     std::set<std::string_view> gorulen;
     int yer_tutuculu = 0;
@@ -83,7 +83,7 @@ TEST(MesajTablosu, HerGirdiBicimeUyarVeKendiAnahtariylaBulunur) {
         EXPECT_EQ(ceviri(g.anahtar, true).size(), g.turkce.size());
         EXPECT_EQ(ceviri(g.anahtar, false).size(), g.ingilizce.size());
     }
-    EXPECT_EQ(yer_tutuculu, 65);
+    EXPECT_EQ(yer_tutuculu, 66);
 }
 
 TEST(MesajTablosu, AlanlarinAnahtarSayilari) {
@@ -91,7 +91,7 @@ TEST(MesajTablosu, AlanlarinAnahtarSayilari) {
     for (const auto& g : mesaj_tablosu()) ++sayilar[std::string(g.anahtar.substr(0, g.anahtar.find('.')))];
     const std::map<std::string, int> beklenen{
         {"menu", 94},       {"dba", 25},         {"sidecar", 15},     {"surucu", 2},     {"oturum", 12},        {"kaynak", 12},
-        {"is", 9},          {"baglanti", 7},     {"dosya", 9},        {"ws", 7},             {"debug", 5},
+        {"is", 9},          {"baglanti", 7},     {"dosya", 11},        {"ws", 7},             {"debug", 5},
         {"sema", 5},        {"tns", 4},          {"hakkinda", 3},     {"cekirdek", 2},       {"git", 2},
         {"gitdosya", 2},    {"magaza", 2},       {"plan", 2},         {"ayarlar", 1},        {"ddl", 1},
         {"export", 1},      {"git-ayarlar", 1},  {"git-izlenen", 1},  {"hata-bildir", 1},    {"izleme", 1},

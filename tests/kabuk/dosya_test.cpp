@@ -1,12 +1,17 @@
 // Files: the pending files, the encodings found from a file's bytes and written back, base64,
 // the dialogs of the file commands and where a save may go without asking.
+#include <gmock/gmock.h>
 #include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <algorithm>
 
 #include <fstream>
 #include <sstream>
 
 #include <fmt/format.h>
 
+#include "cekirdek/dosya_yaz.hpp"
 #include "cekirdek/mesajlar.hpp"
 #include "cekirdek/taban64.hpp"
 #include "destek/basliksiz.hpp"
@@ -495,6 +500,106 @@ TEST_F(Dosya, IkiliKaydetme) {
 
   EXPECT_EQ(dosya::dosya_kaydet_ikili(app(), "", "veri"), Sonuc<json>(json(nullptr)));
   EXPECT_EQ(p().diyaloglar().back().ayar.filtreler[0].ad, "BIN");
+}
+
+// A file saved in pieces is put in place only when finished: a save cancelled, broken by a bad
+// piece or never finished leaves the file that was there as it was, and nothing beside it.
+TEST_F(Dosya, ParcaliKaydetme) {
+  DIL_TURKCE.store(false);
+  const fs::path hedef = d("buyuk.xlsx");
+  fs::create_directories(hedef.parent_path());
+  const auto klasordekiler = [&] {
+    std::vector<std::string> adlar;
+    for (const auto& g : fs::directory_iterator(hedef.parent_path())) adlar.push_back(g.path().filename().string());
+    std::sort(adlar.begin(), adlar.end());
+    return adlar;
+  };
+  const auto ac = [&] {
+    p().diyalog_yaniti_ekle(hedef);
+    auto r = dosya::dosya_parcali_ac(app(), "buyuk.xlsx");
+    EXPECT_TRUE(r && r->contains("no")) << (r ? r->dump() : r.error());
+    EXPECT_EQ((*r)["yol"], hedef.string());
+    return (*r)["no"].get<std::int64_t>();
+  };
+  yaz(hedef, "eski");
+
+  struct Durum {
+    const char* ne;
+    std::vector<std::string> parcalar;  // Base64 pieces
+    bool bitir;
+    std::string beklenen;  // the file after it
+  };
+  const std::vector<Durum> durumlar = {
+      {"finished", {taban64_kodla(b("PK\x03")), "", taban64_kodla(b("\0\xFFson"))}, true, std::string(b("PK\x03\0\xFFson"))},
+      {"cancelled", {taban64_kodla(b("yarim"))}, false, "eski"},
+      {"a bad piece", {taban64_kodla(b("ilk")), "QQ-A"}, true, "eski"},
+  };
+  for (const auto& du : durumlar) {
+    yaz(hedef, "eski");
+    const auto no = ac();
+    bool kirildi = false;
+    for (const auto& parca : du.parcalar) {
+      if (auto r = dosya::dosya_parcali_yaz(no, parca); !r) {
+        kirildi = true;
+        EXPECT_THAT(r.error(), ::testing::HasSubstr("could not write")) << du.ne;
+      }
+    }
+    EXPECT_EQ(oku(hedef), "eski") << du.ne << ": nothing replaced before the end";
+    if (du.bitir) {
+      const auto r = dosya::dosya_parcali_bitir(no);
+      EXPECT_EQ(bool(r), !kirildi) << du.ne;
+      if (r) {
+        EXPECT_EQ(*r, (json{{"yol", hedef.string()}, {"ad", "buyuk.xlsx"}})) << du.ne;
+      } else {
+        EXPECT_THAT(r.error(), ::testing::HasSubstr("no save in pieces numbered")) << du.ne;
+      }
+    } else {
+      dosya::dosya_parcali_iptal(no);
+    }
+    EXPECT_EQ(oku(hedef), du.beklenen) << du.ne;
+    EXPECT_EQ(klasordekiler(), std::vector<std::string>{"buyuk.xlsx"}) << du.ne << ": no temporary file left";
+    // a save that ended takes no more pieces
+    EXPECT_FALSE(dosya::dosya_parcali_yaz(no, taban64_kodla(b("x")))) << du.ne;
+    EXPECT_FALSE(dosya::dosya_parcali_bitir(no)) << du.ne;
+  }
+
+  // The dialog closed: no save, nothing written.
+  EXPECT_EQ(dosya::dosya_parcali_ac(app(), "buyuk.xlsx"), Sonuc<json>(json(nullptr)));
+  EXPECT_FALSE(dosya::dosya_parcali_yaz(12345, taban64_kodla(b("x"))));
+  dosya::dosya_parcali_iptal(12345);  // unknown: nothing to do
+}
+
+// The writer alone: pieces appended in order, a writer dropped unfinished removes its file, and a
+// folder that cannot be written fails at the start.
+TEST(ParcaliYazici, YazarBirakirVeReddeder) {
+  const fs::path kok = fs::temp_directory_path() / ("tsvdl-parcali-" + std::to_string(::getpid()));
+  fs::remove_all(kok);
+  fs::create_directories(kok);
+  const fs::path y = kok / "a.bin";
+  {
+    auto w = ParcaliYazici::ac(y);
+    ASSERT_TRUE(w) << w.error();
+    ASSERT_TRUE(w->yaz("ab"));
+    ASSERT_TRUE(w->yaz(""));
+    ASSERT_TRUE(w->yaz("cd"));
+    EXPECT_EQ(w->yazilan(), 4u);
+    EXPECT_FALSE(fs::exists(y));
+    ASSERT_TRUE(w->tamamla());
+    EXPECT_FALSE(w->yaz("e")) << "spent after tamamla";
+  }
+  std::ifstream g(y, std::ios::binary);
+  EXPECT_EQ(std::string(std::istreambuf_iterator<char>(g), {}), "abcd");
+  {
+    auto w = ParcaliYazici::ac(kok / "b.bin");
+    ASSERT_TRUE(w);
+    ASSERT_TRUE(w->yaz("yarim"));
+    auto tasinan = std::move(*w);  // the moved-from writer owns nothing
+  }
+  std::vector<std::string> adlar;
+  for (const auto& e : fs::directory_iterator(kok)) adlar.push_back(e.path().filename().string());
+  EXPECT_EQ(adlar, std::vector<std::string>{"a.bin"});
+  EXPECT_FALSE(ParcaliYazici::ac(kok / "yok" / "c.bin"));
+  fs::remove_all(kok);
 }
 
 TEST_F(Dosya, YolSorma) {

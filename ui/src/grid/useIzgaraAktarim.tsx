@@ -6,10 +6,10 @@ import { csvAyraci } from '../dil/bicim';
 import { hataMetni } from '../hata/hataMetni';
 import { Diyalog } from '../ortak/Diyalog';
 import { aktarimDosyaAdi, aktarimSatirlari, csvMetni, jsonMetni, onizlemeSatirlari } from './disaAktar';
-import { ikiliKaydet, metniKaydet, type KaydedilenDosya } from './dosyalar';
+import { metniKaydet, parcaliKaydet, type KaydedilenDosya } from './dosyalar';
 import type { Satir } from './hucre';
 import { insertBetigi, insertIfadeleri, ONIZLEME_SINIRI } from './insertBetigi';
-import { xlsxOlustur } from './xlsx';
+import { xlsxParcalariOlustur } from './xlsx';
 
 export interface AktarimGirdisi {
   kolonlar: readonly string[];
@@ -19,12 +19,6 @@ export interface AktarimGirdisi {
   aktarimAdi?: string | null;
   insertTablo?: string | null;
   onMesaj?: (metin: string, seviye?: 'bilgi' | 'uyari' | 'hata') => void;
-}
-
-export function baytlarTaban64(b: Uint8Array): string {
-  let s = '';
-  for (let i = 0; i < b.length; i += 0x8000) s += String.fromCharCode(...b.subarray(i, i + 0x8000));
-  return btoa(s);
 }
 
 export function useIzgaraAktarim(g: AktarimGirdisi) {
@@ -96,9 +90,11 @@ export function useIzgaraAktarim(g: AktarimGirdisi) {
   const xlsx = useCallback(() => {
     void aktar(async () => {
       const { kolonlar, tipler } = girdi.current;
-      const { baytlar, kesilen } = xlsxOlustur(kolonlar, tipler as string[], await aktarimSatirlari(kolonlar, gorunen()), ayarlar().aktarXlsxSayfaAdi);
+      // A million rows make a workbook past the longest string the engine holds: it is built and
+      // sent in pieces.
+      const { parcalar, kesilen } = xlsxParcalariOlustur(kolonlar, tipler as string[], await aktarimSatirlari(kolonlar, gorunen()), ayarlar().aktarXlsxSayfaAdi);
       return {
-        kaydet: (ad) => ikiliKaydet(baytlarTaban64(baytlar), ad),
+        kaydet: (ad) => parcaliKaydet(parcalar, ad),
         sonra: (d) => {
           if (kesilen > 0) goster(cevir('grid.aktar-xlsx-kesildi', d.ad, kesilen), 6000);
         },

@@ -1,6 +1,6 @@
 import { describe, expect, it } from 'vitest';
 import { dosyaylaCalistir, KAYNAK_KOKU } from '../test/disAraclar.mjs';
-import { crc32, kodNoktasiKes, kolonHarfleri, sayfaAdi, xlsxOlustur, xmlKacis } from './xlsx';
+import { birlestir, crc32, kodNoktasiKes, kolonHarfleri, sayfaAdi, xlsxOlustur, xlsxParcalariOlustur, xmlKacis } from './xlsx';
 
 const kodla = new TextEncoder();
 
@@ -21,6 +21,7 @@ describe('XLSX parts', () => {
   it('computes the ZIP CRC-32', () => {
     expect(crc32(new Uint8Array())).toBe(0);
     expect(crc32(kodla.encode('123456789'))).toBe(0xcbf43926);
+    expect(crc32(kodla.encode('1234'), new Uint8Array(), kodla.encode('56789'))).toBe(0xcbf43926);
   });
 
   it.each([
@@ -74,5 +75,29 @@ describe('XLSX read back by openpyxl', () => {
     const { baytlar } = xlsxOlustur(['A'], undefined, [], '');
     expect(openpyxl(baytlar).satirlar).toEqual([{ A1: ['s', 'A'] }]);
     expect(dosyaylaCalistir(baytlar, 'b.xlsx', 'unzip', ['-t'])).toContain('No errors detected');
+  });
+});
+
+describe('XLSX in pieces', () => {
+  const kolonlar = ['ID', 'AD', 'NOT'];
+  const tipler = ['NUMBER', 'VARCHAR2', 'CLOB'];
+  const satirlar = Array.from({ length: 23 }, (_, i) => [String(i), `ad ${i} <${'ş'.repeat(i % 4)}>`, i % 5 ? `😀 ${i}` : null]);
+  const butun = xlsxOlustur(kolonlar, tipler, satirlar, 'Sonuç').baytlar;
+
+  it.each([1, 2, 7, 22, 23, 24, 5000])('gives the same bytes with %i rows a piece', (n) => {
+    const { parcalar, boyut } = xlsxParcalariOlustur(kolonlar, tipler, satirlar, 'Sonuç', n);
+    expect(boyut).toBe(butun.length);
+    expect(birlestir(parcalar)).toEqual(butun);
+    // four small parts (header and text each), the sheet's header and its pieces, five directory
+    // entries and the end record
+    expect(parcalar.length).toBe(8 + 1 + (Math.floor(satirlar.length / n) + 1) + 5 + 1);
+  });
+
+  it('reads back row for row when written in pieces', () => {
+    const { parcalar } = xlsxParcalariOlustur(kolonlar, tipler, satirlar, 'Sonuç', 4);
+    const o = openpyxl(birlestir(parcalar));
+    expect(o.satirlar).toHaveLength(24);
+    expect(o.satirlar[23]).toEqual({ A24: ['n', 22], B24: ['s', 'ad 22 <şş>'], C24: ['s', '😀 22'] });
+    expect(dosyaylaCalistir(birlestir(parcalar), 'p.xlsx', 'unzip', ['-t'])).toContain('No errors detected');
   });
 });

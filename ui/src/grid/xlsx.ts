@@ -17,9 +17,10 @@ const CRC_TABLOSU = (() => {
   return t;
 })();
 
-export function crc32(b: Uint8Array): number {
+/** The CRC-32 of the pieces one after another, as of their concatenation. */
+export function crc32(...parcalar: Uint8Array[]): number {
   let c = 0xffffffff;
-  for (let i = 0; i < b.length; i++) c = CRC_TABLOSU[(c ^ b[i]) & 0xff] ^ (c >>> 8);
+  for (const b of parcalar) for (let i = 0; i < b.length; i++) c = CRC_TABLOSU[(c ^ b[i]) & 0xff] ^ (c >>> 8);
   return (c ^ 0xffffffff) >>> 0;
 }
 
@@ -84,16 +85,38 @@ export interface XlsxSonucu {
   kesilen: number;
 }
 
-function sayfaXml(kolonlar: readonly string[], tipler: readonly string[] | undefined, satirlar: readonly AktarimDegeri[][]) {
+/** The file as byte pieces in order: their concatenation is the workbook. */
+export interface XlsxParcalari {
+  parcalar: Uint8Array[];
+  boyut: number;
+  kesilen: number;
+}
+
+// Rows encoded together into one piece of the sheet: a few megabytes of text at most, so a
+// million rows never make one string past the engine's limit.
+export const PARCA_SATIRI = 5000;
+
+function sayfaXml(
+  kolonlar: readonly string[],
+  tipler: readonly string[] | undefined,
+  satirlar: readonly AktarimDegeri[][],
+  parcaSatiri: number,
+): { parcalar: Uint8Array[]; kesilen: number } {
+  const kodla = new TextEncoder();
   const harfler = kolonlar.map((_, i) => kolonHarfleri(i));
   const sayisal = kolonlar.map((_, i) => sayisalTipMi(tipler?.[i]));
   const tipsiz = kolonlar.map((_, i) => (tipler?.[i] ?? '').trim() === '');
   let kesilen = 0;
-  const parcalar: string[] = [
+  const parcalar: Uint8Array[] = [];
+  let metin: string[] = [
     `${BILDIRIM}<worksheet xmlns="http://schemas.openxmlformats.org/spreadsheetml/2006/main"><sheetData><row r="1">`,
   ];
-  kolonlar.forEach((k, i) => parcalar.push(`<c r="${harfler[i]}1" t="inlineStr"><is><t xml:space="preserve">${xmlKacis(k)}</t></is></c>`));
-  parcalar.push('</row>');
+  const bosalt = () => {
+    parcalar.push(kodla.encode(metin.join('')));
+    metin = [];
+  };
+  kolonlar.forEach((k, i) => metin.push(`<c r="${harfler[i]}1" t="inlineStr"><is><t xml:space="preserve">${xmlKacis(k)}</t></is></c>`));
+  metin.push('</row>');
   satirlar.forEach((s, r) => {
     const no = r + 2;
     let satir = `<row r="${no}">`;
@@ -113,10 +136,12 @@ function sayfaXml(kolonlar: readonly string[], tipler: readonly string[] | undef
         satir += `<c r="${harfler[i]}${no}" t="inlineStr"><is><t xml:space="preserve">${xmlKacis(m)}</t></is></c>`;
       }
     }
-    parcalar.push(satir + '</row>');
+    metin.push(satir + '</row>');
+    if ((r + 1) % parcaSatiri === 0) bosalt();
   });
-  parcalar.push('</sheetData></worksheet>');
-  return { xml: parcalar.join(''), kesilen };
+  metin.push('</sheetData></worksheet>');
+  bosalt();
+  return { parcalar, kesilen };
 }
 
 function u16(v: DataView, o: number, n: number) {
@@ -126,58 +151,81 @@ function u32(v: DataView, o: number, n: number) {
   v.setUint32(o, n >>> 0, true);
 }
 
-/** A stored ZIP of the parts in order. */
-export function zipPaketle(parcalar: readonly { ad: string; veri: Uint8Array }[]): Uint8Array {
+/**
+ * A stored ZIP of the parts in order, as pieces: each part's header, then its own pieces as they
+ * are, then the central directory. Sizes past 4 GiB cannot be written without ZIP64: refused.
+ */
+export function zipParcalari(parcalar: readonly { ad: string; veri: readonly Uint8Array[] }[]): Uint8Array[] {
   const kodla = new TextEncoder();
-  const adlar = parcalar.map((p) => kodla.encode(p.ad));
-  const crclar = parcalar.map((p) => crc32(p.veri));
-  const yerelBoyu = parcalar.reduce((t, p, i) => t + 30 + adlar[i].length + p.veri.length, 0);
-  const merkezBoyu = adlar.reduce((t, a) => t + 46 + a.length, 0);
-  const cikti = new Uint8Array(yerelBoyu + merkezBoyu + 22);
-  const v = new DataView(cikti.buffer);
-  const yerler: number[] = [];
+  const cikti: Uint8Array[] = [];
+  const merkez: Uint8Array[] = [];
   let o = 0;
-  parcalar.forEach((p, i) => {
-    yerler.push(o);
-    u32(v, o, 0x04034b50);
-    u16(v, o + 4, 20);
-    u32(v, o + 14, crclar[i]);
-    u32(v, o + 18, p.veri.length);
-    u32(v, o + 22, p.veri.length);
-    u16(v, o + 26, adlar[i].length);
-    cikti.set(adlar[i], o + 30);
-    cikti.set(p.veri, o + 30 + adlar[i].length);
-    o += 30 + adlar[i].length + p.veri.length;
-  });
-  const merkezYeri = o;
-  parcalar.forEach((p, i) => {
-    u32(v, o, 0x02014b50);
-    u16(v, o + 4, 20);
-    u16(v, o + 6, 20);
-    u32(v, o + 16, crclar[i]);
-    u32(v, o + 20, p.veri.length);
-    u32(v, o + 24, p.veri.length);
-    u16(v, o + 28, adlar[i].length);
-    u32(v, o + 42, yerler[i]);
-    cikti.set(adlar[i], o + 46);
-    o += 46 + adlar[i].length;
-  });
-  u32(v, o, 0x06054b50);
-  u16(v, o + 8, parcalar.length);
-  u16(v, o + 10, parcalar.length);
-  u32(v, o + 12, merkezBoyu);
-  u32(v, o + 16, merkezYeri);
+  for (const p of parcalar) {
+    const ad = kodla.encode(p.ad);
+    const boy = p.veri.reduce((t, b) => t + b.length, 0);
+    if (o + 30 + ad.length + boy > 0xffffffff) throw new RangeError('xlsx: 4 GiB');
+    const crc = crc32(...p.veri);
+    const yerel = new Uint8Array(30 + ad.length);
+    const v = new DataView(yerel.buffer);
+    u32(v, 0, 0x04034b50);
+    u16(v, 4, 20);
+    u32(v, 14, crc);
+    u32(v, 18, boy);
+    u32(v, 22, boy);
+    u16(v, 26, ad.length);
+    yerel.set(ad, 30);
+    const m = new Uint8Array(46 + ad.length);
+    const w = new DataView(m.buffer);
+    u32(w, 0, 0x02014b50);
+    u16(w, 4, 20);
+    u16(w, 6, 20);
+    u32(w, 16, crc);
+    u32(w, 20, boy);
+    u32(w, 24, boy);
+    u16(w, 28, ad.length);
+    u32(w, 42, o);
+    m.set(ad, 46);
+    merkez.push(m);
+    cikti.push(yerel, ...p.veri);
+    o += yerel.length + boy;
+  }
+  const merkezBoyu = merkez.reduce((t, m) => t + m.length, 0);
+  const son = new Uint8Array(22);
+  const v = new DataView(son.buffer);
+  u32(v, 0, 0x06054b50);
+  u16(v, 8, parcalar.length);
+  u16(v, 10, parcalar.length);
+  u32(v, 12, merkezBoyu);
+  u32(v, 16, o);
+  cikti.push(...merkez, son);
   return cikti;
 }
 
-export function xlsxOlustur(
+/** The pieces as one buffer. */
+export function birlestir(parcalar: readonly Uint8Array[]): Uint8Array {
+  const cikti = new Uint8Array(parcalar.reduce((t, p) => t + p.length, 0));
+  let o = 0;
+  for (const p of parcalar) {
+    cikti.set(p, o);
+    o += p.length;
+  }
+  return cikti;
+}
+
+/** A stored ZIP of the parts in order. */
+export function zipPaketle(parcalar: readonly { ad: string; veri: Uint8Array }[]): Uint8Array {
+  return birlestir(zipParcalari(parcalar.map((p) => ({ ad: p.ad, veri: [p.veri] }))));
+}
+
+export function xlsxParcalariOlustur(
   kolonlar: readonly string[],
   tipler: readonly string[] | undefined,
   satirlar: readonly AktarimDegeri[][],
   sayfa: string,
-): XlsxSonucu {
+  parcaSatiri = PARCA_SATIRI,
+): XlsxParcalari {
   const kodla = new TextEncoder();
-  const { xml, kesilen } = sayfaXml(kolonlar, tipler, satirlar);
+  const { parcalar: sayfaParcalari, kesilen } = sayfaXml(kolonlar, tipler, satirlar, Math.max(1, parcaSatiri));
   const metinler: [string, string][] = [
     [
       '[Content_Types].xml',
@@ -195,7 +243,20 @@ export function xlsxOlustur(
       'xl/_rels/workbook.xml.rels',
       `${BILDIRIM}<Relationships xmlns="http://schemas.openxmlformats.org/package/2006/relationships"><Relationship Id="rId1" Type="http://schemas.openxmlformats.org/officeDocument/2006/relationships/worksheet" Target="worksheets/sheet1.xml"/></Relationships>`,
     ],
-    ['xl/worksheets/sheet1.xml', xml],
   ];
-  return { baytlar: zipPaketle(metinler.map(([ad, m]) => ({ ad, veri: kodla.encode(m) }))), kesilen };
+  const parcalar = zipParcalari([
+    ...metinler.map(([ad, m]) => ({ ad, veri: [kodla.encode(m)] })),
+    { ad: 'xl/worksheets/sheet1.xml', veri: sayfaParcalari },
+  ]);
+  return { parcalar, boyut: parcalar.reduce((t, p) => t + p.length, 0), kesilen };
+}
+
+export function xlsxOlustur(
+  kolonlar: readonly string[],
+  tipler: readonly string[] | undefined,
+  satirlar: readonly AktarimDegeri[][],
+  sayfa: string,
+): XlsxSonucu {
+  const { parcalar, kesilen } = xlsxParcalariOlustur(kolonlar, tipler, satirlar, sayfa);
+  return { baytlar: birlestir(parcalar), kesilen };
 }
