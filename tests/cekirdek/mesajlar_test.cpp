@@ -91,7 +91,7 @@ TEST(MesajTablosu, AlanlarinAnahtarSayilari) {
     for (const auto& g : mesaj_tablosu()) ++sayilar[std::string(g.anahtar.substr(0, g.anahtar.find('.')))];
     const std::map<std::string, int> beklenen{
         {"menu", 94},       {"dba", 25},         {"sidecar", 15},     {"surucu", 2},     {"oturum", 12},        {"kaynak", 12},
-        {"is", 9},          {"baglanti", 7},     {"dosya", 11},        {"ws", 7},             {"debug", 5},
+        {"is", 9},          {"baglanti", 7},     {"dosya", 11},       {"ws", 7},             {"debug", 5},
         {"sema", 5},        {"tns", 4},          {"hakkinda", 3},     {"cekirdek", 2},       {"git", 2},
         {"gitdosya", 2},    {"magaza", 2},       {"plan", 2},         {"ayarlar", 1},        {"ddl", 1},
         {"export", 1},      {"git-ayarlar", 1},  {"git-izlenen", 1},  {"hata-bildir", 1},    {"izleme", 1},
