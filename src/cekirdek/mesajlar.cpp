@@ -416,6 +416,13 @@ constexpr MesajGirdisi TABLO[] = {
      "Katalogda bu dosyanın özeti yok; doğrulanamayan kurulum dosyası çalıştırılmaz",
      "The catalogue has no checksum for this file; an unverified installer is not run"},
 
+    {"pencere.cik", "Çık", "Quit"},
+    {"pencere.sayfa-coktu", "Pencerenin sayfası durdu", "The window's page stopped"},
+    {"pencere.sayfa-yine-coktu",
+     "Pencerenin sayfası yeniden yüklendikten hemen sonra yine durdu. Programdan çıkabilir ya da sayfayı bir kez daha yükleyebilirsiniz.",
+     "The window's page stopped again right after it was reloaded. You can quit the program or load the page once more."},
+    {"pencere.yeniden-yukle", "Yeniden yükle", "Reload"},
+
     {"plan.calisma-once-calistir",
      "Bu worksheet'te sorguyu önce çalıştır",
      "Run the query in this worksheet first"},
@@ -483,7 +490,7 @@ constexpr bool tablo_saglam() {
     return true;
 }
 
-static_assert(GIRDI_SAYISI == 232);
+static_assert(GIRDI_SAYISI == 236);
 static_assert(tablo_saglam(), "every key 7..29 bytes long and unique");
 static_assert(BOLGE[EN_UZUN_ANAHTAR + 1] == GIRDI_SAYISI);
 

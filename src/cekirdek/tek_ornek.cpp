@@ -39,13 +39,32 @@ Sonuc<void> klasoru_hazirla(const std::filesystem::path& klasor) {
   return {};
 }
 
-Sonuc<sockaddr_un> adres(const std::filesystem::path& yol) {
+// The socket's address. A folder deep enough that its path does not fit in an address (about
+// 108 bytes) is named through a descriptor of the folder instead: the system resolves
+// /proc/self/fd/N to the folder itself, so the socket still lives in the private folder and
+// every start finds it there.
+struct SoketAdresi {
   sockaddr_un a{};
-  a.sun_family = AF_UNIX;
-  const std::string s = yol.string();
-  if (s.size() >= sizeof(a.sun_path)) return hata("soket yolu çok uzun: " + s);
-  std::memcpy(a.sun_path, s.c_str(), s.size() + 1);
-  return a;
+  int klasor_fd = -1;
+  SoketAdresi() = default;
+  SoketAdresi(const SoketAdresi&) = delete;
+  SoketAdresi& operator=(const SoketAdresi&) = delete;
+  ~SoketAdresi() {
+    if (klasor_fd >= 0) ::close(klasor_fd);
+  }
+};
+
+Sonuc<void> adres(const std::filesystem::path& klasor, const std::filesystem::path& yol, SoketAdresi& sa) {
+  sa.a.sun_family = AF_UNIX;
+  std::string s = yol.string();
+  if (s.size() >= sizeof(sa.a.sun_path)) {
+    sa.klasor_fd = ::open(klasor.c_str(), O_PATH | O_DIRECTORY | O_CLOEXEC);
+    if (sa.klasor_fd < 0) return hata(sistem_hatasi(klasor.string()));
+    s = fmt::format("/proc/self/fd/{}/{}", sa.klasor_fd, yol.filename().string());
+    if (s.size() >= sizeof(sa.a.sun_path)) return hata("soket yolu çok uzun: " + yol.string());
+  }
+  std::memcpy(sa.a.sun_path, s.c_str(), s.size() + 1);
+  return {};
 }
 
 bool hepsini_yaz(int fd, std::string_view s) {
@@ -120,11 +139,13 @@ Sonuc<TekOrnekDurumu> TekOrnek::devret_ya_da_dinle(const std::filesystem::path& 
   if (auto r = klasoru_hazirla(klasor); !r) return hata(r.error());
   const auto yol = klasor / "tek-ornek.soket";
   const auto kilit_yolu = klasor / "tek-ornek.kilit";
-  auto a = adres(yol);
-  if (!a) return hata(a.error());
 
+  // The lock comes first: whatever fails after it, this start either is the instance (and holds
+  // the lock until it ends) or hands over, never a second instance beside a running one.
   const int kilit = ::open(kilit_yolu.c_str(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW, 0600);
   if (kilit < 0) return hata(sistem_hatasi(kilit_yolu.string()));
+  SoketAdresi sa;
+  auto a = adres(klasor, yol, sa);
   // Whoever holds the lock is the instance. A start that finds it held hands over; the holder
   // may still be starting and not listen yet, or may be ending and let the lock go, so both are
   // tried again until the time is up.
@@ -136,8 +157,14 @@ Sonuc<TekOrnekDurumu> TekOrnek::devret_ya_da_dinle(const std::filesystem::path& 
       ::close(kilit);
       return hata(h);
     }
+    if (!a) {
+      // The running instance cannot be reached; it still holds the data folder.
+      ::close(kilit);
+      std::fprintf(stderr, "[tek-ornek] %s\n", a.error().c_str());
+      return TekOrnekDurumu::CalisanYanitsiz;
+    }
     const auto kalan = std::chrono::duration_cast<std::chrono::milliseconds>(son - std::chrono::steady_clock::now());
-    auto d = devret(*a, bu, static_cast<int>(std::max<std::chrono::milliseconds::rep>(kalan.count(), 1)));
+    auto d = devret(sa.a, bu, static_cast<int>(std::max<std::chrono::milliseconds::rep>(kalan.count(), 1)));
     if (!d || *d) {
       ::close(kilit);
       if (!d) {
@@ -153,21 +180,25 @@ Sonuc<TekOrnekDurumu> TekOrnek::devret_ya_da_dinle(const std::filesystem::path& 
     std::this_thread::sleep_for(std::chrono::milliseconds(20));
   }
 
-  // Ours: a socket file left by a crashed instance is removed, then we listen.
+  // Ours: a socket file left by a crashed instance is removed, then we listen. A start that
+  // cannot listen stays the instance without taking hand-overs: later starts find the lock held
+  // and end rather than run beside it.
+  const auto dinlemeden = [&](std::string neden) {
+    std::fprintf(stderr, "[tek-ornek] %s\n", neden.c_str());
+    dinleyen.reset(new TekOrnek(kilit, -1, yol, std::move(geri_cagri)));
+    return TekOrnekDurumu::Dinliyor;
+  };
+  if (!a) return dinlemeden(a.error());
   ::unlink(yol.c_str());
   const int fd = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
-  if (fd < 0) {
-    ::close(kilit);
-    return hata(sistem_hatasi("socket"));
-  }
+  if (fd < 0) return dinlemeden(sistem_hatasi("socket"));
   const mode_t eski = ::umask(077);
-  const int b = ::bind(fd, reinterpret_cast<const sockaddr*>(&*a), sizeof(*a));
+  const int b = ::bind(fd, reinterpret_cast<const sockaddr*>(&sa.a), sizeof(sa.a));
   ::umask(eski);
   if (b != 0 || ::listen(fd, 64) != 0) {
     const auto h = sistem_hatasi(yol.string());
     ::close(fd);
-    ::close(kilit);
-    return hata(h);
+    return dinlemeden(h);
   }
   dinleyen.reset(new TekOrnek(kilit, fd, yol, std::move(geri_cagri)));
   return TekOrnekDurumu::Dinliyor;
@@ -175,6 +206,7 @@ Sonuc<TekOrnekDurumu> TekOrnek::devret_ya_da_dinle(const std::filesystem::path& 
 
 TekOrnek::TekOrnek(int kilit, int soket, std::filesystem::path yol, GeriCagri geri_cagri)
     : kilit_(kilit), soket_(soket), yol_(std::move(yol)), geri_cagri_(std::move(geri_cagri)) {
+  if (soket_ < 0) return;
   if (::pipe2(durdur_, O_CLOEXEC) != 0) durdur_[0] = durdur_[1] = -1;
   dinleyici_ = std::thread([this] { dinle(); });
 }
@@ -185,11 +217,13 @@ TekOrnek::~TekOrnek() {
     [[maybe_unused]] auto n = ::write(durdur_[1], &c, 1);
   }
   if (dinleyici_.joinable()) dinleyici_.join();
-  ::close(soket_);
   for (int f : durdur_)
     if (f >= 0) ::close(f);
   // The socket goes before the lock: a start that gets the lock next binds a fresh one.
-  ::unlink(yol_.c_str());
+  if (soket_ >= 0) {
+    ::close(soket_);
+    ::unlink(yol_.c_str());
+  }
   ::close(kilit_);
 }
 

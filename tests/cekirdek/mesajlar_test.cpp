@@ -53,7 +53,7 @@ bool kelimeler(std::string_view s) {
 
 TEST(MesajTablosu, HerGirdiBicimeUyarVeKendiAnahtariylaBulunur) {
     const auto tablo = mesaj_tablosu();
-    ASSERT_EQ(tablo.size(), 232u);
+    ASSERT_EQ(tablo.size(), 236u);
 
     std::set<std::string_view> gorulen;
     int yer_tutuculu = 0;
@@ -95,7 +95,7 @@ TEST(MesajTablosu, AlanlarinAnahtarSayilari) {
         {"sema", 5},        {"tns", 4},          {"hakkinda", 3},     {"cekirdek", 2},       {"git", 2},
         {"gitdosya", 2},    {"magaza", 2},       {"plan", 2},         {"ayarlar", 1},        {"ddl", 1},
         {"export", 1},      {"git-ayarlar", 1},  {"git-izlenen", 1},  {"hata-bildir", 1},    {"izleme", 1},
-        {"log", 1},         {"senkron", 1},      {"tuning", 1},       {"veri", 1},
+        {"log", 1},         {"senkron", 1},      {"tuning", 1},       {"veri", 1},         {"pencere", 4},
     };
     EXPECT_EQ(sayilar, beklenen);
 }

@@ -171,6 +171,84 @@ TEST(TekOrnek, YanitsizSahipVarsaIkinciOrnekOlunmaz) {
   EXPECT_EQ(*s, TekOrnekDurumu::Dinliyor);
 }
 
+// A folder whose socket path is exactly `uzunluk` bytes long, made of components the system
+// accepts.
+fs::path soket_yolu_uzunlugunda(const fs::path& kok, std::size_t uzunluk) {
+  const std::size_t sabit = (kok / "tek-ornek.soket").string().size();
+  std::size_t kalan = uzunluk - sabit;
+  fs::path klasor = kok;
+  // Each component costs its name and one separator; none is left one byte short.
+  while (kalan > 0) {
+    std::size_t ad = std::min<std::size_t>(kalan - 1, 200);
+    if (kalan - 1 - ad == 1) --ad;
+    klasor /= std::string(ad, 'd');
+    kalan -= ad + 1;
+  }
+  return klasor;
+}
+
+// The address of a local socket holds at most 107 bytes of path: deeper state folders (a long
+// home, a long XDG_STATE_HOME) still give one instance, and the socket stays in the private folder.
+TEST(TekOrnek, UzunKlasordeIkinciBaslangicDevredilir) {
+  for (const std::size_t uzunluk : {std::size_t{0}, std::size_t{107}, std::size_t{108}, std::size_t{109}, std::size_t{300}}) {
+    GeciciEv ev;
+    const fs::path kok = ev.kok() / "durum";
+    const fs::path klasor = uzunluk == 0 ? kok : soket_yolu_uzunlugunda(kok, uzunluk);
+    SCOPED_TRACE((klasor / "tek-ornek.soket").string().size());
+    if (uzunluk != 0) {
+      ASSERT_EQ((klasor / "tek-ornek.soket").string().size(), uzunluk);
+    }
+    Alinanlar alinan;
+    std::unique_ptr<TekOrnek> ilk;
+    auto r = TekOrnek::devret_ya_da_dinle(klasor, {{"tessaravondel"}, "/"}, [&](IkinciBaslangic b) { alinan.ekle(std::move(b)); }, ilk);
+    ASSERT_TRUE(r) << r.error();
+    EXPECT_EQ(*r, TekOrnekDurumu::Dinliyor);
+    struct stat st {};
+    ASSERT_EQ(::lstat((klasor / "tek-ornek.soket").c_str(), &st), 0) << "the socket lives in the private folder";
+    EXPECT_TRUE(S_ISSOCK(st.st_mode));
+
+    std::unique_ptr<TekOrnek> ikinci;
+    auto d = TekOrnek::devret_ya_da_dinle(klasor, {{"tessaravondel", "uzun.sql"}, "/b"}, nullptr, ikinci,
+                                          std::chrono::milliseconds(3000));
+    ASSERT_TRUE(d) << d.error();
+    EXPECT_EQ(*d, TekOrnekDurumu::Devredildi);
+    EXPECT_FALSE(ikinci);
+    ASSERT_TRUE(alinan.bekle(1));
+    EXPECT_EQ(alinan.v[0].argumanlar.back(), "uzun.sql");
+
+    // The socket goes with the instance; the next start takes its place.
+    ilk.reset();
+    EXPECT_NE(::lstat((klasor / "tek-ornek.soket").c_str(), &st), 0);
+    std::unique_ptr<TekOrnek> sonraki;
+    auto s = TekOrnek::devret_ya_da_dinle(klasor, {{"tessaravondel"}, "/"}, nullptr, sonraki);
+    ASSERT_TRUE(s) << s.error();
+    EXPECT_EQ(*s, TekOrnekDurumu::Dinliyor);
+  }
+}
+
+// A start that holds the lock but cannot listen (here a folder stands where the socket goes)
+// is still the instance: a later start does not become a second one beside it.
+TEST(TekOrnek, DinleyemeyenSahipKilidiTutar) {
+  GeciciEv ev;
+  const fs::path klasor = ev.kok() / "durum";
+  fs::create_directories(klasor / "tek-ornek.soket" / "engel");
+  std::unique_ptr<TekOrnek> ilk;
+  auto r = TekOrnek::devret_ya_da_dinle(klasor, {{"tessaravondel"}, "/"}, nullptr, ilk);
+  ASSERT_TRUE(r) << r.error();
+  EXPECT_EQ(*r, TekOrnekDurumu::Dinliyor);
+  ASSERT_TRUE(ilk);
+  std::unique_ptr<TekOrnek> ikinci;
+  auto d = TekOrnek::devret_ya_da_dinle(klasor, {{"tessaravondel"}, "/"}, nullptr, ikinci, std::chrono::milliseconds(300));
+  ASSERT_TRUE(d) << d.error();
+  EXPECT_EQ(*d, TekOrnekDurumu::CalisanYanitsiz);
+  EXPECT_FALSE(ikinci);
+  EXPECT_TRUE(fs::is_directory(klasor / "tek-ornek.soket" / "engel")) << "what stood there is left alone";
+  ilk.reset();
+  auto s = TekOrnek::devret_ya_da_dinle(klasor, {{"tessaravondel"}, "/"}, nullptr, ikinci, std::chrono::milliseconds(300));
+  ASSERT_TRUE(s) << s.error();
+  EXPECT_EQ(*s, TekOrnekDurumu::Dinliyor);
+}
+
 TEST(TekOrnek, BaskasininKlasoruReddedilir) {
   GeciciEv ev;
   // Root gives a folder of its own to another user; any other user meets one that root owns.

@@ -80,15 +80,19 @@ export function ortam(ev, ek = {}) {
 
 // Starts the program and gives what the tests need of it. ortamEk adds environment variables
 // of the test's own (an update server, a download folder); program another executable than
-// TSVDL_PROGRAM (a benchmark comparing two builds).
-export async function programiBaslat({ ev, argumanlar = [], cwd, ortamEk = {}, program = PROGRAM } = {}) {
+// TSVDL_PROGRAM (a benchmark comparing two builds); ayriGrup starts it as the leader of a
+// process group of its own, as a desktop session starts a program (a signal to the group then
+// reaches the program and every process it started).
+export async function programiBaslat({ ev, argumanlar = [], cwd, ortamEk = {}, program = PROGRAM, ayriGrup = false } = {}) {
   ev ??= fs.mkdtempSync(path.join(os.tmpdir(), 'tsvdl-e2e-ev-'));
   const port = await bosPort();
   const p = { ev, stderr: '' };
+  p.logDizini = path.join(ortamEk.XDG_STATE_HOME ?? path.join(ev, '.local/state'), 'com.orvantel.tessaravondel/logs');
   p.surec = spawn(program, argumanlar, {
     env: ortam(ev, { ...ortamEk, QTWEBENGINE_REMOTE_DEBUGGING: `127.0.0.1:${port}` }),
     cwd: cwd ?? ev,
     stdio: ['ignore', 'pipe', 'pipe'],
+    detached: ayriGrup,
   });
   p.surec.stderr.on('data', (d) => (p.stderr += d));
   p.surec.stdout.on('data', () => {});
@@ -96,7 +100,7 @@ export async function programiBaslat({ ev, argumanlar = [], cwd, ortamEk = {}, p
   // What a failed wait shows: the program's error output and the last lines of its own logs.
   const kuyruk = (ad) => {
     try {
-      return fs.readFileSync(path.join(ev, '.local/state/com.orvantel.tessaravondel/logs', ad), 'utf8').split('\n').slice(-40).join('\n');
+      return fs.readFileSync(path.join(p.logDizini, ad), 'utf8').split('\n').slice(-40).join('\n');
     } catch {
       return '(none)';
     }
@@ -116,7 +120,12 @@ export async function programiBaslat({ ev, argumanlar = [], cwd, ortamEk = {}, p
     try {
       await p.tarayici?.disconnect();
     } catch {}
-    if (p.surec.exitCode === null) p.surec.kill('SIGKILL');
+    if (p.surec.exitCode === null && p.surec.signalCode === null) p.surec.kill('SIGKILL');
+    if (ayriGrup) {
+      try {
+        process.kill(-p.surec.pid, 'SIGKILL');
+      } catch {}
+    }
     fs.rmSync(ev, { recursive: true, force: true });
   };
   return p;

@@ -2,6 +2,10 @@
 #include <QMessageBox>
 #include <QStringList>
 
+#include <QAbstractButton>
+#include <QPushButton>
+
+#include "cekirdek/mesajlar.hpp"
 #include "cerceve/betikli_diyalog.hpp"
 #include "cerceve/qt/ic.hpp"
 
@@ -36,6 +40,23 @@ void QtDiyaloglar::mesaj_kutusu_goster(std::string baslik, std::string metin, Me
     kutu->setAttribute(Qt::WA_DeleteOnClose);
     kutu->open();  // returns at once; the menu stays usable
   });
+}
+
+QMessageBox* cokme_sorusu_yap(QWidget* ebeveyn, std::function<void()> cik, std::function<void()> yeniden_yukle) {
+  const bool tr = DIL_TURKCE.load(std::memory_order_relaxed);
+  auto* kutu = new QMessageBox(QMessageBox::Critical, qs(ceviri("pencere.sayfa-coktu", tr)),
+                               qs(ceviri("pencere.sayfa-yine-coktu", tr)), QMessageBox::NoButton, ebeveyn);
+  kutu->setAttribute(Qt::WA_DeleteOnClose);
+  QPushButton* cik_dugmesi = kutu->addButton(qs(ceviri("pencere.cik", tr)), QMessageBox::AcceptRole);
+  QPushButton* yukle_dugmesi = kutu->addButton(qs(ceviri("pencere.yeniden-yukle", tr)), QMessageBox::RejectRole);
+  kutu->setDefaultButton(cik_dugmesi);
+  kutu->setEscapeButton(yukle_dugmesi);
+  QObject::connect(kutu, &QMessageBox::buttonClicked, kutu,
+                   [cik_dugmesi, yukle_dugmesi, cik = std::move(cik), yukle = std::move(yeniden_yukle)](QAbstractButton* d) {
+                     if (d == cik_dugmesi && cik) cik();
+                     if (d == yukle_dugmesi && yukle) yukle();
+                   });
+  return kutu;
 }
 
 // A dialog runs its own loop on the GUI thread; the worker that asked waits for the choice for

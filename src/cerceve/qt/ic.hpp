@@ -3,6 +3,7 @@
 #include <QCoreApplication>
 #include <QJsonValue>
 #include <QMainWindow>
+#include <QMessageBox>
 #include <QMetaMethod>
 #include <QObject>
 #include <QPointer>
@@ -25,6 +26,7 @@
 #include "cekirdek/is_havuzu.hpp"
 #include "cerceve/cerceve.hpp"
 #include "cerceve/qt/yanit_deposu.hpp"
+#include "cerceve/sayfa_bekcisi.hpp"
 
 class QAction;
 class QMenu;
@@ -80,6 +82,10 @@ class Kopru : public QObject {
                            const QJsonValue& f3 = EKSIK, const QJsonValue& f4 = EKSIK, const QJsonValue& f5 = EKSIK);
   void guncellemeKur(const QJsonValue& no = EKSIK, const QJsonValue& surum = EKSIK, const QJsonValue& f1 = EKSIK,
                      const QJsonValue& f2 = EKSIK, const QJsonValue& f3 = EKSIK, const QJsonValue& f4 = EKSIK);
+  // "yeniden-yuklendi" once after the window's page was loaded again because the process behind
+  // it ended, so the page can say what happened; "" otherwise.
+  QString sayfaCokmesi(const QJsonValue& f1 = EKSIK, const QJsonValue& f2 = EKSIK, const QJsonValue& f3 = EKSIK,
+                       const QJsonValue& f4 = EKSIK, const QJsonValue& f5 = EKSIK, const QJsonValue& f6 = EKSIK);
 
  signals:
   // The number is the page's own, given back as it came; an error about the number itself
@@ -154,6 +160,8 @@ class PencereWidget : public QMainWindow {
   bool dosya_birakma = true;
   bool menusuz = false;  // a window whose menu was removed never gets the application menu again
   QUrl adres;            // the program's own page of this window
+  bool sayfa_olu = false;          // the process behind the page ended and no load has finished since
+  bool cokmeden_yuklendi = false;  // loaded again after such an end; the page has not asked yet
 
  protected:
   void closeEvent(QCloseEvent* olay) override;
@@ -308,6 +316,9 @@ class QtPlatform final : public Platform, public OlayRolu, public SurecRolu {
   void cikis_istegi(std::optional<int> kod);
   void olay_bildir(CalismaOlayi& olay);
 
+  // The process behind a window's page ended (GUI thread).
+  void sayfa_coktu(PencereWidget& w, int durum, int kod);
+
   // The windows by label: the widgets on the GUI thread, their labels readable from any thread.
   PencereWidget* bul(std::string_view etiket) const;
   std::map<std::string, QPointer<PencereWidget>> widgetlar;  // GUI thread only
@@ -330,6 +341,22 @@ class QtPlatform final : public Platform, public OlayRolu, public SurecRolu {
   bool sira_durdu_ = false;
   SiraliKuyruk sira_;
   int cikis_kodu_ = 0;
+
+  // An exit request held back for the main page: the page must show within a while that it is
+  // there to answer, or the program ends without it.
+  void cikis_yanitini_bekle();
+  void sayfasiz_cik(const char* neden);
+  void sayfayi_yukle(PencereWidget& w);
+  void cokme_sor();
+  SayfaBekcisi bekci_{hizli_cokme_araligi()};
+  static std::chrono::milliseconds hizli_cokme_araligi();
+  bool cikis_bekleniyor_ = false;
+  unsigned cikis_yoklamasi_ = 0;
+  QPointer<QMessageBox> cokme_sorusu_;
 };
+
+// The question shown when the main window's page died again right after being reloaded: quit,
+// or load it once more. Not shown yet; it deletes itself when closed.
+QMessageBox* cokme_sorusu_yap(QWidget* ebeveyn, std::function<void()> cik, std::function<void()> yeniden_yukle);
 
 }  // namespace tessaravondel_lib::cerceve::qt

@@ -3,6 +3,7 @@
 
 #include <cmath>
 #include <limits>
+#include <utility>
 
 #include "cekirdek/json.hpp"
 
@@ -185,6 +186,14 @@ QString Kopru::yenidenBaslat(A f1, A f2, A f3, A f4, A f5, A f6) {
   if (auto h = sayi_hatasi("yenidenBaslat", 0, verilen({&f1, &f2, &f3, &f4, &f5, &f6}))) return *h;
   platform_->yeniden_baslat();
   return {};
+}
+
+QString Kopru::sayfaCokmesi(A f1, A f2, A f3, A f4, A f5, A f6) {
+  if (!sayfa_bizim_mi()) return {};
+  if (auto h = sayi_hatasi("sayfaCokmesi", 0, verilen({&f1, &f2, &f3, &f4, &f5, &f6}))) return *h;
+  auto* w = qobject_cast<PencereWidget*>(parent());
+  if (!w || !std::exchange(w->cokmeden_yuklendi, false)) return {};
+  return QStringLiteral("yeniden-yuklendi");
 }
 
 namespace {

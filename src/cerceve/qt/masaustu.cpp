@@ -12,7 +12,9 @@
 #include <QThread>
 #include <QTimer>
 #include <QUrl>
+#include <QVariant>
 #include <QWebEngineProfile>
+#include <QWebEngineScript>
 #include <QWebEngineSettings>
 #include <QWebEngineUrlScheme>
 
@@ -28,6 +30,7 @@
 #include "cekirdek/olcum.hpp"
 #include "cekirdek/tek_ornek.hpp"
 #include "cekirdek/yollar.hpp"
+#include "cerceve/betikli_diyalog.hpp"
 #include "cerceve/qt/ic.hpp"
 
 namespace tessaravondel_lib::cerceve::qt {
@@ -206,9 +209,99 @@ void QtPlatform::yeniden_baslat() {
 void QtPlatform::cikis_istegi(std::optional<int> kod) {
   CalismaOlayi olay = CikisIstegi{kod};
   olay_bildir(olay);
-  if (std::get<CikisIstegi>(olay).engellendi) return;
+  if (std::get<CikisIstegi>(olay).engellendi) {
+    // Held back for the main page to decide: it has to be there to decide.
+    if (!kod) cikis_yanitini_bekle();
+    return;
+  }
   cikis_kodu_ = kod.value_or(0);
   qApp->exit(cikis_kodu_);
+}
+
+// The desktop's end of session signals the whole process group, the web engine's processes
+// with it: the page the request went to may be gone, or go a moment later. A page that is there
+// answers a trivial script at once; one that does not within CIKIS_YANIT_SURESI never will, and
+// the program ends as if the page had agreed (the stop steps run, code 0).
+void QtPlatform::cikis_yanitini_bekle() {
+  bekci_.cikis_istendi(SayfaSaati::now());
+  PencereWidget* ana = bul("main");
+  if (!ana || !ana->sayfa || ana->sayfa_olu) return sayfasiz_cik("sayfa yok");
+  if (cikis_bekleniyor_) return;
+  cikis_bekleniyor_ = true;
+  const unsigned no = ++cikis_yoklamasi_;
+  QTimer::singleShot(CIKIS_YANIT_SURESI, qApp, [this, no] {
+    if (cikis_bekleniyor_ && no == cikis_yoklamasi_) sayfasiz_cik("yanıt yok");
+  });
+  ana->sayfa->runJavaScript(QStringLiteral("1"), QWebEngineScript::ApplicationWorld, [this, no](const QVariant& v) {
+    if (!cikis_bekleniyor_ || no != cikis_yoklamasi_) return;
+    if (!v.isValid()) return sayfasiz_cik("sayfa yok");
+    cikis_bekleniyor_ = false;  // the page is there: it decides
+  });
+}
+
+// The end-to-end tests widen the window in which a second death counts as "at once", so a slow
+// machine between two kills does not change what they see.
+std::chrono::milliseconds QtPlatform::hizli_cokme_araligi() {
+  const QByteArray deger = qgetenv("TSVDL_DENEME_HIZLI_COKME_MS");
+  bool tamam = false;
+  const long long ms = deger.toLongLong(&tamam);
+  if (tamam && ms > 0) return std::chrono::milliseconds(ms);
+  return HIZLI_COKME_ARALIGI;
+}
+
+void QtPlatform::sayfasiz_cik(const char* neden) {
+  if (bitiyor) return;
+  cikis_bekleniyor_ = false;
+  olcum_yaz("cikis", 0, std::string("ana sayfa yanıt veremedi (") + neden + "): durdurma adımları çalışıyor");
+  cikis_istegi(0);
+}
+
+void QtPlatform::sayfa_coktu(PencereWidget& w, int durum, int kod) {
+  if (bitiyor || w.yok_ediliyor || !w.sayfa) return;
+  w.sayfa_olu = true;
+  olcum_yaz("sayfa-coktu", 0, w.etiket() + " durum=" + std::to_string(durum) + " kod=" + std::to_string(kod));
+  switch (bekci_.coktu(w.etiket(), SayfaSaati::now())) {
+    case CokmeKarari::Cik:
+      return sayfasiz_cik("sayfa durdu");
+    case CokmeKarari::YenidenYukle:
+      return sayfayi_yukle(w);
+    case CokmeKarari::Sor:
+      // Another window's page is left as it is; the main window's question reloads it too.
+      if (w.etiket() == "main") cokme_sor();
+      return;
+  }
+}
+
+void QtPlatform::sayfayi_yukle(PencereWidget& w) {
+  w.cokmeden_yuklendi = true;
+  const QUrl simdiki = w.sayfa->url();
+  if (simdiki.scheme() == SEMA && simdiki.host() == KOKEN_HOST)
+    w.sayfa->triggerAction(QWebEnginePage::Reload);
+  else
+    w.sayfa->setUrl(w.adres);
+}
+
+void QtPlatform::cokme_sor() {
+  if (cokme_sorusu_) return;
+  olcum_yaz("sayfa-coktu", 0, "main yeniden yüklendikten hemen sonra yine durdu: kullanıcıya soruluyor");
+  const auto cik = [this] { cikis_istegi(0); };
+  const auto yeniden_yukle = [this] {
+    for (auto& [etiket, w] : widgetlar) {
+      if (!w || !w->sayfa_olu) continue;
+      bekci_.yeniden_yuklendi(etiket, SayfaSaati::now());
+      sayfayi_yukle(*w);
+    }
+  };
+  // The end-to-end tests answer it from their script, as they answer the file dialogs.
+  if (const auto betik = betikli_diyalog_dosyasi()) {
+    const auto yanit = betikli_diyalog_yaniti(*betik, "cokme", "");
+    if (yanit && yanit->string() == "cik") cik();
+    else if (yanit && yanit->string() == "yeniden-yukle") yeniden_yukle();
+    return;
+  }
+  auto* kutu = cokme_sorusu_yap(bul("main"), cik, yeniden_yukle);
+  cokme_sorusu_ = kutu;
+  kutu->open();
 }
 
 // ---------------------------------------------------------------------------------------------

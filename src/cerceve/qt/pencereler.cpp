@@ -232,6 +232,15 @@ Sonuc<void> QtPencereler::olustur_gui(const PencereTanimi& t) {
       }
     }
   });
+  // A page whose process ended is loaded again (or the user asked); a load that completes
+  // means it is there once more.
+  QObject::connect(w->sayfa, &QWebEnginePage::renderProcessTerminated, w,
+                   [this, w](QWebEnginePage::RenderProcessTerminationStatus durum, int kod) {
+                     p_.sayfa_coktu(*w, static_cast<int>(durum), kod);
+                   });
+  QObject::connect(w->sayfa, &QWebEnginePage::loadFinished, w, [w](bool tamam) {
+    if (tamam) w->sayfa_olu = false;
+  });
   const std::string etiket = t.etiket;
   QObject::connect(w, &QObject::destroyed, qApp, [this, etiket] { gitti(etiket); });
 

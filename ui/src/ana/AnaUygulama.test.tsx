@@ -117,6 +117,18 @@ describe('main window', () => {
     expect(kartlar()).toEqual(['ORA-03113 session cleaned up', 'Unexpected error (details in the log): TypeError: x']);
   });
 
+  it.each([
+    ['yeniden-yuklendi', ['This window’s page stopped unexpectedly and was loaded again; tabs and drafts are back as they were last saved.']],
+    ['', []],
+  ])('asks the bridge once at start whether its page was loaded again after a crash (%j)', async (yanit, beklenen) => {
+    kopru.slotYaniti = (slot) => (slot === 'sayfaCokmesi' ? yanit : '');
+    await ac();
+    expect(kopru.slotlar.filter((s) => s.slot === 'sayfaCokmesi')).toHaveLength(1);
+    expect(kartlar()).toEqual(beklenen);
+    await olayGelsin('uzun-is-mesaj', { mesaj: 'bir' });
+    expect(kopru.slotlar.filter((s) => s.slot === 'sayfaCokmesi')).toHaveLength(1);
+  });
+
   it('checks for updates once at start and offers one it finds', async () => {
     const kontrolEt = vi.fn(() => Promise.resolve(YENI));
     await ac({ kontrolEt, kurVeYenidenBaslat: vi.fn() });

@@ -10,7 +10,7 @@ import { sayiYaz } from '../dil/bicim';
 import { dilDegistirVeYenidenYukle, yenidenYuklemedenAl, yenidenYuklemeyeSakla } from '../ayarlar/yenidenYukleme';
 import { zoomAdimi, zoomKaydet, zoomOku, zoomSinirla, zoomUygula, type ZoomYonu } from '../ayarlar/zoom';
 import { sayfaOlayiDinle, sayfaOlayiYay } from '../cerceve/sayfaOlayi';
-import { cikis } from '../cerceve/surec';
+import { cikis, cokmedenSonraYuklendi } from '../cerceve/surec';
 import { cevir } from '../dil/cevir';
 import { BildirimKartlari } from '../durum/BildirimKartlari';
 import { DurumCubugu } from '../durum/DurumCubugu';
@@ -293,6 +293,15 @@ export function AnaUygulama({ tema, guncelleyici }: AnaUygulamaOzellikleri) {
     },
     [guncellemeKontrol, cik, sekmeler],
   );
+
+  // A page loaded again after the process behind it ended says so once, as a card: what the
+  // user saw last may not all be back.
+  useEffect(() => {
+    void cokmedenSonraYuklendi().then(
+      (evet) => evet && mesajEkle(cevir('uygulama.sayfa-yeniden-yuklendi'), 'hata'),
+      () => undefined,
+    );
+  }, []);
 
   // The tabs: restored once at start, written at once when the page goes away; worksheet windows
   // of an earlier page are closed.

@@ -4,7 +4,7 @@ import { kopruAyarla } from './kopru';
 import { emit, emitTo, invoke, listen, unlisten } from './cekirdek';
 import { gecerliPencere } from './pencere';
 import { ac } from './acici';
-import { cikis } from './surec';
+import { cikis, cokmedenSonraYuklendi } from './surec';
 
 let kopru: SahteKopru;
 
@@ -167,5 +167,24 @@ describe('window, opener and process', () => {
     ]);
     kopru.slotYaniti = () => 'desteklenmeyen adres';
     await expect(ac('javascript:alert(1)')).rejects.toBe('desteklenmeyen adres');
+  });
+});
+
+describe('cokmedenSonraYuklendi', () => {
+  it.each([
+    ['yeniden-yuklendi', true],
+    ['', false],
+    // An error text from the bridge (a wrong argument count) is no reload either.
+    ['sayfaCokmesi: 0 argüman beklenir, 1 verildi', false],
+  ])('the bridge answering %j means %s', async (yanit, beklenen) => {
+    kopru.slotYaniti = (slot) => (slot === 'sayfaCokmesi' ? yanit : '');
+    await expect(cokmedenSonraYuklendi()).resolves.toBe(beklenen);
+    expect(kopru.slotlar).toEqual([{ slot: 'sayfaCokmesi', argumanlar: [] }]);
+  });
+
+  it('is false with a bridge that has no such slot', async () => {
+    const { sayfaCokmesi: _yok, ...eski } = kopru;
+    kopruAyarla(eski as SahteKopru);
+    await expect(cokmedenSonraYuklendi()).resolves.toBe(false);
   });
 });

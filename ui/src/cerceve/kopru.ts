@@ -16,6 +16,8 @@ export interface TsvdlKopru {
   ac(url: string, donus?: (hata: string) => void): void;
   cikis(kod: number): void;
   yenidenBaslat(): void;
+  /** "yeniden-yuklendi" once after the page was loaded again because the process behind it ended. */
+  sayfaCokmesi?(donus?: (sonuc: string) => void): void;
   readonly yanit: KopruSinyali<[no: number, basarili: boolean, govdeJson: string]>;
   /** A large answer: its JSON body waits at `yol` on the program's own scheme, to be read once. */
   readonly buyukYanit?: KopruSinyali<[no: number, basarili: boolean, yol: string]>;

@@ -58,6 +58,10 @@ const GENEL: Record<string, MesajCifti> = {
   'uygulama.js-hata': ['Unexpected error (details in the log): {0}', 'Beklenmeyen hata (ayrıntı günlükte): {0}'],
   'uygulama.gorunum-yok': ['The view “{0}” is not available in this version.', '“{0}” görünümü bu sürümde yok.'],
   'uygulama.eylem-yok': ['This command is not available in this version.', 'Bu komut bu sürümde yok.'],
+  'uygulama.sayfa-yeniden-yuklendi': [
+    'This window’s page stopped unexpectedly and was loaded again; tabs and drafts are back as they were last saved.',
+    'Bu pencerenin sayfası beklenmedik biçimde durdu ve yeniden yüklendi; sekmeler ve taslaklar son kaydedildikleri hâliyle geri geldi.',
+  ],
 
   'pencere.main': ['Main window', 'Ana pencere'],
   'pencere.ayarlar': ['Settings', 'Ayarlar'],

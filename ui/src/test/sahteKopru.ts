@@ -39,7 +39,7 @@ export interface SahteKopru extends TsvdlKopru {
   readonly komutlar: GonderilenKomut[];
   /** Every other slot call: name and arguments without the callback. */
   readonly slotlar: { slot: string; argumanlar: unknown[] }[];
-  /** What `olayYay` and `pencereIslem` answer; "" by default. */
+  /** What `olayYay`, `pencereIslem`, `ac` and `sayfaCokmesi` answer; "" by default. */
   slotYaniti: (slot: string, argumanlar: unknown[]) => string;
   /** Delivers events sent to "" or to this window's label back to this page, as the back end does. */
   gerisiniYay: boolean;
@@ -96,6 +96,11 @@ export function sahteKopruOlustur(etiket = 'main'): SahteKopru {
     },
     yenidenBaslat() {
       slotlar.push({ slot: 'yenidenBaslat', argumanlar: [] });
+    },
+    sayfaCokmesi(donus) {
+      slotlar.push({ slot: 'sayfaCokmesi', argumanlar: [] });
+      const sonuc = k.slotYaniti('sayfaCokmesi', []);
+      queueMicrotask(() => donus?.(sonuc));
     },
     guncellemeKontrolEt(no) {
       slotlar.push({ slot: 'guncellemeKontrolEt', argumanlar: [no] });
