@@ -13,6 +13,7 @@
 #include "destek/gecici_ev.hpp"
 #include "destek/komut_yaniti.hpp"
 #include "kabuk/kalici.hpp"
+#include "kabuk/yapilandirma.hpp"
 #include "uygulama/calistir.hpp"
 
 namespace tessaravondel_test {
@@ -118,8 +119,9 @@ TEST_F(KaliciKomutlari, BilinmeyenAdlarVeYanlisTurlerReddedilirHicbirSeyYazilmaz
     EXPECT_FALSE(y.basarili);
     ASSERT_TRUE(y.govde.is_string());
     EXPECT_FALSE(y.govde.get<std::string>().empty());
-    if (d.ad.is_string() && d.ad != "acik-worksheetler" && d.ad != "kaynak-taslaklar")
+    if (d.ad.is_string() && d.ad != "acik-worksheetler" && d.ad != "kaynak-taslaklar") {
       EXPECT_FALSE(cagir("kalici_oku", {{"ad", d.ad}}).basarili);
+    }
   }
   EXPECT_EQ(veri_icerigi(), once);
 }
