@@ -6,11 +6,12 @@
 //   - restore at start: the page is reloaded over the saved list; from the page's start until the
 //     strip shows every tab, and the restore step alone;
 //   - the tab-list save after a keystroke: a key typed in the active worksheet, then the write of
-//     the whole list (JSON and local storage) that follows 300 ms later, on the page's thread:
-//     its time in all and its longest task (a save made of a task that makes the text and one
-//     that writes it holds a key back for the longer of the two only); once with texts all in
-//     ASCII and once with Turkish comments and literals in every line (letters beyond Latin-1,
-//     which the engine would otherwise hold at two bytes a character);
+//     the whole list (its JSON, handed to the back end in one bridge call) that follows 300 ms
+//     later, on the page's thread: its time in all and its longest task (a save made of a task
+//     that makes the text and one that hands it over holds a key back for the longer of the two
+//     only); once with texts all in ASCII and once with Turkish comments and literals in every
+//     line (letters beyond Latin-1, which the engine would otherwise hold at two bytes a
+//     character); and the time from the key until the data folder's file holds the text;
 //   - switching tabs: a click on a tab until the frame after the new worksheet is shown.
 // Medians, 95th percentiles and maxima are printed in milliseconds; nothing is asserted.
 //
@@ -45,6 +46,35 @@ function metin(i, turkce = false) {
 
 const ev = fs.mkdtempSync(path.join(os.tmpdir(), 'tsvdl-bench-ev-'));
 const p = await programiBaslat({ ev });
+const DOSYA = path.join(ev, '.local/share/Tessaravondel/acik-worksheetler.json');
+/** Keeps the list as the page would, on the disk once this returns. */
+const listeyiKoy = async (l) => {
+  const r = await p.cagir('kalici_yaz', { ad: 'acik-worksheetler', deger: l });
+  if (!r.basarili) throw new Error(`kalici_yaz: ${JSON.stringify(r.govde)}`);
+};
+// In the page: the kept list's text, and the bridge call that keeps a text (timed on the page).
+const sayfaYardimcilari = () =>
+  p.sayfa.evaluate(() => {
+    window.__cagir = async (komut, arg, ham) => {
+      const k = await window.__tsvdlKopru;
+      window.__benchNo = (window.__benchNo ?? 800000) + 1;
+      const no = window.__benchNo;
+      const cevap = new Promise((coz) => {
+        const dinle = (n, _b, govde) => {
+          if (n !== no) return;
+          k.yanit.disconnect(dinle);
+          coz(JSON.parse(govde));
+        };
+        k.yanit.connect(dinle);
+      });
+      const bas = performance.now();
+      k.invoke(no, komut, ham ?? JSON.stringify(arg));
+      const sure = performance.now() - bas;
+      return { sure, cevap: await cevap };
+    };
+    window.__kayitliMetin = async () => (await window.__cagir('kalici_oku', { ad: 'acik-worksheetler' })).cevap;
+    window.__kaliciYaz = async (metin) => (await window.__cagir('kalici_yaz', null, `{"ad":"acik-worksheetler","deger":${metin}}`)).sure;
+  });
 try {
   await kosullariKabulEt(p.sayfa);
   await p.bekle('editör', () => p.sayfa.evaluate(() => !!window.__aktifEditor));
@@ -63,7 +93,7 @@ try {
   const acilis = [];
   const geriYukleme = [];
   for (let t = 0; t < TUR; t++) {
-    await p.sayfa.evaluate((l) => localStorage.setItem('acik-worksheetler', JSON.stringify(l)), liste);
+    await listeyiKoy(liste);
     await p.sayfa.reload();
     await p.bekle('şerit', () => p.sayfa.evaluate(() => typeof window.__seritHazirMs === 'number').catch(() => false), 60000);
     acilis.push(await p.sayfa.evaluate(() => window.__seritHazirMs));
@@ -100,11 +130,14 @@ try {
     const sure = [];
     const metinSuresi = [];
     const enUzun = [];
+    const diske = [];
     for (let t = 0; t < TUR * 4; t++) {
       await p.sayfa.evaluate(() => {
         for (const ad of ['sekme-kayit', 'sekme-kayit-metin', 'sekme-kayit-yazma']) performance.clearMeasures(ad);
         window.__aktifEditor.focus();
       });
+      const onceki = fs.statSync(DOSYA).size;
+      const tus = performance.now();
       await p.sayfa.keyboard.type('x');
       await p.bekle('kayıt', () => p.sayfa.evaluate(() => performance.getEntriesByName('sekme-kayit').length > 0), 10000);
       // (-1 for a measure not left: NaN does not come back through the protocol)
@@ -115,36 +148,37 @@ try {
       metinSuresi.push(metin < 0 ? NaN : metin);
       // A build that saves in one task leaves no measure of the write apart.
       enUzun.push(yazma < 0 ? butun : Math.max(metin, yazma));
+      // The file is replaced whole: its size grows by the key once the new list is on the disk.
+      while (fs.statSync(DOSYA).size === onceki) await new Promise((r) => setTimeout(r, 2));
+      diske.push(performance.now() - tus);
     }
-    return [sure, metinSuresi, enUzun];
+    return [sure, metinSuresi, enUzun, diske];
   };
   // The first save after a start makes the JSON of every tab; the later ones only the typed one's.
-  const [[ilkKayit, ...kayit], [, ...kayitMetni], [, ...kayitGorevi]] = await kayitOlc();
+  await sayfaYardimcilari();
+  const [[ilkKayit, ...kayit], [, ...kayitMetni], [, ...kayitGorevi], [, ...kayitDiske]] = await kayitOlc();
   console.log(`first save after the start (every tab's JSON made): ${ilkKayit.toFixed(1)} ms`);
   ozet('tab-list save after a keystroke', kayit);
   ozet('  of which the JSON text', kayitMetni);
   ozet('  its longest task', kayitGorevi);
-  // The storage write alone, for the same value, as the floor the save cannot go under.
+  ozet('  from the key until the data folder has the text', kayitDiske);
+  // The bridge call alone, for the same value, as the floor the save cannot go under.
   const yazma = [];
   for (let t = 0; t < TUR * 4; t++) {
     yazma.push(
-      await p.sayfa.evaluate(() => {
-        // A value equal to the stored one is not written at all: one blank more or less.
-        const eski = localStorage.getItem('acik-worksheetler');
-        const deger = eski.endsWith(' ') ? eski.trimEnd() : `${eski} `;
-        const bas = performance.now();
-        localStorage.setItem('acik-worksheetler', deger);
-        return performance.now() - bas;
-      }),
+      await p.sayfa.evaluate(async (t) => {
+        window.__sonMetin ??= await window.__kayitliMetin();
+        return window.__kaliciYaz(window.__sonMetin + ' '.repeat(t % 2));
+      }, t),
     );
   }
-  ozet('  the storage write of that value alone', yazma);
+  ozet('  the bridge call of that value alone', yazma);
   // The whole list turned into JSON in one go, as a save without the per-tab JSON would do.
   const butun = [];
   for (let t = 0; t < TUR * 4; t++) {
     butun.push(
-      await p.sayfa.evaluate(() => {
-        const liste = JSON.parse(localStorage.getItem('acik-worksheetler'));
+      await p.sayfa.evaluate(async () => {
+        const liste = JSON.parse(await window.__kayitliMetin());
         const bas = performance.now();
         JSON.stringify(liste);
         return performance.now() - bas;
@@ -153,46 +187,53 @@ try {
   }
   ozet('  the whole list as JSON in one go', butun);
   const turkceListe = liste.map((w, i) => ({ ...w, icerik: metin(i, true) }));
-  await p.sayfa.evaluate((l) => localStorage.setItem('acik-worksheetler', JSON.stringify(l)), turkceListe);
+  await listeyiKoy(turkceListe);
   await p.sayfa.reload();
   await p.bekle('şerit', () => p.sayfa.evaluate(() => typeof window.__seritHazirMs === 'number').catch(() => false), 60000);
   await p.sayfa.evaluate(() => [...document.querySelectorAll('[role="tablist"] [role="tab"]')].find((d) => d.textContent === 'Worksheet 1').click());
   const kayitProfili = PROFIL === 'kayit' ? await profilBaslat(p.sayfa) : null;
-  const [[ilkTurkce, ...turkceKayit], [, ...turkceMetni], [, ...turkceGorevi]] = await kayitOlc();
+  await sayfaYardimcilari();
+  const [[ilkTurkce, ...turkceKayit], [, ...turkceMetni], [, ...turkceGorevi], [, ...turkceDiske]] = await kayitOlc();
   if (kayitProfili) await profilOzeti(kayitProfili);
   console.log(`first save after the start, Turkish texts: ${ilkTurkce.toFixed(1)} ms`);
   ozet('tab-list save after a keystroke, Turkish texts', turkceKayit);
   ozet('  of which the JSON text', turkceMetni);
   ozet('  its longest task', turkceGorevi);
-  console.log(`saved list with Turkish texts: ${(await p.sayfa.evaluate(() => localStorage.getItem('acik-worksheetler').length)).toLocaleString('en')} characters, ${(JSON.stringify(turkceListe).length).toLocaleString('en')} as plain JSON`);
-  // The storage write of the same list in both forms: the page's (escapes, one byte a character)
-  // and plain JSON (two bytes a character), alternating, each a value other than the one stored.
+  ozet('  from the key until the data folder has the text', turkceDiske);
+  await p.sayfa.evaluate(async () => {
+    // the bridge call's text is the page's own: made again the way a save makes it
+    window.__sayfaBicimi = await window.__kayitliMetin();
+    window.__duzBicim = JSON.stringify(JSON.parse(window.__sayfaBicimi));
+  });
+  console.log(`saved list with Turkish texts: ${(await p.sayfa.evaluate(() => window.__sayfaBicimi.length)).toLocaleString('en')} characters kept, ${(JSON.stringify(turkceListe).length).toLocaleString('en')} as plain JSON`);
+  // The bridge call of the same list in both forms: escapes (one byte a character) and plain JSON
+  // (two bytes a character), alternating, each a value other than the one kept.
   const bicimler = { escaped: [], plain: [] };
+  await p.sayfa.evaluate(() => {
+    window.__kacisli = window.__duzBicim.replace(/[\u0100-\uffff]/g, (c) => `\\u${c.charCodeAt(0).toString(16).padStart(4, '0')}`);
+  });
   for (let t = 0; t < TUR * 4; t++) {
     for (const bicim of ['escaped', 'plain']) {
       bicimler[bicim].push(
         await p.sayfa.evaluate(async (bicim, t) => {
-          window.__sayfaBicimi ??= localStorage.getItem('acik-worksheetler');
-          window.__duzBicim ??= JSON.stringify(JSON.parse(window.__sayfaBicimi));
-          const deger = (bicim === 'escaped' ? window.__sayfaBicimi : window.__duzBicim) + ' '.repeat(t % 2);
+          const deger = (bicim === 'escaped' ? window.__kacisli : window.__duzBicim) + ' '.repeat(t % 2);
           await new Promise((r) => setTimeout(r, 100));
-          const bas = performance.now();
-          localStorage.setItem('acik-worksheetler', deger);
-          return performance.now() - bas;
+          return window.__kaliciYaz(deger);
         }, bicim, t),
       );
     }
   }
-  ozet('  storage write of the Turkish list as the page writes it', bicimler.escaped);
-  ozet('  storage write of the Turkish list as plain JSON', bicimler.plain);
+  ozet('  bridge call of the Turkish list in escaped form', bicimler.escaped);
+  ozet('  bridge call of the Turkish list as plain JSON', bicimler.plain);
   const median = (a) => [...a].sort((x, y) => x - y)[Math.floor(a.length / 2)];
-  console.log(`storage write medians, plain JSON / as the page writes it (Turkish texts): ${(median(bicimler.plain) / median(bicimler.escaped)).toFixed(2)}`);
+  console.log(`bridge call medians, plain JSON / escaped (Turkish texts): ${(median(bicimler.plain) / median(bicimler.escaped)).toFixed(2)}`);
   console.log(`JSON text of a save / whole list as JSON (medians): ${(median(kayitMetni) / median(butun)).toFixed(2)}`);
   const p95 = (a) => [...a].sort((x, y) => x - y)[Math.min(a.length - 1, Math.floor(0.95 * a.length))];
-  console.log(`save p95 / 20 ms bar: ${(p95(kayit) / 20).toFixed(2)}; with Turkish texts: ${(p95(turkceKayit) / 20).toFixed(2)}; storage write p95 / save p95: ${(p95(yazma) / p95(kayit)).toFixed(2)}`);
+  console.log(`save p95 / 20 ms bar: ${(p95(kayit) / 20).toFixed(2)}; with Turkish texts: ${(p95(turkceKayit) / 20).toFixed(2)}; bridge call p95 / save p95: ${(p95(yazma) / p95(kayit)).toFixed(2)}`);
+  console.log(`key to disk p95 / 1 s bar: ${(p95(kayitDiske) / 1000).toFixed(2)}; with Turkish texts: ${(p95(turkceDiske) / 1000).toFixed(2)}`);
   console.log(`longest task of a save p95 / 20 ms bar: ${(p95(kayitGorevi) / 20).toFixed(2)}; with Turkish texts: ${(p95(turkceGorevi) / 20).toFixed(2)}`);
   console.log(`save medians, Turkish texts / ASCII texts: ${(median(turkceKayit) / median(kayit)).toFixed(2)}`);
-  console.log(`saved list: ${(await p.sayfa.evaluate(() => localStorage.getItem('acik-worksheetler').length)).toLocaleString('en')} characters`);
+  console.log(`saved list: ${fs.statSync(DOSYA).size.toLocaleString('en')} bytes on the disk`);
 } finally {
   await p.kapat();
 }

@@ -399,6 +399,12 @@ constexpr MesajGirdisi TABLO[] = {
     {"cekirdek.appdata-yok", "app_data dizini bulunamadı: {0}", "app_data directory not found: {0}"},
     {"cekirdek.sqlite-saglam", "SQLite sağlam: {0} kayıt, {1}", "SQLite is healthy: {0} rows, {1}"},
 
+    {"kalici.ad-yok", "saklanan böyle bir değer yok: {0}", "no such kept value: {0}"},
+    {"kalici.okunamadi", "{0} okunamadı: {1}", "could not read {0}: {1}"},
+    {"kalici.cok-buyuk", "{0} çok büyük: {1} bayt (en çok {2})", "{0} is too large: {1} bytes (at most {2})"},
+    {"kalici.dizi-degil", "{0} bir JSON dizisi olmalı", "{0} must be a JSON array"},
+    {"kalici.nesne-degil", "{0} bir JSON nesnesi olmalı", "{0} must be a JSON object"},
+
     {"git.oto-commit-cok",
      "Tessaravondel: {0} obje DB'den senkronlandı",
      "Tessaravondel: {0} objects synced from the database"},
@@ -490,7 +496,7 @@ constexpr bool tablo_saglam() {
     return true;
 }
 
-static_assert(GIRDI_SAYISI == 236);
+static_assert(GIRDI_SAYISI == 241);
 static_assert(tablo_saglam(), "every key 7..29 bytes long and unique");
 static_assert(BOLGE[EN_UZUN_ANAHTAR + 1] == GIRDI_SAYISI);
 

@@ -5,6 +5,8 @@
 #include "kabuk/dil.hpp"
 #include "kabuk/dosya.hpp"
 #include "kabuk/ek_pencere.hpp"
+#include "kabuk/kalici.hpp"
+#include "kabuk/veri_dizini.hpp"
 #include "kabuk/menu.hpp"
 
 namespace tessaravondel_lib {
@@ -22,12 +24,41 @@ constexpr ArgTanimi a_dosya_parcali_no[] = {{"no", ArgTuru::I64}};
 constexpr ArgTanimi a_dosya_parcali_yaz[] = {{"no", ArgTuru::I64}, {"parcaB64", ArgTuru::Metin}};
 constexpr ArgTanimi a_dosya_yolu_sor[] = {{"onerilenAd", ArgTuru::Metin}};
 constexpr ArgTanimi a_ek_pencere_ac[] = {{"etiket", ArgTuru::Metin}, {"istek", ArgTuru::Json}};
+constexpr ArgTanimi a_kalici_oku[] = {{"ad", ArgTuru::Metin}};
+constexpr ArgTanimi a_kalici_yaz[] = {{"ad", ArgTuru::Metin}, {"deger", ArgTuru::Json}};
 constexpr ArgTanimi a_menu_madde_etkin[] = {{"id", ArgTuru::Metin}, {"etkin", ArgTuru::Bool}};
 constexpr ArgTanimi a_native_kisayollari_guncelle[] = {{"harita", ArgTuru::MetinHaritasi}};
 constexpr ArgTanimi a_panel_menu_isaretle[] = {{"id", ArgTuru::Metin}, {"acik", ArgTuru::Bool}};
 constexpr ArgTanimi a_ws_pencere_ac[] = {{"wsId", ArgTuru::I64}, {"baslik", ArgTuru::Metin}, {"istek", ArgTuru::Json}};
 
 constexpr DurumGereksinimi d_durum[] = {durum_gerekir<dosya::BekleyenDosyalar>("durum")};
+constexpr DurumGereksinimi d_kalici[] = {durum_gerekir<kalici::KaliciDurum>("kalici")};
+
+// Hands the value to the writer; the call is answered once the value is on the disk. Without a
+// call to answer later (a body called directly) the value is written before this returns.
+Sonuc<std::string> kalici_yaz(KomutBaglami& b) {
+  const auto ad = b.arg.metin("ad");
+  auto yol = kalici::dosya_yolu(b.app, ad);
+  if (!yol) return hata(std::move(yol.error()));
+  auto metin = kalici::kalici_metni(ad, b.arg.json("deger"));
+  if (!metin) return hata(std::move(metin.error()));
+  auto& durum = b.app.durum<kalici::KaliciDurum>();
+  if (!b.yanit) {
+    Sonuc<void> sonuc;
+    durum.yaz(*yol, std::move(*metin), [&sonuc](Sonuc<void> r) { sonuc = std::move(r); }, [](std::function<void()> f) { f(); });
+    return bos(std::move(sonuc));
+  }
+  auto yanit = std::make_shared<cerceve::Yanitlayici>(std::move(*b.yanit));
+  durum.yaz(
+      *yol, std::move(*metin),
+      [yanit](Sonuc<void> r) {
+        if (r) yanit->basari(std::string(NULL_METNI));
+        else yanit->hata(r.error());
+      },
+      [app = b.app](std::function<void()> f) { app.engelleyen_is(std::move(f)); });
+  // Answered by the writer; what is returned here is not sent.
+  return std::string(NULL_METNI);
+}
 
 constexpr KomutTanimi SATIRLAR[] = {
     {"ana_pencereyi_one_getir", Kip::Esz, ARGSIZ, Enjekte::Uygulama, "null", DURUMSUZ, Yer::Arayuzde,
@@ -78,6 +109,16 @@ constexpr KomutTanimi SATIRLAR[] = {
      }},
     {"ek_pencere_baslangic", Kip::Esz, ARGSIZ, Enjekte::Uygulama | Enjekte::Pencere, "JSON value (the stored request) or null", DURUMSUZ, Yer::Sirada,
      [](KomutBaglami& b) { return deger(ek_pencere::ek_pencere_baslangic(b.app, b.pencere_etiketi)); }},
+    {"kalici_oku", Kip::Esz, a_kalici_oku, Enjekte::Uygulama, "text or null", d_kalici, Yer::Sirada,
+     [](KomutBaglami& b) -> Sonuc<std::string> {
+       auto yol = kalici::dosya_yolu(b.app, b.arg.metin("ad"));
+       if (!yol) return hata(std::move(yol.error()));
+       auto r = b.app.durum<kalici::KaliciDurum>().oku(*yol);
+       if (!r) return hata(std::move(r.error()));
+       if (!*r) return std::string(NULL_METNI);
+       return dize(std::move(**r));
+     }},
+    {"kalici_yaz", Kip::Esz, a_kalici_yaz, Enjekte::Uygulama, "null", d_kalici, Yer::Sirada, kalici_yaz},
     {"menu_madde_etkin", Kip::Esz, a_menu_madde_etkin, Enjekte::Uygulama, "null", DURUMSUZ, Yer::Arayuzde,
      [](KomutBaglami& b) {
        const auto id = b.arg.metin("id");

@@ -63,7 +63,7 @@ std::string tasindi_notu(const fs::path& yeni) {
 // password step in progress, see oracle/baglantilar.cpp).
 constexpr std::string_view KENDI_DOSYALARI[] = {
     "baglantilar.json", "baglantilar.bekleyen.json", "git_projeler.json", "export-profilleri.json", "menu-dili.txt", "TASINDI.txt",
-    "veri-klasoru-tasima.log", "eklentiler", "magaza-indirmeler",
+    "veri-klasoru-tasima.log", "eklentiler", "magaza-indirmeler", "acik-worksheetler.json", "kaynak-taslaklar.json",
 };
 // SQLite databases, each with the files SQLite keeps beside it.
 constexpr std::string_view KENDI_VERITABANLARI[] = {"gecmis.db", "tessaravondel.db", "telemetri.db", "indeks.db"};

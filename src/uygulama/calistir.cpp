@@ -21,6 +21,7 @@
 #include "kabuk/dosya.hpp"
 #include "kabuk/menu.hpp"
 #include "kabuk/ek_pencere.hpp"
+#include "kabuk/kalici.hpp"
 #include "cekirdek/olcum.hpp"
 #include "kabuk/veri_dizini.hpp"
 #include "kabuk/yapilandirma.hpp"
@@ -107,11 +108,14 @@ constexpr void (*DURUMLAR[])(cerceve::Kurucu&) = {
     // and the identities of the open connections.
     durum_ekle<baglantilar::BaglantilarDurum>,
     durum_ekle<oturum::OturumKimlikKaydi>,
+    durum_ekle<kalici::KaliciDurum>,
 };
 
-// What each area stops when the program ends, in this order: monitoring, then the git
-// background work, the sidecar last (the others may still be waiting on it).
+// What each area stops when the program ends, in this order: the page's kept values are written
+// out, then monitoring stops, then the git background work, the sidecar last (the others may
+// still be waiting on it).
 constexpr void (*KAPANIS_ADIMLARI[])(const cerceve::Uygulama&) = {
+    [](const cerceve::Uygulama& app) { kalici::kalici_bosalt(app.durum<kalici::KaliciDurum>()); },
     [](const cerceve::Uygulama& app) { izleme::izlemeleri_durdur(app.durum<izleme::IzlemeDurum>()); },
     [](const cerceve::Uygulama& app) { git::git_arkaplani_durdur(app.durum<git::GitArkaPlanDurum>()); },
     [](const cerceve::Uygulama& app) { sidecar::sidecar_kapat(app.durum<sidecar::SidecarDurum>()); },

@@ -53,7 +53,7 @@ bool kelimeler(std::string_view s) {
 
 TEST(MesajTablosu, HerGirdiBicimeUyarVeKendiAnahtariylaBulunur) {
     const auto tablo = mesaj_tablosu();
-    ASSERT_EQ(tablo.size(), 236u);
+    ASSERT_EQ(tablo.size(), 241u);
 
     std::set<std::string_view> gorulen;
     int yer_tutuculu = 0;
@@ -83,14 +83,14 @@ TEST(MesajTablosu, HerGirdiBicimeUyarVeKendiAnahtariylaBulunur) {
         EXPECT_EQ(ceviri(g.anahtar, true).size(), g.turkce.size());
         EXPECT_EQ(ceviri(g.anahtar, false).size(), g.ingilizce.size());
     }
-    EXPECT_EQ(yer_tutuculu, 66);
+    EXPECT_EQ(yer_tutuculu, 71);
 }
 
 TEST(MesajTablosu, AlanlarinAnahtarSayilari) {
     std::map<std::string, int> sayilar;
     for (const auto& g : mesaj_tablosu()) ++sayilar[std::string(g.anahtar.substr(0, g.anahtar.find('.')))];
     const std::map<std::string, int> beklenen{
-        {"menu", 94},       {"dba", 25},         {"sidecar", 15},     {"surucu", 2},     {"oturum", 12},        {"kaynak", 12},
+        {"menu", 94},       {"dba", 25},         {"sidecar", 15},     {"surucu", 2},     {"oturum", 12},        {"kaynak", 12},        {"kalici", 5},
         {"is", 9},          {"baglanti", 7},     {"dosya", 11},       {"ws", 7},             {"debug", 5},
         {"sema", 5},        {"tns", 4},          {"hakkinda", 3},     {"cekirdek", 2},       {"git", 2},
         {"gitdosya", 2},    {"magaza", 2},       {"plan", 2},         {"ayarlar", 1},        {"ddl", 1},

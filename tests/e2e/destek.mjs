@@ -131,6 +131,22 @@ export async function programiBaslat({ ev, argumanlar = [], cwd, ortamEk = {}, p
   return p;
 }
 
+/** The data folder of a program started with this HOME. */
+export const veriKlasoru = (ev) => path.join(ev, '.local/share/Tessaravondel');
+
+/**
+ * What the program keeps in its data folder under the name ("acik-worksheetler": the open tabs,
+ * "kaynak-taslaklar": the source drafts), parsed; null while there is none (or it is being
+ * replaced and cannot be read whole, which a write by renaming never leaves).
+ */
+export function kalici(ev, ad) {
+  try {
+    return JSON.parse(fs.readFileSync(path.join(veriKlasoru(ev), `${ad}.json`), 'utf8'));
+  } catch {
+    return null;
+  }
+}
+
 export function cagir(sayfa, komut, args = {}) {
   return sayfa.evaluate(
     async (komut, args) => {

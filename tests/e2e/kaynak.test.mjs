@@ -8,7 +8,7 @@ import fs from 'node:fs';
 import os from 'node:os';
 import path from 'node:path';
 import { fileURLToPath } from 'node:url';
-import { baglantiyiAc, baglantilariEkle, CIKTI, kosullariKabulEt, programiBaslat } from './destek.mjs';
+import { baglantiyiAc, baglantilariEkle, CIKTI, kalici, kosullariKabulEt, programiBaslat } from './destek.mjs';
 
 const KOK = path.resolve(path.dirname(fileURLToPath(import.meta.url)), '../..');
 const HR = `E2E${process.pid}-KaynakHr`;
@@ -137,12 +137,8 @@ test('an edit survives a restart as a draft and the tab is dirty', async () => {
     yeni,
   );
   await p.bekle('kirli', () => var_('[role="tablist"] [aria-selected="true"] .sekme-kirli, .sekme.secili .sekme-kirli'));
-  await p.bekle('taslak yazıldı', () =>
-    p.sayfa.evaluate((m) => Object.values(JSON.parse(localStorage.getItem('kaynak-taslaklar') ?? '{}')).some((t) => t.metin === m), yeni),
-  );
-  await p.bekle('sekmeler kaydedildi', () =>
-    p.sayfa.evaluate(() => (JSON.parse(localStorage.getItem('acik-worksheetler') ?? '[]')).some((k) => k.tur === 'kaynak')),
-  );
+  await p.bekle('taslak yazıldı', async () => Object.values(kalici(ev, 'kaynak-taslaklar') ?? {}).some((t) => t.metin === yeni));
+  await p.bekle('sekmeler kaydedildi', async () => (kalici(ev, 'acik-worksheetler') ?? []).some((k) => k.tur === 'kaynak'));
   // The window closes without asking (no transaction, no dirty file); the draft was written.
   p.surec.kill('SIGTERM');
   const bitti = await Promise.race([p.cikis.then(() => true), new Promise((coz) => setTimeout(() => coz(false), 20000))]);
@@ -180,7 +176,8 @@ test('a change made from a worksheet shows the banner; Load database version rep
   await p.bekle('veritabanı metni', async () => (await editorMetni())?.includes('PROCEDURE baskasindan IS'));
   assert.equal(await var_(gorunen('[data-afis="db-degisti"]')), false);
   await p.bekle('temiz', async () => !(await var_('.sekme.secili .sekme-kirli')));
-  assert.deepEqual(await p.sayfa.evaluate(() => JSON.parse(localStorage.getItem('kaynak-taslaklar') ?? '{}')), {});
+  // the draft is dropped from the data folder
+  await p.bekle('taslak silindi', async () => JSON.stringify(kalici(ev, 'kaynak-taslaklar')) === '{}');
 });
 
 test("a table's DDL tab, read-only, with its indexes", async () => {

@@ -48,10 +48,16 @@ test('a restored worksheet whose connection no longer exists lets go of it and s
     { tur: 'worksheet', baslik: 'Duran', icerik: 'select 2 from dual', baglanti: HR, wsId: 6 },
     { tur: 'dba', baslik: 'DBA' },
   ];
-  // The list is put in place as the page goes, after the page's own last write of its tabs.
-  await sayfa().evaluate((l) => {
+  // The list is put in place as the page goes, after the page's own last write of its tabs: the
+  // back end takes the writes in the order they were sent, and the new page reads after them.
+  await sayfa().evaluate(async (l) => {
     window.__eskiSayfa = true;
-    const yaz = () => localStorage.setItem('acik-worksheetler', JSON.stringify(l));
+    const kopru = await window.__tsvdlKopru;
+    let yazildi = false;
+    const yaz = () => {
+      if (!yazildi) kopru.invoke(900001, 'kalici_yaz', JSON.stringify({ ad: 'acik-worksheetler', deger: l }));
+      yazildi = true;
+    };
     window.addEventListener('beforeunload', yaz);
     window.addEventListener('pagehide', yaz);
     location.reload();

@@ -7,7 +7,7 @@ import assert from 'node:assert/strict';
 import fs from 'node:fs';
 import os from 'node:os';
 import path from 'node:path';
-import { CIKTI, baglantilariEkle, kosullariKabulEt, pencereSayfasi, programiBaslat, ayarlariDegistir } from './destek.mjs';
+import { CIKTI, baglantilariEkle, kalici, kosullariKabulEt, pencereSayfasi, programiBaslat, ayarlariDegistir } from './destek.mjs';
 
 let p;
 let ev;
@@ -380,9 +380,7 @@ test('after a restart the tabs come back with their texts, numbers and a bookmar
   await sayfa().keyboard.up('Control');
   await p.bekle('yer imi', async () => (await metin(`.sekme.secili .sekme-yer-imi`)) === '1');
   const oncekiBasliklar = await basliklar();
-  await p.bekle('kaydedildi', () =>
-    sayfa().evaluate((m) => (JSON.parse(localStorage.getItem('acik-worksheetler') ?? '[]')).some((k) => k.icerik === m), satirlar),
-  );
+  await p.bekle('kaydedildi', async () => (kalici(ev, 'acik-worksheetler') ?? []).some((k) => k.icerik === satirlar));
   // Quit without anything to ask: no transaction is open, no file is dirty.
   await menu('cik');
   const { kod } = await p.cikis;

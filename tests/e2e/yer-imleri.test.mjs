@@ -9,7 +9,7 @@ import fs from 'node:fs';
 import os from 'node:os';
 import path from 'node:path';
 import { fileURLToPath } from 'node:url';
-import { baglantiyiAc, baglantilariEkle, CIKTI, kosullariKabulEt, menuSec, programiBaslat } from './destek.mjs';
+import { baglantiyiAc, baglantilariEkle, CIKTI, kalici, kosullariKabulEt, menuSec, programiBaslat } from './destek.mjs';
 
 const KOK = path.resolve(path.dirname(fileURLToPath(import.meta.url)), '../..');
 // two connections to the simulated database, both as HR: the same package on each
@@ -126,7 +126,7 @@ test("a source's bookmark opens the tab of the connection it was set on, not the
   const var_ = (s) => sayfa().evaluate((x) => !!document.querySelector(x), s);
   const aktifBaglanti = () => sayfa().evaluate(() => document.querySelector('.baglanti-secici .bs-ac')?.textContent ?? '');
   // the tabs as the window keeps them, written a moment after each change
-  const kayitli = () => sayfa().evaluate(() => JSON.parse(localStorage.getItem('acik-worksheetler') ?? '[]'));
+  const kayitli = async () => kalici(ev, 'acik-worksheetler') ?? [];
   const kaynakSekmeleri = async () => (await kayitli()).filter((k) => k.tur === 'kaynak').map((k) => [k.baslik, k.baglanti]);
   const BASLIK = 'PKG_CALISAN (body)';
   // a connection's tree is drawn again when its catalogue sync ends: the rows are used after it

@@ -21,6 +21,7 @@
 #include "oracle/oturum.hpp"
 #include "kabuk/dosya.hpp"
 #include "kabuk/ek_pencere.hpp"
+#include "kabuk/kalici.hpp"
 #include "cekirdek/olcum.hpp"
 #include "kabuk/veri_dizini.hpp"
 #include "kabuk/yapilandirma.hpp"
@@ -65,6 +66,7 @@ TEST(Baslangic, HizmetlerVeDurumlarSirasiyla) {
       typeid(git::GitArkaPlanDurum),
       typeid(baglantilar::BaglantilarDurum),
       typeid(oturum::OturumKimlikKaydi),
+      typeid(kalici::KaliciDurum),
   };
   EXPECT_EQ(ic.durumlar->sira(), beklenen);
 }

@@ -41,6 +41,12 @@ async function ac(guncelleyici?: Guncelleyici) {
     kok.render(<AnaUygulama tema={tema} guncelleyici={guncelleyici} />);
     await bekleyenleriIlerlet();
   });
+  // Nothing is kept in the data folder yet: what the web view's storage holds is read as an
+  // earlier version left it.
+  await act(async () => {
+    for (const k of kopru.komutlar.filter((c) => c.komut === 'kalici_oku')) kopru.basarili(k.no, null);
+    await bekleyenleriIlerlet();
+  });
   return tema;
 }
 
@@ -167,6 +173,19 @@ describe('main window', () => {
     expect(cikisSlotlari()).toEqual(baslik === null ? [{ slot: 'cikis', argumanlar: [0] }] : []);
   });
 
+  it('quits only once what is kept in the data folder is on the disk', async () => {
+    localStorage.setItem('acik-worksheetler', JSON.stringify([{ tur: 'worksheet', baslik: 'a.sql', icerik: 'select 1 from dual', wsId: 1 }]));
+    await ac();
+    // the list moving from the web view's storage is on its way to the back end
+    expect(komutlar('kalici_yaz')).toHaveLength(1);
+    await olayGelsin('cikis-istegi', null);
+    await yanitla('islemli_oturumlar', { islemli: [], kopuk: [] });
+    await yanitla('uzun_isler', []);
+    expect(cikisSlotlari()).toEqual([]);
+    await yanitla('kalici_yaz', null);
+    expect(cikisSlotlari()).toEqual([{ slot: 'cikis', argumanlar: [0] }]);
+  });
+
   it('quits after the question is confirmed, ending the running jobs first', async () => {
     await ac();
     await olayGelsin('cikis-istegi', null);
@@ -183,7 +202,13 @@ describe('main window', () => {
 
   describe('tabs', () => {
     const sekmeler = () => [...kap.querySelectorAll('[role="tablist"] .sekme-baslik')].map((e) => e.textContent);
-    const kayitli = () => JSON.parse(localStorage.getItem('acik-worksheetler') ?? '[]') as { baslik: string; icerik: string; wsId: number }[];
+    // The tab list last handed to the back end.
+    const kayitli = () =>
+      ((kopru.komutlar.filter((k) => k.komut === 'kalici_yaz' && (k.arguman as { ad: string }).ad === 'acik-worksheetler').at(-1)?.arguman as { deger?: unknown } | undefined)?.deger ?? []) as {
+        baslik: string;
+        icerik: string;
+        wsId: number;
+      }[];
 
     it('opens the files handed to the program once the tabs exist, again after each event, and says why one was not read', async () => {
       await ac();
@@ -275,9 +300,21 @@ describe('main window', () => {
       expect(sekmeler()).toEqual(['Welcome', 'orders.sql', 'Worksheet 1']);
       expect(kap.querySelector('.sekme.sabit .sekme-sabit')?.textContent).toBe('📌');
       expect(komutlar('ws_pencereleri_kapat')).toHaveLength(1);
+      // the list an earlier version left in the web view's storage moved to the data folder, and
+      // leaves the web view's storage once the back end has it
+      expect(kayitli().map((k) => [k.baslik, k.wsId])).toEqual([
+        ['orders.sql', 3],
+        ['Worksheet 1', 1],
+      ]);
+      expect(localStorage.getItem('acik-worksheetler')).not.toBeNull();
+      await yanitla('kalici_yaz', null);
+      expect(localStorage.getItem('acik-worksheetler')).toBeNull();
       await olayGelsin('menu-secim', 'yeni-worksheet');
       expect(sekmeler()).toEqual(['Welcome', 'orders.sql', 'Worksheet 1', 'Worksheet 2']);
-      act(() => void window.dispatchEvent(new CustomEvent('tsvdl-kalici-bosalt')));
+      await act(async () => {
+        window.dispatchEvent(new CustomEvent('tsvdl-kalici-bosalt'));
+        await bekleyenleriIlerlet();
+      });
       expect(kayitli().map((k) => [k.baslik, k.wsId])).toEqual([
         ['orders.sql', 3],
         ['Worksheet 1', 1],

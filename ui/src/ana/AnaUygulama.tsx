@@ -44,6 +44,7 @@ import { useKatalogSenkronu } from '../katalog/useKatalogSenkronu';
 import { hataBildirAc } from '../ortak/hataBildir';
 import { Ikon } from '../ortak/Ikon';
 import { JS_HATA_OLAYI } from '../ortak/jsHatalari';
+import { kaliciDepo } from '../ortak/kaliciDepo';
 import type { TemaDurumu } from '../tema/mod';
 import { onaySor } from '../baglanti/onay';
 import { aktifWorksheet, type AktarmaTuru, type AktifWorksheet } from '../worksheet/aktifWorksheet';
@@ -129,6 +130,17 @@ export interface AnaUygulamaOzellikleri {
   guncelleyici?: Guncelleyici;
 }
 
+/** The longest the quit waits for the kept values to reach the disk. */
+const KALICI_BEKLEME_MS = 3000;
+
+/** Asks every view to hand over what it keeps and waits until that is on the disk (bounded). */
+function kalicilariYaz(): Promise<void> {
+  sayfaOlayiYay('tsvdl-kalici-bosalt', null);
+  let zamanlayici: ReturnType<typeof setTimeout> | undefined;
+  const sure = new Promise<void>((coz) => (zamanlayici = setTimeout(coz, KALICI_BEKLEME_MS)));
+  return Promise.race([kaliciDepo().bosalt(), sure]).finally(() => clearTimeout(zamanlayici));
+}
+
 export function AnaUygulama({ tema, guncelleyici }: AnaUygulamaOzellikleri) {
   const [guncelleme, guncellemeAyarla] = useState<GuncellemeGorunumu>(null);
   const [altPanel, altPanelAyarla] = useState(true);
@@ -149,7 +161,8 @@ export function AnaUygulama({ tema, guncelleyici }: AnaUygulamaOzellikleri) {
       isler: () => uzunIsler().then(kosanIsler, () => null),
       isiBitir: (id) => uzunIsIptal(id),
       sor: onaySor,
-      cik: () => void cikis(0).catch(() => undefined),
+      // What is kept in the data folder is on the disk before the process goes.
+      cik: () => void kalicilariYaz().then(() => cikis(0)).catch(() => undefined),
     }).finally(() => {
       cikiliyor.current = false;
     });
@@ -303,15 +316,21 @@ export function AnaUygulama({ tema, guncelleyici }: AnaUygulamaOzellikleri) {
     );
   }, []);
 
-  // The tabs: restored once at start, written at once when the page goes away; worksheet windows
-  // of an earlier page are closed.
+  // The tabs: restored once at start (when the kept values have been read: the page's start asked
+  // for them already), written at once when the page goes away; worksheet windows of an earlier
+  // page are closed.
   useEffect(() => {
-    sekmeler.baslat(ayarlar().oturumGeriYukle, yenidenYuklemedenAl('paneller'));
+    let gecerli = true;
+    const geriYuklendi = kaliciDepo()
+      .yukle()
+      .then(() => {
+        if (gecerli) sekmeler.baslat(ayarlar().oturumGeriYukle, yenidenYuklemedenAl('paneller'));
+      });
     void wsPencereleriKapat().catch(() => undefined);
     // Files handed to the program wait in the back end until the tabs exist: taken once the
     // event is heard (so none that arrives meanwhile is missed) and again after every event.
     const bekleyenleriAc = () =>
-      void bekleyenDosyalariAl().then(
+      void geriYuklendi.then(bekleyenDosyalariAl).then(
         (liste) => {
           const acilan = liste.filter((f) => f.hata === undefined);
           for (const f of liste) if (f.hata !== undefined) mesajEkle(`${f.ad}: ${f.hata}`, 'hata');
@@ -333,6 +352,7 @@ export function AnaUygulama({ tema, guncelleyici }: AnaUygulamaOzellikleri) {
       bostaBildirimi(),
     ];
     return () => {
+      gecerli = false;
       document.removeEventListener('visibilitychange', gizlenince);
       window.removeEventListener('pagehide', bosalt);
       window.removeEventListener('beforeunload', bosalt);

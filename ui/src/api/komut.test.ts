@@ -107,3 +107,31 @@ describe('komutCagir', () => {
     expect(bolgeIsaretliMi(sonuc.satirlar[0], 'U')).toBe(false);
   });
 });
+
+describe('a call with its arguments as text', () => {
+  it('passes the text on as it is, behind the language gate at first and at once afterwards', async () => {
+    const dil = api.dilAyarla('tr');
+    const ilk = api.komutHamCagir('kalici_yaz', '{"ad":"acik-worksheetler","deger":[{"icerik":"ğ\\u011f"}]}');
+    await bekleyenleriIlerlet();
+    expect(gonderilen()).toEqual(['dil_ayarla']);
+    kopru.basarili(kopru.noBul('dil_ayarla'), null);
+    await dil;
+    await bekleyenleriIlerlet();
+    expect(kopru.komutlar[1]).toEqual({ no: expect.any(Number), komut: 'kalici_yaz', arguman: { ad: 'acik-worksheetler', deger: [{ icerik: 'ğğ' }] } });
+    kopru.basarili(kopru.noBul('kalici_yaz'), null);
+    await expect(ilk).resolves.toBeNull();
+    // the bridge is connected and the language told: the call is sent before this returns
+    const ikinci = api.komutHamCagir('kalici_yaz', '{"ad":"kaynak-taslaklar","deger":{}}');
+    expect(gonderilen()).toEqual(['dil_ayarla', 'kalici_yaz', 'kalici_yaz']);
+    kopru.basarisiz(kopru.noBul('kalici_yaz'), 'disk full');
+    await expect(ikinci).rejects.toBe('disk full');
+    // a new language gate holds it again
+    void api.dilAyarla('en');
+    void api.komutHamCagir('kalici_oku', '{"ad":"acik-worksheetler"}');
+    await bekleyenleriIlerlet();
+    expect(gonderilen().slice(3)).toEqual(['dil_ayarla']);
+    kopru.basarili(kopru.noBul('dil_ayarla'), null);
+    await bekleyenleriIlerlet();
+    expect(gonderilen().slice(3)).toEqual(['dil_ayarla', 'kalici_oku']);
+  });
+});

@@ -2,7 +2,7 @@
 // Names, argument keys and their kinds come from the back end's rows (komutlar.uretilen.ts).
 import { aktifKullaniciAdiGetir } from './aktif';
 import { ddlHedefleri } from './ddlHedefleri';
-import { komutCagir } from './komut';
+import { komutCagir, komutHamCagir } from './komut';
 import type { KomutAdi, KomutArgumanlari, KomutSonuclari } from './komutlar.uretilen';
 
 export type { KomutAdi, KomutArgumanlari, KomutSonuclari } from './komutlar.uretilen';
@@ -45,6 +45,20 @@ export const ekPencereAc = (etiket: string, istek: unknown) =>
 
 /** The request stored for this window, or null. */
 export const ekPencereBaslangic = () => komut<'ek_pencere_baslangic', unknown>('ek_pencere_baslangic');
+
+/** A value the page keeps in the data folder, as its JSON text; null when none is kept. */
+export const kaliciOku = (ad: string) => komut<'kalici_oku', string | null>('kalici_oku', { ad });
+
+// The row's argument keys, checked against it by their type.
+const [KALICI_AD, KALICI_DEGER]: readonly (keyof KomutArgumanlari['kalici_yaz'])[] = ['ad', 'deger'];
+
+/**
+ * Keeps a value in the data folder under its name; `json` is the value's JSON text and travels as
+ * it is, so a large value is not parsed and written out again on its way. Settles once the value
+ * is on the disk.
+ */
+export const kaliciYaz = (ad: string, json: string) =>
+  komutHamCagir<null>('kalici_yaz', `{"${KALICI_AD}":${JSON.stringify(ad)},"${KALICI_DEGER}":${json}}`);
 
 export const senkronBaslat = (ad: string) => komut<'senkron_baslat', unknown>('senkron_baslat', { ad });
 

@@ -170,6 +170,8 @@ export interface KomutArgumanlari {
   izleme_sql_metni: { baglanti: string; sqlIdler: string[] };
   izleme_temizle: { baglanti?: string | null };
   izleme_top: { baglanti: string; bas: number; son: number };
+  kalici_oku: { ad: string };
+  kalici_yaz: { ad: string; deger: unknown };
   kaynak_ara: { baglanti?: string | null; aranan: string };
   kaynak_ara_db: { baglanti: string; aranan: string };
   kaynak_derle: { baglanti: string; owner: string; tip: string; obje: string; kaynak: string };
@@ -394,6 +396,8 @@ export interface KomutSonuclari {
   izleme_sql_metni: unknown;
   izleme_temizle: number;
   izleme_top: unknown;
+  kalici_oku: string | null;
+  kalici_yaz: null;
   kaynak_ara: unknown;
   kaynak_ara_db: unknown;
   kaynak_derle: unknown;
@@ -620,6 +624,8 @@ export const KOMUT_ARGUMAN_SIRASI: { readonly [K in KomutAdi]: readonly (keyof K
   izleme_sql_metni: ['baglanti', 'sqlIdler'],
   izleme_temizle: ['baglanti'],
   izleme_top: ['baglanti', 'bas', 'son'],
+  kalici_oku: ['ad'],
+  kalici_yaz: ['ad', 'deger'],
   kaynak_ara: ['baglanti', 'aranan'],
   kaynak_ara_db: ['baglanti', 'aranan'],
   kaynak_derle: ['baglanti', 'owner', 'tip', 'obje', 'kaynak'],

@@ -7,6 +7,7 @@ import { etkinDil } from '../ayarlar/etkinDil';
 import { gecerliPencere } from '../cerceve/pencere';
 import { dilDenetim } from '../dil/cevir';
 import type { Guncelleyici } from '../durum/guncelleme';
+import { kaliciDepo } from '../ortak/kaliciDepo';
 import { pencereEtiketiAyarla } from '../ortak/pencereEtiketi';
 import { DERLEME_TARIHI, SURUM, UYGULAMA_ADI } from '../surum';
 import { girdiDavranislariniKur } from './girdiDavranislari';
@@ -43,6 +44,8 @@ export async function baslat({ guncelleyici }: BaslangicSecenekleri = {}): Promi
   const dil = etkinDil();
   document.documentElement.lang = dil;
   dilAyarla(dil).catch(() => undefined);
+  // The main window's kept tabs and drafts are asked for now, while the view is being made.
+  if (cerceveEtiketi === 'main') void kaliciDepo().yukle();
   ayarKoprusunuKur();
   ipucuKatmaniniKur();
 

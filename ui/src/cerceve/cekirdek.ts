@@ -4,6 +4,7 @@ import {
   dinleyiciCikar,
   dinleyiciEkle,
   kopruInvoke,
+  kopruInvokeSimdi,
   slotCagir,
   type OlayIsleyici,
 } from './kopru';
@@ -22,6 +23,14 @@ export function invoke(komut: string, argumanlar: object = {}): Promise<unknown>
     return Promise.reject(hata);
   }
   return kopruInvoke(komut, argumanJson);
+}
+
+/**
+ * Runs a back-end command with its arguments already as JSON text (a large value made as text
+ * is passed on as it is, not parsed and written again); sent at once when the bridge is there.
+ */
+export function invokeHam(komut: string, argumanJson: string): Promise<unknown> {
+  return kopruInvokeSimdi(komut, argumanJson);
 }
 
 /** Listens to an event sent to this window; resolves with its unlisten function. */

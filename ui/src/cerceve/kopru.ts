@@ -105,6 +105,8 @@ interface Dinleyici {
 
 interface KopruDurumu {
   kopru: Promise<TsvdlKopru> | null;
+  /** The bridge once it is connected, for calls sent without waiting a turn. */
+  hazir: TsvdlKopru | null;
   sonNo: number;
   bekleyenler: Map<number, Bekleyen>;
   dinleyenler: Map<string, Set<Dinleyici>>;
@@ -119,6 +121,7 @@ let durum: KopruDurumu = yeniDurum();
 function yeniDurum(): KopruDurumu {
   return {
     kopru: null,
+    hazir: null,
     sonNo: 0,
     bekleyenler: new Map(),
     dinleyenler: new Map(),
@@ -181,7 +184,7 @@ export function kopruAl(): Promise<TsvdlKopru> {
   const d = durum;
   const kaynak = elleVerilen ?? globalThis.__tsvdlKopru;
   d.kopru = kaynak
-    ? Promise.resolve(kaynak).then((kopru) => bagla(kopru, d))
+    ? Promise.resolve(kaynak).then((kopru) => (d.hazir = bagla(kopru, d)))
     : Promise.reject(new Error('masaüstü köprüsü yok (sayfa uygulamanın penceresinde açılmamış)'));
   return d.kopru;
 }
@@ -190,6 +193,19 @@ export function kopruAl(): Promise<TsvdlKopru> {
 export async function kopruInvoke(komut: string, argumanJson: string): Promise<unknown> {
   const d = durum;
   const kopru = await kopruAl();
+  return gonder(d, kopru, komut, argumanJson);
+}
+
+/**
+ * The same, sent before this returns when the bridge is connected already: the call's cost on
+ * the page falls inside the step that makes it (a save timed on the page includes it).
+ */
+export function kopruInvokeSimdi(komut: string, argumanJson: string): Promise<unknown> {
+  const d = durum;
+  return d.hazir ? gonder(d, d.hazir, komut, argumanJson) : kopruInvoke(komut, argumanJson);
+}
+
+function gonder(d: KopruDurumu, kopru: TsvdlKopru, komut: string, argumanJson: string): Promise<unknown> {
   const no = ++d.sonNo;
   return new Promise((coz, reddet) => {
     d.bekleyenler.set(no, { coz, reddet });

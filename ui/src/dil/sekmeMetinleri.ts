@@ -34,6 +34,14 @@ export const SEKME_METINLERI: Record<string, MesajCifti> = {
     'The open worksheets could not be stored (the storage is full); the last stored list is kept. Save large worksheets to files.',
     'Açık worksheet’ler saklanamadı (depo dolu); son saklanan liste korunuyor. Büyük worksheet’leri dosyaya kaydedin.',
   ],
+  'sekme.kayit-yazilamadi': [
+    'The open worksheets could not be saved ({0}); the last saved list is kept.',
+    'Açık worksheet’ler kaydedilemedi ({0}); son kaydedilen liste korunuyor.',
+  ],
+  'sekme.kapali-birakildi': [
+    '{0} saved tabs were left closed: a start opens at most {1}. They stay saved and open at a later start as other tabs are closed.',
+    'Saklanan {0} sekme kapalı bırakıldı: açılışta en çok {1} sekme açılır. Saklı kalırlar; başka sekmeler kapandıkça sonraki açılışlarda açılırlar.',
+  ],
   'sekme.yer-imi-sayisi': ['{0} bookmarks', '{0} yer imi'],
   'sekme.kapat-ipucu': ['Close {0}', '{0} kapat'],
   // Panel tabs restored from the saved list (their views belong to their own areas).

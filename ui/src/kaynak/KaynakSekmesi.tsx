@@ -10,7 +10,9 @@ import { cevir, objeTipiEtiketi } from '../dil/cevir';
 import { editorMetniCevirici } from '../editor/editorMetinleri';
 import type { EditorIsareti, KodEditoruKontrolu, KodEditoruOzellikleri } from '../editor/KodEditoru';
 import { testBloguOlustur } from '../editor/testBlogu';
+import { sayfaOlayiDinle } from '../cerceve/sayfaOlayi';
 import { hataMetni } from '../hata/hataMetni';
+import { kaliciDepo } from '../ortak/kaliciDepo';
 import {
   arananKonumu,
   DUZENLENEBILIR,
@@ -22,6 +24,7 @@ import {
   taslakAnahtari,
   taslakKaydet,
   taslakSil,
+  TASLAK_ANAHTARI,
   tanimSatiri,
   tazelikKarari,
   UYE_SIRA_ANAHTARI,
@@ -110,12 +113,23 @@ export const UYE_SATIR_YUKSEKLIGI = 22;
 /** A row of the contents list: a member, or a group heading when ordered by kind. */
 type IcerikOgesi = { tur: 'baslik'; grup: 'PROCEDURE' | 'FUNCTION' } | { tur: 'uye'; u: Uye };
 
+// The drafts are kept in the data folder, the outline's order in the web view's storage.
 function yerelDepo(): Depo {
+  let yerel: Depo;
   try {
-    return window.localStorage;
+    yerel = window.localStorage;
   } catch {
-    return { getItem: () => null, setItem: () => undefined };
+    yerel = { getItem: () => null, setItem: () => undefined };
   }
+  const kalici = kaliciDepo();
+  return {
+    getItem: (k) => (k === TASLAK_ANAHTARI ? kalici.getItem(k) : yerel.getItem(k)),
+    setItem: (k, v) => {
+      // a write that fails on its way loses the draft, never the edit itself
+      if (k === TASLAK_ANAHTARI) void kalici.setItem(k, v).catch(() => undefined);
+      else yerel.setItem(k, v);
+    },
+  };
 }
 
 export function KaynakSekmesi(p: KaynakSekmesiOzellikleri) {
@@ -301,9 +315,11 @@ export function KaynakSekmesi(p: KaynakSekmesiOzellikleri) {
     const yaz = () => taslakYaz();
     document.addEventListener('visibilitychange', yaz);
     window.addEventListener('pagehide', yaz);
+    const birak = sayfaOlayiDinle('tsvdl-kalici-bosalt', yaz);
     return () => {
       document.removeEventListener('visibilitychange', yaz);
       window.removeEventListener('pagehide', yaz);
+      birak();
       yaz();
     };
   }, [taslakYaz]);

@@ -1,6 +1,7 @@
 // The middle of the main window: the tab strip, and the active tab's content with, in split
 // view, the partner tab beside it. Every worksheet stays mounted while its tab is open, so that
-// switching keeps its editor, results and session state.
+// switching keeps its editor, results and session state; its editor is made when the tab is
+// first shown.
 import './sekmeler.css';
 import { memo, useCallback, useEffect, useLayoutEffect, useMemo, useRef, useState, type ComponentType, type KeyboardEvent as TusOlayi, type ReactNode } from 'react';
 import type { BaglantiDurumu } from '../baglanti/anaDurum';
@@ -236,6 +237,7 @@ export function SekmeAlani({ yonetici, tema, baglantilar, Editor, onImlec, bagla
                 sekme={s}
                 yonetici={yonetici}
                 aktif={(solda && !(ortak !== null && ortakOdakta)) || (sagda && ortakOdakta)}
+                gosterildi={gosterilmis.current.has(s.id)}
                 tema={tema}
                 baglantilar={baglantilar}
                 Editor={Editor}
@@ -440,6 +442,8 @@ interface SekmeIcerigiOzellikleri {
   sekme: Sekme;
   yonetici: SekmeYoneticisi;
   aktif: boolean;
+  /** Shown at least once: a worksheet makes its editor then, not while it was never seen. */
+  gosterildi: boolean;
   tema: 'acik' | 'koyu';
   baglantilar: BaglantiDurumu;
   Editor: ComponentType<KodEditoruOzellikleri>;
@@ -455,7 +459,7 @@ const testBlogu = (kelime: string, onek: string, baglanti: string | null) => tes
 
 // Every prop is compared as it is: the window keeps its callbacks and the view function stable,
 // so a switch renders only the tabs whose own props changed (the one shown and the one hidden).
-const SekmeIcerigi = memo(function SekmeIcerigi({ sekme: s, yonetici, aktif, tema, baglantilar, Editor, onImlec, baglan, onTanimGit, onKaynakAc, gorunum }: SekmeIcerigiOzellikleri) {
+const SekmeIcerigi = memo(function SekmeIcerigi({ sekme: s, yonetici, aktif, gosterildi, tema, baglantilar, Editor, onImlec, baglan, onTanimGit, onKaynakAc, gorunum }: SekmeIcerigiOzellikleri) {
   const id = s.id;
   const geri = useMemo(
     () => ({
@@ -493,6 +497,7 @@ const SekmeIcerigi = memo(function SekmeIcerigi({ sekme: s, yonetici, aktif, tem
       baglantilar={baglantilar}
       Editor={Editor}
       aktif={aktif}
+      editorHazir={gosterildi}
       icerik={ilkMetin}
       ilkBaglanti={s.baglanti ?? null}
       ilkOneri={s.oneri ?? null}

@@ -1,7 +1,6 @@
-// Writing the open tabs to local storage: 300 ms after the last change, or at once when the page
-// goes away. The page's storage holds only a few million characters in one value; a write that
-// fails leaves the list stored before in place and warns once, rather than dropping every open
-// worksheet at the next start. Writing a list costs as much when it is the one stored already
+// Writing the open tabs: 300 ms after the last change, or at once when the page goes away. A
+// write that fails leaves the list stored before in place and warns once, rather than dropping
+// every open worksheet at the next start. Writing a list costs as much when it is the one stored already
 // (a text typed and taken back, a tab record replaced by an equal one): such a write is left out.
 //
 // A save is two tasks of the page: the list's text is made in one and written in the next, so
@@ -21,10 +20,16 @@ export function olcumYaz(ad: string, bas: number, sure?: number): void {
   }
 }
 
+/** Where the list goes: a write may throw at once or, handed on elsewhere, reject later. */
+export interface KayitYeri {
+  setItem(anahtar: string, deger: string): unknown;
+}
+
 export interface KaydediciOrtami {
-  depo: Pick<Storage, 'setItem'> | null;
+  depo: KayitYeri | null;
   zamanla(f: () => void, ms: number): () => void;
-  uyar(): void;
+  /** A write failed (with what rejected it, when it failed on its way). */
+  uyar(neden?: unknown): void;
 }
 
 export interface Kaydedici {
@@ -41,15 +46,25 @@ export function kaydediciOlustur(anahtar: string, uret: () => string, ortam: Kay
   let bekleyen: { metin: string; bas: number; sure: number; iptal: () => void } | null = null;
   let uyarildi = false;
   let yazilan: string | null = null;
-  const basarisiz = () => {
-    if (!uyarildi) ortam.uyar();
+  const basarisiz = (neden?: unknown) => {
+    if (!uyarildi) ortam.uyar(neden);
     uyarildi = true;
   };
   const yaz = (metin: string) => {
     try {
-      ortam.depo!.setItem(anahtar, metin);
+      const sonuc = ortam.depo!.setItem(anahtar, metin);
       yazilan = metin;
-      uyarildi = false;
+      // A write that fails on its way leaves the list to be written again with the next change;
+      // one warning stands for a run of failures until a write gets through.
+      if (sonuc instanceof Promise)
+        sonuc.then(
+          () => void (uyarildi = false),
+          (e: unknown) => {
+            if (yazilan === metin) yazilan = null;
+            basarisiz(e);
+          },
+        );
+      else uyarildi = false;
     } catch {
       basarisiz();
     }

@@ -1,6 +1,6 @@
 import { describe, expect, it } from 'vitest';
 import { tekBaytliMi } from '../test/disAraclar.mjs';
-import { geriYukle, kayitListesi, kayitMetniUretici, latin1Baytlari, tekBaytliJson, yeniNumara, yiginaIt, YIGIN_SINIRI, type KapaliWorksheet, type Sekme } from './model';
+import { GERI_YUKLEME_SINIRI, geriYukle, KAYIT_SINIRI, kayitliListeyiOku, kayitListesi, kayitMetniUretici, latin1Baytlari, tekBaytliJson, yeniNumara, yiginaIt, YIGIN_SINIRI, type KapaliWorksheet, type Sekme } from './model';
 
 const PANELLER = { dba: 'DBA', git: 'Git', eklentiler: 'Plug-ins' };
 const ws = (baslik: string, wsId?: number): Pick<Sekme, 'baslik' | 'wsId'> => ({ baslik, wsId });
@@ -32,6 +32,107 @@ describe('the closed-worksheet stack', () => {
   it.each([[''], ['   \n\t ']])('does not push a blank text %j', (icerik) => {
     const r = yiginaIt([girdi(1)], { ...girdi(2), icerik });
     expect(r).toEqual({ yigin: [girdi(1)], itildi: false });
+  });
+});
+
+describe('reading a stored list that may have been made by hand', () => {
+  const oku = (ham: string | null, sinir?: number) => kayitliListeyiOku(ham, PANELLER, sinir);
+  const derin = (n: number) => '['.repeat(n) + ']'.repeat(n);
+  const yukDerin = (n: number) => {
+    let x: unknown = 'dip';
+    for (let i = 0; i < n; i++) x = { x };
+    return x;
+  };
+
+  it.each([
+    ['cut short inside a worksheet', JSON.stringify([{ tur: 'worksheet', baslik: 'a', icerik: 'select 1' }]).slice(0, 30)],
+    ['cut short after the first tab', '[{"tur":"worksheet","baslik":"a"},'],
+    ['empty', ''],
+    ['a number', '5'],
+    ['an object', '{"0":{"tur":"worksheet"}}'],
+    ['null', 'null'],
+    ['past the bound (not parsed at all)', `[${' '.repeat(KAYIT_SINIRI)}]`],
+  ])('gives nothing for a text %s', (_ad, ham) => {
+    expect(oku(ham)).toBeNull();
+  });
+
+  it('leaves out entries that are no tabs and reads fields of the wrong type as absent', () => {
+    const r = oku(
+      JSON.stringify([
+        5,
+        'Worksheet 9',
+        null,
+        [{ tur: 'worksheet' }],
+        { tur: 42, baslik: 7, icerik: { metin: 'x' }, wsId: '3', baglanti: 1, oneri: true, yol: [], sabit: 'yes', kirli: 1 },
+        { tur: 'bilinmeyen', baslik: 'x' },
+        { tur: 'worksheet', baslik: 'b', wsId: -4 },
+        { tur: 'worksheet', baslik: 'c', wsId: 2.5 },
+        { tur: 'worksheet', baslik: 'd', wsId: 1e308 },
+      ]),
+    )!;
+    expect(r.sekmeler.map((t) => [t.tur, t.baslik, t.icerik, t.wsId, t.oneri, t.yol, t.sabit, t.kirli])).toEqual([
+      ['worksheet', 'Worksheet 1', '', 1, null, null, false, false],
+      ['worksheet', 'b', '', 2, null, null, false, false],
+      ['worksheet', 'c', '', 3, null, null, false, false],
+      ['worksheet', 'd', '', 1e308, null, null, false, false],
+    ]);
+    expect(r.kapali).toEqual([]);
+  });
+
+  it('reads a list nested deep as no tabs, and drops a tab whose payload nests past reason', () => {
+    // the engine's parser may refuse so deep a text, or give a list of lists: no tabs either way
+    const r = oku(derin(100000));
+    expect(r === null || r.sekmeler.length === 0).toBe(true);
+    const s = oku(
+      JSON.stringify([
+        { tur: 'kaynak', baslik: 'derin', kaynak: yukDerin(40), baglanti: null },
+        { tur: 'describe', baslik: 'derin', describe: yukDerin(40), wsId: 1 },
+        { tur: 'kaynak', baslik: 'HR.P', kaynak: { owner: 'HR', tip: 'PACKAGE', obje: 'P' }, baglanti: 'DEV' },
+        { tur: 'worksheet', baslik: 'w', icerik: JSON.stringify(yukDerin(40)) },
+      ]),
+    )!;
+    expect(s.sekmeler.map((t) => [t.tur, t.baslik])).toEqual([
+      ['kaynak', 'HR.P'],
+      ['worksheet', 'w'],
+    ]);
+    // what is restored can be written out again whatever it held
+    expect(() => JSON.stringify(kayitListesi(s.sekmeler, new Map()))).not.toThrow();
+  });
+
+  it('opens at most the bound and keeps the rest as they were, in their order', () => {
+    const liste = [
+      { tur: 'dba', baslik: 'DBA' },
+      ...Array.from({ length: 10000 }, (_, i) => ({ tur: 'worksheet', baslik: i % 2 ? `Worksheet ${i}` : '', icerik: `select ${i} from dual`, ...(i % 3 ? { wsId: (i % 50) + 1 } : {}) })),
+      { tur: 'dba', baslik: 'again' },
+      { tur: 'git', baslik: 'Git' },
+      7,
+    ];
+    const r = oku(JSON.stringify(liste), GERI_YUKLEME_SINIRI)!;
+    expect(r.sekmeler).toHaveLength(GERI_YUKLEME_SINIRI);
+    expect(r.sekmeler[0].tur).toBe('dba');
+    expect(r.sekmeler.at(-1)!.icerik).toBe(`select ${GERI_YUKLEME_SINIRI - 2} from dual`);
+    // the rest: every worksheet after them and the git panel; the second DBA was no tab anyway
+    expect(r.kapali).toEqual([...liste.slice(GERI_YUKLEME_SINIRI, 10001), { tur: 'git', baslik: 'Git' }]);
+    // the restored ones never share a number, and the numbers stay small
+    const nolar = r.sekmeler.filter((t) => t.tur === 'worksheet').map((t) => t.wsId!);
+    expect(new Set(nolar).size).toBe(nolar.length);
+    expect(Math.max(...nolar)).toBeLessThan(10000 + GERI_YUKLEME_SINIRI);
+    // without a bound every tab comes back, numbered the same way for the first ones
+    const hepsi = oku(JSON.stringify(liste))!;
+    expect(hepsi.sekmeler).toHaveLength(10002);
+    expect(hepsi.sekmeler.slice(0, GERI_YUKLEME_SINIRI)).toEqual(r.sekmeler);
+  });
+
+  it('writes the tabs left closed after the open ones, as they were read', () => {
+    const kapali = [{ tur: 'worksheet', baslik: 'kapalı', icerik: 'select \'ğ\' from dual', wsId: 9, yeniAlan: [1] }, { tur: 'git', baslik: 'Git' }];
+    const sekmeler: Sekme[] = [{ id: 'ws-1', tur: 'worksheet', baslik: 'Worksheet 1', wsId: 1, icerik: 'a' }];
+    for (const uretici of [kayitMetniUretici(), kayitMetniUretici(null)]) {
+      const metin = uretici(sekmeler, new Map(), [], kapali);
+      expect(JSON.parse(metin)).toEqual([...kayitListesi(sekmeler, new Map()), ...kapali]);
+      // a later edit keeps them; an empty list of them leaves them out
+      expect(JSON.parse(uretici(sekmeler, new Map([['ws-1', 'b']]), [], kapali)).slice(1)).toEqual(kapali);
+      expect(JSON.parse(uretici(sekmeler, new Map(), [], []))).toHaveLength(1);
+    }
   });
 });
 

@@ -75,7 +75,7 @@ export function yiginaIt(yigin: readonly KapaliWorksheet[], girdi: KapaliWorkshe
   return { yigin: yeni.slice(Math.max(0, yeni.length - YIGIN_SINIRI)), itildi: true };
 }
 
-type Kayitli = Record<string, unknown>;
+export type Kayitli = Record<string, unknown>;
 
 function metinMi(x: unknown): x is string {
   return typeof x === 'string';
@@ -189,8 +189,9 @@ interface Parca {
 }
 
 /**
- * The saved list as JSON text, parsing to what `JSON.stringify(kayitListesi(...))` gives, made
- * from the JSON of each tab kept since the last call: a keystroke changes one worksheet's text,
+ * The saved list as JSON text, parsing to what `JSON.stringify(kayitListesi(...))` gives followed
+ * by the records a restore left closed (`kapali`, as they were read), made from the JSON of each
+ * tab kept since the last call: a keystroke changes one worksheet's text,
  * and turning the other worksheets' texts (100 KB each, 30 of them) into JSON again on every
  * write cost the page more than the write itself. A tab's JSON is made again when its record
  * (records are replaced, never changed) or its text is another one. When no tab's JSON changed,
@@ -206,20 +207,24 @@ interface Parca {
  */
 export function kayitMetniUretici(
   latin1: ((b: Uint8Array) => string) | null = latin1Cozucu(),
-): (sekmeler: readonly Sekme[], metinler: ReadonlyMap<string, string>, ayrik?: readonly Sekme[]) => string {
+): (sekmeler: readonly Sekme[], metinler: ReadonlyMap<string, string>, ayrik?: readonly Sekme[], kapali?: readonly Kayitli[]) => string {
   let onbellek = new Map<string, { sekme: Sekme; metin: string | undefined; parca: Parca | null }>();
   let sonParcalar: Parca[] = [];
   let sonMetin = '[]';
   let tampon = new Uint8Array(0);
-  const parcaYap = (s: Sekme, metin: string | undefined): Parca | null => {
-    const k = kayitNesnesi(s, metin);
-    if (!k) return null;
-    const json = JSON.stringify(k);
+  const jsonParcasi = (json: string): Parca => {
     const bayt = latin1 ? latin1Baytlari(json) : null;
     return { bayt, json: bayt ? null : tekBaytliJson(json) };
   };
+  const parcaYap = (s: Sekme, metin: string | undefined): Parca | null => {
+    const k = kayitNesnesi(s, metin);
+    return k ? jsonParcasi(JSON.stringify(k)) : null;
+  };
+  // The records a restore left closed go at the end as they were, made into one piece once.
+  let sonKapali: readonly Kayitli[] = [];
+  let kapaliParca: Parca | null = null;
   const dizgi = (p: Parca) => (p.json ??= latin1!(p.bayt!));
-  return (sekmeler, metinler, ayrik = []) => {
+  return (sekmeler, metinler, ayrik = [], kapali = []) => {
     const yeni = new Map<string, { sekme: Sekme; metin: string | undefined; parca: Parca | null }>();
     const parcalar: Parca[] = [];
     for (const s of [...sekmeler, ...ayrik]) {
@@ -229,6 +234,11 @@ export function kayitMetniUretici(
       yeni.set(s.id, girdi);
       if (girdi.parca) parcalar.push(girdi.parca);
     }
+    if (kapali !== sonKapali) {
+      sonKapali = kapali;
+      kapaliParca = kapali.length > 0 ? jsonParcasi(kapali.map((k) => JSON.stringify(k)).join(',')) : null;
+    }
+    if (kapaliParca) parcalar.push(kapaliParca);
     // closed tabs leave the cache with the call that no longer sees them
     onbellek = yeni;
     if (parcalar.length === sonParcalar.length && parcalar.every((p, i) => p === sonParcalar[i])) return sonMetin;
@@ -276,14 +286,42 @@ export interface PanelBasliklari {
   eklentiler: string;
 }
 
+/** The most tabs a start opens from the saved list; the ones after them are left closed. */
+export const GERI_YUKLEME_SINIRI = 200;
+/** The longest saved list read, in characters: a longer one is not parsed at all. */
+export const KAYIT_SINIRI = 32 * 1024 * 1024;
+/** How deep a source or describe tab's payload may nest; a deeper one is not a payload of ours. */
+const YUK_DERINLIGI = 32;
+
+/** Whether a value nests deeper than `sinir` (arrays and objects), found without recursion. */
+function cokDerin(deger: unknown, sinir: number): boolean {
+  const yigin: [unknown, number][] = [[deger, 0]];
+  while (yigin.length > 0) {
+    const [x, d] = yigin.pop()!;
+    if (typeof x !== 'object' || x === null) continue;
+    if (d >= sinir) return true;
+    for (const v of Array.isArray(x) ? x : Object.values(x)) if (typeof v === 'object' && v !== null) yigin.push([v, d + 1]);
+  }
+  return false;
+}
+
+export interface GeriYukleme {
+  sekmeler: Sekme[];
+  /** The saved records after the first `sinir` tabs, as they were saved: left closed, kept. */
+  kapali: Kayitli[];
+}
+
 /**
- * The tabs of a saved list, or null when it cannot be read. No two restored tabs share a number:
- * a saved number stays unless an earlier tab took it; otherwise the smallest number free of every
- * saved number and "Worksheet n" title and of the tabs restored before. A "Worksheet n" title
- * repeating an earlier restored one is renamed with a further fresh number.
+ * The tabs of a saved list, at most `sinir` of them, or null when it cannot be read (not JSON,
+ * not an array, longer than KAYIT_SINIRI). Entries that are not objects, of an unknown kind, a
+ * panel seen before or with a payload nested past reason are left out. No two restored tabs
+ * share a number: a saved number stays unless an earlier tab took it; otherwise the smallest
+ * number free of every saved number and "Worksheet n" title and of the tabs restored before. A
+ * "Worksheet n" title repeating an earlier restored one is renamed with a further fresh number.
+ * The work is linear in the list's length, also for a list of a great many tabs.
  */
-export function geriYukle(ham: string | null, paneller: PanelBasliklari): Sekme[] | null {
-  if (ham === null) return null;
+export function kayitliListeyiOku(ham: string | null, paneller: PanelBasliklari, sinir = Infinity): GeriYukleme | null {
+  if (ham === null || ham.length > KAYIT_SINIRI) return null;
   let liste: unknown;
   try {
     liste = JSON.parse(ham);
@@ -292,30 +330,45 @@ export function geriYukle(ham: string | null, paneller: PanelBasliklari): Sekme[
   }
   if (!Array.isArray(liste)) return null;
   const nesneler = liste.filter((x): x is Kayitli => typeof x === 'object' && x !== null && !Array.isArray(x));
-  const kayitliDolu = kullanilanlar(
-    nesneler.map((o) => ({ wsId: typeof o.wsId === 'number' ? o.wsId : undefined, baslik: metinMi(o.baslik) ? o.baslik : '' })),
-  );
+  // Every number the saved list uses, and those handed out since: the smallest free one only
+  // grows, so it is looked for from where the last search stopped.
+  const dolu = kullanilanlar(nesneler.map((o) => ({ wsId: typeof o.wsId === 'number' ? o.wsId : undefined, baslik: metinMi(o.baslik) ? o.baslik : '' })));
   const alinan = new Set<number>();
-  const taze = () => {
-    const n = enKucukBos(new Set([...kayitliDolu, ...alinan]));
+  let aday = 1;
+  const al = (n: number) => {
     alinan.add(n);
-    return n;
+    dolu.add(n);
+  };
+  const taze = () => {
+    while (dolu.has(aday)) aday++;
+    al(aday);
+    return aday;
   };
   const basliklar = new Set<string>();
   const panellerAlindi = new Set<string>();
-  const sonuc: Sekme[] = [];
+  const sekmeler: Sekme[] = [];
+  const kapali: Kayitli[] = [];
   nesneler.forEach((o, i) => {
     const tur = metinMi(o.tur) ? o.tur : 'worksheet';
+    const panel = tur === 'dba' || tur === 'git' || tur === 'eklentiler';
+    const yuklu = tur === 'kaynak' || tur === 'describe';
+    if (!(tur === 'worksheet' || yuklu || (panel && !panellerAlindi.has(tur)))) return;
+    if (yuklu && cokDerin(o[tur], YUK_DERINLIGI)) return;
+    if (panel) panellerAlindi.add(tur);
+    if (sekmeler.length >= sinir) {
+      kapali.push(o);
+      return;
+    }
     const baslik = metinMi(o.baslik) ? o.baslik : '';
     if (tur === 'worksheet') {
       const kayitliNo = typeof o.wsId === 'number' && Number.isInteger(o.wsId) && o.wsId > 0 ? o.wsId : null;
-      const no = kayitliNo !== null && !alinan.has(kayitliNo) ? (alinan.add(kayitliNo), kayitliNo) : taze();
+      const no = kayitliNo !== null && !alinan.has(kayitliNo) ? (al(kayitliNo), kayitliNo) : taze();
       let ad = baslik.trim() === '' ? `Worksheet ${no}` : baslik;
       if (baslikNumarasi(ad) !== null && basliklar.has(ad.trim())) ad = `Worksheet ${taze()}`;
       if (baslikNumarasi(ad) !== null) basliklar.add(ad.trim());
       const baglanti = metinMi(o.baglanti) ? o.baglanti : null;
       const oneri = metinMi(o.oneri) ? o.oneri : null;
-      sonuc.push({
+      sekmeler.push({
         id: `ws-geri-${i}`,
         tur: 'worksheet',
         baslik: ad,
@@ -328,15 +381,19 @@ export function geriYukle(ham: string | null, paneller: PanelBasliklari): Sekme[
         kirli: o.kirli === true,
       });
     } else if (tur === 'kaynak') {
-      sonuc.push({ id: `kaynak-geri-${i}`, tur: 'kaynak', baslik, kaynak: o.kaynak ?? null, baglanti: metinMi(o.baglanti) ? o.baglanti : null });
+      sekmeler.push({ id: `kaynak-geri-${i}`, tur: 'kaynak', baslik, kaynak: o.kaynak ?? null, baglanti: metinMi(o.baglanti) ? o.baglanti : null });
     } else if (tur === 'describe') {
       const kayitliNo = typeof o.wsId === 'number' && o.wsId > 0 && !alinan.has(o.wsId) ? o.wsId : null;
-      if (kayitliNo !== null) alinan.add(kayitliNo);
-      sonuc.push({ id: `describe-geri-${i}`, tur: 'describe', baslik, describe: o.describe ?? null, wsId: kayitliNo ?? taze() });
-    } else if ((tur === 'dba' || tur === 'git' || tur === 'eklentiler') && !panellerAlindi.has(tur)) {
-      panellerAlindi.add(tur);
-      sonuc.push({ id: tur, tur, baslik: paneller[tur] });
+      if (kayitliNo !== null) al(kayitliNo);
+      sekmeler.push({ id: `describe-geri-${i}`, tur: 'describe', baslik, describe: o.describe ?? null, wsId: kayitliNo ?? taze() });
+    } else {
+      sekmeler.push({ id: tur, tur: tur as 'dba' | 'git' | 'eklentiler', baslik: paneller[tur as 'dba' | 'git' | 'eklentiler'] });
     }
   });
-  return sonuc;
+  return { sekmeler, kapali };
+}
+
+/** Every tab of a saved list (see kayitliListeyiOku), or null when it cannot be read. */
+export function geriYukle(ham: string | null, paneller: PanelBasliklari): Sekme[] | null {
+  return kayitliListeyiOku(ham, paneller)?.sekmeler ?? null;
 }

@@ -9,6 +9,7 @@ import { bildirimGoster } from '../durum/bildirimler';
 import { mesajEkle } from '../durum/mesajlar';
 import { yerImleriTemizle } from '../editor/yerImleri';
 import { hataMetni } from '../hata/hataMetni';
+import { kaliciDepo } from '../ortak/kaliciDepo';
 import { kisayolGoster } from '../kisayol/kayit';
 import { aktifWorksheet } from '../worksheet/aktifWorksheet';
 import { islemDurumuKesin } from '../worksheet/ortam';
@@ -41,7 +42,7 @@ export function gercekSekmeOrtami(): SekmeOrtami {
       const kombo = kisayolHaritasi().sekmeGeriAc;
       return kombo ? kisayolGoster(kombo) : '';
     },
-    depo: globalThis.localStorage ?? null,
+    depo: kaliciDepo(),
     zamanla: (f, ms) => {
       const z = setTimeout(f, ms);
       return () => clearTimeout(z);

@@ -2,7 +2,7 @@ import { describe, expect, it, vi } from 'vitest';
 import type { OnaySorusu } from '../baglanti/onay';
 import { cevir } from '../dil/cevir';
 import { KAYIT_GECIKMESI_MS } from './kaydedici';
-import { KAYIT_ANAHTARI } from './model';
+import { GERI_YUKLEME_SINIRI, KAYIT_ANAHTARI } from './model';
 import { tanimSekmesiAc } from '../describe/acilis';
 import { kaynakSekmesiAc } from '../kaynak';
 import { sekmeYoneticisiOlustur, YER_IMI_GECIKMESI_MS, type SekmeOrtami } from './yonetici';
@@ -623,6 +623,72 @@ describe('going to a worksheet bookmark', () => {
     s.pencereler.length = 0;
     expect(y.yerImineGit(`ws:${no}`, 4)).toBe(true);
     expect(s.pencereler.map(([n]) => n)).toEqual([no]);
+  });
+});
+
+describe('restoring a great many tabs', () => {
+  const liste = (n: number) => Array.from({ length: n }, (_, i) => ({ tur: 'worksheet', baslik: `t${i}`, icerik: `select ${i} from dual`, wsId: i + 1 }));
+
+  it('opens at most the bound, says how many were left closed, and keeps those saved after the open ones', () => {
+    const kayitli = liste(GERI_YUKLEME_SINIRI + 25);
+    const { s, y } = kur(kayitli);
+    expect(y.al().sekmeler).toHaveLength(GERI_YUKLEME_SINIRI + 1);
+    expect(y.al().sekmeler.at(-1)!.baslik).toBe(`t${GERI_YUKLEME_SINIRI - 1}`);
+    expect(s.mesajlar).toEqual([[cevir('sekme.kapali-birakildi', '25', String(GERI_YUKLEME_SINIRI)), 'uyari']]);
+    // a change writes the open tabs with it and the closed ones after them, unchanged
+    const ilk = y.al().sekmeler[1];
+    y.metinBildir(ilk.id, 'select 0 from dual -- edited');
+    y.kesinKapat(y.al().sekmeler[2].id);
+    s.saat.ilerle(KAYIT_GECIKMESI_MS);
+    const yazilan = JSON.parse(s.yazilan.at(-1)!) as { baslik: string; icerik: string }[];
+    expect(yazilan).toHaveLength(GERI_YUKLEME_SINIRI + 24);
+    expect(yazilan[0].icerik).toBe('select 0 from dual -- edited');
+    expect(yazilan.slice(GERI_YUKLEME_SINIRI - 1)).toEqual(kayitli.slice(GERI_YUKLEME_SINIRI));
+    // the next start opens as many again: one of those left closed comes back
+    const { s: s2, y: y2 } = kur(yazilan);
+    expect(y2.al().sekmeler.at(-1)!.baslik).toBe(`t${GERI_YUKLEME_SINIRI}`);
+    expect(s2.mesajlar).toEqual([[cevir('sekme.kapali-birakildi', '24', String(GERI_YUKLEME_SINIRI)), 'uyari']]);
+  });
+
+  it('says nothing when every saved tab opens', () => {
+    const { s, y } = kur(liste(GERI_YUKLEME_SINIRI));
+    expect(y.al().sekmeler).toHaveLength(GERI_YUKLEME_SINIRI + 1);
+    expect(s.mesajlar).toEqual([]);
+  });
+
+  it('warns once with the reason when writes fail on their way, and writes the list again with the next change', async () => {
+    const { s, y } = kur();
+    // each write waits until the test settles it, oldest first
+    const yolda: { c: () => void; r: (e: unknown) => void }[] = [];
+    const red = { shift: () => yolda.shift()!.r };
+    const tamam = { shift: () => yolda.shift()!.c };
+    const gonderilen: string[] = [];
+    s.ortam.depo!.setItem = (_k, v) =>
+      new Promise<void>((c, r) => {
+        gonderilen.push(v);
+        yolda.push({ c, r });
+      });
+    const w = y.al().sekmeler[1];
+    for (const m of ['a', 'ab']) {
+      y.metinBildir(w.id, m);
+      s.saat.ilerle(KAYIT_GECIKMESI_MS);
+      red.shift()('disk full');
+      await Promise.resolve();
+    }
+    expect(s.mesajlar).toEqual([[cevir('sekme.kayit-yazilamadi', 'disk full'), 'uyari']]);
+    // the list that failed is not "written already": the same list goes again
+    y.guncelle(w.id, { sabit: true });
+    y.guncelle(w.id, { sabit: false });
+    s.saat.ilerle(KAYIT_GECIKMESI_MS);
+    expect(gonderilen.map((m) => JSON.parse(m)[0].icerik)).toEqual(['a', 'ab', 'ab']);
+    tamam.shift()();
+    await Promise.resolve();
+    // after a write got through, a new failure warns again
+    y.metinBildir(w.id, 'abc');
+    s.saat.ilerle(KAYIT_GECIKMESI_MS);
+    red.shift()('disk full');
+    await Promise.resolve();
+    expect(s.mesajlar).toHaveLength(2);
   });
 });
 

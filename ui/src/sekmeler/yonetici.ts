@@ -2,15 +2,18 @@
 // in what order, which is active and which stands beside it, the latest text of each worksheet,
 // the closed-worksheet stack, and the closing rules with their questions.
 import type { OnaySorusu } from '../baglanti/onay';
+import { sayiYaz } from '../dil/bicim';
 import { cevir } from '../dil/cevir';
 import { eylemTusu } from '../ayarlar/kisayollar';
 import { depoOlustur } from '../ortak/depo';
-import { kaydediciOlustur, olcumYaz, type Kaydedici } from './kaydedici';
+import { kaydediciOlustur, olcumYaz, type Kaydedici, type KayitYeri } from './kaydedici';
 import { BOS_GEZINTI, gez, konumaIn, satiriAnimsa, sekmelerKapandi, type Gezinti } from './gezinti';
 import {
-  geriYukle,
+  GERI_YUKLEME_SINIRI,
+  kayitliListeyiOku,
   kayitMetniUretici,
   KAYIT_ANAHTARI,
+  type Kayitli,
   yeniNumara,
   yiginaIt,
   type KapaliWorksheet,
@@ -55,7 +58,8 @@ export interface SekmeOrtami {
   /** The main window's active connection when it is open. */
   aktifBaglanti(): string | null;
   geriAcKisayolu(): string;
-  depo: Pick<Storage, 'getItem' | 'setItem'> | null;
+  /** Where the open tabs are kept (read once at start, written after changes). */
+  depo: (KayitYeri & Pick<Storage, 'getItem'>) | null;
   zamanla(f: () => void, ms: number): () => void;
   simdi(): number;
   hataMetni(e: unknown): string;
@@ -135,11 +139,13 @@ export function sekmeYoneticisiOlustur(ortam: SekmeOrtami) {
   let ornekBekliyor = true;
 
   const al = () => depo.al();
+  // The saved tabs a start left closed: kept as they were, after the open ones.
+  let kapali: readonly Kayitli[] = [];
   const kayitMetni = kayitMetniUretici();
-  const kaydedici: Kaydedici = kaydediciOlustur(KAYIT_ANAHTARI, () => kayitMetni(al().sekmeler, metinler, al().ayrik), {
+  const kaydedici: Kaydedici = kaydediciOlustur(KAYIT_ANAHTARI, () => kayitMetni(al().sekmeler, metinler, al().ayrik, kapali), {
     depo: ortam.depo,
     zamanla: ortam.zamanla,
-    uyar: () => ortam.mesaj(cevir('sekme.kayit-dolu'), 'uyari'),
+    uyar: (neden) => ortam.mesaj(neden === undefined ? cevir('sekme.kayit-dolu') : cevir('sekme.kayit-yazilamadi', ortam.hataMetni(neden)), 'uyari'),
   });
 
   function ayarla(f: (d: SekmeDurumu) => Partial<SekmeDurumu>, kaydet = true) {
@@ -733,7 +739,10 @@ export function sekmeYoneticisiOlustur(ortam: SekmeOrtami) {
       } catch {
         ham = null;
       }
-      liste = geriYukle(ham, { dba: 'DBA', git: cevir('git.sekme-baslik'), eklentiler: cevir('eklentiler.sekme-baslik') });
+      const okunan = kayitliListeyiOku(ham, { dba: 'DBA', git: cevir('git.sekme-baslik'), eklentiler: cevir('eklentiler.sekme-baslik') }, GERI_YUKLEME_SINIRI);
+      liste = okunan?.sekmeler ?? null;
+      kapali = okunan?.kapali ?? [];
+      if (kapali.length > 0) ortam.mesaj(cevir('sekme.kapali-birakildi', sayiYaz(kapali.length), sayiYaz(GERI_YUKLEME_SINIRI)), 'uyari');
       if (liste && liste.length > 0) {
         for (const s of liste) metinler.set(s.id, s.icerik ?? '');
         ornekBekliyor = !liste.some((s) => s.tur === 'worksheet');

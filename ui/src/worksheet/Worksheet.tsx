@@ -84,6 +84,12 @@ export interface WorksheetOzellikleri {
   /** The editor component; loaded lazily by the host. */
   Editor: ComponentType<KodEditoruOzellikleri>;
   aktif?: boolean;
+  /**
+   * False while the host has never shown the worksheet: its editor (the heaviest part of it, a
+   * few megabytes each) is made when it is first shown. A window restoring many tabs holds
+   * their worksheets, not their editors.
+   */
+  editorHazir?: boolean;
   onKosuyor?: (kosuyor: boolean) => void;
   onKirli?: (kirli: boolean) => void;
   onImlec?: (satir: number, kolon: number) => void;
@@ -161,6 +167,7 @@ export function Worksheet({
   baglantilar,
   Editor,
   aktif = true,
+  editorHazir = true,
   onKosuyor,
   onKirli,
   onImlec,
@@ -668,7 +675,7 @@ export function Worksheet({
         </span>
         {kosuyor && <span className="ws-kosuyor">{cevir(durum.iptalEdiliyor ? 'ws.iptal-ediliyor' : 'ws.kosuyor', saniye)}</span>}
       </div>
-      {editorGoster && (
+      {editorGoster && editorHazir && (
         <div className="ws-editor" style={{ minHeight: enAz.editor }}>
           <Suspense fallback={<div className="calisma-sayfasi yukleniyor">{cevir('ortak.yukleniyor')}</div>}>
             <Editor
