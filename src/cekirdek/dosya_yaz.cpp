@@ -2,6 +2,7 @@
 
 #include <fcntl.h>
 #include <signal.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -15,10 +16,29 @@
 
 namespace tessaravondel_lib {
 
-Sonuc<void> dosya_yaz_atomik(const std::filesystem::path& yol, std::string_view icerik) {
+std::filesystem::path gecici_yol(const std::filesystem::path& yol) {
   static std::atomic<unsigned> sayac{0};
-  const std::filesystem::path gecici =
-      yol.parent_path() / fmt::format(".{}.{}.{}.tmp", yol.filename().string(), ::getpid(), sayac.fetch_add(1));
+  return yol.parent_path() / fmt::format(".{}.{}.{}.tmp", yol.filename().string(), ::getpid(), sayac.fetch_add(1));
+}
+
+Sonuc<void> yerine_koy(const std::filesystem::path& gecici, const std::filesystem::path& yol) {
+  auto hata_ver = [&](std::string_view ne, int e) {
+    ::unlink(gecici.c_str());
+    return hata(fmt::format("{} {}: {}", ne, yol.string(), std::strerror(e)));
+  };
+  const int fd = ::open(gecici.c_str(), O_WRONLY | O_CLOEXEC);
+  if (fd < 0) return hata_ver("yazılamadı", errno);
+  struct stat eski {};
+  if (::stat(yol.c_str(), &eski) == 0 && S_ISREG(eski.st_mode)) (void)::fchmod(fd, eski.st_mode & 07777);
+  const bool eslendi = ::fsync(fd) == 0;
+  const int e = errno;
+  if (::close(fd) != 0 || !eslendi) return hata_ver("yazılamadı", eslendi ? errno : e);
+  if (::rename(gecici.c_str(), yol.c_str()) != 0) return hata_ver("yerine konamadı", errno);
+  return dizini_esle(yol.parent_path());
+}
+
+Sonuc<void> dosya_yaz_atomik(const std::filesystem::path& yol, std::string_view icerik) {
+  const std::filesystem::path gecici = gecici_yol(yol);
   auto hata_ver = [&](std::string_view ne) {
     const int e = errno;
     ::unlink(gecici.c_str());

@@ -13,6 +13,14 @@ namespace tessaravondel_lib {
 // new content survives a crash or a power cut.
 Sonuc<void> dosya_yaz_atomik(const std::filesystem::path& yol, std::string_view icerik);
 
+// The temporary name beside `yol` that its new content is written under until it is complete
+// (".{name}.{pid}.{n}.tmp", which eski_gecicileri_sil knows).
+std::filesystem::path gecici_yol(const std::filesystem::path& yol);
+
+// Puts a complete temporary file in the place of `yol`: synced, given the permissions of the file
+// it replaces, renamed over it, the folder synced. The temporary file is gone either way.
+Sonuc<void> yerine_koy(const std::filesystem::path& gecici, const std::filesystem::path& yol);
+
 // Syncs a folder's entries (a rename or an unlink in it) to the disk.
 Sonuc<void> dizini_esle(const std::filesystem::path& dizin);
 
