@@ -30,7 +30,8 @@ function ozet(ad, ornekler) {
   console.log(`${ad}: n=${s.length} median=${yaz(yuzde(50))} p95=${yaz(yuzde(95))} max=${yaz(s[s.length - 1])} ms`);
 }
 
-const p = await programiBaslat();
+// The page may build the synthetic catalogue only with this setting.
+const p = await programiBaslat({ ortamEk: { TSVDL_TEST_SENTETIK_KATALOG: '1' } });
 try {
   await kosullariKabulEt(p.sayfa);
   await p.bekle('editör', () => p.sayfa.evaluate(() => !!document.querySelector('.monaco-editor .view-lines') && !!window.__aktifEditor));

@@ -6,8 +6,10 @@
 //            at its next matching call ("cagri", the call fails with `hata`, default ORA-03113) or
 //            already while idle ("bosta": the driver's health check sees it). The server keeps
 //            the session as it was, transaction and locks included, until it is killed.
-//   gecikme  {oturum?, sql?, ms, kez?}  a matching call takes `ms` milliseconds on the server
-//            (a break or the call time-out ends it with ORA-01013).
+//   gecikme  {oturum?, sql?, ms, kez?, tutulur?}  a matching call takes `ms` milliseconds on the
+//            server (a break or the call time-out ends it with ORA-01013). With `tutulur` the
+//            call is also let go, and then runs, as soon as the rule is taken out of the file: a
+//            test holds it there for exactly as long as it needs.
 //   iptal    {oturum?, hata?, kez?}  a break of that session does not get through: it fails
 //            with `hata` (default ORA-12152) and the call it was meant to end runs on.
 //   parola   {kullanici, durum: "suresi-doldu"|"dolmak-uzere"|"kilitli"|"acik", gun?}  the
@@ -82,6 +84,12 @@ export function ariza(tur, durum, { tuket = true } = {}) {
 export function arizalar(tur) {
   oku();
   return kurallar.filter((k) => k.tur === tur);
+}
+
+// Whether the rule (by its id) is still in the file.
+export function kuralVar(k) {
+  oku();
+  return kurallar.some((x) => anahtar(x) === anahtar(k));
 }
 
 export function kullanildi(k) {

@@ -6,10 +6,19 @@ import { ornekBul } from './sunucu.mjs';
 import { yurut, bekle } from './yurutucu.mjs';
 import { tipCoz } from './tipler.mjs';
 import { tarihNesnesi, tarihCoz, tarihBicimle, sayiMetni } from './bicim.mjs';
-import { ariza } from './arizalar.mjs';
+import { ariza, kuralVar } from './arizalar.mjs';
 import { katmanVar, katmaniKapat } from './katman.mjs';
 import { imlecleriBosalt, imlecleriBekletmez } from './imlec.mjs';
 import { createRequire } from 'node:module';
+
+// A scripted delay: its time, or until a break; one of a held rule also ends once the rule is
+// gone from the fault file (looked at every 20 ms).
+async function gecikmeBekle(k, sinyal) {
+  const ms = k.ms ?? 0;
+  if (!k.tutulur) return bekle(ms, sinyal);
+  const son = Date.now() + ms;
+  while (Date.now() < son && kuralVar(k)) await bekle(Math.min(20, son - Date.now()), sinyal);
+}
 
 // the simulation reports the version of the driver installed beside it
 let surucuSurumu = '6.10.0';
@@ -272,7 +281,7 @@ class Connection {
     try {
       o.durumYaz('ACTIVE', 'SQL*Net message from client');
       const cevrimiciDDL = sql !== undefined && /^\s*(CREATE\s+(UNIQUE\s+|BITMAP\s+)?INDEX|ALTER\s+INDEX)[\s\S]*\bONLINE\b/i.test(sql);
-      if (gecikme && !cevrimiciDDL) await bekle(gecikme.ms ?? 0, sinyal);
+      if (gecikme && !cevrimiciDDL) await gecikmeBekle(gecikme, sinyal);
       const kopma = ariza('kopma', durum, { tuket: false });
       if (kopma && kopma.an !== 'bosta') {
         ariza('kopma', durum);

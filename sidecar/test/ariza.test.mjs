@@ -171,3 +171,17 @@ test('a scripted segment size is what the segment views show for that table only
   s.arizalar([{ id: 's2', tur: 'segment', nesne: 'SCOTT.EMPLOYEES', bayt: 1e9 }]);
   assert.equal(String((await s.sorgu('HR', sql, { o: 'HR' })).satirlar[1].BYTES), '65536');
 });
+
+test('a held delay keeps its call waiting until its rule is taken out, and the call then runs unharmed', async () => {
+  await s.baglan('HR::ws1');
+  s.arizalar([{ id: 't1', tur: 'gecikme', oturum: 'HR::ws1', sql: 'from dual', ms: 600000, tutulur: true }]);
+  const tutulan = s.cagir('sorgula', { ad: 'HR::ws1', sql: 'select 7 as n from dual', degiskenler: {}, maxSatir: 1 });
+  await durumBekle(s, (d) => d.kosan.includes('HR::ws1'));
+  // other sessions go on meanwhile; the held one is still running
+  assert.equal((await s.sorgu('HR', 'select 1 as n from dual')).satirlar[0].N, 1);
+  assert.ok((await s.basari('durum')).kosan.includes('HR::ws1'));
+  s.arizalar([]);
+  const y = await tutulan;
+  assert.equal(y.hata, undefined);
+  assert.deepEqual(y.sonuc.satirlar, [{ N: 7 }]);
+});

@@ -2,6 +2,7 @@
 
 #include <fcntl.h>
 #include <signal.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -16,13 +17,12 @@
 
 namespace tessaravondel_lib {
 
-namespace {
-
-// ".{name}.{pid}.{n}.tmp" beside the file: eski_gecicileri_sil knows the form.
 std::filesystem::path gecici_yol(const std::filesystem::path& yol) {
   static std::atomic<unsigned> sayac{0};
   return yol.parent_path() / fmt::format(".{}.{}.{}.tmp", yol.filename().string(), ::getpid(), sayac.fetch_add(1));
 }
+
+namespace {
 
 // Writes the whole text, again after a signal; false with errno set on failure.
 bool hepsini_yaz(int fd, std::string_view icerik) {
@@ -39,6 +39,22 @@ bool hepsini_yaz(int fd, std::string_view icerik) {
 }
 
 }  // namespace
+
+Sonuc<void> yerine_koy(const std::filesystem::path& gecici, const std::filesystem::path& yol) {
+  auto hata_ver = [&](std::string_view ne, int e) {
+    ::unlink(gecici.c_str());
+    return hata(fmt::format("{} {}: {}", ne, yol.string(), std::strerror(e)));
+  };
+  const int fd = ::open(gecici.c_str(), O_WRONLY | O_CLOEXEC);
+  if (fd < 0) return hata_ver("yazılamadı", errno);
+  struct stat eski {};
+  if (::stat(yol.c_str(), &eski) == 0 && S_ISREG(eski.st_mode)) (void)::fchmod(fd, eski.st_mode & 07777);
+  const bool eslendi = ::fsync(fd) == 0;
+  const int e = errno;
+  if (::close(fd) != 0 || !eslendi) return hata_ver("yazılamadı", eslendi ? errno : e);
+  if (::rename(gecici.c_str(), yol.c_str()) != 0) return hata_ver("yerine konamadı", errno);
+  return dizini_esle(yol.parent_path());
+}
 
 Sonuc<void> dosya_yaz_atomik(const std::filesystem::path& yol, std::string_view icerik) {
   const std::filesystem::path gecici = gecici_yol(yol);
@@ -111,17 +127,14 @@ Sonuc<void> ParcaliYazici::yaz(std::string_view parca) {
 
 Sonuc<void> ParcaliYazici::tamamla() {
   if (fd_ < 0) return hata(fmt::format("{}: {}", yol_.string(), std::strerror(EBADF)));
-  const bool eslendi = ::fsync(fd_) == 0;
-  int e = errno;
   const bool kapandi = ::close(fd_) == 0;
-  if (!kapandi && eslendi) e = errno;
+  const int e = errno;
   fd_ = -1;
-  if (!eslendi || !kapandi || ::rename(gecici_.c_str(), yol_.c_str()) != 0) {
-    if (eslendi && kapandi) e = errno;
+  if (!kapandi) {
     ::unlink(gecici_.c_str());
     return hata(fmt::format("yazılamadı {}: {}", yol_.string(), std::strerror(e)));
   }
-  return dizini_esle(yol_.parent_path());
+  return yerine_koy(gecici_, yol_);
 }
 
 Sonuc<void> dizini_esle(const std::filesystem::path& dizin) {

@@ -14,6 +14,14 @@ namespace tessaravondel_lib {
 // new content survives a crash or a power cut.
 Sonuc<void> dosya_yaz_atomik(const std::filesystem::path& yol, std::string_view icerik);
 
+// The temporary name beside `yol` that its new content is written under until it is complete
+// (".{name}.{pid}.{n}.tmp", which eski_gecicileri_sil knows).
+std::filesystem::path gecici_yol(const std::filesystem::path& yol);
+
+// Puts a complete temporary file in the place of `yol`: synced, given the permissions of the file
+// it replaces, renamed over it, the folder synced. The temporary file is gone either way.
+Sonuc<void> yerine_koy(const std::filesystem::path& gecici, const std::filesystem::path& yol);
+
 // A file written piece by piece under the temporary name dosya_yaz_atomik uses, beside its place,
 // and renamed into place by tamamla(): until then a file already there stays as it was, and a
 // writer dropped before tamamla() removes what it wrote.

@@ -10,6 +10,8 @@
 #include <system_error>
 #include <vector>
 
+#include "cekirdek/metin.hpp"
+
 namespace tessaravondel_lib {
 
 std::atomic<bool> DIL_TURKCE{false};
@@ -187,6 +189,22 @@ constexpr MesajGirdisi TABLO[] = {
      "Bu görünüm için yetkin yok — Tablespace panelini görebilmek için SELECT_CATALOG_ROLE veya SYS/SYSDBA ile bağlanman gerekir.",
      "You don't have permission for this view — viewing the Tablespace panel requires SELECT_CATALOG_ROLE or a SYS/SYSDBA connection."},
 
+    {"kopru.acilamadi", "açılamadı: {0}", "could not open: {0}"},
+    {"kopru.adres-metin", "ac: adres bir metin olmalı", "ac: the address must be a text"},
+    {"kopru.arguman-json", "invoke: argümanlar JSON metni olarak verilmeli", "invoke: the arguments must be given as JSON text"},
+    {"kopru.arguman-sayisi", "{0}: {1} argüman beklenir, {2} verildi", "{0}: {1} argument(s) expected, {2} given"},
+    {"kopru.cagri-numarasi", "{0}: çağrı numarası 32 bitlik bir tamsayı olmalı", "{0}: the call number must be a 32-bit integer"},
+    {"kopru.cikis-kodu", "cikis: çıkış kodu 32 bitlik bir tamsayı olmalı", "cikis: the exit code must be a 32-bit integer"},
+    {"kopru.erisim-yok", "erişim reddedildi", "access denied"},
+    {"kopru.goruntu-yok", "görüntü alınamadı", "could not take the screenshot"},
+    {"kopru.komut-adi", "invoke: komut adı bir metin olmalı", "invoke: the command name must be a text"},
+    {"kopru.komut-coktu", "komut beklenmeyen bir hatayla sonlandı", "the command ended with an unexpected error"},
+    {"kopru.olay-metinleri", "olayYay: ad, yük ve hedef metin olmalı", "olayYay: the name, the payload and the target must be texts"},
+    {"kopru.pencere-islemi", "bilinmeyen pencere işlemi: {0}", "unknown window operation: {0}"},
+    {"kopru.pencere-metinleri", "pencereIslem: işlem ve argüman metin olmalı", "pencereIslem: the operation and the argument must be texts"},
+    {"kopru.pencere-yok", "pencere yok: {0}", "no such window: {0}"},
+    {"kopru.surum-metin", "guncellemeKur: sürüm bir metin olmalı", "guncellemeKur: the version must be a text"},
+
     {"sidecar.baglanti-kapatildi", "bağlantı yok: {0} (kapatıldı)", "not connected: {0} (closed)"},
     {"sidecar.baglanti-yok", "bağlantı yok: {0}", "not connected: {0}"},
     {"sidecar.baslatilamadi",
@@ -209,6 +227,12 @@ constexpr MesajGirdisi TABLO[] = {
     {"sidecar.saglik-koptu-sid",
      "NJS-500: bağlantı sağlık kontrolünden geçemedi (ağ kopmuş olabilir) — istemci bağlantıyı bıraktı; sunucudaki oturum (SID {0}) ağ dönene kadar açık kalabilir",
      "NJS-500: the connection failed the health check (the network may be down) — the client released it; the session on the server (SID {0}) may stay open until the network returns"},
+    {"sidecar.oturum-gitti",
+     "sidecar süreci sona erdi ve bu işin veritabanı oturumu onunla gitti — işi yeniden başlat",
+     "the sidecar process ended and this work's database session went with it — start the work again"},
+    {"sidecar.sonlandi",
+     "sidecar süreci (veritabanıyla konuşan yardımcı süreç) yanıt vermeden sona erdi: öldürülmüş ya da çökmüş olabilir; bir sonraki çağrıda yeniden başlar",
+     "the sidecar process (the helper that talks to the database) ended before it answered: it may have been killed or have crashed; it starts again with the next call"},
     {"sidecar.stdin-yok", "sidecar stdin alınamadı", "could not take the sidecar stdin"},
     {"sidecar.stdout-yok", "sidecar stdout alınamadı", "could not take the sidecar stdout"},
     {"sidecar.toplu-satir", "{0} (satır {1})", "{0} (row {1})"},
@@ -319,6 +343,9 @@ constexpr MesajGirdisi TABLO[] = {
     {"baglanti.zorunlu-servis", "ad, host ve servis/SID zorunlu", "name, host and service/SID are required"},
     {"baglanti.zorunlu-tns", "ad ve TNS takma adı zorunlu", "name and TNS alias are required"},
 
+    {"dosya.aktarma-izinsiz",
+     "'{0}' yazılmadı: bu dışa aktarma için kaydetme penceresinde seçilen yol değil",
+     "'{0}' was not written: it is not the path chosen in this export's save dialog"},
     {"dosya.baglanti-filtre",
      "Bağlantı dosyaları (XML, JSON, CONNECTIONS)",
      "Connection files (XML, JSON, CONNECTIONS)"},
@@ -333,6 +360,9 @@ constexpr MesajGirdisi TABLO[] = {
     {"dosya.okunamadi", "okunamadı: {0}", "could not read: {0}"},
     {"dosya.parcali-cok", "bitmemiş çok fazla parçalı kayıt var", "too many saves in pieces are unfinished"},
     {"dosya.parcali-yok", "{0} numaralı parçalı kayıt yok (bitti ya da bırakıldı)", "no save in pieces numbered {0} (it ended or was dropped)"},
+    {"dosya.programin-dosyasi",
+     "'{0}' yazılmadı: programın kendi dosyalarından biri",
+     "'{0}' was not written: it is one of the program's own files"},
     {"dosya.tum-dosyalar", "Tüm dosyalar", "All files"},
     {"dosya.veri-filtre", "Veri dosyaları (CSV, Excel)", "Data files (CSV, Excel)"},
     {"dosya.yazilamadi", "yazılamadı: {0}", "could not write: {0}"},
@@ -446,6 +476,15 @@ constexpr MesajGirdisi TABLO[] = {
      "Lisanslı izleme katmanı kapalı (Diagnostics/Tuning Pack). Sorgu kurulmadı — Ayarlar → İzleme'den açabilirsin; lisansı olmayan veritabanında denetim riski doğurur.",
      "The licensed monitoring layer is off (Diagnostics/Tuning Pack). No query was built — enable it under Settings → Monitoring; on an unlicensed database this carries audit risk."},
     {"log.dosya-yok", "(log dosyası henüz yok)", "(no log file yet)"},
+    {"katalog.sentetik-kapali",
+     "sentetik katalog yalnız ölçümlerde ve testlerde kurulur ({0}=1 ile)",
+     "the synthetic catalogue is built only for measurements and tests (with {0}=1)"},
+    {"katalog.sentetik-sinir",
+     "sentetik katalog en çok {0} obje ve en çok {1} (obje sayısını aşmayan) kaynaklı paket tutar",
+     "the synthetic catalogue holds at most {0} objects and at most {1} packages with sources (no more than the objects)"},
+    {"senkron.yazilamadi",
+     "katalog dosyası {0} yazılamadı ({1}): senkron geri alındı, katalog önceki hâliyle duruyor",
+     "the catalogue file {0} could not be written ({1}): the sync was rolled back and the catalogue is as it was before"},
     {"senkron.zaten-suruyor",
      "Bu bağlantı için metadata senkronu zaten sürüyor",
      "A metadata sync is already running for this connection"},
@@ -496,7 +535,7 @@ constexpr bool tablo_saglam() {
     return true;
 }
 
-static_assert(GIRDI_SAYISI == 241);
+static_assert(GIRDI_SAYISI == 263);
 static_assert(tablo_saglam(), "every key 7..29 bytes long and unique");
 static_assert(BOLGE[EN_UZUN_ANAHTAR + 1] == GIRDI_SAYISI);
 
@@ -517,12 +556,24 @@ const MesajGirdisi* girdi_bul(std::string_view anahtar) noexcept {
 // that itself holds a placeholder of a later position is filled in when that position comes, and
 // one of an earlier or its own position stays as it is. Both overloads share this so the two
 // argument forms can never disagree.
+// Every placeholder of every message is filled here, so this is the one place an input is cut to
+// its quote.
+std::string_view doldurulan(const std::string& a, std::string& tampon) {
+    if (a.size() <= ALINTI_BAYT) return a;
+    return tampon = alintila(a);
+}
+std::string_view doldurulan(const BicimArgumani& a, std::string& tampon) {
+    if (a.tam() || a.metin().size() <= ALINTI_BAYT) return a.metin();
+    return tampon = alintila(a.metin());
+}
+
 template <class Araliklar>
 std::string bicimle(std::string_view anahtar, const Araliklar& argumanlar) {
     std::string metin(ceviri(anahtar, DIL_TURKCE.load(std::memory_order_relaxed)));
     std::size_t sira = 0;
+    std::string tampon;
     for (const auto& a : argumanlar) {
-        const std::string_view arguman(a);
+        const std::string_view arguman = doldurulan(a, tampon);
         const std::string yer = "{" + std::to_string(sira++) + "}";
         std::size_t bulunan = metin.find(yer);
         if (bulunan == std::string::npos) continue;
@@ -604,7 +655,7 @@ std::string ceviri_bicimle(std::string_view anahtar, std::span<const std::string
     return bicimle(anahtar, argumanlar);
 }
 
-std::string ceviri_bicimle(std::string_view anahtar, std::initializer_list<std::string_view> argumanlar) {
+std::string ceviri_bicimle(std::string_view anahtar, std::initializer_list<BicimArgumani> argumanlar) {
     return bicimle(anahtar, argumanlar);
 }
 

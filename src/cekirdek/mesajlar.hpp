@@ -3,6 +3,7 @@
 // English. The texts are constants of the program, so lookups hand out views that never dangle and
 // never allocate; one process-wide flag picks the language.
 #include <atomic>
+#include <concepts>
 #include <filesystem>
 #include <initializer_list>
 #include <optional>
@@ -23,10 +24,32 @@ extern std::atomic<bool> DIL_TURKCE;
 // Exact byte match on the key; EKSIK_CEVIRI when the table has no such key.
 std::string_view ceviri(std::string_view anahtar, bool turkce) noexcept;
 
+// A text filled into a placeholder whole: another message of this table, or an error text the
+// system or the database gave.
+struct TamMetin {
+    std::string_view metin;
+};
+
+// One argument of ceviri_bicimle. Anything but a TamMetin is taken for an input, which a page can
+// make megabytes long: at most ALINTI_BAYT bytes of it are quoted (metin.hpp's alintila).
+class BicimArgumani {
+public:
+    template <class T>
+        requires std::convertible_to<const T&, std::string_view>
+    BicimArgumani(const T& metin) : metin_(metin) {}  // NOLINT(google-explicit-constructor)
+    BicimArgumani(TamMetin t) : metin_(t.metin), tam_(true) {}  // NOLINT(google-explicit-constructor)
+    std::string_view metin() const { return metin_; }
+    bool tam() const { return tam_; }
+
+private:
+    std::string_view metin_;
+    bool tam_ = false;
+};
+
 // The key's text in the current language with "{i}" replaced by argument i, one argument after the
-// other (see the .cpp for why the order matters).
+// other (see the .cpp for why the order matters). The texts of a list are all inputs.
 std::string ceviri_bicimle(std::string_view anahtar, std::span<const std::string> argumanlar);
-std::string ceviri_bicimle(std::string_view anahtar, std::initializer_list<std::string_view> argumanlar);
+std::string ceviri_bicimle(std::string_view anahtar, std::initializer_list<BicimArgumani> argumanlar);
 
 // The language of the native menu as last chosen, kept in "menu-dili.txt" of the data folder so the
 // menu can be built in it before any window has loaded.

@@ -53,4 +53,12 @@ std::string sozluk_adi(std::string_view ad) {
   return std::string(ad);
 }
 
+std::string alintila(std::string_view metin) {
+  if (metin.size() <= ALINTI_BAYT) return std::string(metin);
+  std::size_t n = ALINTI_BAYT;
+  // Back to the first byte of the character that would be cut (continuation bytes are 10xxxxxx).
+  while (n > 0 && (static_cast<unsigned char>(metin[n]) & 0xC0) == 0x80) --n;
+  return std::string(metin.substr(0, n)) + "…";
+}
+
 }  // namespace tessaravondel_lib

@@ -20,4 +20,10 @@ std::string sozluk_adi(std::string_view ad);
 
 inline bool bos_metin_mi(std::string_view s) { return metin_kirp(s).empty(); }
 
+// An input quoted in an error text: at most ALINTI_BAYT bytes of it, cut before a character that
+// would not fit whole, with "…" where it was cut. A page can send megabytes as a name; the error
+// it gets back stays short.
+inline constexpr std::size_t ALINTI_BAYT = 200;
+std::string alintila(std::string_view metin);
+
 }  // namespace tessaravondel_lib

@@ -1,5 +1,8 @@
 #include "cerceve/cerceve.hpp"
 
+#include "cekirdek/mesajlar.hpp"
+#include "cekirdek/metin.hpp"
+
 #include "cekirdek/json.hpp"
 #include "cerceve/deneme.hpp"
 
@@ -16,13 +19,7 @@ void panik(std::string_view mesaj) {
   std::_Exit(101);
 }
 
-std::string alinti(std::string_view metin) {
-  if (metin.size() <= ALINTI_SINIRI) return std::string(metin);
-  std::size_t n = ALINTI_SINIRI;
-  // Back to the first byte of the character that would be cut (continuation bytes are 10xxxxxx).
-  while (n > 0 && (static_cast<unsigned char>(metin[n]) & 0xC0) == 0x80) --n;
-  return std::string(metin.substr(0, n)) + "…";
-}
+std::string alinti(std::string_view metin) { return alintila(metin); }
 
 bool pencere_yetkili_mi(const UygulamaYapilandirma& y, std::string_view etiket) {
   for (std::string_view desen : y.yetkili_pencereler) {
@@ -95,7 +92,7 @@ void komut_cagir(const KomutIsleyici& isleyici, const Uygulama& app, std::string
   } catch (const std::exception& e) {
     cagri.yanit.hata(e.what());
   } catch (...) {
-    cagri.yanit.hata("komut beklenmeyen bir hatayla sonlandı");
+    cagri.yanit.hata(ceviri_bicimle("kopru.komut-coktu", {}));
   }
 }
 

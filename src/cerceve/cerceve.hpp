@@ -15,6 +15,7 @@
 #include <variant>
 #include <vector>
 
+#include "cekirdek/metin.hpp"
 #include "cekirdek/json.hpp"
 
 #include "cekirdek/sirali_is.hpp"
@@ -357,7 +358,7 @@ class DurumKaydi {
 // An input quoted in an error text: at most ALINTI_SINIRI bytes of it, cut before a character
 // that would not fit, with "…" where it was cut. A page can send megabytes as a name; the error
 // it gets back stays short.
-inline constexpr std::size_t ALINTI_SINIRI = 200;
+inline constexpr std::size_t ALINTI_SINIRI = ALINTI_BAYT;
 std::string alinti(std::string_view metin);
 
 class Pencere;

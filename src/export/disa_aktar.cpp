@@ -3,6 +3,8 @@
 #include <exception>
 #include <utility>
 
+#include "cekirdek/dosya_yaz.hpp"
+#include "kabuk/dosya.hpp"
 #include "oracle/oturum.hpp"
 
 namespace tessaravondel_lib::disa_aktar {
@@ -86,15 +88,20 @@ void disa_aktar_sorgu_kapat(sidecar::SidecarDurum& sc, std::string_view baglanti
     (void)sidecar::cagir(sc, "akisKapat", {{"ad", *oturum}, {"akis", AKIS_ADI}});
 }
 
-Sonuc<void> disa_aktar_baslat(DisaAktarimDurum& d, const std::filesystem::path& yol, std::vector<std::string> kolonlar,
-                              std::optional<std::vector<std::string>> tipler) {
+Sonuc<void> disa_aktar_baslat(DisaAktarimDurum& d, const VeriDizini& dizin, std::string_view yol,
+                              std::vector<std::string> kolonlar, std::optional<std::vector<std::string>> tipler) {
   Tutucu t(d);
   if (t.zehirli()) return hata(std::string(ZEHIRLI_METNI));
   if (d.yazici) return hata(std::string(ZATEN_SURUYOR_METNI));
-  auto y = xlsx_yazici_ac(yol, std::move(kolonlar));
+  auto hedef = dosya::aktarma_hedefini_al(dizin, yol);
+  if (!hedef) return hata(std::move(hedef.error()));
+  std::filesystem::path gecici = gecici_yol(*hedef);
+  auto y = xlsx_yazici_ac(gecici, std::move(kolonlar));
   if (!y) return hata(std::move(y.error()));
   xlsx_kolon_tipleri_ayarla(**y, tipler ? std::move(*tipler) : std::vector<std::string>{});
   d.yazici = std::move(*y);
+  d.hedef = std::move(*hedef);
+  d.gecici = std::move(gecici);
   return {};
 }
 
@@ -103,7 +110,11 @@ Sonuc<std::uint64_t> disa_aktar_parca(DisaAktarimDurum& d, std::span<const Json>
   if (t.zehirli()) return hata(std::string(ZEHIRLI_METNI));
   if (!d.yazici) return hata(std::string(OTURUM_YOK_METNI));
   auto r = xlsx_satir_yaz(*d.yazici, satirlar);
-  if (!r) xlsx_yazici_birak(std::move(d.yazici));
+  if (!r) {
+    xlsx_yazici_birak(std::move(d.yazici));
+    d.hedef.clear();
+    d.gecici.clear();
+  }
   return r;
 }
 
@@ -112,14 +123,25 @@ Sonuc<XlsxSonucu> disa_aktar_bitir(DisaAktarimDurum& d) {
   if (t.zehirli()) return hata(std::string(ZEHIRLI_METNI));
   if (!d.yazici) return hata(std::string(OTURUM_YOK_METNI));
   XlsxYaziciPtr y = std::move(d.yazici);
+  const std::filesystem::path hedef = std::move(d.hedef), gecici = std::move(d.gecici);
   t.birak();
-  return xlsx_yazici_bitir(std::move(y));
+  auto s = xlsx_yazici_bitir(std::move(y));  // which leaves the temporary file behind when it fails
+  if (!s) {
+    std::error_code e;
+    std::filesystem::remove(gecici, e);
+    return s;
+  }
+  if (auto r = yerine_koy(gecici, hedef); !r) return hata(std::move(r.error()));
+  s->yol = dosya::yol_metni(hedef);
+  return s;
 }
 
 Sonuc<void> disa_aktar_iptal(DisaAktarimDurum& d) {
   Tutucu t(d);
   if (t.zehirli()) return hata(std::string(ZEHIRLI_METNI));
   if (d.yazici) xlsx_yazici_birak(std::move(d.yazici));
+  d.hedef.clear();
+  d.gecici.clear();
   return {};
 }
 

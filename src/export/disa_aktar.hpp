@@ -15,6 +15,7 @@
 
 #include "cekirdek/sonuc.hpp"
 #include "export/xlsx_yazici.hpp"
+#include "kabuk/veri_dizini.hpp"
 #include "oracle/oturum.hpp"
 #include "oracle/sidecar.hpp"
 
@@ -29,7 +30,12 @@ inline constexpr std::int64_t BLOK = 5000;
 struct DisaAktarimDurum {
   std::mutex kilit;
   bool zehirli = false;  // a holder left by an exception: the writer may be half changed
-  XlsxYaziciPtr yazici;  // guarded by kilit
+  // The workbook is written beside its target under a temporary name and renamed over it only
+  // once it is complete: a failed, cancelled or killed export leaves the file it would have
+  // replaced as it was. Guarded by kilit.
+  XlsxYaziciPtr yazici;
+  std::filesystem::path hedef;
+  std::filesystem::path gecici;
 };
 
 // The side session of a connection's export query.
@@ -50,12 +56,15 @@ Sonuc<Json> disa_aktar_sorgu_devam(sidecar::SidecarDurum& sc, std::string_view b
 void disa_aktar_sorgu_kapat(sidecar::SidecarDurum& sc, std::string_view baglanti,
                             const std::optional<std::string>& oturum);
 
-Sonuc<void> disa_aktar_baslat(DisaAktarimDurum& d, const std::filesystem::path& yol, std::vector<std::string> kolonlar,
-                              std::optional<std::vector<std::string>> tipler);
-// A failed batch abandons the file (it is deleted).
+// `yol` must be the answer of the save dialog asked for this export (dosya::aktarma_hedefini_al).
+Sonuc<void> disa_aktar_baslat(DisaAktarimDurum& d, const VeriDizini& dizin, std::string_view yol,
+                              std::vector<std::string> kolonlar, std::optional<std::vector<std::string>> tipler);
+// A failed batch abandons the export (its temporary file is deleted).
 Sonuc<std::uint64_t> disa_aktar_parca(DisaAktarimDurum& d, std::span<const Json> satirlar);
-// The lock is given up before the slow finishing, so a new export may open meanwhile.
+// The lock is given up before the slow finishing, so a new export may open meanwhile. `yol` of
+// the result is the target's.
 Sonuc<XlsxSonucu> disa_aktar_bitir(DisaAktarimDurum& d);
+// Deletes only the export's own temporary file; the target is never touched.
 Sonuc<void> disa_aktar_iptal(DisaAktarimDurum& d);
 
 }  // namespace tessaravondel_lib::disa_aktar

@@ -39,7 +39,7 @@ constexpr KomutTanimi SATIRLAR[] = {
        const auto yol = b.arg.metin("yol");
        auto kolonlar = b.arg.metin_listesi("kolonlar");
        auto tipler = b.arg.secimli_metin_listesi("tipler");
-       return bos(disa_aktar::disa_aktar_baslat(dosya_durumu(b), yol, std::move(kolonlar), std::move(tipler)));
+       return bos(disa_aktar::disa_aktar_baslat(dosya_durumu(b), b.app, yol, std::move(kolonlar), std::move(tipler)));
      }},
     {"disa_aktar_bitir", Kip::Asenkron, ARGSIZ, Enjekte::Uygulama, "object of `yol`, `satirSayisi`", DURUMSUZ, Yer::Havuzda,
      [](KomutBaglami& b) -> Sonuc<std::string> {

@@ -48,8 +48,8 @@ Json metin_nesnesi(const fs::path& yol, std::string icerik) {
 }
 Json kayit_nesnesi(const fs::path& yol) { return Json{{"yol", yol_metni(yol)}, {"ad", son_bilesen(yol)}}; }
 
-std::string okunamadi(std::string_view neden) { return ceviri_bicimle("dosya.okunamadi", {neden}); }
-std::string yazilamadi(std::string_view neden) { return ceviri_bicimle("dosya.yazilamadi", {neden}); }
+std::string okunamadi(std::string_view neden) { return ceviri_bicimle("dosya.okunamadi", {TamMetin{neden}}); }
+std::string yazilamadi(std::string_view neden) { return ceviri_bicimle("dosya.yazilamadi", {TamMetin{neden}}); }
 
 bool turkce() { return DIL_TURKCE.load(std::memory_order_relaxed); }
 
@@ -71,6 +71,7 @@ cerceve::DosyaFiltresi json_filtresi() { return {"JSON", {"json"}}; }
 
 std::mutex izin_kilit;
 std::set<fs::path> izinli_yollar;
+std::set<fs::path> aktarma_hedefleri;  // guarded by izin_kilit
 
 // Links resolved, so that a link inside an allowed place cannot lead out of it.
 std::optional<fs::path> normal_yol(const fs::path& yol) {
@@ -470,6 +471,33 @@ bool kaydetme_izni_var_mi(const cerceve::Uygulama& app, const fs::path& yol) {
   return v && altinda_mi(*n, *v);
 }
 
+void aktarma_hedefi_ver(const fs::path& yol) {
+  auto n = normal_yol(yol);
+  if (!n) return;
+  std::lock_guard k(izin_kilit);
+  aktarma_hedefleri.insert(std::move(*n));
+}
+
+Sonuc<fs::path> aktarma_hedefini_al(const VeriDizini& dizin, std::string_view yol) {
+  const std::string gorunen = utf8_onar(yol);
+  const auto izinsiz = [&] { return hata(ceviri_bicimle("dosya.aktarma-izinsiz", {gorunen})); };
+  // A relative path would be resolved against whatever the working folder happens to be.
+  if (yol.find('\0') != std::string_view::npos || !fs::path(yol).is_absolute()) return izinsiz();
+  const auto n = normal_yol(fs::path(yol));
+  if (!n) return izinsiz();
+  bool verildi = false;
+  {
+    std::lock_guard k(izin_kilit);
+    verildi = aktarma_hedefleri.erase(*n) > 0;
+  }
+  const auto veri = veri_dizini(dizin);
+  const auto v = veri ? normal_yol(*veri) : std::nullopt;
+  if (v && altinda_mi(*n, *v) && programin_dosyasi_mi(n->lexically_relative(*v).begin()->native()))
+    return hata(ceviri_bicimle("dosya.programin-dosyasi", {gorunen}));
+  if (!verildi) return izinsiz();
+  return *n;
+}
+
 // ---------------------------------------------------------------------------------------------
 // Commands.
 
@@ -544,6 +572,7 @@ Sonuc<Json> dosya_yolu_sor(const cerceve::Uygulama& app, std::string_view oneril
   a.filtreler = {uzanti_filtresi(onerilen_ad)};
   const auto secim = diyalog_goster(app, &cerceve::Platform::dosya_kaydet_diyalogu, std::move(a));
   if (!secim) return Json(nullptr);
+  aktarma_hedefi_ver(*secim);
   return Json(yol_metni(*secim));
 }
 

@@ -14,6 +14,7 @@
 
 #include "cekirdek/sonuc.hpp"
 #include "cerceve/cerceve.hpp"
+#include "kabuk/veri_dizini.hpp"
 
 namespace tessaravondel_lib::dosya {
 
@@ -104,6 +105,16 @@ inline constexpr std::size_t VERI_DOSYASI_AZAMI = std::size_t{64} << 20;
 
 void kaydetme_izni_ver(const std::filesystem::path& yol);
 bool kaydetme_izni_var_mi(const cerceve::Uygulama& app, const std::filesystem::path& yol);
+
+// ---------------------------------------------------------------------------------------------
+// Where a file written in pieces over several page calls (the export of all rows) may go: only a
+// path that the save dialog of dosya_yolu_sor answered in this run, each answer good for one
+// writer, and never one of the program's own files, whatever a dialog answered.
+
+void aktarma_hedefi_ver(const std::filesystem::path& yol);
+// The target with links resolved (the file a link names is the one replaced), or the refusal's
+// text. The dialog's answer is used up by the first try, granted or refused.
+Sonuc<std::filesystem::path> aktarma_hedefini_al(const VeriDizini& dizin, std::string_view yol);
 
 // ---------------------------------------------------------------------------------------------
 // Commands of the pages; each runs as a task and waits for its dialog. A null result means the

@@ -122,7 +122,7 @@ namespace {
 
 Sonuc<fs::path> surecin_veri_dizini(const cerceve::SurecRolu& surec) {
   auto d = surec.uygulama_veri_dizini();
-  if (!d) return hata(ceviri_bicimle("cekirdek.appdata-yok", {std::string_view(d.error())}));
+  if (!d) return hata(ceviri_bicimle("cekirdek.appdata-yok", {TamMetin{d.error()}}));
   return *d;
 }
 

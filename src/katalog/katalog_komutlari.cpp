@@ -1,5 +1,6 @@
 #include "katalog/katalog_komutlari.hpp"
 
+#include "cekirdek/mesajlar.hpp"
 #include "ipc/komut.hpp"
 #include "katalog/agac.hpp"
 #include "katalog/arama_metni.hpp"
@@ -100,10 +101,12 @@ constexpr KomutTanimi SATIRLAR[] = {
        return std::to_string(*n);
      }},
     {"indeks_olustur", Kip::Asenkron, a_indeks_olustur, Enjekte::Uygulama, "text", d_st_pc, Yer::Havuzda,
-     [](KomutBaglami& b) {
+     [](KomutBaglami& b) -> Sonuc<std::string> {
        const auto seed = b.arg.u64("seed");
        const auto obje = b.arg.u64("obje");
        const auto kaynakli = b.arg.u64("kaynakliPaket");
+       if (!katalog::sentetik_sayfaya_acik())
+         return hata(ceviri_bicimle("katalog.sentetik-kapali", {std::string_view(katalog::SENTETIK_AYARI)}));
        return dize(
            katalog::indeks_olustur(b.app, b.app, b.app.durum<Indeks>(), b.app.durum<Palet>(), seed, obje, kaynakli));
      }},

@@ -3,9 +3,11 @@
 #include <atomic>
 #include <algorithm>
 #include <chrono>
+#include <cstring>
 #include <future>
 #include <initializer_list>
 #include <mutex>
+#include <map>
 #include <optional>
 #include <set>
 #include <thread>
@@ -28,6 +30,12 @@ namespace {
 
 std::mutex suren_kilidi;
 std::set<std::string> suren_senkronlar;
+// Object refreshes that met a running synchronisation, by its trimmed name. Guarded by suren_kilidi.
+struct BekleyenTazeleme {
+  std::string baglanti, owner, ad;
+  std::vector<ObjeSatiri> satirlar;
+};
+std::map<std::string, std::vector<BekleyenTazeleme>> bekleyen_tazelemeler;
 std::atomic<ObjeTeslimi> teslim_kancasi{nullptr};
 
 sidecar::Cagri<sidecar::SorguYaniti> sor(sidecar::SidecarDurum& sc, const sidecar::SorgulaIstegi& istek) {
@@ -194,8 +202,25 @@ Sonuc<void> yaz_islemde(const oturum::OturumAcici& acici, sidecar::SidecarDurum&
       "         INSERT INTO kaynak_fts(kaynak_fts) VALUES('rebuild');");
 }
 
+// Writes one refresh into the connection's catalogue when this process has it open, and tells the
+// pages; with none open nothing is written.
+Sonuc<void> tazelemeyi_yaz(Indeks& ix, Palet& pc, const OlayYayici& yay, const std::string& anahtar,
+                           const BekleyenTazeleme& t) {
+  {
+    auto k = ix.kilit.al();
+    if (!k) return hata(std::move(k.error()));
+    auto it = ix.baglantilar.find(anahtar);
+    if (it == ix.baglantilar.end()) return {};
+    if (auto r = indeks_objeyi_degistir(it->second->db, t.owner, t.ad, t.satirlar); !r) return r;
+  }
+  if (auto k = pc.kilit.al()) onbellek_girdisini_sil(pc.girdiler, anahtar);
+  yay("indeks-degisti", Json{{"baglanti", t.baglanti}, {"owner", t.owner}, {"ad", t.ad}, {"var", !t.satirlar.empty()}});
+  return {};
+}
+
 Sonuc<Json> indeks_tam_senkron(const oturum::OturumAcici& acici, sidecar::SidecarDurum& sc, Indeks& ix, Palet& pc,
-                               std::string_view ad, std::chrono::steady_clock::time_point bas) {
+                               std::string_view ad, std::chrono::steady_clock::time_point bas,
+                               const std::function<void()>& yazildi) {
   auto toplam = sayim(acici, sc, ad);
   if (!toplam) return hata(std::move(toplam.error()));
   const std::string anahtar = ad_kirp(ad);
@@ -208,7 +233,14 @@ Sonuc<Json> indeks_tam_senkron(const oturum::OturumAcici& acici, sidecar::Sideca
   auto r = yaz_islemde(acici, sc, *db, ad, *toplam, sy);
   if (r) r = db->calistir("COMMIT");
   if (!r) {
+    // A full disk or a failed write: SQLite's text names neither the file nor the system's reason
+    // nor what was kept, and the user is told all three.
+    const int kod = db->son_hata_kodu() & 0xFF;
+    const int sistem = sqlite3_system_errno(db->tutamac());
+    std::string neden = kod == SQLITE_IOERR && sistem != 0 ? std::string(std::strerror(sistem)) : r.error();
     if (db->islemde()) (void)db->calistir("ROLLBACK");
+    if (kod == SQLITE_FULL || kod == SQLITE_IOERR)
+      return hata(ceviri_bicimle("senkron.yazilamadi", {TamMetin{yol->string()}, TamMetin{neden}}));
     return hata(std::move(r.error()));
   }
   {
@@ -223,6 +255,7 @@ Sonuc<Json> indeks_tam_senkron(const oturum::OturumAcici& acici, sidecar::Sideca
     if (!k) return hata(std::move(k.error()));
     onbellek_girdisini_sil(pc.girdiler, anahtar);
   }
+  yazildi();
   const auto sure = std::chrono::steady_clock::now() - bas;
   olcum_yaz(acici.gunluk(), "senkron_tam", std::chrono::duration<double, std::milli>(sure).count(),
             fmt::format("obje={} baglanti={}", sy.alinan, ad));
@@ -236,7 +269,20 @@ Sonuc<Json> indeks_tam_senkron(const oturum::OturumAcici& acici, sidecar::Sideca
 SenkronKilidi::~SenkronKilidi() {
   if (!ad_) return;
   std::lock_guard g(suren_kilidi);
+  bekleyen_tazelemeler.erase(*ad_);
   suren_senkronlar.erase(*ad_);
+}
+
+void SenkronKilidi::bitir(Indeks& ix, Palet& pc, const OlayYayici& yay) {
+  if (!ad_) return;
+  std::lock_guard g(suren_kilidi);
+  if (auto it = bekleyen_tazelemeler.find(*ad_); it != bekleyen_tazelemeler.end()) {
+    // A refresh that cannot be written now is as lost as it was before it waited; the others go on.
+    for (const auto& t : it->second) (void)tazelemeyi_yaz(ix, pc, yay, *ad_, t);
+    bekleyen_tazelemeler.erase(it);
+  }
+  suren_senkronlar.erase(*ad_);
+  ad_.reset();
 }
 
 std::optional<SenkronKilidi> senkron_kilidi_al(std::string_view ad) {
@@ -251,7 +297,10 @@ Sonuc<Json> senkron_gorevi(const oturum::OturumAcici& acici, sidecar::SidecarDur
   const auto bas = std::chrono::steady_clock::now();
   auto kilit = senkron_kilidi_al(ad);
   if (!kilit) return hata(ceviri_bicimle("senkron.zaten-suruyor", {}));
-  auto r = indeks_tam_senkron(acici, sc, ix, pc, ad, bas);
+  const OlayYayici yay = [&acici](std::string_view olay_adi, Json yuk) { (void)acici.olay_yay(olay_adi, yuk); };
+  // After the commit and before the closing event, so the tree the page reloads then shows them.
+  auto r = indeks_tam_senkron(acici, sc, ix, pc, ad, bas, [&] { kilit->bitir(ix, pc, yay); });
+  kilit->bitir(ix, pc, yay);
   if (!r) olay(acici, ad, 0, 0, true);
   return r;
 }
@@ -295,17 +344,17 @@ Sonuc<std::uint64_t> indeks_obje_tazele_gorevi(const cerceve::Uygulama& app, std
     }
   }
   const std::string anahtar = ad_kirp(baglanti);
-  {
-    auto& ix = app.durum<Indeks>();
-    auto k = ix.kilit.al();
-    if (!k) return hata(std::move(k.error()));
-    auto it = ix.baglantilar.find(anahtar);
-    if (it == ix.baglantilar.end()) return satirlar.size();
-    if (auto r = indeks_objeyi_degistir(it->second->db, owner, ad, satirlar); !r) return hata(std::move(r.error()));
+  BekleyenTazeleme t{std::string(baglanti), std::string(owner), std::string(ad), satirlar};
+  // Held while writing, so that a synchronisation cannot begin its write transaction between the
+  // look and the write.
+  std::lock_guard g(suren_kilidi);
+  if (suren_senkronlar.contains(anahtar)) {
+    bekleyen_tazelemeler[anahtar].push_back(std::move(t));
+    return satirlar.size();
   }
-  if (auto k = app.durum<Palet>().kilit.al()) onbellek_girdisini_sil(app.durum<Palet>().girdiler, anahtar);
-  (void)app.olay_yay("indeks-degisti",
-                     Json{{"baglanti", baglanti}, {"owner", owner}, {"ad", ad}, {"var", !satirlar.empty()}});
+  const OlayYayici yay = [&app](std::string_view olay_adi, Json yuk) { (void)app.olay_yay(olay_adi, yuk); };
+  if (auto r = tazelemeyi_yaz(app.durum<Indeks>(), app.durum<Palet>(), yay, anahtar, t); !r)
+    return hata(std::move(r.error()));
   return satirlar.size();
 }
 
@@ -331,7 +380,7 @@ Sonuc<std::string> db_ping(const VeriDizini& dizin, const Gunluk& gunluk) {
   const std::int64_t n = *a ? d->tamsayi(0) : 0;
   olcum_yaz(gunluk, "db_ping", std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - bas).count(),
             fmt::format("kayit={}", n));
-  return ceviri_bicimle("cekirdek.sqlite-saglam", {std::to_string(n), yol.string()});
+  return ceviri_bicimle("cekirdek.sqlite-saglam", {std::to_string(n), TamMetin{yol.string()}});
 }
 
 }  // namespace tessaravondel_lib::katalog

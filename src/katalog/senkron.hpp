@@ -2,6 +2,7 @@
 // Filling a connection's catalogue from the data dictionary (the full synchronisation) and
 // correcting it one object name at a time (the object refresh), with the store health check.
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -27,14 +28,25 @@ inline constexpr std::string_view TAZELE_SQL =
     "SELECT object_id, object_type, status, to_char(last_ddl_time,'YYYY-MM-DD HH24:MI:SS') ldt FROM all_objects "
     "WHERE owner = :o AND object_name = :n";
 
-// At most one synchronisation per connection: the name stays taken while the guard lives.
+// The event the page hears of a changed catalogue name ("indeks-degisti" and its payload).
+using OlayYayici = std::function<void(std::string_view ad, Json yuk)>;
+
+// At most one synchronisation per connection: the name stays taken while the guard lives. An
+// object refresh of that connection meanwhile would meet the synchronisation's write transaction
+// (and its pages may have been read before the change the refresh saw): it waits with the name
+// and is applied when the guard is given up through bitir.
 class SenkronKilidi {
  public:
   SenkronKilidi(SenkronKilidi&& k) noexcept : ad_(std::move(k.ad_)) { k.ad_.reset(); }
   SenkronKilidi(const SenkronKilidi&) = delete;
   SenkronKilidi& operator=(const SenkronKilidi&) = delete;
   SenkronKilidi& operator=(SenkronKilidi&&) = delete;
+  // Gives the name up; refreshes still waiting are dropped (only a guard that never wrote ends so).
   ~SenkronKilidi();
+  // Applies the refreshes that waited, in their order, to the connection's open catalogue, then
+  // gives the name up, both under the lock a new refresh takes first. Once only; later calls do
+  // nothing.
+  void bitir(Indeks& ix, Palet& pc, const OlayYayici& yay);
 
  private:
   friend std::optional<SenkronKilidi> senkron_kilidi_al(std::string_view ad);

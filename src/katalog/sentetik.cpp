@@ -1,5 +1,9 @@
 #include "katalog/sentetik.hpp"
 
+#include "cekirdek/mesajlar.hpp"
+
+#include <cstdlib>
+
 #include <chrono>
 #include <filesystem>
 #include <unordered_set>
@@ -163,8 +167,16 @@ Sonuc<SentetikSonuc> sentetik_evren_uret(sqlite::Baglanti& db, std::uint64_t toh
   return s;
 }
 
+bool sentetik_sayfaya_acik() {
+  const char* d = std::getenv(SENTETIK_AYARI);
+  return d != nullptr && std::string_view(d) == "1";
+}
+
 Sonuc<std::string> indeks_olustur(const VeriDizini& dizin, const Gunluk& gunluk, Indeks& ix, Palet& pc,
                                   std::uint64_t tohum, std::uint64_t obje, std::uint64_t kaynakli_paket) {
+  if (obje > SENTETIK_EN_COK_OBJE || kaynakli_paket > SENTETIK_EN_COK_KAYNAK || kaynakli_paket > obje)
+    return hata(ceviri_bicimle("katalog.sentetik-sinir",
+                               {std::to_string(SENTETIK_EN_COK_OBJE), std::to_string(SENTETIK_EN_COK_KAYNAK)}));
   auto yol = indeks_yolu(dizin, "");
   if (!yol) return hata(std::move(yol.error()));
   std::error_code ec;

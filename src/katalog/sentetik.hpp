@@ -47,7 +47,16 @@ struct SentetikSonuc {
 Sonuc<SentetikSonuc> sentetik_evren_uret(sqlite::Baglanti& db, std::uint64_t tohum, std::uint64_t obje,
                                           std::uint64_t kaynakli_paket);
 
-// Rebuilds indeks.db from nothing and answers its sizes as compact JSON text.
+// The sizes it builds at most: past them the work and the file grow beyond any measurement's need.
+inline constexpr std::uint64_t SENTETIK_EN_COK_OBJE = 1'000'000;
+inline constexpr std::uint64_t SENTETIK_EN_COK_KAYNAK = 20'000;
+// The environment variable that lets a page build it (benchmarks and tests); without it
+// indeks_olustur is refused to pages, since it replaces indeks.db.
+inline constexpr const char* SENTETIK_AYARI = "TSVDL_TEST_SENTETIK_KATALOG";
+bool sentetik_sayfaya_acik();
+
+// Rebuilds indeks.db from nothing and answers its sizes as compact JSON text; sizes past the
+// bounds above (or more packages than objects) are refused before anything is touched.
 // The shared connection and palette copy of indeks.db are dropped first.
 Sonuc<std::string> indeks_olustur(const VeriDizini& dizin, const Gunluk& gunluk, Indeks& ix, Palet& pc,
                                   std::uint64_t tohum, std::uint64_t obje, std::uint64_t kaynakli_paket);

@@ -89,7 +89,7 @@ Sonuc<Json> ddl_al_gorevi(const oturum::OturumAcici& acici, sidecar::SidecarDuru
   } else {
     std::string metin = ddl.error().ui_metni();
     if (const auto k = metin.find('\x1f'); k != std::string::npos) metin.erase(k);
-    sonuc["ddl"] = ceviri_bicimle("ddl.alinamadi", {metin});
+    sonuc["ddl"] = ceviri_bicimle("ddl.alinamadi", {TamMetin{metin}});
     sonuc["hata"] = std::move(metin);
   }
   sonuc["ek"] = "";

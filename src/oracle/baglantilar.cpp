@@ -284,7 +284,7 @@ Sonuc<void> bekleyeni_coz(const BaglantiDeposu& depo, const fs::path& baglantila
     if (!metin) return hata(metin.error());
     auto& d = *depo.kimlik();
     auto r = *metin == b->dosya ? ileri_tamamla(d, *b) : geri_al(d, *b, *metin);
-    if (!r) return hata(ceviri_bicimle("baglanti.keychain-yazilamadi", {std::string_view(r.error())}));
+    if (!r) return hata(ceviri_bicimle("baglanti.keychain-yazilamadi", {TamMetin{r.error()}}));
   }
   return bekleyen_sil(yol);
 }
@@ -304,7 +304,7 @@ Sonuc<void> degisikligi_yap(const BaglantiDeposu& depo, const fs::path& yol, con
     if (auto r = d.yaz(ara->first, ara->second->ac()); !r) {
       (void)d.sil(ara->first);
       (void)bekleyen_sil(not_yolu);
-      return hata(ceviri_bicimle("baglanti.keychain-yazilamadi", {std::string_view(r.error())}));
+      return hata(ceviri_bicimle("baglanti.keychain-yazilamadi", {TamMetin{r.error()}}));
     }
   }
   if (auto r = yaz(yol, b.dosya); !r) {
@@ -328,7 +328,7 @@ Sonuc<void> degisikligi_yap(const BaglantiDeposu& depo, const fs::path& yol, con
     // not happen removes the staging entry. Should that fail too, the note stays for the next try.
     bool geri = onceki ? static_cast<bool>(yaz(yol, *onceki)) : (::unlink(yol.c_str()) == 0 || errno == ENOENT);
     if (geri && geri_al(d, b, onceki)) (void)bekleyen_sil(not_yolu);
-    return hata(ceviri_bicimle("baglanti.keychain-yazilamadi", {std::string_view(r.error())}));
+    return hata(ceviri_bicimle("baglanti.keychain-yazilamadi", {TamMetin{r.error()}}));
   }
   return bekleyen_sil(not_yolu);
 }
@@ -384,7 +384,7 @@ Sonuc<std::vector<BaglantiTanim>> baglanti_kaydet(const BaglantiDeposu& depo, Ba
     // The keyring is asked before anything changes: when it does not answer, the rename fails
     // whole instead of leaving the connection without its password.
     auto eski = depo.kimlik()->oku(*eski_ad);
-    if (!eski) return hata(ceviri_bicimle("baglanti.keychain-yazilamadi", {std::string_view(eski.error())}));
+    if (!eski) return hata(ceviri_bicimle("baglanti.keychain-yazilamadi", {TamMetin{eski.error()}}));
     if (*eski) b.tasi.emplace_back(*eski_ad, tanim.ad);
   }
   if (auto r = degisikligi_yap(depo, yol, durum.yazici(), okunan->metin, std::move(b), ara); !r)
@@ -405,7 +405,7 @@ Sonuc<std::vector<BaglantiTanim>> baglanti_sil(const BaglantiDeposu& depo, std::
   // Asked first, so that with the keyring down the delete fails whole (the definition stays with
   // its password) instead of leaving an entry no definition names.
   if (auto s = depo.kimlik()->oku(ad); !s)
-    return hata(ceviri_bicimle("baglanti.keychain-yazilamadi", {std::string_view(s.error())}));
+    return hata(ceviri_bicimle("baglanti.keychain-yazilamadi", {TamMetin{s.error()}}));
   Bekleyen b{.dosya = baglanti_tanimlari_guzel_yaz(liste), .tasi = {}, .sil = {std::string(ad)}};
   if (auto r = degisikligi_yap(depo, okunan->yol, durum.yazici(), okunan->metin, std::move(b), std::nullopt); !r)
     return hata(r.error());
@@ -424,7 +424,7 @@ Sonuc<Gizli> sifre_oku(const BaglantiDeposu& depo, std::string_view ad) {
 
 Sonuc<void> sifre_yaz(const BaglantiDeposu& depo, std::string_view ad, const Gizli& sifre) {
   auto r = depo.kimlik()->yaz(ad, sifre.ac());
-  if (!r) return hata(ceviri_bicimle("baglanti.keychain-yazilamadi", {std::string_view(r.error())}));
+  if (!r) return hata(ceviri_bicimle("baglanti.keychain-yazilamadi", {TamMetin{r.error()}}));
   return {};
 }
 

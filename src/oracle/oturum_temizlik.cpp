@@ -22,7 +22,7 @@ std::string metin(std::string_view anahtar) { return ceviri_bicimle(anahtar, {})
 
 std::string kapatilamadi(std::uint64_t sid, std::string_view neden) {
   const std::string s = std::to_string(sid);
-  return ceviri_bicimle("oturum.eski-kapatilamadi", {std::string_view(s), neden});
+  return ceviri_bicimle("oturum.eski-kapatilamadi", {std::string_view(s), TamMetin{neden}});
 }
 
 std::string sid_ile(std::string_view anahtar, std::uint64_t sid) {
@@ -41,7 +41,7 @@ std::string karar_ver(sidecar::SidecarDurum& durum, std::string_view oturum_adi,
                                     .max_satir = 5});
   if (!r) {
     const std::string k = kisa_hata(r.error().ui_metni());
-    return kapatilamadi(sid, ceviri_bicimle("oturum.eski-neden-vsession", {std::string_view(k)}));
+    return kapatilamadi(sid, ceviri_bicimle("oturum.eski-neden-vsession", {TamMetin{k}}));
   }
   const auto& satirlar = r->satirlar();
   const Json satir = satirlar.empty() ? Json::object() : satirlar[0];
@@ -84,7 +84,7 @@ void eski_oturum_temizle(const OturumAcici& acici, sidecar::SidecarDurum& durum,
   if (bildir)
     (void)acici.olay_yay("eski-oturum",
                          {{"oturum", oturum_adi},
-                          {"mesaj", ceviri_bicimle("oturum.yeniden-acildi", {oturum_adi, std::string_view(m)})}});
+                          {"mesaj", ceviri_bicimle("oturum.yeniden-acildi", {oturum_adi, TamMetin{m}})}});
   if (yanit.is_object()) yanit["eskiOturum"] = m;
 }
 

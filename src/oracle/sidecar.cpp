@@ -325,6 +325,32 @@ std::string hata_metni(const Json& yanit) { return hata_oku(yanit).ui_metni(); }
 
 namespace {
 
+// Keeps the sessions of the running child as the replies show them, and turns "not connected"
+// for a session that ended with an earlier child into the news of that end.
+void oturum_kaydi(SidecarDurum& durum, std::string_view metod, const Json& params, Json& yanit) {
+  const auto ad_it = params.find("ad");
+  if (ad_it == params.end() || !ad_it->is_string()) return;
+  const std::string& ad = ad_it->get_ref<const std::string&>();
+  const bool basarili = yanit.is_object() && !yanit.contains("hata");
+  std::lock_guard k(durum.kilit);
+  if (basarili && metod == "baglan") {
+    durum.acik_oturumlar.insert(ad);
+    durum.olu_oturumlar.erase(ad);
+  } else if (basarili && metod == "kapat") {
+    durum.acik_oturumlar.erase(ad);
+    durum.olu_oturumlar.erase(ad);
+  } else if (basarili && metod == "kapatAile") {
+    const auto& s = json_uye(yanit, "sonuc");
+    const auto& kapanan = s.is_object() ? json_uye(s, "kapananlar") : s;
+    if (kapanan.is_array())
+      for (const auto& a : kapanan)
+        if (a.is_string()) durum.acik_oturumlar.erase(a.get_ref<const std::string&>());
+  } else if (!basarili && yanit.is_object() && json_uye(yanit, "kod") == "baglanti-yok" &&
+             durum.olu_oturumlar.contains(ad)) {
+    yanit["kod"] = "oturum-gitti";
+  }
+}
+
 std::expected<GelenYanit, Hata> gonder_ve_bekle(SidecarDurum& durum, std::string_view metod, Json params,
                                                 std::optional<std::chrono::milliseconds> zaman_asimi,
                                                 bool metin_olarak, MetinIletici ilet = {}) {
@@ -344,6 +370,8 @@ std::expected<GelenYanit, Hata> gonder_ve_bekle(SidecarDurum& durum, std::string
       // Its open transactions are gone with it.
       durum.kayip_islemler.merge(durum.islemli);
       durum.islemli.clear();
+      durum.olu_oturumlar.merge(durum.acik_oturumlar);
+      durum.acik_oturumlar.clear();
     }
     if (!durum.cocuk) {
       auto komut = durum.komut_ezme.empty() ? sidecar_komutu() : Sonuc<std::vector<std::string>>(durum.komut_ezme);
@@ -379,9 +407,18 @@ std::expected<GelenYanit, Hata> gonder_ve_bekle(SidecarDurum& durum, std::string
     if (tablo->girdiler.erase(id) > 0) return basarisiz(HataTuru::ZamanAsimi, metin_("sidecar.yanit-yok"));
   }
   try {
-    return gelecek.get();
+    auto g = gelecek.get();
+    oturum_kaydi(durum, metod, params, g.yanit);
+    return g;
   } catch (const std::future_error&) {
-    return basarisiz(HataTuru::Diger, metin_("sidecar.yanit-yok"));
+    // The output ended under the waiting call: the child died (killed, or crashed), which is
+    // what the user is told, not a time-out that never ran.
+    bool bitti = false;
+    {
+      std::lock_guard t(tablo->kilit);
+      bitti = tablo->kapandi;
+    }
+    return basarisiz(HataTuru::Diger, metin_(bitti ? "sidecar.sonlandi" : "sidecar.yanit-yok"));
   }
 }
 

@@ -80,6 +80,11 @@ struct SidecarDurum {
   // child knows nothing of them, so only this side can say so). Guarded by kilit.
   std::set<std::string, std::less<>> islemli;
   std::set<std::string, std::less<>> kayip_islemler;
+  // Sessions opened in the running child and not closed since, and those that ended with an
+  // earlier child: a call on one of the latter is told that the child died, not that the name
+  // (an internal one, often) is not connected. Guarded by kilit.
+  std::set<std::string, std::less<>> acik_oturumlar;
+  std::set<std::string, std::less<>> olu_oturumlar;
   // One lock per session name while that session is being looked up and opened (oturum.hpp's
   // AcilisSirasi): the first caller opens it, the others wait and then find it open. Entries
   // nobody holds any more are dropped. Guarded by acilis_kilidi.

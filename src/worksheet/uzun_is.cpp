@@ -189,7 +189,7 @@ void uzun_is_kosucu(const IsBaglami& b) {
 
   const std::string etiket = is_etiketi(b.sql);
   Cikti cikti;
-  if (uyari) cikti.mesajlar.push_back(ceviri_bicimle("is.mesaj", {etiket, *uyari}));
+  if (uyari) cikti.mesajlar.push_back(ceviri_bicimle("is.mesaj", {etiket, TamMetin{*uyari}}));
 
   // The outcome is taken once no cancel is on its way: a cancel that succeeded wins.
   bool iptal = true;
@@ -529,7 +529,7 @@ Sonuc<std::string> uzun_is_denetle(const oturum::OturumAcici& acici, UzunIsDurum
                                   .max_satir = 5});
   std::string cumle;
   if (!y) {
-    cumle = ceviri_bicimle("is.sunucu-okunamadi", {ilk_satir(y.error().ui_metni())});
+    cumle = ceviri_bicimle("is.sunucu-okunamadi", {TamMetin{ilk_satir(y.error().ui_metni())}});
   } else {
     const json* satirlar = &y->satirlar();
     if (satirlar->empty() || !(*satirlar)[0].is_object()) {

@@ -66,7 +66,7 @@ std::optional<std::chrono::milliseconds> akis_suresi() {
 // as if the work were still pending or saved.
 Sonuc<void> kayip_islemi_bildir(sidecar::SidecarDurum& durum, std::string_view ad) {
   if (!sidecar::kayip_islemi_al(durum, ad)) return {};
-  return hata(ceviri_bicimle("ws.kopma-geri-alindi", {ceviri_bicimle("ws.sidecar-oldu", {})}) + std::string(KOPMA_ISARETI));
+  return hata(ceviri_bicimle("ws.kopma-geri-alindi", {TamMetin{ceviri_bicimle("ws.sidecar-oldu", {})}}) + std::string(KOPMA_ISARETI));
 }
 
 // Whether the session holds an open transaction now, as the sidecar sees it.
@@ -91,7 +91,7 @@ sidecar::Cagri<sidecar::SorguYaniti> akisli_sorgu(sidecar::SidecarDurum& durum, 
 std::string kopma_mesaji(std::string_view metin) {
   auto satir = metin.substr(0, metin.find('\n'));
   if (satir.size() < metin.size() && satir.ends_with('\r')) satir.remove_suffix(1);
-  return ceviri_bicimle("ws.kopma-geri-alindi", {satir}) + std::string(KOPMA_ISARETI);
+  return ceviri_bicimle("ws.kopma-geri-alindi", {TamMetin{satir}}) + std::string(KOPMA_ISARETI);
 }
 
 }  // namespace
@@ -171,7 +171,7 @@ Sonuc<Json> ws_calistir(const oturum::OturumAcici& acici, sidecar::SidecarDurum&
     sidecar::islem_durumu_yaz(durum, ad, false);
     auto yeniden = ws_oturum_ac(acici, durum, ist.baglanti, ad, false);
     if (!yeniden) {
-      sonuc = hata(ceviri_bicimle("ws.yeniden-baglanilamadi", {std::string_view(yeniden.error()), std::string_view(ilk_hata)}) +
+      sonuc = hata(ceviri_bicimle("ws.yeniden-baglanilamadi", {TamMetin{yeniden.error()}, TamMetin{ilk_hata}}) +
                    std::string(MESAJ_ISARETI));
     } else {
       const std::string eski_metin =
@@ -186,7 +186,7 @@ Sonuc<Json> ws_calistir(const oturum::OturumAcici& acici, sidecar::SidecarDurum&
           (*sonuc)["eskiOturum"] = eski_metin;
         }
       } else {
-        sonuc = hata(ceviri_bicimle("ws.tekrar-edilmedi", {std::string_view(ilk_hata), std::string_view(eski_metin)}) +
+        sonuc = hata(ceviri_bicimle("ws.tekrar-edilmedi", {TamMetin{ilk_hata}, TamMetin{eski_metin}}) +
                      std::string(MESAJ_ISARETI));
       }
     }

@@ -53,7 +53,7 @@ bool kelimeler(std::string_view s) {
 
 TEST(MesajTablosu, HerGirdiBicimeUyarVeKendiAnahtariylaBulunur) {
     const auto tablo = mesaj_tablosu();
-    ASSERT_EQ(tablo.size(), 241u);
+    ASSERT_EQ(tablo.size(), 263u);
 
     std::set<std::string_view> gorulen;
     int yer_tutuculu = 0;
@@ -83,19 +83,19 @@ TEST(MesajTablosu, HerGirdiBicimeUyarVeKendiAnahtariylaBulunur) {
         EXPECT_EQ(ceviri(g.anahtar, true).size(), g.turkce.size());
         EXPECT_EQ(ceviri(g.anahtar, false).size(), g.ingilizce.size());
     }
-    EXPECT_EQ(yer_tutuculu, 71);
+    EXPECT_EQ(yer_tutuculu, 81);
 }
 
 TEST(MesajTablosu, AlanlarinAnahtarSayilari) {
     std::map<std::string, int> sayilar;
     for (const auto& g : mesaj_tablosu()) ++sayilar[std::string(g.anahtar.substr(0, g.anahtar.find('.')))];
     const std::map<std::string, int> beklenen{
-        {"menu", 94},       {"dba", 25},         {"sidecar", 15},     {"surucu", 2},     {"oturum", 12},        {"kaynak", 12},        {"kalici", 5},
-        {"is", 9},          {"baglanti", 7},     {"dosya", 11},       {"ws", 7},             {"debug", 5},
-        {"sema", 5},        {"tns", 4},          {"hakkinda", 3},     {"cekirdek", 2},       {"git", 2},
-        {"gitdosya", 2},    {"magaza", 2},       {"plan", 2},         {"ayarlar", 1},        {"ddl", 1},
-        {"export", 1},      {"git-ayarlar", 1},  {"git-izlenen", 1},  {"hata-bildir", 1},    {"izleme", 1},
-        {"log", 1},         {"senkron", 1},      {"tuning", 1},       {"veri", 1},         {"pencere", 4},
+        {"menu", 94},       {"dba", 25},         {"sidecar", 17},     {"surucu", 2},         {"oturum", 12},        {"kaynak", 12},
+        {"is", 9},          {"baglanti", 7},     {"dosya", 13},       {"ws", 7},             {"debug", 5},          {"kalici", 5},
+        {"sema", 5},        {"tns", 4},          {"hakkinda", 3},     {"cekirdek", 2},       {"git", 2},            {"pencere", 4},
+        {"gitdosya", 2},    {"magaza", 2},       {"plan", 2},         {"ayarlar", 1},        {"ddl", 1},            {"kopru", 15},
+        {"export", 1},      {"git-ayarlar", 1},  {"git-izlenen", 1},  {"hata-bildir", 1},    {"izleme", 1},         {"katalog", 2},
+        {"log", 1},         {"senkron", 2},      {"tuning", 1},       {"veri", 1},
     };
     EXPECT_EQ(sayilar, beklenen);
 }
@@ -240,6 +240,40 @@ TEST_F(DilKorumasi, Bicimleme) {
     EXPECT_EQ(ceviri_bicimle("tns.okunamadi", {"tnsnames.ora", "izin yok"}), "tnsnames.ora okunamadı: izin yok");
     DIL_TURKCE.store(false);
     EXPECT_EQ(ceviri_bicimle("tns.okunamadi", {"tnsnames.ora", "denied"}), "could not read tnsnames.ora: denied");
+}
+
+TEST_F(DilKorumasi, GirdiAlintiyaKesilirKendiMetniTamKalir) {
+    DIL_TURKCE.store(false);
+    const std::string onek = "no such connection: ";
+    // 199 one-byte characters, then two-byte ones: byte 200 is the middle of one.
+    const std::string ciftli = std::string(199, 'a') + [] {
+        std::string s;
+        for (int i = 0; i < 1000; ++i) s += "ğ";
+        return s;
+    }();
+    struct Durum {
+        const char* ad;
+        std::string arguman;
+        std::string beklenen;  // what follows the prefix
+    } durumlar[] = {
+        {"exactly the quote's length", std::string(200, 'x'), std::string(200, 'x')},
+        {"one byte past it", std::string(201, 'x'), std::string(200, 'x') + "…"},
+        {"a megabyte", std::string(1 << 20, 'x'), std::string(200, 'x') + "…"},
+        {"cut before a character that would not fit", ciftli, std::string(199, 'a') + "…"},
+        {"a long text with placeholders of its own", "{1}" + std::string(300, 'y'), "{1}" + std::string(197, 'y') + "…"},
+    };
+    for (const auto& d : durumlar) {
+        SCOPED_TRACE(d.ad);
+        EXPECT_EQ(ceviri_bicimle("baglanti.tanim-yok", {d.arguman}), onek + d.beklenen);
+        const std::vector<std::string> liste{d.arguman};
+        EXPECT_EQ(ceviri_bicimle("baglanti.tanim-yok", std::span<const std::string>(liste)), onek + d.beklenen);
+        // The program's own text (another message, a system's error) is filled in whole.
+        EXPECT_EQ(ceviri_bicimle("baglanti.tanim-yok", {TamMetin{d.arguman}}), onek + d.arguman);
+    }
+    // Each argument is quoted on its own.
+    const std::string uzun(500, 'z');
+    EXPECT_EQ(ceviri_bicimle("tns.okunamadi", {uzun, TamMetin{uzun}}),
+              "could not read " + std::string(200, 'z') + "…: " + uzun);
 }
 
 class GeciciKlasor : public ::testing::Test {

@@ -4,10 +4,17 @@
 // test's own), passwords in the test session's keyring, faults scripted through a file.
 #include <gtest/gtest.h>
 
+#include <poll.h>
+#include <signal.h>
+#include <sys/syscall.h>
+#include <unistd.h>
+
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <memory>
+#include <sstream>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -72,6 +79,36 @@ class BenzetimTesti : public ::testing::Test {
     for (std::string l; std::getline(g, l);)
       if (l.find(parca) != std::string::npos) s.push_back(l);
     return s;
+  }
+
+  // Kills this process's sidecar child with SIGKILL and waits until it has ended (not reaped: the
+  // client must find out by itself).
+  static void sidecar_cocugunu_oldur() {
+    pid_t cocuk = 0;
+    for (const auto& g : std::filesystem::directory_iterator("/proc")) {
+      const auto ad = g.path().filename().string();
+      if (ad.find_first_not_of("0123456789") != std::string::npos) continue;
+      std::ifstream stat(g.path() / "stat");
+      std::string satir;
+      std::getline(stat, satir);
+      const auto p = satir.rfind(')');
+      if (p == std::string::npos) continue;
+      std::istringstream kalan(satir.substr(p + 2));
+      char hal = 0;
+      pid_t ebeveyn = 0;
+      kalan >> hal >> ebeveyn;
+      if (ebeveyn != ::getpid() || hal == 'Z') continue;
+      std::ifstream komut(g.path() / "cmdline");
+      const std::string k((std::istreambuf_iterator<char>(komut)), {});
+      if (k.find("index.mjs") != std::string::npos) cocuk = std::stoi(ad);
+    }
+    ASSERT_NE(cocuk, 0) << "the sidecar child is running";
+    const int fd = static_cast<int>(::syscall(SYS_pidfd_open, cocuk, 0));
+    ASSERT_GE(fd, 0);
+    ASSERT_EQ(::kill(cocuk, SIGKILL), 0);
+    pollfd p{fd, POLLIN, 0};
+    ASSERT_EQ(::poll(&p, 1, -1), 1);
+    ::close(fd);
   }
 
   const bool eski_dil_ = tessaravondel_lib::DIL_TURKCE.load();

@@ -269,16 +269,49 @@ test('a second export cancelled midway leaves no file', async () => {
   cevaplar([ikinci]);
   await aktarMenusu('Export all (.xlsx, streamed)…');
   await p.bekle('ilk blok yazıldı', async () => (await metin('[data-alan="tumu-durum"]')) === '5,000 rows written…');
-  assert.ok(fs.existsSync(ikinci), 'the file is being written');
+  assert.equal(fs.existsSync(ikinci), false, 'the file takes its name only once it is complete');
+  assert.equal(gecicileri(ikinci).length, 1, 'the rows go to a temporary file beside it');
   await sayfa().click('[data-eylem="tumu-vazgec"]');
   await p.bekle('iptal', async () => (await metin('[data-alan="tumu-durum"]')) === 'Cancelled — partial file discarded');
   kurallar([]);
   assert.equal(fs.existsSync(ikinci), false, 'the partial file is gone');
+  assert.deepEqual(gecicileri(ikinci), [], 'and its temporary file');
   assert.equal(fs.existsSync(ilk), true, 'the first export is untouched');
   await ekranGoruntusu('aktarma-tumu-iptal.png');
   await sayfa().click('[data-eylem="tumu-tamam"]');
   await p.bekle('diyalog kapandı', async () => (await metin('.tumunu-aktar-diyalogu')) === null);
+
+  // Cancelled while it would replace the first file: that file stays as it was.
+  const onceki = fs.readFileSync(ilk);
+  kurallar([{ id: 'yavas2', tur: 'gecikme', oturum: `${AD}::ws1`, ms: 1500, kez: 0 }]);
+  cevaplar([ilk]);
+  await aktarMenusu('Export all (.xlsx, streamed)…');
+  await p.bekle('ilk blok yeniden', async () => (await metin('[data-alan="tumu-durum"]')) === '5,000 rows written…');
+  await sayfa().click('[data-eylem="tumu-vazgec"]');
+  await p.bekle('iptal yeniden', async () => (await metin('[data-alan="tumu-durum"]')) === 'Cancelled — partial file discarded');
+  kurallar([]);
+  assert.ok(fs.readFileSync(ilk).equals(onceki), 'the replaced file has its old bytes');
+  assert.deepEqual(gecicileri(ilk), []);
+  await sayfa().click('[data-eylem="tumu-tamam"]');
+  await p.bekle('diyalog kapandı', async () => (await metin('.tumunu-aktar-diyalogu')) === null);
 });
+
+test('a page cannot export over the program\'s own files or a path no dialog gave', async () => {
+  const veri = path.join(ev, '.local/share/Tessaravondel');
+  const baglantilar = fs.readFileSync(path.join(veri, 'baglantilar.json'));
+  for (const yol of [path.join(veri, 'baglantilar.json'), path.join(ev, '.bashrc'), 'abc']) {
+    const r = await p.cagir('disa_aktar_baslat', { yol, kolonlar: ['A'], tipler: null });
+    assert.equal(r.basarili, false, yol);
+    assert.match(r.govde, /was not written/, yol);
+    assert.equal((await p.cagir('disa_aktar_iptal')).basarili, true);
+  }
+  assert.ok(fs.readFileSync(path.join(veri, 'baglantilar.json')).equals(baglantilar), 'the connections are untouched');
+  assert.equal(fs.existsSync(path.join(ev, 'abc')), false);
+});
+
+// The temporary files an export to this target has beside it.
+const gecicileri = (hedef) =>
+  fs.readdirSync(path.dirname(hedef)).filter((a) => a.startsWith(`.${path.basename(hedef)}.`) && a.endsWith('.tmp'));
 
 // The grid's text of a null cell.
 const BOS = '(null)';

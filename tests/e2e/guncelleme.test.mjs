@@ -172,6 +172,6 @@ test('only the main window reaches the updater', async () => {
       k.guncellemeKontrolEt(7);
     });
   });
-  assert.deepEqual(r, { basarili: false, govde: 'erişim reddedildi' });
+  assert.deepEqual(r, { basarili: false, govde: 'access denied' });
   assert.equal(sunucu.istenen.length, once, 'no endpoint was asked');
 });

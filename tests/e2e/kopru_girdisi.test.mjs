@@ -11,6 +11,8 @@ let p;
 before(async () => {
   fs.mkdirSync(CIKTI, { recursive: true });
   p = await programiBaslat();
+  // The refusals below are read in English; one test switches the language and back.
+  assert.equal((await p.cagir('dil_ayarla', { dil: 'en' })).basarili, true);
 });
 
 after(async () => {
@@ -40,17 +42,17 @@ function hamInvoke(...argumanlar) {
 
 test('malformed invoke calls each get an error answer', async () => {
   const durumlar = [
-    { ad: 'a number with a fraction', arg: [1.5, 'baglanti_listesi', '{}'], hata: /çağrı numarası/ },
-    { ad: 'a number past 32 bits', arg: [2 ** 40, 'baglanti_listesi', '{}'], hata: /çağrı numarası/ },
-    { ad: 'a text as the number', arg: ['7', 'baglanti_listesi', '{}'], hata: /çağrı numarası/ },
-    { ad: 'a command name that is no text', arg: [801, 5, '{}'], hata: /komut adı/ },
-    { ad: 'an object instead of the JSON text', arg: [802, 'baglanti_listesi', { a: 1 }], hata: /JSON metni/ },
-    { ad: 'a number instead of the JSON text', arg: [803, 'baglanti_listesi', 5], hata: /JSON metni/ },
-    { ad: 'a missing argument', arg: [804, 'baglanti_listesi'], hata: /3 argüman beklenir, 2 verildi/ },
-    { ad: 'an extra argument', arg: [805, 'baglanti_listesi', '{}', 'fazla'], hata: /3 argüman beklenir, 4 verildi/ },
+    { ad: 'a number with a fraction', arg: [1.5, 'baglanti_listesi', '{}'], hata: /^invoke: the call number must be a 32-bit integer$/ },
+    { ad: 'a number past 32 bits', arg: [2 ** 40, 'baglanti_listesi', '{}'], hata: /^invoke: the call number must be a 32-bit integer$/ },
+    { ad: 'a text as the number', arg: ['7', 'baglanti_listesi', '{}'], hata: /^invoke: the call number must be a 32-bit integer$/ },
+    { ad: 'a command name that is no text', arg: [801, 5, '{}'], hata: /^invoke: the command name must be a text$/ },
+    { ad: 'an object instead of the JSON text', arg: [802, 'baglanti_listesi', { a: 1 }], hata: /^invoke: the arguments must be given as JSON text$/ },
+    { ad: 'a number instead of the JSON text', arg: [803, 'baglanti_listesi', 5], hata: /^invoke: the arguments must be given as JSON text$/ },
+    { ad: 'a missing argument', arg: [804, 'baglanti_listesi'], hata: /^invoke: 3 argument\(s\) expected, 2 given$/ },
+    { ad: 'an extra argument', arg: [805, 'baglanti_listesi', '{}', 'fazla'], hata: /^invoke: 3 argument\(s\) expected, 4 given$/ },
     // the fourth place holds only the yes or no to large answers by the scheme
-    { ad: 'a number as the fourth argument', arg: [809, 'baglanti_listesi', '{}', 1], hata: /3 argüman beklenir, 4 verildi/ },
-    { ad: 'a mark and one more', arg: [810, 'baglanti_listesi', '{}', true, 'fazla'], hata: /3 argüman beklenir, 5 verildi/ },
+    { ad: 'a number as the fourth argument', arg: [809, 'baglanti_listesi', '{}', 1], hata: /^invoke: 3 argument\(s\) expected, 4 given$/ },
+    { ad: 'a mark and one more', arg: [810, 'baglanti_listesi', '{}', true, 'fazla'], hata: /^invoke: 3 argument\(s\) expected, 5 given$/ },
     // The channel drops a leading U+FEFF before it reaches us; what is left is no object.
     { ad: 'U+FEFF and a short non-object', arg: [806, 'dosya_ac', '\uFEFF1'], hata: /invalid IPC payload/ },
     { ad: 'a JSON array', arg: [807, 'dosya_ac', '[]'], hata: /invalid IPC payload/ },
@@ -70,20 +72,34 @@ test('malformed invoke calls each get an error answer', async () => {
 
 test('the other slots refuse a wrong number or kind of arguments with a text', async () => {
   const durumlar = [
-    { slot: 'olayYay', arg: ['ad', 'null'], hata: /olayYay: 3 argüman beklenir, 2 verildi/ },
-    { slot: 'olayYay', arg: ['ad', 5, ''], hata: /metin olmalı/ },
-    { slot: 'pencereIslem', arg: ['goster'], hata: /pencereIslem: 2 argüman beklenir, 1 verildi/ },
-    { slot: 'ac', arg: [], hata: /ac: 1 argüman beklenir, 0 verildi/ },
-    { slot: 'ac', arg: [{ adres: 'x' }], hata: /metin olmalı/ },
-    { slot: 'cikis', arg: ['0'], hata: /çıkış kodu/ },
-    { slot: 'cikis', arg: [0, 1], hata: /cikis: 1 argüman beklenir, 2 verildi/ },
-    { slot: 'yenidenBaslat', arg: [1], hata: /yenidenBaslat: 0 argüman beklenir, 1 verildi/ },
+    { slot: 'olayYay', arg: ['ad', 'null'], hata: /^olayYay: 3 argument\(s\) expected, 2 given$/ },
+    { slot: 'olayYay', arg: ['ad', 5, ''], hata: /^olayYay: the name, the payload and the target must be texts$/ },
+    { slot: 'pencereIslem', arg: ['goster'], hata: /^pencereIslem: 2 argument\(s\) expected, 1 given$/ },
+    { slot: 'ac', arg: [], hata: /^ac: 1 argument\(s\) expected, 0 given$/ },
+    { slot: 'ac', arg: [{ adres: 'x' }], hata: /^ac: the address must be a text$/ },
+    { slot: 'cikis', arg: ['0'], hata: /^cikis: the exit code must be a 32-bit integer$/ },
+    { slot: 'cikis', arg: [0, 1], hata: /^cikis: 1 argument\(s\) expected, 2 given$/ },
+    { slot: 'yenidenBaslat', arg: [1], hata: /^yenidenBaslat: 0 argument\(s\) expected, 1 given$/ },
   ];
   for (const d of durumlar) {
     const metin = await p.slot(d.slot, ...d.arg);
     assert.match(String(metin), d.hata, `${d.slot}(${JSON.stringify(d.arg)})`);
   }
   assert.equal(p.surec.exitCode, null, 'the program runs on');
+});
+
+test('the refusals of the bridge and its slots follow the language the UI chose', async () => {
+  assert.equal((await p.cagir('dil_ayarla', { dil: 'tr' })).basarili, true);
+  try {
+    const y = await hamInvoke(820, 5, '{}');
+    assert.deepEqual(y, { basarili: false, govde: 'invoke: komut adı bir metin olmalı' });
+    assert.equal(await p.slot('cikis', '0'), 'cikis: çıkış kodu 32 bitlik bir tamsayı olmalı');
+    assert.equal(await p.slot('pencereIslem', 'yok', ''), 'bilinmeyen pencere işlemi: yok');
+    assert.equal(await p.slot('ac', 1, 2), 'ac: 1 argüman beklenir, 2 verildi');
+  } finally {
+    assert.equal((await p.cagir('dil_ayarla', { dil: 'en' })).basarili, true);
+  }
+  assert.equal(await p.slot('pencereIslem', 'yok', ''), 'unknown window operation: yok');
 });
 
 test('an event payload nested 100,000 deep is refused and the program lives on', async () => {
@@ -99,10 +115,10 @@ test('an event payload nested 100,000 deep is refused and the program lives on',
 test('error texts quote megabytes of input in a few hundred characters', async () => {
   const uzun = 'x'.repeat(5_000_000);
   const islem = await p.slot('pencereIslem', uzun, '');
-  assert.match(islem, /^bilinmeyen pencere işlemi: x+…$/);
+  assert.match(islem, /^unknown window operation: x+…$/);
   assert.ok(islem.length < 400, `${islem.length} characters`);
   const hedef = await p.slot('olayYay', 'e2e', 'null', uzun);
-  assert.match(hedef, /^pencere yok: x+…$/);
+  assert.match(hedef, /^no such window: x+…$/);
   assert.ok(hedef.length < 400, `${hedef.length} characters`);
   const komut = await hamInvoke(809, uzun, '{}');
   assert.equal(komut.basarili, false);

@@ -4,12 +4,15 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <fstream>
 #include <functional>
+#include <iterator>
 #include <thread>
 
 #include "destek/benzetim_testi.hpp"
 #include "export/disa_aktar.hpp"
 #include "export/xlsx_destek.hpp"
+#include "kabuk/dosya.hpp"
 #include "oracle/baglanti_komutlari.hpp"
 #include "worksheet/worksheet.hpp"
 
@@ -84,7 +87,7 @@ class DisaAktar : public BenzetimTesti {
     a.tipler = (*ilk)["tipler"];
     bool acik = false;
     [&] {
-      auto b = disa_aktar_baslat(durum_, yol, a.kolonlar.get<std::vector<std::string>>(),
+      auto b = disa_aktar_baslat(durum_, app(), secilen(yol), a.kolonlar.get<std::vector<std::string>>(),
                                  a.tipler.get<std::vector<std::string>>());
       if (!b) {
         a.hata = b.error();
@@ -130,6 +133,29 @@ class DisaAktar : public BenzetimTesti {
   }
 
   fs::path yol(const std::string& ad) { return ev_.kok() / ad; }
+  // The path as the page has it: the answer of the save dialog it asked first.
+  std::string secilen(const fs::path& hedef) {
+    u_.ic->diyalog_yaniti_ekle(hedef);
+    auto r = dosya::dosya_yolu_sor(app(), hedef.filename().string());
+    EXPECT_EQ(r, Sonuc<json>(json(hedef.string())));
+    return hedef.string();
+  }
+  static std::string oku(const fs::path& p) {
+    std::ifstream g(p, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(g), {});
+  }
+  static void yaz(const fs::path& p, std::string_view icerik) {
+    fs::create_directories(p.parent_path());
+    std::ofstream(p, std::ios::binary) << icerik;
+  }
+  // The temporary files an export to this target left beside it.
+  static std::vector<std::string> artiklar(const fs::path& hedef) {
+    std::vector<std::string> v;
+    const std::string onek = "." + hedef.filename().string() + ".";
+    for (const auto& g : fs::directory_iterator(hedef.parent_path()))
+      if (g.path().filename().string().starts_with(onek)) v.push_back(g.path().filename().string());
+    return v;
+  }
   DisaAktarimDurum durum_;
 };
 
@@ -276,8 +302,8 @@ TEST_F(DisaAktar, TekAcikDosya) {
   ASSERT_FALSE(b);
   EXPECT_EQ(b.error(), OTURUM_YOK_METNI);
 
-  ASSERT_TRUE(disa_aktar_baslat(durum_, yol("bir.xlsx"), {"A"}, std::nullopt));
-  auto ikinci = disa_aktar_baslat(durum_, yol("iki.xlsx"), {"B"}, std::nullopt);
+  ASSERT_TRUE(disa_aktar_baslat(durum_, app(), secilen(yol("bir.xlsx")), {"A"}, std::nullopt));
+  auto ikinci = disa_aktar_baslat(durum_, app(), secilen(yol("iki.xlsx")), {"B"}, std::nullopt);
   ASSERT_FALSE(ikinci);
   EXPECT_EQ(ikinci.error(), ZATEN_SURUYOR_METNI);
   EXPECT_FALSE(fs::exists(yol("iki.xlsx")));
@@ -287,11 +313,125 @@ TEST_F(DisaAktar, TekAcikDosya) {
   ASSERT_TRUE(s);
   EXPECT_EQ(s->satir_sayisi, 1u);
 
-  auto acilamaz = disa_aktar_baslat(durum_, yol("yok/x.xlsx"), {"A"}, std::nullopt);
+  auto acilamaz = disa_aktar_baslat(durum_, app(), secilen(yol("yok/x.xlsx")), {"A"}, std::nullopt);
   ASSERT_FALSE(acilamaz);
-  EXPECT_TRUE(disa_aktar_baslat(durum_, yol("uc.xlsx"), {"A"}, std::nullopt)) << "a failed open leaves it empty";
+  EXPECT_TRUE(disa_aktar_baslat(durum_, app(), secilen(yol("uc.xlsx")), {"A"}, std::nullopt))
+      << "a failed open leaves it empty";
   ASSERT_TRUE(disa_aktar_iptal(durum_));
   EXPECT_FALSE(fs::exists(yol("uc.xlsx")));
+}
+
+TEST_F(DisaAktar, YalnizPenceredenGelenYolYazilir) {
+  const fs::path veri = *veri_dizini(app());
+  const std::string baglantilar = oku(veri / "baglantilar.json");
+  ASSERT_NE(baglantilar.find("DEV"), std::string::npos) << "the fixture saved a connection";
+  yaz(veri / "indeks-DEV.db", "katalog");
+  yaz(yol(".bashrc"), "export PS1=x\n");
+  fs::create_symlink(veri / "baglantilar.json", yol("bag.xlsx"));
+  const fs::path calisma = fs::current_path();
+  struct Durum {
+    const char* ne;
+    std::string yol;
+    bool pencereden;    // the save dialog answered this path first
+    const char* anahtar;  // the refusal's message
+    std::optional<fs::path> korunan;
+  } durumlar[] = {
+      {"the connections file", (veri / "baglantilar.json").string(), true, "dosya.programin-dosyasi",
+       veri / "baglantilar.json"},
+      {"a connection's catalogue", (veri / "indeks-DEV.db").string(), true, "dosya.programin-dosyasi",
+       veri / "indeks-DEV.db"},
+      {"a link to the connections file", yol("bag.xlsx").string(), true, "dosya.programin-dosyasi",
+       veri / "baglantilar.json"},
+      {"the connections file, no dialog", (veri / "baglantilar.json").string(), false, "dosya.programin-dosyasi",
+       veri / "baglantilar.json"},
+      {"a file of the home folder no dialog gave", yol(".bashrc").string(), false, "dosya.aktarma-izinsiz",
+       yol(".bashrc")},
+      {"a relative path", "abc", false, "dosya.aktarma-izinsiz", std::nullopt},
+      {"a relative path the dialog gave", "abc.xlsx", true, "dosya.aktarma-izinsiz", std::nullopt},
+      {"a new file no dialog gave", yol("yeni.xlsx").string(), false, "dosya.aktarma-izinsiz", std::nullopt},
+      {"a path with a NUL", yol("a.xlsx").string() + std::string(1, '\0') + "b", false, "dosya.aktarma-izinsiz",
+       std::nullopt},
+  };
+  for (const auto& d : durumlar) {
+    SCOPED_TRACE(d.ne);
+    const std::string once = d.korunan ? oku(*d.korunan) : std::string();
+    if (d.pencereden) {
+      u_.ic->diyalog_yaniti_ekle(fs::path(d.yol));
+      ASSERT_TRUE(dosya::dosya_yolu_sor(app(), "t.xlsx"));
+    }
+    auto b = disa_aktar_baslat(durum_, app(), d.yol, {"A"}, std::nullopt);
+    ASSERT_FALSE(b);
+    EXPECT_EQ(b.error(), ceviri_bicimle(d.anahtar, {dosya::utf8_onar(d.yol)}));
+    // A cancel after the refusal deletes nothing either.
+    ASSERT_TRUE(disa_aktar_iptal(durum_));
+    if (d.korunan) {
+      ASSERT_TRUE(fs::exists(*d.korunan));
+      EXPECT_EQ(oku(*d.korunan), once);
+    }
+    EXPECT_FALSE(fs::exists(calisma / "abc"));
+    EXPECT_FALSE(fs::exists(calisma / "abc.xlsx"));
+    EXPECT_FALSE(fs::exists(yol("yeni.xlsx")));
+  }
+  EXPECT_TRUE(fs::is_symlink(yol("bag.xlsx")));
+
+  // One dialog answer, one export: the same path a second time is refused.
+  ASSERT_TRUE(disa_aktar_baslat(durum_, app(), secilen(yol("bir.xlsx")), {"A"}, std::nullopt));
+  ASSERT_TRUE(disa_aktar_bitir(durum_));
+  auto tekrar = disa_aktar_baslat(durum_, app(), yol("bir.xlsx").string(), {"A"}, std::nullopt);
+  ASSERT_FALSE(tekrar);
+  EXPECT_EQ(tekrar.error(), ceviri_bicimle("dosya.aktarma-izinsiz", {yol("bir.xlsx").string()}));
+}
+
+TEST_F(DisaAktar, YarimKalanAktarimEskiDosyayiBirakir) {
+  buyuk_tablo();
+  const std::string eski = "eski çalışma kitabı";
+  struct Durum {
+    const char* ne;
+    std::function<bool(std::size_t)> iptal_mi;
+    std::function<void(std::size_t)> bloktan_sonra;
+    std::string hata;  // a part of the error shown; none for a cancel
+  } durumlar[] = {
+      {"cancelled after the first block", [](std::size_t n) { return n == 0; }, {}, ""},
+      {"the link lost after the first block", {},
+       [&](std::size_t n) {
+         if (n == 0) ariza_yaz(json::array({{{"id", "k"}, {"tur", "kopma"}, {"oturum", "DEV::disaAktar"}}}));
+       },
+       "ORA-03113"},
+      {"the sidecar killed after two blocks", {},
+       [&](std::size_t n) {
+         if (n == 1) sidecar_cocugunu_oldur();
+       },
+       // What died, not the internal name of the export's session.
+       ceviri_bicimle("sidecar.oturum-gitti", {})},
+  };
+  for (const auto& d : durumlar) {
+    SCOPED_TRACE(d.ne);
+    ariza_yaz(json::array());
+    const fs::path hedef = yol("kitap.xlsx");
+    yaz(hedef, eski);
+    fs::permissions(hedef, fs::perms::owner_read | fs::perms::owner_write);
+    auto a = aktar("select n, ad from aktarilan order by n", std::nullopt, hedef, d.iptal_mi, d.bloktan_sonra);
+    EXPECT_FALSE(a.sonuc);
+    if (d.hata.empty())
+      EXPECT_EQ(a.hata, "");
+    else
+      EXPECT_NE(a.hata.find(d.hata), std::string::npos) << a.hata;
+    EXPECT_EQ(a.hata.find("disaAktar"), std::string::npos) << a.hata;
+    EXPECT_EQ(oku(hedef), eski);
+    EXPECT_EQ(artiklar(hedef), std::vector<std::string>{}) << "no temporary file is left";
+    if (!acik_mi("DEV")) {
+      auto r = baglanti_komutlari::baglanti_ac(app(), "DEV", std::nullopt);
+      ASSERT_TRUE(r) << r.error();
+    }
+  }
+
+  // A finished export replaces the file, which keeps its permissions.
+  auto tam = aktar("select n from aktarilan where n <= 2", std::nullopt, yol("kitap.xlsx"));
+  ASSERT_EQ(tam.hata, "");
+  EXPECT_EQ(tam.sonuc->yol, yol("kitap.xlsx").string());
+  EXPECT_EQ(xlsx::unzip_dene(yol("kitap.xlsx")).durum, 0);
+  EXPECT_EQ(fs::status(yol("kitap.xlsx")).permissions() & fs::perms::all, fs::perms::owner_read | fs::perms::owner_write);
+  EXPECT_EQ(artiklar(yol("kitap.xlsx")), std::vector<std::string>{});
 }
 
 }  // namespace

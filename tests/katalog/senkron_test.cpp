@@ -2,7 +2,13 @@
 // database, and the store health check.
 #include <gtest/gtest.h>
 
+#include <sys/resource.h>
+
+#include <algorithm>
 #include <chrono>
+#include <cerrno>
+#include <csignal>
+#include <cstring>
 #include <cstdlib>
 #include <mutex>
 #include <semaphore>
@@ -10,11 +16,14 @@
 #include <tuple>
 #include <filesystem>
 #include <string>
+#include <thread>
 
 #include "destek/benzetim_testi.hpp"
+#include "cekirdek/mesajlar.hpp"
 #include "katalog/indeks.hpp"
 #include "katalog/senkron.hpp"
 #include "oracle/baglanti_komutlari.hpp"
+#include "oracle/oturum.hpp"
 
 namespace tessaravondel_test {
 namespace {
@@ -296,6 +305,147 @@ TEST_F(Senkron, DbPingSayarVeDilindeYanitlar) {
   ASSERT_TRUE(b);
   EXPECT_EQ(*b, "SQLite sağlam: 2 kayıt, " + yol.string());
   EXPECT_EQ(log_satirlari("db_ping").size(), 2u);
+}
+
+TEST_F(Senkron, SenkronSirasindaDusurulenTabloKatalogdanCikar) {
+  baglan();
+  ASSERT_TRUE(sidecar::sidecar_cagir(sc(), "sorgula", {{"ad", "DEV"}, {"sql", "create table dusen (n number)"}}));
+  ASSERT_TRUE(senkron_gorevi(app(), sc(), app().durum<Indeks>(), app().durum<Palet>(), "DEV"));
+  const auto dusen_sayisi = [&] {
+    auto db = katalog();
+    return sayi(db, "SELECT count(*) FROM objects WHERE owner = 'HR' AND name = 'DUSEN'");
+  };
+  ASSERT_EQ(dusen_sayisi(), 1);
+  ASSERT_TRUE(oturum::oturum_hazirla(app(), sc(), "DEV", "DEV::ws1", true));
+
+  // The next sync reads its page (the table still in it), then is held on the empty page after
+  // it and again on the synonyms, its write transaction open all the while.
+  const json p1 = {{"id", "p1"}, {"tur", "gecikme"}, {"oturum", "DEV"}, {"sql", "object_id > :son"}, {"ms", 0}};
+  const json p2 = {{"id", "p2"}, {"tur", "gecikme"}, {"oturum", "DEV"}, {"sql", "object_id > :son"}, {"ms", 600000}, {"tutulur", true}};
+  const json sin = {{"id", "s"}, {"tur", "gecikme"}, {"oturum", "DEV"}, {"sql", "FROM all_synonyms"}, {"ms", 600000}, {"tutulur", true}};
+  ariza_yaz(json::array({p1, p2, sin}));
+  u_.ic->olaylari_temizle();
+  Sonuc<json> senkron = json();
+  std::thread s([&] { senkron = senkron_gorevi(app(), sc(), app().durum<Indeks>(), app().durum<Palet>(), "DEV"); });
+  while (senkron_olaylari().empty()) std::this_thread::yield();
+  ASSERT_FALSE(senkron_olaylari().front().contains("bitti"));
+
+  // Dropped meanwhile on another session; the page then asks for the object refresh, whose query
+  // waits on the sync's session behind the held page.
+  ASSERT_TRUE(sidecar::sidecar_cagir(sc(), "sorgula", {{"ad", "DEV::ws1"}, {"sql", "drop table dusen"}}));
+  Sonuc<std::uint64_t> tazele = 0u;
+  std::thread t([&] { tazele = indeks_obje_tazele_gorevi(app(), "DEV", "HR", "DUSEN"); });
+  // Both calls are written to the sidecar (the pending table holds them; the write is done once
+  // the client's lock is free), so the refresh's query is answered before the synonyms query.
+  for (;;) {
+    std::size_t n = 0;
+    {
+      std::lock_guard k(sc().kilit);
+      std::lock_guard g(sc().cocuk->bekleyenler->kilit);
+      n = sc().cocuk->bekleyenler->girdiler.size();
+    }
+    if (n >= 2) break;
+    std::this_thread::yield();
+  }
+  ariza_yaz(json::array({sin}));
+  t.join();
+  ariza_yaz(json::array());
+  s.join();
+  ASSERT_TRUE(tazele) << tazele.error();
+  EXPECT_EQ(*tazele, 0u);
+  ASSERT_TRUE(senkron) << senkron.error();
+  EXPECT_EQ(dusen_sayisi(), 0) << "the refresh that met the sync is applied after its commit";
+
+  // The page hears of the change before the sync's closing event, so the tree it reloads then is right.
+  std::vector<std::string> sira;
+  for (auto& o : u_.ic->olaylar()) {
+    if (o.ad == "indeks-degisti") {
+      EXPECT_EQ(o.yuk, (json{{"ad", "DUSEN"}, {"baglanti", "DEV"}, {"owner", "HR"}, {"var", false}}));
+      sira.push_back(o.ad);
+    }
+    if (o.ad == "senkron" && o.yuk.contains("bitti")) sira.push_back("bitti");
+  }
+  EXPECT_EQ(sira, (std::vector<std::string>{"indeks-degisti", "bitti"}));
+
+  // With no sync running a refresh is written at once again.
+  ASSERT_TRUE(sidecar::sidecar_cagir(sc(), "sorgula", {{"ad", "DEV"}, {"sql", "create table dusen (n number)"}}));
+  auto geri = indeks_obje_tazele_gorevi(app(), "DEV", "HR", "DUSEN");
+  ASSERT_TRUE(geri) << geri.error();
+  EXPECT_EQ(*geri, 1u);
+  EXPECT_EQ(dusen_sayisi(), 1);
+}
+
+TEST_F(Senkron, SidecarOlurseNeyinOldugunuSoyler) {
+  baglan();
+  ASSERT_TRUE(senkron_gorevi(app(), sc(), app().durum<Indeks>(), app().durum<Palet>(), "DEV"));
+  struct Durum {
+    const char* ne;
+    const char* sql;      // the sync's call held when the sidecar is killed
+    const char* anahtar;  // what the sync answers
+  } durumlar[] = {
+      {"while the count waits", "count\\(\\*\\) N FROM all_objects", "sidecar.sonlandi"},
+      {"while a page waits", "object_id > :son", "sidecar.sonlandi"},
+  };
+  for (const auto& d : durumlar) {
+    SCOPED_TRACE(d.ne);
+    baglan();
+    ariza_yaz(json::array({{{"id", "t"}, {"tur", "gecikme"}, {"oturum", "DEV"}, {"sql", d.sql}, {"ms", 600000}, {"tutulur", true}}}));
+    Sonuc<json> r = json();
+    std::thread s([&] { r = senkron_gorevi(app(), sc(), app().durum<Indeks>(), app().durum<Palet>(), "DEV"); });
+    for (;;) {
+      auto durum = sidecar::sidecar_cagir(sc(), "durum", json::object());
+      ASSERT_TRUE(durum) << durum.error();
+      const auto& k = (*durum)["kosan"];
+      if (std::find(k.begin(), k.end(), json("DEV")) != k.end()) break;
+    }
+    sidecar_cocugunu_oldur();
+    s.join();
+    ariza_yaz(json::array());
+    ASSERT_FALSE(r);
+    EXPECT_EQ(r.error(), ceviri_bicimle(d.anahtar, {}));
+    EXPECT_EQ(r.error().find("120"), std::string::npos) << r.error();
+  }
+  // A call on a session of the dead child, made after the next one started, is told the same.
+  auto y = sidecar::sidecar_cagir(sc(), "sorgula", {{"ad", "DEV"}, {"sql", "select 1 from dual"}});
+  ASSERT_FALSE(y);
+  EXPECT_EQ(y.error(), ceviri_bicimle("sidecar.oturum-gitti", {}));
+  // A name that was never opened is still simply not connected.
+  auto hic = sidecar::sidecar_cagir(sc(), "sorgula", {{"ad", "HIC"}, {"sql", "select 1 from dual"}});
+  ASSERT_FALSE(hic);
+  EXPECT_EQ(hic.error(), "not connected: HIC");
+}
+
+TEST_F(Senkron, YazilamayanKatalogDosyasiniVeNedeniniSoyler) {
+  baglan();
+  ASSERT_TRUE(senkron_gorevi(app(), sc(), app().durum<Indeks>(), app().durum<Palet>(), "DEV"));
+  const auto yol = *indeks_yolu(app(), "DEV");
+  std::int64_t once = 0;
+  {
+    auto db = katalog();
+    once = sayi(db, "SELECT count(*) FROM objects");
+  }
+  tohumla(3000);
+  // No file of this process may grow past a few pages from now on (the system's own answer to a
+  // write there, as to one on a full disk, is an error of the write): the catalogue's log, which
+  // the sync writes, cannot take its rows. The sidecar, started before, keeps its own limits.
+  rlimit eski{};
+  ASSERT_EQ(::getrlimit(RLIMIT_FSIZE, &eski), 0);
+  const auto eski_sinyal = std::signal(SIGXFSZ, SIG_IGN);
+  rlimit dar = eski;
+  dar.rlim_cur = 64 * 1024 + 100;
+  ASSERT_EQ(::setrlimit(RLIMIT_FSIZE, &dar), 0);
+  auto r = senkron_gorevi(app(), sc(), app().durum<Indeks>(), app().durum<Palet>(), "DEV");
+  ASSERT_EQ(::setrlimit(RLIMIT_FSIZE, &eski), 0);
+  std::signal(SIGXFSZ, eski_sinyal);
+  ASSERT_FALSE(r);
+  // The system's reason where SQLite kept it, else SQLite's own.
+  const std::string beklenen[] = {
+      ceviri_bicimle("senkron.yazilamadi", {TamMetin{yol.string()}, TamMetin{std::strerror(EFBIG)}}),
+      ceviri_bicimle("senkron.yazilamadi", {TamMetin{yol.string()}, TamMetin{sqlite3_errstr(SQLITE_IOERR)}}),
+  };
+  EXPECT_TRUE(r.error() == beklenen[0] || r.error() == beklenen[1]) << r.error();
+  auto db = katalog();
+  EXPECT_EQ(sayi(db, "SELECT count(*) FROM objects"), once) << "rolled back";
 }
 
 }  // namespace

@@ -1,11 +1,14 @@
 // The synthetic universe: deterministic in its seed, and every row of the shapes it promises.
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+#include <optional>
 #include <regex>
 #include <set>
 #include <string>
 
 #include "destek/benzetim_testi.hpp"
+#include "destek/komut_yaniti.hpp"
 #include "katalog/indeks.hpp"
 #include "katalog/sentetik.hpp"
 
@@ -14,6 +17,7 @@ namespace {
 
 using namespace tessaravondel_lib;
 using namespace tessaravondel_lib::katalog;
+using json = tessaravondel_lib::Json;
 
 class Sentetik : public BenzetimTesti {
  protected:
@@ -132,6 +136,58 @@ TEST_F(Sentetik, IkiYuzBinObjeninHepsiKaliba) {
     ++p;
   }
   EXPECT_EQ(p, 12u);
+}
+
+TEST_F(Sentetik, SayfadanYalnizAyarlaVeSinirlarIcinde) {
+  // A catalogue the user already has under the synthetic name: only a build may replace it.
+  {
+    auto db = ac("");
+    ASSERT_TRUE(db.calistir("INSERT INTO objects (owner, name, type) VALUES ('KENDI', 'TABLOM', 'TABLE')"));
+  }
+  const auto sayi = [&](const char* sql) {
+    auto db = ac("");
+    auto d = db.hazirla(sql);
+    EXPECT_TRUE(d && *d->adim()) << sql;
+    return d->tamsayi(0);
+  };
+  struct Durum {
+    const char* ne;
+    bool ayarli;
+    std::uint64_t obje, kaynakli;
+    std::optional<std::string> hata;  // none: built
+  } durumlar[] = {
+      {"no setting", false, 10, 1, ceviri_bicimle("katalog.sentetik-kapali", {"TSVDL_TEST_SENTETIK_KATALOG"})},
+      {"10^12 objects", true, 1'000'000'000'000ULL, 1,
+       ceviri_bicimle("katalog.sentetik-sinir", {"1000000", "20000"})},
+      {"past the object bound by one", true, SENTETIK_EN_COK_OBJE + 1, 0,
+       ceviri_bicimle("katalog.sentetik-sinir", {"1000000", "20000"})},
+      {"past the package bound by one", true, 100'000, SENTETIK_EN_COK_KAYNAK + 1,
+       ceviri_bicimle("katalog.sentetik-sinir", {"1000000", "20000"})},
+      {"more packages than objects", true, 3, 4, ceviri_bicimle("katalog.sentetik-sinir", {"1000000", "20000"})},
+      {"within the bounds", true, 50, 2, std::nullopt},
+  };
+  for (const auto& d : durumlar) {
+    SCOPED_TRACE(d.ne);
+    if (d.ayarli)
+      ::setenv(SENTETIK_AYARI, "1", 1);
+    else
+      ::unsetenv(SENTETIK_AYARI);
+    const auto y = komut_yaniti(app(), "indeks_olustur", {{"seed", 3}, {"obje", d.obje}, {"kaynakliPaket", d.kaynakli}});
+    ::unsetenv(SENTETIK_AYARI);
+    if (d.hata) {
+      EXPECT_FALSE(y.basarili);
+      EXPECT_EQ(y.govde, json(*d.hata));
+      EXPECT_EQ(sayi("SELECT count(*) FROM objects WHERE owner = 'KENDI'"), 1) << "nothing was replaced";
+    } else {
+      ASSERT_TRUE(y.basarili) << y.govde.dump();
+      EXPECT_EQ(sayi("SELECT count(*) FROM objects"), 50);
+      EXPECT_EQ(sayi("SELECT count(*) FROM kaynaklar"), 2);
+    }
+  }
+  // Any other setting's value keeps it closed.
+  ::setenv(SENTETIK_AYARI, "0", 1);
+  EXPECT_FALSE(komut_yaniti(app(), "indeks_olustur", {{"seed", 3}, {"obje", 5}, {"kaynakliPaket", 0}}).basarili);
+  ::unsetenv(SENTETIK_AYARI);
 }
 
 }  // namespace

@@ -34,6 +34,8 @@ class Sidecar : public ::testing::Test {
     return sidecar::sidecar_cagir(durum_, metod, std::move(params), sure);
   }
   std::string yanit_yok() const { return std::string(ceviri("sidecar.yanit-yok", false)); }
+  // A call the child died under is told so, not that a time-out ran out.
+  std::string sonlandi() const { return std::string(ceviri("sidecar.sonlandi", false)); }
   sidecar::SidecarDurum durum_;
 };
 
@@ -43,7 +45,7 @@ TEST_F(Sidecar, KimliklerVeYenidenBaslatma) {
   EXPECT_EQ((*cagir("yanki", {{"a", "ğ"}}))["params"]["a"], "ğ") << "UTF-8 passes unescaped both ways";
   auto olum = cagir("ol");
   EXPECT_FALSE(olum);
-  EXPECT_EQ(olum.error(), yanit_yok());
+  EXPECT_EQ(olum.error(), sonlandi());
   ::testing::internal::CaptureStderr();
   auto yeni = cagir("yanki");
   const std::string err = ::testing::internal::GetCapturedStderr();
@@ -69,14 +71,14 @@ TEST_F(Sidecar, OlenCocukBekleyenleriHemenBirakir) {
   for (auto& x : t) x.join();  // without a time-out: they end only because the child did
   for (const auto& s : sonuclar) {
     ASSERT_FALSE(s);
-    EXPECT_EQ(s.error(), yanit_yok());
+    EXPECT_EQ(s.error(), sonlandi());
   }
 }
 
 TEST_F(Sidecar, CiktisiBitenCocukDegistirilir) {
   auto r = cagir("cikti_kapat", Json::object(), std::nullopt);
   ASSERT_FALSE(r);
-  EXPECT_EQ(r.error(), yanit_yok());
+  EXPECT_EQ(r.error(), sonlandi());
   // The child still runs, but it can answer nobody: the next call starts another.
   auto s = cagir("yanki");
   ASSERT_TRUE(s) << s.error();

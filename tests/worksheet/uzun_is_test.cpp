@@ -491,8 +491,8 @@ TEST_F(UzunIsBenzetim, YarimKalanOnlineIndeksUyarisi) {
   std::vector<std::string> mesajlar;
   for (const auto& o : olaylar("uzun-is-mesaj")) mesajlar.push_back(o.yuk["mesaj"]);
   std::sort(mesajlar.begin(), mesajlar.end());
-  EXPECT_EQ(mesajlar, (std::vector<std::string>{ceviri_bicimle("is.mesaj", {ui::is_etiketi(hr_sql), kesin}),
-                                                ceviri_bicimle("is.mesaj", {sc_sql, olasi})}));
+  EXPECT_EQ(mesajlar, (std::vector<std::string>{ceviri_bicimle("is.mesaj", {ui::is_etiketi(hr_sql), TamMetin{kesin}}),
+                                                ceviri_bicimle("is.mesaj", {sc_sql, TamMetin{olasi}})}));
 
   // the status check traces again through its own session; a warning it finds is kept
   auto c = ui::uzun_is_denetle(app(), durum(), sc(), static_cast<std::int64_t>(sc_is));

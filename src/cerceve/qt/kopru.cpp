@@ -6,6 +6,7 @@
 #include <utility>
 
 #include "cekirdek/json.hpp"
+#include "cekirdek/mesajlar.hpp"
 
 #include "cerceve/guncelleyici.hpp"
 #include "cerceve/qt/ic.hpp"
@@ -38,6 +39,9 @@ namespace {
 
 using A = const QJsonValue&;
 
+// Refusals follow the language the UI last chose, as every other message does.
+QString reddedildi() { return QString::fromStdString(ceviri_bicimle("kopru.erisim-yok", {})); }
+
 // How many arguments the page passed: the missing ones come as undefined.
 int verilen(std::initializer_list<const QJsonValue*> argumanlar) {
   int n = 0, i = 0;
@@ -50,8 +54,7 @@ int verilen(std::initializer_list<const QJsonValue*> argumanlar) {
 
 std::optional<QString> sayi_hatasi(std::string_view slot, int beklenen, int gelen) {
   if (beklenen == gelen) return std::nullopt;
-  return qs(std::string(slot) + ": " + std::to_string(beklenen) + " argüman beklenir, " + std::to_string(gelen) +
-            " verildi");
+  return qs(ceviri_bicimle("kopru.arguman-sayisi", {slot, std::to_string(beklenen), std::to_string(gelen)}));
 }
 
 // The page's own number of a call, when it is one a page can wait on.
@@ -98,11 +101,11 @@ void Kopru::invoke(A no, A komut, A argumanJson, A semadan, A f2, A f3) {
   const bool isaretli = sayi == 4 && semadan.isBool();
   if (auto h = sayi_hatasi("invoke", 3, isaretli ? 3 : sayi)) return hemen_hata(ss(*h));
   const auto n = tamsayi(no);
-  if (!n) return hemen_hata("invoke: çağrı numarası 32 bitlik bir tamsayı olmalı");
+  if (!n) return hemen_hata(ceviri_bicimle("kopru.cagri-numarasi", {"invoke"}));
   const auto k = metin(komut);
-  if (!k) return hemen_hata("invoke: komut adı bir metin olmalı");
+  if (!k) return hemen_hata(ceviri_bicimle("kopru.komut-adi", {}));
   const auto arguman = metin(argumanJson);
-  if (!arguman) return hemen_hata("invoke: argümanlar JSON metni olarak verilmeli");
+  if (!arguman) return hemen_hata(ceviri_bicimle("kopru.arguman-json", {}));
 
   std::shared_ptr<YanitDeposu> depo;
   if (isaretli && semadan.toBool()) depo = platform_->buyuk_yanitlar;
@@ -126,15 +129,15 @@ void Kopru::invoke(A no, A komut, A argumanJson, A semadan, A f2, A f3) {
         },
         Qt::QueuedConnection);
   });
-  if (!sayfa_bizim_mi()) return yanit.hata("erişim reddedildi");
+  if (!sayfa_bizim_mi()) return yanit.hata(ceviri_bicimle("kopru.erisim-yok", {}));
   komut_cagir(platform_->icerik().komut_isleyici, platform_->uygulama(), etiket_, *k, *arguman, std::move(yanit));
 }
 
 QString Kopru::olayYay(A ad, A yukJson, A hedef, A f1, A f2, A f3) {
-  if (!cerceve_yetkili_mi()) return QStringLiteral("erişim reddedildi");
+  if (!cerceve_yetkili_mi()) return reddedildi();
   if (auto h = sayi_hatasi("olayYay", 3, verilen({&ad, &yukJson, &hedef, &f1, &f2, &f3}))) return *h;
   const auto a = metin(ad), y = metin(yukJson), h = metin(hedef);
-  if (!a || !y || !h) return QStringLiteral("olayYay: ad, yük ve hedef metin olmalı");
+  if (!a || !y || !h) return qs(ceviri_bicimle("kopru.olay-metinleri", {}));
   auto yuk = sayfa_json(*y);
   if (!yuk) return qs(yuk.error());
   auto r = h->empty() ? platform_->olay_gonder(std::nullopt, *a, *yuk) : platform_->olay_gonder(*h, *a, *yuk);
@@ -142,9 +145,9 @@ QString Kopru::olayYay(A ad, A yukJson, A hedef, A f1, A f2, A f3) {
 }
 
 QString Kopru::pencereIslem(A islem_, A arg_, A f1, A f2, A f3, A f4) {
-  if (!cerceve_yetkili_mi()) return QStringLiteral("erişim reddedildi");
+  if (!cerceve_yetkili_mi()) return reddedildi();
   if (auto h = sayi_hatasi("pencereIslem", 2, verilen({&islem_, &arg_, &f1, &f2, &f3, &f4}))) return *h;
-  if (!islem_.isString() || !arg_.isString()) return QStringLiteral("pencereIslem: işlem ve argüman metin olmalı");
+  if (!islem_.isString() || !arg_.isString()) return qs(ceviri_bicimle("kopru.pencere-metinleri", {}));
   const QString islem = islem_.toString();
   const std::string arg = ss(arg_.toString());
   Sonuc<void> r;
@@ -158,31 +161,31 @@ QString Kopru::pencereIslem(A islem_, A arg_, A f1, A f2, A f3, A f4) {
     if (!b) return qs(b.error());
     return *b ? QStringLiteral("true") : QStringLiteral("false");
   } else {
-    return qs("bilinmeyen pencere işlemi: " + alinti(ss(islem)));
+    return qs(ceviri_bicimle("kopru.pencere-islemi", {ss(islem)}));
   }
   return r ? QString() : qs(r.error());
 }
 
 QString Kopru::ac(A adres, A f1, A f2, A f3, A f4, A f5) {
-  if (!cerceve_yetkili_mi()) return QStringLiteral("erişim reddedildi");
+  if (!cerceve_yetkili_mi()) return reddedildi();
   if (auto h = sayi_hatasi("ac", 1, verilen({&adres, &f1, &f2, &f3, &f4, &f5}))) return *h;
   const auto a = metin(adres);
-  if (!a) return QStringLiteral("ac: adres bir metin olmalı");
+  if (!a) return qs(ceviri_bicimle("kopru.adres-metin", {}));
   auto r = platform_->ac(*a);
   return r ? QString() : qs(r.error());
 }
 
 QString Kopru::cikis(A kod, A f1, A f2, A f3, A f4, A f5) {
-  if (!cerceve_yetkili_mi()) return QStringLiteral("erişim reddedildi");
+  if (!cerceve_yetkili_mi()) return reddedildi();
   if (auto h = sayi_hatasi("cikis", 1, verilen({&kod, &f1, &f2, &f3, &f4, &f5}))) return *h;
   const auto k = tamsayi(kod);
-  if (!k) return QStringLiteral("cikis: çıkış kodu 32 bitlik bir tamsayı olmalı");
+  if (!k) return qs(ceviri_bicimle("kopru.cikis-kodu", {}));
   platform_->cikis_iste(*k);
   return {};
 }
 
 QString Kopru::yenidenBaslat(A f1, A f2, A f3, A f4, A f5, A f6) {
-  if (!cerceve_yetkili_mi()) return QStringLiteral("erişim reddedildi");
+  if (!cerceve_yetkili_mi()) return reddedildi();
   if (auto h = sayi_hatasi("yenidenBaslat", 0, verilen({&f1, &f2, &f3, &f4, &f5, &f6}))) return *h;
   platform_->yeniden_baslat();
   return {};
@@ -218,7 +221,7 @@ std::optional<int> guncelleme_numarasi(Kopru* kopru, std::string_view slot, int 
                                        std::initializer_list<const QJsonValue*> argumanlar) {
   std::optional<QString> h = sayi_hatasi(slot, beklenen, verilen(argumanlar));
   const auto n = tamsayi(no);
-  if (!h && !n) h = qs(std::string(slot) + ": çağrı numarası 32 bitlik bir tamsayı olmalı");
+  if (!h && !n) h = qs(ceviri_bicimle("kopru.cagri-numarasi", {slot}));
   if (!h) return n;
   QPointer<Kopru> ben(kopru);
   QMetaObject::invokeMethod(
@@ -237,7 +240,7 @@ constexpr std::uint64_t ILERLEME_DEMETI = 256u * 1024u;
 }  // namespace
 
 std::string Kopru::guncelleyici_engeli() const {
-  if (!cerceve_yetkili_mi() || etiket_ != "main") return "erişim reddedildi";
+  if (!cerceve_yetkili_mi() || etiket_ != "main") return ceviri_bicimle("kopru.erisim-yok", {});
   if (!platform_->guncelleyici_var) return "the updater service is not registered";
   return {};
 }
@@ -263,7 +266,7 @@ void Kopru::guncellemeKur(A no_, A surum_, A f1, A f2, A f3, A f4) {
   const auto no = guncelleme_numarasi(this, "guncellemeKur", 2, no_, {&no_, &surum_, &f1, &f2, &f3, &f4});
   if (!no) return;
   auto yanit = guncelleme_yanitlayicisi(this, *no);
-  if (!surum_.isString()) return yanit->hata("guncellemeKur: sürüm bir metin olmalı");
+  if (!surum_.isString()) return yanit->hata(ceviri_bicimle("kopru.surum-metin", {}));
   const QString surum = surum_.toString();
   if (auto engel = guncelleyici_engeli(); !engel.empty()) return yanit->hata(engel);
   QtPlatform* p = platform_;

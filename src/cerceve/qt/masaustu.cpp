@@ -1,3 +1,4 @@
+#include "cekirdek/mesajlar.hpp"
 #include "cerceve/qt/masaustu.hpp"
 
 #include <sys/socket.h>
@@ -116,7 +117,7 @@ Sonuc<void> QtPlatform::olay_gonder(std::optional<std::string_view> hedef, std::
   std::optional<std::string> h;
   if (hedef) {
     h = std::string(*hedef);
-    if (!pencereler_.pencere_var_mi(*h)) return hata("pencere yok: " + alinti(*h));
+    if (!pencereler_.pencere_var_mi(*h)) return hata(ceviri_bicimle("kopru.pencere-yok", {*h}));
   }
   ana_is_parcacigina_gonder([this, h, ad = std::string(ad), metin = std::move(metin)] {
     for (auto& [etiket, w] : widgetlar) {
@@ -177,13 +178,13 @@ Sonuc<void> QtPlatform::ac(std::string_view hedef) {
   const QString sema = adres.scheme().toLower();
   if (sema == "http" || sema == "https" || sema == "mailto") {
     // QDesktopServices hands the address to the desktop's handler as one argument: no shell.
-    if (!QDesktopServices::openUrl(adres)) return hata("açılamadı: " + alinti(hedef));
+    if (!QDesktopServices::openUrl(adres)) return hata(ceviri_bicimle("kopru.acilamadi", {hedef}));
     return {};
   }
   const QFileInfo bilgi(sema == "file" ? adres.toLocalFile() : metin);
-  if (!bilgi.isAbsolute() || !bilgi.exists()) return hata("açılamadı: " + alinti(hedef));
+  if (!bilgi.isAbsolute() || !bilgi.exists()) return hata(ceviri_bicimle("kopru.acilamadi", {hedef}));
   if (!QDesktopServices::openUrl(QUrl::fromLocalFile(bilgi.absoluteFilePath())))
-    return hata("açılamadı: " + alinti(hedef));
+    return hata(ceviri_bicimle("kopru.acilamadi", {hedef}));
   return {};
 }
 

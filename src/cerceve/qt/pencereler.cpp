@@ -13,6 +13,7 @@
 #include <QWebEngineSettings>
 #include <QWheelEvent>
 
+#include "cekirdek/mesajlar.hpp"
 #include "cerceve/qt/ic.hpp"
 
 namespace tessaravondel_lib::cerceve::qt {
@@ -36,7 +37,7 @@ std::vector<std::string> QtPencereler::pencere_etiketleri() const {
 Sonuc<void> QtPencereler::islem(std::string_view etiket, std::function<void(PencereWidget&)> f) {
   return p_.guide<void>([this, e = std::string(etiket), f = std::move(f)]() -> Sonuc<void> {
     PencereWidget* w = p_.bul(e);
-    if (!w) return hata("pencere yok: " + e);
+    if (!w) return hata(ceviri_bicimle("kopru.pencere-yok", {e}));
     f(*w);
     return {};
   });
@@ -79,14 +80,14 @@ Sonuc<void> QtPencereler::pencere_yok_et(std::string_view e) {
 Sonuc<bool> QtPencereler::pencere_gorunur_mu(std::string_view e) const {
   return p_.guide<bool>([this, e = std::string(e)]() -> Sonuc<bool> {
     PencereWidget* w = p_.bul(e);
-    if (!w) return hata("pencere yok: " + e);
+    if (!w) return hata(ceviri_bicimle("kopru.pencere-yok", {e}));
     return w->isVisible();
   });
 }
 Sonuc<bool> QtPencereler::pencere_odakli_mi(std::string_view e) const {
   return p_.guide<bool>([this, e = std::string(e)]() -> Sonuc<bool> {
     PencereWidget* w = p_.bul(e);
-    if (!w) return hata("pencere yok: " + e);
+    if (!w) return hata(ceviri_bicimle("kopru.pencere-yok", {e}));
     return w->isActiveWindow();
   });
 }
@@ -94,12 +95,12 @@ Sonuc<bool> QtPencereler::pencere_odakli_mi(std::string_view e) const {
 void QtPencereler::goruntu_al(std::string_view etiket, std::function<void(Sonuc<std::string>)> geri) {
   p_.ana_is_parcacigina_gonder([this, e = std::string(etiket), geri = std::move(geri)] {
     PencereWidget* w = p_.bul(e);
-    if (!w || !w->gorunum) return geri(hata("pencere yok: " + e));
+    if (!w || !w->gorunum) return geri(hata(ceviri_bicimle("kopru.pencere-yok", {e})));
     const QPixmap resim = w->gorunum->grab();
     QByteArray bayt;
     QBuffer tampon(&bayt);
     tampon.open(QIODevice::WriteOnly);
-    if (resim.isNull() || !resim.save(&tampon, "PNG")) return geri(hata("görüntü alınamadı"));
+    if (resim.isNull() || !resim.save(&tampon, "PNG")) return geri(hata(ceviri_bicimle("kopru.goruntu-yok", {})));
     geri(std::string(bayt.constData(), static_cast<std::size_t>(bayt.size())));
   });
 }
