@@ -77,6 +77,10 @@ export interface KomutArgumanlari {
   dosya_ac: Record<string, never>;
   dosya_kaydet: { icerik: string; yol?: string | null; onerilenAd?: string | null };
   dosya_kaydet_ikili: { icerikB64: string; onerilenAd: string };
+  dosya_parcali_ac: { onerilenAd: string };
+  dosya_parcali_bitir: { no: number };
+  dosya_parcali_iptal: { no: number };
+  dosya_parcali_yaz: { no: number; parcaB64: string };
   dosya_yolu_sor: { onerilenAd: string };
   ek_pencere_ac: { etiket: string; istek: unknown };
   ek_pencere_baslangic: Record<string, never>;
@@ -303,6 +307,10 @@ export interface KomutSonuclari {
   dosya_ac: unknown;
   dosya_kaydet: unknown;
   dosya_kaydet_ikili: unknown;
+  dosya_parcali_ac: unknown;
+  dosya_parcali_bitir: unknown;
+  dosya_parcali_iptal: null;
+  dosya_parcali_yaz: null;
   dosya_yolu_sor: string | null;
   ek_pencere_ac: null;
   ek_pencere_baslangic: unknown;
@@ -531,6 +539,10 @@ export const KOMUT_ARGUMAN_SIRASI: { readonly [K in KomutAdi]: readonly (keyof K
   dosya_ac: [],
   dosya_kaydet: ['icerik', 'yol', 'onerilenAd'],
   dosya_kaydet_ikili: ['icerikB64', 'onerilenAd'],
+  dosya_parcali_ac: ['onerilenAd'],
+  dosya_parcali_bitir: ['no'],
+  dosya_parcali_iptal: ['no'],
+  dosya_parcali_yaz: ['no', 'parcaB64'],
   dosya_yolu_sor: ['onerilenAd'],
   ek_pencere_ac: ['etiket', 'istek'],
   ek_pencere_baslangic: [],
