@@ -191,6 +191,20 @@ test('with ten statements in Recent the list scrolls in its part and the tree bo
   await sayfa().keyboard.up('Shift');
   await p.bekle('on girdi', async () => (await hepsi('.sp-kutu[data-kutu="son"] .sp-girdi')).length === 10, 60000);
 
+  // An entry's menu asked for at the window's bottom right corner opens inside the window.
+  await sayfa().evaluate(() => {
+    const g = document.querySelector('.sp-kutu[data-kutu="son"] .sp-girdi');
+    g.dispatchEvent(new MouseEvent('contextmenu', { bubbles: true, cancelable: true, clientX: window.innerWidth - 3, clientY: window.innerHeight - 3 }));
+  });
+  await p.bekle('girdi menüsü', () => var_('.sp-menu [data-eylem="ac"]'));
+  const disarida = await sayfa().evaluate(() => {
+    const r = document.querySelector('.sp-menu').getBoundingClientRect();
+    return Math.max(0, -r.left, -r.top, r.right - window.innerWidth, r.bottom - window.innerHeight);
+  });
+  assert.equal(disarida, 0, `the entry menu lies ${disarida} px outside the window`);
+  await sayfa().keyboard.press('Escape');
+  await p.bekle('girdi menüsü kapandı', async () => !(await var_('.sp-menu [data-eylem="ac"]')));
+
   // Recent and Favorites as tall as their entries, up to their part of the panel (the rows are
   // drawn, then measured: the layout follows them a moment later)
   const oturdu = (o) => {

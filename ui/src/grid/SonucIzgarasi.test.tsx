@@ -363,7 +363,7 @@ describe('grid exports', () => {
 
   it.each([
     ['JSON (.json)', 'dosya_kaydet', null, 'Export cancelled'],
-    ['Excel (.xlsx)', 'dosya_kaydet_ikili', 'disk full', 'Export failed: disk full'],
+    ['Excel (.xlsx)', 'dosya_parcali_ac', 'disk full', 'Export failed: disk full'],
   ])('%s: a cancelled dialog and a failed save say so', async (oge, komut, hata, beklenen) => {
     const onMesaj = vi.fn();
     await ciz({ kolonlar: ['N'], tipler: ['NUMBER'], satirlar: [{ N: '.5' }], onMesaj });
@@ -375,6 +375,27 @@ describe('grid exports', () => {
     for (let i = 0; i < 20 && !durum(); i++) await act(async () => {});
     expect(durum()).toBe(beklenen);
     expect(onMesaj.mock.calls.length).toBe(hata ? 1 : 0);
+  });
+
+  it.each([
+    ['every piece written', null, 'Saved: result.xlsx'],
+    ['a piece the back end cannot write', 'disk full', 'Export failed: disk full'],
+  ])('Excel (.xlsx) in pieces: %s', async (_ne, hata, beklenen) => {
+    await ciz({ kolonlar: ['N'], tipler: ['NUMBER'], satirlar: [{ N: '.5' }] });
+    menudenSec('Excel (.xlsx)');
+    const ac = await gonderilen('dosya_parcali_ac');
+    await act(async () => kopru.basarili(ac.no, { no: 7, yol: '/t/result.xlsx', ad: 'result.xlsx' }));
+    const yaz = await gonderilen('dosya_parcali_yaz');
+    const arg = yaz.arguman as { no: number; parcaB64: string };
+    expect(arg.no).toBe(7);
+    // the piece is the workbook's start: a ZIP's local header
+    expect(atob(arg.parcaB64).slice(0, 4)).toBe('PK\x03\x04');
+    await act(async () => (hata ? kopru.basarisiz(yaz.no, hata) : kopru.basarili(yaz.no, null)));
+    const son = await gonderilen(hata ? 'dosya_parcali_iptal' : 'dosya_parcali_bitir');
+    expect((son.arguman as { no: number }).no).toBe(7);
+    await act(async () => kopru.basarili(son.no, hata ? null : { yol: '/t/result.xlsx', ad: 'result.xlsx' }));
+    for (let i = 0; i < 20 && !durum(); i++) await act(async () => {});
+    expect(durum()).toBe(beklenen);
   });
 
   it('INSERT dialog: previews with the typed table, refuses a blank one, saves and copies the whole script', async () => {

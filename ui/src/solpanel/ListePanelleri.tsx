@@ -1,10 +1,11 @@
 // The Recent and Favorites boxes of the left panel: their entries with icon, name, type, owner
 // and star, a click that opens, the entry menu, and clearing Recent after a confirmation.
-import { useCallback, useEffect, useState, type MouseEvent } from 'react';
+import { useCallback, useEffect, useRef, useState, type MouseEvent } from 'react';
 import { sayfaOlayiDinle } from '../cerceve/sayfaOlayi';
 import { cevir, objeTipiEtiketi } from '../dil/cevir';
 import { useDepo } from '../ortak/depo';
 import { Ikon } from '../ortak/Ikon';
+import { noktaCapasi, usePencereIcinde } from '../ortak/pencereIcinde';
 import { tipIkonu } from '../agac/agacMantigi';
 import { useMenuKapat } from '../agac/menuKapat';
 import { FAVORI_ANAHTARI, girdilerEsit, listeOku, listeYaz, favoriyiDegistir, SON_ANAHTARI, type ListeGirdisi } from '../agac/listeler';
@@ -166,6 +167,8 @@ interface GirdiMenusuOzellikleri {
 }
 
 function GirdiMenusu({ tur, g, favori, x, y, kapat, ac, yildiz, kaldir, cb, yok, maskele }: GirdiMenusuOzellikleri) {
+  const kutu = useRef<HTMLDivElement>(null);
+  usePencereIcinde(kutu, noktaCapasi(x, y));
   const madde = (eylem: string, anahtar: string, fn: () => void) => (
     <button
       type="button"
@@ -184,7 +187,7 @@ function GirdiMenusu({ tur, g, favori, x, y, kapat, ac, yildiz, kaldir, cb, yok,
   const tam = `${g.owner}.${g.ad}`;
   const kopyala = (metin: string) => void navigator.clipboard.writeText(metin).catch(() => undefined);
   return (
-    <div className="sp-menu" role="menu" style={{ left: x, top: y }} onClick={(e) => e.stopPropagation()}>
+    <div ref={kutu} className="sp-menu" role="menu" style={{ left: x, top: y }} onClick={(e) => e.stopPropagation()}>
       {madde('ac', 'solpanel.menu-ac', () => ac(g))}
       {(g.tip === 'TABLE' || g.tip === 'VIEW') && g.sql === undefined &&
         madde('veri', 'solpanel.menu-veri', () => (cb.onVeriSorgula ? cb.onVeriSorgula(g.owner, g.ad) : yok()))}
