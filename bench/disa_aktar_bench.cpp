@@ -21,6 +21,7 @@
 #include "destek/gecici_ev.hpp"
 #include "export/disa_aktar.hpp"
 #include "export/xlsx_yazici.hpp"
+#include "kabuk/dosya.hpp"
 #include "kabuk/yapilandirma.hpp"
 #include "oracle/baglanti_komutlari.hpp"
 #include "oracle/baglantilar.hpp"
@@ -102,7 +103,10 @@ void TumSatirlarXlsx(benchmark::State& s) {
   for (auto _ : s) {
     auto ilk = disa_aktar::disa_aktar_sorgu_baslat(app, sc, "B", SQL, std::nullopt);
     if (!ilk) dur("sorgu_baslat", ilk.error());
-    if (auto r = disa_aktar::disa_aktar_baslat(durum, yol, (*ilk)["kolonlar"].get<std::vector<std::string>>(),
+    // Only a path the save dialog gave for this export is written.
+    ortam().u.ic->diyalog_yaniti_ekle(yol);
+    if (auto r = dosya::dosya_yolu_sor(app, yol.filename().string()); !r) dur("dosya_yolu_sor", r.error());
+    if (auto r = disa_aktar::disa_aktar_baslat(durum, app, yol.string(), (*ilk)["kolonlar"].get<std::vector<std::string>>(),
                                                (*ilk)["tipler"].get<std::vector<std::string>>());
         !r)
       dur("baslat", r.error());
