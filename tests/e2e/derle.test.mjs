@@ -107,7 +107,7 @@ test('an edited procedure with a compile error shows markers and the panel; a cl
   await p.bekle('derleme paneli', () => var_(`${kaynak} [data-panel="derleme"]`));
   assert.deepEqual(await metinler(`${kaynak} [data-panel="derleme"] .derle-satiri`), ["line 3:3 PLS-00201: identifier 'X' must be declared"]);
   assert.equal((await metinler(`${kaynak} [data-derle-durum]`))[0], 'INVALID');
-  await p.bekle('mesaj', async () => (await not()) === 'HR.DERLE_P compiled: INVALID — 1 errors');
+  await p.bekle('mesaj', async () => (await not()) === 'HR.DERLE_P compiled: INVALID — 1 error');
   await p.bekle('hata işareti', async () => (await isaretler()).length > 0);
   assert.deepEqual((await isaretler()).map(([c, l, k]) => [c.includes('squiggly-error'), l, k]), [[true, 3, 3]]);
   await p.sayfa.screenshot({ path: path.join(CIKTI, 'derle-kaynak-hatalari.png') });

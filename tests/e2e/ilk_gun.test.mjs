@@ -475,7 +475,7 @@ test('a compile error row in the source panel moves the cursor to its line', asy
   await p.bekle('derleme paneli', () => var_(`${kaynak} [data-panel="derleme"] .derle-satiri`), 60000);
   // Both the panel and the status bar tell the result.
   assert.equal(await metin(`${kaynak} [data-panel="derleme"] .derle-satiri`), "line 3:3 PLS-00201: identifier 'X' must be declared");
-  await p.bekle('durum çubuğu', async () => (await metin('.durum-cubugu .durum-notu')) === 'HR.ILK_P compiled: INVALID — 1 errors');
+  await p.bekle('durum çubuğu', async () => (await metin('.durum-cubugu .durum-notu')) === 'HR.ILK_P compiled: INVALID — 1 error');
   const imlec = () =>
     p.sayfa.evaluate((s) => [...window.__editorler].find((x) => document.querySelector(s)?.contains(x.getDomNode()))?.getPosition()?.lineNumber, kaynak);
   assert.equal(await imlec(), 1);

@@ -94,7 +94,7 @@ describe('the source view compile', () => {
     await yaz('yeni metin');
     await tikla('kaynak-derle');
     expect(derle.kaynakDerle).toHaveBeenCalledWith('DEV', 'HR', 'PROCEDURE', 'P', 'yeni metin');
-    expect(onMesaj).toHaveBeenCalledWith('HR.P compiled: INVALID — 2 errors — 1 warnings');
+    expect(onMesaj).toHaveBeenCalledWith('HR.P compiled: INVALID — 2 errors — 1 warning');
     expect(editor?.isaretler).toEqual([
       { satir: 3, kolon: 7, mesaj: "PLS-00201: identifier 'X' must be declared", uyari: false },
       { satir: 1, kolon: 1, mesaj: 'PL/SQL: Statement ignored', uyari: false },

@@ -1,7 +1,7 @@
 // What a compile answer turns into: editor markers, the panel's rows, the one-line message of the
 // source view, and the tree's message after a batch compile of one object.
 import type { DerlemeHatasi, KaynakDerlemeSonucu, TopluDerlemeSonucu } from '../api/komutlar';
-import { cevir } from '../dil/cevir';
+import { cevir, sayiliCevir } from '../dil/cevir';
 import type { EditorIsareti } from '../editor/KodEditoru';
 
 export interface DerlemeSatiri {
@@ -31,15 +31,15 @@ export function derlemeIsaretleri(satirlar: readonly DerlemeSatiri[]): EditorIsa
   return satirlar.map((s) => ({ satir: s.satir, kolon: s.kolon, mesaj: s.metin, uyari: s.uyari }));
 }
 
-/** "HR.P compiled: INVALID — 2 errors — 1 warnings" */
+/** "HR.P compiled: INVALID — 2 errors — 1 warning" */
 export function derlemeMesaji(tam: string, sonuc: KaynakDerlemeSonucu): string {
   const satirlar = derlemeSatirlari(sonuc);
   const uyari = satirlar.filter((s) => s.uyari).length;
   const hata = satirlar.length - uyari;
   return (
     cevir('kaynak.derlendi', tam, sonuc.durum) +
-    (hata > 0 ? cevir('kaynak.derleme-hata-sayi', hata) : '') +
-    (uyari > 0 ? cevir('kaynak.derleme-uyari-sayi', uyari) : '')
+    (hata > 0 ? sayiliCevir('kaynak.derleme-hata-sayi', hata, String(hata)) : '') +
+    (uyari > 0 ? sayiliCevir('kaynak.derleme-uyari-sayi', uyari, String(uyari)) : '')
   );
 }
 

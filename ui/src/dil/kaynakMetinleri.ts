@@ -22,7 +22,9 @@ export const KAYNAK_METINLERI: Record<string, MesajCifti> = {
   'kaynak.derleme-baglanti': ['Compiling needs a connection', 'Derleme için bağlantı gerekli'],
   'kaynak.derlendi': ['{0} compiled: {1}', '{0} derlendi: {1}'],
   'kaynak.derleme-hata-sayi': [' — {0} errors', ' — {0} hata'],
+  'kaynak.derleme-hata-sayi-1': [' — {0} error', ' — {0} hata'],
   'kaynak.derleme-uyari-sayi': [' — {0} warnings', ' — {0} uyarı'],
+  'kaynak.derleme-uyari-sayi-1': [' — {0} warning', ' — {0} uyarı'],
   'kaynak.derleme-hatasi': ['Compile error: {0}', 'Derleme hatası: {0}'],
   'kaynak.derleme-satir': ['line {0}:{1}', 'satır {0}:{1}'],
   'kaynak.imza-yok': [
