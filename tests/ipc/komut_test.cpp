@@ -23,7 +23,7 @@ using ipc::Kip;
 
 TEST(KomutTablosu, SayilarVeAdlar) {
   const auto t = uygulama_komutlari().satirlar();
-  EXPECT_EQ(t.size(), 220u);
+  EXPECT_EQ(t.size(), 226u);
   std::map<Kip, int> kip;
   std::set<std::string_view> adlar;
   for (const auto& k : t) {
@@ -38,8 +38,8 @@ TEST(KomutTablosu, SayilarVeAdlar) {
       EXPECT_EQ(a.tur == ArgTuru::Kayit || a.tur == ArgTuru::KayitListesi, !a.kayit.empty()) << k.ad;
     }
   }
-  EXPECT_EQ(kip[Kip::Esz], 58);
-  EXPECT_EQ(kip[Kip::Asenkron], 157);
+  EXPECT_EQ(kip[Kip::Esz], 60);
+  EXPECT_EQ(kip[Kip::Asenkron], 161);
   EXPECT_EQ(kip[Kip::Isleyicide], 5);
   for (std::string_view ad : {"ddl_al", "baglanti_ice_aktar_dosyasi_ac"}) EXPECT_NE(uygulama_komutlari().bul(ad), nullptr) << ad;
   for (std::string_view ad : {"WS_CALISTIR", "ws_calistir ", "", "ws_calistirr", "ws_calisti"})
@@ -54,7 +54,7 @@ TEST(KomutTablosu, ArgumanSirasi) {
     return v;
   };
   using V = std::vector<std::string_view>;
-  EXPECT_EQ(anahtarlar("ws_calistir"), (V{"baglanti", "ws", "sql", "degiskenler", "maxSatir", "ilk", "tampon", "onayli"}));
+  EXPECT_EQ(anahtarlar("ws_calistir"), (V{"baglanti", "ws", "sql", "degiskenler", "maxSatir", "ilk", "tampon", "onayli", "gecmis"}));
   EXPECT_EQ(anahtarlar("ws_devam"), (V{"baglanti", "ws", "adet"}));
   EXPECT_EQ(anahtarlar("baglanti_kaydet"), (V{"tanim", "sifre", "eskiAd", "yeni"}));
   EXPECT_EQ(anahtarlar("indeks_olustur"), (V{"seed", "obje", "kaynakliPaket"}));
