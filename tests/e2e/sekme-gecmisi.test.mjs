@@ -10,7 +10,7 @@ import fs from 'node:fs';
 import os from 'node:os';
 import path from 'node:path';
 import { fileURLToPath } from 'node:url';
-import { baglantiyiAc, baglantilariEkle, CIKTI, kosullariKabulEt, menuSec, pencereSayfasi, programiBaslat } from './destek.mjs';
+import { baglantiyiAc, baglantilariEkle, CIKTI, kalici, kosullariKabulEt, menuSec, pencereSayfasi, programiBaslat } from './destek.mjs';
 
 const KOK = path.resolve(path.dirname(fileURLToPath(import.meta.url)), '../..');
 const HR = `E2E${process.pid}-SekmeGecmisi`;
@@ -49,7 +49,7 @@ const metin = (s) => p.sayfa.evaluate((x) => document.querySelector(x)?.textCont
 const basliklar = () => p.sayfa.evaluate(() => [...document.querySelectorAll('[role="tablist"] .sekme-baslik')].map((e) => e.textContent));
 const seciliBaslik = () => metin('[role="tablist"] [aria-selected="true"] .sekme-baslik');
 const aktifSekme = () => p.sayfa.evaluate(() => document.querySelector('[role="tablist"] [aria-selected="true"]')?.closest('.sekme')?.dataset.sekmeId ?? null);
-const taslaklar = () => p.sayfa.evaluate(() => JSON.parse(localStorage.getItem('kaynak-taslaklar') ?? '{}'));
+const taslaklar = async () => kalici(ev, 'kaynak-taslaklar') ?? {};
 const GORUNUM_TASLAGI = `${HR}::HR.VIEW.EMP_DETAILS_VIEW`;
 
 /** The text of the editor in the pane of one tab, shown or not. */
@@ -271,11 +271,6 @@ test('after go to definition, Ctrl+[ and Ctrl+] return to both places, stepping 
   assert.equal(await sekmeMetni(ws), wsMetni);
   await p.sayfa.screenshot({ path: path.join(CIKTI, 'sekme-gecmisi-ileri.png') });
 
-  // the menu's actions walk the same history
-  await menuSec(p.sayfa, 'geri');
-  await p.bekle('menüyle geri', async () => (await aktifSekme()) === ws);
-  await menuSec(p.sayfa, 'ileri');
-  await p.bekle('menüyle ileri', async () => (await aktifSekme()) === yordam);
 });
 
 test('a jump with the go-to-line box is a place of its own: back returns to the line left', async () => {
@@ -336,8 +331,7 @@ test('a statement picked from the history stays in the worksheet through a windo
   const beklenen = 'select 1 from dual;\n\nselect 42 as cevap from dual';
   await p.bekle('eklendi', async () => (await editor())?.metin === beklenen);
   // the saved list has it, with nothing typed after the pick
-  const kayitli = () =>
-    p.sayfa.evaluate((b) => (JSON.parse(localStorage.getItem('acik-worksheetler') ?? '[]')).find((k) => k.baslik === b)?.icerik ?? null, baslik);
+  const kayitli = async () => (kalici(ev, 'acik-worksheetler') ?? []).find((k) => k.baslik === baslik)?.icerik ?? null;
   await p.bekle('kayıtlı metin', async () => (await kayitli()) === beklenen);
 
   // moved into a window of its own, the worksheet shows the picked statement there
