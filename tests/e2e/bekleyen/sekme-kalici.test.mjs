@@ -6,7 +6,7 @@ import assert from 'node:assert/strict';
 import fs from 'node:fs';
 import os from 'node:os';
 import path from 'node:path';
-import { CIKTI, kalici, kosullariKabulEt, programiBaslat, veriKlasoru } from './destek.mjs';
+import { CIKTI, kalici, kosullariKabulEt, programiBaslat, veriKlasoru } from '../destek.mjs';
 
 let p;
 let ev;
