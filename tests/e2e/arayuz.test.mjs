@@ -166,7 +166,9 @@ test('dark mode applies before the first paint', async () => {
   const erken = await ekranGoruntusu(p.sayfa, 'arayuz-ana-yuklenirken.png');
   const ilkBoya = await p.sayfa.evaluate(() => window.__e2eIlkBoya);
   assert.deepEqual(ilkBoya, { tema: 'koyu', zemin: 'rgb(23, 26, 32)', temaBetigiOnce: true });
-  assert.equal(await aydinlikPayi(p.sayfa, erken), 0, 'no light pixels while the page loads');
+  // A sample may land on a glyph of light text (the dark theme's text is light); a light page
+  // behind the load would cover most of the 400 samples.
+  assert.ok((await aydinlikPayi(p.sayfa, erken)) < 0.01, 'no light background while the page loads');
 
   await p.bekle('editör', () => p.sayfa.evaluate(() => !!document.querySelector('.monaco-editor .view-lines')));
   const koyu = await ekranGoruntusu(p.sayfa, 'arayuz-ana-koyu.png');
