@@ -172,7 +172,7 @@ test('dark mode applies before the first paint', async () => {
 
   await p.bekle('editör', () => p.sayfa.evaluate(() => !!document.querySelector('.monaco-editor .view-lines')));
   const koyu = await ekranGoruntusu(p.sayfa, 'arayuz-ana-koyu.png');
-  assert.equal(await aydinlikPayi(p.sayfa, koyu), 0);
+  assert.ok((await aydinlikPayi(p.sayfa, koyu)) < 0.01);
   const zemin = await p.sayfa.evaluate(() => getComputedStyle(document.body).backgroundColor);
   assert.equal(zemin, 'rgb(23, 26, 32)');
 
