@@ -26,6 +26,9 @@ const YORUM_AZAMI = 65536;
 /** The largest entry inflated: far above any sheet the dialog can show, far below the page's memory. */
 export const ZIP_AZAMI_GIRDI = 256 * 1024 * 1024;
 
+/** The most bytes deflate makes of one byte of its stream (a run of one byte in full blocks). */
+const DEFLATE_AZAMI_ORAN = 1032;
+
 const GZIP_BASLIGI = new Uint8Array([0x1f, 0x8b, 8, 0, 0, 0, 0, 0, 0, 0xff]);
 
 function u16(b: Uint8Array, i: number): number {
@@ -91,6 +94,11 @@ export class ZipArsivi {
     if (g.yontem === 0) return veri;
     if (g.yontem !== 8) throw new Error(`zip: unsupported compression method (${g.yontem})`);
     if (g.boyut > ZIP_AZAMI_GIRDI) throw new Error(`zip: entry larger than ${ZIP_AZAMI_GIRDI >> 20} MB`);
+    // Room for the inflated bytes is made before inflating: a size that its data cannot reach is
+    // refused here rather than costing the page that much memory for a file of a few bytes.
+    if (g.boyut > veri.length * DEFLATE_AZAMI_ORAN + 64) {
+      throw new Error(`zip: entry states ${g.boyut} bytes, more than its ${veri.length} compressed bytes can hold`);
+    }
     return sisir(veri, g.crc, g.boyut);
   }
 
