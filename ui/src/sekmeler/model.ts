@@ -383,7 +383,8 @@ export function kayitliListeyiOku(ham: string | null, paneller: PanelBasliklari,
     } else if (tur === 'kaynak') {
       sekmeler.push({ id: `kaynak-geri-${i}`, tur: 'kaynak', baslik, kaynak: o.kaynak ?? null, baglanti: metinMi(o.baglanti) ? o.baglanti : null });
     } else if (tur === 'describe') {
-      const kayitliNo = typeof o.wsId === 'number' && o.wsId > 0 && !alinan.has(o.wsId) ? o.wsId : null;
+      // The number names the data tab's session to the back end, which reads a whole number.
+      const kayitliNo = typeof o.wsId === 'number' && Number.isInteger(o.wsId) && o.wsId > 0 && !alinan.has(o.wsId) ? o.wsId : null;
       if (kayitliNo !== null) al(kayitliNo);
       sekmeler.push({ id: `describe-geri-${i}`, tur: 'describe', baslik, describe: o.describe ?? null, wsId: kayitliNo ?? taze() });
     } else {
