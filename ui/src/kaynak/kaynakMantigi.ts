@@ -102,18 +102,21 @@ export function taslakAl(depo: Depo, anahtar: string): string | null {
   return typeof metin === 'string' ? metin : null;
 }
 
-/** Saves one draft; beyond the limit the oldest by `zaman` go. */
+/**
+ * Saves one draft; beyond the limit the oldest others by `zaman` go. The draft being saved is
+ * never one of them, even when the clock has gone back behind the others' times.
+ */
 export function taslakKaydet(depo: Depo, anahtar: string, metin: string, zaman: number): void {
   const d = taslaklariOku(depo);
   d[anahtar] = { metin, zaman } satisfies Taslak;
-  const anahtarlar = Object.keys(d);
-  if (anahtarlar.length > TASLAK_SINIRI) {
+  const digerleri = Object.keys(d).filter((k) => k !== anahtar);
+  if (digerleri.length >= TASLAK_SINIRI) {
     const zamani = (k: string) => {
       const z = (d[k] as { zaman?: unknown } | null)?.zaman;
-      return typeof z === 'number' ? z : -Infinity;
+      return typeof z === 'number' && !Number.isNaN(z) ? z : -Infinity;
     };
-    const eskiden = anahtarlar.sort((a, b) => zamani(a) - zamani(b));
-    for (const k of eskiden.slice(0, anahtarlar.length - TASLAK_SINIRI)) delete d[k];
+    const eskiden = digerleri.sort((a, b) => (zamani(a) === zamani(b) ? 0 : zamani(a) < zamani(b) ? -1 : 1));
+    for (const k of eskiden.slice(0, digerleri.length - TASLAK_SINIRI + 1)) delete d[k];
   }
   yaz(depo, d);
 }
