@@ -149,7 +149,7 @@ describe('the saved list written from call to call', () => {
   it('restores the worksheets it wrote, texts as typed', () => {
     fc.assert(
       fc.property(fc.array(metin, { maxLength: 10 }), (metinlerListesi) => {
-        const sekmeler: Sekme[] = metinlerListesi.map((m, i) => ({ id: `w${i}`, tur: 'worksheet', baslik: `Worksheet ${i + 1}`, icerik: '', wsId: i + 1 }));
+        const sekmeler: Sekme[] = metinlerListesi.map((_, i) => ({ id: `w${i}`, tur: 'worksheet', baslik: `Worksheet ${i + 1}`, icerik: '', wsId: i + 1 }));
         const metinler = new Map(metinlerListesi.map((m, i) => [`w${i}`, m]));
         const okunan = kayitliListeyiOku(kayitMetniUretici(latin1)(sekmeler, metinler), PANELLER)!;
         expect(okunan.sekmeler.map((s) => [s.baslik, s.icerik, s.wsId])).toEqual(metinlerListesi.map((m, i) => [`Worksheet ${i + 1}`, m, i + 1]));
