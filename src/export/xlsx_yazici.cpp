@@ -64,8 +64,9 @@ struct XlsxYazici {
   bool z_acik = false;
   std::array<unsigned char, DEFLATE_TAMPONU> cikti{};
   std::filesystem::path yol;
-  std::vector<std::string> merkez;
-  std::uint16_t girdi_sayisi = 0;
+  // The fixed parts' CRCs in file order; their sizes and the sheet's go to the layout.
+  std::vector<std::uint32_t> sabit_crc;
+  std::vector<zip::GirdiOlcusu> olculer;
   std::vector<std::string> kolonlar;
   std::vector<std::string> harfler;
   std::vector<KolonTuru> turler;
@@ -313,16 +314,13 @@ Sonuc<XlsxYaziciPtr> xlsx_yazici_ac(const std::filesystem::path& yol, std::vecto
 
   for (const auto& p : SABIT_PARCALAR) {
     const std::uint32_t crc = zip::crc32(p.icerik);
-    auto boyut = zip::dort_gb_denetle(p.icerik.size());
-    auto yer = zip::dort_gb_denetle(y->ofset);
-    if (!boyut) return hata(boyut.error());
-    if (!yer) return hata(yer.error());
-    const std::string baslik = zip::zip_yerel_basligi(p.ad, crc, *boyut, 0, zip::YONTEM_SAKLI);
+    const auto boyut = static_cast<std::uint32_t>(p.icerik.size());  // a few hundred bytes each
+    const std::string baslik = zip::zip_yerel_basligi(p.ad, crc, boyut, 0, zip::YONTEM_SAKLI);
     if (auto r = y->yaz(baslik); !r) return hata(r.error());
     if (auto r = y->yaz(p.icerik); !r) return hata(r.error());
-    y->merkez.push_back(zip::zip_merkez_kaydi(p.ad, crc, *boyut, *boyut, *yer, 0, zip::YONTEM_SAKLI));
+    y->sabit_crc.push_back(crc);
+    y->olculer.push_back({.ad_boyu = p.ad.size(), .sikistirilmis = boyut, .sikistirilmamis = boyut});
     y->ofset += baslik.size() + p.icerik.size();
-    ++y->girdi_sayisi;
   }
 
   y->sayfa_baslik_yeri = y->ofset;
@@ -477,28 +475,34 @@ Sonuc<XlsxSonucu> xlsx_yazici_bitir(XlsxYaziciPtr y) {
   const std::uint64_t sikistirilmis = y->z.total_out;
   y->ofset += sikistirilmis;
   const std::uint32_t crc = zip::crc32_bitir(y->crc);
-  auto ham = zip::dort_gb_denetle(y->sikistirilmamis);
-  if (!ham) return hata(ham.error());
-  auto sik = zip::dort_gb_denetle(sikistirilmis);
-  if (!sik) return hata(sik.error());
-  auto bas = zip::dort_gb_denetle(y->sayfa_baslik_yeri);
-  if (!bas) return hata(bas.error());
-  if (auto r = y->yaz(zip::zip_veri_tanimlayici(crc, *sik, *ham)); !r) return hata(r.error());
+  y->olculer.push_back({.ad_boyu = SAYFA_ADI.size(),
+                        .sikistirilmis = sikistirilmis,
+                        .sikistirilmamis = y->sikistirilmamis,
+                        .veri_tanimlayici = true});
+  // Every size and offset is checked before the first record that holds one is written.
+  auto yer = zip::yerlesim(y->olculer);
+  if (!yer) return hata(yer.error());
   y->ofset += zip::VERI_TANIMLAYICI_BOYU;
-  y->merkez.push_back(
-      zip::zip_merkez_kaydi(SAYFA_ADI, crc, *sik, *ham, *bas, zip::BAYRAK_VERI_TANIMLAYICI, zip::YONTEM_DEFLATE));
-  ++y->girdi_sayisi;
-
-  auto merkez_yeri = zip::dort_gb_denetle(y->ofset);
-  if (!merkez_yeri) return hata(merkez_yeri.error());
-  std::uint64_t merkez_boyu = 0;
-  for (const auto& m : y->merkez) {
-    if (auto r = y->yaz(m); !r) return hata(r.error());
-    merkez_boyu += m.size();
+  if (yer->merkez_yeri != y->ofset || yer->yerel_baslik.back() != y->sayfa_baslik_yeri)
+    return hata("zip: the archive's layout does not match what was written");
+  const auto sik = static_cast<std::uint32_t>(sikistirilmis);
+  const auto ham = static_cast<std::uint32_t>(y->sikistirilmamis);
+  if (auto r = y->yaz(zip::zip_veri_tanimlayici(crc, sik, ham)); !r) return hata(r.error());
+  for (std::size_t i = 0; i < std::size(SABIT_PARCALAR); ++i) {
+    const auto boyut = static_cast<std::uint32_t>(y->olculer[i].sikistirilmis);
+    if (auto r = y->yaz(zip::zip_merkez_kaydi(SABIT_PARCALAR[i].ad, y->sabit_crc[i], boyut, boyut, yer->yerel_baslik[i],
+                                              0, zip::YONTEM_SAKLI));
+        !r)
+      return hata(r.error());
   }
-  auto mb = zip::dort_gb_denetle(merkez_boyu);
-  if (!mb) return hata(mb.error());
-  if (auto r = y->yaz(zip::zip_son_kaydi(y->girdi_sayisi, *mb, *merkez_yeri)); !r) return hata(r.error());
+  if (auto r = y->yaz(zip::zip_merkez_kaydi(SAYFA_ADI, crc, sik, ham, yer->yerel_baslik.back(),
+                                            zip::BAYRAK_VERI_TANIMLAYICI, zip::YONTEM_DEFLATE));
+      !r)
+    return hata(r.error());
+  if (auto r = y->yaz(zip::zip_son_kaydi(static_cast<std::uint16_t>(y->olculer.size()), yer->merkez_boyu,
+                                         yer->merkez_yeri));
+      !r)
+    return hata(r.error());
   if (std::fflush(y->dosya) != 0) return hata(sistem_hatasi(errno));
   deflateEnd(&y->z);
   y->z_acik = false;

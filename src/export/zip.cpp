@@ -39,8 +39,31 @@ std::uint32_t crc32_ilerlet(std::uint32_t durum, std::string_view veri) noexcept
 std::uint32_t crc32(std::string_view veri) noexcept { return crc32_bitir(crc32_ilerlet(CRC_BASLANGIC, veri)); }
 
 Sonuc<std::uint32_t> dort_gb_denetle(std::uint64_t deger) {
-  if (deger > 0xFFFFFFFFull) return hata(std::string(DORT_GB_METNI));
+  if (deger > EN_BUYUK_32) return hata(std::string(DORT_GB_METNI));
   return static_cast<std::uint32_t>(deger);
+}
+
+Sonuc<Yerlesim> yerlesim(std::span<const GirdiOlcusu> girdiler) {
+  const auto dort_gb = [] { return hata(std::string(DORT_GB_METNI)); };
+  if (girdiler.size() > EN_BUYUK_16) return dort_gb();
+  Yerlesim y;
+  y.yerel_baslik.reserve(girdiler.size());
+  // Every running sum stays at most EN_BUYUK_32 before anything is added to it, and each addend
+  // is checked against the same bound first, so no sum of two can wrap 64 bits.
+  std::uint64_t ofset = 0;
+  std::uint64_t merkez = 0;
+  for (const auto& g : girdiler) {
+    if (g.ad_boyu > 0xFFFFu) return hata(std::string(AD_METNI));
+    if (g.sikistirilmis > EN_BUYUK_32 || g.sikistirilmamis > EN_BUYUK_32 || ofset > EN_BUYUK_32) return dort_gb();
+    y.yerel_baslik.push_back(static_cast<std::uint32_t>(ofset));
+    ofset += YEREL_BASLIK_BOYU + g.ad_boyu + g.sikistirilmis + (g.veri_tanimlayici ? VERI_TANIMLAYICI_BOYU : 0);
+    merkez += MERKEZ_KAYDI_BOYU + g.ad_boyu;
+  }
+  if (ofset > EN_BUYUK_32 || merkez > EN_BUYUK_32) return dort_gb();
+  y.merkez_yeri = static_cast<std::uint32_t>(ofset);
+  y.merkez_boyu = static_cast<std::uint32_t>(merkez);
+  y.toplam = ofset + merkez + SON_KAYIT_BOYU;
+  return y;
 }
 
 std::string zip_yerel_basligi(std::string_view ad, std::uint32_t crc, std::uint32_t boyut, std::uint16_t bayraklar,

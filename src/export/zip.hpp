@@ -6,6 +6,7 @@
 #include <span>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "cekirdek/sonuc.hpp"
 
@@ -33,8 +34,38 @@ std::uint32_t crc32_ilerlet(std::uint32_t durum, std::string_view veri) noexcept
 constexpr std::uint32_t crc32_bitir(std::uint32_t durum) noexcept { return ~durum; }
 std::uint32_t crc32(std::string_view veri) noexcept;
 
+// The largest value a 32-bit field holds here. All ones is the mark readers take for "the value
+// is in the ZIP64 record", which this subset never writes; the same for the 16-bit entry count.
+inline constexpr std::uint32_t EN_BUYUK_32 = 0xFFFFFFFEu;
+inline constexpr std::uint16_t EN_BUYUK_16 = 0xFFFEu;
+
 // The value narrowed to 32 bits, or DORT_GB_METNI when it does not fit.
 Sonuc<std::uint32_t> dort_gb_denetle(std::uint64_t deger);
+
+// What an entry takes in the archive: its name's length in bytes, its data's stored and
+// original sizes, and whether a data descriptor follows the data.
+struct GirdiOlcusu {
+  std::uint64_t ad_boyu = 0;
+  std::uint64_t sikistirilmis = 0;
+  std::uint64_t sikistirilmamis = 0;
+  bool veri_tanimlayici = false;
+};
+
+// Where the records of an archive go: each entry's local header, data and descriptor in turn,
+// then the central directory and the end record.
+struct Yerlesim {
+  std::vector<std::uint32_t> yerel_baslik;  // by entry
+  std::uint32_t merkez_yeri = 0;
+  std::uint32_t merkez_boyu = 0;
+  std::uint64_t toplam = 0;  // the archive's length, end record included
+};
+
+// The layout worked out from the sizes alone, so that the 32-bit rule is the same arithmetic for
+// a workbook of a few bytes and for one past 4 GiB: DORT_GB_METNI when a size or an offset a
+// record holds, or the entry count, does not fit its field (sums are taken without wrapping);
+// AD_METNI for a name longer than its 16-bit length field.
+inline constexpr std::string_view AD_METNI = "ZIP girdisinin adı 65.535 baytı aşıyor";
+Sonuc<Yerlesim> yerlesim(std::span<const GirdiOlcusu> girdiler);
 
 // One size goes into both size fields (0 for an entry followed by a data descriptor).
 std::string zip_yerel_basligi(std::string_view ad, std::uint32_t crc, std::uint32_t boyut, std::uint16_t bayraklar,

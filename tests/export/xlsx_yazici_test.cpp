@@ -69,13 +69,50 @@ TEST(Zip, KayitlarBaytBayt) {
 }
 
 TEST(Zip, DortGbKurali) {
-  EXPECT_EQ(zip::dort_gb_denetle(0xFFFFFFFFull).value(), 0xFFFFFFFFu);
+  // All ones is the mark of a value kept in a ZIP64 record: the largest plain value is one less.
+  EXPECT_EQ(zip::dort_gb_denetle(0xFFFFFFFEull).value(), 0xFFFFFFFEu);
   EXPECT_EQ(zip::dort_gb_denetle(0).value(), 0u);
-  for (std::uint64_t v : {0x100000000ull, 0xFFFFFFFFFFFFull}) {
+  for (std::uint64_t v : {0xFFFFFFFFull, 0x100000000ull, 0xFFFFFFFFFFFFull}) {
     auto r = zip::dort_gb_denetle(v);
     ASSERT_FALSE(r);
     EXPECT_EQ(r.error(), zip::DORT_GB_METNI);
   }
+}
+
+// The layout from sizes alone: where each record goes, and the refusals at the bounds, also for
+// sizes whose sums would wrap 64 bits.
+TEST(Zip, YerlesimBoyutlardan) {
+  using G = zip::GirdiOlcusu;
+  const std::vector<G> iki = {{.ad_boyu = 1, .sikistirilmis = 5, .sikistirilmamis = 5},
+                              {.ad_boyu = 2, .sikistirilmis = 7, .sikistirilmamis = 9, .veri_tanimlayici = true}};
+  const auto y = zip::yerlesim(iki);
+  ASSERT_TRUE(y) << y.error();
+  EXPECT_EQ(y->yerel_baslik, (std::vector<std::uint32_t>{0, 36}));
+  EXPECT_EQ(y->merkez_yeri, 36u + 30 + 2 + 7 + 16);
+  EXPECT_EQ(y->merkez_boyu, 47u + 48);
+  EXPECT_EQ(y->toplam, y->merkez_yeri + y->merkez_boyu + 22u);
+
+  // The directory starting on the last byte a field can hold still fits; one byte more does not.
+  const std::uint64_t tam = 0xFFFFFFFEull - 30 - 1;
+  EXPECT_TRUE(zip::yerlesim(std::vector<G>{{.ad_boyu = 1, .sikistirilmis = tam, .sikistirilmamis = 1}}));
+  const std::pair<const char*, std::vector<G>> reddedilenler[] = {
+      {"directory past the bound", {{.ad_boyu = 1, .sikistirilmis = tam + 1, .sikistirilmamis = 1}}},
+      {"stored size all ones", {{.ad_boyu = 1, .sikistirilmis = 0xFFFFFFFFull}}},
+      {"original size past 4 GiB", {{.ad_boyu = 1, .sikistirilmis = 10, .sikistirilmamis = 0x100000000ull}}},
+      {"second header past the bound", {{.sikistirilmis = 0xFFFFFFF0ull}, {.sikistirilmis = 0}}},
+      {"sizes whose sum wraps 64 bits",
+       {{.sikistirilmis = 0xFFFFFFFFFFFFFFF0ull}, {.sikistirilmis = 0x20}}},
+  };
+  for (const auto& [ne, g] : reddedilenler) {
+    const auto r = zip::yerlesim(g);
+    ASSERT_FALSE(r) << ne;
+    EXPECT_EQ(r.error(), zip::DORT_GB_METNI) << ne;
+  }
+  const auto uzun = zip::yerlesim(std::vector<G>{{.ad_boyu = 0x10000}});
+  ASSERT_FALSE(uzun);
+  EXPECT_EQ(uzun.error(), zip::AD_METNI);
+  EXPECT_FALSE(zip::yerlesim(std::vector<G>(0xFFFF)));
+  EXPECT_TRUE(zip::yerlesim(std::vector<G>(3)));
 }
 
 TEST(Xlsx, KolonHarfleri) {
