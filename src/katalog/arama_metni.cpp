@@ -70,4 +70,75 @@ std::string_view ilk_karakterler(std::string_view metin, std::size_t n) {
   return metin.substr(0, static_cast<std::size_t>(i));
 }
 
+namespace {
+
+// Letters, their marks and digits of any script, and "_"; the tokenizer keeps the same together.
+bool kelime_karakteri(UChar32 c) {
+  if (c == '_') return true;
+  if (c < 0) return false;
+  switch (u_charType(c)) {
+    case U_UPPERCASE_LETTER:
+    case U_LOWERCASE_LETTER:
+    case U_TITLECASE_LETTER:
+    case U_MODIFIER_LETTER:
+    case U_OTHER_LETTER:
+    case U_NON_SPACING_MARK:
+    case U_COMBINING_SPACING_MARK:
+    case U_ENCLOSING_MARK:
+    case U_DECIMAL_DIGIT_NUMBER:
+    case U_LETTER_NUMBER:
+    case U_OTHER_NUMBER:
+    case U_PRIVATE_USE_CHAR:
+      return true;
+    default:
+      return false;
+  }
+}
+
+// The word's pieces of letters, digits and "_", one blank between two pieces.
+std::string kelime_temizle(std::string_view kelime) {
+  std::string temiz;
+  bool ara = false;
+  const auto* s = reinterpret_cast<const std::uint8_t*>(kelime.data());
+  const auto n = static_cast<std::int32_t>(kelime.size());
+  std::int32_t i = 0;
+  while (i < n) {
+    const std::int32_t once = i;
+    UChar32 c;
+    U8_NEXT(s, i, n, c);
+    if (!kelime_karakteri(c)) {
+      ara = !temiz.empty();
+      continue;
+    }
+    if (ara) temiz += ' ';
+    ara = false;
+    temiz.append(kelime.substr(once, i - once));
+  }
+  return temiz;
+}
+
+}  // namespace
+
+std::string kaynak_ifadesi(std::string_view aranan) {
+  std::string ifade;
+  for (auto k : kelimeler(aranan)) {
+    if (!ifade.empty()) ifade += ' ';
+    ifade += '"';
+    ifade += kelime_temizle(k);
+    ifade += "\"*";
+  }
+  return ifade;
+}
+
+std::string kaynak_deseni(std::string_view aranan) {
+  std::string desen = "%";
+  bool ilk = true;
+  for (const auto& k : arama_kelimesi_kacis(aranan)) {
+    if (!ilk) desen += '%';
+    desen += k;
+    ilk = false;
+  }
+  return desen + "%";
+}
+
 }  // namespace tessaravondel_lib::katalog

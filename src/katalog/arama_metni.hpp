@@ -20,4 +20,14 @@ std::string ad_normallestir(std::string_view ad);
 // The first n Unicode scalar values of a UTF-8 text (invalid bytes count one each).
 std::string_view ilk_karakterler(std::string_view metin, std::size_t n);
 
+// The full-text expression of a search text: every word keeps its letters (with their marks),
+// digits and "_" and is quoted as a prefix phrase, so that nothing typed acts as query syntax;
+// any other character ends a piece of the phrase as a blank does, as the index's tokenizer
+// splits the source there ("a.b" is the phrase "a b", which a source holding "a.b" has). Words
+// are joined by a blank (all must occur). Empty only when the text has no words.
+std::string kaynak_ifadesi(std::string_view aranan);
+
+// "%" + the escaped words joined by "%" + "%": "foo bar_x" gives %FOO%BAR\_X%.
+std::string kaynak_deseni(std::string_view aranan);
+
 }  // namespace tessaravondel_lib::katalog

@@ -2,9 +2,6 @@
 
 #include <chrono>
 
-#include <unicode/uchar.h>
-#include <unicode/utf8.h>
-
 #include "cekirdek/metin.hpp"
 #include "kabuk/gunluk.hpp"
 #include "katalog/arama_metni.hpp"
@@ -15,21 +12,6 @@
 namespace tessaravondel_lib::katalog {
 
 namespace {
-
-// Letters and digits of any script, and "_", which the tokenizer splits at.
-std::string kelime_temizle(std::string_view kelime) {
-  std::string temiz;
-  const auto* s = reinterpret_cast<const std::uint8_t*>(kelime.data());
-  const auto n = static_cast<std::int32_t>(kelime.size());
-  std::int32_t i = 0;
-  while (i < n) {
-    const std::int32_t once = i;
-    UChar32 c;
-    U8_NEXT(s, i, n, c);
-    if (c == '_' || (c >= 0 && u_isalnum(c))) temiz.append(kelime.substr(once, i - once));
-  }
-  return temiz;
-}
 
 std::string satir_metni(const Json& satir, std::string_view ad) {
   if (!satir.is_object()) return {};
@@ -50,17 +32,6 @@ std::string satir_no(const Json& satir) {
 }
 
 }  // namespace
-
-std::string kaynak_ifadesi(std::string_view aranan) {
-  std::string ifade;
-  for (auto k : kelimeler(aranan)) {
-    if (!ifade.empty()) ifade += ' ';
-    ifade += '"';
-    ifade += kelime_temizle(k);
-    ifade += "\"*";
-  }
-  return ifade;
-}
 
 Sonuc<std::vector<KaynakEslesmesi>> kaynak_ara(const VeriDizini& dizin, Indeks& ix,
                                                std::optional<std::string_view> baglanti, std::string_view aranan) {
@@ -89,17 +60,6 @@ Sonuc<std::vector<KaynakEslesmesi>> kaynak_ara(const VeriDizini& dizin, Indeks& 
     sonuc.push_back(std::move(e));
   }
   return sonuc;
-}
-
-std::string kaynak_deseni(std::string_view aranan) {
-  std::string desen = "%";
-  bool ilk = true;
-  for (const auto& k : arama_kelimesi_kacis(aranan)) {
-    if (!ilk) desen += '%';
-    desen += k;
-    ilk = false;
-  }
-  return desen + "%";
 }
 
 std::vector<KaynakEslesmesi> db_satirlarini_cevir(const Json& satirlar) {

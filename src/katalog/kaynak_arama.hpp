@@ -11,6 +11,7 @@
 #include "cekirdek/json.hpp"
 #include "cekirdek/kayit.hpp"
 #include "cekirdek/sonuc.hpp"
+#include "katalog/arama_metni.hpp"
 #include "katalog/indeks.hpp"
 #include "oracle/oturum.hpp"
 #include "oracle/sidecar.hpp"
@@ -40,11 +41,6 @@ inline constexpr std::string_view KAYNAK_ARA_SQL =
     "             FROM kaynak_fts JOIN objects o ON o.id = kaynak_fts.rowid\n"
     "             WHERE kaynak_fts MATCH ?1 LIMIT 50";
 
-// The full-text expression of a search text: every word reduced to its letters, digits and "_"
-// and quoted as a prefix phrase, so that nothing typed acts as query syntax; words joined by a
-// blank (all must occur). Empty only when the text has no words.
-std::string kaynak_ifadesi(std::string_view aranan);
-
 Sonuc<std::vector<KaynakEslesmesi>> kaynak_ara(const VeriDizini& dizin, Indeks& ix,
                                                std::optional<std::string_view> baglanti, std::string_view aranan);
 
@@ -63,8 +59,6 @@ inline constexpr std::chrono::seconds KAYNAK_ARA_DB_BEKLEME{45};
 inline constexpr std::string_view KAYNAK_ARA_ZAMAN_ASIMI = "kaynak-ara-zaman-asimi:30";
 inline constexpr std::size_t PARCA_SINIRI = 140;
 
-// "%" + the escaped words joined by "%" + "%": "foo bar_x" gives %FOO%BAR\_X%.
-std::string kaynak_deseni(std::string_view aranan);
 // The reply's rows as hits numbered -1, -2, ... in reply order.
 std::vector<KaynakEslesmesi> db_satirlarini_cevir(const Json& satirlar);
 

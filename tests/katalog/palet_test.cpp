@@ -271,8 +271,10 @@ TEST(KaynakIfadesi, YazilanSozdizimiOlmaz) {
       {"  foo\u3000bar  ", R"("foo"* "bar"*)"},  // ideographic space separates words too
       {R"("x" (y))", R"("x"* "y"*)"},
       {"a AND b OR NOT c", R"("a"* "AND"* "b"* "OR"* "NOT"* "c"*)"},
-      {"pre* NEAR(a b)", R"("pre"* "NEARa"* "b"*)"},
-      {"dbms_output.put_line", R"("dbms_outputput_line"*)"},
+      {"pre* NEAR(a b)", R"("pre"* "NEAR a"* "b"*)"},
+      // a character between two pieces splits them as the index's tokenizer does
+      {"dbms_output.put_line", R"("dbms_output put_line"*)"},
+      {"v1.2 ²x e\u0301x", R"("v1 2"* "²x"* "e\u0301x"*)"},
       {"--", R"(""*)"},
       {"çay_2", R"("çay_2"*)"},
       {"", ""},
@@ -309,7 +311,7 @@ TEST_F(Arama, KaynakAramasi) {
     V beklenen;
   } durumlar[] = {
       {"dbms_output put_line", {"LOGGER"}},
-      {"dbms_output.put_line", {}},  // one cleaned word that no source holds
+      {"dbms_output.put_line", {"LOGGER"}},  // typed as the source has it
       {"DBMS_OUT", {"LOGGER"}},      // any case; the last token a prefix
       {"hel", {"LOGGER"}},
       {"\"and\" or not", {"QUOTER"}},
