@@ -86,8 +86,12 @@ constexpr KomutTanimi SATIRLAR[] = {
     {"db_ping", Kip::Asenkron, ARGSIZ, Enjekte::Uygulama, "text", DURUMSUZ, Yer::Havuzda,
      [](KomutBaglami& b) { return dize(katalog::db_ping(VeriDizini(b.app), Gunluk(b.app))); }},
     {"indeks_hazirla", Kip::Asenkron, a_indeks_hazirla, Enjekte::Uygulama, "text", d_st, Yer::Havuzda,
-     [](KomutBaglami& b) {
+     [](KomutBaglami& b) -> Sonuc<std::string> {
        const auto ad = b.arg.secimli_metin("baglanti");
+       // Without a connection it builds the synthetic catalogue into indeks.db: the same gate as
+       // indeks_olustur.
+       if ((!ad || katalog::ad_kirp(*ad).empty()) && !katalog::sentetik_sayfaya_acik())
+         return hata(ceviri_bicimle("katalog.sentetik-kapali", {std::string_view(katalog::SENTETIK_AYARI)}));
        return dize(katalog::indeks_hazirla(VeriDizini(b.app), Gunluk(b.app), b.app.durum<Indeks>(), ad));
      }},
     {"indeks_istatistik", Kip::Esz, a_indeks_istatistik, Enjekte::Uygulama, "text holding a JSON object", DURUMSUZ,

@@ -190,5 +190,26 @@ TEST_F(Sentetik, SayfadanYalnizAyarlaVeSinirlarIcinde) {
   ::unsetenv(SENTETIK_AYARI);
 }
 
+// indeks_hazirla without a connection builds the 200,000-object synthetic catalogue into an empty
+// indeks.db: a page reaches that only with the same setting. A connection's own catalogue is
+// prepared as before.
+TEST_F(Sentetik, HazirlikSentetikKataloguYalnizAyarlaKurar) {
+  ::unsetenv(SENTETIK_AYARI);
+  const auto kapali = json(ceviri_bicimle("katalog.sentetik-kapali", {"TSVDL_TEST_SENTETIK_KATALOG"}));
+  for (const json& arg : {json::object(), json{{"baglanti", nullptr}}, json{{"baglanti", " \u3000"}}}) {
+    SCOPED_TRACE(arg.dump());
+    const auto y = komut_yaniti(app(), "indeks_hazirla", arg);
+    EXPECT_FALSE(y.basarili);
+    EXPECT_EQ(y.govde, kapali);
+  }
+  auto db = ac("");
+  auto d = db.hazirla("SELECT count(*) FROM objects");
+  ASSERT_TRUE(d && *d->adim());
+  EXPECT_EQ(d->tamsayi(0), 0) << "nothing was built";
+  const auto adli = komut_yaniti(app(), "indeks_hazirla", {{"baglanti", "HAZIRLIK"}});
+  ASSERT_TRUE(adli.basarili) << adli.govde.dump();
+  EXPECT_EQ(adli.govde, json(R"({"obje":0})"));
+}
+
 }  // namespace
 }  // namespace tessaravondel_test
