@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <array>
+#include <limits>
 #include <map>
 #include <memory>
 #include <mutex>
@@ -385,13 +386,17 @@ Sonuc<std::string> taban64_coz(std::string_view metin) {
 // ---------------------------------------------------------------------------------------------
 // Reading.
 
-Sonuc<std::string> dosya_baytlari_oku(const fs::path& yol) {
-  const int fd = ::open(yol.c_str(), O_RDONLY | O_CLOEXEC);
-  if (fd < 0) return hata(sistem_hatasi(errno));
+namespace {
+
+// The descriptor's bytes to its end, or, once more than `azami` are in, stops there: at most
+// `azami` + 1 bytes are ever read. Closes the descriptor either way.
+Sonuc<std::string> sonuna_kadar_oku(int fd, std::size_t azami) {
   std::string s;
   char tampon[1 << 16];
-  for (;;) {
-    const ssize_t n = ::read(fd, tampon, sizeof tampon);
+  while (s.size() <= azami) {
+    const std::size_t kalan = azami - s.size();
+    const std::size_t istenen = kalan < sizeof tampon ? kalan + 1 : sizeof tampon;
+    const ssize_t n = ::read(fd, tampon, istenen);
     if (n < 0) {
       if (errno == EINTR) continue;
       const int e = errno;
@@ -405,6 +410,14 @@ Sonuc<std::string> dosya_baytlari_oku(const fs::path& yol) {
   return s;
 }
 
+}  // namespace
+
+Sonuc<std::string> dosya_baytlari_oku(const fs::path& yol) {
+  const int fd = ::open(yol.c_str(), O_RDONLY | O_CLOEXEC);
+  if (fd < 0) return hata(sistem_hatasi(errno));
+  return sonuna_kadar_oku(fd, std::numeric_limits<std::size_t>::max() - 1);
+}
+
 Sonuc<std::optional<std::string>> dosya_baytlari_oku_en_cok(const fs::path& yol, std::size_t azami,
                                                             std::uint64_t& boyut) {
   const int fd = ::open(yol.c_str(), O_RDONLY | O_CLOEXEC);
@@ -416,28 +429,11 @@ Sonuc<std::optional<std::string>> dosya_baytlari_oku_en_cok(const fs::path& yol,
     return std::optional<std::string>();
   }
   // The size can change under the reader (or not be known, for a pipe): the bound holds anyway.
-  std::string s;
-  char tampon[1 << 16];
-  for (;;) {
-    const std::size_t istenen = std::min(sizeof tampon, azami + 1 - s.size());
-    const ssize_t n = ::read(fd, tampon, istenen);
-    if (n < 0) {
-      if (errno == EINTR) continue;
-      const int e = errno;
-      ::close(fd);
-      return hata(sistem_hatasi(e));
-    }
-    if (n == 0) break;
-    s.append(tampon, static_cast<std::size_t>(n));
-    if (s.size() > azami) {
-      ::close(fd);
-      boyut = s.size();
-      return std::optional<std::string>();
-    }
-  }
-  ::close(fd);
-  boyut = s.size();
-  return std::optional<std::string>(std::move(s));
+  auto s = sonuna_kadar_oku(fd, azami);
+  if (!s) return hata(std::move(s.error()));
+  boyut = s->size();
+  if (s->size() > azami) return std::optional<std::string>();
+  return std::optional<std::string>(std::move(*s));
 }
 
 Sonuc<Json> dosya_metni_oku(const fs::path& yol) {
