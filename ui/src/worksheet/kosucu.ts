@@ -168,6 +168,25 @@ export interface WsBilgisi {
 
 export const DEVAM_ADET = 500;
 
+// Row lists a worksheet grew itself. A result's next page is appended to its list in place:
+// copying every loaded row for each 500-row page made fetching a million rows quadratic (the
+// copies, and the collections of the copies thrown away, outgrew the fetch itself). The results
+// of one run share their list, which only ever grows; a list from elsewhere (a reply, which its
+// reply still holds, or the grid's edits) is copied once before it is grown.
+const kendiListeleri = new WeakSet<readonly Satir[]>();
+
+/** `satirlar` with `yeniler` appended: the same list when it is one of ours, else a copy. */
+export function sonunaEkle(satirlar: readonly Satir[], yeniler: readonly Satir[]): readonly Satir[] {
+  let liste: Satir[];
+  if (kendiListeleri.has(satirlar)) liste = satirlar as Satir[];
+  else {
+    liste = satirlar.slice();
+    kendiListeleri.add(liste);
+  }
+  for (let i = 0; i < yeniler.length; i++) liste.push(yeniler[i]);
+  return liste;
+}
+
 /** The statements of a run: those of the selection, else the one under the cursor or all. */
 export function kosuIfadeleri(editor: EditorAnlik, mod: 'statement' | 'script'): Ifade[] {
   if (editor.secim && editor.secim.son > editor.secim.bas) {
@@ -525,8 +544,9 @@ export class WorksheetKosucu {
       const bitti = cevap.bitti !== false;
       if (bitti) this.imlecKapandi();
       if (!bitti && !this.durum.kosuyor && this.bilgi().baglanti === b.baglanti) this.ileriIste(b.baglanti, b.no, girdi.sonuc);
-      // concat rather than a spread: it copies the loaded rows as one block
-      sonuclar[sira] = { ...girdi, satirlar: girdi.satirlar.concat(cevap.satirlar ?? []), bitti };
+      // In edit mode the grid's edits watch the row list by identity: it gets a new list.
+      const satirlar = girdi.kilitAcik ? girdi.satirlar.concat(cevap.satirlar ?? []) : sonunaEkle(girdi.satirlar, cevap.satirlar ?? []);
+      sonuclar[sira] = { ...girdi, satirlar, bitti };
       this.guncelle({ sonuclar });
     } catch (e) {
       if (nesil === this.durum.nesil) this.ortam.mesaj(this.ortam.hataMetni(e), 'hata');
