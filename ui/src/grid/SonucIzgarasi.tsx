@@ -320,9 +320,9 @@ function Izgara({
   // every dependency on the rows.
   const satirAdedi = satirlar.length;
   const sira = useMemo(() => {
-    const s = gorunenSatirlar({ satirlar, filtreler, siralama, yerel, onbellek });
+    const s = gorunenSatirlar({ satirlar, filtreler, siralama, yerel, onbellek, ertele: tumunuGetiriyor });
     return duzenlemede ? yeniSatirlarSonda(s, satirlar) : s;
-  }, [satirlar, satirAdedi, filtreler, siralama, yerel, onbellek, duzenlemede]);
+  }, [satirlar, satirAdedi, filtreler, siralama, yerel, onbellek, duzenlemede, tumunuGetiriyor]);
   const arama = useMemo(
     () => ara({ satirlar, sira, kolonlar: kolonListesi, metin: aramaMetni, regex, yerel, onbellek }),
     [satirlar, sira, kolonListesi, aramaMetni, regex, yerel, onbellek],

@@ -297,6 +297,25 @@ describe('a row list grown in place, page by page, over one cache', () => {
     verilen.forEach(([sonuc, beklenen], sayfa) => expect(Array.from(sonuc), `page ${sayfa}, after the later pages`).toEqual(beklenen));
   });
 
+  it('while every row is fetched, sorted rows lag by less than an eighth, then take in the rest', () => {
+    const ob = new KucukHarfOnbellegi(yerel);
+    const satirlar: Satir[] = [];
+    const siralama = { kolon: 'A', artan: true };
+    const kapsanan: number[] = [];
+    for (let sayfa = 0; sayfa < 40; sayfa++) {
+      for (let i = 0; i < 50; i++) satirlar.push(satirUret());
+      const sonuc = gorunenSatirlar({ satirlar, filtreler: {}, siralama, yerel, onbellek: ob, ertele: true });
+      // the sorted rows of the first rows loaded, as many as they are
+      expect(Array.from(sonuc), `page ${sayfa}`).toEqual(duz(satirlar.slice(0, sonuc.length), {}, siralama));
+      expect(sonuc.length === satirlar.length || (satirlar.length - sonuc.length) * 8 < sonuc.length, `page ${sayfa}`).toBe(true);
+      kapsanan.push(sonuc.length);
+    }
+    // it did lag, and caught up more than once
+    expect(kapsanan.filter((k, j) => k < (j + 1) * 50).length).toBeGreaterThan(10);
+    expect(new Set(kapsanan).size).toBeGreaterThan(5);
+    expect(gorunen({ satirlar, filtreler: {}, siralama, yerel, onbellek: ob })).toEqual(duz(satirlar, {}, siralama));
+  });
+
   it('a list grown in place shows a later edit of a new list, and the search reads the new rows', () => {
     const ob = new KucukHarfOnbellegi('en-US');
     const satirlar: Satir[] = [{ A: 'b' }, { A: 'a' }];

@@ -195,10 +195,19 @@ export interface GosterimGirdisi {
   siralama: Siralama | null;
   yerel: string;
   onbellek?: KucukHarfOnbellegi;
+  /**
+   * Every row is being fetched: sorted rows may lag behind the list until it has grown by an
+   * eighth since they were worked out. Putting a page into sorted rows copies all of them, so a
+   * copy per page would make the fetch quadratic again; a copy per eighth keeps it linear.
+   */
+  ertele?: boolean;
 }
 
+/** The part of a list the rows appended since its sorted rows were worked out must reach first. */
+const ERTELEME_PAYI = 8;
+
 /** Indices into `satirlar` of the displayed rows: filtered (every non-blank filter), then sorted. */
-export function gorunenSatirlar({ satirlar, filtreler, siralama, yerel, onbellek }: GosterimGirdisi): SiraDizisi {
+export function gorunenSatirlar({ satirlar, filtreler, siralama, yerel, onbellek, ertele = false }: GosterimGirdisi): SiraDizisi {
   const ob = onbellek ?? new KucukHarfOnbellegi(yerel);
   const etkin = Object.entries(filtreler)
     .filter(([, f]) => f.trim() !== '')
@@ -209,6 +218,7 @@ export function gorunenSatirlar({ satirlar, filtreler, siralama, yerel, onbellek
   const son = ob.sonGorunum;
   if (son && son.satirlar === satirlar && son.anahtar === anahtar && son.n <= n) {
     if (son.n === n) return son.sira;
+    if (ertele && siralama && (n - son.n) * ERTELEME_PAYI < son.n) return son.sira;
     let sira: SiraDizisi;
     let tampon = son.tampon;
     const eklenen = etkin.length === 0 && !siralama ? null : yeniSatirlariSuz(ob, satirlar, son.n, etkin);

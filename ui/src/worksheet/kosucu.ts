@@ -152,6 +152,8 @@ export interface KosuOrtami {
   simdi(): number;
   /** Calls `fn` every `ms` until the returned function is called. */
   aralik(fn: () => void, ms: number): () => void;
+  /** Many loaded rows were let go: the memory they held is wanted back now. */
+  bellekBirak?(): void;
 }
 
 export interface WsBilgisi {
@@ -167,6 +169,19 @@ export interface WsBilgisi {
 }
 
 export const DEVAM_ADET = 500;
+
+// Results let go (replaced by a run, their tab closed) holding at least this many rows in all are
+// worth a collection of their own: an idle page may not run one for a minute, and a million rows
+// hold hundreds of megabytes.
+export const BIRAKMA_ESIGI = 100_000;
+
+/** Rows of the results in `eski` that are not in `yeni` (a result's pages and edits stay one result). */
+function birakilanSatirlar(eski: readonly SonucGirdisi[], yeni: readonly SonucGirdisi[]): number {
+  const kalan = new Set(yeni.map((g) => (g.tur === 'basari' ? g.sonuc : null)));
+  let adet = 0;
+  for (const g of eski) if (g.tur === 'basari' && !kalan.has(g.sonuc)) adet += g.satirlar.length;
+  return adet;
+}
 
 // Row lists a worksheet grew itself. A result's next page is appended to its list in place:
 // copying every loaded row for each 500-row page made fetching a million rows quadratic (the
@@ -228,9 +243,11 @@ export class WorksheetKosucu {
   }
 
   private guncelle(kismi: Partial<WsDurumu>): void {
-    const yeni = { ...this.depo.al(), ...kismi };
+    const onceki = this.depo.al();
+    const yeni = { ...onceki, ...kismi };
     if (!yeni.islemAcik) yeni.bekleyenSatir = 0;
     this.depo.ayarla(yeni);
+    if (kismi.sonuclar && this.ortam.bellekBirak && birakilanSatirlar(onceki.sonuclar, yeni.sonuclar) >= BIRAKMA_ESIGI) this.ortam.bellekBirak();
   }
 
   /** The no-connection case of an action: the message and the one-row notice in the results. */
