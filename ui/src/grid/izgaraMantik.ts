@@ -290,7 +290,7 @@ function yeniSatirlariSuz(ob: KucukHarfOnbellegi, satirlar: readonly Satir[], ba
 /**
  * Rows sorted before, with rows appended since (in loaded order) put among them: the new rows
  * sorted on their own, then each placed after every sorted row it does not come before, found by
- * halving. The same order a stable sort of them all gives (ties keep loaded order, the new rows
+ * halving (or by one pass over both lists, when the new rows are many). The same order a stable sort of them all gives (ties keep loaded order, the new rows
  * being the last loaded), at the cost of the new rows' comparisons and one copy of the indices.
  */
 function siraliyaKat(satirlar: readonly Satir[], sirali: SiraDizisi, yeniler: Uint32Array, siralama: Siralama, yerel: string): SiraDizisi {
@@ -302,6 +302,16 @@ function siraliyaKat(satirlar: readonly Satir[], sirali: SiraDizisi, yeniler: Ui
   const eklenen = Array.from(yeniler).sort((x, y) => karsilastir(x, y) || x - y);
   const m = sirali.length;
   const sonuc = new Uint32Array(m + eklenen.length);
+  if (eklenen.length * Math.log2(m + 1) > m) {
+    // Many new rows: one pass over both lists compares fewer times than halving for each.
+    let i = 0;
+    let j = 0;
+    let k = 0;
+    while (i < m && j < eklenen.length) sonuc[k++] = karsilastir(sirali[i], eklenen[j]) <= 0 ? sirali[i++] : eklenen[j++];
+    while (i < m) sonuc[k++] = sirali[i++];
+    while (j < eklenen.length) sonuc[k++] = eklenen[j++];
+    return sonuc;
+  }
   let alt = 0;
   let yazilan = 0;
   for (let j = 0; j < eklenen.length; j++) {
