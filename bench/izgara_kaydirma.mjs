@@ -7,6 +7,7 @@
 //   - frames while scrolling top to bottom, 30 rows a frame: median, 95th and 99th percentile,
 //     maximum of what each frame cost (scroll to painted) and of the time between animation
 //     frames, and the page's time in script, style and layout over the whole scroll;
+//   - the rows fetched by the sort's offer, 200 pages a click, in rows per second;
 //   - a sort by a header click, up to the next frame;
 //   - one filter keystroke, up to the next frame;
 //   - a search to the 5,000-match cap: from the input to the counter showing the matches, less
@@ -55,7 +56,10 @@ try {
     await p.sayfa.evaluate(() => document.querySelector('.sonuc-izgarasi .izgara-kismi button:not(:disabled)')?.click());
     await p.bekle('sayfalar', async () => !(await p.sayfa.evaluate(() => !!document.querySelector('.sonuc-izgarasi .izgara-kismi button:disabled'))), 600000);
   }
-  console.log(`loaded: ${await satirSayisi()} in ${((Date.now() - yukleBas) / 1000).toFixed(1)} s`);
+  const yukleSure = (Date.now() - yukleBas) / 1000;
+  const yuklenen = Number((await satirSayisi()).replace(/[^0-9]/g, ''));
+  // the rate to set beside bench/izgara_tumunu_getir.mjs, which fetches the same rows at two sizes
+  console.log(`loaded: ${await satirSayisi()} in ${yukleSure.toFixed(1)} s, ${Math.round(yuklenen / yukleSure)} rows/s`);
   await p.sayfa.click('.sonuc-izgarasi [role="columnheader"][data-kolon="0"]');
   await p.sayfa.click('.sonuc-izgarasi [role="columnheader"][data-kolon="0"]');
 

@@ -336,9 +336,12 @@ Sonuc<int> masaustu_calistir(KurucuIcerigi icerik, Baglam baglam, CalismaOlayiIs
     // The page allocates fast while it starts (the editor's bundle), and the script engine grows
     // its young generation to the largest size for that burst, then keeps it committed: some
     // 20 MB of the renderer that holds nothing once the editor is up. Young collections of a
-    // smaller generation are as cheap, only more often. Flags the script engine is given from
-    // outside replace these as a whole (Chromium keeps the last --js-flags).
-    if (!bayraklar.contains("--js-flags")) ekle("--js-flags=--max-semi-space-size=2");
+    // smaller generation are as cheap, only more often. The collector is made callable from the
+    // page: a grid that lets go of a million rows asks for their memory back at once, where the
+    // idle page's own collection came a minute later (the renderer runs only the program's own
+    // pages). Flags the script engine is given from outside replace these as a whole (Chromium
+    // keeps the last --js-flags).
+    if (!bayraklar.contains("--js-flags")) ekle("--js-flags=--max-semi-space-size=2 --expose-gc");
     qputenv("QTWEBENGINE_CHROMIUM_FLAGS", bayraklar);
   }
   QApplication qapp(g_argc, g_argv);

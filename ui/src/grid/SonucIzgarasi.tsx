@@ -316,10 +316,13 @@ function Izgara({
   const kolonListesi = useMemo(() => gorunenKolonlar(kolonlar, gizli), [kolonlar, gizli]);
   const tipHaritasi = useMemo(() => new Map(kolonlar.map((k, i) => [k, tipler?.[i]])), [kolonlar, tipler]);
   const duzenlemede = duzenleme !== undefined;
+  // A result's row list grows in place as its pages come in: its length goes with it into
+  // every dependency on the rows.
+  const satirAdedi = satirlar.length;
   const sira = useMemo(() => {
-    const s = gorunenSatirlar({ satirlar, filtreler, siralama, yerel, onbellek });
+    const s = gorunenSatirlar({ satirlar, filtreler, siralama, yerel, onbellek, ertele: tumunuGetiriyor });
     return duzenlemede ? yeniSatirlarSonda(s, satirlar) : s;
-  }, [satirlar, filtreler, siralama, yerel, onbellek, duzenlemede]);
+  }, [satirlar, satirAdedi, filtreler, siralama, yerel, onbellek, duzenlemede, tumunuGetiriyor]);
   const arama = useMemo(
     () => ara({ satirlar, sira, kolonlar: kolonListesi, metin: aramaMetni, regex, yerel, onbellek }),
     [satirlar, sira, kolonListesi, aramaMetni, regex, yerel, onbellek],
@@ -363,7 +366,7 @@ function Izgara({
   // One fetch at a time, asked for whenever the view comes within 40 rows of the end.
   useEffect(() => {
     getiriliyor.current = false;
-  }, [satirlar]);
+  }, [satirlar, satirAdedi]);
   useEffect(() => {
     if (!kalanVar || getiriliyor.current || tumunuGetiriyor) return;
     if (!sonaYakinMi(scrollTop, bakisYuksekligi, sira.length)) return;

@@ -179,13 +179,13 @@ export function yapistirmaSatirlari(metin: string, kolonlar: readonly string[], 
  * added, whatever the sort or the filter does with the loaded rows, so the grid always ends with
  * the row waiting to be filled in.
  */
-export function yeniSatirlarSonda(sira: readonly number[], satirlar: readonly Record<string, unknown>[]): number[] {
+export function yeniSatirlarSonda<S extends ArrayLike<number>>(sira: S, satirlar: readonly Record<string, unknown>[]): S | number[] {
   const yeniMi = (i: number) => {
     const a = satirlar[i]?.[DUZENLEME_TAKMA_ADI];
     return typeof a === 'string' && a.startsWith(YENI_ONEKI);
   };
   const yeniler: number[] = [];
   for (let i = 0; i < satirlar.length; i++) if (yeniMi(i)) yeniler.push(i);
-  if (yeniler.length === 0) return sira as number[];
-  return [...sira.filter((i) => !yeniMi(i)), ...yeniler];
+  if (yeniler.length === 0) return sira;
+  return [...Array.from(sira).filter((i) => !yeniMi(i)), ...yeniler];
 }

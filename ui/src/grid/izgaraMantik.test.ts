@@ -20,12 +20,15 @@ import {
   sureMetni,
   tusIleGez,
   type Secim,
+  type SiraDizisi,
   type Siralama,
 } from './izgaraMantik';
 
 const tekKolon = (degerler: unknown[]): Satir[] => degerler.map((v) => ({ A: v }));
+// The displayed rows as a plain list, whichever kind of list the grid was given.
+const gorunen = (g: Parameters<typeof gorunenSatirlar>[0]) => Array.from(gorunenSatirlar(g));
 const siraliDegerler = (satirlar: Satir[], artan: boolean, yerel = 'en-US') =>
-  gorunenSatirlar({ satirlar, filtreler: {}, siralama: { kolon: 'A', artan }, yerel }).map((i) => satirlar[i].A);
+  Array.from(gorunenSatirlar({ satirlar, filtreler: {}, siralama: { kolon: 'A', artan }, yerel }), (i) => satirlar[i].A);
 
 describe('sort', () => {
   it.each([
@@ -66,7 +69,7 @@ describe('sort', () => {
         const beklenen = satirlar
           .map((_, i) => i)
           .sort((a, b) => (artan ? 1 : -1) * hucreKarsilastir(satirlar[a].A, satirlar[b].A, harman));
-        expect(gorunenSatirlar({ satirlar, filtreler: {}, siralama: { kolon: 'A', artan }, yerel })).toEqual(beklenen);
+        expect(gorunen({ satirlar, filtreler: {}, siralama: { kolon: 'A', artan }, yerel })).toEqual(beklenen);
       }
     });
 
@@ -83,8 +86,8 @@ describe('sort', () => {
     const satirlar = [1, 2, 3, 4].map((n) => ({ A: n % 2, B: n }));
     const yukari = gorunenSatirlar({ satirlar, filtreler: {}, siralama: { kolon: 'A', artan: true }, yerel: 'en-US' });
     const asagi = gorunenSatirlar({ satirlar, filtreler: {}, siralama: { kolon: 'A', artan: false }, yerel: 'en-US' });
-    expect(yukari.map((i) => satirlar[i].B)).toEqual([2, 4, 1, 3]);
-    expect(asagi.map((i) => satirlar[i].B)).toEqual([1, 3, 2, 4]);
+    expect(Array.from(yukari, (i) => satirlar[i].B)).toEqual([2, 4, 1, 3]);
+    expect(Array.from(asagi, (i) => satirlar[i].B)).toEqual([1, 3, 2, 4]);
   });
 
   it.each([
@@ -114,17 +117,17 @@ describe('filter', () => {
     [{ B: '0' }, 'en-US', [0, 2, 3]],
     [{ A: 'x' }, 'en-US', []],
   ])('%j in %s keeps rows %j', (filtreler, yerel, beklenen) => {
-    expect(gorunenSatirlar({ satirlar, filtreler, siralama: null, yerel })).toEqual(beklenen);
+    expect(gorunen({ satirlar, filtreler, siralama: null, yerel })).toEqual(beklenen);
   });
 
   it('sees rows appended after the texts were cached', () => {
     const ob = new KucukHarfOnbellegi('en-US');
     const ilk = [{ A: 'a' }, { A: 'b' }];
-    expect(gorunenSatirlar({ satirlar: ilk, filtreler: { A: 'b' }, siralama: null, yerel: 'en-US', onbellek: ob })).toEqual([1]);
+    expect(gorunen({ satirlar: ilk, filtreler: { A: 'b' }, siralama: null, yerel: 'en-US', onbellek: ob })).toEqual([1]);
     const uzun = [...ilk, { A: 'bb' }];
-    expect(gorunenSatirlar({ satirlar: uzun, filtreler: { A: 'b' }, siralama: null, yerel: 'en-US', onbellek: ob })).toEqual([1, 2]);
+    expect(gorunen({ satirlar: uzun, filtreler: { A: 'b' }, siralama: null, yerel: 'en-US', onbellek: ob })).toEqual([1, 2]);
     const yeni = [{ A: 'b' }];
-    expect(gorunenSatirlar({ satirlar: yeni, filtreler: { A: 'b' }, siralama: null, yerel: 'en-US', onbellek: ob })).toEqual([0]);
+    expect(gorunen({ satirlar: yeni, filtreler: { A: 'b' }, siralama: null, yerel: 'en-US', onbellek: ob })).toEqual([0]);
   });
 
   describe('one cache over a list of rows that changes', () => {
@@ -147,7 +150,7 @@ describe('filter', () => {
       gorunenSatirlar({ satirlar: once, filtreler: { A: 'e' }, siralama: null, yerel: 'en-US', onbellek: ob });
       const bulunan = ara({ satirlar: sonra, sira: tumu(sonra), kolonlar: ['A'], metin: 'E', regex: false, yerel: 'en-US', onbellek: ob });
       expect(bulunan.eslesmeler.map((e) => e.satir)).toEqual(beklenen);
-      expect(gorunenSatirlar({ satirlar: sonra, filtreler: { A: 'E' }, siralama: null, yerel: 'en-US', onbellek: ob })).toEqual(beklenen);
+      expect(gorunen({ satirlar: sonra, filtreler: { A: 'E' }, siralama: null, yerel: 'en-US', onbellek: ob })).toEqual(beklenen);
     });
 
     it('searches in sorted order over one cache find what a search without it finds', () => {
@@ -179,7 +182,7 @@ describe('filter', () => {
 
   it('filters and then sorts', () => {
     const r = gorunenSatirlar({ satirlar, filtreler: { B: '0' }, siralama: { kolon: 'B', artan: false }, yerel: 'en-US' });
-    expect(r.map((i) => satirlar[i].B)).toEqual(['30', '20', '10']);
+    expect(Array.from(r, (i) => satirlar[i].B)).toEqual(['30', '20', '10']);
   });
 });
 
@@ -232,16 +235,101 @@ describe('filter keystrokes over one cache, against the plain rule', () => {
 
   it('gives what the plain rule gives at every step, and a list once returned stays as it was', () => {
     const ob = new KucukHarfOnbellegi(yerel);
-    const verilen: [string, number[], number[]][] = [];
+    const verilen: [string, SiraDizisi, number[]][] = [];
     for (const [ad, satirlar, filtreler, siralama] of adimlar) {
       const sonuc = gorunenSatirlar({ satirlar, filtreler, siralama, yerel, onbellek: ob });
       const beklenen = duz(satirlar, filtreler, siralama);
-      expect(sonuc, ad).toEqual(beklenen);
+      expect(Array.from(sonuc), ad).toEqual(beklenen);
       verilen.push([ad, sonuc, beklenen]);
     }
     // The steps must tell a narrowing that is kept from one that is not.
     expect(new Set(verilen.map(([, , b]) => b.length)).size).toBeGreaterThan(10);
-    for (const [ad, sonuc, beklenen] of verilen) expect(sonuc, `${ad}, after every later step`).toEqual(beklenen);
+    for (const [ad, sonuc, beklenen] of verilen) expect(Array.from(sonuc), `${ad}, after every later step`).toEqual(beklenen);
+  });
+});
+
+// A result's row list grows in place as its pages come in, and the grid asks for its displayed
+// rows after every page: over one cache, only the new rows are looked at. Each page's answer must
+// be the plain rule's over all rows so far, and every answer handed out earlier must stay as it was
+// while later pages are put in (they share buffers).
+describe('a row list grown in place, page by page, over one cache', () => {
+  const yerel = 'tr-TR';
+  const harman = new Intl.Collator(yerel);
+  const kucult = (m: string) => m.toLocaleLowerCase(yerel);
+  const duz = (satirlar: readonly Satir[], filtreler: Record<string, string>, siralama: Siralama | null): number[] => {
+    const etkin = Object.entries(filtreler).filter(([, f]) => f.trim() !== '');
+    const sira = satirlar.map((_, i) => i).filter((i) => etkin.every(([k, f]) => kucult(hucreMetni(satirlar[i][k])).includes(kucult(f))));
+    if (siralama) sira.sort((a, b) => (siralama.artan ? 1 : -1) * hucreKarsilastir(satirlar[a][siralama.kolon], satirlar[b][siralama.kolon], harman));
+    return sira;
+  };
+  let tohum = 5;
+  const rastgele = (n: number) => ((tohum = (Math.imul(tohum, 1103515245) + 12345) >>> 0) >>> 16) % n;
+  const satirUret = (): Satir => ({
+    // few distinct texts (many ties), Turkish casing, a number now and then, nulls
+    A: [null, 'ı', 'I', 'İz', 'iz', 'ab', 'Ab', 'b', '10', 7][rastgele(10)],
+    B: rastgele(8) === 0 ? null : rastgele(50),
+    C: `${['alfa', 'beta', 'gama'][rastgele(3)]} ${rastgele(20)}`,
+  });
+  // Each case: filters and sort before, and after a keystroke or a header click halfway through.
+  const durumlar: [string, Record<string, string>, Siralama | null, Record<string, string>, Siralama | null][] = [
+    ['neither filtered nor sorted', {}, null, {}, null],
+    ['filtered', { C: 'a 1' }, null, { C: 'a 1' }, null],
+    ['a filter narrowed halfway', { C: 'a' }, null, { C: 'a 1' }, null],
+    ['sorted by numbers with nulls', {}, { kolon: 'B', artan: true }, {}, { kolon: 'B', artan: false }],
+    ['sorted by texts and numbers with ties', {}, { kolon: 'A', artan: false }, {}, { kolon: 'A', artan: true }],
+    ['filtered and sorted', { C: 'beta' }, { kolon: 'A', artan: true }, { C: 'beta', A: 'i' }, { kolon: 'A', artan: true }],
+    ['a sort turned off halfway', { A: 'i' }, { kolon: 'C', artan: true }, { A: 'i' }, null],
+  ];
+  it.each(durumlar)('%s', (_ad, filtre1, sira1, filtre2, sira2) => {
+    const ob = new KucukHarfOnbellegi(yerel);
+    const satirlar: Satir[] = [];
+    const verilen: [SiraDizisi, number[]][] = [];
+    for (let sayfa = 0; sayfa < 24; sayfa++) {
+      const adet = [0, 1, 7, 60, 200][rastgele(5)];
+      for (let i = 0; i < adet; i++) satirlar.push(satirUret());
+      const [filtreler, siralama] = sayfa < 12 ? [filtre1, sira1] : [filtre2, sira2];
+      const sonuc = gorunenSatirlar({ satirlar, filtreler, siralama, yerel, onbellek: ob });
+      const beklenen = duz(satirlar, filtreler, siralama);
+      expect(Array.from(sonuc), `page ${sayfa}`).toEqual(beklenen);
+      verilen.push([sonuc, beklenen]);
+    }
+    expect(satirlar.length).toBeGreaterThan(300);
+    verilen.forEach(([sonuc, beklenen], sayfa) => expect(Array.from(sonuc), `page ${sayfa}, after the later pages`).toEqual(beklenen));
+  });
+
+  it('while every row is fetched, sorted rows lag by less than an eighth, then take in the rest', () => {
+    const ob = new KucukHarfOnbellegi(yerel);
+    const satirlar: Satir[] = [];
+    const siralama = { kolon: 'A', artan: true };
+    const kapsanan: number[] = [];
+    for (let sayfa = 0; sayfa < 40; sayfa++) {
+      for (let i = 0; i < 50; i++) satirlar.push(satirUret());
+      const sonuc = gorunenSatirlar({ satirlar, filtreler: {}, siralama, yerel, onbellek: ob, ertele: true });
+      // the sorted rows of the first rows loaded, as many as they are
+      expect(Array.from(sonuc), `page ${sayfa}`).toEqual(duz(satirlar.slice(0, sonuc.length), {}, siralama));
+      expect(sonuc.length === satirlar.length || (satirlar.length - sonuc.length) * 8 < sonuc.length, `page ${sayfa}`).toBe(true);
+      kapsanan.push(sonuc.length);
+    }
+    // it did lag, and caught up more than once
+    expect(kapsanan.filter((k, j) => k < (j + 1) * 50).length).toBeGreaterThan(10);
+    expect(new Set(kapsanan).size).toBeGreaterThan(5);
+    expect(gorunen({ satirlar, filtreler: {}, siralama, yerel, onbellek: ob })).toEqual(duz(satirlar, {}, siralama));
+  });
+
+  it('a list grown in place shows a later edit of a new list, and the search reads the new rows', () => {
+    const ob = new KucukHarfOnbellegi('en-US');
+    const satirlar: Satir[] = [{ A: 'b' }, { A: 'a' }];
+    const siralama = { kolon: 'A', artan: true };
+    expect(gorunen({ satirlar, filtreler: {}, siralama, yerel: 'en-US', onbellek: ob })).toEqual([1, 0]);
+    satirlar.push({ A: 'ab' }, { A: 'c' });
+    const sira = gorunenSatirlar({ satirlar, filtreler: {}, siralama, yerel: 'en-US', onbellek: ob });
+    expect(Array.from(sira)).toEqual([1, 2, 0, 3]);
+    expect(ara({ satirlar, sira, kolonlar: ['A'], metin: 'b', regex: false, yerel: 'en-US', onbellek: ob }).eslesmeler).toEqual([
+      { satir: 1, kolon: 0 },
+      { satir: 2, kolon: 0 },
+    ]);
+    const duzenlenen = satirlar.map((s, i) => (i === 3 ? { A: 'a0' } : s));
+    expect(gorunen({ satirlar: duzenlenen, filtreler: {}, siralama, yerel: 'en-US', onbellek: ob })).toEqual([1, 3, 2, 0]);
   });
 });
 

@@ -29,6 +29,9 @@ export const EN_COK_ESLESME = 5000;
 export const UZUN_METIN = 300;
 export const ARAMA_BEKLEME_MS = 150;
 
+/** Displayed rows: indices into the row list, in display order. */
+export type SiraDizisi = readonly number[] | Uint32Array;
+
 /** The columns that show: the result's, without the edit alias and the hidden ones. */
 export function gorunenKolonlar(kolonlar: readonly string[], gizli: ReadonlySet<string>): string[] {
   return kolonlar.filter((k) => k !== DUZENLEME_TAKMA_ADI && !gizli.has(k));
@@ -63,7 +66,17 @@ export class KucukHarfOnbellegi {
   // Two buffers of row indices: a filter reads the last result from one and writes into the
   // other, so a keystroke allocates nothing the size of the rows but the list it returns.
   private tamponlar: [Uint32Array, Uint32Array] = [new Uint32Array(0), new Uint32Array(0)];
-  private anahtarlar: { satirlar: readonly Satir[]; kolon: string; yerel: string; a: SiraAnahtarlari } | null = null;
+  private anahtarlar: { satirlar: readonly Satir[]; n: number; kolon: string; yerel: string; a: SiraAnahtarlari } | null = null;
+  // 0, 1, 2, … : the displayed rows of a list neither filtered nor sorted are a view of it.
+  private kimlikler = new Uint32Array(0);
+  /**
+   * The last displayed rows worked out, and what for. A row list only grows in place (the next
+   * page is appended to it), so when the same list comes back longer under the same filters and
+   * sort, only its new rows are looked at: appended to the filtered rows, or put into the sorted
+   * ones where they belong. Working the whole list out again for every page of a fetch made
+   * fetching a million rows quadratic.
+   */
+  sonGorunum: { satirlar: readonly Satir[]; n: number; anahtar: string; sira: SiraDizisi; tampon: Uint32Array | null } | null = null;
   readonly kucult: (metin: string) => string;
   constructor(yerel: string) {
     this.kucult = kucukHarfci(yerel);
@@ -142,16 +155,26 @@ export class KucukHarfOnbellegi {
   /** The sort keys of a column over every row, kept until the rows or the column change. */
   siraAnahtarlari(satirlar: readonly Satir[], kolon: string, yerel: string): SiraAnahtarlari {
     const a = this.anahtarlar;
-    if (a && a.satirlar === satirlar && a.kolon === kolon && a.yerel === yerel) return a.a;
+    if (a && a.satirlar === satirlar && a.n === satirlar.length && a.kolon === kolon && a.yerel === yerel) return a.a;
     const yeni = siraAnahtarlariHesapla(satirlar, null, kolon, yerel);
-    this.anahtarlar = { satirlar, kolon, yerel, a: yeni };
+    this.anahtarlar = { satirlar, n: satirlar.length, kolon, yerel, a: yeni };
     return yeni;
   }
 
   /** Whether the sort keys of this column over these rows are at hand. */
   anahtarlarHazir(satirlar: readonly Satir[], kolon: string, yerel: string): boolean {
     const a = this.anahtarlar;
-    return a !== null && a.satirlar === satirlar && a.kolon === kolon && a.yerel === yerel;
+    return a !== null && a.satirlar === satirlar && a.n === satirlar.length && a.kolon === kolon && a.yerel === yerel;
+  }
+
+  /** 0 … n-1 as a view of a buffer kept for it, grown by doubling. */
+  kimlik(n: number): Uint32Array {
+    if (this.kimlikler.length < n) {
+      const yeni = new Uint32Array(Math.max(n, 2 * this.kimlikler.length));
+      for (let i = 0; i < yeni.length; i++) yeni[i] = i;
+      this.kimlikler = yeni;
+    }
+    return this.kimlikler.subarray(0, n);
   }
 }
 
@@ -172,23 +195,72 @@ export interface GosterimGirdisi {
   siralama: Siralama | null;
   yerel: string;
   onbellek?: KucukHarfOnbellegi;
+  /**
+   * Every row is being fetched: sorted rows may lag behind the list until it has grown by an
+   * eighth since they were worked out. Putting a page into sorted rows copies all of them, so a
+   * copy per page would make the fetch quadratic again; a copy per eighth keeps it linear.
+   */
+  ertele?: boolean;
 }
 
+/** The part of a list the rows appended since its sorted rows were worked out must reach first. */
+const ERTELEME_PAYI = 8;
+
 /** Indices into `satirlar` of the displayed rows: filtered (every non-blank filter), then sorted. */
-export function gorunenSatirlar({ satirlar, filtreler, siralama, yerel, onbellek }: GosterimGirdisi): number[] {
+export function gorunenSatirlar({ satirlar, filtreler, siralama, yerel, onbellek, ertele = false }: GosterimGirdisi): SiraDizisi {
   const ob = onbellek ?? new KucukHarfOnbellegi(yerel);
   const etkin = Object.entries(filtreler)
     .filter(([, f]) => f.trim() !== '')
-    .map(([k, f]) => [k, ob.kucult(f)] as const);
+    .map(([k, f]) => [k, ob.kucult(f)] as const)
+    .sort(([a], [b]) => (a < b ? -1 : a > b ? 1 : 0));
+  const n = satirlar.length;
+  const anahtar = JSON.stringify([yerel, siralama, etkin]);
+  const son = ob.sonGorunum;
+  if (son && son.satirlar === satirlar && son.anahtar === anahtar && son.n <= n) {
+    if (son.n === n) return son.sira;
+    if (ertele && siralama && (n - son.n) * ERTELEME_PAYI < son.n) return son.sira;
+    let sira: SiraDizisi;
+    let tampon = son.tampon;
+    const eklenen = etkin.length === 0 && !siralama ? null : yeniSatirlariSuz(ob, satirlar, son.n, etkin);
+    if (!eklenen) sira = ob.kimlik(n);
+    else if (!siralama) {
+      // Filtered rows stay in loaded order: the new ones go after them, into spare room of the
+      // same buffer (which only ever receives rows past every view of it handed out).
+      const adet = son.sira.length + eklenen.length;
+      if (!tampon || tampon.length < adet) {
+        const buyuk = new Uint32Array(Math.max(adet, 2 * (tampon?.length ?? 0), 1024));
+        buyuk.set(son.sira);
+        tampon = buyuk;
+      }
+      tampon.set(eklenen, son.sira.length);
+      sira = tampon.subarray(0, adet);
+    } else sira = siraliyaKat(satirlar, son.sira, eklenen, siralama, yerel);
+    ob.sonGorunum = { satirlar, n, anahtar, sira, tampon };
+    return sira;
+  }
+  const sira = gorunenHesapla(satirlar, etkin, siralama, yerel, ob);
+  ob.sonGorunum = { satirlar, n, anahtar, sira, tampon: null };
+  return sira;
+}
+
+function gorunenHesapla(
+  satirlar: readonly Satir[],
+  etkin: readonly (readonly [string, string])[],
+  siralama: Siralama | null,
+  yerel: string,
+  ob: KucukHarfOnbellegi,
+): SiraDizisi {
   let dizin: ArrayLike<number>;
   let adet: number;
   if (etkin.length === 0) {
+    if (!siralama) return ob.kimlik(satirlar.length);
     dizin = { length: satirlar.length };
     adet = satirlar.length;
   } else {
     ({ dizin, adet } = ob.filtrele(satirlar, etkin));
+    // The filter's buffer is overwritten by its next call: the rows shown get their own copy.
+    if (!siralama) return (dizin as Uint32Array).slice(0, adet);
   }
-  if (!siralama) return diziyeKopyala(dizin, adet, etkin.length === 0);
   // Keys over every row are worth computing once when the rows to sort are a good part of them
   // (every keystroke of a filter then reuses them); a few filtered rows are keyed on their own.
   const anahtarlar =
@@ -196,6 +268,80 @@ export function gorunenSatirlar({ satirlar, filtreler, siralama, yerel, onbellek
       ? ob.siraAnahtarlari(satirlar, siralama.kolon, yerel)
       : siraAnahtarlariHesapla(satirlar, diziyeKopyala(dizin, adet, etkin.length === 0), siralama.kolon, yerel);
   return siraliDizinler(dizin, adet, etkin.length === 0, anahtarlar, siralama.artan);
+}
+
+/** The rows from `bas` on that every filter keeps, in loaded order. */
+function yeniSatirlariSuz(ob: KucukHarfOnbellegi, satirlar: readonly Satir[], bas: number, etkin: readonly (readonly [string, string])[]): Uint32Array {
+  const n = satirlar.length;
+  const sonuc = new Uint32Array(n - bas);
+  if (etkin.length === 0) {
+    for (let i = bas; i < n; i++) sonuc[i - bas] = i;
+    return sonuc;
+  }
+  const metinler = etkin.map(([k]) => ob.kolon(satirlar, k));
+  let adet = 0;
+  satir: for (let i = bas; i < n; i++) {
+    for (let f = 0; f < etkin.length; f++) if (!metinler[f][i].includes(etkin[f][1])) continue satir;
+    sonuc[adet++] = i;
+  }
+  return sonuc.subarray(0, adet);
+}
+
+/**
+ * Rows sorted before, with rows appended since (in loaded order) put among them: the new rows
+ * sorted on their own, then each placed after every sorted row it does not come before, found by
+ * halving (or by one pass over both lists, when the new rows are many). The same order a stable sort of them all gives (ties keep loaded order, the new rows
+ * being the last loaded), at the cost of the new rows' comparisons and one copy of the indices.
+ */
+function siraliyaKat(satirlar: readonly Satir[], sirali: SiraDizisi, yeniler: Uint32Array, siralama: Siralama, yerel: string): SiraDizisi {
+  if (yeniler.length === 0) return sirali;
+  const harman = harmanlayici(yerel);
+  const { kolon } = siralama;
+  const yon = siralama.artan ? 1 : -1;
+  const karsilastir = (x: number, y: number) => yon * hucreKarsilastir(satirlar[x][kolon], satirlar[y][kolon], harman);
+  const eklenen = Array.from(yeniler).sort((x, y) => karsilastir(x, y) || x - y);
+  const m = sirali.length;
+  const sonuc = new Uint32Array(m + eklenen.length);
+  if (eklenen.length * Math.log2(m + 1) > m) {
+    // Many new rows: one pass over both lists compares fewer times than halving for each.
+    let i = 0;
+    let j = 0;
+    let k = 0;
+    while (i < m && j < eklenen.length) sonuc[k++] = karsilastir(sirali[i], eklenen[j]) <= 0 ? sirali[i++] : eklenen[j++];
+    while (i < m) sonuc[k++] = sirali[i++];
+    while (j < eklenen.length) sonuc[k++] = eklenen[j++];
+    return sonuc;
+  }
+  let alt = 0;
+  let yazilan = 0;
+  for (let j = 0; j < eklenen.length; j++) {
+    const y = eklenen[j];
+    let ust = m;
+    while (alt < ust) {
+      const orta = (alt + ust) >>> 1;
+      if (karsilastir(sirali[orta], y) <= 0) alt = orta + 1;
+      else ust = orta;
+    }
+    const kopyalanan = alt - (yazilan - j);
+    if (kopyalanan > 0) {
+      const bas = yazilan - j;
+      if (sirali instanceof Uint32Array) sonuc.set(sirali.subarray(bas, alt), yazilan);
+      else for (let k = bas; k < alt; k++) sonuc[yazilan + k - bas] = sirali[k];
+      yazilan += kopyalanan;
+    }
+    sonuc[yazilan++] = y;
+  }
+  const bas = yazilan - eklenen.length;
+  if (sirali instanceof Uint32Array) sonuc.set(sirali.subarray(bas, m), yazilan);
+  else for (let k = bas; k < m; k++) sonuc[yazilan + k - bas] = sirali[k];
+  return sonuc;
+}
+
+const harmanlayicilar = new Map<string, Intl.Collator>();
+function harmanlayici(yerel: string): Intl.Collator {
+  let h = harmanlayicilar.get(yerel);
+  if (!h) harmanlayicilar.set(yerel, (h = new Intl.Collator(yerel)));
+  return h;
 }
 
 /** The first `adet` indices of `dizin` as a list, or 0..adet-1 when `tumu`. */
@@ -445,7 +591,7 @@ export function sonrakiSiralama(simdiki: Siralama | null, kolon: string): Sirala
 
 export interface AramaGirdisi {
   satirlar: readonly Satir[];
-  sira: readonly number[];
+  sira: SiraDizisi;
   kolonlar: readonly string[];
   metin: string;
   regex: boolean;
@@ -537,7 +683,7 @@ export function dikdortgen(s: Secim): Dikdortgen {
 
 export interface KopyaGirdisi {
   satirlar: readonly Satir[];
-  sira: readonly number[];
+  sira: SiraDizisi;
   kolonlar: readonly string[];
   secim: Secim | null;
 }

@@ -8,6 +8,7 @@ import { Diyalog } from '../ortak/Diyalog';
 import { aktarimDosyaAdi, aktarimSatirlari, csvMetni, jsonMetni, onizlemeSatirlari } from './disaAktar';
 import { metniKaydet, parcaliKaydet, type KaydedilenDosya } from './dosyalar';
 import type { Satir } from './hucre';
+import type { SiraDizisi } from './izgaraMantik';
 import { insertBetigi, insertIfadeleri, ONIZLEME_SINIRI } from './insertBetigi';
 import { xlsxParcalariOlustur } from './xlsx';
 
@@ -15,7 +16,7 @@ export interface AktarimGirdisi {
   kolonlar: readonly string[];
   tipler: readonly (string | undefined)[];
   satirlar: readonly Satir[];
-  sira: readonly number[];
+  sira: SiraDizisi;
   aktarimAdi?: string | null;
   insertTablo?: string | null;
   onMesaj?: (metin: string, seviye?: 'bilgi' | 'uyari' | 'hata') => void;
@@ -39,7 +40,7 @@ export function useIzgaraAktarim(g: AktarimGirdisi) {
 
   const gorunen = useCallback(() => {
     const { satirlar, sira } = girdi.current;
-    return sira.map((i) => satirlar[i]);
+    return Array.from(sira, (i) => satirlar[i]);
   }, []);
 
   /** Builds and saves one export; the outcome shows in the status and goes to the host. */

@@ -22,5 +22,5 @@ describe('UI XLSX', () => {
   }, { iterations: 3, warmupIterations: 1 });
   bench('1,000,000 rows × 10 columns', () => {
     xlsxParcalariOlustur(KOLONLAR, TIPLER, MILYON, 'Sonuc');
-  }, { iterations: 2, warmupIterations: 0 });
+  }, { iterations: 1, warmupIterations: 0 });
 });

@@ -1,7 +1,7 @@
 import { describe, expect, it, vi } from 'vitest';
 import type { WsSonucu } from '../api/komutlar';
 import { pencereHazirlayicisi, type DiyalogAcici } from './hazirlayici';
-import { kosuIfadeleri, WorksheetKosucu, type IslemCevabi, type KosuOrtami, type WsBilgisi } from './kosucu';
+import { BIRAKMA_ESIGI, kosuIfadeleri, WorksheetKosucu, type IslemCevabi, type KosuOrtami, type SonucGirdisi, type WsBilgisi } from './kosucu';
 
 interface Cagri {
   sql: string;
@@ -49,6 +49,7 @@ function kur({
     hataMetni: (e) => (typeof e === 'string' ? e : String(e)),
     simdi: () => 0,
     aralik: () => () => undefined,
+    bellekBirak: vi.fn(),
   };
   const hazirlayici = pencereHazirlayicisi({
     degiskenler: () => Promise.resolve({ degerler: {}, tipler: {} }),
@@ -317,6 +318,59 @@ describe('fetching more rows', () => {
     // each ask went out before the page in front of it reached the grid: the first before the
     // run's own rows (-1: no result yet), the second while the grid held only those
     expect([satirlari(t), t.devam.mock.calls.length, q.satirSayisi]).toEqual([{ n: [1, 2, 3, 4], bitti: true }, 2, [-1, 1]]);
+  });
+
+  // A page is appended to the rows already loaded without copying them (a copy per page made a
+  // million-row fetch quadratic), but never into a list someone else holds: the reply's own, or
+  // the one the grid's edits watch by identity.
+  it('appends pages to one list of its own, leaving the reply and edit mode lists as they were', async () => {
+    const t = kur({ cevap: ilkSayfa });
+    const q = sayfaKuyrugu(t);
+    await t.k.kos('statement', editor('select n from t'));
+    const girdi = () => t.k.durum.sonuclar[0] as Extract<SonucGirdisi, { tur: 'basari' }>;
+    const yanit = girdi().satirlar;
+    q.coz(0, 2, 3);
+    await t.k.dahaGetir(0);
+    const ilkListe = girdi().satirlar;
+    expect([yanit.map((r) => r.N), girdi().sonuc.satirlar?.map((r) => r.N), ilkListe === yanit]).toEqual([[1], [1], false]);
+    q.coz(1, 4);
+    await t.k.dahaGetir(0);
+    expect([girdi().satirlar === ilkListe, girdi().satirlar.map((r) => r.N)]).toEqual([true, [1, 2, 3, 4]]);
+    // the grid's edits put their own list in place: a page goes onto a new list each time
+    const duzenlenen = [...girdi().satirlar, { N: null }];
+    t.k.duzenlemeAyarla(0, duzenlenen, true);
+    q.coz(2, 5);
+    await t.k.dahaGetir(0);
+    const sonra = girdi().satirlar;
+    expect([sonra === duzenlenen, duzenlenen.length, sonra.map((r) => r.N)]).toEqual([false, 5, [1, 2, 3, 4, null, 5]]);
+    q.son(3, 6);
+    await t.k.dahaGetir(0);
+    expect([girdi().satirlar === sonra, sonra.length, satirlari(t)]).toEqual([false, 6, { n: [1, 2, 3, 4, null, 5, 6], bitti: true }]);
+  });
+
+  it('asks for the memory back when results of many rows are let go, not while their pages come in', async () => {
+    const satirlar = (n: number) => Array.from({ length: n }, (_, i) => ({ N: i }));
+    const t = kur({
+      cevap: (sql) => {
+        // the first a page short of the mark, the second at it
+        const n = sql.endsWith('buyuk') ? BIRAKMA_ESIGI - 1 : sql.endsWith('tam') ? BIRAKMA_ESIGI : 1;
+        return { kolonlar: ['N'], satirlar: satirlar(n), bitti: !sql.endsWith('buyuk'), sonucVarMi: true };
+      },
+    });
+    const q = sayfaKuyrugu(t);
+    const birak = t.ortam.bellekBirak as ReturnType<typeof vi.fn>;
+    await t.k.kos('statement', editor('select n from buyuk'));
+    q.son(0, 1);
+    await t.k.dahaGetir(0);
+    const ilk = [satirlari(t)?.n.length, birak.mock.calls.length];
+    // replaced by a run
+    await t.k.kos('statement', editor('select n from kucuk'));
+    const sonra = birak.mock.calls.length;
+    t.k.sekmeKapat(0);
+    const kucukKapandi = birak.mock.calls.length;
+    await t.k.kos('statement', editor('select n from tam'));
+    t.k.sekmeKapat(0);
+    expect([ilk, sonra, kucukKapandi, birak.mock.calls.length]).toEqual([[BIRAKMA_ESIGI, 0], 1, 1, 2]);
   });
 
   it('a script reads ahead only for its last statement, whose cursor stays open', async () => {

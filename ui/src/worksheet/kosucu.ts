@@ -152,6 +152,8 @@ export interface KosuOrtami {
   simdi(): number;
   /** Calls `fn` every `ms` until the returned function is called. */
   aralik(fn: () => void, ms: number): () => void;
+  /** Many loaded rows were let go: the memory they held is wanted back now. */
+  bellekBirak?(): void;
 }
 
 export interface WsBilgisi {
@@ -167,6 +169,38 @@ export interface WsBilgisi {
 }
 
 export const DEVAM_ADET = 500;
+
+// Results let go (replaced by a run, their tab closed) holding at least this many rows in all are
+// worth a collection of their own: an idle page may not run one for a minute, and a million rows
+// hold hundreds of megabytes.
+export const BIRAKMA_ESIGI = 100_000;
+
+/** Rows of the results in `eski` that are not in `yeni` (a result's pages and edits stay one result). */
+function birakilanSatirlar(eski: readonly SonucGirdisi[], yeni: readonly SonucGirdisi[]): number {
+  const kalan = new Set(yeni.map((g) => (g.tur === 'basari' ? g.sonuc : null)));
+  let adet = 0;
+  for (const g of eski) if (g.tur === 'basari' && !kalan.has(g.sonuc)) adet += g.satirlar.length;
+  return adet;
+}
+
+// Row lists a worksheet grew itself. A result's next page is appended to its list in place:
+// copying every loaded row for each 500-row page made fetching a million rows quadratic (the
+// copies, and the collections of the copies thrown away, outgrew the fetch itself). The results
+// of one run share their list, which only ever grows; a list from elsewhere (a reply, which its
+// reply still holds, or the grid's edits) is copied once before it is grown.
+const kendiListeleri = new WeakSet<readonly Satir[]>();
+
+/** `satirlar` with `yeniler` appended: the same list when it is one of ours, else a copy. */
+export function sonunaEkle(satirlar: readonly Satir[], yeniler: readonly Satir[]): readonly Satir[] {
+  let liste: Satir[];
+  if (kendiListeleri.has(satirlar)) liste = satirlar as Satir[];
+  else {
+    liste = satirlar.slice();
+    kendiListeleri.add(liste);
+  }
+  for (let i = 0; i < yeniler.length; i++) liste.push(yeniler[i]);
+  return liste;
+}
 
 /** The statements of a run: those of the selection, else the one under the cursor or all. */
 export function kosuIfadeleri(editor: EditorAnlik, mod: 'statement' | 'script'): Ifade[] {
@@ -209,9 +243,11 @@ export class WorksheetKosucu {
   }
 
   private guncelle(kismi: Partial<WsDurumu>): void {
-    const yeni = { ...this.depo.al(), ...kismi };
+    const onceki = this.depo.al();
+    const yeni = { ...onceki, ...kismi };
     if (!yeni.islemAcik) yeni.bekleyenSatir = 0;
     this.depo.ayarla(yeni);
+    if (kismi.sonuclar && this.ortam.bellekBirak && birakilanSatirlar(onceki.sonuclar, yeni.sonuclar) >= BIRAKMA_ESIGI) this.ortam.bellekBirak();
   }
 
   /** The no-connection case of an action: the message and the one-row notice in the results. */
@@ -525,8 +561,9 @@ export class WorksheetKosucu {
       const bitti = cevap.bitti !== false;
       if (bitti) this.imlecKapandi();
       if (!bitti && !this.durum.kosuyor && this.bilgi().baglanti === b.baglanti) this.ileriIste(b.baglanti, b.no, girdi.sonuc);
-      // concat rather than a spread: it copies the loaded rows as one block
-      sonuclar[sira] = { ...girdi, satirlar: girdi.satirlar.concat(cevap.satirlar ?? []), bitti };
+      // In edit mode the grid's edits watch the row list by identity: it gets a new list.
+      const satirlar = girdi.kilitAcik ? girdi.satirlar.concat(cevap.satirlar ?? []) : sonunaEkle(girdi.satirlar, cevap.satirlar ?? []);
+      sonuclar[sira] = { ...girdi, satirlar, bitti };
       this.guncelle({ sonuclar });
     } catch (e) {
       if (nesil === this.durum.nesil) this.ortam.mesaj(this.ortam.hataMetni(e), 'hata');

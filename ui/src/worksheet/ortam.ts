@@ -64,6 +64,10 @@ export function gercekKosuOrtami(): KosuOrtami {
       const k = setInterval(fn, ms);
       return () => clearInterval(k);
     },
+    // The script engine is started with its collector callable (the window's flags): once the
+    // grid has let go of the rows (React renders the new state after this call returns), one full
+    // collection gives their memory back, instead of the idle page's next one a minute on.
+    bellekBirak: () => void setTimeout(() => (globalThis as { gc?: () => void }).gc?.(), 200),
   };
 }
 
