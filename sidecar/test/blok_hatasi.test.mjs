@@ -27,7 +27,7 @@ test('an error leaving a block names its line', async () => {
     // a handler's own error names the handler's line
     { sql: "DECLARE\n  s NUMBER;\nBEGIN\n  SELECT salary INTO s FROM employees WHERE employee_id = 1;\nEXCEPTION\n  WHEN NO_DATA_FOUND THEN\n    RAISE_APPLICATION_ERROR(-20002, 'none: ' || SQLERRM);\nEND;", hata: 'ORA-20002: none: ORA-01403: no data found\nORA-06512: at line 7' },
     // what the simulation refuses is no error of the block
-    { sql: 'BEGIN\n  IF 1 = 1 THEN NULL; END IF;\nEND;', hata: 'ORA-03001: unimplemented feature' },
+    { sql: 'BEGIN\n  GOTO x;\nEND;', hata: 'ORA-03001: unimplemented feature' },
     // nor is a syntax error whose list of expected symbols it cannot give as Oracle does
     { sql: 'BEGIN\n  NULL;', hata: 'ORA-03001: unimplemented feature' },
     { sql: 'BEGIN\n  5;\nEND;', hata: 'ORA-03001: unimplemented feature' },
