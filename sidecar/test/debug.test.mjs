@@ -75,3 +75,75 @@ test('stepping into a package function and out of it, values, the stack, a chang
   assert.deepEqual((await s.basari('ciktiOku', { ad: 'H' })).satirlar, ['n=21']);
   await plsql('D', 'BEGIN SYS.DBMS_DEBUG.DETACH_SESSION; END;');
 });
+
+const breakpoint = (satir) => plsql('D', ['DECLARE pi SYS.DBMS_DEBUG.PROGRAM_INFO; bpn BINARY_INTEGER; r BINARY_INTEGER;', 'BEGIN',
+  "  pi.namespace := 2; pi.name := 'DBG_PKG'; pi.owner := 'HR'; pi.dblink := NULL;", `  r := SYS.DBMS_DEBUG.SET_BREAKPOINT(pi, ${satir}, bpn);`,
+  '  :r := r; :bpn := bpn;', 'END;'].join('\n'), { r: 'sayi', bpn: 'sayi' });
+
+test('a breakpoint in a body compiled for debugging stops; without debug information it neither takes nor stops', async () => {
+  let { hedef } = await kur(true);
+  assert.deepEqual((await breakpoint(5)).ciktilar, { r: 0, bpn: 1 });
+  const dur = await adim('0');
+  assert.deepEqual([dur.r, dur.sebep, dur.bp, dur.prog, dur.satir], [0, 3, 1, 'DBG_PKG', 5]);
+  assert.deepEqual((await plsql('D', 'BEGIN :r := SYS.DBMS_DEBUG.DELETE_BREAKPOINT(1); END;', { r: 'sayi' })).ciktilar, { r: 0 });
+  assert.deepEqual((await plsql('D', 'BEGIN :r := SYS.DBMS_DEBUG.DELETE_BREAKPOINT(1); END;', { r: 'sayi' })).ciktilar, { r: 13 });
+  assert.equal((await adim('0')).bitti, 1);
+  assert.equal((await hedef).sonuc.ciktilar.sonuc, 'OK');
+  assert.deepEqual((await s.basari('ciktiOku', { ad: 'H' })).satirlar, ['n=10']);
+  await plsql('D', 'BEGIN SYS.DBMS_DEBUG.DETACH_SESSION; END;');
+
+  ({ hedef } = await kur(false));
+  // error_illegal_line: the unit has no line a breakpoint can be set on
+  assert.deepEqual((await breakpoint(5)).ciktilar, { r: 12, bpn: null });
+  // stepping into it steps over it
+  assert.deepEqual(konum(await adim(GIR)), [0, 9, null, null, 4, 2]);
+  assert.deepEqual(konum(await adim(GIR)), [0, 9, null, null, 5, 2]);
+  assert.equal((await adim('0')).bitti, 1);
+  assert.equal((await hedef).sonuc.ciktilar.sonuc, 'OK');
+  assert.deepEqual((await s.basari('ciktiOku', { ad: 'H' })).satirlar, ['n=10']);
+  await plsql('D', 'BEGIN SYS.DBMS_DEBUG.DETACH_SESSION; END;');
+});
+
+test('ABORT_EXECUTION ends the target call; a compile of the running unit waits on its pin', async () => {
+  const { hedef } = await kur(true);
+  await adim(GIR);
+  assert.deepEqual(konum(await adim(GIR)), [0, 9, 'HR', 'DBG_PKG', 5, 3]);
+  // the unit is executing: its compile waits, seen as 'library cache pin', until its call time-out
+  const derle = s.cagir('sorgula', { ad: 'C', sql: 'ALTER PACKAGE dbg_pkg COMPILE BODY REUSE SETTINGS', degiskenler: {}, maxSatir: 1, zamanAsimiMs: 400 });
+  let gorulen;
+  for (;;) {
+    const r = await sorgula('S', "SELECT event FROM v$session WHERE username = 'HR' AND event IN ('library cache pin', 'pipe get') ORDER BY event");
+    gorulen = r.satirlar.map((x) => x.EVENT);
+    if (gorulen.includes('library cache pin')) break;
+  }
+  assert.ok(gorulen.includes('pipe get'), gorulen.join());
+  const h = await derle;
+  assert.match(h.hata, /NJS-123/);
+  const son = await adim('SYS.DBMS_DEBUG.ABORT_EXECUTION');
+  assert.deepEqual([son.r, son.bitti, son.sebep], [0, 1, 21]);
+  const y = await hedef;
+  assert.match(y.hata, /^ORA-01013: user requested cancel of current operation/);
+  await plsql('D', 'BEGIN SYS.DBMS_DEBUG.DETACH_SESSION; END;');
+  // the pin went with the call
+  await sorgula('C', 'ALTER PACKAGE dbg_pkg COMPILE BODY REUSE SETTINGS');
+});
+
+test('a break ends a waiting SYNCHRONIZE at once; the shortened time-out gives error_timeout', async () => {
+  const { id } = (await plsql('H', 'BEGIN :id := SYS.DBMS_DEBUG.INITIALIZE; END;', { id: 'metin' })).ciktilar;
+  await plsql('D', `DECLARE t BINARY_INTEGER; BEGIN SYS.DBMS_DEBUG.ATTACH_SESSION('${id}'); t := SYS.DBMS_DEBUG.SET_TIMEOUT(5); END;`);
+  const sync = s.cagir('plsql', { ad: 'D', sql: senkron, girdiler: {}, ciktilar: CIKTI, zamanAsimiMs: 0 });
+  for (;;) {
+    const r = await sorgula('S', "SELECT COUNT(*) n FROM v$session WHERE username = 'HR' AND event = 'pipe get'");
+    if (Number(r.satirlar[0].N) > 0) break;
+  }
+  await s.basari('iptal', { ad: 'D' });
+  assert.match((await sync).hata, /^ORA-01013/);
+  s.arizalar([{ id: 'kisa', tur: 'debug-zaman', ms: 150 }]);
+  try {
+    const r = (await plsql('D', senkron, CIKTI)).ciktilar;
+    assert.equal(r.r, 31);
+  } finally {
+    s.arizalar([]);
+  }
+  await plsql('D', 'BEGIN SYS.DBMS_DEBUG.DETACH_SESSION; END;');
+});
