@@ -65,6 +65,7 @@ function yuvarla(n) {
 
 // A value as a variable of `tip` holds it.
 export function tipeCevir(tip, v) {
+  if (tip?.kayit && (v === null || typeof v !== 'object')) throw oraHatasi(3001);
   if (v === null || v === undefined || !tip || tip.kayit) return v ?? null;
   if (tip.sayi) {
     let n = sayiDegeri(v);
