@@ -148,8 +148,9 @@ export function yiginaEkle(e, f) {
   (e.cerceveler ??= new Set()).add(f);
   const satir = f.birim.ad ? `ORA-06512: at "${f.birim.sahip}.${f.birim.ad}", line ${f.satir}` : `ORA-06512: at line ${f.satir}`;
   const satirlar = e.message.split('\n');
-  let k = 1;
-  while (k < satirlar.length && satirlar[k].startsWith('ORA-06512: ')) k++;
+  // under the lines already there, above the help line
+  let k = satirlar.findIndex((x, i) => i > 0 && !x.startsWith('ORA-'));
+  if (k < 0) k = satirlar.length;
   satirlar.splice(k, 0, satir);
   e.message = satirlar.join('\n');
   return e;
@@ -252,11 +253,14 @@ export function debugBilgisi(sys, sahip, ad, tur) {
   return sys.prepare('SELECT PLSQL_DEBUG FROM "PLSQLAYAR$" WHERE OWNER = ? AND NAME = ? AND TYPE = ?').get(sahip, ad, tur)?.PLSQL_DEBUG === 'TRUE';
 }
 
+// A unit that does not compile: a specification or standalone unit fails the block's compile, a
+// package body only when the call reaches it.
 function gecersiz(ctx, b, tur = b.tur) {
-  const metin = `PLS-00905: object ${b.sahip}.${b.ad} is invalid`;
-  if (ctx.derleme) throw ctx.derleme(metin);
-  const kind = tur === 'PACKAGE BODY' ? 'package body' : tur.toLowerCase();
-  return oraHatasi(4063, { metin: `${kind} "${b.sahip}.${b.ad}" has errors` });
+  if (tur === 'PACKAGE BODY' || !ctx.derleme) {
+    const ne = tur === 'PACKAGE BODY' ? 'package body' : tur.toLowerCase();
+    return oraHatasi(4063, { metin: `${ne} "${b.sahip}.${b.ad}" has errors\nORA-06508: PL/SQL: could not find program unit being called: "${b.sahip}.${b.ad}"` });
+  }
+  return ctx.derleme(`PLS-00905: object ${b.sahip}.${b.ad} is invalid`);
 }
 
 // The unit's tree (and, for a package, its body's), loaded once per call.
@@ -485,7 +489,12 @@ export class Yorumlayici {
       return;
     }
     if (h.tur !== 'ad') throw this.derlemeHatasi(h.tok, 'PLS-00363: expression cannot be used as an assignment target');
-    const hedef = this.yer(h, f);
+    let hedef = this.yer(h, f);
+    if (!hedef && h.yol.length >= 2) {
+      // a package's variable before the package was first used in the session
+      await this.paketDegiskeniYukle(h.yol, f);
+      hedef = this.yer(h, f);
+    }
     if (!hedef) throw this.derlemeHatasi(h.tok, `PLS-00201: identifier '${h.yol.join('.')}' must be declared`);
     hedef.yaz(v);
   }
@@ -644,7 +653,9 @@ export class Yorumlayici {
         if (!p.agac.bildirimler.some((x) => x.tur === 'altprogram' && x.ad === uye)) {
           throw this.derlemeHatasi(e.tok, `PLS-00302: component '${uye}' must be declared`);
         }
-        throw oraHatasi(6508, { metin: 'PL/SQL: could not find program unit being called' });
+        const ad = `"${b.sahip}.${b.ad}"`;
+        if (!p.govde) throw oraHatasi(4067, { metin: `not executed, package body ${ad} does not exist\nORA-06508: PL/SQL: could not find program unit being called: ${ad}` });
+        throw oraHatasi(6508, { metin: `PL/SQL: could not find program unit being called: ${ad}` });
       }
       return this.altCagir(alt, e, f, deyim);
     }
