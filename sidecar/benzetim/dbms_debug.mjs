@@ -11,7 +11,7 @@ import { oraHatasi } from './hatalar.mjs';
 import { sayiMetni } from './bicim.mjs';
 import { arizalar } from './arizalar.mjs';
 import { Ayristirici } from './plsql_agac.mjs';
-import { metinDegeri, sayiya, kaynakla, debugBilgisi } from './plsql_motor.mjs';
+import { metinDegeri, sayiya, debugBilgisi } from './plsql_motor.mjs';
 
 export const SABITLER = {
   SUCCESS: 0,
@@ -339,7 +339,6 @@ export const DBMS_DEBUG = {
     try {
       const a = new Ayristirici(atama);
       deyim = a.deyim();
-      kaynakla(deyim, a);
       if (a.bak() || deyim.tur !== 'atama' || deyim.hedef.tur !== 'ad' || deyim.hedef.yol.length !== 1) return S.ERROR_VALUE_MALFORMED;
     } catch {
       return S.ERROR_VALUE_MALFORMED;

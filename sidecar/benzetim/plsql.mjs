@@ -15,7 +15,7 @@ import { nesneEkle } from './sunucu.mjs';
 import { DBMS_METADATA } from './metadata.mjs';
 import { blokAgaci, plsHatasi as plsHatasiAgac } from './plsql_agac.mjs';
 import {
-  Yorumlayici, Cerceve, Kapsam, yiginaEkle, kaynakla, birimBul, metinDegeri,
+  Yorumlayici, Cerceve, Kapsam, yiginaEkle, birimBul, metinDegeri,
 } from './plsql_motor.mjs';
 import { DBMS_DEBUG, debugBaslar, debugBiter } from './dbms_debug.mjs';
 
@@ -144,17 +144,15 @@ async function uyu(o, a, sinyal) {
 export async function blokYurut(o, metin, bindler, sinyal) {
   const t = anlamli(sozcukle(metin));
   let agac;
-  let a;
   if (kelimeMi(t[0], 'CALL')) {
     // CALL name(arguments): the call as a statement of a block
     const son = t.length && opMu(t[t.length - 1], ';') ? t.length - 1 : t.length;
     const ic = metin.slice(t[1]?.bas ?? 0, t[son - 1]?.son ?? 0);
-    ({ blok: agac, a } = blokAgaci(`${' '.repeat(t[1]?.bas ?? 0)}BEGIN ${ic}; END;`));
+    ({ blok: agac } = blokAgaci(`${' '.repeat(t[1]?.bas ?? 0)}BEGIN ${ic}; END;`));
   } else {
     if (kelimeMi(t[0], 'BEGIN', 'DECLARE')) sonNoktaliVirgulDenetle(metin, t);
-    ({ blok: agac, a } = blokAgaci(metin));
+    ({ blok: agac } = blokAgaci(metin));
   }
-  kaynakla(agac, a);
   const cikislar = {};
   const ust = o.plsqlUst ?? null;
   const y = new Yorumlayici(o, { sinyal, bindler: ust ? bindler : bindler, cikislar, paketler: PAKETLER });

@@ -378,7 +378,7 @@ export class Ayristirici {
     const son = this.i;
     if (!this.op(';')) throw oraHatasi(3001);
     this.al();
-    return { tur: 'basit', t: this.t.slice(bas, son) };
+    return { tur: 'basit', t: this.t.slice(bas, son), kaynak: this };
   }
 
   // ---- expressions
@@ -482,7 +482,7 @@ export class Ayristirici {
     const x = this.bak();
     if (!x) this.sozdizimi();
     const bas = this.i;
-    const sonla = (e) => { e.bas = x.bas; e.son = this.t[this.i - 1].son; e.tb = bas; e.ts = this.i; return e; };
+    const sonla = (e) => { e.bas = x.bas; e.son = this.t[this.i - 1].son; e.tb = bas; e.ts = this.i; e.kaynak = this; return e; };
     if (x.tur === 'sayi') { this.al(); return sonla({ tur: 'sabit', deger: Number(x.v) }); }
     if (x.tur === 'metin') { this.al(); return sonla({ tur: 'sabit', deger: x.deger === '' ? null : x.deger }); }
     if (x.tur === 'bind') { this.al(); return sonla({ tur: 'bind', ad: x.deger, tok: x }); }
@@ -564,7 +564,7 @@ export class Ayristirici {
     }
     if (this.i === bas) this.sozdizimi();
     const ilk = this.t[bas];
-    return { tur: 'sql', bas: ilk.bas, son: this.t[this.i - 1].son, tb: bas, ts: this.i, ham: true };
+    return { tur: 'sql', bas: ilk.bas, son: this.t[this.i - 1].son, tb: bas, ts: this.i, ham: true, kaynak: this };
   }
 
   durum() {

@@ -217,7 +217,6 @@ function agac(sahip, ad, tur, metin) {
   const h = agacOnbellegi.get(anahtar);
   if (h && h.metin === metin) return h.agac;
   const a = birimAgaci(metin);
-  kaynakla(a, a.a);
   if (agacOnbellegi.size > 500) agacOnbellegi.clear();
   agacOnbellegi.set(anahtar, { metin, agac: a });
   return a;
@@ -1117,24 +1116,6 @@ export function kayitYeni(tip) {
   }
   if (tip === 'BACKTRACE_TABLE') return [];
   return null;
-}
-
-// Every expression node keeps the parser it came from, for its text and tokens.
-export function kaynakla(dugum, a) {
-  const yigin = [dugum];
-  const gorulen = new Set();
-  while (yigin.length) {
-    const x = yigin.pop();
-    if (!x || typeof x !== 'object' || gorulen.has(x)) continue;
-    gorulen.add(x);
-    if (Array.isArray(x)) { for (const y of x) yigin.push(y); continue; }
-    if (x.tur && (x.tb !== undefined || x.tur === 'basit')) x.kaynak = a;
-    for (const [k, y] of Object.entries(x)) {
-      if (k === 'kaynak' || k === 'a' || k === 'baslar' || k === 'tok' || k === 'bas' || k === 'begin' || k === 'end' || k === 'adTok' || k === 't' || k === 'sqlOn' || k === 'on') continue;
-      if (y && typeof y === 'object') yigin.push(y);
-    }
-  }
-  return dugum;
 }
 
 export { kelimeMi, plsHatasi };
