@@ -105,6 +105,11 @@ export function kaynakTohumla(servis, { satir = 50001 } = {}) {
     nesneEkle(sys, { sahip, ad, tur });
     const ekle = sys.prepare('INSERT INTO "SOURCE$" VALUES (?, ?, ?, ?, ?)');
     satirlar.forEach((t, i) => ekle.run(sahip, ad, tur, i + 1, t));
+    // compiled with the instance's defaults, as ALL_PLSQL_OBJECT_SETTINGS shows every unit
+    if (['PROCEDURE', 'FUNCTION', 'PACKAGE', 'PACKAGE BODY'].includes(tur)) {
+      sys.prepare(`INSERT OR IGNORE INTO "PLSQLAYAR$" VALUES (?, ?, ?, 2, 'INTERPRETED', 'FALSE', 'DISABLE:ALL', 'BYTE', NULL, 'IDENTIFIERS:NONE')`)
+        .run(sahip, ad, tur);
+    }
   };
   sys.transaction(() => {
     birim('HR', 'PKG_CALISAN', 'PACKAGE', PKG_CALISAN_SPEC);
