@@ -307,12 +307,12 @@ export class Yorumlayici {
     for (let i = 0; i < liste.length; i++) {
       const d = liste[i];
       f.satir = d.satir;
-      if (this.o.debugHedefi?.acik) await this.o.debugHedefi.satir(f, d.satir, this);
-      else if ((++this.adim & 1023) === 0) {
-        // a long loop still hears a break
-        await null;
+      if ((++this.adim & 1023) === 0) {
+        // a long loop lets the event loop run (a break, a time-out, other sessions) now and then
+        await new Promise((r) => { setImmediate(r); });
         if (this.sinyal?.aborted) throw this.sinyal.reason;
       }
+      if (this.o.debugHedefi?.acik) await this.o.debugHedefi.satir(f, d.satir, this);
       const k = await this.deyim(d, f);
       if (k !== undefined) return k;
     }

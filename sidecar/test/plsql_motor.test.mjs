@@ -72,3 +72,16 @@ test('texts nested deeper than any program are refused; a long flat block is par
   const r = await b.execute(uzun, { x: metin });
   assert.equal(r.outBinds.x, '5000');
 });
+
+test('a loop without end hears a break and the call time-out', async () => {
+  const calisan = b.execute('BEGIN LOOP NULL; END LOOP; END;');
+  await new Promise((r) => { setImmediate(r); });
+  await b.break();
+  await assert.rejects(calisan, { message: /^ORA-01013/ });
+  b.callTimeout = 300;
+  try {
+    await assert.rejects(b.execute('DECLARE n NUMBER := 0; BEGIN WHILE TRUE LOOP n := n + 1; END LOOP; END;'), { message: /^NJS-123/ });
+  } finally {
+    b.callTimeout = 0;
+  }
+});
