@@ -58,7 +58,8 @@ try {
   // one CONTINUE line to line, against ping
   id = await hedefHazirla();
   senkron = plsql('D', blok(null), CIKTI);
-  hedef = s.basari('plsql', { ad: 'H', sql: sarmal(id), girdiler: { blok: 'DECLARE n NUMBER := 0; BEGIN LOOP n := n + 1; EXIT WHEN n > 1000000; END LOOP; END;' }, ciktilar: { sonuc: 'metin' }, zamanAsimiMs: 0 });
+  // the target's call ends with the abort below: its failure is expected and caught at once
+  hedef = s.basari('plsql', { ad: 'H', sql: sarmal(id), girdiler: { blok: 'DECLARE n NUMBER := 0; BEGIN LOOP n := n + 1; EXIT WHEN n > 1000000; END LOOP; END;' }, ciktilar: { sonuc: 'metin' }, zamanAsimiMs: 0 }).catch(() => null);
   await senkron;
   const adimlar = [];
   const pingler = [];
@@ -71,7 +72,7 @@ try {
     pingler.push(performance.now() - t);
   }
   await plsql('D', blok('SYS.DBMS_DEBUG.ABORT_EXECUTION'), CIKTI);
-  await hedef.catch(() => {});
+  await hedef;
   console.log(`load average ${os.loadavg().map((x) => x.toFixed(1)).join(' ')} on ${os.cpus().length} cores`);
   console.log(`${ADET} stored function calls: ${duz.toFixed(0)} ms; in debug mode without breakpoints: ${debuglu.toFixed(0)} ms (${(debuglu / duz).toFixed(2)}x)`);
   console.log(`CONTINUE line to line: median ${median(adimlar).toFixed(2)} ms; ping: median ${median(pingler).toFixed(2)} ms (${(median(adimlar) / median(pingler)).toFixed(2)}x)`);
