@@ -96,9 +96,15 @@ class HedefDurumu {
     this.gonder(this.olay(f, sebep, bp));
     o.durumYaz('ACTIVE', 'pipe get');
     try {
+      // continue_on_timeout, Oracle's default: with no word from the debugger for the time-out,
+      // or with the debugger's session gone, the target runs on
+      const bas = Date.now();
       const komut = await sinyalliBekle(y.sinyal, (coz) => {
         this.durdu = { f, y, coz };
-        return () => { if (this.durdu?.coz === coz) this.durdu = null; };
+        const bak = setInterval(() => {
+          if (!this.bagli() || Date.now() - bas > VARSAYILAN_ZAMAN * 1000) { this.bayraklar = 0; coz({ iptal: false }); }
+        }, 1000);
+        return () => { clearInterval(bak); if (this.durdu?.coz === coz) this.durdu = null; };
       });
       if (komut.iptal) {
         this.iptal = true;

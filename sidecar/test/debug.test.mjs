@@ -147,3 +147,13 @@ test('a break ends a waiting SYNCHRONIZE at once; the shortened time-out gives e
   }
   await plsql('D', 'BEGIN SYS.DBMS_DEBUG.DETACH_SESSION; END;');
 });
+
+test('a target stopped for a debugger whose session has gone runs on to its end', async () => {
+  const { hedef } = await kur(true);
+  assert.deepEqual(konum(await adim(GIR)), [0, 9, null, null, 4, 2]);
+  await s.basari('kapat', { ad: 'D' });
+  const y = await hedef;
+  assert.equal(y.sonuc?.ciktilar.sonuc, 'OK', JSON.stringify(y));
+  assert.deepEqual((await s.basari('ciktiOku', { ad: 'H' })).satirlar, ['n=10']);
+  await s.baglan('D', HR);
+});
