@@ -23,6 +23,9 @@
 //            link and the transaction stay as they were.
 //   segment  {nesne: "OWNER.TABLE", bayt}  the table's segment holds `bayt` bytes (DBA_SEGMENTS and
 //            USER_SEGMENTS show it), as a table filled with gigabytes of rows would.
+//   debug-zaman {ms}  SYS.DBMS_DEBUG's SYNCHRONIZE and CONTINUE give up after `ms` milliseconds
+//            instead of the seconds SET_TIMEOUT set (whose least useful value, 5 s, is too long to
+//            wait for in a test).
 // `oturum` is matched against the client identifier, `sql` is a regular expression (case
 // insensitive) on the statement; `kez` is how many times the rule fires (default 1; 0 = always).
 

@@ -90,7 +90,7 @@ export function kaynakDegisti(sys, sema, ad, tur) {
 
 // Compiles one unit that exists: writes its error rows, status and settings. `debug` forces
 // PLSQL_DEBUG on (COMPILE DEBUG).
-export function birimiDerle(o, sys, { sema, ad, tur, debug = false }) {
+export function birimiDerle(o, sys, { sema, ad, tur, debug = false, ayarlar = {}, koru = false }) {
   const k = kural(sema, ad, tur);
   const satirlar = [];
   for (const e of k?.hatalar ?? []) {
@@ -118,7 +118,12 @@ export function birimiDerle(o, sys, { sema, ad, tur, debug = false }) {
     const num = Number(/^PL[SW]-(\d+)/.exec(e.metin)?.[1] ?? 0);
     h.run(sema, ad, tur, n + 1, e.satir, e.sutun, e.metin, e.uyari ? 'WARNING' : 'ERROR', num);
   });
-  const p = { ...plsqlVarsayilanlari(), ...o.plsql };
+  // REUSE SETTINGS keeps what the unit was compiled with; named parameters win over both
+  const eski = koru ? hazir(sys, 'SELECT * FROM "PLSQLAYAR$" WHERE OWNER = ? AND NAME = ? AND TYPE = ?').get(sema, ad, tur) : null;
+  const p = { ...plsqlVarsayilanlari(), ...(eski ? {
+    PLSQL_OPTIMIZE_LEVEL: Number(eski.PLSQL_OPTIMIZE_LEVEL), PLSQL_CODE_TYPE: eski.PLSQL_CODE_TYPE, PLSQL_DEBUG: eski.PLSQL_DEBUG,
+    PLSQL_WARNINGS: eski.PLSQL_WARNINGS, PLSQL_CCFLAGS: eski.PLSQL_CCFLAGS, PLSCOPE_SETTINGS: eski.PLSCOPE_SETTINGS,
+  } : o.plsql), ...ayarlar };
   // written only when they changed: a recompile under the same settings leaves the page as it is
   hazir(sys, `INSERT INTO "PLSQLAYAR$" VALUES (?, ?, ?, ?, ?, ?, ?, 'BYTE', ?, ?)
     ON CONFLICT (OWNER, NAME, TYPE) DO UPDATE SET PLSQL_OPTIMIZE_LEVEL = excluded.PLSQL_OPTIMIZE_LEVEL,
@@ -173,7 +178,19 @@ export function alterDerle(o, t, { nesneAdi, yetki, nesneYenile }) {
     kapsam = t[j].deger === 'BODY' ? 'GOVDE' : t[j].deger === 'SPECIFICATION' ? 'BAS' : 'HEPSI';
     j++;
   }
-  if (kelimeMi(t[j], 'REUSE') && kelimeMi(t[j + 1], 'SETTINGS')) j += 2;
+  // compiler parameters for this unit: NAME = value …, then whether the others are the unit's own
+  const ayarlar = {};
+  while (t[j] && t[j].tur === 'kelime' && opMu(t[j + 1], '=') && t[j + 2]) {
+    const ad = t[j].deger;
+    const v = t[j + 2];
+    const deger = v.tur === 'metin' ? v.deger : adi(v);
+    const gecici = {};
+    if (!plsqlAyarla(gecici, ad, deger)) throw oraHatasi(3001);
+    ayarlar[ad] = gecici.plsql[ad];
+    j += 3;
+  }
+  let koru = false;
+  if (kelimeMi(t[j], 'REUSE') && kelimeMi(t[j + 1], 'SETTINGS')) { j += 2; koru = true; }
   if (t[j] && !opMu(t[j], ';')) throw oraHatasi(3001);
   yetki(o, sema);
   const var_ = (tip) => hazir(sys, 'SELECT STATUS FROM "NESNE$" WHERE OWNER = ? AND OBJECT_NAME = ? AND OBJECT_TYPE = ?').get(sema, ad, tip);
@@ -195,7 +212,7 @@ export function alterDerle(o, t, { nesneAdi, yetki, nesneYenile }) {
   sys.transaction(() => {
     for (const tip of tipler) {
       if (!var_(tip)) throw oraHatasi(4043, { args: [ad] });
-      const r = birimiDerle(o, sys, { sema, ad, tur: tip, debug });
+      const r = birimiDerle(o, sys, { sema, ad, tur: tip, debug, ayarlar, koru });
       nesneYenile(sys, { sahip: sema, ad, tur: tip, durum: r.gecersiz ? 'INVALID' : 'VALID' });
       satirVar ||= r.satirVar || r.gecersiz;
       istisna ||= r.istisna;

@@ -1,6 +1,8 @@
 // Objects whose sources and DDL the source views show, added to an instance on request (tests
 // and benchmarks; a fresh instance holds none of them, so every other test sees the schemas it
-// always saw): HR's package PKG_CALISAN with spec and body, a two-line procedure, a wrapped unit
+// always saw): HR's package PKG_CALISAN with spec and body, a package PKG_DONGU whose procedure
+// loops over its own function and writes DBMS_OUTPUT, a standalone procedure P_SELAM, SCOTT's
+// function F_VERGI that HR calls through its synonym, a two-line procedure, a wrapped unit
 // without source lines, a package body of `satir` lines, two materialized views (one never
 // refreshed), a private and a public link of one name, grants, queues with their statistics, and
 // instance parameters beyond the first thousand.
@@ -42,6 +44,44 @@ export const PKG_CALISAN_GOVDE = [
   'END pkg_calisan;',
 ];
 export const P_IKI = ['PROCEDURE p_iki IS\n', 'BEGIN NULL; END;\n'];
+// a package whose procedure loops over its own function and writes DBMS_OUTPUT
+export const PKG_DONGU_SPEC = [
+  'PACKAGE pkg_dongu AS\n',
+  '  FUNCTION kare(p_n IN NUMBER) RETURN NUMBER;\n',
+  '  PROCEDURE yaz(p_adet IN NUMBER DEFAULT 3);\n',
+  'END pkg_dongu;',
+];
+export const PKG_DONGU_GOVDE = [
+  'PACKAGE BODY pkg_dongu AS\n',
+  '  FUNCTION kare(p_n IN NUMBER) RETURN NUMBER IS\n',
+  '  BEGIN\n',
+  '    RETURN p_n * p_n;\n',
+  '  END kare;\n',
+  '\n',
+  '  PROCEDURE yaz(p_adet IN NUMBER DEFAULT 3) IS\n',
+  '    v_toplam NUMBER := 0;\n',
+  '  BEGIN\n',
+  '    FOR i IN 1 .. p_adet LOOP\n',
+  '      v_toplam := v_toplam + kare(i);\n',
+  "      DBMS_OUTPUT.PUT_LINE(i || ': ' || kare(i));\n",
+  '    END LOOP;\n',
+  "    DBMS_OUTPUT.PUT_LINE('toplam ' || v_toplam);\n",
+  '  END yaz;\n',
+  'END pkg_dongu;',
+];
+export const P_SELAM = [
+  'PROCEDURE p_selam(p_ad IN VARCHAR2) IS\n',
+  'BEGIN\n',
+  "  DBMS_OUTPUT.PUT_LINE('Merhaba ' || p_ad);\n",
+  'END p_selam;',
+];
+// SCOTT's function, called by HR through a synonym
+export const F_VERGI = [
+  'FUNCTION f_vergi(p_tutar IN NUMBER) RETURN NUMBER IS\n',
+  'BEGIN\n',
+  '  RETURN ROUND(p_tutar * 0.18, 2);\n',
+  'END f_vergi;',
+];
 
 // The lines of the large body: a header, procedures of five lines each, the end line.
 export function buyukGovde(satir) {
@@ -65,11 +105,24 @@ export function kaynakTohumla(servis, { satir = 50001 } = {}) {
     nesneEkle(sys, { sahip, ad, tur });
     const ekle = sys.prepare('INSERT INTO "SOURCE$" VALUES (?, ?, ?, ?, ?)');
     satirlar.forEach((t, i) => ekle.run(sahip, ad, tur, i + 1, t));
+    // compiled with the instance's defaults, as ALL_PLSQL_OBJECT_SETTINGS shows every unit
+    if (['PROCEDURE', 'FUNCTION', 'PACKAGE', 'PACKAGE BODY'].includes(tur)) {
+      sys.prepare(`INSERT OR IGNORE INTO "PLSQLAYAR$" VALUES (?, ?, ?, 2, 'INTERPRETED', 'FALSE', 'DISABLE:ALL', 'BYTE', NULL, 'IDENTIFIERS:NONE')`)
+        .run(sahip, ad, tur);
+    }
   };
   sys.transaction(() => {
     birim('HR', 'PKG_CALISAN', 'PACKAGE', PKG_CALISAN_SPEC);
     birim('HR', 'PKG_CALISAN', 'PACKAGE BODY', PKG_CALISAN_GOVDE);
     birim('HR', 'P_IKI', 'PROCEDURE', P_IKI);
+    birim('HR', 'PKG_DONGU', 'PACKAGE', PKG_DONGU_SPEC);
+    birim('HR', 'PKG_DONGU', 'PACKAGE BODY', PKG_DONGU_GOVDE);
+    birim('HR', 'P_SELAM', 'PROCEDURE', P_SELAM);
+    birim('SCOTT', 'F_VERGI', 'FUNCTION', F_VERGI);
+    if (!sys.prepare(`SELECT 1 FROM "SYN$" WHERE OWNER = 'HR' AND SYNONYM_NAME = 'F_VERGI'`).get()) {
+      sys.prepare(`INSERT INTO "SYN$" VALUES ('HR', 'F_VERGI', 'SCOTT', 'F_VERGI', NULL)`).run();
+      nesneEkle(sys, { sahip: 'HR', ad: 'F_VERGI', tur: 'SYNONYM' });
+    }
     // wrapped: the dictionary lists the unit, ALL_SOURCE holds no line of it
     birim('HR', 'P_SARILI', 'PROCEDURE', []);
     birim('HR', 'PKG_BUYUK', 'PACKAGE', ['PACKAGE pkg_buyuk AS\n', 'END pkg_buyuk;']);

@@ -7,6 +7,28 @@ const KELIME_BAS = /[\p{L}_]/u;
 const KELIME_DEVAM = /[\p{L}\p{N}_$#]/u;
 const UCLU = ['||', '<=', '>=', '<>', '!=', '^=', ':=', '=>', '**', '..'];
 
+// ASCII is decided by its code; only other characters need the Unicode classes.
+function boslukMu(c) {
+  if (c === undefined) return false;
+  const k = c.charCodeAt(0);
+  return k < 128 ? k === 32 || (k >= 9 && k <= 13) : /\s/.test(c);
+}
+function rakamMi(c) {
+  if (c === undefined) return false;
+  const k = c.charCodeAt(0);
+  return k >= 48 && k <= 57;
+}
+function kelimeBasMi(c) {
+  if (c === undefined) return false;
+  const k = c.charCodeAt(0);
+  return k < 128 ? (k >= 65 && k <= 90) || (k >= 97 && k <= 122) || k === 95 : KELIME_BAS.test(c);
+}
+function kelimeDevamMi(c) {
+  if (c === undefined) return false;
+  const k = c.charCodeAt(0);
+  return k < 128 ? (k >= 65 && k <= 90) || (k >= 97 && k <= 122) || (k >= 48 && k <= 57) || k === 95 || k === 36 || k === 35 : KELIME_DEVAM.test(c);
+}
+
 export function sozcukle(metin) {
   const sonuc = [];
   let i = 0;
@@ -15,8 +37,8 @@ export function sozcukle(metin) {
   while (i < n) {
     const c = metin[i];
     const bas = i;
-    if (/\s/.test(c)) {
-      while (i < n && /\s/.test(metin[i])) i++;
+    if (boslukMu(c)) {
+      while (i < n && boslukMu(metin[i])) i++;
       ekle('bosluk', bas, i);
     } else if (c === '-' && metin[i + 1] === '-') {
       while (i < n && metin[i] !== '\n') i++;
@@ -48,33 +70,33 @@ export function sozcukle(metin) {
       const son = metin.indexOf('"', i + 1);
       i = son < 0 ? n : son + 1;
       ekle('tirnakli', bas, i, son < 0 ? metin.slice(bas + 1) : metin.slice(bas + 1, son));
-    } else if (/[0-9]/.test(c) || (c === '.' && /[0-9]/.test(metin[i + 1] ?? ''))) {
-      while (i < n && /[0-9]/.test(metin[i])) i++;
+    } else if (rakamMi(c) || (c === '.' && rakamMi(metin[i + 1]))) {
+      while (i < n && rakamMi(metin[i])) i++;
       if (metin[i] === '.' && metin[i + 1] !== '.') {
         i++;
-        while (i < n && /[0-9]/.test(metin[i])) i++;
+        while (i < n && rakamMi(metin[i])) i++;
       }
-      if ((metin[i] === 'e' || metin[i] === 'E') && /[-+0-9]/.test(metin[i + 1] ?? '')) {
+      if ((metin[i] === 'e' || metin[i] === 'E') && (metin[i + 1] === '-' || metin[i + 1] === '+' || rakamMi(metin[i + 1]))) {
         let j = i + 1;
         if (metin[j] === '+' || metin[j] === '-') j++;
-        if (/[0-9]/.test(metin[j] ?? '')) {
+        if (rakamMi(metin[j])) {
           i = j;
-          while (i < n && /[0-9]/.test(metin[i])) i++;
+          while (i < n && rakamMi(metin[i])) i++;
         }
       }
       ekle('sayi', bas, i);
-    } else if (c === ':' && i + 1 < n && (KELIME_DEVAM.test(metin[i + 1]) || metin[i + 1] === '"')) {
+    } else if (c === ':' && i + 1 < n && (kelimeDevamMi(metin[i + 1]) || metin[i + 1] === '"')) {
       i++;
       if (metin[i] === '"') {
         const son = metin.indexOf('"', i + 1);
         i = son < 0 ? n : son + 1;
         ekle('bind', bas, i, metin.slice(bas + 2, i - 1));
       } else {
-        while (i < n && KELIME_DEVAM.test(metin[i])) i++;
+        while (i < n && kelimeDevamMi(metin[i])) i++;
         ekle('bind', bas, i, metin.slice(bas + 1, i).toUpperCase());
       }
-    } else if (KELIME_BAS.test(c)) {
-      while (i < n && KELIME_DEVAM.test(metin[i])) i++;
+    } else if (kelimeBasMi(c)) {
+      while (i < n && kelimeDevamMi(metin[i])) i++;
       ekle('kelime', bas, i, metin.slice(bas, i).toUpperCase());
     } else {
       const iki = metin.slice(i, i + 2);

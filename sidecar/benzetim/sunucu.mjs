@@ -363,7 +363,9 @@ export function ornekBul(servis) {
 // ---------------------------------------------------------------------------------------------
 // Server sessions
 
-const SOZLUK_GENEL = ['DUAL', 'ALL_OBJECTS', 'USER_OBJECTS', 'ALL_SOURCE', 'USER_SOURCE', 'ALL_ERRORS',
+const SYS_PAKETLERI = ['DBMS_APPLICATION_INFO', 'DBMS_DEBUG', 'DBMS_LOB', 'DBMS_LOCK', 'DBMS_METADATA', 'DBMS_MVIEW', 'DBMS_OUTPUT',
+  'DBMS_SCHEDULER', 'DBMS_SESSION', 'DBMS_STANDARD', 'DBMS_STATS'];
+const SOZLUK_GENEL = ['DUAL', 'PRODUCT_COMPONENT_VERSION', 'ALL_OBJECTS', 'USER_OBJECTS', 'ALL_SOURCE', 'USER_SOURCE', 'ALL_ERRORS',
   'USER_ERRORS', 'ALL_TAB_COLUMNS', 'USER_TAB_COLUMNS', 'ALL_TABLES', 'USER_TABLES', 'ALL_VIEWS',
   'USER_VIEWS', 'ALL_INDEXES', 'USER_INDEXES', 'ALL_USERS', 'ALL_SYNONYMS', 'USER_SYNONYMS', 'USER_SEGMENTS',
   'ALL_SEQUENCES', 'USER_SEQUENCES', 'ALL_CONSTRAINTS', 'USER_CONSTRAINTS', 'ALL_CONS_COLUMNS', 'USER_CONS_COLUMNS',
@@ -817,9 +819,15 @@ function sozlukGorunumleri(db, semalar) {
   g('GV$SESSION', `SELECT 1 AS INST_ID, * FROM (${oturum})`);
   g('V$INSTANCE', 'SELECT * FROM SYS."INSTANCE$"');
   g('V$DATABASE', 'SELECT * FROM SYS."DATABASE$"');
+  g('PRODUCT_COMPONENT_VERSION', `SELECT 'Oracle Database 19c Enterprise Edition' AS PRODUCT, VERSION, VERSION AS VERSION_FULL,
+    'Production' AS STATUS FROM SYS."INSTANCE$"`);
   g('V$VERSION', "SELECT 'Oracle Database 19c Enterprise Edition Release ' || VERSION || ' - Production' AS BANNER FROM SYS.\"INSTANCE$\"");
+  // the supplied packages the simulation answers are objects of SYS as well
+  const paketler = SYS_PAKETLERI.map((p, i) => `SELECT 'SYS' AS OWNER, '${p}' AS OBJECT_NAME, NULL AS SUBOBJECT_NAME, ${900001 + i} AS OBJECT_ID,
+    NULL AS DATA_OBJECT_ID, 'PACKAGE' AS OBJECT_TYPE, '2019-04-17 00:52:00' AS CREATED, '2019-04-17 00:52:00' AS LAST_DDL_TIME, 'VALID' AS STATUS,
+    'N' AS TEMPORARY, 'N' AS GENERATED, 'N' AS SECONDARY`).join(' UNION ALL ');
   const nesne = `SELECT OWNER, OBJECT_NAME, NULL AS SUBOBJECT_NAME, OBJECT_ID, OBJECT_ID AS DATA_OBJECT_ID, OBJECT_TYPE,
-    CREATED, LAST_DDL_TIME, STATUS, 'N' AS TEMPORARY, 'N' AS GENERATED, 'N' AS SECONDARY FROM SYS."NESNE$"`;
+    CREATED, LAST_DDL_TIME, STATUS, 'N' AS TEMPORARY, 'N' AS GENERATED, 'N' AS SECONDARY FROM SYS."NESNE$" UNION ALL ${paketler}`;
   const kullaniciGorunumu = (tum, kullanici, kolonlar) => {
     g(`ALL_${tum}`, kolonlar.all);
     g(`DBA_${tum}`, kolonlar.all);

@@ -350,7 +350,7 @@ class Connection {
           } else if (Array.isArray(deger)) {
             outBinds[anahtar] = deger;
           } else {
-            outBinds[anahtar] = deger === null || deger === undefined ? null : (typeof deger === 'bigint' ? deger.toString() : deger);
+            outBinds[anahtar] = deger === null || deger === undefined ? null : (typeof deger === 'bigint' || typeof deger === 'number' ? sayiMetni(deger) : deger);
             if (tanim?.type === NUMBER && typeof deger === 'string') outBinds[anahtar] = Number(deger);
           }
         }

@@ -12,6 +12,7 @@ import { tarihCoz, tarihOku, tarihMetni } from './bicim.mjs';
 import { metadataHazirla } from './metadata.mjs';
 import { SOZLUK, nesneEkle, kisitIndeksleriniKaydet } from './sunucu.mjs';
 import { blokYurut } from './plsql.mjs';
+import { pinBekle, derlenenBirim } from './kutuphane.mjs';
 import { kilitAl, kilitleriBirak, kilitYan, satirSorgusu, kayitNoktasi, kayitNoktasinaDon } from './kilit.mjs';
 import { ondalikOku, saklanabilirSayi, hassasiyeteSigdir } from './ondalik.mjs';
 import { diziSecenekleri, diziOlustur } from './dizi.mjs';
@@ -1473,12 +1474,18 @@ async function digerleri(o, sql, binds, { sinyal } = {}, t = anlamli(sozcukle(sq
       }
     }
     if (derlemeAlteriMi(k1)) {
+      const birim = derlenenBirim(o, t);
+      if (birim) await pinBekle(o, birim.sema, birim.ad, sinyal);
       await ortukCommit(o);
       return alterDerle(o, t, { nesneAdi, yetki: kendiSemasiMi, nesneYenile: nesneEkle });
     }
     throw oraHatasi(3001);
   }
-  if (k0 === 'CREATE') return olustur(o, sql, t, sinyal);
+  if (k0 === 'CREATE') {
+    const birim = derlenenBirim(o, t);
+    if (birim) await pinBekle(o, birim.sema, birim.ad, sinyal);
+    return olustur(o, sql, t, sinyal);
+  }
   if (k0 === 'DROP' && (k1 === 'SYNONYM' || (k1 === 'PUBLIC' && kelimeMi(t[2], 'SYNONYM')))) { await ortukCommit(o); return esAnlamliDusur(o, t); }
   if (k0 === 'DROP') return dusur(o, sql, t, sinyal);
   if (k0 === 'TRUNCATE' && k1 === 'TABLE') {

@@ -26,13 +26,17 @@ test('an error leaving a block names its line', async () => {
     { sql: "BEGIN\n  RAISE_APPLICATION_ERROR(-20005, 'first');\nEXCEPTION\n  WHEN OTHERS THEN\n    RAISE;\nEND;", hata: 'ORA-20005: first\nORA-06512: at line 5' },
     // a handler's own error names the handler's line
     { sql: "DECLARE\n  s NUMBER;\nBEGIN\n  SELECT salary INTO s FROM employees WHERE employee_id = 1;\nEXCEPTION\n  WHEN NO_DATA_FOUND THEN\n    RAISE_APPLICATION_ERROR(-20002, 'none: ' || SQLERRM);\nEND;", hata: 'ORA-20002: none: ORA-01403: no data found\nORA-06512: at line 7' },
+    // stored code names its unit and line, then the block's
+    { once: "CREATE OR REPLACE PROCEDURE bh_p IS\n  n NUMBER;\nBEGIN\n  n := 1;\n  RAISE_APPLICATION_ERROR(-20003, 'ic');\nEND;", sql: 'BEGIN\n  NULL;\n  bh_p;\nEND;', hata: 'ORA-20003: ic\nORA-06512: at "HR.BH_P", line 5\nORA-06512: at line 3' },
+    { once: 'CREATE OR REPLACE PACKAGE bh_k IS\n  FUNCTION f(n NUMBER) RETURN NUMBER;\nEND;', sql: 'DECLARE\n  x NUMBER;\nBEGIN\n  x := bh_k.f(0);\nEND;', hata: 'ORA-04067: not executed, package body "HR.BH_K" does not exist\nORA-06508: PL/SQL: could not find program unit being called: "HR.BH_K"\nORA-06512: at line 4' },
     // what the simulation refuses is no error of the block
-    { sql: 'BEGIN\n  IF 1 = 1 THEN NULL; END IF;\nEND;', hata: 'ORA-03001: unimplemented feature' },
+    { sql: 'BEGIN\n  GOTO x;\nEND;', hata: 'ORA-03001: unimplemented feature' },
     // nor is a syntax error whose list of expected symbols it cannot give as Oracle does
     { sql: 'BEGIN\n  NULL;', hata: 'ORA-03001: unimplemented feature' },
     { sql: 'BEGIN\n  5;\nEND;', hata: 'ORA-03001: unimplemented feature' },
   ];
   for (const d of durumlar) {
+    if (d.once) await s.basari('sorgula', { ad: 'HR', sql: d.once, degiskenler: {}, maxSatir: 10 });
     const y = await s.hata('sorgula', { ad: 'HR', sql: d.sql, degiskenler: {}, maxSatir: 10 });
     assert.equal(y.hata.replace(YARDIM, ''), d.hata, d.sql);
     await s.basari('gerial', { ad: 'HR' });

@@ -84,7 +84,7 @@ test('the compiler parameters of the session are stamped on what it compiles', a
 
 test('compiles of what the simulation keeps no objects of are refused, not answered', async () => {
   for (const sql of ['ALTER MATERIALIZED VIEW hr.mv COMPILE', 'ALTER LIBRARY hr.l COMPILE', 'ALTER JAVA SOURCE hr.j COMPILE',
-    'ALTER PROCEDURE yok COMPILE PLSQL_DEBUG = TRUE']) {
+    'ALTER PROCEDURE yok COMPILE PLSQL_CODE_TYPE = NATIVE']) {
     const h = await s.hata('sorgula', { ad: 'HR', sql, degiskenler: {}, maxSatir: 1 });
     assert.match(h.hata, /^ORA-03001/, sql);
   }
