@@ -1331,8 +1331,9 @@ function nesneYetkisiVer(o, t, on, kime) {
 // One statement. `ic` marks statements run from inside a PL/SQL block (binds of the block may
 // go unused by a single statement).
 export async function yurut(o, sql, binds, secenek = {}) {
-  // what the client sends is a cursor of the shared SQL area
-  const imlec = secenek.ic ? null : imlecBasla(o, sql);
+  // what the client sends is a cursor of the shared SQL area; the driver's own commit and
+  // rollback calls are no statements
+  const imlec = secenek.ic || secenek.imlecsiz ? null : imlecBasla(o, sql);
   try {
     const r = await yurutIc(o, sql, binds, secenek);
     await imlecBitir(o, imlec, r, sorgu);
