@@ -74,11 +74,25 @@ export function imlecBasla(o, sql) {
     yasla(a);
   }
   o.simdikiImlec = x;
+  // a cursor is active from its start
+  x.sonEtkin = Date.now();
+  x.sonEtkinMetin = o.simdi();
   if (o.gorunen) Object.assign(o.gorunen, { SQL_ID: x.sqlId, SQL_CHILD_NUMBER: x.cocuk });
   return { x, bas: process.hrtime.bigint() };
 }
 
 const KOMUTLAR = { SELECT: 3, WITH: 3, INSERT: 2, UPDATE: 6, DELETE: 7, MERGE: 189, CREATE: 1, DROP: 12, ALTER: 15, BEGIN: 47, DECLARE: 47, EXPLAIN: 50, COMMIT: 44, ROLLBACK: 45 };
+
+// A call that failed: a cursor it made and never ran (a statement that did not parse) is not
+// kept, as Oracle keeps no cursor of a failed parse.
+export function imlecBirak(o, b) {
+  o.simdikiImlec = null;
+  const a = alan(o.ornek);
+  if (b.x.calisma === 0 && a.imlecler.get(b.x.anahtar) === b.x) {
+    a.imlecler.delete(b.x.anahtar);
+    a.bayt -= b.x.metin.length;
+  }
+}
 
 // After the call: one execution more, its time and rows; a statement with the statistics hint
 // gets the rows each plan step produced in this execution.

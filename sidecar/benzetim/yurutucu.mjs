@@ -24,7 +24,7 @@ import { yazarak } from './anahtar_kilidi.mjs';
 import { yerlesikIslevMi, yerlesikSabitMi } from './yerlesik.mjs';
 import { lobKarsilastirmasi } from './lob_kosulu.mjs';
 import { aciklaPlan } from './plan.mjs';
-import { imlecBasla, imlecBitir, sqlAlaniniYenile, xplanSorgusu, SQL_ALANI_SORGUSU } from './sql_alani.mjs';
+import { imlecBasla, imlecBirak, imlecBitir, sqlAlaniniYenile, xplanSorgusu, SQL_ALANI_SORGUSU } from './sql_alani.mjs';
 import { alterDerle, birimiDerle, derlemeAlteriMi, kaynakDegisti, plsqlAyarla } from './derleme.mjs';
 import { imlecAc } from './imlec.mjs';
 import {
@@ -1339,7 +1339,7 @@ export async function yurut(o, sql, binds, secenek = {}) {
     await imlecBitir(o, imlec, r, sorgu);
     return r;
   } catch (e) {
-    if (imlec) o.simdikiImlec = null;
+    if (imlec) imlecBirak(o, imlec);
     // positions are reported for the statement the client sent, as byte offsets into it
     if (secenek.ic) e.offset = 0;
     else if (typeof e.offset === 'number' && e.offset > 0) e.offset = Buffer.byteLength(sql.slice(0, e.offset), 'utf8');
