@@ -68,6 +68,10 @@ Json satirlar_ya_da_null(const Json& sonuc) {
   return sonuc["satirlar"];
 }
 
+// The hint around the explain's error. The error's position is left out: the page shows only
+// what stands before it, and the hint comes after the error.
+std::string ipucu(const Hata& h) { return ceviri_bicimle("plan.capraz-sema-ipucu", {TamMetin{h.metin}}); }
+
 bool baglanti_yok_mu(const Hata& h) {
   if (h.tur == HataTuru::BaglantiYok) return true;
   for (const bool tr : {false, true}) {
@@ -228,12 +232,12 @@ Sonuc<Json> explain_plan_al(sidecar::SidecarDurum& sidecar, std::string_view otu
   auto ilk = sidecar::sorgula(sidecar, istek(oturum, explain, 1));
   if (!ilk) {
     // ORA-02402: the schema reaches no plan table at all.
-    const tablosuz = iceriyor(ilk.error(), "ORA-02402");
+    const bool tablosuz = iceriyor(ilk.error(), "ORA-02402");
     if (!tablosuz && !iceriyor(ilk.error(), "ORA-00942")) return hata(ilk.error().ui_metni());
     if (!tablosuz) {
       // The schema reaches a plan table: the missing object is one of the statement's.
       auto var = sidecar::sorgula(sidecar, istek(oturum, std::string(PLAN_TABLOSU_VAR_MI), 1));
-      if (var) return hata(ceviri_bicimle("plan.capraz-sema-ipucu", {TamMetin{ilk.error().ui_metni()}}));
+      if (var) return hata(ipucu(ilk.error()));
       if (!iceriyor(var.error(), "ORA-00942")) return hata(ilk.error().ui_metni());
     }
     auto olustur = sidecar::sorgula(sidecar, istek(oturum, std::string(PLAN_TABLOSU_OLUSTUR), 1));
@@ -241,7 +245,7 @@ Sonuc<Json> explain_plan_al(sidecar::SidecarDurum& sidecar, std::string_view otu
     auto yeniden = sidecar::sorgula(sidecar, istek(oturum, explain, 1));
     if (!yeniden) {
       if (iceriyor(yeniden.error(), "ORA-00942"))
-        return hata(ceviri_bicimle("plan.capraz-sema-ipucu", {TamMetin{yeniden.error().ui_metni()}}));
+        return hata(ipucu(yeniden.error()));
       return hata(yeniden.error().ui_metni());
     }
   }
