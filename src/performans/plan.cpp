@@ -37,11 +37,47 @@ std::pair<UChar32, std::size_t> sonraki(std::string_view s, std::size_t i) {
 
 bool bosluk_mu(UChar32 c) { return c >= 0 && u_isUWhiteSpace(c); }
 
+bool ascii_bosluk(unsigned char b) { return b == ' ' || (b >= '\t' && b <= '\r'); }
+
+// Unicode white space trimmed from both ends, looking only at the ends: a statement may be a
+// megabyte long.
+std::string_view kirp(std::string_view s) {
+  const auto* p = reinterpret_cast<const uint8_t*>(s.data());
+  auto n = static_cast<int32_t>(s.size());
+  int32_t bas = 0;
+  while (bas < n) {
+    if (p[bas] < 0x80) {
+      if (!ascii_bosluk(p[bas])) break;
+      ++bas;
+      continue;
+    }
+    int32_t j = bas;
+    UChar32 c = 0;
+    U8_NEXT(p, j, n, c);
+    if (!bosluk_mu(c)) break;
+    bas = j;
+  }
+  int32_t son = n;
+  while (son > bas) {
+    if (p[son - 1] < 0x80) {
+      if (!ascii_bosluk(p[son - 1])) break;
+      --son;
+      continue;
+    }
+    int32_t j = son;
+    UChar32 c = 0;
+    U8_PREV(p, bas, j, c);
+    if (!bosluk_mu(c)) break;
+    son = j;
+  }
+  return s.substr(static_cast<std::size_t>(bas), static_cast<std::size_t>(son - bas));
+}
+
 // The text trimmed, its trailing semicolons removed, trimmed again.
 std::string_view desen_govdesi(std::string_view sql) {
-  auto s = metin_kirp(sql);
+  auto s = kirp(sql);
   while (!s.empty() && s.back() == ';') s.remove_suffix(1);
-  return metin_kirp(s);
+  return kirp(s);
 }
 
 bool iceriyor(const Hata& h, std::string_view kod) { return h.metin.find(kod) != std::string::npos; }
@@ -140,7 +176,7 @@ std::string plan_oturum_adi(std::string_view baglanti) { return std::string(bagl
 std::string deyim_kimligi() { return "tsvdl_" + std::to_string(::getpid()); }
 
 std::string explain_metni(std::string_view sql, std::string_view kimlik) {
-  auto s = metin_kirp(sql);
+  auto s = kirp(sql);
   while (!s.empty() && s.back() == ';') s.remove_suffix(1);
   std::string govde;
   govde.reserve(s.size());
@@ -181,13 +217,26 @@ std::string like_deseni(std::string_view sql, std::optional<std::size_t> n) {
   bool boslukta = false;
   std::size_t karakter = 0;
   for (std::size_t i = 0; i < s.size() && (!n || karakter < *n); ++karakter) {
+    const auto b = static_cast<unsigned char>(s[i]);
+    // ASCII without a look-up: its white space is tab to carriage return and the blank
+    if (b < 0x80) {
+      if (b == ' ' || (b >= '\t' && b <= '\r')) {
+        if (!boslukta) d += '%';
+        boslukta = true;
+      } else {
+        boslukta = false;
+        if (b == '\\' || b == '%' || b == '_') d += '\\';
+        d += static_cast<char>(b);
+      }
+      ++i;
+      continue;
+    }
     const auto [c, j] = sonraki(s, i);
     if (bosluk_mu(c)) {
       if (!boslukta) d += '%';
       boslukta = true;
     } else {
       boslukta = false;
-      if (c == '\\' || c == '%' || c == '_') d += '\\';
       d.append(s.substr(i, j - i));
     }
     i = j;
@@ -288,7 +337,7 @@ Sonuc<std::string> ws_calisma_plani(const oturum::OturumAcici& acici, sidecar::S
                                     std::string_view baglanti, std::int64_t ws, std::optional<std::string_view> sql) {
   const auto oturum = std::string(baglanti) + "::ws" + std::to_string(ws);
   const auto bas = Saat::now();
-  const bool metinsiz = !sql || bos_metin_mi(*sql);
+  const bool metinsiz = !sql || kirp(*sql).empty();
   auto r = sidecar::sorgula(
       sidecar, istek(oturum, std::string(metinsiz ? CALISMA_PLANI_SON : CALISMA_PLANI_METINLE), PLAN_MAX_SATIR,
                      desen_degiskenleri(imlec_deseni(sql.value_or(std::string_view{})))));
@@ -319,7 +368,7 @@ Sonuc<Json> sql_havuzda_ara(const oturum::OturumAcici& acici, sidecar::SidecarDu
   auto oturum = plan_oturumu_hazirla(acici, sidecar, baglanti);
   if (!oturum) return hata(std::move(oturum.error()));
   const auto bas = Saat::now();
-  Json degiskenler{{"k", "%" + std::string(metin_kirp(arama)) + "%"}, {"off", offset}, {"lim", HAVUZ_SAYFA}};
+  Json degiskenler{{"k", "%" + std::string(kirp(arama)) + "%"}, {"off", offset}, {"lim", HAVUZ_SAYFA}};
   auto r = sidecar::sorgula(sidecar, istek(*oturum, std::string(HAVUZ_SQL), HAVUZ_SAYFA, std::move(degiskenler)));
   if (!r) return hata(r.error().ui_metni());
   olcum_yaz(acici.gunluk(), "sql_havuzda_ara", ms_gecti(bas), baglanti);

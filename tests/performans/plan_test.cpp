@@ -36,6 +36,7 @@ TEST(PlanMetni, BindsOutsideLiteralsBecomeNullAndTheRestIsCopied) {
       {"-- don't\nselect :x from t", "-- don't\nselect :x from t"},
       {"  select 1 from dual ;", "select 1 from dual "},
       {"   ", ""},
+      {"\u00a0select 1\u3000;", "select 1\u3000"},
       {"select 1 from dual:", "select 1 from dual:"},
   };
   for (const auto& d : durumlar) {
@@ -66,6 +67,8 @@ TEST(ImlecDeseni, LikePatternsOfStatements) {
       // tab, no-break space, an ideographic space and a next line are all white space
       {"a\t\u00a0b\u3000c\u0085d", std::nullopt, "a%b%c%d%"},
       {"select 1;;; ", std::nullopt, "select%1%"},
+      // Unicode white space at both ends is trimmed, also around the semicolons
+      {"\u3000\u00a0select 1\u2003;\u0085", std::nullopt, "select%1%"},
       {"çğüşöı abc", 3, "çğü%"},
       {"ab  cd", 3, "ab%%"},
   };
