@@ -62,12 +62,13 @@ export function imlecBasla(o, sql) {
   if (!x) {
     let cocuk = 0;
     for (const y of a.imlecler.values()) if (y.sqlId === sqlId) cocuk = Math.max(cocuk, y.cocuk + 1);
-    const t = anlamli(sozcukle(sql));
+    // the first word, past leading comments: a long script is not read whole for it
+    const ilk = /^(?:\s|--[^\n]*(?:\n|$)|\/\*[\s\S]*?\*\/)*([A-Za-z]+)/.exec(sql)?.[1]?.toUpperCase();
     x = {
       anahtar, sqlId, hash, cocuk, metin: sql, sema, kullaniciNo: o.kullaniciNo ?? null, modul: o.modul ?? null,
       eylem: o.eylem ?? null, ilkYukleme: o.simdi(), calisma: 0, gecen: 0, satir: 0, getirme: 0, sonEtkin: 0,
       sonEtkinMetin: null, plan: undefined, istatistik: null, adres: (++a.adres).toString(16).toUpperCase().padStart(16, '0'),
-      komut: KOMUTLAR[t[0]?.deger] ?? 0, istatistikli: IPUCU.test(sql),
+      komut: KOMUTLAR[ilk] ?? 0, istatistikli: IPUCU.test(sql),
     };
     a.imlecler.set(anahtar, x);
     a.bayt += sql.length;
