@@ -128,13 +128,57 @@ function tamsayi(p, ad, varsayilan) {
   return Number.isInteger(v) ? v : varsayilan;
 }
 
+// The bind names a statement uses (upper-cased unless quoted), outside its literals, quoted
+// names and comments. One pass over the text.
+function bindAdlari(sql) {
+  const adlar = new Set();
+  const n = sql.length;
+  let i = 0;
+  const ad = /[A-Za-z0-9_$#\u0080-\uffff]/;
+  while (i < n) {
+    const c = sql[i];
+    if (c === '-' && sql[i + 1] === '-') {
+      const j = sql.indexOf('\n', i + 2);
+      i = j < 0 ? n : j + 1;
+    } else if (c === '/' && sql[i + 1] === '*') {
+      const j = sql.indexOf('*/', i + 2);
+      i = j < 0 ? n : j + 2;
+    } else if ((c === 'q' || c === 'Q') && sql[i + 1] === "'" && i + 2 < n && !ad.test(sql[i - 1] ?? ' ')) {
+      // q'[…]': the closing bracket or the same character, then the quote
+      const ac = sql[i + 2];
+      const kapa = { '[': ']', '(': ')', '{': '}', '<': '>' }[ac] ?? ac;
+      const j = sql.indexOf(kapa + "'", i + 3);
+      i = j < 0 ? n : j + 2;
+    } else if (c === "'" || c === '"') {
+      const j = sql.indexOf(c, i + 1);
+      i = j < 0 ? n : j + 1;
+    } else if (c === ':' && sql[i + 1] === '"') {
+      const j = sql.indexOf('"', i + 2);
+      if (j < 0) break;
+      adlar.add(sql.slice(i + 2, j));
+      i = j + 1;
+    } else if (c === ':' && i + 1 < n && ad.test(sql[i + 1])) {
+      let j = i + 1;
+      while (j < n && ad.test(sql[j])) j++;
+      adlar.add(sql.slice(i + 1, j).toUpperCase());
+      i = j;
+    } else {
+      i++;
+    }
+  }
+  return adlar;
+}
+
 // The UI's bind values: a text, a number, null, or {deger, tip} with tip "sayi" (a number) or
-// "cursor" (an OUT ref cursor whose rows are the statement's result).
-function bindleriHazirla(degiskenler) {
+// "cursor" (an OUT ref cursor whose rows are the statement's result). A named value the statement
+// does not use is left out, so that a caller may send one set of values with several statements.
+function bindleriHazirla(degiskenler, sql) {
   const binds = {};
   let imlec = null;
   if (!degiskenler || typeof degiskenler !== 'object' || Array.isArray(degiskenler)) return { binds: Array.isArray(degiskenler) ? degiskenler : {}, imlec };
+  const kullanilan = typeof sql === 'string' && Object.keys(degiskenler).length ? bindAdlari(sql) : null;
   for (const [ad, v] of Object.entries(degiskenler)) {
+    if (kullanilan && !kullanilan.has(ad.startsWith('"') && ad.endsWith('"') && ad.length > 1 ? ad.slice(1, -1) : ad.toUpperCase())) continue;
     if (v !== null && typeof v === 'object' && !Array.isArray(v)) {
       if (v.tip === 'cursor') {
         binds[ad] = { dir: oracledb.BIND_OUT, type: oracledb.CURSOR };
@@ -533,7 +577,7 @@ function akisAnahtari(p) {
 
 // Runs a statement and opens its result (a query's rows, or an OUT ref cursor's).
 async function calistir(o, sql, degiskenler, { tampon, cagriZamanAsimi }) {
-  const { binds, imlec } = bindleriHazirla(degiskenler);
+  const { binds, imlec } = bindleriHazirla(degiskenler, sql);
   o.baglanti.callTimeout = cagriZamanAsimi > 0 ? cagriZamanAsimi : 0;
   const r = await surucuCagrisi(o, sql, () => o.baglanti.execute(sql, binds, {
     outFormat: oracledb.OUT_FORMAT_OBJECT,

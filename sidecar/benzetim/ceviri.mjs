@@ -12,6 +12,7 @@ import { charKarsilastirmalari } from './char_karsilastirma.mjs';
 import { diziCagrilari } from './dizi.mjs';
 import { ondalikOku, sqliteSayisi } from './ondalik.mjs';
 import { listaggCevir } from './listagg.mjs';
+import { keepCevir } from './keep.mjs';
 import { cikarKirpCevir } from './cikar_kirp.mjs';
 
 const OZEL_KELIMELER = {
@@ -285,6 +286,7 @@ export function cevir(sql, baglam = {}) {
   }
   cikarKirpCevir(t, tumKaynaklar, baglam.kolonlar);
   listaggCevir(t);
+  keepCevir(t);
   karakterKarsilastirmalari(t);
   if (baglam.kolonlar) charKarsilastirmalari(t, tumKaynaklar(t), baglam.kolonlar);
   satirSiniri(t);

@@ -19,6 +19,7 @@ export const METINLER = {
   900: 'invalid SQL statement',
   904: '%s: invalid identifier',
   905: 'missing keyword',
+  2402: 'PLAN_TABLE not found',
   907: 'missing right parenthesis',
   910: 'specified length too long for its datatype',
   911: 'invalid character',

@@ -38,7 +38,9 @@ export const PLAN_KOLONLARI = [
 ];
 
 // The session's plan table, made with its connection.
-export function planTablosuKur(db) {
+export function planTablosuKur(db, ornek) {
+  // an instance set up without the shared plan table (catplan.sql not run)
+  if (ornek?.tanim?.planTablosuYok) return;
   db.exec(`CREATE TEMP TABLE IF NOT EXISTS "PLAN_TABLE" (${PLAN_KOLONLARI.map(([a, t]) => `"${a}" ${t}`).join(', ')})`);
 }
 
@@ -185,7 +187,7 @@ function indeksAdi(o, tb, i) {
 // The rows the statement reaches, counted with its own condition, and the table's average
 // stored row length.
 async function sayim(o, tb, nerede, sorgu) {
-  if (tb.dual) return { satir: 1, uzunluk: null, tablo: 0 };
+  if (tb.dual) return { satir: 1, gercek: 1, uzunluk: null, tablo: 0 };
   const kaynak = `${q(tb.sema)}.${q(tb.ad)}${tb.takma ? ` ${q(tb.takma)}` : ''}`;
   const r = await sorgu(o, `SELECT COUNT(*) FROM ${kaynak} ${nerede}`, new Map(), true);
   const kolonlar = o.db.prepare('SELECT name FROM pragma_table_info(?, ?)').all(tb.ad, tb.sema).map((x) => x.name);
@@ -194,7 +196,7 @@ async function sayim(o, tb, nerede, sorgu) {
   const n = Number(tum.n);
   const b = Number(tum.b ?? 0);
   // an optimizer's estimate is never below one row
-  return { satir: Math.max(1, Number(r.satirlar[0][0])), uzunluk: n ? Math.ceil(b / n) : kolonlar.length, tablo: b };
+  return { satir: Math.max(1, Number(r.satirlar[0][0])), gercek: Number(r.satirlar[0][0]), uzunluk: n ? Math.ceil(b / n) : kolonlar.length, tablo: b };
 }
 
 function planNo(o) {
@@ -203,34 +205,16 @@ function planNo(o) {
   return Number(sys.prepare(`SELECT DEGER FROM "SAYAC$" WHERE AD = 'PLAN_ID'`).pluck().get());
 }
 
-// EXPLAIN PLAN …: the plan lines written into the plan table in the session's transaction.
-export async function aciklaPlan(o, sql, t, { sorgu, yazarak, sinyal }) {
-  if (!kelimeMi(t[1], 'PLAN')) throw oraHatasi(905);
-  let i = 2;
-  let kimlik = null;
-  if (kelimeMi(t[i], 'SET')) {
-    if (!kelimeMi(t[i + 1], 'STATEMENT_ID') || !opMu(t[i + 2], '=') || t[i + 3]?.tur !== 'metin') throw oraHatasi(905);
-    kimlik = t[i + 3].deger === '' ? null : t[i + 3].deger;
-    i += 4;
-  }
-  let hedef = 'temp."PLAN_TABLE"';
-  if (kelimeMi(t[i], 'INTO')) {
-    let sema = o.sema;
-    let ad = adi(t[i + 1]);
-    i += 2;
-    if (opMu(t[i], '.')) { sema = ad; ad = adi(t[i + 1]); i += 2; }
-    if (!(sema === o.sema && ad === 'PLAN_TABLE')) {
-      let var_ = null;
-      try { var_ = o.db.prepare(`SELECT 1 FROM ${q(sema)}.sqlite_master WHERE type = 'table' AND name = ?`).get(ad); } catch { /* none */ }
-      if (!var_) throw oraHatasi(942, { offset: t[i - 1].bas });
-      hedef = `${q(sema)}.${q(ad)}`;
-    }
-  }
-  if (!kelimeMi(t[i], 'FOR') || !t[i + 1]) throw oraHatasi(905);
-  const govdeSql = sql.slice(t[i + 1].bas).replace(/;\s*$/, '');
+// The plan lines of a statement (with their costs), as the session's schema `sema` parses it.
+// gercek: each line also gets GERCEK, the rows it produced (the counts before the estimate's
+// floor of one row).
+export async function planSatirlari(o, govdeSqlIlk, { sorgu, sema = o.sema, gercek = false }) {
+  const govdeSql = govdeSqlIlk.replace(/;\s*$/, '');
   const g = anlamli(sozcukle(govdeSql));
   while (g.length && opMu(g[g.length - 1], ';')) g.pop();
-  const p = cozumle(o, govdeSql, g);
+  const os = sema === o.sema ? o : Object.create(o, { sema: { value: sema } });
+  if (birlesimMi(g)) return birlesimPlani(os, govdeSql, g, sorgu, gercek);
+  const p = cozumle(os, govdeSql, g);
   const sayi = await sayim(o, p.tb, p.nerede, sorgu);
   const takma = `${p.tb.takma ?? (p.tb.dual ? 'DUAL' : p.tb.ad)}@${p.blok}`;
   const tablolar = [];
@@ -283,10 +267,47 @@ export async function aciklaPlan(o, sql, t, { sorgu, yazarak, sinyal }) {
       c = x.COST;
     }
   }
+  if (gercek) {
+    const kok = sayi.gercek;
+    for (const x of satirlar) x.GERCEK = x.OPERATION === 'SORT' && x.OPTIONS === 'AGGREGATE' ? 1 : x.ID === 0 && p.toplama ? 1 : kok;
+  }
+  return satirlar.map((x) => ({ ...x, sirala: undefined }));
+}
+
+// EXPLAIN PLAN …: the plan lines written into the plan table in the session's transaction.
+export async function aciklaPlan(o, sql, t, { sorgu, yazarak, sinyal }) {
+  if (!kelimeMi(t[1], 'PLAN')) throw oraHatasi(905);
+  let i = 2;
+  let kimlik = null;
+  if (kelimeMi(t[i], 'SET')) {
+    if (!kelimeMi(t[i + 1], 'STATEMENT_ID') || !opMu(t[i + 2], '=') || t[i + 3]?.tur !== 'metin') throw oraHatasi(905);
+    kimlik = t[i + 3].deger === '' ? null : t[i + 3].deger;
+    i += 4;
+  }
+  // a PLAN_TABLE of the user's own schema (the old layout some schemas keep) stands before the
+  // instance's shared one
+  const kendi = o.db.prepare(`SELECT 1 FROM ${q(o.sema)}.sqlite_master WHERE type = 'table' AND name = 'PLAN_TABLE'`).get();
+  const ortak = o.db.prepare(`SELECT 1 FROM temp.sqlite_master WHERE type = 'table' AND name = 'PLAN_TABLE'`).get();
+  let hedef = kendi ? `${q(o.sema)}."PLAN_TABLE"` : ortak ? 'temp."PLAN_TABLE"' : null;
+  if (kelimeMi(t[i], 'INTO')) {
+    let sema = o.sema;
+    let ad = adi(t[i + 1]);
+    i += 2;
+    if (opMu(t[i], '.')) { sema = ad; ad = adi(t[i + 1]); i += 2; }
+    if (!(sema === o.sema && ad === 'PLAN_TABLE')) {
+      let var_ = null;
+      try { var_ = o.db.prepare(`SELECT 1 FROM ${q(sema)}.sqlite_master WHERE type = 'table' AND name = ?`).get(ad); } catch { /* none */ }
+      if (!var_) throw oraHatasi(942, { offset: t[i - 1].bas });
+      hedef = `${q(sema)}.${q(ad)}`;
+    }
+  }
+  if (!kelimeMi(t[i], 'FOR') || !t[i + 1]) throw oraHatasi(905);
+  if (hedef === null) throw oraHatasi(2402);
+  const satirlar = await planSatirlari(o, sql.slice(t[i + 1].bas), { sorgu });
   const no = planNo(o);
   const zaman = o.simdi();
   // POSITION: the order among siblings; the statement line holds the plan's cost
-  const kolonlar = o.db.prepare(`SELECT name FROM pragma_table_info(?, ?)`).all(...(hedef.startsWith('temp.') ? ['PLAN_TABLE', 'temp'] : hedef.split('.').map((x) => x.slice(1, -1)).reverse()))
+  const kolonlar = o.db.prepare(`SELECT name FROM pragma_table_info(?, ?)`).all(...(hedef.startsWith('temp.') ? ['PLAN_TABLE', 'temp'] : hedef.split('.').map((x) => x.slice(1, -1).toUpperCase()).reverse()))
     .map((r) => r.name).filter((k) => PLAN_KOLONLARI.some(([a]) => a === k));
   const ekleSt = `INSERT INTO ${hedef} (${kolonlar.map(q).join(', ')}) VALUES (${kolonlar.map(() => '?').join(', ')})`;
   await yazarak(o, sinyal, () => {
@@ -300,4 +321,241 @@ export async function aciklaPlan(o, sql, t, { sorgu, yazarak, sinyal }) {
     }
   });
   return { tur: 'dml', etkilenen: 0 };
+}
+
+// ---------------------------------------------------------------------------------------------
+// Joins and grouping: SELECT over two or three tables joined on equalities (in FROM a, b WHERE
+// … or FROM a JOIN b ON …), with conditions on single tables beside them, and GROUP BY and
+// ORDER BY over one table or the join. A table is joined by NESTED LOOPS when an index of it
+// leads with its join column, else by HASH JOIN with the smaller row source built first.
+
+function birlesimMi(t) {
+  if (!kelimeMi(t[0], 'SELECT')) return false;
+  const d = derinlikler(t);
+  const from = t.findIndex((x, i) => d[i] === 0 && kelimeMi(x, 'FROM'));
+  if (from < 0) return false;
+  let son = t.findIndex((x, i) => i > from && d[i] === 0 && kelimeMi(x, 'WHERE', 'GROUP', 'ORDER', 'HAVING', 'UNION', 'MINUS', 'INTERSECT', 'FETCH', 'OFFSET', 'CONNECT', 'START', 'FOR'));
+  if (son < 0) son = t.length;
+  const kaynak = t.slice(from + 1, son);
+  const dk = derinlikler(kaynak);
+  return kaynak.some((x, i) => dk[i] === 0 && (opMu(x, ',') || kelimeMi(x, 'JOIN')))
+    || t.some((x, i) => d[i] === 0 && kelimeMi(x, 'GROUP'));
+}
+
+const AYRILMIS = new Set(['WHERE', 'GROUP', 'ORDER', 'JOIN', 'INNER', 'LEFT', 'RIGHT', 'FULL', 'CROSS', 'NATURAL', 'ON', 'USING', 'HAVING']);
+
+// A column reference of the conjunct: [alias.]column.
+function kolonRef(p, i) {
+  const a = p[i];
+  if (!a || !(a.tur === 'kelime' || a.tur === 'tirnakli')) return null;
+  if (opMu(p[i + 1], '.')) {
+    const b = p[i + 2];
+    if (!b || !(b.tur === 'kelime' || b.tur === 'tirnakli')) return null;
+    return { takma: adi(a), kolon: adi(b), son: i + 3 };
+  }
+  if (a.tur === 'kelime' && ['NULL', 'ROWNUM', 'ROWID', 'LEVEL', 'SYSDATE', 'USER'].includes(a.deger)) return null;
+  return { takma: null, kolon: adi(a), son: i + 1 };
+}
+
+async function birlesimPlani(o, sql, t, sorgu, gercek) {
+  const d = derinlikler(t);
+  const ust = (kelime) => t.findIndex((x, i) => d[i] === 0 && kelimeMi(x, kelime));
+  if (t.some((x) => x.tur === 'bind')) throw reddet();
+  if (t.filter((x) => kelimeMi(x, 'SELECT')).length !== 1) throw reddet();
+  if (t.some((x, i) => d[i] === 0 && kelimeMi(x, 'HAVING', 'CONNECT', 'START', 'UNION', 'INTERSECT', 'MINUS', 'DISTINCT', 'UNIQUE', 'FETCH', 'OFFSET', 'FOR', 'LEFT', 'RIGHT', 'FULL', 'CROSS', 'NATURAL', 'USING', 'OUTER'))) throw reddet();
+  if (t.some((x) => kelimeMi(x, 'OVER', 'ROWNUM', 'PRIOR', 'LEVEL') || opMu(x, '(+)'))) throw reddet();
+  const from = ust('FROM');
+  if (from < 0) throw oraHatasi(923);
+  const where = ust('WHERE');
+  const group = ust('GROUP');
+  const order = ust('ORDER');
+  const bitisler = [where, group, order].filter((x) => x > from);
+  const kaynakSonu = bitisler.length ? Math.min(...bitisler) : t.length;
+  // the tables and the ON conditions
+  const tablolar = [];
+  const kosulTok = [];
+  let i = from + 1;
+  while (i < kaynakSonu) {
+    if (tablolar.length) {
+      if (opMu(t[i], ',')) i++;
+      else if (kelimeMi(t[i], 'JOIN')) i++;
+      else if (kelimeMi(t[i], 'INNER') && kelimeMi(t[i + 1], 'JOIN')) i += 2;
+      else throw reddet();
+    }
+    const tb = tablo(o, t, i);
+    if (tb.dual) throw reddet();
+    if (tb.takma && AYRILMIS.has(tb.takma)) { tb.takma = null; tb.son--; }
+    tablolar.push(tb);
+    i = tb.son;
+    if (kelimeMi(t[i], 'ON')) {
+      let j = i + 1;
+      while (j < kaynakSonu && !kelimeMi(t[j], 'JOIN', 'INNER') && !opMu(t[j], ',')) j++;
+      if (kosulTok.length) kosulTok.push({ tur: 'kelime', deger: 'AND', v: 'AND' });
+      kosulTok.push(...t.slice(i + 1, j));
+      i = j;
+    }
+  }
+  if (tablolar.length > 3) throw reddet();
+  const adlar = tablolar.map((x) => x.takma ?? x.ad);
+  if (new Set(adlar).size !== adlar.length) throw reddet();
+  const whereSonu = [group, order].filter((x) => x > where);
+  if (where >= 0) {
+    if (kosulTok.length) kosulTok.push({ tur: 'kelime', deger: 'AND', v: 'AND' });
+    kosulTok.push(...t.slice(where + 1, whereSonu.length ? Math.min(...whereSonu) : t.length));
+  }
+  if (kosulTok.some((x) => opMu(x, '(', ')'))) throw reddet();
+  const kolonlariOf = (tb) => o.db.prepare('SELECT name FROM pragma_table_info(?, ?)').all(tb.ad, tb.sema).map((r) => r.name);
+  const tkol = tablolar.map(kolonlariOf);
+  const bul = (ref) => {
+    if (ref.takma) {
+      const k = adlar.indexOf(ref.takma);
+      if (k < 0 || !tkol[k].includes(ref.kolon)) throw reddet();
+      return k;
+    }
+    const adaylar = tkol.map((c, k) => (c.includes(ref.kolon) ? k : -1)).filter((k) => k >= 0);
+    if (adaylar.length !== 1) throw reddet();
+    return adaylar[0];
+  };
+  const literal = (x) => x && (x.tur === 'sayi' || x.tur === 'metin');
+  const yaz = (x) => (x.tur === 'metin' ? `'${x.deger.replace(/'/g, "''")}'` : x.v);
+  const nitelikli = (k, kolon) => `"${adlar[k]}"."${kolon}"`;
+  const metin = (p) => sql.slice(p[0].bas, p[p.length - 1].son);
+  const baglar = [];
+  const suzgecler = tablolar.map(() => []);
+  const parcalar = kosulTok.length ? [[]] : [];
+  for (const x of kosulTok) {
+    if (kelimeMi(x, 'AND')) parcalar.push([]);
+    else parcalar[parcalar.length - 1].push(x);
+  }
+  for (const p of parcalar) {
+    if (kelimeMi(p, 'OR') || p.some((x) => kelimeMi(x, 'OR', 'NOT', 'IN', 'EXISTS', 'BETWEEN'))) throw reddet();
+    const sol = kolonRef(p, 0);
+    if (!sol) throw reddet();
+    const k = bul(sol);
+    const kalan = p.slice(sol.son);
+    if (opMu(kalan[0], '=') && kalan.length >= 2) {
+      const sag = kolonRef(kalan, 1);
+      if (sag && sag.son === kalan.length) {
+        const m = bul(sag);
+        if (m === k) throw reddet();
+        baglar.push({ a: k, ak: sol.kolon, b: m, bk: sag.kolon, metin: metin(p) });
+        continue;
+      }
+    }
+    if (kelimeMi(kalan[0], 'IS') && kelimeMi(kalan[kalan.length - 1], 'NULL') && (kalan.length === 2 || (kalan.length === 3 && kelimeMi(kalan[1], 'NOT')))) {
+      suzgecler[k].push({ kolon: sol.kolon, op: 'IS', metin: `${nitelikli(k, sol.kolon)} IS ${kalan.length === 3 ? 'NOT ' : ''}NULL`, ham: metin(p) });
+      continue;
+    }
+    if (kalan.length !== 2 || !literal(kalan[1])) throw reddet();
+    if (kelimeMi(kalan[0], 'LIKE')) { suzgecler[k].push({ kolon: sol.kolon, op: 'LIKE', metin: `${nitelikli(k, sol.kolon)} LIKE ${yaz(kalan[1])}`, ham: metin(p) }); continue; }
+    if (!opMu(kalan[0], '=', '<>', '!=', '^=', '<', '>', '<=', '>=')) throw reddet();
+    const op = opMu(kalan[0], '!=', '^=') ? '<>' : kalan[0].v;
+    suzgecler[k].push({ kolon: sol.kolon, op, metin: `${nitelikli(k, sol.kolon)}${op}${yaz(kalan[1])}`, ham: metin(p) });
+  }
+  // every table after the first is joined to one before it
+  for (let k = 1; k < tablolar.length; k++) {
+    if (!baglar.some((b) => (b.a === k && b.b < k) || (b.b === k && b.a < k))) throw reddet();
+  }
+  // the statement as a whole must be valid; its count is the root's rows
+  const kaynakMetni = (ks) => ks.map((k) => `${q(tablolar[k].sema)}.${q(tablolar[k].ad)} ${q(adlar[k])}`).join(', ');
+  const say = async (metinSql) => Number((await sorgu(o, metinSql, new Map(), true)).satirlar[0][0]);
+  const toplamGercek = await say(`SELECT COUNT(*) FROM (${sql})`);
+  const kumeSay = async (ks) => {
+    const kos = [...baglar.filter((b) => ks.includes(b.a) && ks.includes(b.b)).map((b) => b.metin), ...ks.flatMap((k) => suzgecler[k].map((s) => s.ham))];
+    return say(`SELECT COUNT(*) FROM ${kaynakMetni(ks)}${kos.length ? ` WHERE ${kos.join(' AND ')}` : ''}`);
+  };
+  const blok = 'SEL$1';
+  const bilgi = [];
+  for (let k = 0; k < tablolar.length; k++) {
+    const tb = tablolar[k];
+    const gercekSatir = await kumeSay([k]);
+    const tum = o.db.prepare(`SELECT COUNT(*) AS n FROM ${q(tb.sema)}.${q(tb.ad)}`).get();
+    const boy = tkol[k].map((c) => `COALESCE(LENGTH(CAST(${q(c)} AS BLOB)), 0) + 1`).join(' + ') || '0';
+    const b = Number(o.db.prepare(`SELECT SUM(${boy}) AS b FROM ${q(tb.sema)}.${q(tb.ad)}`).get().b ?? 0);
+    const n = Number(tum.n);
+    bilgi.push({ gercek: gercekSatir, satir: Math.max(1, gercekSatir), uzunluk: n ? Math.ceil(b / n) : tkol[k].length, tablo: b });
+  }
+  // the access of one table: full scan with its conditions, or its index on the given equalities
+  const erisimSatirlari = (k, esitlikler, disari) => {
+    const tb = tablolar[k];
+    const takma = `${adlar[k]}@${blok}`;
+    const kosul = [...suzgecler[k], ...esitlikler];
+    const ix = erisim(o, tb, kosul);
+    const satir = disari.satir;
+    const bayt = satir * bilgi[k].uzunluk;
+    const ortak = { OBJECT_OWNER: tb.sema, OBJECT_NAME: tb.ad, OBJECT_TYPE: 'TABLE', OBJECT_ALIAS: takma, OBJECT_INSTANCE: k + 1, QBLOCK_NAME: blok, GERCEK: disari.gercek, BASLAMA: disari.baslama ?? 1 };
+    if (!ix) {
+      const c = Math.max(2, Math.max(1, Math.ceil(bilgi[k].tablo / BLOK)) + 1);
+      return { cost: c, satirlar: [{ ...ortak, OPERATION: 'TABLE ACCESS', OPTIONS: 'FULL', COST: c, CARDINALITY: satir, BYTES: bayt, FILTER_PREDICATES: [...suzgecler[k], ...esitlikler.filter((e) => !e.baglanti)].map((x) => x.metin).join(' AND ') || null, alt: [] }] };
+    }
+    const erisen = kosul.filter((x) => x.op === '=' && ix.kolonlar.includes(x.kolon));
+    const suzen = kosul.filter((x) => !erisen.includes(x));
+    const c = ix.tam ? 1 : 2;
+    return {
+      cost: c,
+      satirlar: [{
+        ...ortak, OPERATION: 'TABLE ACCESS', OPTIONS: ix.tam ? 'BY INDEX ROWID' : 'BY INDEX ROWID BATCHED', COST: c, CARDINALITY: satir, BYTES: bayt,
+        FILTER_PREDICATES: suzen.map((x) => x.metin).join(' AND ') || null,
+        alt: [{ OPERATION: 'INDEX', OPTIONS: ix.tam ? 'UNIQUE SCAN' : 'RANGE SCAN', OBJECT_OWNER: tb.sema, OBJECT_NAME: ix.ad, OBJECT_TYPE: ix.tam ? 'INDEX (UNIQUE)' : 'INDEX', OBJECT_ALIAS: takma, COST: ix.tam ? 0 : 1, CARDINALITY: satir, SEARCH_COLUMNS: erisen.length, ACCESS_PREDICATES: erisen.map((x) => x.metin).join(' AND '), QBLOCK_NAME: blok, GERCEK: disari.gercek, BASLAMA: disari.baslama ?? 1, alt: [] }],
+      }],
+    };
+  };
+  // left-deep: the running row source joined with each next table
+  let agac = erisimSatirlari(0, [], bilgi[0]);
+  let kume = [0];
+  let akan = bilgi[0];
+  for (let k = 1; k < tablolar.length; k++) {
+    const yeniKume = [...kume, k];
+    const jg = await kumeSay(yeniKume);
+    const j = { gercek: jg, satir: Math.max(1, jg) };
+    const bu = baglar.filter((b) => (b.a === k && kume.includes(b.b)) || (b.b === k && kume.includes(b.a)))
+      .map((b) => (b.a === k ? { kolon: b.ak, diger: nitelikli(b.b, b.bk) } : { kolon: b.bk, diger: nitelikli(b.a, b.ak) }));
+    const esitlikler = bu.map((b) => ({ kolon: b.kolon, op: '=', baglanti: true, metin: `${nitelikli(k, b.kolon)}=${b.diger}` }));
+    const ic = erisim(o, tablolar[k], esitlikler);
+    const uzunluk = (akan.uzunluk ?? 0) + bilgi[k].uzunluk;
+    if (ic) {
+      // per probe: the join's rows over the outer rows
+      const bas = { gercek: jg, satir: Math.max(1, Math.round(j.satir / akan.satir)), baslama: akan.gercek };
+      const icAgac = erisimSatirlari(k, esitlikler, bas);
+      const c = agac.cost + akan.satir * icAgac.cost;
+      agac = { cost: c, satirlar: [{ OPERATION: 'NESTED LOOPS', COST: c, CARDINALITY: j.satir, BYTES: j.satir * uzunluk, GERCEK: jg, alt: [...agac.satirlar, ...icAgac.satirlar] }] };
+    } else {
+      const icAgac = erisimSatirlari(k, [], bilgi[k]);
+      const c = agac.cost + icAgac.cost + 1;
+      const sira = bilgi[k].satir < akan.satir ? [...icAgac.satirlar, ...agac.satirlar] : [...agac.satirlar, ...icAgac.satirlar];
+      agac = { cost: c, satirlar: [{ OPERATION: 'HASH JOIN', COST: c, CARDINALITY: j.satir, BYTES: j.satir * uzunluk, ACCESS_PREDICATES: esitlikler.map((e) => e.metin).join(' AND '), GERCEK: jg, alt: sira }] };
+    }
+    kume = yeniKume;
+    akan = { ...j, uzunluk };
+  }
+  const liste = t.slice(1, from);
+  const toplama = liste.some((x, k) => kelimeMi(x, 'COUNT', 'SUM', 'MIN', 'MAX', 'AVG') && opMu(liste[k + 1], '('));
+  const kokGercek = toplamGercek;
+  const kok = Math.max(1, kokGercek);
+  let ustSatir = agac.satirlar;
+  let cost = agac.cost;
+  if (group > 0) {
+    cost += 1;
+    ustSatir = [{ OPERATION: order > 0 ? 'SORT' : 'HASH', OPTIONS: 'GROUP BY', COST: cost, CARDINALITY: kok, BYTES: kok * (akan.uzunluk ?? 1), GERCEK: kokGercek, QBLOCK_NAME: blok, alt: ustSatir }];
+  } else if (toplama) {
+    ustSatir = [{ OPERATION: 'SORT', OPTIONS: 'AGGREGATE', COST: null, CARDINALITY: 1, BYTES: akan.uzunluk, GERCEK: 1, QBLOCK_NAME: blok, alt: ustSatir }];
+  } else if (order > 0) {
+    cost += 1;
+    ustSatir = [{ OPERATION: 'SORT', OPTIONS: 'ORDER BY', COST: cost, CARDINALITY: kok, BYTES: kok * (akan.uzunluk ?? 1), GERCEK: kokGercek, QBLOCK_NAME: blok, alt: ustSatir }];
+  }
+  if (toplama && group < 0 && order > 0) throw reddet();
+  const satirlar = [];
+  const yerlestir = (x, ebeveyn, derinlik) => {
+    const { alt, ...s } = x;
+    const id = satirlar.length;
+    satirlar.push({ ...s, ID: id, PARENT_ID: ebeveyn, DEPTH: derinlik, COST: s.COST === null ? cost : s.COST });
+    for (const a of alt) yerlestir(a, id, derinlik + 1);
+  };
+  satirlar.push({ OPERATION: 'SELECT STATEMENT', ID: 0, PARENT_ID: null, DEPTH: 0, COST: cost, CARDINALITY: toplama && group < 0 ? 1 : kok, BYTES: (toplama && group < 0 ? 1 : kok) * (akan.uzunluk ?? 1), OPTIMIZER: 'ALL_ROWS', GERCEK: toplama && group < 0 ? 1 : kokGercek });
+  for (const x of ustSatir) yerlestir(x, 0, 1);
+  for (const x of satirlar) {
+    if (!gercek) delete x.GERCEK;
+    if (!gercek || x.BASLAMA === undefined) delete x.BASLAMA;
+  }
+  return satirlar;
 }

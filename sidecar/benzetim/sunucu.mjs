@@ -27,6 +27,8 @@ import { EK_NESNE_TABLOLARI, EK_NESNE_SOZLUGU, EK_NESNE_YETKILI, ekNesneGorunuml
 import { oracleIslevleri } from './islevler.mjs';
 import { siraIslevleri } from './sira.mjs';
 import { planTablosuKur } from './plan.mjs';
+import { sqlAlaniKur, SQL_ALANI_GORUNUMLERI } from './sql_alani.mjs';
+import { keepIslevleriKur } from './keep.mjs';
 import { DERLEME_TABLOLARI, gecersizleriTohumla } from './derleme.mjs';
 import { tabloKisitlari } from './kisitlar.mjs';
 import { KISIT_DURUM_TABLOSU, kisitDurumlari, kapaliKisitlar } from './kisit_durumu.mjs';
@@ -373,7 +375,7 @@ const SOZLUK_GENEL = ['DUAL', 'PRODUCT_COMPONENT_VERSION', 'ALL_OBJECTS', 'USER_
 const SOZLUK_YETKILI = ['DBA_OBJECTS', 'DBA_SOURCE', 'DBA_ERRORS', 'DBA_TAB_COLUMNS', 'DBA_TABLES',
   'DBA_VIEWS', 'DBA_INDEXES', 'DBA_USERS', 'V$SESSION', 'GV$SESSION', 'V$INSTANCE', 'V$DATABASE', 'V$VERSION',
   'DBA_SYNONYMS', 'DBA_SEGMENTS', 'V$PARAMETER', 'V$PDBS', 'V$SESSION_LONGOPS', 'DBA_SEQUENCES', 'DBA_CONSTRAINTS',
-  'DBA_CONS_COLUMNS', 'DBA_IND_COLUMNS', 'DBA_PLSQL_OBJECT_SETTINGS', ...TABLO_SOZLUGU_YETKILI, ...HESAP_YETKILI, ...EK_NESNE_YETKILI, ...METADATA_SOZLUK_YETKILI, ...BAGIMLILIK_YETKILI, ...TETIK_KOLON_YETKILI];
+  'DBA_CONS_COLUMNS', 'DBA_IND_COLUMNS', 'DBA_PLSQL_OBJECT_SETTINGS', ...SQL_ALANI_GORUNUMLERI, ...TABLO_SOZLUGU_YETKILI, ...HESAP_YETKILI, ...EK_NESNE_YETKILI, ...METADATA_SOZLUK_YETKILI, ...BAGIMLILIK_YETKILI, ...TETIK_KOLON_YETKILI];
 export const SOZLUK = new Set([...SOZLUK_GENEL, ...SOZLUK_YETKILI]);
 const SOZLUK_GENEL_KUMESI = new Set(SOZLUK_GENEL);
 
@@ -432,7 +434,9 @@ export class SunucuOturumu {
     sozlukGorunumleri(db, semalar.filter((s) => s !== 'SYS'));
     hesapGorunumleri(db);
     ekNesneGorunumleri(db, this);
-    planTablosuKur(db);
+    planTablosuKur(db, this.ornek);
+    sqlAlaniKur(db);
+    keepIslevleriKur(db);
   }
 
   simdi() {
@@ -549,6 +553,8 @@ export class SunucuOturumu {
     this.gorunen = {
       STATUS: durum, EVENT: olay, SON_CAGRI_MS: Date.now(), MODULE: this.modul, ACTION: this.eylem,
       CLIENT_IDENTIFIER: this.istemciKimligi, SCHEMANAME: this.sema,
+      // the statement running now (set when it starts) and the one before it
+      SQL_ID: null, SQL_CHILD_NUMBER: null, PREV_SQL_ID: this.sonImlec?.sqlId ?? null, PREV_CHILD_NUMBER: this.sonImlec?.cocuk ?? null,
     };
   }
 
@@ -811,7 +817,9 @@ function sozlukGorunumleri(db, semalar) {
   g('DUAL', "SELECT 'X' AS DUMMY");
   const alan = (k) => `ORA_OTURUM_ALANI(SID, "SERIAL#", '${k}', ${k})`;
   const oturum = `SELECT SID, "SERIAL#", USERNAME, ${alan('STATUS')} AS STATUS, ${alan('SCHEMANAME')} AS SCHEMANAME, OSUSER, MACHINE,
-    PROGRAM, 'USER' AS TYPE, ${alan('MODULE')} AS MODULE, ${alan('ACTION')} AS ACTION,
+    PROGRAM, 'USER' AS TYPE, ORA_OTURUM_ALANI(SID, "SERIAL#", 'SQL_ID', NULL) AS SQL_ID,
+    ORA_OTURUM_ALANI(SID, "SERIAL#", 'SQL_CHILD_NUMBER', NULL) AS SQL_CHILD_NUMBER, ORA_OTURUM_ALANI(SID, "SERIAL#", 'PREV_SQL_ID', NULL) AS PREV_SQL_ID,
+    ORA_OTURUM_ALANI(SID, "SERIAL#", 'PREV_CHILD_NUMBER', NULL) AS PREV_CHILD_NUMBER, ${alan('MODULE')} AS MODULE, ${alan('ACTION')} AS ACTION,
     ${alan('CLIENT_IDENTIFIER')} AS CLIENT_IDENTIFIER, CLIENT_INFO, LOGON_TIME,
     CAST((ORA_SIMDI_MS() - ${alan('SON_CAGRI_MS')}) / 1000 AS INTEGER) AS LAST_CALL_ET, ${alan('EVENT')} AS EVENT,
     SERVICE_NAME FROM SYS."SESSION$"`;

@@ -394,11 +394,11 @@ class Connection {
   }
 
   async commit() {
-    return this._cagri(undefined, async () => { await yurut(this._oturum, 'COMMIT', {}); });
+    return this._cagri(undefined, async () => { await yurut(this._oturum, 'COMMIT', {}, { imlecsiz: true }); });
   }
 
   async rollback() {
-    return this._cagri(undefined, async () => { await yurut(this._oturum, 'ROLLBACK', {}); });
+    return this._cagri(undefined, async () => { await yurut(this._oturum, 'ROLLBACK', {}, { imlecsiz: true }); });
   }
 
   async ping() {

@@ -25,6 +25,7 @@ import { yazarak } from './anahtar_kilidi.mjs';
 import { yerlesikIslevMi, yerlesikSabitMi } from './yerlesik.mjs';
 import { lobKarsilastirmasi } from './lob_kosulu.mjs';
 import { aciklaPlan } from './plan.mjs';
+import { imlecBasla, imlecBirak, imlecBitir, sqlAlaniniYenile, xplanSorgusu, SQL_ALANI_SORGUSU } from './sql_alani.mjs';
 import { alterDerle, birimiDerle, derlemeAlteriMi, kaynakDegisti, plsqlAyarla } from './derleme.mjs';
 import { imlecAc } from './imlec.mjs';
 import {
@@ -460,6 +461,8 @@ async function sorgu(o, sqlIlk, bindlerIlk, ic, akis = false) {
   const meta = metadataHazirla(o, sqlIlk, bindlerIlk);
   const sql = meta?.sql ?? sqlIlk;
   const bindler = meta?.bindler ?? bindlerIlk;
+  const xplan = await xplanSorgusu(o, sql, bindler, sorgu);
+  if (xplan) return xplan;
   const m = onbellek(o);
   let h = m.get(`S${sql}`);
   if (!h) {
@@ -470,9 +473,10 @@ async function sorgu(o, sqlIlk, bindlerIlk, ic, akis = false) {
     if (!st.reader) throw oraHatasi(900);
     h = onbellegeKoy(m, `S${sql}`, {
       c, stmt: st, kisitlar: /(CONSTRAINTS|CONS_COLUMNS|IND_COLUMNS)\b/i.test(sql), bagimlilik: BAGIMLILIK_SORGUSU.test(sql),
-      tetikKolon: TETIK_KOLON_SORGUSU.test(sql),
+      tetikKolon: TETIK_KOLON_SORGUSU.test(sql), sqlAlani: SQL_ALANI_SORGUSU.test(sql),
     });
   }
+  if (h.sqlAlani) await sqlAlaniniYenile(o, sorgu);
   if (h.kisitlar) o.kisitlariYenile();
   if (h.tetikKolon) tetikKolonlariniYenile(o);
   // the dependencies are read whole, so that a row the simulation cannot know is never missed
@@ -1328,9 +1332,15 @@ function nesneYetkisiVer(o, t, on, kime) {
 // One statement. `ic` marks statements run from inside a PL/SQL block (binds of the block may
 // go unused by a single statement).
 export async function yurut(o, sql, binds, secenek = {}) {
+  // what the client sends is a cursor of the shared SQL area; the driver's own commit and
+  // rollback calls are no statements
+  const imlec = secenek.ic || secenek.imlecsiz ? null : imlecBasla(o, sql);
   try {
-    return await yurutIc(o, sql, binds, secenek);
+    const r = await yurutIc(o, sql, binds, secenek);
+    await imlecBitir(o, imlec, r, sorgu);
+    return r;
   } catch (e) {
+    if (imlec) imlecBirak(o, imlec);
     // positions are reported for the statement the client sent, as byte offsets into it
     if (secenek.ic) e.offset = 0;
     else if (typeof e.offset === 'number' && e.offset > 0) e.offset = Buffer.byteLength(sql.slice(0, e.offset), 'utf8');

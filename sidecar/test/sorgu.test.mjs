@@ -150,6 +150,24 @@ test('the bind forms of the worksheet', async () => {
   assert.match((await s.hata('sorgula', { ad: 'HR', sql: 'SELECT 1 FROM dual WHERE 1 = :a', degiskenler: {}, maxSatir: 1 })).hata, /^ORA-01008/);
 });
 
+test('values of binds a statement does not use are left out; those it uses are still needed', async () => {
+  // names that stand in a literal, a quoted name or a comment are no binds of the statement
+  const cases = [
+    ['SELECT 1 AS n FROM dual', { desen: '%', tam: '%' }],
+    ["SELECT ':x' AS n FROM dual WHERE 1 = :a", { a: 1, x: 2 }],
+    ['SELECT 1 AS n FROM dual -- :x\nWHERE 1 = :A', { a: 1, x: 2 }],
+    ['SELECT 1 AS n /* :x */ FROM dual WHERE 1 = :a', { a: 1, x: 2, y: 3 }],
+    ['SELECT 1 AS "N:X" FROM dual WHERE :"a" = 1', { '"a"': 1, x: 2 }],
+    ["SELECT q'[:x]' AS n FROM dual WHERE 1 = :a", { a: 1, x: 2 }],
+  ];
+  for (const [sql, degiskenler] of cases) {
+    const r = await s.basari('sorgula', { ad: 'HR', sql, degiskenler, maxSatir: 1 });
+    assert.equal(r.satirlar.length, 1, sql);
+  }
+  // a bind named only in a comment is not taken for the one the statement needs
+  assert.match((await s.hata('sorgula', { ad: 'HR', sql: 'SELECT 1 FROM dual /* :a */ WHERE 1 = :b', degiskenler: { a: 1 }, maxSatir: 1 })).hata, /^ORA-01008/);
+});
+
 test('plsql returns its out binds by name', async () => {
   const y = await s.basari('plsql', {
     ad: 'HR', sql: "BEGIN :toplam := 40 + :ek; :ad := UPPER(:kim) || '!'; END;",

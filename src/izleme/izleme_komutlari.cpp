@@ -21,8 +21,6 @@ constexpr ArgTanimi a_izleme_seri[] = {{"baglanti", ArgTuru::Metin}, {"dakika", 
 constexpr ArgTanimi a_izleme_sql_metni[] = {{"baglanti", ArgTuru::Metin}, {"sqlIdler", ArgTuru::MetinListesi}};
 constexpr ArgTanimi a_izleme_temizle[] = {{"baglanti", ArgTuru::SecimliMetin}};
 constexpr ArgTanimi a_izleme_top[] = {{"baglanti", ArgTuru::Metin}, {"bas", ArgTuru::I64}, {"son", ArgTuru::I64}};
-constexpr ArgTanimi a_sql_detay[] = {{"baglanti", ArgTuru::Metin}, {"sqlId", ArgTuru::Metin}};
-constexpr ArgTanimi a_sql_havuzda_ara[] = {{"baglanti", ArgTuru::Metin}, {"arama", ArgTuru::Metin}, {"offset", ArgTuru::I64}};
 
 constexpr DurumGereksinimi d_iz[] = {durum_gerekir<izleme::IzlemeDurum>("iz")};
 
@@ -43,8 +41,6 @@ constexpr KomutTanimi SATIRLAR[] = {
     {"izleme_sql_metni", Kip::Asenkron, a_izleme_sql_metni, Enjekte::Uygulama, "JSON value"},
     {"izleme_temizle", Kip::Esz, a_izleme_temizle, Enjekte::Uygulama, "integer (deleted samples)"},
     {"izleme_top", Kip::Esz, a_izleme_top, Enjekte::Uygulama, "object of `ornek`, `bas`, `son`, `sqller`, `oturumlar`"},
-    {"sql_detay", Kip::Asenkron, a_sql_detay, Enjekte::Uygulama, "JSON value"},
-    {"sql_havuzda_ara", Kip::Asenkron, a_sql_havuzda_ara, Enjekte::Uygulama, "JSON value"},
 };
 static_assert(sirali_ve_tekil(SATIRLAR), "rows must stay sorted by command name, without repeats");
 

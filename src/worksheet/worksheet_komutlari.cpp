@@ -26,7 +26,6 @@ constexpr ArgTanimi a_uzun_is_iptal[] = {{"id", ArgTuru::I64}};
 constexpr ArgTanimi a_uzun_is_sil[] = {{"id", ArgTuru::I64}};
 constexpr ArgTanimi a_uzun_is_sonuc[] = {{"id", ArgTuru::I64}};
 constexpr ArgTanimi a_veri_ice_aktar[] = {{"baglanti", ArgTuru::Metin}, {"sql", ArgTuru::Metin}, {"satirlar", ArgTuru::Json}};
-constexpr ArgTanimi a_ws_calisma_plani[] = {{"baglanti", ArgTuru::Metin}, {"ws", ArgTuru::I64}, {"sql", ArgTuru::SecimliMetin}};
 constexpr ArgTanimi a_ws_calistir[] = {{"baglanti", ArgTuru::Metin}, {"ws", ArgTuru::I64}, {"sql", ArgTuru::Metin}, {"degiskenler", ArgTuru::Json}, {"maxSatir", ArgTuru::SecimliI64}, {"ilk", ArgTuru::SecimliI64}, {"tampon", ArgTuru::SecimliI64}, {"onayli", ArgTuru::SecimliBool}, {"gecmis", ArgTuru::SecimliBool}};
 constexpr ArgTanimi a_ws_commit[] = {{"baglanti", ArgTuru::Metin}, {"ws", ArgTuru::I64}};
 constexpr ArgTanimi a_ws_devam[] = {{"baglanti", ArgTuru::Metin}, {"ws", ArgTuru::I64}, {"adet", ArgTuru::I64}};
@@ -71,7 +70,6 @@ constexpr KomutTanimi SATIRLAR[] = {
        const auto sql = b.arg.metin("sql");
        return deger(veri::veri_ice_aktar(b.app, sidecar_durumu(b), baglanti, sql, b.arg.json("satirlar")));
      }},
-    {"ws_calisma_plani", Kip::Asenkron, a_ws_calisma_plani, Enjekte::Uygulama, "text"},
     {"ws_calistir", Kip::Asenkron, a_ws_calistir, Enjekte::Uygulama, "JSON value", DURUMSUZ, Yer::Havuzda,
      [](KomutBaglami& b) {
        worksheet::WsCalistirIstegi ist;

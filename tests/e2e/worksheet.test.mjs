@@ -346,7 +346,7 @@ test('the menu actions and the toolbar reach the active worksheet', async () => 
 
   await menu('plan');
   await p.bekle('plan sekmesi', async () => (await sekmeler()).some((s) => s.startsWith('plan · ')));
-  assert.match(await metin('.ws-sonuc-govde'), /not available in this version/);
+  await p.bekle('plan görünümü', () => sayfa().evaluate(() => !!document.querySelector('.ws-sonuc-govde .plan-gorunumu')));
   await tikla('ws-plan');
   assert.equal((await sekmeler()).filter((s) => s.startsWith('plan · ')).length, 2);
 

@@ -429,10 +429,11 @@ export function AnaUygulama({ tema, guncelleyici }: AnaUygulamaOzellikleri) {
     if (typeof kimlik !== 'string' || katmanAcikMi()) return;
     menuEylemi(kimlik);
   });
-  useOlay<{ sql?: unknown; baslik?: unknown; baglanti?: unknown }>('wsp-sql-ac', (y) => {
+  useOlay<{ sql?: unknown; baslik?: unknown; baglanti?: unknown; eylem?: unknown }>('wsp-sql-ac', (y) => {
     if (typeof y?.sql !== 'string') return;
     void anaPencereyiOneGetir().catch(() => undefined);
-    sekmeler.worksheetAc({ metin: y.sql, baslik: typeof y.baslik === 'string' ? y.baslik : undefined, baglanti: typeof y.baglanti === 'string' ? y.baglanti : undefined });
+    const eylem = y.eylem === 'plan' || y.eylem === 'tuning' ? y.eylem : undefined;
+    sekmeler.worksheetAc({ metin: y.sql, baslik: typeof y.baslik === 'string' ? y.baslik : undefined, baglanti: typeof y.baglanti === 'string' ? y.baglanti : undefined, ...(eylem ? { otoEylem: eylem } : {}) });
   });
   useOlay<{ sekmeId?: unknown; ad?: unknown }>('wsp-baglan', (y) => {
     if (typeof y?.sekmeId !== 'string' || typeof y.ad !== 'string') return;

@@ -357,3 +357,19 @@ export const veriIceAktar = (baglanti: string, sql: string, satirlar: (string | 
 
 /** Ticks or clears every check item of the native menu with that id. */
 export const panelMenuIsaretle = (id: string, acik: boolean) => komut<'panel_menu_isaretle', null>('panel_menu_isaretle', { id, acik });
+
+// Plans and the shared SQL area.
+export const HAVUZ_SAYFA_BOYUTU = 200;
+export const planAl = (baglanti: string, sql: string) => komut<'plan_al', unknown>('plan_al', { baglanti, sql });
+export const gercekPlan = (baglanti: string, sqlParcasi: string) =>
+  komut<'gercek_plan', unknown>('gercek_plan', { baglanti, sqlParcasi });
+export const wsCalismaPlani = (baglanti: string, ws: number, sql: string | null) =>
+  komut<'ws_calisma_plani', string>('ws_calisma_plani', { baglanti, ws, sql });
+export const sqlHavuzdaAra = (baglanti: string, arama: string, offset = 0) =>
+  komut<'sql_havuzda_ara', unknown>('sql_havuzda_ara', { baglanti, arama, offset });
+/** The totals of one statement, or null when it is no longer cached. */
+export const sqlDetay = async (baglanti: string, sqlId: string): Promise<Record<string, unknown> | null> => {
+  const satirlar = await komut<'sql_detay', unknown>('sql_detay', { baglanti, sqlId });
+  const ilk = Array.isArray(satirlar) ? (satirlar[0] as unknown) : null;
+  return typeof ilk === 'object' && ilk !== null ? (ilk as Record<string, unknown>) : null;
+};

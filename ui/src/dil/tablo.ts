@@ -11,6 +11,7 @@ import { KAYNAK_METINLERI } from './kaynakMetinleri';
 import { DERLE_METINLERI } from './derleMetinleri';
 import { KATALOG_METINLERI } from './katalogMetinleri';
 import { PALET_METINLERI } from './paletMetinleri';
+import { PLAN_METINLERI } from './planMetinleri';
 import { ORA_METINLERI } from './oraMetinleri';
 import { ISLER_METINLERI } from './islerMetinleri';
 import { SOL_PANEL_METINLERI } from './solPanelMetinleri';
@@ -270,6 +271,7 @@ export const MESAJ_TABLOSU: Readonly<Record<string, MesajCifti>> = Object.freeze
   ...DERLE_METINLERI,
   ...KATALOG_METINLERI,
   ...PALET_METINLERI,
+  ...PLAN_METINLERI,
   ...AGAC_METINLERI,
   ...ISLER_METINLERI,
   ...SOL_PANEL_METINLERI,

@@ -44,7 +44,6 @@ export const WORKSHEET_METINLERI: Record<string, MesajCifti> = {
   'ws.etiket.buyut': ['Maximise', 'Büyüt'],
   'ws.debug-yok': ['Debugging from the worksheet comes in a later version.', 'Worksheet’ten debug sonraki bir sürümde gelecek.'],
   'ws.tuning-yok': ['The SQL Tuning Advisor comes in a later version.', 'SQL Tuning Advisor sonraki bir sürümde gelecek.'],
-  'ws.plan-surumde-yok': ['The execution plan view is not available in this version.', 'Çalışma planı görünümü bu sürümde yok.'],
   'ws.satir-yok': ['{0} — no rows', '{0} — satır yok'],
   'ws.tamamlandi': ['Completed', 'Tamamlandı'],
   'ws.etkilenen': [' · {0} rows affected', ' · {0} satır etkilendi'],

@@ -43,7 +43,9 @@ import type { DegiskenCevabi } from './hazirlik';
 import type { OnayOgesi } from './siniflandirma';
 import { arkaPlanaUygunDegil, sonucDuzenlenebilirligi } from './siniflandirma';
 import type { TehlikeOnayiOzellikleri } from './TehlikeOnayi';
+import type { PlanGorunumuOzellikleri } from '../plan/PlanGorunumu';
 import { enAzYukseklikler, type EnAzYukseklikler } from './yerlesim';
+import { OTO_EYLEM_GECIKMESI_MS, yorumlarSonrasi } from './otoEylem';
 import { sonradan } from '../ortak/sonradan';
 
 // What a worksheet shows only after a run (the result grid, the call stack, the run's questions)
@@ -53,6 +55,7 @@ const CagriYiginiGezgini = sonradan<CagriYiginiOzellikleri>(() => import('./Cagr
 const TumunuAktarDiyalogu = sonradan<TumunuAktarDiyaloguOzellikleri>(() => import('../grid/TumunuAktarDiyalogu').then((m) => m.TumunuAktarDiyalogu));
 const BindPenceresi = sonradan<BindPenceresiOzellikleri>(() => import('./DegiskenlerDiyalogu').then((m) => m.BindPenceresi));
 const TehlikeOnayi = sonradan<TehlikeOnayiOzellikleri>(() => import('./TehlikeOnayi').then((m) => m.TehlikeOnayi));
+const PlanGorunumu = sonradan<PlanGorunumuOzellikleri>(() => import('../plan/PlanGorunumu').then((m) => m.PlanGorunumu));
 const KestirimDiyalogu = sonradan<KestirimDiyaloguOzellikleri>(() => import('../isler/KestirimDiyalogu').then((m) => m.KestirimDiyalogu));
 
 type Yerlesim = 'normal' | 'editor' | 'sonuc';
@@ -400,13 +403,32 @@ export function Worksheet({
   );
 
   // Opened to run its text, or to explain or tune it: done once, as soon as it has a connection.
-  // Explaining and tuning from here come in a later version, and say so.
+  // The plan waits a moment and then explains the statement after the leading comment lines;
+  // tuning from here comes in a later version, and says so.
   const otoYapildi = useRef(false);
+  const planGosterRef = useRef<() => void>(() => undefined);
   useEffect(() => {
     if (otoYapildi.current || acikBaglanti === null || (otoKos === undefined && otoEylem === undefined)) return;
-    otoYapildi.current = true;
-    if (otoKos !== undefined) kos(otoKos === 'script' ? 'script' : 'statement');
-    if (otoEylem !== undefined) mesajEkle(cevir('uygulama.eylem-yok'), 'durum');
+    if (otoKos !== undefined) {
+      otoYapildi.current = true;
+      kos(otoKos === 'script' ? 'script' : 'statement');
+      return;
+    }
+    if (otoEylem === 'tuning') {
+      otoYapildi.current = true;
+      mesajEkle(cevir('uygulama.eylem-yok'), 'durum');
+      return;
+    }
+    const zaman = setTimeout(() => {
+      if (otoYapildi.current) return;
+      otoYapildi.current = true;
+      const an = editorAnlik();
+      const yer = yorumlarSonrasi(an.metin);
+      anlikRef.current = { ...an, imlec: yer, secim: null };
+      kontrolRef.current?.araligiSec(yer, yer);
+      planGosterRef.current();
+    }, OTO_EYLEM_GECIKMESI_MS);
+    return () => clearTimeout(zaman);
   }, [acikBaglanti, otoKos, otoEylem, kos]);
 
   const kaydet = useCallback(async (): Promise<string | null> => {
@@ -466,6 +488,7 @@ export function Worksheet({
       mesajEkle(cevir('buyut.kosu-normal'), 'durum');
     }
   }, [kosucu, yerlesim]);
+  planGosterRef.current = planGoster;
 
   const sonucSec = useCallback(
     (i: number) => {
@@ -714,7 +737,7 @@ export function Worksheet({
           )}
           <SonucSekmeleri sonuclar={durum.sonuclar} secili={durum.secili} sec={sonucSec} kapat={sekmeKapat} />
           <div className="ws-sonuc-govde">
-            {secili && <SonucGorunumu girdi={secili} sira={durum.secili} kosucu={kosucu} yigin={{ cerceve: yigin?.girdi === secili ? yigin.cerceve : null, baglanti: acikBaglanti, Editor, tema, ac: (c) => yiginAyarla({ girdi: secili, cerceve: c }), kapat: () => yiginAyarla(null), sekmedeAc: onKaynakAc && ((o, t, a, n) => onKaynakAc(o, t, a, n, acikBaglanti)) }} izgaraKontrol={(k) => (izgaraRef.current = k)} tumunuAktar={acikBaglanti ? (sql, ad) => tumunuAktarAyarla({ baglanti: acikBaglanti, sql, ad }) : undefined} satiraGit={(s, k) => kontrolRef.current?.araligiSec(...konumdanAralik(editorAnlik().metin, s, k))} />}
+            {secili && <SonucGorunumu girdi={secili} sira={durum.secili} kosucu={kosucu} plan={{ baglanti: acikBaglanti, wsNo: no, mesaj: (m) => mesajEkle(m, 'bilgi') }} yigin={{ cerceve: yigin?.girdi === secili ? yigin.cerceve : null, baglanti: acikBaglanti, Editor, tema, ac: (c) => yiginAyarla({ girdi: secili, cerceve: c }), kapat: () => yiginAyarla(null), sekmedeAc: onKaynakAc && ((o, t, a, n) => onKaynakAc(o, t, a, n, acikBaglanti)) }} izgaraKontrol={(k) => (izgaraRef.current = k)} tumunuAktar={acikBaglanti ? (sql, ad) => tumunuAktarAyarla({ baglanti: acikBaglanti, sql, ad }) : undefined} satiraGit={(s, k) => kontrolRef.current?.araligiSec(...konumdanAralik(editorAnlik().metin, s, k))} />}
           </div>
         </div>
       )}
@@ -881,16 +904,19 @@ function SonucGorunumu({
   satiraGit,
   tumunuAktar,
   yigin,
+  plan,
 }: {
   girdi: SonucGirdisi;
   sira: number;
   kosucu: WorksheetKosucu;
+  plan: Omit<PlanGorunumuOzellikleri, 'sql'>;
   izgaraKontrol: (k: IzgaraDisKontrol | null) => void;
   satiraGit: (satir: number, kolon: number) => void;
   tumunuAktar?: (sql: string, ad: string | null) => void;
   yigin?: YiginBaglami;
 }) {
-  if (girdi.tur === 'plan') return <div className="ws-bilgi">{cevir('ws.plan-surumde-yok')}</div>;
+  // a fresh view for every plan tab and statement
+  if (girdi.tur === 'plan') return <PlanGorunumu key={`${sira}:${girdi.plan}`} sql={girdi.plan} {...plan} />;
   if (girdi.tur === 'baglantisiz') return <div className="ws-bilgi uyari">{girdi.hata}</div>;
   if (girdi.tur === 'hata') {
     if (yigin && yigin.cerceve !== null && girdi.cerceveler.length > 0) {

@@ -29,6 +29,7 @@ const Editor = () => null;
 
 beforeAll(async () => {
   await import('./Worksheet');
+  await import('../plan/PlanGorunumu');
 }, 60000);
 
 beforeEach(async () => {
@@ -97,9 +98,41 @@ describe('a worksheet opened to act once connected', () => {
     expect(kosulanlar()).toEqual(beklenen);
   });
 
-  it.each(['plan', 'tuning'] as const)('the %s action says it is not available yet, and runs nothing', async (eylem) => {
-    const { durumNotu } = await goster(['DEV'], { otoEylem: eylem });
+  it('the tuning action says it is not available yet, and runs nothing', async () => {
+    const { durumNotu } = await goster(['DEV'], { otoEylem: 'tuning' });
     expect(kosulanlar()).toEqual([]);
     expect(durumNotu()).toBe(cevir('uygulama.eylem-yok'));
+  });
+
+  it('the plan action explains the statement after the leading comments, once, 300 ms after it has a connection', async () => {
+    vi.useFakeTimers({ toFake: ['setTimeout', 'clearTimeout'] });
+    try {
+      const { Worksheet } = await import('./Worksheet');
+      const metin = '-- from the monitor\n-- top statement\nselect 2 from dual;\nselect 3 from dual';
+      const ciz = async (a: string[]) =>
+        act(async () => {
+          kok.render(<Worksheet no={4} tema="acik" baglantilar={baglantilar(a)} Editor={Editor} icerik={metin} ilkBaglanti="DEV" otoEylem="plan" />);
+          await bekleyenleriIlerlet();
+        });
+      const planlar = () => kopru.komutlar.filter((k) => k.komut === 'plan_al').map((k) => k.arguman);
+      await ciz([]);
+      await act(async () => { vi.advanceTimersByTime(1000); await bekleyenleriIlerlet(); });
+      expect(planlar()).toEqual([]);
+      await ciz(['DEV']);
+      await act(async () => { vi.advanceTimersByTime(299); await bekleyenleriIlerlet(); });
+      expect(planlar()).toEqual([]);
+      await act(async () => { vi.advanceTimersByTime(1); await bekleyenleriIlerlet(); });
+      // the plan tab's view is loaded on first use
+      await vi.waitFor(() => expect(planlar()).toEqual([{ baglanti: 'DEV', sql: 'select 2 from dual' }]));
+      await ciz([]);
+      await ciz(['DEV']);
+      await act(async () => { vi.advanceTimersByTime(1000); await bekleyenleriIlerlet(); });
+      // one plan tab: the view asks again for its new connection, no second action
+      expect(kap.textContent?.match(/plan · /g)).toHaveLength(1);
+      expect(new Set(planlar().map((p) => JSON.stringify(p)))).toEqual(new Set([JSON.stringify({ baglanti: 'DEV', sql: 'select 2 from dual' })]));
+      expect(kosulanlar()).toEqual([]);
+    } finally {
+      vi.useRealTimers();
+    }
   });
 });

@@ -1,0 +1,183 @@
+// End to end: execution plans in the worksheet against the simulated database — F10 on a join,
+// the actual plan of a statement run with the statistics hint, the runtime text of DBMS_XPLAN,
+// the row estimate of the dangerous-statement dialog, and a worksheet opened to show its
+// statement's plan by itself; screenshots in both themes.
+import { test, before, after } from 'node:test';
+import assert from 'node:assert/strict';
+import fs from 'node:fs';
+import os from 'node:os';
+import path from 'node:path';
+import { ayarlariDegistir, baglantiyiAc, baglantilariEkle, CIKTI, kosullariKabulEt, programiBaslat } from './destek.mjs';
+
+let p;
+const ON = `PL${process.pid}`;
+const DEV = `${ON}-DEV`;
+const PROD = `${ON}-PROD`;
+const JOIN = 'select e.last_name, d.department_name from employees e join departments d on d.department_id = e.department_id';
+
+const metin = (secici) => p.sayfa.evaluate((s) => document.querySelector(s)?.textContent ?? null, secici);
+const hepsi = (secici) => p.sayfa.evaluate((s) => [...document.querySelectorAll(s)].map((e) => e.textContent), secici);
+const var_ = (secici) => p.sayfa.evaluate((s) => !!document.querySelector(s), secici);
+const ekran = (ad) => p.sayfa.screenshot({ path: path.join(CIKTI, ad) });
+const dugme = (etiket) => p.sayfa.evaluateHandle((e) => [...document.querySelectorAll('.plan-cubuk button')].find((b) => b.textContent === e) ?? null, etiket);
+const bas = async (etiket) => (await dugme(etiket)).asElement().click();
+const adimlar = () => hepsi('.plan-satir[data-plan-id] .plan-op');
+const yukleniyor = () => var_('.plan-aliniyor');
+
+async function editoreKoy(icerik, imlec = null) {
+  await p.sayfa.evaluate(
+    (icerik, imlec) => {
+      const e = window.__aktifEditor;
+      const m = e.getModel();
+      m.setValue(icerik);
+      e.setPosition(imlec === null ? m.getFullModelRange().getEndPosition() : m.getPositionAt(imlec));
+      e.focus();
+    },
+    icerik,
+    imlec,
+  );
+  await p.bekle('editörde odak', () => p.sayfa.evaluate(() => !!document.activeElement?.closest('.monaco-editor')));
+}
+
+async function baglan(ad, prod) {
+  await baglantiyiAc(p.sayfa, ad);
+  if (prod) {
+    await p.bekle('PROD sorusu', () => var_('.onay-diyalogu [data-deger="baglan"]'));
+    await p.sayfa.click('.onay-diyalogu [data-deger="baglan"]');
+  }
+  await p.bekle(`${ad} bağlandı`, () => p.sayfa.evaluate((a) => !!document.querySelector(`.sp-satir[data-baglanti="${a}"] .durum-nokta.bagli`), ad));
+}
+
+async function worksheetBaglantisi(ad) {
+  await p.sayfa.select('[data-eylem="ws-baglanti"]', ad);
+  await p.bekle('worksheet bağlantısı', async () => (await p.sayfa.$eval('[data-eylem="ws-baglanti"]', (s) => s.value)) === ad);
+}
+
+const kosuSayisi = () => p.sayfa.evaluate(() => Number(document.querySelector('.worksheet')?.dataset.kosu ?? 0));
+const kosuyorMu = () => p.sayfa.evaluate(() => document.querySelector('.worksheet')?.dataset.kosuyor === 'true');
+
+before(async () => {
+  const ev = fs.mkdtempSync(path.join(os.tmpdir(), 'tsvdl-e2e-ev-'));
+  const ariza = path.join(ev, 'arizalar.json');
+  fs.writeFileSync(ariza, JSON.stringify({ kurallar: [] }));
+  p = await programiBaslat({
+    ev,
+    ortamEk: { NODE_OPTIONS: '--conditions=benzetim', TSVDL_BENZETIM_DIZIN: path.join(ev, 'db'), TSVDL_BENZETIM_ARIZA: ariza },
+  });
+  await kosullariKabulEt(p.sayfa);
+  fs.mkdirSync(CIKTI, { recursive: true });
+  await baglantilariEkle(p, [
+    { ad: DEV, kullanici: 'hr', tip: 'dev', sifre: 'hr' },
+    { ad: PROD, kullanici: 'hr', tip: 'prod', sifre: 'hr' },
+  ]);
+  // the keyboard profile whose plan key is F10
+  await ayarlariDegistir(p, { kisayolProfili: 'tessaravondel' });
+  await baglan(DEV, false);
+  await p.bekle('editör', () => p.sayfa.evaluate(() => !!window.__aktifEditor && !!document.querySelector('.ws-editor .monaco-editor')));
+  await worksheetBaglantisi(DEV);
+});
+
+after(async () => {
+  await p?.kapat();
+});
+
+test('F10 on a join shows its estimated plan as a tree with the full scan marked', async () => {
+  await editoreKoy(`${JOIN};`);
+  await p.sayfa.keyboard.press('F10');
+  await p.bekle('plan satırları', async () => (await adimlar()).length === 5 && !(await yukleniyor()));
+  assert.deepEqual(await adimlar(), [
+    'SELECT STATEMENT',
+    '└ NESTED LOOPS',
+    '└ TABLE ACCESS FULLFULL SCAN',
+    '└ TABLE ACCESS BY INDEX ROWID',
+    '└ INDEX UNIQUE SCAN',
+  ]);
+  assert.deepEqual(await hepsi('.plan-satir.riskli .plan-rozet'), ['FULL SCAN']);
+  assert.equal(await p.sayfa.$eval('.plan-satir.riskli .plan-rozet', (e) => e.title), 'Full table scan — an index may be missing');
+  assert.match(await metin('.plan-toplam'), /^total cost \d+$/);
+  // the step with the largest cost below the root has the full bar
+  const yuzdeler = await p.sayfa.$$eval('.plan-bar', (b) => b.map((x) => Number(x.dataset.yuzde)));
+  assert.equal(yuzdeler[0], 100);
+  assert.deepEqual(await hepsi('.plan-baslik span'), ['Operation', 'Object', 'Rows', 'Cost']);
+  await ekran('plan-tahmini.png');
+});
+
+test('run with the hint, the actual plan sets estimated against actual rows, DBMS_XPLAN shows the runtime text', async () => {
+  const ipuclu = JOIN.replace('select ', 'select /*+ gather_plan_statistics */ ');
+  await editoreKoy(`${ipuclu};`);
+  const once = await kosuSayisi();
+  await p.sayfa.keyboard.press('F9');
+  await p.bekle('koşu bitti', async () => (await kosuSayisi()) > once && !(await kosuyorMu()), 30000);
+  await p.sayfa.keyboard.press('F10');
+  await p.bekle('tahmini plan', async () => (await adimlar()).length === 5 && !(await yukleniyor()));
+  await bas('Actual plan (v$sql_plan)');
+  await p.bekle('gerçek plan', async () => (await var_('.plan-gercek')) && !(await yukleniyor()));
+  assert.equal(await p.sayfa.$eval('.plan-cubuk button[aria-pressed="true"]', (b) => b.textContent), 'Actual plan (v$sql_plan)');
+  assert.equal((await hepsi('.plan-baslik span'))[2], 'Estimated / Actual');
+  const sayilar = await hepsi('.plan-satir[data-plan-id] .plan-sayi');
+  assert.match(sayilar[2], /^6 \/ 6( · \d+ ms)?$/);
+  assert.equal(await var_('.plan-ipucu'), false);
+  await ekran('plan-gercek.png');
+
+  await bas('Runtime plan (DBMS_XPLAN)');
+  await p.bekle('DBMS_XPLAN metni', async () => (await var_('.plan-calisma')) && !(await yukleniyor()));
+  const calisma = await metin('.plan-calisma');
+  assert.match(calisma, /^SQL_ID {2}[0-9a-z]{13}, child number 0\n/);
+  assert.match(calisma, /\| A-Rows \|/);
+  assert.match(calisma, /NESTED LOOPS/);
+  assert.equal(await var_('.plan-toplam'), false, 'the runtime text hides the total');
+  await ekran('plan-dbms-xplan.png');
+  await bas('Estimated plan');
+  await p.bekle('liste geri', async () => (await adimlar()).length === 5 && !(await var_('.plan-calisma')));
+});
+
+test('the actual plan of a statement never run says so', async () => {
+  await editoreKoy('select department_name from departments where location = \'Bursa\';');
+  await p.sayfa.keyboard.press('F10');
+  await p.bekle('tahmini plan', async () => (await adimlar()).length === 2 && !(await yukleniyor()));
+  await bas('Actual plan (v$sql_plan)');
+  await p.bekle('boş plan', () => var_('.plan-bos'));
+  assert.equal(await metin('.plan-bos'), 'No plan step');
+  await p.bekle('mesaj', async () => (await hepsi('.alt-mesaj .alt-metin')).some((m) => m.includes('No actual plan found — the query may not have run yet')));
+});
+
+test('the dangerous-statement dialog shows the optimizer estimate of an UPDATE', async () => {
+  await baglan(PROD, true);
+  await worksheetBaglantisi(PROD);
+  await editoreKoy('update employees set salary = salary where department_id = 60');
+  await p.sayfa.click('[data-eylem="ws-calistir"]');
+  await p.bekle('onay', () => var_('.tehlike-onayi'));
+  await p.bekle('tahmin', async () => /≈ \d/.test((await metin('.tehlike-tahmin')) ?? ''));
+  assert.equal(await metin('.tehlike-tahmin'), ' · ≈ 2 rows (optimizer estimate)');
+  await ekran('plan-tehlike-tahmini.png');
+  await p.sayfa.click('.tehlike-onayi [data-eylem="vazgec"]');
+  await p.bekle('kapandı', async () => !(await var_('.tehlike-onayi')));
+  await worksheetBaglantisi(DEV);
+});
+
+test('a worksheet opened with the plan action shows the plan of the statement after its comments', async () => {
+  const once = await hepsi('.sekme-etiket');
+  await p.sayfa.evaluate(async (baglanti) => {
+    const kopru = await window.__tsvdlKopru;
+    const yuk = { sql: '-- from the monitor\n-- top statement\nselect * from departments;\nselect 1 from dual', baslik: 'Plan', baglanti, eylem: 'plan' };
+    await new Promise((coz) => kopru.olayYay('wsp-sql-ac', JSON.stringify(yuk), 'main', coz));
+  }, DEV);
+  await p.bekle('yeni sekme', async () => (await hepsi('.sekme-etiket')).length > once.length);
+  await p.bekle('plan sekmesi', async () => (await adimlar()).length === 2 && !(await yukleniyor()), 30000);
+  assert.deepEqual(await adimlar(), ['SELECT STATEMENT', '└ TABLE ACCESS FULLFULL SCAN']);
+  assert.ok((await hepsi('.ws-sekme-etiket')).some((s) => s === 'plan · select * from departments' || s.startsWith('plan · select * from departments')));
+  const imlec = await p.sayfa.evaluate(() => window.__aktifEditor.getModel().getOffsetAt(window.__aktifEditor.getPosition()));
+  assert.equal(imlec, '-- from the monitor\n-- top statement\n'.length);
+});
+
+test('the plan view in the dark theme', async () => {
+  await p.sayfa.click('[data-eylem="tema"]');
+  await editoreKoy(`${JOIN} order by 1;`);
+  await p.sayfa.keyboard.press('F10');
+  await p.bekle('plan satırları', async () => (await adimlar()).length === 6 && !(await yukleniyor()));
+  assert.deepEqual(await hepsi('.plan-satir.riskli .plan-rozet'), ['SORT', 'FULL SCAN']);
+  await ekran('plan-tahmini-koyu.png');
+  await bas('Actual plan (v$sql_plan)');
+  await p.bekle('gerçek', async () => !(await yukleniyor()) && (await var_('.plan-bos')));
+  await p.sayfa.click('[data-eylem="tema"]');
+});
