@@ -45,6 +45,35 @@ std::u32string kod_noktalari(std::string_view s) {
   return c;
 }
 
+// The name upper-cased as code points; plain ASCII names, nearly all of a catalogue, without ICU.
+std::u32string buyuk_kod_noktalari(std::string_view ad) {
+  if (std::ranges::all_of(ad, [](char c) { return static_cast<unsigned char>(c) < 0x80; })) {
+    std::u32string c(ad.size(), U'\0');
+    for (std::size_t i = 0; i < ad.size(); ++i) c[i] = static_cast<char32_t>(ad[i] >= 'a' && ad[i] <= 'z' ? ad[i] - 32 : ad[i]);
+    return c;
+  }
+  return kod_noktalari(katalog::buyuk_harf(ad));
+}
+
+// One row's name against a filter, upper-casing it at most once for all LIKE patterns.
+class AdSinamasi {
+ public:
+  explicit AdSinamasi(std::string_view ad) : ad_(ad) {}
+  bool eslesir(const AdDeseni& d) {
+    if (d.duzenli) return RE2::PartialMatch(re2::StringPiece(ad_.data(), ad_.size()), *d.duzenli);
+    if (!hazir_) {
+      buyuk_ = buyuk_kod_noktalari(ad_);
+      hazir_ = true;
+    }
+    return joker_eslesme(d.joker, buyuk_);
+  }
+
+ private:
+  std::string_view ad_;
+  std::u32string buyuk_;
+  bool hazir_ = false;
+};
+
 constexpr std::array<std::string_view, 7> SISTEM_ONEKLERI{"SYS_", "BIN$", "ISEQ$$", "MLOG$", "RUPD$", "DR$", "AQ$"};
 
 bool sistem_adi_mi(std::string_view ad) {
@@ -181,8 +210,7 @@ bool joker_eslesme(const std::vector<JokerParca>& parcalar, std::u32string_view 
 }
 
 bool ad_deseni_eslesir(const AdDeseni& desen, std::string_view ad) {
-  if (desen.duzenli) return RE2::PartialMatch(re2::StringPiece(ad.data(), ad.size()), *desen.duzenli);
-  return joker_eslesme(desen.joker, kod_noktalari(katalog::buyuk_harf(ad)));
+  return AdSinamasi(ad).eslesir(desen);
 }
 
 std::string kapsam_tip_adi(std::string_view katalog_tipi) {
@@ -241,10 +269,9 @@ Sonuc<SayimSonucu> kapsam_objeleri(sqlite::Baglanti& db, const Kapsam& k, std::o
         continue;
       const auto owner = d->metin(0), ad = d->metin(1), tip = d->metin(2), durum = d->metin(3);
       if (k.sistemHaric && sistem_adi_mi(ad)) continue;
-      if (!dahil->empty() &&
-          std::ranges::none_of(*dahil, [&](const AdDeseni& p) { return ad_deseni_eslesir(p, ad); }))
-        continue;
-      if (std::ranges::any_of(*haric, [&](const AdDeseni& p) { return ad_deseni_eslesir(p, ad); })) continue;
+      AdSinamasi sina(ad);
+      if (!dahil->empty() && std::ranges::none_of(*dahil, [&](const AdDeseni& p) { return sina.eslesir(p); })) continue;
+      if (std::ranges::any_of(*haric, [&](const AdDeseni& p) { return sina.eslesir(p); })) continue;
       const bool gecerli = durum == "VALID";
       if (k.yalnizValid && !gecerli) continue;
       if (tip != son_tip) {
