@@ -90,7 +90,9 @@ test('without a connection, Export says to connect first and opens the connectio
   const b = await pencereSayfasi(p.tarayici, 'baglantilar');
   assert.ok(b.url().includes('pencere=baglantilar'));
   assert.equal((await p.tarayici.targets()).filter((t) => t.url().includes('pencere=export')).length, 0);
-  await slot(b, 'pencereIslem', 'kapat', '');
+  // The page goes with its window: the answer to its own close never comes back.
+  void slot(b, 'pencereIslem', 'kapat', '').catch(() => undefined);
+  await p.bekle('bağlantılar kapandı', async () => (await p.tarayici.targets()).every((t) => !t.url().includes('pencere=baglantilar')));
 });
 
 test('Export from the menu opens the window on the first schema with a count', async () => {
@@ -314,7 +316,7 @@ test('Summary shows the scope, the content and the output', async () => {
 
 test('closed and opened again, the last settings are back; a second request reaches the open window', async () => {
   await p.bekle('otomatik profil', () => otomatikProfil()?.ayarlar?.cikti?.paralel === 6);
-  await slot(w, 'pencereIslem', 'kapat', '');
+  void slot(w, 'pencereIslem', 'kapat', '').catch(() => undefined);
   await p.bekle('pencere kapandı', async () => (await p.tarayici.targets()).every((t) => !t.url().includes('pencere=export')));
   await p.cagir('export_pencere_ac', { baglanti: HR, onceden: null });
   await exportPenceresi();

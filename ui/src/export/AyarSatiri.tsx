@@ -110,7 +110,10 @@ function Kontrol({ kimlik, bolum, alan, deger, etkin, ayarla }: KontrolOzellikle
   }
 }
 
-/** Holds the typed text while the field has the focus; the value is kept in range on every change. */
+/**
+ * Holds the typed text while the field has the focus; the value is kept in range on every change.
+ * A value changed from elsewhere meanwhile (a profile loaded) replaces the typed text.
+ */
 function SayiAlani({ kimlik, deger, en, enCok, etkin, ayarla }: { kimlik: string; deger: number; en: number; enCok: number; etkin: boolean; ayarla: (d: number) => void }) {
   const [metin, metinAyarla] = useState<string | null>(null);
   return (
@@ -120,7 +123,7 @@ function SayiAlani({ kimlik, deger, en, enCok, etkin, ayarla }: { kimlik: string
       inputMode="decimal"
       data-testid={kimlik}
       className="export-sayi"
-      value={metin ?? String(deger)}
+      value={metin !== null && sayiAlani(metin, en, enCok) === deger ? metin : String(deger)}
       disabled={!etkin}
       onChange={(e) => {
         metinAyarla(e.target.value);
