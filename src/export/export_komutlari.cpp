@@ -1,6 +1,10 @@
 #include "export/export_komutlari.hpp"
 
+#include "export/ayarlar.hpp"
 #include "export/disa_aktar.hpp"
+#include "export/export_pencere.hpp"
+#include "export/kapsam.hpp"
+#include "export/profiller.hpp"
 #include "ipc/komut.hpp"
 
 namespace tessaravondel_lib {
@@ -13,6 +17,12 @@ using disa_aktar::DisaAktarimDurum;
 
 DisaAktarimDurum& dosya_durumu(KomutBaglami& b) { return b.app.durum<DisaAktarimDurum>(); }
 sidecar::SidecarDurum& sidecar_durumu(KomutBaglami& b) { return b.app.durum<sidecar::SidecarDurum>(); }
+
+template <class T>
+Sonuc<std::string> kayit_yaniti(Sonuc<T> r) {
+  if (!r) return hata(std::move(r.error()));
+  return json_metni(*r);
+}
 
 constexpr ArgTanimi a_disa_aktar_baslat[] = {{"yol", ArgTuru::Metin}, {"kolonlar", ArgTuru::MetinListesi}, {"tipler", ArgTuru::SecimliMetinListesi}};
 constexpr ArgTanimi a_disa_aktar_parca[] = {{"satirlar", ArgTuru::JsonListesi}};
@@ -28,9 +38,9 @@ constexpr ArgTanimi a_export_klasor_ac[] = {{"yol", ArgTuru::Metin}};
 constexpr ArgTanimi a_export_kosu_sil[] = {{"dizin", ArgTuru::Metin}};
 constexpr ArgTanimi a_export_kosular[] = {{"dizin", ArgTuru::Metin}};
 constexpr ArgTanimi a_export_pencere_ac[] = {{"baglanti", ArgTuru::Metin}, {"onceden", ArgTuru::Json}};
-constexpr ArgTanimi a_export_profil_kaydet[] = {{"profil", ArgTuru::Kayit, "Profil"}};
+constexpr ArgTanimi a_export_profil_kaydet[] = {kayit_argumani<export_::Profil>("profil", "Profil")};
 constexpr ArgTanimi a_export_profil_sil[] = {{"ad", ArgTuru::Metin}};
-constexpr ArgTanimi a_export_sayim[] = {{"baglanti", ArgTuru::Metin}, {"kapsam", ArgTuru::Kayit, "Kapsam"}};
+constexpr ArgTanimi a_export_sayim[] = {{"baglanti", ArgTuru::Metin}, kayit_argumani<export_::Kapsam>("kapsam", "Kapsam")};
 constexpr ArgTanimi a_export_semalar[] = {{"baglanti", ArgTuru::Metin}};
 
 constexpr KomutTanimi SATIRLAR[] = {
@@ -85,13 +95,32 @@ constexpr KomutTanimi SATIRLAR[] = {
     {"export_klasor_ac", Kip::Esz, a_export_klasor_ac, Enjekte::Hic, "null"},
     {"export_kosu_sil", Kip::Asenkron, a_export_kosu_sil, Enjekte::Uygulama, "null"},
     {"export_kosular", Kip::Asenkron, a_export_kosular, Enjekte::Hic, "list of `KosuKaydi`"},
-    {"export_pencere_ac", Kip::Esz, a_export_pencere_ac, Enjekte::Uygulama, "null", DURUMSUZ, Yer::Arayuzde},
-    {"export_pencere_baslangic", Kip::Esz, ARGSIZ, Enjekte::Uygulama, "`ExportPencereIstek` or null"},
-    {"export_profil_kaydet", Kip::Esz, a_export_profil_kaydet, Enjekte::Uygulama, "list of `Profil`"},
-    {"export_profil_sil", Kip::Esz, a_export_profil_sil, Enjekte::Uygulama, "list of `Profil`"},
-    {"export_profiller", Kip::Esz, ARGSIZ, Enjekte::Uygulama, "list of `Profil`"},
-    {"export_sayim", Kip::Asenkron, a_export_sayim, Enjekte::Uygulama, "`SayimSonucu`"},
-    {"export_semalar", Kip::Asenkron, a_export_semalar, Enjekte::Uygulama, "list of `SemaSayisi`"},
+    {"export_pencere_ac", Kip::Esz, a_export_pencere_ac, Enjekte::Uygulama, "null", DURUMSUZ, Yer::Arayuzde,
+     [](KomutBaglami& b) {
+       const auto baglanti = b.arg.metin("baglanti");
+       return bos(export_::export_pencere_ac(b.app, baglanti, b.arg.json("onceden")));
+     }},
+    {"export_pencere_baslangic", Kip::Esz, ARGSIZ, Enjekte::Uygulama, "`ExportPencereIstek` or null", DURUMSUZ,
+     Yer::Sirada, [](KomutBaglami& b) { return deger(export_::export_pencere_baslangic(b.app)); }},
+    {"export_profil_kaydet", Kip::Esz, a_export_profil_kaydet, Enjekte::Uygulama, "list of `Profil`", DURUMSUZ,
+     Yer::Sirada,
+     [](KomutBaglami& b) {
+       auto profil = b.arg.kayit<export_::Profil>("profil");
+       return kayit_yaniti(
+           export_::export_profil_kaydet(b.app, std::move(profil), export_::yerel_zaman("%Y-%m-%d %H:%M")));
+     }},
+    {"export_profil_sil", Kip::Esz, a_export_profil_sil, Enjekte::Uygulama, "list of `Profil`", DURUMSUZ, Yer::Sirada,
+     [](KomutBaglami& b) { return kayit_yaniti(export_::export_profil_sil(b.app, b.arg.metin("ad"))); }},
+    {"export_profiller", Kip::Esz, ARGSIZ, Enjekte::Uygulama, "list of `Profil`", DURUMSUZ, Yer::Sirada,
+     [](KomutBaglami& b) { return kayit_yaniti(export_::export_profiller(b.app)); }},
+    {"export_sayim", Kip::Asenkron, a_export_sayim, Enjekte::Uygulama, "`SayimSonucu`", DURUMSUZ, Yer::Havuzda,
+     [](KomutBaglami& b) {
+       const auto baglanti = b.arg.metin("baglanti");
+       const auto kapsam = b.arg.kayit<export_::Kapsam>("kapsam");
+       return kayit_yaniti(export_::export_sayim(b.app, b.app, baglanti, kapsam));
+     }},
+    {"export_semalar", Kip::Asenkron, a_export_semalar, Enjekte::Uygulama, "list of `SemaSayisi`", DURUMSUZ,
+     Yer::Havuzda, [](KomutBaglami& b) { return kayit_yaniti(export_::export_semalar(b.app, b.arg.metin("baglanti"))); }},
 };
 static_assert(sirali_ve_tekil(SATIRLAR), "rows must stay sorted by command name, without repeats");
 

@@ -33,6 +33,7 @@ import { OnayDiyalogu } from '../baglanti/OnayDiyalogu';
 import { ProdSerit } from '../baglanti/ProdSerit';
 import { prodMu } from '../baglanti/tanim';
 import { veriAktarAc, VeriAktarKatmani } from '../aktar/veriAktarKatmani';
+import { agacOncedeni, agactanExport, ExportFonu, menudenExport } from './exportFonu';
 import { menuKutusu, SolPanel, type SolPanelCagrilari } from '../baglanti/SolPanel';
 import { anaAgacCagrilari, type WorksheetIstegi } from '../solpanel/agacCagrilari';
 import { semaAgacCagrilari } from '../sema/agacEylemleri';
@@ -120,6 +121,15 @@ const WS_EYLEMLERI: Readonly<Record<string, (ws: AktifWorksheet) => void>> = {
 };
 
 type GuncellemeGorunumu = { tur: 'teklif'; guncelleme: Guncelleme } | { tur: 'guncel' } | null;
+
+/** The export's ways in, on the connection active at the moment of asking. */
+function exportIstemi() {
+  return {
+    aktif: baglantiYoneticisi().al().aktif,
+    mesaj: (m: string, tur: 'hata' | 'uyari') => mesajEkle(m, tur),
+    baglantilariAc: () => baglantiYoneticisi().yonet(null),
+  };
+}
 
 function ilkSatir(metin: string): string {
   return metin.split('\n', 1)[0] ?? '';
@@ -279,6 +289,9 @@ export function AnaUygulama({ tema, guncelleyici }: AnaUygulamaOzellikleri) {
           return;
         case 'baglantilar':
           baglantiYoneticisi().yonet(baglantiYoneticisi().al().aktif);
+          return;
+        case 'disa-aktar':
+          menudenExport(exportIstemi());
           return;
         case 'baglanti-kapat': {
           // The menu closes the active connection at once, without the questions of the panel.
@@ -499,7 +512,8 @@ export function AnaUygulama({ tema, guncelleyici }: AnaUygulamaOzellikleri) {
     // the new-object wizard and the dialogs it routes to, from a schema or a folder of the tree
     const yeni: YeniObjeOrtami = { mesaj: ana.onMesaj, objeAc: (o, t, a) => agac.onObjeAc?.(o, t, a) };
     const onYeniObje = (tur: string, owner: string) => void yeniObjeAc(tur as YeniObjeTuru, owner, yeni);
-    return { ...agac, ...sema, onYeniObje, onVeriAktar: veriAktar, onSonSqlAc: (sql) => worksheetAc({ metin: sql }), sqlMaskele: sifreMaskele };
+    const onDisaAktar = (owner: string, tip: string, ad: string) => agactanExport(exportIstemi(), agacOncedeni(owner, tip, ad));
+    return { ...agac, ...sema, onYeniObje, onDisaAktar, onVeriAktar: veriAktar, onSonSqlAc: (sql) => worksheetAc({ metin: sql }), sqlMaskele: sifreMaskele };
   }, [kaynakOrtami, sekmeler]);
 
   // Go to definition from a worksheet here or in a detached window: a table opens its
@@ -635,6 +649,7 @@ export function AnaUygulama({ tema, guncelleyici }: AnaUygulamaOzellikleri) {
       )}
       <OnayDiyalogu />
       <VeriAktarKatmani bitti={(m) => mesajEkle(m, 'bilgi')} />
+      <ExportFonu aktif={baglanti.aktif} mesaj={(m) => mesajEkle(m, 'durum')} />
       <BildirimKartlari />
       {guncelleme?.tur === 'teklif' && guncelleyici && (
         <GuncellemeDiyalogu

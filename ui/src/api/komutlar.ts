@@ -373,3 +373,36 @@ export const sqlDetay = async (baglanti: string, sqlId: string): Promise<Record<
   const ilk = Array.isArray(satirlar) ? (satirlar[0] as unknown) : null;
   return typeof ilk === 'object' && ilk !== null ? (ilk as Record<string, unknown>) : null;
 };
+// The export window: its request, the owners and scope counts of the local catalogue, profiles.
+export interface ExportPencereIstegi {
+  baglanti: string;
+  onceden: unknown;
+}
+export interface SemaSayisi {
+  owner: string;
+  adet: number;
+}
+export interface SayimSonucu {
+  toplam: number;
+  invalid: number;
+  gruplar: { owner: string; tip: string; adet: number; invalid: number }[];
+  ornekler: { owner: string; ad: string; tip: string }[];
+  sureMs: number;
+}
+export interface ExportProfili {
+  ad: string;
+  baglanti: string | null;
+  sonKullanim: string;
+  ayarlar: unknown;
+}
+export const exportPencereAc = (baglanti: string, onceden: unknown) =>
+  komut<'export_pencere_ac', null>('export_pencere_ac', { baglanti, onceden });
+export const exportPencereBaslangic = () =>
+  komut<'export_pencere_baslangic', ExportPencereIstegi | null>('export_pencere_baslangic');
+export const exportSemalar = (baglanti: string) => komut<'export_semalar', SemaSayisi[]>('export_semalar', { baglanti });
+export const exportSayim = (baglanti: string, kapsam: unknown) =>
+  komut<'export_sayim', SayimSonucu>('export_sayim', { baglanti, kapsam });
+export const exportProfiller = () => komut<'export_profiller', ExportProfili[]>('export_profiller');
+export const exportProfilKaydet = (profil: ExportProfili) =>
+  komut<'export_profil_kaydet', ExportProfili[]>('export_profil_kaydet', { profil });
+export const exportProfilSil = (ad: string) => komut<'export_profil_sil', ExportProfili[]>('export_profil_sil', { ad });

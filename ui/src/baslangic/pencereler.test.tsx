@@ -43,7 +43,7 @@ describe('window registry', () => {
     ['the main window', { tur: 'ana' }, 'Main window', 'Ana pencere', true],
     ['the settings', { tur: 'ikincil', etiket: 'ayarlar' }, 'Settings', 'Ayarlar', true],
     ['the connections', { tur: 'ikincil', etiket: 'baglantilar' }, 'Connections', 'Bağlantılar', true],
-    ['the export', { tur: 'ikincil', etiket: 'export' }, 'Export', 'Dışa aktar', false],
+    ['the export', { tur: 'ikincil', etiket: 'export' }, 'Export', 'Dışa aktar', true],
     ['the git settings', { tur: 'ikincil', etiket: 'git-ayarlar' }, 'Git settings', 'Git ayarları', false],
     ['the tracked objects', { tur: 'ikincil', etiket: 'git-izlenen' }, 'Tracked objects', 'İzlenen objeler', false],
     ['the error report', { tur: 'ikincil', etiket: 'hata-bildir' }, 'Report a problem', 'Hata bildir', false],
@@ -84,8 +84,8 @@ describe('root view', () => {
 
   it('shows a window without a view under its name, not its label', async () => {
     localStorage.setItem('ayarlar', JSON.stringify({ dil: 'en' }));
-    await goster({ tur: 'ikincil', etiket: 'export' });
-    expect(kap.querySelector('.ikincil-yok')?.textContent).toBe('The view “Export” is not available in this version.');
+    await goster({ tur: 'ikincil', etiket: 'git-ayarlar' });
+    expect(kap.querySelector('.ikincil-yok')?.textContent).toBe('The view “Git settings” is not available in this version.');
   });
 
   it('a window whose view cannot be loaded says so and shows itself', async () => {

@@ -70,6 +70,7 @@ export function agacCagrilariniSar(ana: AgacGeriCagrilari, b: AgacBaglami): Agac
     onBagimliliklar: sar(ana.onBagimliliklar),
     onDdlAc: sar(ana.onDdlAc),
     onVeriAktar: sar(ana.onVeriAktar),
+    onDisaAktar: sar(ana.onDisaAktar),
     onDerle: ana.onDerle && ((_b, owner, tip, ad) => (oncesi(), ana.onDerle?.(hedef, owner, tip, ad))),
     onTestBlogu: ana.onTestBlogu && ((_b, owner, tip, ad) => (oncesi(), ana.onTestBlogu?.(hedef, owner, tip, ad))),
   };

@@ -1,0 +1,2 @@
+export { ExportSihirbaz, type ExportSihirbazOzellikleri } from './ExportSihirbaz';
+export type { Onceden } from './ayarlar';
