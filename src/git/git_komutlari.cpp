@@ -1,12 +1,30 @@
 #include "git/git_komutlari.hpp"
 
+#include "git/git.hpp"
+#include "git/kayit.hpp"
+#include "git/metinler.hpp"
+#include "git/proje_deposu.hpp"
+#include "git/proje_komutlari.hpp"
+#include "ipc/komut.hpp"
 #include "katalog/indeks.hpp"
+#include "oracle/baglantilar.hpp"
 
 namespace tessaravondel_lib {
 
 namespace {
 
 using namespace ipc;
+using namespace ipc::yanit;
+
+Sonuc<std::string> projeler(Sonuc<std::vector<git::GitProje>> r) {
+  if (!r) return hata(std::move(r.error()));
+  return git::liste_metni<git::GitProje>(*r);
+}
+
+Sonuc<std::string> secimli_yol(std::optional<std::string> yol) {
+  if (!yol) return std::string(NULL_METNI);
+  return dize(std::move(*yol));
+}
 
 constexpr ArgTanimi a_git_auth_sifre_kaydet[] = {{"projeAd", ArgTuru::Metin}, {"sifre", ArgTuru::Metin}};
 constexpr ArgTanimi a_git_baglanti_testi[] = {{"projeAd", ArgTuru::Metin}};
@@ -37,7 +55,7 @@ constexpr ArgTanimi a_git_izlenen_senkronla_tek[] = {{"projeAd", ArgTuru::Metin}
 constexpr ArgTanimi a_git_kimlik_ayarla[] = {{"projeAd", ArgTuru::Metin}, {"ad", ArgTuru::Metin}, {"eposta", ArgTuru::Metin}};
 constexpr ArgTanimi a_git_klasor_ac[] = {{"projeAd", ArgTuru::Metin}};
 constexpr ArgTanimi a_git_klasor_listele[] = {{"projeAd", ArgTuru::Metin}, {"yol", ArgTuru::Metin}};
-constexpr ArgTanimi a_git_proje_olustur[] = {{"proje", ArgTuru::Kayit, "GitProje"}, {"klasorOnay", ArgTuru::SecimliBool}};
+constexpr ArgTanimi a_git_proje_olustur[] = {kayit_argumani<git::GitProje>("proje", "GitProje"), {"klasorOnay", ArgTuru::SecimliBool}};
 constexpr ArgTanimi a_git_proje_senkronla[] = {{"projeAd", ArgTuru::Metin}};
 constexpr ArgTanimi a_git_proje_sil[] = {{"ad", ArgTuru::Metin}};
 constexpr ArgTanimi a_git_pull[] = {{"projeAd", ArgTuru::Metin}};
@@ -49,9 +67,14 @@ constexpr ArgTanimi a_git_unstage[] = {{"projeAd", ArgTuru::Metin}, {"yollar", A
 constexpr DurumGereksinimi d_st[] = {durum_gerekir<Indeks>("st")};
 
 constexpr KomutTanimi SATIRLAR[] = {
-    {"git_anahtar_sec", Kip::Asenkron, ARGSIZ, Enjekte::Uygulama, "text or null"},
+    {"git_anahtar_sec", Kip::Asenkron, ARGSIZ, Enjekte::Uygulama, "text or null", DURUMSUZ, Yer::Havuzda,
+     [](KomutBaglami& b) { return secimli_yol(git::git_anahtar_sec(b.app)); }},
     // The credential store may wait on a locked keyring's prompt: on the pool, contract unchanged.
-    {"git_auth_sifre_kaydet", Kip::Esz, a_git_auth_sifre_kaydet, Enjekte::Hic, "null", DURUMSUZ, Yer::Havuzda},
+    {"git_auth_sifre_kaydet", Kip::Esz, a_git_auth_sifre_kaydet, Enjekte::Uygulama, "null", DURUMSUZ, Yer::Havuzda,
+     [](KomutBaglami& b) {
+       const auto ad = b.arg.metin("projeAd");
+       return bos(git::git_auth_sifre_kaydet(b.app, ad, b.arg.gizli("sifre")));
+     }},
     {"git_baglanti_testi", Kip::Asenkron, a_git_baglanti_testi, Enjekte::Uygulama, "null"},
     {"git_commit", Kip::Asenkron, a_git_commit, Enjekte::Uygulama, "text"},
     {"git_dal_bilgisi", Kip::Asenkron, a_git_dal_bilgisi, Enjekte::Uygulama, "`GitDalBilgisi`"},
@@ -71,20 +94,44 @@ constexpr KomutTanimi SATIRLAR[] = {
     {"git_durum", Kip::Asenkron, a_git_durum, Enjekte::Uygulama, "list of `GitDurumGirdisi`"},
     {"git_durum_detay", Kip::Asenkron, a_git_durum_detay, Enjekte::Uygulama, "list of `GitIzlenenDurumu`"},
     {"git_durum_ozet", Kip::Asenkron, a_git_durum_ozet, Enjekte::Uygulama, "`GitDurumOzeti`"},
-    {"git_form_denetle", Kip::Asenkron, a_git_form_denetle, Enjekte::Hic, "`GitFormDenetimi`"},
+    {"git_form_denetle", Kip::Asenkron, a_git_form_denetle, Enjekte::Uygulama, "`GitFormDenetimi`", DURUMSUZ, Yer::Havuzda,
+     [](KomutBaglami& b) -> Sonuc<std::string> {
+       auto ad = b.arg.secimli_metin("projeAd");
+       return json_metni(git::git_form_denetle(b.app, ad, b.arg.secimli_metin("ozelAnahtarYolu")));
+     }},
     {"git_izlenen_ara", Kip::Esz, a_git_izlenen_ara, Enjekte::Uygulama, "list of `AramaSonucu`", d_st},
     {"git_izlenen_ekle", Kip::Asenkron, a_git_izlenen_ekle, Enjekte::Uygulama, "list of the tracked objects of the project"},
     {"git_izlenen_kaldir", Kip::Esz, a_git_izlenen_kaldir, Enjekte::Uygulama, "list of `GitTrackedObject`"},
     {"git_izlenen_listesi", Kip::Esz, a_git_izlenen_listesi, Enjekte::Uygulama, "list of `GitTrackedObject`"},
     {"git_izlenen_senkronla_tek", Kip::Asenkron, a_git_izlenen_senkronla_tek, Enjekte::Uygulama, "`GitTrackedObject`"},
-    {"git_kimlik_ayarla", Kip::Asenkron, a_git_kimlik_ayarla, Enjekte::Uygulama, "null"},
-    {"git_klasor_ac", Kip::Asenkron, a_git_klasor_ac, Enjekte::Uygulama, "null"},
+    {"git_kimlik_ayarla", Kip::Asenkron, a_git_kimlik_ayarla, Enjekte::Uygulama, "null", DURUMSUZ, Yer::Havuzda,
+     [](KomutBaglami& b) {
+       const auto proje = b.arg.metin("projeAd");
+       const auto ad = b.arg.metin("ad");
+       return bos(git::git_kimlik_ayarla(b.app, proje, ad, b.arg.metin("eposta")));
+     }},
+    {"git_klasor_ac", Kip::Asenkron, a_git_klasor_ac, Enjekte::Uygulama, "null", DURUMSUZ, Yer::Havuzda,
+     [](KomutBaglami& b) { return bos(git::git_klasor_ac(b.app, b.arg.metin("projeAd"))); }},
     {"git_klasor_listele", Kip::Asenkron, a_git_klasor_listele, Enjekte::Uygulama, "list of `GitKlasorGirdisi`"},
-    {"git_klasor_sec", Kip::Asenkron, ARGSIZ, Enjekte::Uygulama, "text or null"},
-    {"git_proje_listesi", Kip::Esz, ARGSIZ, Enjekte::Uygulama, "list of `GitProje`"},
-    {"git_proje_olustur", Kip::Asenkron, a_git_proje_olustur, Enjekte::Uygulama, "list of `GitProje`"},
+    {"git_klasor_sec", Kip::Asenkron, ARGSIZ, Enjekte::Uygulama, "text or null", DURUMSUZ, Yer::Havuzda,
+     [](KomutBaglami& b) { return secimli_yol(git::git_klasor_sec(b.app)); }},
+    {"git_proje_listesi", Kip::Esz, ARGSIZ, Enjekte::Uygulama, "list of `GitProje`", d_st, Yer::Havuzda,
+     [](KomutBaglami& b) { return projeler(git::git_proje_listesi(b.app, b.app.durum<Indeks>())); }},
+    {"git_proje_olustur", Kip::Asenkron, a_git_proje_olustur, Enjekte::Uygulama, "list of `GitProje`", DURUMSUZ, Yer::Havuzda,
+     [](KomutBaglami& b) {
+       auto proje = b.arg.kayit<git::GitProje>("proje");
+       const bool onay = b.arg.secimli_mantiksal("klasorOnay").value_or(false);
+       return projeler(git::git_proje_olustur(b.app, b.app.durum<git::GitArkaPlanDurum>(), std::move(proje), onay));
+     }},
     {"git_proje_senkronla", Kip::Asenkron, a_git_proje_senkronla, Enjekte::Uygulama, "`GitSenkronSonucu`"},
-    {"git_proje_sil", Kip::Esz, a_git_proje_sil, Enjekte::Uygulama, "list of `GitProje`"},
+    {"git_proje_sil", Kip::Esz, a_git_proje_sil, Enjekte::Uygulama, "list of `GitProje`", DURUMSUZ, Yer::Havuzda,
+     [](KomutBaglami& b) -> Sonuc<std::string> {
+       const auto ad = b.arg.metin("ad");
+       auto r = git::git_proje_sil(b.app, b.app.durum<git::GitArkaPlanDurum>(), ad);
+       // A later project of the same name would otherwise send this one's secret to its remote.
+       if (r) baglantilar::sifre_sil(b.app, std::string(git::HESAP_ONEKI) + ad);
+       return projeler(std::move(r));
+     }},
     {"git_pull", Kip::Asenkron, a_git_pull, Enjekte::Uygulama, "`GitPullSonucu`"},
     {"git_push", Kip::Asenkron, a_git_push, Enjekte::Uygulama, "null"},
     {"git_stage", Kip::Asenkron, a_git_stage, Enjekte::Uygulama, "null"},
