@@ -57,6 +57,15 @@ std::string git_cli(const fs::path& klasor, const std::string& arg) {
   return c;
 }
 
+GitTrackedObject izlenen(std::string owner, std::string tip, std::string ad, std::string repo_yolu = "r") {
+  GitTrackedObject o;
+  o.owner = std::move(owner);
+  o.tip = std::move(tip);
+  o.ad = std::move(ad);
+  o.repo_yolu = std::move(repo_yolu);
+  return o;
+}
+
 class GitProjeleri : public ::testing::Test {
  protected:
   GitProjeleri() {
@@ -261,7 +270,7 @@ TEST_F(GitProjeleri, YenidenKayittaDurumAktarilir) {
                      .head_hash_farkli = "hf", .etkin = true};
   eski.tracked_objects = {o};
   GitProje ayni = proje("p", "/a");
-  ayni.tracked_objects = {GitTrackedObject{.owner = "X", .tip = "Y", .ad = "Z", .repo_yolu = "q"}};
+  ayni.tracked_objects = {izlenen("X", "Y", "Z", "q")};
   git_proje_durumu_aktar(ayni, eski);
   EXPECT_EQ(ayni.tracked_objects, eski.tracked_objects);
   EXPECT_EQ(ayni.son_bilinen_head_oid, "h");
@@ -284,9 +293,9 @@ TEST_F(GitProjeleri, EskiBicimKataloktanTasinir) {
   GitProje eski = proje("eski", "/d");
   eski.surum = 1;
   eski.owner_listesi = {"HR", "SCOTT"};
-  eski.tracked_objects = {GitTrackedObject{.owner = "X", .tip = "Y", .ad = "Z", .repo_yolu = "q"}};
+  eski.tracked_objects = {izlenen("X", "Y", "Z", "q")};
   GitProje yeni = proje("yeni", "/e");
-  yeni.tracked_objects = {GitTrackedObject{.owner = "X", .tip = "Y", .ad = "Z", .repo_yolu = "q"}};
+  yeni.tracked_objects = {izlenen("X", "Y", "Z", "q")};
   ASSERT_TRUE(git_projeleri_yaz(app(), {eski, yeni}));
   auto liste = git_proje_listesi(app(), ix());
   ASSERT_TRUE(liste) << liste.error();
@@ -349,7 +358,7 @@ TEST_F(GitProjeleri, KilitliYazmalarKaybolmaz) {
         std::lock_guard k(git_projeler_kilidi());
         auto l = git_projeleri_oku(app());
         ASSERT_TRUE(l);
-        l->front().tracked_objects.push_back(GitTrackedObject{.owner = "O", .tip = "T", .ad = "A", .repo_yolu = "r"});
+        l->front().tracked_objects.push_back(izlenen("O", "T", "A", "r"));
         ASSERT_TRUE(git_projeleri_yaz(app(), *l));
       }
     });
@@ -412,7 +421,8 @@ TEST_F(GitProjeleri, ObjeDosyasiYolKurali) {
   };
   for (const auto& d : durumlar) {
     SCOPED_TRACE(std::string(d.owner) + "/" + d.tip + "/" + d.ad);
-    GitTrackedObject o{.owner = d.owner, .tip = d.tip, .ad = d.ad, .repo_yolu = "", .bekleyen_db_hash = "b"};
+    GitTrackedObject o = izlenen(d.owner, d.tip, d.ad, "");
+    o.bekleyen_db_hash = "b";
     auto r = obje_dosyasi_yaz(klasor.string(), o, "metin\r\n");
     EXPECT_EQ(static_cast<bool>(r), d.olur) << (r ? "" : r.error());
     if (d.olur) {
@@ -432,7 +442,7 @@ TEST_F(GitProjeleri, ObjeDosyasiYolKurali) {
   const fs::path hedef = ev_.kok() / "disari-dosya";
   yaz(hedef, "dokunma");
   fs::create_symlink(hedef, klasor / "A/T/link.sql");
-  GitTrackedObject l{.owner = "A", .tip = "T", .ad = "link", .repo_yolu = ""};
+  GitTrackedObject l = izlenen("A", "T", "link", "");
   ASSERT_TRUE(obje_dosyasi_yaz(klasor.string(), l, "yeni"));
   EXPECT_EQ(oku(hedef), "dokunma");
   EXPECT_FALSE(fs::is_symlink(klasor / "A/T/link.sql"));
@@ -511,7 +521,7 @@ TEST_F(GitProjeleri, ProjeOlusturVeSil) {
   // Saved again under the same name: the place and the tracked objects stay.
   {
     auto dosyada = git_projeleri_oku(app());
-    (*dosyada)[1].tracked_objects = {GitTrackedObject{.owner = "HR", .tip = "T", .ad = "A", .repo_yolu = "r"}};
+    (*dosyada)[1].tracked_objects = {izlenen("HR", "T", "A", "r")};
     ASSERT_TRUE(git_projeleri_yaz(app(), *dosyada));
   }
   git_cli(d, "remote add origin /srv/x.git");
@@ -616,7 +626,9 @@ TEST(GitHatalari, GosterimVeSiniflandirma) {
     SCOPED_TRACE(d.mesaj + std::string(" ") + std::to_string(d.sinif) + " " + std::to_string(d.kod));
     const GitHatasi h{d.mesaj, d.sinif, d.kod};
     EXPECT_EQ(std::string(git_hata_kodu(h).value_or("")), d.kod_metni);
-    if (d.gosterim) EXPECT_EQ(git_hatasi_gosterim(h), d.gosterim);
+    if (d.gosterim) {
+      EXPECT_EQ(git_hatasi_gosterim(h), d.gosterim);
+    }
     EXPECT_EQ(git_hatasi_metne(h), d.kod_metni + git_hatasi_gosterim(h));
   }
   EXPECT_EQ(git_hatasi_metne({"git-e-sir-yok:no password/token stored for user 'u'", 26, -16}),
