@@ -5,6 +5,8 @@
 #include <sys/stat.h>
 
 #include <atomic>
+#include <map>
+#include <set>
 #include <cstdio>
 #include <fstream>
 #include <sstream>
@@ -477,6 +479,37 @@ TEST_F(GitProjeleri, DepoHazirlama) {
   EXPECT_EQ(git_cli(yok, "rev-parse HEAD"), head);
   EXPECT_EQ(git_depo_ac(kok() + "/yok").error(), "git-klasor-yok:" + kok() + "/yok");
   EXPECT_TRUE(git_depo_ac(yok));
+}
+
+TEST_F(GitProjeleri, HeadOzetleriVeYenidenOzetleme) {
+  const std::string d = kok() + "/h";
+  ASSERT_TRUE(git_depo_hazirla(d, true));
+  EXPECT_FALSE(head_ozeti_oku(d, "HR", "PACKAGE BODY", "P1")) << "no commit yet";
+  yaz(fs::path(d) / "HR/PACKAGE BODY/P1.sql", "a  \r\nb\r\n");
+  yaz(fs::path(d) / "HR/TYPE/BOZUK.sql", "x\xff");
+  git_cli(d, "add -A");
+  git_cli(d, "-c user.name=t -c user.email=t@e commit -qm ilk");
+  EXPECT_EQ(head_ozeti_oku(d, "HR", "PACKAGE BODY", "P1"), icerik_ozeti("a\nb"));
+  EXPECT_EQ(head_ozeti_oku(d, "HR", "TYPE", "BOZUK"), icerik_ozeti("x\uFFFD")) << "HEAD's bytes decoded with replacement";
+  EXPECT_FALSE(head_ozeti_oku(d, "HR", "TYPE", "YOK"));
+  EXPECT_FALSE(head_ozeti_oku(d, "HR", "..", "x"));
+  {
+    auto depo = depo_ac_duz(d);
+    ASSERT_TRUE(depo);
+    const auto harita = head_ozetleri(depo->get(), {"HR/PACKAGE BODY/P1.sql", "HR/TYPE/YOK.sql"});
+    EXPECT_EQ(harita, (std::map<std::string, std::string>{{"HR/PACKAGE BODY/P1.sql", icerik_ozeti("a\nb")}}));
+  }
+  GitProje p = proje("h", d);
+  p.tracked_objects = {izlenen("HR", "PACKAGE BODY", "P1"), izlenen("HR", "TYPE", "BOZUK"), izlenen("HR", "TYPE", "YOK")};
+  for (auto& o : p.tracked_objects) o.son_bilinen_git_hash = "eski";
+  const auto once = p;
+  yolu_verilenleri_yeniden_ozetle(p, {});
+  EXPECT_EQ(p, once);
+  const std::vector<std::string> yollar = {"HR/PACKAGE BODY/P1.sql", "HR/TYPE/BOZUK.sql", "hr/TYPE/YOK.sql"};
+  yolu_verilenleri_yeniden_ozetle(p, yollar);
+  EXPECT_EQ(p.tracked_objects[0].son_bilinen_git_hash, icerik_ozeti("a\nb"));
+  EXPECT_FALSE(p.tracked_objects[1].son_bilinen_git_hash) << "a working-tree file that is not UTF-8 clears it";
+  EXPECT_EQ(p.tracked_objects[2].son_bilinen_git_hash, "eski") << "a path in another case is not listed";
 }
 
 TEST_F(GitProjeleri, OriginUrlVeKimlik) {
