@@ -177,6 +177,15 @@ test('delete: confirmed, the project goes, its folder stays and its secret is re
   await p.bekle('sekme boş', () => p.sayfa.evaluate(() => !!document.querySelector('[data-git-sekme="bos"]')));
 });
 
+test('"+ New project" opens an empty form again, which Cancel closes', async () => {
+  await w.click('[data-eylem="ga-yeni"]');
+  await p.bekle('yeni proje formu', () => sec('.git-proje-formu'));
+  assert.equal(await deger('[data-alan="ga-ad"]'), '');
+  assert.equal(await w.evaluate(() => document.querySelector('[data-alan="ga-ad"]').disabled), false);
+  await w.click('[data-eylem="ga-vazgec"]');
+  await p.bekle('form kapandı', async () => !(await sec('.git-proje-formu')));
+});
+
 test('the close button closes the window and tells the main window', async () => {
   await w.click('[data-eylem="ga-kapat"]');
   await p.bekle('pencere kapandı', async () => !(await p.tarayici.pages()).some((s) => s.url().includes('pencere=git-ayarlar')));

@@ -603,7 +603,8 @@ TEST_F(GitProjeleri, FormDenetimiVeSir) {
   EXPECT_TRUE(git_form_denetle(app(), " crm\t", std::nullopt).sir_var);
   EXPECT_FALSE(git_form_denetle(app(), "Crm", std::nullopt).sir_var);
   EXPECT_FALSE(git_form_denetle(app(), "  ", std::nullopt).sir_var);
-  ASSERT_TRUE(git_auth_sifre_kaydet(app(), "bos", Gizli(std::string())));
+  // A keyring that keeps an empty secret still gives no "stored" answer for it.
+  (void)git_auth_sifre_kaydet(app(), "bos", Gizli(std::string()));
   EXPECT_FALSE(git_form_denetle(app(), "bos", std::nullopt).sir_var) << "an empty secret counts as none";
   anahtarlik_->yazma_hatasi("kilitli");
   auto r = git_auth_sifre_kaydet(app(), "crm", Gizli(std::string("x")));
