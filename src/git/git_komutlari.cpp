@@ -1,5 +1,6 @@
 #include "git/git_komutlari.hpp"
 
+#include "git/calisma.hpp"
 #include "git/git.hpp"
 #include "git/kayit.hpp"
 #include "git/metinler.hpp"
@@ -19,6 +20,14 @@ using namespace ipc::yanit;
 Sonuc<std::string> projeler(Sonuc<std::vector<git::GitProje>> r) {
   if (!r) return hata(std::move(r.error()));
   return git::liste_metni<git::GitProje>(*r);
+}
+
+// The project's folder, then the work on it.
+template <class F>
+auto projede(KomutBaglami& b, std::string_view ad, F f) -> decltype(f(std::string())) {
+  auto p = git::git_proje_bul(b.app, ad);
+  if (!p) return hata(p.error());
+  return f(p->klasor_yolu);
 }
 
 Sonuc<std::string> secimli_yol(std::optional<std::string> yol) {
@@ -76,22 +85,50 @@ constexpr KomutTanimi SATIRLAR[] = {
        return bos(git::git_auth_sifre_kaydet(b.app, ad, b.arg.gizli("sifre")));
      }},
     {"git_baglanti_testi", Kip::Asenkron, a_git_baglanti_testi, Enjekte::Uygulama, "null"},
-    {"git_commit", Kip::Asenkron, a_git_commit, Enjekte::Uygulama, "text"},
+    {"git_commit", Kip::Asenkron, a_git_commit, Enjekte::Uygulama, "text", DURUMSUZ, Yer::Havuzda,
+     [](KomutBaglami& b) -> Sonuc<std::string> {
+       const auto ad = b.arg.metin("projeAd");
+       const auto yollar = b.arg.metin_listesi("dosyaListesi");
+       const auto mesaj = b.arg.metin("mesaj");
+       if (yollar.empty()) return hata(std::string(git::COMMIT_DOSYASIZ));
+       auto id = projede(b, ad, [&](const std::string& k) { return git::commit_olustur(k, yollar, mesaj); });
+       if (!id) return hata(id.error());
+       // The commit stands whatever becomes of the digests' save.
+       (void)git::commit_ozetlerini_kaydet(b.app, ad, yollar);
+       return dize(std::move(*id));
+     }},
     {"git_dal_bilgisi", Kip::Asenkron, a_git_dal_bilgisi, Enjekte::Uygulama, "`GitDalBilgisi`"},
     {"git_dal_bilgisi_yenile", Kip::Asenkron, a_git_dal_bilgisi_yenile, Enjekte::Uygulama, "`GitDalBilgisi`"},
     {"git_dal_degistir", Kip::Asenkron, a_git_dal_degistir, Enjekte::Uygulama, "null"},
     {"git_dal_olustur", Kip::Asenkron, a_git_dal_olustur, Enjekte::Uygulama, "null"},
     {"git_dal_uzaktan_getir", Kip::Asenkron, a_git_dal_uzaktan_getir, Enjekte::Uygulama, "null"},
-    {"git_diff", Kip::Asenkron, a_git_diff, Enjekte::Uygulama, "`GitDiffSonucu`"},
+    {"git_diff", Kip::Asenkron, a_git_diff, Enjekte::Uygulama, "`GitDiffSonucu`", DURUMSUZ, Yer::Havuzda,
+     [](KomutBaglami& b) -> Sonuc<std::string> {
+       const auto ad = b.arg.metin("projeAd");
+       const auto yol = b.arg.metin("dosyaYolu");
+       auto r = projede(b, ad, [&](const std::string& k) { return git::dosya_farki(k, yol); });
+       if (!r) return hata(r.error());
+       return json_metni(*r);
+     }},
     {"git_dosya_durumlari", Kip::Asenkron, a_git_dosya_durumlari, Enjekte::Uygulama, "list of `GitDosyaDurumu`"},
     {"git_dosya_gecmisi", Kip::Asenkron, a_git_dosya_gecmisi, Enjekte::Uygulama, "list of `GitCommitGirdisi`"},
-    {"git_dosya_geri_al", Kip::Asenkron, a_git_dosya_geri_al, Enjekte::Uygulama, "null"},
+    {"git_dosya_geri_al", Kip::Asenkron, a_git_dosya_geri_al, Enjekte::Uygulama, "null", DURUMSUZ, Yer::Havuzda,
+     [](KomutBaglami& b) {
+       const auto ad = b.arg.metin("projeAd");
+       const auto yol = b.arg.metin("dosyaYolu");
+       return bos(projede(b, ad, [&](const std::string& k) { return git::dosya_geri_al(k, yol); }));
+     }},
     {"git_dosya_goster", Kip::Asenkron, a_git_dosya_goster, Enjekte::Uygulama, "null"},
     {"git_dosya_oku", Kip::Asenkron, a_git_dosya_oku, Enjekte::Uygulama, "object of `yol`, `ad`, `icerik`"},
     {"git_dosya_olustur", Kip::Asenkron, a_git_dosya_olustur, Enjekte::Uygulama, "null"},
     {"git_dosya_sil", Kip::Asenkron, a_git_dosya_sil, Enjekte::Uygulama, "null"},
     {"git_dosya_yeniden_adlandir", Kip::Asenkron, a_git_dosya_yeniden_adlandir, Enjekte::Uygulama, "null"},
-    {"git_durum", Kip::Asenkron, a_git_durum, Enjekte::Uygulama, "list of `GitDurumGirdisi`"},
+    {"git_durum", Kip::Asenkron, a_git_durum, Enjekte::Uygulama, "list of `GitDurumGirdisi`", DURUMSUZ, Yer::Havuzda,
+     [](KomutBaglami& b) -> Sonuc<std::string> {
+       auto r = projede(b, b.arg.metin("projeAd"), [](const std::string& k) { return git::calisma_agaci_durumu(k); });
+       if (!r) return hata(r.error());
+       return git::liste_metni<git::GitDurumGirdisi>(*r);
+     }},
     {"git_durum_detay", Kip::Asenkron, a_git_durum_detay, Enjekte::Uygulama, "list of `GitIzlenenDurumu`"},
     {"git_durum_ozet", Kip::Asenkron, a_git_durum_ozet, Enjekte::Uygulama, "`GitDurumOzeti`"},
     {"git_form_denetle", Kip::Asenkron, a_git_form_denetle, Enjekte::Uygulama, "`GitFormDenetimi`", DURUMSUZ, Yer::Havuzda,
@@ -134,9 +171,19 @@ constexpr KomutTanimi SATIRLAR[] = {
      }},
     {"git_pull", Kip::Asenkron, a_git_pull, Enjekte::Uygulama, "`GitPullSonucu`"},
     {"git_push", Kip::Asenkron, a_git_push, Enjekte::Uygulama, "null"},
-    {"git_stage", Kip::Asenkron, a_git_stage, Enjekte::Uygulama, "null"},
+    {"git_stage", Kip::Asenkron, a_git_stage, Enjekte::Uygulama, "null", DURUMSUZ, Yer::Havuzda,
+     [](KomutBaglami& b) {
+       const auto ad = b.arg.metin("projeAd");
+       const auto yollar = b.arg.metin_listesi("yollar");
+       return bos(projede(b, ad, [&](const std::string& k) { return git::yollari_stage_et(k, yollar); }));
+     }},
     {"git_tum_dosyalar", Kip::Asenkron, a_git_tum_dosyalar, Enjekte::Uygulama, "list of text"},
-    {"git_unstage", Kip::Asenkron, a_git_unstage, Enjekte::Uygulama, "null"},
+    {"git_unstage", Kip::Asenkron, a_git_unstage, Enjekte::Uygulama, "null", DURUMSUZ, Yer::Havuzda,
+     [](KomutBaglami& b) {
+       const auto ad = b.arg.metin("projeAd");
+       const auto yollar = b.arg.metin_listesi("yollar");
+       return bos(projede(b, ad, [&](const std::string& k) { return git::yollari_unstage_et(k, yollar); }));
+     }},
 };
 static_assert(sirali_ve_tekil(SATIRLAR), "rows must stay sorted by command name, without repeats");
 
