@@ -16,6 +16,7 @@
 #include "destek/basliksiz.hpp"
 #include "destek/gecici_ev.hpp"
 #include "destek/test_anahtarligi.hpp"
+#include "git/calisma.hpp"
 #include "git/depo.hpp"
 #include "git/git.hpp"
 #include "git/hata.hpp"
@@ -510,6 +511,23 @@ TEST_F(GitProjeleri, HeadOzetleriVeYenidenOzetleme) {
   EXPECT_EQ(p.tracked_objects[0].son_bilinen_git_hash, icerik_ozeti("a\nb"));
   EXPECT_FALSE(p.tracked_objects[1].son_bilinen_git_hash) << "a working-tree file that is not UTF-8 clears it";
   EXPECT_EQ(p.tracked_objects[2].son_bilinen_git_hash, "eski") << "a path in another case is not listed";
+}
+
+TEST_F(GitProjeleri, CommitOzetleriYalnizListelenenlere) {
+  const std::string d = kok() + "/c";
+  GitProje p = proje("p", d);
+  p.tracked_objects = {izlenen("HR", "PACKAGE", "PKG_A"), izlenen("HR", "PACKAGE", "PKG_B")};
+  p.tracked_objects[1].son_bilinen_git_hash = "eski";
+  ASSERT_TRUE(git_projeleri_yaz(app(), {p}));
+  yaz(fs::path(d) / "HR/PACKAGE/PKG_A.sql", "a\n");
+  yaz(fs::path(d) / "HR/PACKAGE/PKG_B.sql", "b\n");
+  const std::vector<std::string> yollar = {"HR/PACKAGE/PKG_A.sql", "hr/PACKAGE/PKG_B.sql"};
+  EXPECT_EQ(commit_ozetlerini_kaydet(app(), "p", yollar), Sonuc<bool>(true));
+  const auto l = git_projeleri_oku(app());
+  ASSERT_TRUE(l);
+  EXPECT_EQ((*l)[0].tracked_objects[0].son_bilinen_git_hash, icerik_ozeti("a"));
+  EXPECT_EQ((*l)[0].tracked_objects[1].son_bilinen_git_hash, "eski") << "a path in another case does not match";
+  EXPECT_EQ(commit_ozetlerini_kaydet(app(), "q", yollar), Sonuc<bool>(false));
 }
 
 TEST_F(GitProjeleri, OriginUrlVeKimlik) {
