@@ -62,6 +62,8 @@ Json ornek_deger(const ipc::ArgTanimi& a, const std::string& metin) {
       if (a.kayit == "BaglantiTanim")
         return Json{{"ad", "ornek"},   {"host", "127.0.0.1"}, {"port", 1},       {"servis", "XE"},
                     {"kullanici", "U"}, {"tip", "test"},       {"tns_yol", nullptr}, {"grup", nullptr}};
+      if (a.kayit == "GitProje")
+        return Json{{"ad", "ornek"}, {"baglanti", "B"}, {"klasor_yolu", metin}, {"owner_listesi", Json::array()}};
       return nullptr;
   }
   return nullptr;
