@@ -6,6 +6,7 @@
 #include <memory>
 #include <mutex>
 #include <string>
+#include <string_view>
 
 #include "cerceve/cerceve.hpp"
 
@@ -25,6 +26,10 @@ std::shared_ptr<GitArkaPlanDurum> GitArkaPlanDurum_yeni();
 // Second shutdown step: empties the poll map and raises every thread's stop flag, without
 // waiting for the threads.
 void git_arkaplani_durdur(GitArkaPlanDurum& durum);
+
+// Takes the project's poll thread out of the map and raises its stop flag without waiting for
+// it; a name without a poll thread is no error.
+void poll_durdur(GitArkaPlanDurum& durum, std::string_view ad);
 
 }  // namespace tessaravondel_lib::git
 

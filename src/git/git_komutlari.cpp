@@ -1,12 +1,39 @@
 #include "git/git_komutlari.hpp"
 
+#include "git/calisma.hpp"
+#include "git/git.hpp"
+#include "git/kayit.hpp"
+#include "git/metinler.hpp"
+#include "git/proje_deposu.hpp"
+#include "git/proje_komutlari.hpp"
+#include "ipc/komut.hpp"
 #include "katalog/indeks.hpp"
+#include "oracle/baglantilar.hpp"
 
 namespace tessaravondel_lib {
 
 namespace {
 
 using namespace ipc;
+using namespace ipc::yanit;
+
+Sonuc<std::string> projeler(Sonuc<std::vector<git::GitProje>> r) {
+  if (!r) return hata(std::move(r.error()));
+  return git::liste_metni<git::GitProje>(*r);
+}
+
+// The project's folder, then the work on it.
+template <class F>
+auto projede(KomutBaglami& b, std::string_view ad, F f) -> decltype(f(std::string())) {
+  auto p = git::git_proje_bul(b.app, ad);
+  if (!p) return hata(p.error());
+  return f(p->klasor_yolu);
+}
+
+Sonuc<std::string> secimli_yol(std::optional<std::string> yol) {
+  if (!yol) return std::string(NULL_METNI);
+  return dize(std::move(*yol));
+}
 
 constexpr ArgTanimi a_git_auth_sifre_kaydet[] = {{"projeAd", ArgTuru::Metin}, {"sifre", ArgTuru::Metin}};
 constexpr ArgTanimi a_git_baglanti_testi[] = {{"projeAd", ArgTuru::Metin}};
@@ -37,7 +64,7 @@ constexpr ArgTanimi a_git_izlenen_senkronla_tek[] = {{"projeAd", ArgTuru::Metin}
 constexpr ArgTanimi a_git_kimlik_ayarla[] = {{"projeAd", ArgTuru::Metin}, {"ad", ArgTuru::Metin}, {"eposta", ArgTuru::Metin}};
 constexpr ArgTanimi a_git_klasor_ac[] = {{"projeAd", ArgTuru::Metin}};
 constexpr ArgTanimi a_git_klasor_listele[] = {{"projeAd", ArgTuru::Metin}, {"yol", ArgTuru::Metin}};
-constexpr ArgTanimi a_git_proje_olustur[] = {{"proje", ArgTuru::Kayit, "GitProje"}, {"klasorOnay", ArgTuru::SecimliBool}};
+constexpr ArgTanimi a_git_proje_olustur[] = {kayit_argumani<git::GitProje>("proje", "GitProje"), {"klasorOnay", ArgTuru::SecimliBool}};
 constexpr ArgTanimi a_git_proje_senkronla[] = {{"projeAd", ArgTuru::Metin}};
 constexpr ArgTanimi a_git_proje_sil[] = {{"ad", ArgTuru::Metin}};
 constexpr ArgTanimi a_git_pull[] = {{"projeAd", ArgTuru::Metin}};
@@ -49,47 +76,114 @@ constexpr ArgTanimi a_git_unstage[] = {{"projeAd", ArgTuru::Metin}, {"yollar", A
 constexpr DurumGereksinimi d_st[] = {durum_gerekir<Indeks>("st")};
 
 constexpr KomutTanimi SATIRLAR[] = {
-    {"git_anahtar_sec", Kip::Asenkron, ARGSIZ, Enjekte::Uygulama, "text or null"},
+    {"git_anahtar_sec", Kip::Asenkron, ARGSIZ, Enjekte::Uygulama, "text or null", DURUMSUZ, Yer::Havuzda,
+     [](KomutBaglami& b) { return secimli_yol(git::git_anahtar_sec(b.app)); }},
     // The credential store may wait on a locked keyring's prompt: on the pool, contract unchanged.
-    {"git_auth_sifre_kaydet", Kip::Esz, a_git_auth_sifre_kaydet, Enjekte::Hic, "null", DURUMSUZ, Yer::Havuzda},
+    {"git_auth_sifre_kaydet", Kip::Esz, a_git_auth_sifre_kaydet, Enjekte::Uygulama, "null", DURUMSUZ, Yer::Havuzda,
+     [](KomutBaglami& b) {
+       const auto ad = b.arg.metin("projeAd");
+       return bos(git::git_auth_sifre_kaydet(b.app, ad, b.arg.gizli("sifre")));
+     }},
     {"git_baglanti_testi", Kip::Asenkron, a_git_baglanti_testi, Enjekte::Uygulama, "null"},
-    {"git_commit", Kip::Asenkron, a_git_commit, Enjekte::Uygulama, "text"},
+    {"git_commit", Kip::Asenkron, a_git_commit, Enjekte::Uygulama, "text", DURUMSUZ, Yer::Havuzda,
+     [](KomutBaglami& b) -> Sonuc<std::string> {
+       const auto ad = b.arg.metin("projeAd");
+       const auto yollar = b.arg.metin_listesi("dosyaListesi");
+       const auto mesaj = b.arg.metin("mesaj");
+       if (yollar.empty()) return hata(std::string(git::COMMIT_DOSYASIZ));
+       auto id = projede(b, ad, [&](const std::string& k) { return git::commit_olustur(k, yollar, mesaj); });
+       if (!id) return hata(id.error());
+       // The commit stands whatever becomes of the digests' save.
+       (void)git::commit_ozetlerini_kaydet(b.app, ad, yollar);
+       return dize(std::move(*id));
+     }},
     {"git_dal_bilgisi", Kip::Asenkron, a_git_dal_bilgisi, Enjekte::Uygulama, "`GitDalBilgisi`"},
     {"git_dal_bilgisi_yenile", Kip::Asenkron, a_git_dal_bilgisi_yenile, Enjekte::Uygulama, "`GitDalBilgisi`"},
     {"git_dal_degistir", Kip::Asenkron, a_git_dal_degistir, Enjekte::Uygulama, "null"},
     {"git_dal_olustur", Kip::Asenkron, a_git_dal_olustur, Enjekte::Uygulama, "null"},
     {"git_dal_uzaktan_getir", Kip::Asenkron, a_git_dal_uzaktan_getir, Enjekte::Uygulama, "null"},
-    {"git_diff", Kip::Asenkron, a_git_diff, Enjekte::Uygulama, "`GitDiffSonucu`"},
+    {"git_diff", Kip::Asenkron, a_git_diff, Enjekte::Uygulama, "`GitDiffSonucu`", DURUMSUZ, Yer::Havuzda,
+     [](KomutBaglami& b) -> Sonuc<std::string> {
+       const auto ad = b.arg.metin("projeAd");
+       const auto yol = b.arg.metin("dosyaYolu");
+       auto r = projede(b, ad, [&](const std::string& k) { return git::dosya_farki(k, yol); });
+       if (!r) return hata(r.error());
+       return json_metni(*r);
+     }},
     {"git_dosya_durumlari", Kip::Asenkron, a_git_dosya_durumlari, Enjekte::Uygulama, "list of `GitDosyaDurumu`"},
     {"git_dosya_gecmisi", Kip::Asenkron, a_git_dosya_gecmisi, Enjekte::Uygulama, "list of `GitCommitGirdisi`"},
-    {"git_dosya_geri_al", Kip::Asenkron, a_git_dosya_geri_al, Enjekte::Uygulama, "null"},
+    {"git_dosya_geri_al", Kip::Asenkron, a_git_dosya_geri_al, Enjekte::Uygulama, "null", DURUMSUZ, Yer::Havuzda,
+     [](KomutBaglami& b) {
+       const auto ad = b.arg.metin("projeAd");
+       const auto yol = b.arg.metin("dosyaYolu");
+       return bos(projede(b, ad, [&](const std::string& k) { return git::dosya_geri_al(k, yol); }));
+     }},
     {"git_dosya_goster", Kip::Asenkron, a_git_dosya_goster, Enjekte::Uygulama, "null"},
     {"git_dosya_oku", Kip::Asenkron, a_git_dosya_oku, Enjekte::Uygulama, "object of `yol`, `ad`, `icerik`"},
     {"git_dosya_olustur", Kip::Asenkron, a_git_dosya_olustur, Enjekte::Uygulama, "null"},
     {"git_dosya_sil", Kip::Asenkron, a_git_dosya_sil, Enjekte::Uygulama, "null"},
     {"git_dosya_yeniden_adlandir", Kip::Asenkron, a_git_dosya_yeniden_adlandir, Enjekte::Uygulama, "null"},
-    {"git_durum", Kip::Asenkron, a_git_durum, Enjekte::Uygulama, "list of `GitDurumGirdisi`"},
+    {"git_durum", Kip::Asenkron, a_git_durum, Enjekte::Uygulama, "list of `GitDurumGirdisi`", DURUMSUZ, Yer::Havuzda,
+     [](KomutBaglami& b) -> Sonuc<std::string> {
+       auto r = projede(b, b.arg.metin("projeAd"), [](const std::string& k) { return git::calisma_agaci_durumu(k); });
+       if (!r) return hata(r.error());
+       return git::liste_metni<git::GitDurumGirdisi>(*r);
+     }},
     {"git_durum_detay", Kip::Asenkron, a_git_durum_detay, Enjekte::Uygulama, "list of `GitIzlenenDurumu`"},
     {"git_durum_ozet", Kip::Asenkron, a_git_durum_ozet, Enjekte::Uygulama, "`GitDurumOzeti`"},
-    {"git_form_denetle", Kip::Asenkron, a_git_form_denetle, Enjekte::Hic, "`GitFormDenetimi`"},
+    {"git_form_denetle", Kip::Asenkron, a_git_form_denetle, Enjekte::Uygulama, "`GitFormDenetimi`", DURUMSUZ, Yer::Havuzda,
+     [](KomutBaglami& b) -> Sonuc<std::string> {
+       auto ad = b.arg.secimli_metin("projeAd");
+       return json_metni(git::git_form_denetle(b.app, ad, b.arg.secimli_metin("ozelAnahtarYolu")));
+     }},
     {"git_izlenen_ara", Kip::Esz, a_git_izlenen_ara, Enjekte::Uygulama, "list of `AramaSonucu`", d_st},
     {"git_izlenen_ekle", Kip::Asenkron, a_git_izlenen_ekle, Enjekte::Uygulama, "list of the tracked objects of the project"},
     {"git_izlenen_kaldir", Kip::Esz, a_git_izlenen_kaldir, Enjekte::Uygulama, "list of `GitTrackedObject`"},
     {"git_izlenen_listesi", Kip::Esz, a_git_izlenen_listesi, Enjekte::Uygulama, "list of `GitTrackedObject`"},
     {"git_izlenen_senkronla_tek", Kip::Asenkron, a_git_izlenen_senkronla_tek, Enjekte::Uygulama, "`GitTrackedObject`"},
-    {"git_kimlik_ayarla", Kip::Asenkron, a_git_kimlik_ayarla, Enjekte::Uygulama, "null"},
-    {"git_klasor_ac", Kip::Asenkron, a_git_klasor_ac, Enjekte::Uygulama, "null"},
+    {"git_kimlik_ayarla", Kip::Asenkron, a_git_kimlik_ayarla, Enjekte::Uygulama, "null", DURUMSUZ, Yer::Havuzda,
+     [](KomutBaglami& b) {
+       const auto proje = b.arg.metin("projeAd");
+       const auto ad = b.arg.metin("ad");
+       return bos(git::git_kimlik_ayarla(b.app, proje, ad, b.arg.metin("eposta")));
+     }},
+    {"git_klasor_ac", Kip::Asenkron, a_git_klasor_ac, Enjekte::Uygulama, "null", DURUMSUZ, Yer::Havuzda,
+     [](KomutBaglami& b) { return bos(git::git_klasor_ac(b.app, b.arg.metin("projeAd"))); }},
     {"git_klasor_listele", Kip::Asenkron, a_git_klasor_listele, Enjekte::Uygulama, "list of `GitKlasorGirdisi`"},
-    {"git_klasor_sec", Kip::Asenkron, ARGSIZ, Enjekte::Uygulama, "text or null"},
-    {"git_proje_listesi", Kip::Esz, ARGSIZ, Enjekte::Uygulama, "list of `GitProje`"},
-    {"git_proje_olustur", Kip::Asenkron, a_git_proje_olustur, Enjekte::Uygulama, "list of `GitProje`"},
+    {"git_klasor_sec", Kip::Asenkron, ARGSIZ, Enjekte::Uygulama, "text or null", DURUMSUZ, Yer::Havuzda,
+     [](KomutBaglami& b) { return secimli_yol(git::git_klasor_sec(b.app)); }},
+    {"git_proje_listesi", Kip::Esz, ARGSIZ, Enjekte::Uygulama, "list of `GitProje`", d_st, Yer::Havuzda,
+     [](KomutBaglami& b) { return projeler(git::git_proje_listesi(b.app, b.app.durum<Indeks>())); }},
+    {"git_proje_olustur", Kip::Asenkron, a_git_proje_olustur, Enjekte::Uygulama, "list of `GitProje`", DURUMSUZ, Yer::Havuzda,
+     [](KomutBaglami& b) {
+       auto proje = b.arg.kayit<git::GitProje>("proje");
+       const bool onay = b.arg.secimli_mantiksal("klasorOnay").value_or(false);
+       return projeler(git::git_proje_olustur(b.app, b.app.durum<git::GitArkaPlanDurum>(), std::move(proje), onay));
+     }},
     {"git_proje_senkronla", Kip::Asenkron, a_git_proje_senkronla, Enjekte::Uygulama, "`GitSenkronSonucu`"},
-    {"git_proje_sil", Kip::Esz, a_git_proje_sil, Enjekte::Uygulama, "list of `GitProje`"},
+    {"git_proje_sil", Kip::Esz, a_git_proje_sil, Enjekte::Uygulama, "list of `GitProje`", DURUMSUZ, Yer::Havuzda,
+     [](KomutBaglami& b) -> Sonuc<std::string> {
+       const auto ad = b.arg.metin("ad");
+       auto r = git::git_proje_sil(b.app, b.app.durum<git::GitArkaPlanDurum>(), ad);
+       // A later project of the same name would otherwise send this one's secret to its remote.
+       if (r) baglantilar::sifre_sil(b.app, std::string(git::HESAP_ONEKI) + ad);
+       return projeler(std::move(r));
+     }},
     {"git_pull", Kip::Asenkron, a_git_pull, Enjekte::Uygulama, "`GitPullSonucu`"},
     {"git_push", Kip::Asenkron, a_git_push, Enjekte::Uygulama, "null"},
-    {"git_stage", Kip::Asenkron, a_git_stage, Enjekte::Uygulama, "null"},
+    {"git_stage", Kip::Asenkron, a_git_stage, Enjekte::Uygulama, "null", DURUMSUZ, Yer::Havuzda,
+     [](KomutBaglami& b) {
+       const auto ad = b.arg.metin("projeAd");
+       const auto yollar = b.arg.metin_listesi("yollar");
+       return bos(projede(b, ad, [&](const std::string& k) { return git::yollari_stage_et(k, yollar); }));
+     }},
     {"git_tum_dosyalar", Kip::Asenkron, a_git_tum_dosyalar, Enjekte::Uygulama, "list of text"},
-    {"git_unstage", Kip::Asenkron, a_git_unstage, Enjekte::Uygulama, "null"},
+    {"git_unstage", Kip::Asenkron, a_git_unstage, Enjekte::Uygulama, "null", DURUMSUZ, Yer::Havuzda,
+     [](KomutBaglami& b) {
+       const auto ad = b.arg.metin("projeAd");
+       const auto yollar = b.arg.metin_listesi("yollar");
+       return bos(projede(b, ad, [&](const std::string& k) { return git::yollari_unstage_et(k, yollar); }));
+     }},
 };
 static_assert(sirali_ve_tekil(SATIRLAR), "rows must stay sorted by command name, without repeats");
 

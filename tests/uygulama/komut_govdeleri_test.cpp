@@ -64,6 +64,8 @@ Json ornek_deger(const ipc::ArgTanimi& a, const std::string& metin) {
                     {"kullanici", "U"}, {"tip", "test"},       {"tns_yol", nullptr}, {"grup", nullptr}};
       if (a.kayit == "Kapsam") return Json::object();
       if (a.kayit == "Profil") return Json{{"ad", "ornek"}, {"ayarlar", Json::object()}};
+      if (a.kayit == "GitProje")
+        return Json{{"ad", "ornek"}, {"baglanti", "B"}, {"klasor_yolu", metin}, {"owner_listesi", Json::array()}};
       return nullptr;
   }
   return nullptr;

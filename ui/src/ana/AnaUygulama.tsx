@@ -67,6 +67,7 @@ import { kaynakTipi } from '../palet/paletMantigi';
 import { SATIRA_ATLAMA_OLAYI } from '../editor/satiraAtlama';
 import { dugumunSekmesi } from '../sekmeler/editoreGit';
 import { tanimAgacCagrilari, tanimGorunumu } from '../describe';
+import { GitSekmesi } from '../git/GitSekmesi';
 
 /** The idle checker's closed sessions go to the message list; returns what stops that. */
 function bostaBildirimi(): () => void {
@@ -310,6 +311,9 @@ export function AnaUygulama({ tema, guncelleyici }: AnaUygulamaOzellikleri) {
         case 'cik':
           cik();
           return;
+        case 'git':
+          sekmeler.panelAc('git');
+          return;
         default: {
           const kutu = menuKutusu(kimlik);
           if (kutu) sayfaOlayiYay('tsvdl-solpanel-kutu-degistir', kutu);
@@ -550,7 +554,8 @@ export function AnaUygulama({ tema, guncelleyici }: AnaUygulamaOzellikleri) {
   const gorunum = useCallback(
     (s: Parameters<typeof kaynakGorunumu>[0], aktif: boolean) =>
       kaynakGorunumu(s, aktif, { o: kaynakOrtami, baglantilar: baglanti, tema: temaAdi, Editor: EditorYeri, onImlec: imlecBildir, onObjeAc: solPanelCagrilari.onObjeAc }) ??
-      tanimGorunumu(s, { baglantilar: baglanti, onObjeAc: (o, t, a) => solPanelCagrilari.onObjeAc?.(o, t, a) }),
+      tanimGorunumu(s, { baglantilar: baglanti, onObjeAc: (o, t, a) => solPanelCagrilari.onObjeAc?.(o, t, a) }) ??
+      (s.tur === 'git' ? <GitSekmesi aktifBaglanti={baglanti.aktif} /> : null),
     [kaynakOrtami, baglanti, temaAdi, solPanelCagrilari],
   );
   const solPanel = useMemo(

@@ -301,6 +301,61 @@ export const aqKuyruklar = (baglanti: string) =>
 /** A git project's working-tree status. */
 export const gitDurum = (projeAd: string) => komut<'git_durum', unknown>('git_durum', { projeAd });
 
+/** How a git project authenticates to its remote; its secret lives in the keyring, never here. */
+export type GitAuthYontemi =
+  | { yontem: 'ssh_anahtar_dosyasi'; kullanici: string; ozel_anahtar_yolu: string; genel_anahtar_yolu: string | null }
+  | { yontem: 'ssh_agent'; kullanici: string }
+  | { yontem: 'https_kullanici_sifre'; kullanici: string }
+  | { yontem: 'credential_helper' };
+
+export interface GitTrackedObject {
+  owner: string;
+  tip: string;
+  ad: string;
+  repo_yolu: string;
+  son_bilinen_db_hash: string | null;
+  son_bilinen_git_hash: string | null;
+  last_ddl_time: string | null;
+  bekleyen_db_hash?: string;
+  head_hash_farkli?: string;
+  etkin: boolean;
+}
+
+export interface GitProje {
+  ad: string;
+  baglanti: string;
+  klasor_yolu: string;
+  remote_url: string | null;
+  owner_listesi: string[];
+  auth: GitAuthYontemi;
+  tracked_objects: GitTrackedObject[];
+  otomatik_senkron: boolean;
+  bildirim: boolean;
+  otomatik_stage: boolean;
+  otomatik_commit: boolean;
+  otomatik_push: boolean;
+  ddl_poll_araligi_dk: number | null;
+  surum: number;
+  son_bilinen_head_oid?: string | null;
+}
+
+export interface GitFormDenetimi {
+  anahtar_var: boolean | null;
+  sir_var: boolean;
+}
+
+export const gitProjeListesi = () => komut<'git_proje_listesi', GitProje[]>('git_proje_listesi');
+export const gitProjeOlustur = (proje: GitProje, klasorOnay: boolean) =>
+  komut<'git_proje_olustur', GitProje[]>('git_proje_olustur', { proje, klasorOnay });
+export const gitProjeSil = (ad: string) => komut<'git_proje_sil', GitProje[]>('git_proje_sil', { ad });
+export const gitAuthSifreKaydet = (projeAd: string, sifre: string) =>
+  komut<'git_auth_sifre_kaydet', null>('git_auth_sifre_kaydet', { projeAd, sifre });
+export const gitFormDenetle = (projeAd: string | null, ozelAnahtarYolu: string | null) =>
+  komut<'git_form_denetle', GitFormDenetimi>('git_form_denetle', { projeAd, ozelAnahtarYolu });
+export const gitAnahtarSec = () => komut<'git_anahtar_sec', string | null>('git_anahtar_sec');
+export const gitKlasorSec = () => komut<'git_klasor_sec', string | null>('git_klasor_sec');
+export const gitKlasorAc = (projeAd: string) => komut<'git_klasor_ac', null>('git_klasor_ac', { projeAd });
+
 // ---- quick open and lookups: the local catalogue answers, the database only for source words
 
 /** One object the palette found; `skor` is its match class, 0 best. */

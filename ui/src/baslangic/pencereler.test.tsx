@@ -44,7 +44,7 @@ describe('window registry', () => {
     ['the settings', { tur: 'ikincil', etiket: 'ayarlar' }, 'Settings', 'Ayarlar', true],
     ['the connections', { tur: 'ikincil', etiket: 'baglantilar' }, 'Connections', 'Bağlantılar', true],
     ['the export', { tur: 'ikincil', etiket: 'export' }, 'Export', 'Dışa aktar', true],
-    ['the git settings', { tur: 'ikincil', etiket: 'git-ayarlar' }, 'Git settings', 'Git ayarları', false],
+    ['the git settings', { tur: 'ikincil', etiket: 'git-ayarlar' }, 'Git settings', 'Git ayarları', true],
     ['the tracked objects', { tur: 'ikincil', etiket: 'git-izlenen' }, 'Tracked objects', 'İzlenen objeler', false],
     ['the error report', { tur: 'ikincil', etiket: 'hata-bildir' }, 'Report a problem', 'Hata bildir', false],
     ['a detached worksheet', { tur: 'ikincil', etiket: 'ws-3' }, 'Worksheet 3', 'Worksheet 3', true],

@@ -35,6 +35,7 @@ const pencereGorunumu = (yukle: () => Promise<ComponentType<PencereOzellikleri>>
 const AyarlarPenceresi = pencereGorunumu(() => import('../ayarlar-penceresi/AyarlarPenceresi').then((m) => m.AyarlarPenceresi));
 const BaglantilarPenceresi = pencereGorunumu(() => import('../baglantilar/BaglantilarPenceresi').then((m) => m.BaglantilarPenceresi));
 const ExportPenceresi = pencereGorunumu(() => import('../export-penceresi/ExportPenceresi').then((m) => m.ExportPenceresi));
+const GitAyarlarPenceresi = pencereGorunumu(() => import('../git-ayarlar/GitAyarlarPenceresi').then((m) => m.GitAyarlarPenceresi));
 const AyrikPencere = pencereGorunumu(() => import('../sekmeler/AyrikPencere').then((m) => m.AyrikPencere));
 
 export interface PencereOzellikleri {
@@ -78,7 +79,7 @@ const PENCERELER: Readonly<Record<string, PencereTanimi>> = {
   ayarlar: { ad: adi('pencere.ayarlar'), Gorunum: AyarlarPenceresi },
   baglantilar: { ad: adi('pencere.baglantilar'), Gorunum: BaglantilarPenceresi },
   export: { ad: adi('pencere.export'), Gorunum: ExportPenceresi },
-  'git-ayarlar': { ad: adi('pencere.git-ayarlar'), Gorunum: null },
+  'git-ayarlar': { ad: adi('pencere.git-ayarlar'), Gorunum: GitAyarlarPenceresi },
   'git-izlenen': { ad: adi('pencere.git-izlenen'), Gorunum: null },
   'hata-bildir': { ad: adi('pencere.hata-bildir'), Gorunum: null },
 };

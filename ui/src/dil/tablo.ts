@@ -7,6 +7,7 @@ import { AKTARMA_METINLERI } from './aktarmaMetinleri';
 import { CALISTIRMA_METINLERI } from './calistirmaMetinleri';
 import { WORKSHEET_METINLERI } from './worksheetMetinleri';
 import { GECMIS_METINLERI } from './gecmisMetinleri';
+import { GIT_METINLERI } from './gitMetinleri';
 import { KAYNAK_METINLERI } from './kaynakMetinleri';
 import { DERLE_METINLERI } from './derleMetinleri';
 import { KATALOG_METINLERI } from './katalogMetinleri';
@@ -285,4 +286,5 @@ export const MESAJ_TABLOSU: Readonly<Record<string, MesajCifti>> = Object.freeze
   ...TABLO_VERI_METINLERI,
   ...EDITOR_SERVIS_METINLERI,
   ...EXPORT_METINLERI,
+  ...GIT_METINLERI,
 });

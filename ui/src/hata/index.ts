@@ -1,2 +1,3 @@
 export * from './hataMetni';
 export { HataKarti } from './HataKarti';
+export * from './gitHatasi';

@@ -272,6 +272,14 @@ export function sekmeYoneticisiOlustur(ortam: SekmeOrtami) {
     else ayarla(() => ({ aktif: id, ortakOdakta: false }), false);
   }
 
+  /** Shows the panel tab of the kind, opening it at the end of the strip when there is none. */
+  function panelAc(tur: PanelTuru): void {
+    const d = al();
+    const var_ = d.sekmeler.find((s) => s.tur === tur);
+    if (var_) etkinlestir(var_.id);
+    else depo.ayarla({ ...d, sekmeler: [...d.sekmeler, { id: tur, tur, baslik: panelBasligi(tur) }], aktif: tur });
+  }
+
   function komsu(yon: 1 | -1): void {
     const { sekmeler, aktif } = al();
     const i = sekmeler.findIndex((s) => s.id === aktif);
@@ -784,6 +792,7 @@ export function sekmeYoneticisiOlustur(ortam: SekmeOrtami) {
     topluKapat,
     baslat,
     panelDurumu,
+    panelAc,
     yerImineGit,
     satiraGidildi,
     geri: () => gezin(-1),
