@@ -53,7 +53,11 @@ class HttpSunucusu {
   HttpSunucusu& operator=(const HttpSunucusu&) = delete;
 
   static std::string betik_yolu() {
+#ifdef TSVDL_TEST_KAYNAK
     return (std::filesystem::path(TSVDL_TEST_KAYNAK) / "destek/http_sunucusu.mjs").string();
+#else
+    return (std::filesystem::path(TSVDL_KAYNAK) / "tests/destek/http_sunucusu.mjs").string();
+#endif
   }
 
   int port() const { return port_; }
