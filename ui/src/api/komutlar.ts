@@ -357,3 +357,49 @@ export const veriIceAktar = (baglanti: string, sql: string, satirlar: (string | 
 
 /** Ticks or clears every check item of the native menu with that id. */
 export const panelMenuIsaretle = (id: string, acik: boolean) => komut<'panel_menu_isaretle', null>('panel_menu_isaretle', { id, acik });
+
+// ---- plug-ins
+
+/** One installed plug-in as `eklenti_listele` lists it: its manifest and its states. */
+export interface LlmSunucu {
+  binary: string;
+  args: string[];
+  port: number;
+  model_dosyasi: string;
+  model_url: string | null;
+  model_url_basliklar: Record<string, string> | null;
+}
+export interface EklentiGirdisi {
+  id: string;
+  ad: string;
+  surum: string;
+  giris_noktasi: string;
+  protokol: string;
+  izinler: string[];
+  args: string[];
+  sekme: unknown;
+  llm_sunucu: LlmSunucu | null;
+  geribildirim_url: string | null;
+  geribildirim_basliklar: Record<string, string> | null;
+  calisiyor: boolean;
+  model_hazir?: boolean;
+  model_indiriliyor?: boolean;
+  model_duraklatilmis?: boolean;
+}
+export interface ModelDurumu {
+  var: boolean;
+  boyut: number | null;
+  indiriliyor?: boolean;
+  duraklatilmis?: boolean;
+}
+
+export const eklentiListele = () => komut<'eklenti_listele', EklentiGirdisi[]>('eklenti_listele');
+export const eklentiBaslat = (id: string) => komut<'eklenti_baslat', null>('eklenti_baslat', { id });
+export const eklentiDurdur = (id: string) => komut<'eklenti_durdur', null>('eklenti_durdur', { id });
+export const eklentiKaldir = (id: string) => komut<'eklenti_kaldir', null>('eklenti_kaldir', { id });
+export const eklentiModelDurumu = (id: string, dosyaAdi: string) =>
+  komut<'eklenti_model_durumu', ModelDurumu>('eklenti_model_durumu', { id, dosyaAdi });
+export const eklentiModelIndir = (id: string, url: string, dosyaAdi: string, basliklar: Record<string, string> | null = null) =>
+  komut<'eklenti_model_indir', null>('eklenti_model_indir', { id, url, dosyaAdi, basliklar });
+export const eklentiModelIndirDuraklat = (id: string, dosyaAdi: string) =>
+  komut<'eklenti_model_indir_duraklat', boolean>('eklenti_model_indir_duraklat', { id, dosyaAdi });

@@ -22,6 +22,7 @@ import { DESCRIBE_METINLERI } from './describeMetinleri';
 import { VERI_AKTAR_METINLERI } from './veriAktarMetinleri';
 import { TABLO_VERI_METINLERI } from './tabloVeriMetinleri';
 import { EDITOR_SERVIS_METINLERI } from './editorServisMetinleri';
+import { EKLENTI_METINLERI } from './eklentiMetinleri';
 import type { MesajCifti } from './tipler';
 
 const GENEL: Record<string, MesajCifti> = {
@@ -281,4 +282,5 @@ export const MESAJ_TABLOSU: Readonly<Record<string, MesajCifti>> = Object.freeze
   ...VERI_AKTAR_METINLERI,
   ...TABLO_VERI_METINLERI,
   ...EDITOR_SERVIS_METINLERI,
+  ...EKLENTI_METINLERI,
 });
