@@ -14,6 +14,8 @@
 #include <fstream>
 #include <string>
 
+#include <fmt/format.h>
+
 #include "destek/http_sunucusu.hpp"
 #include "eklentiler/indirme.hpp"
 

@@ -69,7 +69,7 @@ test('two plug-ins and a broken folder list as two rows; the model downloads, pa
   await resim('liste');
 
   // A slow model, so that the pause comes in the middle.
-  await kural([{ boyut: MODEL_BOYU, damla: { bayt: 65536, ms: 150 } }]);
+  await kural([{ boyut: MODEL_BOYU, damla: { bayt: 65536, ms: 250 } }]);
   await p.sayfa.click('tr[data-eklenti="modelli"]');
   await p.bekle('model yok', async () => (await metin()).includes('Model not downloaded yet.'));
   await p.sayfa.click('[data-eylem="eklenti-model-indir"]');
