@@ -47,7 +47,8 @@ std::string sha256(const fs::path& yol) {
   std::string tampon(1 << 20, '\0');
   while (f) {
     f.read(tampon.data(), static_cast<std::streamsize>(tampon.size()));
-    crypto_hash_sha256_update(&s, reinterpret_cast<const unsigned char*>(tampon.data()), static_cast<unsigned long long>(f.gcount()));
+    crypto_hash_sha256_update(&s, reinterpret_cast<const unsigned char*>(tampon.data()),
+                              static_cast<unsigned long long>(f.gcount()));
   }
   unsigned char o[crypto_hash_sha256_BYTES];
   crypto_hash_sha256_final(&s, o);
@@ -139,13 +140,14 @@ int main(int argc, char** argv) {
   const std::string aralik = istekler.back()["basliklar"].value("range", "");
   const bool ozet_tutar = sha256(dizin / "devam.bin") == kaynak_ozeti && sha256(dizin / "taze.bin") == kaynak_ozeti;
 
-  std::printf("size %llu MiB; curl %.2f s wall, %.2f s CPU\n", static_cast<unsigned long long>(mib), c.duvar, c.islemci);
+  std::printf("size %llu MiB; curl %.2f s wall, %.2f s CPU\n", static_cast<unsigned long long>(mib), c.duvar,
+              c.islemci);
   std::printf("fresh:   wall %.2f s (%.2fx curl), CPU %.2f s (%.2fx curl), memory +%ld KiB, %.1f events/s\n", t.duvar,
               t.duvar / c.duvar, t.islemci, t.islemci / c.islemci, t.bellek_kib, t.olay / t.duvar);
   std::printf("resumed: wall %.2f s (%.2fx curl), CPU %.2f s (%.2fx curl), memory +%ld KiB, %.1f events/s\n", d.duvar,
               d.duvar / c.duvar, d.islemci, d.islemci / c.islemci, d.bellek_kib, d.olay / d.duvar);
-  std::printf("paused at %llu bytes, resumed with \"%s\"; SHA-256 %s the source's\n", static_cast<unsigned long long>(durulan),
-              aralik.c_str(), ozet_tutar ? "matches" : "DIFFERS FROM");
+  std::printf("paused at %llu bytes, resumed with \"%s\"; SHA-256 %s the source's\n",
+              static_cast<unsigned long long>(durulan), aralik.c_str(), ozet_tutar ? "matches" : "DIFFERS FROM");
   std::error_code e;
   fs::remove_all(dizin, e);
   return ozet_tutar ? 0 : 1;

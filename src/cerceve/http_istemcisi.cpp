@@ -49,9 +49,7 @@ std::string_view kirp(std::string_view s) {
   return s.substr(bas, son - bas + 1);
 }
 
-bool yonlendirme_mi(long durum) {
-  return durum == 301 || durum == 302 || durum == 303 || durum == 307 || durum == 308;
-}
+bool yonlendirme_mi(long durum) { return durum == 301 || durum == 302 || durum == 303 || durum == 307 || durum == 308; }
 
 // Scheme, host and port: the credentials of a request go on only while these stay the same.
 std::optional<std::string> koken(const std::string& adres) {
@@ -139,7 +137,7 @@ std::size_t baslik_oku(char* veri, std::size_t, std::size_t n, void* kullanici) 
 
 std::size_t govde_yaz(char* veri, std::size_t, std::size_t n, void* kullanici) {
   auto& a = *static_cast<Aktarim*>(kullanici);
-  if (a.yonlendirme) return 0;  // ends the hop; the next address is already known
+  if (a.yonlendirme) return 0;   // ends the hop; the next address is already known
   if (!a.bas_verildi) return 0;  // a body before its head cannot happen over HTTP
   if (n == 0) return 0;
   a.son_veri = Saat::now();
@@ -162,8 +160,7 @@ int zaman_denetle(void* kullanici, curl_off_t, curl_off_t, curl_off_t, curl_off_
   }
   const auto simdi = Saat::now();
   using std::chrono::milliseconds;
-  if (!a.bas_verildi && !a.yonlendirme &&
-      simdi - a.basladi > milliseconds(a.ayarlar->yanit_basi_suresi_ms)) {
+  if (!a.bas_verildi && !a.yonlendirme && simdi - a.basladi > milliseconds(a.ayarlar->yanit_basi_suresi_ms)) {
     a.hata = fmt::format("{} gave no reply within {} ms", a.adres, a.ayarlar->yanit_basi_suresi_ms);
     return 1;
   }
@@ -187,8 +184,7 @@ std::expected<void, std::string> adres_kabul_mu(std::string_view adres) {
   if (auto r = adres_izinli_mi(adres); !r) {
     // The updater's rule, with a text that fits every caller rather than only updates.
     if (r.error().starts_with("not a valid address")) return std::unexpected(r.error());
-    return std::unexpected(
-        fmt::format("refusing {}: only https is allowed, plain http only to this machine", adres));
+    return std::unexpected(fmt::format("refusing {}: only https is allowed, plain http only to this machine", adres));
   }
   return {};
 }
@@ -291,9 +287,9 @@ std::expected<Bitis, HttpHatasi> gonder(const Istek& istek, Alici& alici, const 
       continue;
     }
     if (k != CURLE_OK)
-      return std::unexpected(HttpHatasi{asama,
-                                        fmt::format("{}: {}", adres, *hata_tamponu ? hata_tamponu : curl_easy_strerror(k)),
-                                        a.bas_verildi && k == CURLE_PARTIAL_FILE});
+      return std::unexpected(
+          HttpHatasi{asama, fmt::format("{}: {}", adres, *hata_tamponu ? hata_tamponu : curl_easy_strerror(k)),
+                     a.bas_verildi && k == CURLE_PARTIAL_FILE});
     if (!a.bas_verildi) return istek_hatasi(fmt::format("{} ended without a reply", adres));
     return Bitis::Tamam;
   }
@@ -325,7 +321,8 @@ std::expected<Yanit, HttpHatasi> al(const Istek& istek, std::size_t en_cok, cons
   auto r = gonder(istek, t, ayarlar);
   if (!r) return std::unexpected(std::move(r.error()));
   if (t.fazla)
-    return std::unexpected(HttpHatasi{Asama::Govde, fmt::format("{}: the reply is larger than {} bytes", istek.adres, en_cok)});
+    return std::unexpected(
+        HttpHatasi{Asama::Govde, fmt::format("{}: the reply is larger than {} bytes", istek.adres, en_cok)});
   if (*r == Bitis::Durduruldu) return std::unexpected(HttpHatasi{Asama::Istek, "the request was stopped"});
   return std::move(t.y);
 }

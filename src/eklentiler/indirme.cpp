@@ -132,8 +132,8 @@ class Alici final : public http::Alici {
  public:
   enum class Karar : std::uint8_t { Yok, Yaz, Tamam416, BastanBasla, Hata, Duraklat };
 
-  Alici(const fs::path& hedef, const std::string& adres, std::uint64_t ofset,
-        const std::optional<IndirmeDurumu>& durum, IlerlemeBaglami& baglam, const std::atomic<bool>& duraklat)
+  Alici(const fs::path& hedef, const std::string& adres, std::uint64_t ofset, const std::optional<IndirmeDurumu>& durum,
+        IlerlemeBaglami& baglam, const std::atomic<bool>& duraklat)
       : hedef_(hedef), adres_(adres), ofset_(ofset), durum_(durum), baglam_(baglam), duraklat_(duraklat) {}
 
   Karar karar = Karar::Yok;
@@ -272,9 +272,9 @@ void indirme_ilerleme_bildir(IlerlemeBaglami& baglam, std::uint64_t alinan, std:
   baglam.son_olay = simdi;
   if (!baglam.yay) return;
   try {
-    baglam.yay(baglam.olay_adi, Json{{"ev", "indirme-ilerleme"},
-                                     {"alinan", alinan},
-                                     {"toplam", toplam ? Json(*toplam) : Json(nullptr)}});
+    baglam.yay(
+        baglam.olay_adi,
+        Json{{"ev", "indirme-ilerleme"}, {"alinan", alinan}, {"toplam", toplam ? Json(*toplam) : Json(nullptr)}});
   } catch (...) {
     // a failure to emit changes nothing about the download
   }
@@ -314,10 +314,8 @@ Sonuc<IndirmeSonucu> dosya_indir(const fs::path& hedef, const std::string& adres
     alici.dosya.kapat();
 
     switch (alici.karar) {
-      case Alici::Karar::Hata:
-        return hata(alici.hata_metni);
-      case Alici::Karar::Duraklat:
-        return IndirmeSonucu::Duraklatildi;
+      case Alici::Karar::Hata: return hata(alici.hata_metni);
+      case Alici::Karar::Duraklat: return IndirmeSonucu::Duraklatildi;
       case Alici::Karar::Tamam416: {
         indirme_ilerleme_bildir(baglam, ofset, ofset);
         IndirmeDurumu d = durum.value_or(IndirmeDurumu{adres, std::nullopt, ofset, true});
@@ -336,8 +334,7 @@ Sonuc<IndirmeSonucu> dosya_indir(const fs::path& hedef, const std::string& adres
       case Alici::Karar::Yok:
         if (!r) return hata(fmt::format(fmt::runtime(metin::ISTEK_BASARISIZ), r.error().metin));
         return hata(fmt::format(fmt::runtime(metin::ISTEK_BASARISIZ), "no reply"));
-      case Alici::Karar::Yaz:
-        break;
+      case Alici::Karar::Yaz: break;
     }
     if (!r && !r.error().erken_bitti) {
       if (r.error().asama == http::Asama::Istek)

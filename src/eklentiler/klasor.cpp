@@ -87,7 +87,8 @@ Sonuc<fs::path> guvenli_alt_yol(const fs::path& taban, std::string_view ad) {
 Sonuc<EklentiManifest> manifest_oku(const fs::path& klasor) {
   auto metin_ = sinirli_oku(klasor / "eklenti.json");
   if (!metin_) return hata(std::string(metin::MANIFEST_OKUNAMADI) + metin_.error());
-  if (!utf8_gecerli(*metin_)) return hata(std::string(metin::MANIFEST_OKUNAMADI) + "stream did not contain valid UTF-8");
+  if (!utf8_gecerli(*metin_))
+    return hata(std::string(metin::MANIFEST_OKUNAMADI) + "stream did not contain valid UTF-8");
   auto m = json_metinden_oku<EklentiManifest>(*metin_);
   if (!m) return hata(std::string(metin::MANIFEST_GECERSIZ) + m.error());
   return m;

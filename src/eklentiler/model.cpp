@@ -54,21 +54,17 @@ Json model_durumu(const fs::path& hedef) {
               {"duraklatilmis", duraklatilmis}};
 }
 
-void model_indirici(const OlayYayici& yay, const std::string& adres, const fs::path& hedef,
-                    const std::string& olay_adi, const std::string& dosya_adi,
-                    const std::optional<std::map<std::string, std::string>>& basliklar,
+void model_indirici(const OlayYayici& yay, const std::string& adres, const fs::path& hedef, const std::string& olay_adi,
+                    const std::string& dosya_adi, const std::optional<std::map<std::string, std::string>>& basliklar,
                     const IndirmeAyarlari& ayarlar) {
   IlerlemeBaglami baglam(yay, olay_adi);
   cerceve::http::Basliklar liste;
   if (basliklar)
     for (const auto& [ad, deger] : *basliklar) liste.emplace_back(ad, deger);
   auto r = indirme_baslat(hedef, adres, liste, baglam, ayarlar);
-  if (!r)
-    guvenle_yay(yay, olay_adi, Json{{"ev", "indirme-hata"}, {"error", r.error()}});
-  else if (*r == IndirmeSonucu::Duraklatildi)
-    guvenle_yay(yay, olay_adi, Json{{"ev", "indirme-duraklatildi"}});
-  else
-    guvenle_yay(yay, olay_adi, Json{{"ev", "indirme-tamam"}, {"dosya", dosya_adi}});
+  if (!r) guvenle_yay(yay, olay_adi, Json{{"ev", "indirme-hata"}, {"error", r.error()}});
+  else if (*r == IndirmeSonucu::Duraklatildi) guvenle_yay(yay, olay_adi, Json{{"ev", "indirme-duraklatildi"}});
+  else guvenle_yay(yay, olay_adi, Json{{"ev", "indirme-tamam"}, {"dosya", dosya_adi}});
 }
 
 Sonuc<Json> eklentileri_listele(const fs::path& eklentiler, const std::function<bool(const std::string&)>& calisiyor) {

@@ -108,9 +108,11 @@ TEST_F(Indirme, RepliesThatDoNotContinueTheFileStartItOver) {
   };
   const Durum durumlar[] = {
       {"the range ignored", Json::array({{{"aralik", "yoksay"}}}), {"bytes=1000-"}},
-      {"416 with another total", Json::array({{{"durum", 416}, {"cr", "bytes */4000"}}, Json::object()}),
+      {"416 with another total",
+       Json::array({{{"durum", 416}, {"cr", "bytes */4000"}}, Json::object()}),
        {"bytes=1000-", ""}},
-      {"416 without content-range", Json::array({{{"durum", 416}, {"cr", nullptr}}, Json::object()}),
+      {"416 without content-range",
+       Json::array({{{"durum", 416}, {"cr", nullptr}}, Json::object()}),
        {"bytes=1000-", ""}},
   };
   for (const auto& d : durumlar) {
@@ -149,7 +151,8 @@ TEST_F(Indirme, FailuresLeaveTheRightFileBehind) {
   };
   const Durum durumlar[] = {
       {"416 with no file", "", Json::array({{{"durum", 416}}}), "indirme başarısız: HTTP 416", 0},
-      {"404 keeps a partial file", std::string(100, 'x'), Json::array({{{"durum", 404}}}), "indirme başarısız: HTTP 404", 100},
+      {"404 keeps a partial file", std::string(100, 'x'), Json::array({{{"durum", 404}}}),
+       "indirme başarısız: HTTP 404", 100},
       {"a total of *", HttpSunucusu::dosya(1000), Json::array({{{"cr", "bytes 1000-4999/*"}}}),
        std::string(metin::BOYUT_YOK), 5000},
       {"a non-ASCII total", HttpSunucusu::dosya(1000), Json::array({{{"cr", "bytes 1000-4999/5000\u00e9"}}}),
@@ -197,11 +200,17 @@ TEST_F(Indirme, BytesOfAnotherFileAreNeverJoined) {
     std::vector<std::string> araliklar;
   };
   const Durum durumlar[] = {
-      {"the file changed on the server", Json::array({{{"tohum", 1}, {"etag", "\"v2\""}}}),
-       HttpSunucusu::dosya(5000, 1), {"", "bytes=3000-"}},
-      {"a range that starts elsewhere", Json::array({{{"cr", "bytes 0-1999/5000"}, {"etag", "\"v1\""}}, Json::object()}),
-       HttpSunucusu::dosya(5000), {"", "bytes=3000-", ""}},
-      {"another total", Json::array({{{"boyut", 6000}, {"etag", "\"v1\""}}, {{"boyut", 6000}}}), HttpSunucusu::dosya(6000),
+      {"the file changed on the server",
+       Json::array({{{"tohum", 1}, {"etag", "\"v2\""}}}),
+       HttpSunucusu::dosya(5000, 1),
+       {"", "bytes=3000-"}},
+      {"a range that starts elsewhere",
+       Json::array({{{"cr", "bytes 0-1999/5000"}, {"etag", "\"v1\""}}, Json::object()}),
+       HttpSunucusu::dosya(5000),
+       {"", "bytes=3000-", ""}},
+      {"another total",
+       Json::array({{{"boyut", 6000}, {"etag", "\"v1\""}}, {{"boyut", 6000}}}),
+       HttpSunucusu::dosya(6000),
        {"", "bytes=3000-", ""}},
   };
   for (const auto& d : durumlar) {
@@ -326,7 +335,8 @@ TEST(ContentRangeToplami, ReadsTheNumberAfterTheLastSlash) {
 
 TEST_F(Indirme, TheModelThreadTellsItsEndAsOneEvent) {
   Olaylar o;
-  model_indirici(o.yayici(), s().adres("/a"), hedef(), "kanal", "model.gguf", std::map<std::string, std::string>{{"X-Anahtar", "k"}});
+  model_indirici(o.yayici(), s().adres("/a"), hedef(), "kanal", "model.gguf",
+                 std::map<std::string, std::string>{{"X-Anahtar", "k"}});
   auto l = o.kopya();
   ASSERT_FALSE(l.empty());
   EXPECT_EQ(l.back(), (Json{{"ev", "indirme-tamam"}, {"dosya", "model.gguf"}}));

@@ -3,9 +3,9 @@
 
 #include <gtest/gtest.h>
 
+#include "eklentiler/gecici_klasor.hpp"
 #include "eklentiler/metinler.hpp"
 #include "eklentiler/model.hpp"
-#include "eklentiler/gecici_klasor.hpp"
 
 namespace {
 
@@ -28,11 +28,11 @@ TEST(GuvenliAltYol, RefusesEveryNameThatCouldLeaveTheFolder) {
     bool kabul;
   };
   const Durum durumlar[] = {
-      {"", false},         {"..", false},       {"a..b", false},   {"a/b", false},  {"/", false},
-      {"\\", false},       {"a\\b", false},     {":", false},      {"c:x", false},  {".", false},
-      {"baglanti", false},  // a link inside that leads out
-      {"var", true},       {"yeni.gguf", true},  // not there yet
-      {"icerde", true},     // a link that stays inside
+      {"", false},      {"..", false},       {"a..b", false}, {"a/b", false}, {"/", false},        {"\\", false},
+      {"a\\b", false},  {":", false},        {"c:x", false},  {".", false},   {"baglanti", false},  // a link inside
+                                                                                                    // that leads out
+      {"var", true},    {"yeni.gguf", true},                                                        // not there yet
+      {"icerde", true},  // a link that stays inside
       {".gizli", true},
   };
   for (const auto& d : durumlar) {
