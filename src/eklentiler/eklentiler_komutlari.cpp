@@ -1,12 +1,84 @@
 #include "eklentiler/eklentiler_komutlari.hpp"
 
+#include <thread>
+
 #include "eklentiler/eklentiler.hpp"
+#include "eklentiler/klasor.hpp"
+#include "eklentiler/model.hpp"
+#include "ipc/komut.hpp"
 
 namespace tessaravondel_lib {
 
 namespace {
 
 using namespace ipc;
+using namespace ipc::yanit;
+
+Sonuc<std::filesystem::path> model_yolu(KomutBaglami& b) {
+  const auto id = b.arg.metin("id");
+  const auto dosya = b.arg.metin("dosyaAdi");
+  auto dizin = eklentiler::eklentiler_dizini(VeriDizini(b.app));
+  if (!dizin) return hata(dizin.error());
+  return eklentiler::model_hedefi(*dizin, id, dosya);
+}
+
+Sonuc<std::string> eklenti_kaldir(KomutBaglami& b) {
+  const auto id = b.arg.metin("id");
+  auto dizin = eklentiler::eklentiler_dizini(VeriDizini(b.app));
+  if (!dizin) return hata(dizin.error());
+  if (auto yol = eklentiler::guvenli_alt_yol(*dizin, id); !yol) return hata(yol.error());
+  auto& durum = b.app.durum<eklentiler::EklentilerDurum>();
+  std::shared_ptr<eklentiler::CalisanEklenti> calisan;
+  std::lock_guard kilit(durum.kilit);
+  if (auto it = durum.calisanlar.find(id); it != durum.calisanlar.end()) {
+    // Dropping the last reference stops the process and its LLM server before the folder goes.
+    calisan = std::move(it->second);
+    durum.calisanlar.erase(it);
+    calisan.reset();
+  }
+  return bos(eklentiler::eklenti_klasorunu_sil(*dizin, id));
+}
+
+Sonuc<std::string> eklenti_listele(KomutBaglami& b) {
+  auto dizin = eklentiler::eklentiler_dizini(VeriDizini(b.app));
+  if (!dizin) return hata(dizin.error());
+  auto& durum = b.app.durum<eklentiler::EklentilerDurum>();
+  std::lock_guard kilit(durum.kilit);
+  return deger(eklentiler::eklentileri_listele(
+      *dizin, [&](const std::string& id) { return durum.calisanlar.contains(id); }));
+}
+
+Sonuc<std::string> eklenti_model_durumu(KomutBaglami& b) {
+  auto hedef = model_yolu(b);
+  if (!hedef) return hata(hedef.error());
+  return deger(eklentiler::model_durumu(*hedef));
+}
+
+Sonuc<std::string> eklenti_model_indir(KomutBaglami& b) {
+  const auto id = b.arg.metin("id");
+  auto url = b.arg.metin("url");
+  auto dosya = b.arg.metin("dosyaAdi");
+  auto basliklar = b.arg.secimli_metin_haritasi("basliklar");
+  auto dizin = eklentiler::eklentiler_dizini(VeriDizini(b.app));
+  if (!dizin) return hata(dizin.error());
+  auto hedef = eklentiler::model_hedefi(*dizin, id, dosya);
+  if (!hedef) return hata(hedef.error());
+  eklentiler::OlayYayici yay = [app = b.app](std::string_view ad, const Json& yuk) { (void)app.olay_yay(ad, yuk); };
+  try {
+    std::thread(eklentiler::model_indirici, std::move(yay), std::move(url), std::move(*hedef),
+                eklentiler::eklenti_olay_adi(id), std::move(dosya), std::move(basliklar), eklentiler::IndirmeAyarlari{})
+        .detach();
+  } catch (const std::system_error& e) {
+    return hata(eklentiler::os_hatasi(e.code()));
+  }
+  return bos({});
+}
+
+Sonuc<std::string> eklenti_model_indir_duraklat(KomutBaglami& b) {
+  auto hedef = model_yolu(b);
+  if (!hedef) return hata(hedef.error());
+  return std::string(eklentiler::indirme_duraklat(*hedef) ? "true" : "false");
+}
 
 constexpr ArgTanimi a_eklenti_baslat[] = {{"id", ArgTuru::Metin}};
 constexpr ArgTanimi a_eklenti_cagri[] = {{"id", ArgTuru::Metin}, {"metod", ArgTuru::Metin}, {"params", ArgTuru::SecimliJson}};
@@ -27,11 +99,11 @@ constexpr KomutTanimi SATIRLAR[] = {
     {"eklenti_cagri", Kip::Esz, a_eklenti_cagri, Enjekte::Uygulama, "integer (request number)", d_durum, Yer::Havuzda},
     {"eklenti_durdur", Kip::Esz, a_eklenti_durdur, Enjekte::Hic, "null", d_durum},
     {"eklenti_geribildirim_gonder", Kip::Isleyicide, a_eklenti_geribildirim_gonder, Enjekte::Uygulama, "null", DURUMSUZ, Yer::Havuzda},
-    {"eklenti_kaldir", Kip::Esz, a_eklenti_kaldir, Enjekte::Uygulama, "null", d_durum},
-    {"eklenti_listele", Kip::Esz, ARGSIZ, Enjekte::Uygulama, "list of `EklentiManifest` objects, each with the added members `calisiyor`, `model_hazir`, `model_indiriliyor`, `model_duraklatilmis`", d_durum},
-    {"eklenti_model_durumu", Kip::Asenkron, a_eklenti_model_durumu, Enjekte::Uygulama, "JSON value"},
-    {"eklenti_model_indir", Kip::Esz, a_eklenti_model_indir, Enjekte::Uygulama, "null"},
-    {"eklenti_model_indir_duraklat", Kip::Isleyicide, a_eklenti_model_indir_duraklat, Enjekte::Uygulama, "bool"},
+    {"eklenti_kaldir", Kip::Esz, a_eklenti_kaldir, Enjekte::Uygulama, "null", d_durum, Yer::Sirada, eklenti_kaldir},
+    {"eklenti_listele", Kip::Esz, ARGSIZ, Enjekte::Uygulama, "list of `EklentiManifest` objects, each with the added members `calisiyor`, `model_hazir`, `model_indiriliyor`, `model_duraklatilmis`", d_durum, Yer::Sirada, eklenti_listele},
+    {"eklenti_model_durumu", Kip::Asenkron, a_eklenti_model_durumu, Enjekte::Uygulama, "JSON value", DURUMSUZ, Yer::Havuzda, eklenti_model_durumu},
+    {"eklenti_model_indir", Kip::Esz, a_eklenti_model_indir, Enjekte::Uygulama, "null", DURUMSUZ, Yer::Sirada, eklenti_model_indir},
+    {"eklenti_model_indir_duraklat", Kip::Isleyicide, a_eklenti_model_indir_duraklat, Enjekte::Uygulama, "bool", DURUMSUZ, Yer::Sirada, eklenti_model_indir_duraklat},
     {"magaza_indir", Kip::Asenkron, a_magaza_indir, Enjekte::Uygulama, "null"},
     {"magaza_katalog_getir", Kip::Asenkron, ARGSIZ, Enjekte::Hic, "list of `KatalogGirdisi`"},
     {"magaza_klasorde_goster", Kip::Asenkron, a_magaza_klasorde_goster, Enjekte::Uygulama, "null"},

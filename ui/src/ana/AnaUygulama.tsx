@@ -50,6 +50,7 @@ import type { TemaDurumu } from '../tema/mod';
 import { onaySor } from '../baglanti/onay';
 import { aktifWorksheet, type AktarmaTuru, type AktifWorksheet } from '../worksheet/aktifWorksheet';
 import { AltPanel } from '../worksheet/AltPanel';
+import { EklentilerPaneli } from '../eklentiler/EklentilerPaneli';
 import { cikisAkisi, kosanIsler } from '../worksheet/cikis';
 import { sifreMaskele } from '../worksheet/kosuMantigi';
 import { bostaMesaji } from '../worksheet/bostaDenetci';
@@ -272,6 +273,9 @@ export function AnaUygulama({ tema, guncelleyici }: AnaUygulamaOzellikleri) {
           return;
         case 'palet':
           paletAyarla(true);
+          return;
+        case 'eklentiler':
+          sekmeler.gorunumAc({ id: 'eklentiler', tur: 'eklentiler', baslik: cevir('eklentiler.sekme-baslik') });
           return;
         case 'ayarlar':
         case 'kisayollar':
@@ -553,6 +557,7 @@ export function AnaUygulama({ tema, guncelleyici }: AnaUygulamaOzellikleri) {
   const temaAdi = tema.koyu ? 'koyu' : 'acik';
   const gorunum = useCallback(
     (s: Parameters<typeof kaynakGorunumu>[0], aktif: boolean) =>
+      (s.tur === 'eklentiler' ? <EklentilerPaneli onMesaj={(m) => mesajEkle(m)} /> : null) ??
       kaynakGorunumu(s, aktif, { o: kaynakOrtami, baglantilar: baglanti, tema: temaAdi, Editor: EditorYeri, onImlec: imlecBildir, onObjeAc: solPanelCagrilari.onObjeAc }) ??
       tanimGorunumu(s, { baglantilar: baglanti, onObjeAc: (o, t, a) => solPanelCagrilari.onObjeAc?.(o, t, a) }) ??
       (s.tur === 'git' ? <GitSekmesi aktifBaglanti={baglanti.aktif} /> : null),
@@ -593,6 +598,16 @@ export function AnaUygulama({ tema, guncelleyici }: AnaUygulamaOzellikleri) {
           worksheet={() => sekmeler.yeni()}
           sec={(tur) => solPanelCagrilari.onYeniObje?.(tur, '')}
         />
+        <button
+          type="button"
+          className="ikon-dugme"
+          data-eylem="eklentiler"
+          title={cevir('ustbar.eklentiler-ipucu')}
+          aria-label={cevir('ustbar.eklentiler-ipucu')}
+          onClick={() => menuEylemi('eklentiler')}
+        >
+          <Ikon ad="eklenti" />
+        </button>
         <button type="button" className="ikon-dugme" data-eylem="palet" title={paletMetni} aria-label={paletMetni} onClick={() => menuEylemi('palet')}>
           <Ikon ad="bul" />
         </button>

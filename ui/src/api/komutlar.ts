@@ -461,3 +461,48 @@ export const exportProfiller = () => komut<'export_profiller', ExportProfili[]>(
 export const exportProfilKaydet = (profil: ExportProfili) =>
   komut<'export_profil_kaydet', ExportProfili[]>('export_profil_kaydet', { profil });
 export const exportProfilSil = (ad: string) => komut<'export_profil_sil', ExportProfili[]>('export_profil_sil', { ad });
+// ---- plug-ins
+
+/** One installed plug-in as `eklenti_listele` lists it: its manifest and its states. */
+export interface LlmSunucu {
+  binary: string;
+  args: string[];
+  port: number;
+  model_dosyasi: string;
+  model_url: string | null;
+  model_url_basliklar: Record<string, string> | null;
+}
+export interface EklentiGirdisi {
+  id: string;
+  ad: string;
+  surum: string;
+  giris_noktasi: string;
+  protokol: string;
+  izinler: string[];
+  args: string[];
+  sekme: unknown;
+  llm_sunucu: LlmSunucu | null;
+  geribildirim_url: string | null;
+  geribildirim_basliklar: Record<string, string> | null;
+  calisiyor: boolean;
+  model_hazir?: boolean;
+  model_indiriliyor?: boolean;
+  model_duraklatilmis?: boolean;
+}
+export interface ModelDurumu {
+  var: boolean;
+  boyut: number | null;
+  indiriliyor?: boolean;
+  duraklatilmis?: boolean;
+}
+
+export const eklentiListele = () => komut<'eklenti_listele', EklentiGirdisi[]>('eklenti_listele');
+export const eklentiBaslat = (id: string) => komut<'eklenti_baslat', null>('eklenti_baslat', { id });
+export const eklentiDurdur = (id: string) => komut<'eklenti_durdur', null>('eklenti_durdur', { id });
+export const eklentiKaldir = (id: string) => komut<'eklenti_kaldir', null>('eklenti_kaldir', { id });
+export const eklentiModelDurumu = (id: string, dosyaAdi: string) =>
+  komut<'eklenti_model_durumu', ModelDurumu>('eklenti_model_durumu', { id, dosyaAdi });
+export const eklentiModelIndir = (id: string, url: string, dosyaAdi: string, basliklar: Record<string, string> | null = null) =>
+  komut<'eklenti_model_indir', null>('eklenti_model_indir', { id, url, dosyaAdi, basliklar });
+export const eklentiModelIndirDuraklat = (id: string, dosyaAdi: string) =>
+  komut<'eklenti_model_indir_duraklat', boolean>('eklenti_model_indir_duraklat', { id, dosyaAdi });

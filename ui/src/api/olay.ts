@@ -70,3 +70,8 @@ export function dinle<T = unknown>(ad: string, isleyici: (yuk: T) => void): Abon
 export function bekleyenDosyaDinle(isleyici: () => void): Abonelik {
   return dinle('bekleyen-dosyalar', () => isleyici());
 }
+
+/** Every payload on a plug-in's channel: its own output, its end and its model downloads. */
+export function eklentiOlayDinle(id: string, isleyici: (yuk: unknown) => void): Abonelik {
+  return dinle(`eklenti://${id}/ilerleme`, isleyici);
+}

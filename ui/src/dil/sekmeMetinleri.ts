@@ -46,7 +46,7 @@ export const SEKME_METINLERI: Record<string, MesajCifti> = {
   'sekme.kapat-ipucu': ['Close {0}', '{0} kapat'],
   // Panel tabs restored from the saved list (their views belong to their own areas).
   'git.sekme-baslik': ['Git', 'Git'],
-  'eklentiler.sekme-baslik': ['Plug-ins', 'Eklentiler'],
+  'eklentiler.sekme-baslik': ['Plugins', 'Eklentiler'],
   'ws.yeni': ['New worksheet', 'Yeni worksheet'],
   'ws.bol': ['Split view', 'Bölünmüş görünüm'],
   'ws.dosya-zaten-acik': ['{0} is already open.', '{0} zaten açık.'],

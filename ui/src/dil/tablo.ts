@@ -25,6 +25,7 @@ import { VERI_AKTAR_METINLERI } from './veriAktarMetinleri';
 import { TABLO_VERI_METINLERI } from './tabloVeriMetinleri';
 import { EDITOR_SERVIS_METINLERI } from './editorServisMetinleri';
 import { EXPORT_METINLERI } from './exportMetinleri';
+import { EKLENTI_METINLERI } from './eklentiMetinleri';
 import type { MesajCifti } from './tipler';
 
 const GENEL: Record<string, MesajCifti> = {
@@ -287,4 +288,5 @@ export const MESAJ_TABLOSU: Readonly<Record<string, MesajCifti>> = Object.freeze
   ...EDITOR_SERVIS_METINLERI,
   ...EXPORT_METINLERI,
   ...GIT_METINLERI,
+  ...EKLENTI_METINLERI,
 });

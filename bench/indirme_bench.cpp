@@ -1,0 +1,154 @@
+// The download engine beside curl: 1 GiB from the loopback file server, fresh and resumed after a
+// pause at half. Run by hand: build/bench/indirme_bench [size in MiB, 1024 by default].
+// Prints wall and CPU time as ratios to curl's, the memory growth, progress events a second,
+// and whether the resumed file is the server's (SHA-256 against curl's copy).
+#include <sodium.h>
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <atomic>
+#include <chrono>
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <string>
+
+#include <fmt/format.h>
+
+#include "destek/http_sunucusu.hpp"
+#include "eklentiler/indirme.hpp"
+
+namespace fs = std::filesystem;
+using namespace tessaravondel_lib;
+using namespace tessaravondel_lib::eklentiler;
+using Saat = std::chrono::steady_clock;
+
+namespace {
+
+double sn(Saat::duration d) { return std::chrono::duration<double>(d).count(); }
+
+double cpu(int kim) {
+  rusage r{};
+  getrusage(kim, &r);
+  return r.ru_utime.tv_sec + r.ru_stime.tv_sec + (r.ru_utime.tv_usec + r.ru_stime.tv_usec) / 1e6;
+}
+
+long en_cok_rss_kib() {
+  rusage r{};
+  getrusage(RUSAGE_SELF, &r);
+  return r.ru_maxrss;
+}
+
+std::string sha256(const fs::path& yol) {
+  crypto_hash_sha256_state s;
+  crypto_hash_sha256_init(&s);
+  std::ifstream f(yol, std::ios::binary);
+  std::string tampon(1 << 20, '\0');
+  while (f) {
+    f.read(tampon.data(), static_cast<std::streamsize>(tampon.size()));
+    crypto_hash_sha256_update(&s, reinterpret_cast<const unsigned char*>(tampon.data()),
+                              static_cast<unsigned long long>(f.gcount()));
+  }
+  unsigned char o[crypto_hash_sha256_BYTES];
+  crypto_hash_sha256_final(&s, o);
+  std::string h;
+  for (unsigned char c : o) h += fmt::format("{:02x}", c);
+  return h;
+}
+
+struct Olcum {
+  double duvar = 0, islemci = 0;
+  long bellek_kib = 0;
+  int olay = 0;
+};
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  const std::uint64_t mib = argc > 1 ? std::stoull(argv[1]) : 1024;
+  const std::uint64_t boyut = mib << 20;
+  if (sodium_init() < 0) return 1;
+  tsvdl_test::HttpSunucusu sunucu;
+  sunucu.ayarla("/buyuk", Json::array({{{"boyut", boyut}, {"tohum", 3}}}));
+  const std::string adres = sunucu.adres("/buyuk");
+  const fs::path dizin = fs::temp_directory_path() / fmt::format("tsvdl-indirme-bench-{}", ::getpid());
+  fs::create_directories(dizin);
+
+  // curl, the same address, the same disk.
+  Olcum c;
+  {
+    const double once = cpu(RUSAGE_CHILDREN);
+    const auto bas = Saat::now();
+    const std::string komut = fmt::format("curl -s -o '{}' '{}'", (dizin / "curl.bin").string(), adres);
+    if (std::system(komut.c_str()) != 0) {
+      std::fprintf(stderr, "curl failed\n");
+      return 1;
+    }
+    c.duvar = sn(Saat::now() - bas);
+    c.islemci = cpu(RUSAGE_CHILDREN) - once;
+  }
+  const std::string kaynak_ozeti = sha256(dizin / "curl.bin");
+
+  // Fresh.
+  Olcum t;
+  {
+    const long rss = en_cok_rss_kib();
+    IlerlemeBaglami b([&](std::string_view, const Json&) { ++t.olay; }, "bench");
+    const double once = cpu(RUSAGE_SELF);
+    const auto bas = Saat::now();
+    auto r = indirme_baslat(dizin / "taze.bin", adres, {}, b);
+    t.duvar = sn(Saat::now() - bas);
+    t.islemci = cpu(RUSAGE_SELF) - once;
+    t.bellek_kib = en_cok_rss_kib() - rss;
+    if (!r) {
+      std::fprintf(stderr, "fresh download failed: %s\n", r.error().c_str());
+      return 1;
+    }
+  }
+
+  // Paused at half, then resumed.
+  Olcum d;
+  std::uint64_t durulan = 0;
+  {
+    const fs::path hedef = dizin / "devam.bin";
+    const long rss = en_cok_rss_kib();
+    std::atomic<bool> istendi{false};
+    IlerlemeBaglami b(
+        [&](std::string_view, const Json& y) {
+          ++d.olay;
+          if (!istendi && y.value("alinan", std::uint64_t{0}) >= boyut / 2) {
+            istendi = true;
+            indirme_duraklat(hedef);
+          }
+        },
+        "bench");
+    const double once = cpu(RUSAGE_SELF);
+    const auto bas = Saat::now();
+    auto r1 = indirme_baslat(hedef, adres, {}, b);
+    durulan = fs::file_size(hedef);
+    auto r2 = indirme_baslat(hedef, adres, {}, b);
+    d.duvar = sn(Saat::now() - bas);
+    d.islemci = cpu(RUSAGE_SELF) - once;
+    d.bellek_kib = en_cok_rss_kib() - rss;
+    if (!r1 || *r1 != IndirmeSonucu::Duraklatildi || !r2 || *r2 != IndirmeSonucu::Tamamlandi) {
+      std::fprintf(stderr, "the paused download did not pause and complete\n");
+      return 1;
+    }
+  }
+  const auto istekler = sunucu.kayitlar("/buyuk");
+  const std::string aralik = istekler.back()["basliklar"].value("range", "");
+  const bool ozet_tutar = sha256(dizin / "devam.bin") == kaynak_ozeti && sha256(dizin / "taze.bin") == kaynak_ozeti;
+
+  std::printf("size %llu MiB; curl %.2f s wall, %.2f s CPU\n", static_cast<unsigned long long>(mib), c.duvar,
+              c.islemci);
+  std::printf("fresh:   wall %.2f s (%.2fx curl), CPU %.2f s (%.2fx curl), memory +%ld KiB, %.1f events/s\n", t.duvar,
+              t.duvar / c.duvar, t.islemci, t.islemci / c.islemci, t.bellek_kib, t.olay / t.duvar);
+  std::printf("resumed: wall %.2f s (%.2fx curl), CPU %.2f s (%.2fx curl), memory +%ld KiB, %.1f events/s\n", d.duvar,
+              d.duvar / c.duvar, d.islemci, d.islemci / c.islemci, d.bellek_kib, d.olay / d.duvar);
+  std::printf("paused at %llu bytes, resumed with \"%s\"; SHA-256 %s the source's\n",
+              static_cast<unsigned long long>(durulan), aralik.c_str(), ozet_tutar ? "matches" : "DIFFERS FROM");
+  std::error_code e;
+  fs::remove_all(dizin, e);
+  return ozet_tutar ? 0 : 1;
+}

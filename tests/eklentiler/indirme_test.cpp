@@ -1,0 +1,365 @@
+// The resumable download engine and the model downloads, against the loopback file server.
+#include "eklentiler/indirme.hpp"
+
+#include <gtest/gtest.h>
+
+#include <condition_variable>
+#include <future>
+#include <thread>
+
+#include <fmt/format.h>
+
+#include "destek/http_sunucusu.hpp"
+#include "eklentiler/gecici_klasor.hpp"
+#include "eklentiler/metinler.hpp"
+#include "eklentiler/model.hpp"
+
+namespace {
+
+namespace fs = std::filesystem;
+using namespace tessaravondel_lib;
+using namespace tessaravondel_lib::eklentiler;
+using tsvdl_test::GeciciKlasor;
+using tsvdl_test::HttpSunucusu;
+
+// The events of one download, as the windows would get them.
+struct Olaylar {
+  std::mutex kilit;
+  std::condition_variable cv;
+  std::vector<Json> liste;
+  std::function<void(const Json&)> her_olayda;
+
+  OlayYayici yayici() {
+    return [this](std::string_view ad, const Json& yuk) {
+      EXPECT_EQ(ad, "kanal");
+      if (her_olayda) her_olayda(yuk);
+      std::lock_guard k(kilit);
+      liste.push_back(yuk);
+      cv.notify_all();
+    };
+  }
+  std::vector<Json> kopya() {
+    std::lock_guard k(kilit);
+    return liste;
+  }
+};
+
+class Indirme : public ::testing::Test {
+ protected:
+  static void SetUpTestSuite() { sunucu_ = new HttpSunucusu(); }
+  static void TearDownTestSuite() {
+    delete sunucu_;
+    sunucu_ = nullptr;
+  }
+  void SetUp() override { sunucu_->sifirla(); }
+  static HttpSunucusu& s() { return *sunucu_; }
+
+  fs::path hedef() const { return k_.kok() / "model.gguf"; }
+
+  Sonuc<IndirmeSonucu> indir(const std::string& yol, Olaylar* o = nullptr, cerceve::http::Basliklar b = {}) {
+    Olaylar yedek;
+    IlerlemeBaglami baglam((o ? o : &yedek)->yayici(), "kanal");
+    return indirme_baslat(hedef(), s().adres(yol), b, baglam);
+  }
+  // The Range header each request of the path carried ("" for none).
+  static std::vector<std::string> araliklar(const std::string& yol) {
+    std::vector<std::string> v;
+    for (const auto& k : s().kayitlar(yol)) v.push_back(k["basliklar"].value("range", ""));
+    return v;
+  }
+
+  GeciciKlasor k_;
+  inline static HttpSunucusu* sunucu_ = nullptr;
+};
+
+TEST_F(Indirme, AFreshDownloadSendsNoRangeAndCompletesAtTheStatedLength) {
+  Olaylar o;
+  auto r = indir("/a", &o);
+  ASSERT_TRUE(r) << r.error();
+  EXPECT_EQ(*r, IndirmeSonucu::Tamamlandi);
+  EXPECT_EQ(GeciciKlasor::oku(hedef()), HttpSunucusu::dosya(5000));
+  EXPECT_EQ(araliklar("/a"), std::vector<std::string>{""});
+  const auto l = o.kopya();
+  ASSERT_FALSE(l.empty());  // the first report always goes out
+  EXPECT_EQ(l[0]["ev"], "indirme-ilerleme");
+  EXPECT_EQ(l[0]["toplam"], 5000);
+  EXPECT_FALSE(indirme_eksik_mi(hedef()));
+  EXPECT_FALSE(indirme_suruyor_mu(hedef()));
+}
+
+TEST_F(Indirme, APartialFileResumesWithARangeAndCountsWhatWasThere) {
+  GeciciKlasor::yaz(hedef(), HttpSunucusu::dosya(1000));
+  Olaylar o;
+  auto r = indir("/a", &o);
+  ASSERT_TRUE(r) << r.error();
+  EXPECT_EQ(GeciciKlasor::oku(hedef()), HttpSunucusu::dosya(5000));
+  EXPECT_EQ(araliklar("/a"), std::vector<std::string>{"bytes=1000-"});
+  const auto l = o.kopya();
+  ASSERT_FALSE(l.empty());
+  EXPECT_GT(l[0]["alinan"].get<std::uint64_t>(), 1000u);
+  EXPECT_EQ(l[0]["toplam"], 5000);
+}
+
+TEST_F(Indirme, RepliesThatDoNotContinueTheFileStartItOver) {
+  struct Durum {
+    const char* ad;
+    Json kurallar;
+    std::vector<std::string> araliklar;
+  };
+  const Durum durumlar[] = {
+      {"the range ignored", Json::array({{{"aralik", "yoksay"}}}), {"bytes=1000-"}},
+      {"416 with another total",
+       Json::array({{{"durum", 416}, {"cr", "bytes */4000"}}, Json::object()}),
+       {"bytes=1000-", ""}},
+      {"416 without content-range",
+       Json::array({{{"durum", 416}, {"cr", nullptr}}, Json::object()}),
+       {"bytes=1000-", ""}},
+  };
+  for (const auto& d : durumlar) {
+    s().sifirla();
+    GeciciKlasor::yaz(hedef(), std::string(1000, 'x'));
+    s().ayarla("/a", d.kurallar);
+    auto r = indir("/a");
+    ASSERT_TRUE(r) << d.ad << ": " << r.error();
+    EXPECT_EQ(GeciciKlasor::oku(hedef()), HttpSunucusu::dosya(5000)) << d.ad;
+    EXPECT_EQ(araliklar("/a"), d.araliklar) << d.ad;
+  }
+}
+
+TEST_F(Indirme, ACompleteFileAnswered416IsDoneWithoutWriting) {
+  GeciciKlasor::yaz(hedef(), HttpSunucusu::dosya(5000));
+  const auto once = fs::last_write_time(hedef());
+  Olaylar o;
+  auto r = indir("/a", &o);
+  ASSERT_TRUE(r) << r.error();
+  EXPECT_EQ(*r, IndirmeSonucu::Tamamlandi);
+  EXPECT_EQ(araliklar("/a"), std::vector<std::string>{"bytes=5000-"});
+  EXPECT_EQ(fs::last_write_time(hedef()), once);
+  const auto l = o.kopya();
+  ASSERT_EQ(l.size(), 1u);
+  EXPECT_EQ(l[0]["alinan"], 5000);
+  EXPECT_EQ(l[0]["toplam"], 5000);
+}
+
+TEST_F(Indirme, FailuresLeaveTheRightFileBehind) {
+  struct Durum {
+    const char* ad;
+    std::string onceki;  // the file before ("" none)
+    Json kurallar;
+    std::string hata;
+    std::uint64_t sonra;  // its size after
+  };
+  const Durum durumlar[] = {
+      {"416 with no file", "", Json::array({{{"durum", 416}}}), "indirme başarısız: HTTP 416", 0},
+      {"404 keeps a partial file", std::string(100, 'x'), Json::array({{{"durum", 404}}}),
+       "indirme başarısız: HTTP 404", 100},
+      {"a total of *", HttpSunucusu::dosya(1000), Json::array({{{"cr", "bytes 1000-4999/*"}}}),
+       std::string(metin::BOYUT_YOK), 5000},
+      {"a non-ASCII total", HttpSunucusu::dosya(1000), Json::array({{{"cr", "bytes 1000-4999/5000\u00e9"}}}),
+       std::string(metin::BOYUT_YOK), 5000},
+      {"no length at all", "", Json::array({{{"uzunluksuz", true}}}), std::string(metin::BOYUT_YOK), 5000},
+      {"cut at 3000", "", Json::array({{{"kes", 3000}}}),
+       "indirme eksik kaldı: 3000/5000 bayt (bağlantı koptu, devam ettirilebilir)", 3000},
+  };
+  for (const auto& d : durumlar) {
+    s().sifirla();
+    std::error_code e;
+    fs::remove(hedef(), e);
+    fs::remove(indirme_durum_yolu(hedef()), e);
+    if (!d.onceki.empty()) GeciciKlasor::yaz(hedef(), d.onceki);
+    s().ayarla("/a", d.kurallar);
+    auto r = indir("/a");
+    ASSERT_FALSE(r) << d.ad;
+    EXPECT_EQ(r.error(), d.hata) << d.ad;
+    EXPECT_EQ(fs::exists(hedef()) ? fs::file_size(hedef()) : 0u, d.sonra) << d.ad;
+  }
+}
+
+TEST_F(Indirme, ACutDownloadResumesWhereItStoppedAndIsNotReadyMeanwhile) {
+  s().ayarla("/a", Json::array({{{"kes", 3000}, {"etag", "\"v1\""}}, {{"etag", "\"v1\""}}}));
+  ASSERT_FALSE(indir("/a"));
+  EXPECT_TRUE(indirme_eksik_mi(hedef()));
+  EXPECT_FALSE(model_hazir_mi(hedef()));
+  const Json d = model_durumu(hedef());
+  EXPECT_EQ(d["var"], false);
+  EXPECT_EQ(d["boyut"], 3000);
+  auto r = indir("/a");
+  ASSERT_TRUE(r) << r.error();
+  EXPECT_EQ(araliklar("/a"), (std::vector<std::string>{"", "bytes=3000-"}));
+  EXPECT_EQ(s().kayitlar("/a")[1]["basliklar"]["if-range"], "\"v1\"");
+  EXPECT_EQ(GeciciKlasor::oku(hedef()), HttpSunucusu::dosya(5000));
+  EXPECT_TRUE(model_hazir_mi(hedef()));
+  EXPECT_EQ(model_durumu(hedef())["var"], true);
+}
+
+TEST_F(Indirme, BytesOfAnotherFileAreNeverJoined) {
+  struct Durum {
+    const char* ad;
+    Json ikinci;  // rules of the resume
+    std::string beklenen;
+    std::vector<std::string> araliklar;
+  };
+  const Durum durumlar[] = {
+      {"the file changed on the server",
+       Json::array({{{"tohum", 1}, {"etag", "\"v2\""}}}),
+       HttpSunucusu::dosya(5000, 1),
+       {"", "bytes=3000-"}},
+      {"a range that starts elsewhere",
+       Json::array({{{"cr", "bytes 0-1999/5000"}, {"etag", "\"v1\""}}, Json::object()}),
+       HttpSunucusu::dosya(5000),
+       {"", "bytes=3000-", ""}},
+      {"another total",
+       Json::array({{{"boyut", 6000}, {"etag", "\"v1\""}}, {{"boyut", 6000}}}),
+       HttpSunucusu::dosya(6000),
+       {"", "bytes=3000-", ""}},
+  };
+  for (const auto& d : durumlar) {
+    s().sifirla();
+    std::error_code e;
+    fs::remove(hedef(), e);
+    fs::remove(indirme_durum_yolu(hedef()), e);
+    s().ayarla("/a", Json::array({{{"kes", 3000}, {"etag", "\"v1\""}}}));
+    ASSERT_FALSE(indir("/a")) << d.ad;
+    s().ayarla("/a", d.ikinci);
+    auto r = indir("/a");
+    ASSERT_TRUE(r) << d.ad << ": " << r.error();
+    EXPECT_EQ(GeciciKlasor::oku(hedef()) == d.beklenen, true) << d.ad;
+    EXPECT_EQ(araliklar("/a"), d.araliklar) << d.ad;
+  }
+  // Another address for the same target starts from zero.
+  s().sifirla();
+  std::error_code e;
+  fs::remove(hedef(), e);
+  s().ayarla("/a", Json::array({{{"kes", 3000}}}));
+  ASSERT_FALSE(indir("/a"));
+  s().ayarla("/b", Json::array({{{"tohum", 2}}}));
+  ASSERT_TRUE(indir("/b"));
+  EXPECT_EQ(araliklar("/b"), std::vector<std::string>{""});
+  EXPECT_TRUE(GeciciKlasor::oku(hedef()) == HttpSunucusu::dosya(5000, 2));
+}
+
+TEST_F(Indirme, ARedirectToAnotherHostIsFollowed) {
+  s().ayarla("/y", Json::array({{{"yonlendir", s().adres("/a", "localhost")}}}));
+  auto r = indir("/y");
+  ASSERT_TRUE(r) << r.error();
+  EXPECT_TRUE(GeciciKlasor::oku(hedef()) == HttpSunucusu::dosya(5000));
+}
+
+TEST_F(Indirme, NoReplyIsARequestFailure) {
+  IlerlemeBaglami baglam({}, "kanal");
+  auto r = indirme_baslat(hedef(), "http://127.0.0.1:9/a", {}, baglam);
+  ASSERT_FALSE(r);
+  EXPECT_TRUE(r.error().starts_with("indirme isteği başarısız: ")) << r.error();
+  EXPECT_FALSE(fs::exists(hedef()));
+  r = indirme_baslat(hedef(), "http://192.0.2.1/a", {}, baglam);
+  ASSERT_FALSE(r);
+  EXPECT_NE(r.error().find("only https"), std::string::npos) << r.error();
+}
+
+TEST_F(Indirme, ASecondDownloadOfOneTargetIsRefusedAndThePauseStopsTheFirst) {
+  s().ayarla("/a", Json::array({{{"boyut", 200000}, {"damla", {{"bayt", 2000}, {"ms", 20}}}}}));
+  Olaylar o;
+  std::promise<void> ilk_olay;
+  std::once_flag bir_kez;
+  o.her_olayda = [&](const Json&) { std::call_once(bir_kez, [&] { ilk_olay.set_value(); }); };
+  std::thread t;
+  Sonuc<IndirmeSonucu> birinci = hata("not run");
+  t = std::thread([&] { birinci = indir("/a", &o); });
+  ilk_olay.get_future().wait();
+  EXPECT_TRUE(indirme_suruyor_mu(hedef()));
+
+  auto ikinci = indir("/a");
+  ASSERT_FALSE(ikinci);
+  EXPECT_EQ(ikinci.error(), fmt::format(fmt::runtime(metin::ZATEN_INDIRILIYOR), hedef().string()));
+  EXPECT_TRUE(indirme_suruyor_mu(hedef()));
+
+  const auto alinan = fs::file_size(hedef());
+  EXPECT_TRUE(indirme_duraklat(hedef()));
+  t.join();
+  ASSERT_TRUE(birinci) << birinci.error();
+  EXPECT_EQ(*birinci, IndirmeSonucu::Duraklatildi);
+  EXPECT_LE(fs::file_size(hedef()), alinan + 64 * 1024);
+  EXPECT_LT(fs::file_size(hedef()), 200000u);
+  EXPECT_TRUE(indirme_duraklatilmis_mi(hedef()));
+  EXPECT_FALSE(indirme_duraklat(hedef()));  // nothing runs now
+  EXPECT_EQ(model_durumu(hedef())["duraklatilmis"], true);
+
+  // Resumed to the end, the marker goes.
+  s().ayarla("/a", Json::array({{{"boyut", 200000}}}));
+  auto r = indir("/a");
+  ASSERT_TRUE(r) << r.error();
+  EXPECT_FALSE(indirme_duraklatilmis_mi(hedef()));
+  EXPECT_TRUE(GeciciKlasor::oku(hedef()) == HttpSunucusu::dosya(200000));
+}
+
+TEST(IndirmeIlerlemesi, AtMostOneEventPer200ms) {
+  IndirmeSaati::time_point simdi{};
+  int olay = 0;
+  IlerlemeBaglami b([&](std::string_view, const Json&) { ++olay; }, "kanal", [&] { return simdi; });
+  // 10 MB in 64 KiB blocks over one second.
+  const int blok = (10 << 20) / (64 << 10);
+  for (int i = 0; i <= blok; ++i) {
+    simdi = IndirmeSaati::time_point{} + std::chrono::microseconds(1'000'000LL * i / blok);
+    indirme_ilerleme_bildir(b, static_cast<std::uint64_t>(i) * 65536, 10u << 20);
+  }
+  EXPECT_LE(olay, 6);
+  EXPECT_GE(olay, 5);
+  // Two reports 100 ms apart give one event, the first.
+  olay = 0;
+  IlerlemeBaglami c([&](std::string_view, const Json&) { ++olay; }, "kanal", [&] { return simdi; });
+  indirme_ilerleme_bildir(c, 1, std::nullopt);
+  simdi += std::chrono::milliseconds(100);
+  indirme_ilerleme_bildir(c, 2, std::nullopt);
+  EXPECT_EQ(olay, 1);
+}
+
+TEST(ContentRangeToplami, ReadsTheNumberAfterTheLastSlash) {
+  const std::pair<std::string, std::optional<std::uint64_t>> durumlar[] = {
+      {"bytes 0-99/5000", 5000},
+      {"bytes */5000", 5000},
+      {"5000", 5000},
+      {"bytes 0-1/+7", 7},
+      {"bytes 0-99/*", std::nullopt},
+      {"bytes 0-99/", std::nullopt},
+      {"bytes 0-99/+", std::nullopt},
+      {"bytes 0-99/-", std::nullopt},
+      {"bytes 0-99/-5", std::nullopt},
+      {"bytes 0-99/18446744073709551615", 18446744073709551615ull},
+      {"bytes 0-99/18446744073709551616", std::nullopt},
+      {"bytes 0-99/50 ", std::nullopt},
+      {"bytes 0-99/5000\xC3\xA9", std::nullopt},
+      {"bytes\t0-99/5000", 5000},
+  };
+  for (const auto& [deger, beklenen] : durumlar) EXPECT_EQ(content_range_toplami(deger), beklenen) << deger;
+}
+
+TEST_F(Indirme, TheModelThreadTellsItsEndAsOneEvent) {
+  Olaylar o;
+  model_indirici(o.yayici(), s().adres("/a"), hedef(), "kanal", "model.gguf",
+                 std::map<std::string, std::string>{{"X-Anahtar", "k"}});
+  auto l = o.kopya();
+  ASSERT_FALSE(l.empty());
+  EXPECT_EQ(l.back(), (Json{{"ev", "indirme-tamam"}, {"dosya", "model.gguf"}}));
+  EXPECT_EQ(s().kayitlar("/a")[0]["basliklar"]["x-anahtar"], "k");
+
+  Olaylar h;
+  s().ayarla("/yok", Json::array({{{"durum", 404}}}));
+  model_indirici(h.yayici(), s().adres("/yok"), k_.kok() / "baska", "kanal", "baska", std::nullopt);
+  l = h.kopya();
+  ASSERT_EQ(l.size(), 1u);
+  EXPECT_EQ(l[0], (Json{{"ev", "indirme-hata"}, {"error", "indirme başarısız: HTTP 404"}}));
+  const Json d = model_durumu(k_.kok() / "baska");
+  EXPECT_EQ(d, (Json{{"var", false}, {"boyut", nullptr}, {"indiriliyor", false}, {"duraklatilmis", false}}));
+}
+
+TEST(ModelHedefi, BothNamesPassTheSafeRule) {
+  GeciciKlasor k;
+  EXPECT_EQ(*model_hedefi(k.kok(), "e", "m.gguf"), k.kok() / "e" / "m.gguf");
+  for (auto [id, ad] : {std::pair{"e", "../m"}, std::pair{"e", "a/m"}, std::pair{"..", "m"}, std::pair{"e", ""}}) {
+    auto r = model_hedefi(k.kok(), id, ad);
+    ASSERT_FALSE(r) << id << " " << ad;
+    EXPECT_EQ(r.error(), metin::GECERSIZ_AD);
+  }
+}
+
+}  // namespace
