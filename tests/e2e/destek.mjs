@@ -147,6 +147,29 @@ export function kalici(ev, ad) {
   }
 }
 
+/**
+ * Whether the web view's own storage has written the key to its files in the state folder. The
+ * engine keeps a page's localStorage writes in memory for a few seconds first: a test that kills
+ * the program must wait for this, or a restart finds the value gone (the terms accepted, say).
+ */
+export function yerelDepodaMi(p, anahtar) {
+  const klasor = path.join(path.dirname(p.logDizini), 'webview', 'Local Storage', 'leveldb');
+  let adlar;
+  try {
+    adlar = fs.readdirSync(klasor);
+  } catch {
+    return false;
+  }
+  const aranan = Buffer.from(anahtar, 'latin1');
+  return adlar.some((a) => {
+    try {
+      return fs.readFileSync(path.join(klasor, a)).includes(aranan);
+    } catch {
+      return false;
+    }
+  });
+}
+
 export function cagir(sayfa, komut, args = {}) {
   return sayfa.evaluate(
     async (komut, args) => {

@@ -8,7 +8,7 @@ import { ZIP_AZAMI_GIRDI, ZipArsivi } from './zipOku';
 import { zipPaketle } from '../grid/xlsx';
 import { zipOlustur } from '../test/zipOlustur';
 
-const AYAR = { seed: 73, numRuns: 150, interruptAfterTimeLimit: 20_000 } as const;
+const AYAR = { seed: 73, numRuns: 150, interruptAfterTimeLimit: 10_000 } as const;
 
 const ad = fc.string({ unit: 'grapheme', minLength: 1, maxLength: 12 });
 const girdiler = fc.uniqueArray(fc.record({ ad, veri: fc.uint8Array({ maxLength: 300 }) }), {

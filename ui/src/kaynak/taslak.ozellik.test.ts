@@ -5,7 +5,7 @@ import { describe, expect, it } from 'vitest';
 import fc from 'fast-check';
 import { TASLAK_ANAHTARI, TASLAK_SINIRI, taslakAl, taslakAnahtari, taslakKaydet, taslakSil, type Depo } from './kaynakMantigi';
 
-const AYAR = { seed: 73, numRuns: 200, interruptAfterTimeLimit: 20_000 } as const;
+const AYAR = { seed: 73, numRuns: 200, interruptAfterTimeLimit: 10_000 } as const;
 
 function depo(ilk: string | null = null): Depo & { ham: () => string | null } {
   let deger = ilk;

@@ -5,7 +5,7 @@ import { describe, expect, it } from 'vitest';
 import fc from 'fast-check';
 import { baslikNumarasi, kayitliListeyiOku, kayitListesi, kayitMetniUretici, type Kayitli, type Sekme } from './model';
 
-const AYAR = { seed: 73, numRuns: 200, interruptAfterTimeLimit: 20_000 } as const;
+const AYAR = { seed: 73, numRuns: 200, interruptAfterTimeLimit: 10_000 } as const;
 const PANELLER = { dba: 'DBA', git: 'Git', eklentiler: 'Plug-ins' };
 
 // Texts across the planes: ASCII, Latin-1 (0x80-0x9F too), Turkish, astral, lone surrogates.

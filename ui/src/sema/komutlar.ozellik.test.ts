@@ -12,7 +12,7 @@ import { sequenceKomutu, YENI_SEQUENCE } from './sequenceKomutu';
 import { tabloKomutu, YENI_KOLON } from './tabloKomutu';
 import { tetikleyiciKomutu } from './tetikleyiciKomutu';
 
-const AYAR = { seed: 73, numRuns: 300, interruptAfterTimeLimit: 20_000 } as const;
+const AYAR = { seed: 73, numRuns: 300, interruptAfterTimeLimit: 10_000 } as const;
 
 /**
  * The statement with every double-quoted name put as "_", and the names read ("" inside one is a

@@ -6,7 +6,7 @@ import assert from 'node:assert/strict';
 import fs from 'node:fs';
 import os from 'node:os';
 import path from 'node:path';
-import { CIKTI, kalici, kosullariKabulEt, programiBaslat, veriKlasoru } from '../destek.mjs';
+import { CIKTI, kalici, kosullariKabulEt, programiBaslat, veriKlasoru, yerelDepodaMi } from './destek.mjs';
 
 let p;
 let ev;
@@ -56,6 +56,9 @@ before(async () => {
   p = await programiBaslat({ ev });
   await kosullariKabulEt(p.sayfa);
   await p.bekle('editör', () => sayfa().evaluate(() => !!window.__aktifEditor));
+  // The acceptance lives in the web view's storage, which reaches the disk seconds after it is
+  // set: killed before that, every restart below would stop at the terms, with no tab strip.
+  await p.bekle('kabul diskte', () => yerelDepodaMi(p, 'kosullar-kabul'), 30000);
 });
 
 after(async () => {
