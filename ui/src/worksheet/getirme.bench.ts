@@ -31,9 +31,10 @@ function tumunuGetir(adet: number, siralama: Siralama | null, filtreler: Record<
     const sayfa: Satir[] = [];
     for (let i = bas; i < Math.min(adet, bas + 500); i++) sayfa.push(satirUret(i));
     satirlar = sonunaEkle(satirlar, sayfa);
-    gosterilen = gorunenSatirlar({ satirlar, filtreler, siralama, yerel: 'en-US', onbellek: ob }).length;
+    // as the grid asks while its offer fetches every row; once all are in, without the lag
+    gosterilen = gorunenSatirlar({ satirlar, filtreler, siralama, yerel: 'en-US', onbellek: ob, ertele: true }).length;
   }
-  return gosterilen;
+  return gosterilen + gorunenSatirlar({ satirlar, filtreler, siralama, yerel: 'en-US', onbellek: ob }).length;
 }
 
 for (const adet of [100_000, 1_000_000]) {
