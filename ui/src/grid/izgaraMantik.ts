@@ -107,6 +107,12 @@ export class KucukHarfOnbellegi {
     const onceki = this.kolonlar.get(kolon);
     const hazir = onceki?.length ?? 0;
     if (onceki && hazir === satirlar.length) return onceki;
+    // Rows appended (the next page): their texts go onto the list already made, which only this
+    // cache holds; copying it for every page made fetching a filtered million rows quadratic.
+    if (onceki) {
+      for (let i = hazir; i < satirlar.length; i++) onceki.push(this.kucult(hucreMetni(satirlar[i][kolon])));
+      return onceki;
+    }
     // Sized once rather than grown by pushes: growing a list of 200,000 texts kept alive cost
     // more than lower-casing them.
     const liste: string[] = new Array(satirlar.length);

@@ -1,13 +1,13 @@
-// By hand: `cd ui && npx vitest bench --run src/grid/getirme.bench.ts`. Fetching every row of a
+// By hand: `cd ui && npx vitest bench --run src/worksheet/getirme.bench.ts`. Fetching every row of a
 // result without the window: pages of 500 rows of 10 columns appended to the loaded rows as the
 // worksheet appends them, and the grid's displayed rows worked out after each page, unsorted and
 // sorted by a number column (as bench/izgara_kaydirma.mjs fetches them, a sort offering the
 // rest). At 100,000 and 1,000,000 rows: the time per row should stay about the same. The fetch
 // in the real window, with the renderer's memory, is bench/izgara_tumunu_getir.mjs.
 import { bench, describe } from 'vitest';
-import type { Satir } from './hucre';
-import { KucukHarfOnbellegi, gorunenSatirlar, type Siralama } from './izgaraMantik';
-import { sonunaEkle } from '../worksheet/kosucu';
+import type { Satir } from '../grid/hucre';
+import { KucukHarfOnbellegi, gorunenSatirlar, type Siralama } from '../grid/izgaraMantik';
+import { sonunaEkle } from './kosucu';
 
 const KELIMELER = ['alpha', 'beta', 'gamma', 'delta', 'epsilon', 'zeta', 'eta', 'theta'];
 const satirUret = (i: number): Satir => ({
@@ -31,9 +31,10 @@ function tumunuGetir(adet: number, siralama: Siralama | null, filtreler: Record<
     const sayfa: Satir[] = [];
     for (let i = bas; i < Math.min(adet, bas + 500); i++) sayfa.push(satirUret(i));
     satirlar = sonunaEkle(satirlar, sayfa);
-    gosterilen = gorunenSatirlar({ satirlar, filtreler, siralama, yerel: 'en-US', onbellek: ob }).length;
+    // as the grid asks while its offer fetches every row; once all are in, without the lag
+    gosterilen = gorunenSatirlar({ satirlar, filtreler, siralama, yerel: 'en-US', onbellek: ob, ertele: true }).length;
   }
-  return gosterilen;
+  return gosterilen + gorunenSatirlar({ satirlar, filtreler, siralama, yerel: 'en-US', onbellek: ob }).length;
 }
 
 for (const adet of [100_000, 1_000_000]) {
