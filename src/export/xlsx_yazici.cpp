@@ -14,7 +14,7 @@
 #include <system_error>
 #include <thread>
 
-#include "export/zip.hpp"
+#include "cekirdek/zip.hpp"
 #include "kabuk/dosya.hpp"
 
 namespace tessaravondel_lib::disa_aktar {
@@ -317,7 +317,7 @@ Sonuc<XlsxYaziciPtr> xlsx_yazici_ac(const std::filesystem::path& yol, std::vecto
     auto yer = zip::dort_gb_denetle(y->ofset);
     if (!boyut) return hata(boyut.error());
     if (!yer) return hata(yer.error());
-    const std::string baslik = zip::zip_yerel_basligi(p.ad, crc, *boyut, 0, zip::YONTEM_SAKLI);
+    const std::string baslik = zip::zip_yerel_basligi(p.ad, crc, *boyut, *boyut, 0, zip::YONTEM_SAKLI);
     if (auto r = y->yaz(baslik); !r) return hata(r.error());
     if (auto r = y->yaz(p.icerik); !r) return hata(r.error());
     y->merkez.push_back(zip::zip_merkez_kaydi(p.ad, crc, *boyut, *boyut, *yer, 0, zip::YONTEM_SAKLI));
@@ -327,7 +327,7 @@ Sonuc<XlsxYaziciPtr> xlsx_yazici_ac(const std::filesystem::path& yol, std::vecto
 
   y->sayfa_baslik_yeri = y->ofset;
   const std::string baslik =
-      zip::zip_yerel_basligi(SAYFA_ADI, 0, 0, zip::BAYRAK_VERI_TANIMLAYICI, zip::YONTEM_DEFLATE);
+      zip::zip_yerel_basligi(SAYFA_ADI, 0, 0, 0, zip::BAYRAK_VERI_TANIMLAYICI, zip::YONTEM_DEFLATE);
   if (auto r = y->yaz(baslik); !r) return hata(r.error());
   y->ofset += baslik.size();
 
