@@ -7,6 +7,7 @@ import { AKTARMA_METINLERI } from './aktarmaMetinleri';
 import { CALISTIRMA_METINLERI } from './calistirmaMetinleri';
 import { WORKSHEET_METINLERI } from './worksheetMetinleri';
 import { GECMIS_METINLERI } from './gecmisMetinleri';
+import { HATA_RAPORU_METINLERI } from './hataRaporuMetinleri';
 import { KAYNAK_METINLERI } from './kaynakMetinleri';
 import { DERLE_METINLERI } from './derleMetinleri';
 import { KATALOG_METINLERI } from './katalogMetinleri';
@@ -281,4 +282,5 @@ export const MESAJ_TABLOSU: Readonly<Record<string, MesajCifti>> = Object.freeze
   ...VERI_AKTAR_METINLERI,
   ...TABLO_VERI_METINLERI,
   ...EDITOR_SERVIS_METINLERI,
+  ...HATA_RAPORU_METINLERI,
 });
