@@ -31,11 +31,6 @@ std::string guzel_json(const Json& deger) {
   return c;
 }
 
-bool bosluk_mu(std::string_view s) {
-  for (const char c : s)
-    if (c != ' ' && c != '\t' && c != '\n' && c != '\r' && c != '\f' && c != '\v') return false;
-  return true;
-}
 
 std::string_view kirp(std::string_view s) {
   constexpr std::string_view B = " \t\n\r\f\v";
@@ -60,6 +55,16 @@ bool harf_ya_da_sayi(char32_t c) {
   if (u_hasBinaryProperty(k, UCHAR_ALPHABETIC)) return true;
   const auto t = u_charType(k);
   return t == U_DECIMAL_DIGIT_NUMBER || t == U_LETTER_NUMBER || t == U_OTHER_NUMBER;
+}
+
+// Nothing but white space in the Unicode sense (a no-break space counts, as in any trim).
+bool bosluk_mu(std::string_view s) {
+  for (std::size_t i = 0; i < s.size();) {
+    const auto d = utf8_dizisi(s, i);
+    if (!d.gecerli || !u_isUWhiteSpace(static_cast<UChar32>(kod_noktasi(s, i, d.uzunluk)))) return false;
+    i += d.uzunluk;
+  }
+  return true;
 }
 
 }  // namespace
@@ -93,7 +98,9 @@ std::string alfanumerik_filtre(std::string_view metin, std::size_t en_cok) {
 }
 
 std::optional<std::string> log_kuyrugu_oku(const fs::path& yol, std::uint64_t sinir) {
-  const int fd = ::open(yol.c_str(), O_RDONLY | O_CLOEXEC);
+  // Not blocking: a named pipe in the place of a log must not hold the report up; only a regular
+  // file is read.
+  const int fd = ::open(yol.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
   if (fd < 0) return std::nullopt;
   struct Kapat {
     int fd;

@@ -10,7 +10,7 @@ import { execFileSync } from 'node:child_process';
 import fs from 'node:fs';
 import os from 'node:os';
 import path from 'node:path';
-import { CIKTI, ayarlariDegistir, baglantilariEkle, kosullariKabulEt, menuSec, pencereSayfasi, programiBaslat } from './destek.mjs';
+import { CIKTI, ayarlariDegistir, baglantilariEkle, kaydedilenOlaylar, kosullariKabulEt, menuSec, olaylariKaydet, pencereSayfasi, programiBaslat } from './destek.mjs';
 
 let p;
 let ev;
@@ -73,7 +73,7 @@ before(async () => {
   await p.bekle('editör', () => sayfa().evaluate(() => !!window.__aktifEditor));
   await ayarlariDegistir(p, { kisayolProfili: 'tessaravondel' });
   await sayfa().click(`.sp-satir[data-baglanti="${HR}"]`, { clickCount: 2 });
-  await p.bekle(`${HR} bağlı`, () => sayfa().evaluate((b) => !!document.querySelector(`.sp-satir[data-baglanti="${b}"].acik, .sp-satir[data-baglanti="${b}"][data-acik="true"]`), HR), 30000).catch(() => undefined);
+  await p.bekle(`${HR} bağlı`, () => sayfa().evaluate((b) => !!document.querySelector(`.sp-satir[data-baglanti="${b}"] .durum-nokta.bagli`), HR), 30000);
   await sayfa().select('.sekme-bolmesi:not([hidden]) [data-eylem="ws-baglanti"]', HR);
 });
 
@@ -163,7 +163,8 @@ test('an ORA-00942 reported from the worksheet: title, attachments, previews, un
   assert.equal(okunan.bozuk, null);
   assert.equal(okunan.adlar[0], 'rapor.json');
   assert.ok(!okunan.adlar.includes('sistem.json') && !okunan.adlar.includes('arayuz.json'), okunan.adlar.join(', '));
-  assert.ok(okunan.adlar.includes('hata-baglami.txt') && okunan.adlar.includes('worksheetler/01-select_from_e2e_yok_boyle.sql') || okunan.adlar.some((a) => a.startsWith('worksheetler/01-')));
+  assert.ok(okunan.adlar.includes('hata-baglami.txt'), okunan.adlar.join(', '));
+  assert.ok(okunan.adlar.some((a) => /^worksheetler\/01-\w+\.sql$/.test(a)), okunan.adlar.join(', '));
   assert.equal(okunan.png, '89504e47');
   const rapor = JSON.parse(okunan.metinler['rapor.json']);
   assert.equal(rapor.baslik, baslik);
@@ -200,8 +201,9 @@ test('two quick Reports give one window, which keeps its first report', async ()
   const r = await raporPenceresi();
   const baslik = await r.evaluate(() => document.querySelector('#hr-baslik').value);
   // Another Report while the window is open brings it forward and changes nothing in it.
+  await olaylariKaydet(r);
   await menu('hata-bildir');
-  await p.bekle('ikinci istek ulaştı', async () => (await r.evaluate(() => document.hasFocus())) || true);
+  await p.bekle('ikinci istek ulaştı', async () => (await kaydedilenOlaylar(r)).some(([ad]) => ad === 'ek-pencere-ac'));
   assert.equal(raporPencereleri().length, 1);
   assert.equal(await r.evaluate(() => document.querySelector('#hr-baslik').value), baslik);
   await r.click('[data-eylem="vazgec"]');

@@ -274,6 +274,9 @@ TEST_F(RaporParcalari, KosullarVeSinirlar) {
   for (int i = 501; i <= 2500; ++i) beklenen += fmt::format("{}{}", i > 501 ? "\n" : "", i);
   EXPECT_EQ(p[1].icerik, beklenen);
 
+  // White space in the Unicode sense is blank too.
+  EXPECT_EQ(topla(R"({"baglam":"\u00a0\u3000\n"})").size(), 1u);
+
   // Counted in bytes, and masked before they are counted.
   p = topla(R"({"baglam":"çğı","worksheetler":[{"baslik":"t","icerik":"ALTER USER app IDENTIFIED BY tiger1;"}]})");
   EXPECT_EQ(bul(p, "hata-baglami.txt")->boyut, 6u);
@@ -305,6 +308,10 @@ TEST_F(RaporParcalari, LogKuyruklari) {
   yaz(klasor / "olcum.log", std::string(RAPOR_LOG_KUYRUGU + 5, 'z'));
   p = topla("{}");
   EXPECT_EQ(p[1].icerik.size(), RAPOR_LOG_KUYRUGU);
+  // A named pipe in a log's place is skipped without waiting for a writer.
+  fs::remove(klasor / "sidecar.log");
+  ASSERT_EQ(::mkfifo((klasor / "sidecar.log").c_str(), 0600), 0);
+  EXPECT_EQ(topla("{}").size(), 2u);
   // No log folder known: no log parts.
   EXPECT_EQ(topla("{}", false).size(), 1u);
 }
