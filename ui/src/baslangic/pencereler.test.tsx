@@ -114,7 +114,7 @@ describe('root view', () => {
     const acilan = kopru.komutlar.filter((k) => k.komut === 'ek_pencere_ac').map((k) => k.arguman as { etiket: string; istek: { olay: { baglam: string } } });
     expect(acilan.map((a) => a.etiket)).toEqual(['hata-bildir']);
     expect(acilan[0].istek.olay.baglam).toMatch(/^TypeError: x is undefined\n/);
-    const istek = acilan[0].istek as unknown as { olay: { ekran: string }; girdi: { baglam: string; ekran: string; arayuz: { uygulama_acik: boolean } } };
+    const istek = acilan[0].istek as unknown as { olay: { baglam: string; ekran: string }; girdi: { baglam: string; ekran: string; arayuz: { uygulama_acik: boolean } } };
     expect(istek.olay.ekran).toBe('data:image/png;base64,iVBORw0K');
     expect([istek.girdi.baglam, istek.girdi.ekran, istek.girdi.arayuz.uygulama_acik]).toEqual([istek.olay.baglam, istek.olay.ekran, true]);
     vi.restoreAllMocks();
