@@ -53,7 +53,14 @@ async function raporPenceresi() {
   return r;
 }
 
-async function kapandi() {
+/**
+ * Closes the window by the action given and waits until it is gone. The action's own answer may
+ * not come: the window goes away while the input event that closed it is being answered.
+ */
+async function kapat(eylem) {
+  await eylem.catch((e) => {
+    if (!/Target closed|Session closed/.test(String(e))) throw e;
+  });
   await p.bekle('rapor penceresi kapandı', () => raporPencereleri().length === 0, 20000);
 }
 
@@ -176,8 +183,7 @@ test('an ORA-00942 reported from the worksheet: title, attachments, previews, un
   assert.match(ws, /identified by \*\*\*/);
 
   // Cancel closes the window.
-  await r.click('[data-eylem="vazgec"]');
-  await kapandi();
+  await kapat(r.click('[data-eylem="vazgec"]'));
 });
 
 test('the menu item opens an empty report; Escape closes it', async () => {
@@ -188,8 +194,7 @@ test('the menu item opens an empty report; Escape closes it', async () => {
   const kimlikler = await ekler(r);
   assert.ok(kimlikler.includes('sistem') && !kimlikler.includes('baglam'), kimlikler.join(', '));
   await r.focus('#hr-aciklama');
-  await r.keyboard.press('Escape');
-  await kapandi();
+  await kapat(r.keyboard.press('Escape'));
 });
 
 test('two quick Reports give one window, which keeps its first report', async () => {
@@ -206,8 +211,7 @@ test('two quick Reports give one window, which keeps its first report', async ()
   await p.bekle('ikinci istek ulaştı', async () => (await kaydedilenOlaylar(r)).some(([ad]) => ad === 'ek-pencere-ac'));
   assert.equal(raporPencereleri().length, 1);
   assert.equal(await r.evaluate(() => document.querySelector('#hr-baslik').value), baslik);
-  await r.click('[data-eylem="vazgec"]');
-  await kapandi();
+  await kapat(r.click('[data-eylem="vazgec"]'));
 });
 
 test("a detached worksheet's Report opens the report through the main window", async () => {
@@ -224,8 +228,7 @@ test("a detached worksheet's Report opens the report through the main window", a
   // The main window built it: the messages and the active connection are there.
   const kimlikler = await ekler(r);
   assert.ok(kimlikler.includes('baglanti'), kimlikler.join(', '));
-  await r.keyboard.press('Escape');
-  await kapandi();
+  await kapat(r.keyboard.press('Escape'));
 });
 
 test("the crash card's Report opens the report window with the crash as its context", async () => {
@@ -242,6 +245,5 @@ test("the crash card's Report opens the report window with the crash as its cont
   const r = await raporPenceresi();
   assert.equal(await r.evaluate(() => document.querySelector('#hr-baslik').value), 'RangeError: e2e: injected fault');
   assert.match(await r.evaluate(() => document.querySelector('#hr-gerceklesen').value), /--- component stack ---/);
-  await r.click('[data-eylem="vazgec"]');
-  await kapandi();
+  await kapat(r.click('[data-eylem="vazgec"]'));
 });

@@ -54,9 +54,15 @@ std::string calistir(const std::string& komut, int* kod = nullptr) {
   return c;
 }
 
-// A tiny but whole PNG (1x1), as bytes and as padded Base64.
-const std::string PNG = std::string("\x89PNG\r\n\x1a\n\0\0\0\rIHDR\0\0\0\1\0\0\0\1\x08\x06\0\0\0\x1f\x15\xc4\x89", 33);
+// The start of a PNG (signature and header chunk), 34 bytes so that its Base64 is padded.
+const std::string PNG = std::string("\x89PNG\r\n\x1a\n\0\0\0\rIHDR\0\0\0\1\0\0\0\1\x08\x06\0\0\0\x1f\x15\xc4\x89\0", 34);
 const std::string PNG64 = taban64_kodla(PNG);
+
+Form baslikli(std::string baslik) {
+  Form f;
+  f.baslik = std::move(baslik);
+  return f;
+}
 
 // --- records ---------------------------------------------------------------------------------
 
@@ -150,7 +156,8 @@ TEST(RaporKayitlari, DegerlerVeGeriOkuma) {
   const std::vector<Parca> parcalar{{"a", "a.txt", "metin", "\"x\"\n\u00e7", 4}, {"b", "", "png", "", 18446744073709551615ull}};
   std::string c;
   json_parca_listesi_yaz(c, parcalar);
-  EXPECT_EQ(c.substr(0, 60), R"([{"kimlik":"a","ad":"a.txt","tur":"metin","icerik":"\"x\"\n)" "\u00e7\",\"");
+  EXPECT_EQ(c, R"([{"kimlik":"a","ad":"a.txt","tur":"metin","icerik":"\"x\"\n)"
+               "\u00e7\",\"boyut\":4},{\"kimlik\":\"b\",\"ad\":\"\",\"tur\":\"png\",\"icerik\":\"\",\"boyut\":18446744073709551615}]");
   auto geri = json_degerden_oku<std::vector<Parca>>(j(c));
   ASSERT_TRUE(geri);
   EXPECT_EQ(*geri, parcalar);
@@ -335,7 +342,9 @@ TEST_F(RaporParcalari, EkranGoruntusu) {
     const auto p = topla(fmt::format(R"({{"ekran":{}}})", Json(d.ekran).dump()));
     const auto* e = bul(p, "ekran.png");
     ASSERT_EQ(e != nullptr, d.parca) << d.ekran;
-    if (e) EXPECT_EQ(*e, (Parca{"ekran", "ekran.png", "png", PNG64, PNG.size()}));
+    if (e) {
+      EXPECT_EQ(*e, (Parca{"ekran", "ekran.png", "png", PNG64, PNG.size()}));
+    }
   }
 }
 
@@ -448,12 +457,12 @@ TEST_F(RaporPaketi, AdlarVeEkler) {
       {"u5", "a//b", "metin", "kacis", 5},
       {"u6", "a/./b", "metin", "kacis", 5},
       {"u7", "a/\nb", "metin", "kacis", 5},
-      {"k", "ekran.png", "png", PNG64 + "\n", 33},
+      {"k", "ekran.png", "png", PNG64 + "\n", 34},
       {"k2", "ekran.png", "png", "abc", 3},
       {"P", "buyuk.png", "PNG", "abc", 3},
       {"bos-metin", "bos.txt", "metin", "", 0},
   };
-  auto paket = rapor_paketi_olustur(Form{"t"}, parcalar, ZAMAN);
+  auto paket = rapor_paketi_olustur(baslikli("t"), parcalar, ZAMAN);
   ASSERT_TRUE(paket) << paket.error();
   const auto z = zip_oku(*paket);
   EXPECT_EQ(adlar(z), (std::vector<std::string>{"rapor.json", "b.txt", "worksheetler/01-a.sql", "ekran.png", "buyuk.png", "bos.txt"}));
@@ -491,7 +500,7 @@ TEST_F(RaporPaketi, BozukEkler) {
            {{{"k", "ekran.png", "png", PNG64, 33}, {"k2", "ekran.png", "png", "abc", 3}}, "ok"},
            {{{"k", "", "png", "abc", 3}, {"k2", "../k.png", "png", "abc", 3}}, "ok"},
        }) {
-    const auto r = rapor_paketi_olustur(Form{"t"}, d.parcalar, ZAMAN);
+    const auto r = rapor_paketi_olustur(baslikli("t"), d.parcalar, ZAMAN);
     EXPECT_EQ(r ? std::string("ok") : r.error(), d.sonuc);
   }
 }
@@ -530,7 +539,7 @@ TEST_F(RaporKaydet, DiyalogVeYazma) {
   const std::vector<Parca> parcalar{{"m", "m.txt", "metin", "merhaba", 7}};
 
   // Cancelled: null, nothing written.
-  auto r = hata_raporu_kaydet(app(), Form{"t"}, parcalar, an);
+  auto r = hata_raporu_kaydet(app(), baslikli("t"), parcalar, an);
   ASSERT_TRUE(r) << r.error();
   EXPECT_FALSE(*r);
   ASSERT_EQ(p().diyaloglar().size(), 1u);
@@ -545,16 +554,16 @@ TEST_F(RaporKaydet, DiyalogVeYazma) {
   const auto hedef = ev_.kok() / "rapor.zip";
   yaz(hedef, std::string(100000, 'e'));
   p().diyalog_yaniti_ekle(hedef);
-  r = hata_raporu_kaydet(app(), Form{"t"}, parcalar, an);
+  r = hata_raporu_kaydet(app(), baslikli("t"), parcalar, an);
   ASSERT_TRUE(r) << r.error();
   EXPECT_EQ(*r, hedef.string());
   const auto bayt = oku(hedef);
-  auto beklenen = rapor_paketi_olustur(Form{"t"}, parcalar, an);
+  auto beklenen = rapor_paketi_olustur(baslikli("t"), parcalar, an);
   ASSERT_TRUE(beklenen);
   EXPECT_EQ(bayt, *beklenen);
 
   // A broken picture fails before any dialog.
-  r = hata_raporu_kaydet(app(), Form{"t"}, {{"k", "ekran.png", "png", "abc", 3}}, an);
+  r = hata_raporu_kaydet(app(), baslikli("t"), {{"k", "ekran.png", "png", "abc", 3}}, an);
   ASSERT_FALSE(r);
   EXPECT_EQ(r.error(), "hatarapor.hata.ek-bozuk");
   EXPECT_EQ(p().diyaloglar().size(), 2u);
@@ -564,7 +573,7 @@ TEST_F(RaporKaydet, DiyalogVeYazma) {
   fs::create_directories(kilitli);
   fs::permissions(kilitli, fs::perms::owner_read | fs::perms::owner_exec);
   p().diyalog_yaniti_ekle(kilitli / "r.zip");
-  r = hata_raporu_kaydet(app(), Form{"t"}, parcalar, an);
+  r = hata_raporu_kaydet(app(), baslikli("t"), parcalar, an);
   fs::permissions(kilitli, fs::perms::owner_all);
   if (::geteuid() != 0) {
     ASSERT_FALSE(r);
