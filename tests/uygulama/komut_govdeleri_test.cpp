@@ -62,6 +62,8 @@ Json ornek_deger(const ipc::ArgTanimi& a, const std::string& metin) {
       if (a.kayit == "BaglantiTanim")
         return Json{{"ad", "ornek"},   {"host", "127.0.0.1"}, {"port", 1},       {"servis", "XE"},
                     {"kullanici", "U"}, {"tip", "test"},       {"tns_yol", nullptr}, {"grup", nullptr}};
+      if (a.kayit == "Form") return Json{{"baslik", ""}};
+      if (a.kayit == "ToplaGirdi") return Json::object();
       return nullptr;
   }
   return nullptr;
