@@ -24,7 +24,7 @@
 
 #include "cekirdek/json.hpp"
 #include "export/xlsx_yazici.hpp"
-#include "export/zip.hpp"
+#include "cekirdek/zip.hpp"
 
 using namespace tessaravondel_lib;
 using namespace tessaravondel_lib::disa_aktar;

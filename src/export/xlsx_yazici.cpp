@@ -14,7 +14,7 @@
 #include <system_error>
 #include <thread>
 
-#include "export/zip.hpp"
+#include "cekirdek/zip.hpp"
 #include "kabuk/dosya.hpp"
 
 namespace tessaravondel_lib::disa_aktar {
@@ -315,7 +315,7 @@ Sonuc<XlsxYaziciPtr> xlsx_yazici_ac(const std::filesystem::path& yol, std::vecto
   for (const auto& p : SABIT_PARCALAR) {
     const std::uint32_t crc = zip::crc32(p.icerik);
     const auto boyut = static_cast<std::uint32_t>(p.icerik.size());  // a few hundred bytes each
-    const std::string baslik = zip::zip_yerel_basligi(p.ad, crc, boyut, 0, zip::YONTEM_SAKLI);
+    const std::string baslik = zip::zip_yerel_basligi(p.ad, crc, boyut, boyut, 0, zip::YONTEM_SAKLI);
     if (auto r = y->yaz(baslik); !r) return hata(r.error());
     if (auto r = y->yaz(p.icerik); !r) return hata(r.error());
     y->sabit_crc.push_back(crc);
@@ -325,7 +325,7 @@ Sonuc<XlsxYaziciPtr> xlsx_yazici_ac(const std::filesystem::path& yol, std::vecto
 
   y->sayfa_baslik_yeri = y->ofset;
   const std::string baslik =
-      zip::zip_yerel_basligi(SAYFA_ADI, 0, 0, zip::BAYRAK_VERI_TANIMLAYICI, zip::YONTEM_DEFLATE);
+      zip::zip_yerel_basligi(SAYFA_ADI, 0, 0, 0, zip::BAYRAK_VERI_TANIMLAYICI, zip::YONTEM_DEFLATE);
   if (auto r = y->yaz(baslik); !r) return hata(r.error());
   y->ofset += baslik.size();
 

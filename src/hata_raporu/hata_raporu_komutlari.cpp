@@ -3,6 +3,9 @@
 #include "cekirdek/json.hpp"
 #include "ipc/komut.hpp"
 #include "hata_raporu/ekran_goruntusu.hpp"
+#include "hata_raporu/rapor_kayitlari.hpp"
+#include "hata_raporu/rapor_paketi.hpp"
+#include "hata_raporu/rapor_parcalari.hpp"
 #include "kabuk/gunluk.hpp"
 
 namespace tessaravondel_lib {
@@ -12,9 +15,9 @@ namespace {
 using namespace ipc;
 using namespace ipc::yanit;
 
-constexpr ArgTanimi a_hata_raporu_gonder[] = {{"form", ArgTuru::Kayit, "Form"}, {"parcalar", ArgTuru::KayitListesi, "Parca"}};
-constexpr ArgTanimi a_hata_raporu_kaydet[] = {{"form", ArgTuru::Kayit, "Form"}, {"parcalar", ArgTuru::KayitListesi, "Parca"}};
-constexpr ArgTanimi a_hata_raporu_topla[] = {{"girdi", ArgTuru::Kayit, "ToplaGirdi"}};
+constexpr ArgTanimi a_hata_raporu_gonder[] = {kayit_argumani<Form>("form", "Form"), kayit_listesi_argumani<Parca>("parcalar", "Parca")};
+constexpr ArgTanimi a_hata_raporu_kaydet[] = {kayit_argumani<Form>("form", "Form"), kayit_listesi_argumani<Parca>("parcalar", "Parca")};
+constexpr ArgTanimi a_hata_raporu_topla[] = {kayit_argumani<ToplaGirdi>("girdi", "ToplaGirdi")};
 constexpr ArgTanimi a_log_oku[] = {{"satirSayisi", ArgTuru::SecimliUsize}};
 constexpr ArgTanimi a_olcum_kaydet[] = {{"olay", ArgTuru::Metin}, {"sureMs", ArgTuru::F64}, {"detay", ArgTuru::Metin}};
 
@@ -22,8 +25,26 @@ constexpr KomutTanimi SATIRLAR[] = {
     {"ekran_goruntusu", Kip::Asenkron, ARGSIZ, Enjekte::WebGorunum, "text", DURUMSUZ, Yer::Havuzda,
      [](KomutBaglami& b) { return dize(ekran_goruntusu(b.app, b.pencere_etiketi)); }},
     {"hata_raporu_gonder", Kip::Asenkron, a_hata_raporu_gonder, Enjekte::Uygulama, "`GonderimSonucu`"},
-    {"hata_raporu_kaydet", Kip::Asenkron, a_hata_raporu_kaydet, Enjekte::Uygulama, "text or null"},
-    {"hata_raporu_topla", Kip::Asenkron, a_hata_raporu_topla, Enjekte::Uygulama, "list of `Parca`"},
+    {"hata_raporu_kaydet", Kip::Asenkron, a_hata_raporu_kaydet, Enjekte::Uygulama, "text or null", DURUMSUZ, Yer::Havuzda,
+     [](KomutBaglami& b) -> Sonuc<std::string> {
+       const auto form = b.arg.kayit<Form>("form");
+       const auto parcalar = b.arg.kayit<std::vector<Parca>>("parcalar");
+       auto yol = hata_raporu_kaydet(b.app, form, parcalar);
+       if (!yol) return hata(std::move(yol.error()));
+       if (!*yol) return std::string(NULL_METNI);
+       return dize(std::move(**yol));
+     }},
+    {"hata_raporu_topla", Kip::Asenkron, a_hata_raporu_topla, Enjekte::Uygulama, "list of `Parca`", DURUMSUZ, Yer::Havuzda,
+     [](KomutBaglami& b) -> Sonuc<std::string> {
+       auto girdi = b.arg.kayit<ToplaGirdi>("girdi");
+       auto klasor = Gunluk(b.app).klasor();
+       const auto parcalar = rapor_parcalarini_topla(klasor ? std::optional(*klasor) : std::nullopt, sistem_bilgisi(),
+                                                     std::move(girdi));
+       std::string c;
+       c.reserve(128);
+       json_parca_listesi_yaz(c, parcalar);
+       return c;
+     }},
     {"log_oku", Kip::Esz, a_log_oku, Enjekte::Uygulama, "object of `yol`, `satirlar`", DURUMSUZ, Yer::Sirada,
      [](KomutBaglami& b) {
        const auto n = b.arg.secimli_u64("satirSayisi");

@@ -261,7 +261,7 @@ test('the crash card focuses Reload, and its Report opens the report window', as
   await p.sayfa.click('.cokme-karti .hata-bildir-dugmesi');
   const rapor = await pencereSayfasi(p.tarayici, 'hata-bildir');
   assert.match(rapor.url(), /pencere=hata-bildir/);
-  // Its view is still to come: the window says so under its name, not its label.
-  const not = await p.bekle('rapor penceresinin notu', () => rapor.evaluate(() => document.querySelector('.ikincil-yok')?.textContent));
-  assert.equal(not, 'The view “Report a problem” is not available in this version.');
+  // The report starts from the crash: its first line is the title.
+  const baslik = await p.bekle('rapor formu', () => rapor.evaluate(() => document.querySelector('#hr-baslik')?.value));
+  assert.equal(baslik, 'RangeError: e2e: injected fault');
 });

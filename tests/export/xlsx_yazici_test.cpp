@@ -14,7 +14,7 @@
 
 #include "destek/gecici_ev.hpp"
 #include "export/xlsx_yazici.hpp"
-#include "export/zip.hpp"
+#include "cekirdek/zip.hpp"
 #include "export/xlsx_destek.hpp"
 
 namespace {
@@ -52,9 +52,9 @@ TEST(Zip, Crc32BilinenDegerler) {
 }
 
 TEST(Zip, KayitlarBaytBayt) {
-  EXPECT_EQ(hex(zip::zip_yerel_basligi("a", 0x12345678u, 5, 0, 0)),
+  EXPECT_EQ(hex(zip::zip_yerel_basligi("a", 0x12345678u, 5, 5, 0, 0)),
             "504b0304" "1400" "0000" "0000" "0000" "0000" "78563412" "05000000" "05000000" "0100" "0000" "61");
-  EXPECT_EQ(hex(zip::zip_yerel_basligi("b", 0, 0, 0x0008, 8)),
+  EXPECT_EQ(hex(zip::zip_yerel_basligi("b", 0, 0, 0, 0x0008, 8)),
             "504b0304" "1400" "0800" "0800" "0000" "0000" "00000000" "00000000" "00000000" "0100" "0000" "62");
   EXPECT_EQ(hex(zip::zip_merkez_kaydi("ab", 0xA1B2C3D4u, 7, 9, 0x0102, 0x0008, 8)),
             "504b0102" "1400" "1400" "0800" "0800" "0000" "0000" "d4c3b2a1" "07000000" "09000000" "0200" "0000"
@@ -62,8 +62,13 @@ TEST(Zip, KayitlarBaytBayt) {
   EXPECT_EQ(hex(zip::zip_veri_tanimlayici(1, 2, 3)), "504b0708" "01000000" "02000000" "03000000");
   EXPECT_EQ(hex(zip::zip_son_kaydi(5, 0x10, 0x20)),
             "504b0506" "0000" "0000" "0500" "0500" "10000000" "20000000" "0000");
+  // With a DOS time and date and two sizes, as the report package writes its entries.
+  const zip::DosZamani z = zip::dos_zamani(2026, 12, 14, 7, 34, 5);
+  EXPECT_EQ(hex(zip::zip_yerel_basligi("c", 1, 3, 9, 0x0800, 8, z)),
+            "504b0304" "1400" "0008" "0800" "423c" "8e5d" "01000000" "03000000" "09000000" "0100" "0000" "63");
+  EXPECT_EQ(hex(zip::zip_merkez_kaydi("c", 1, 3, 9, 7, 0x0800, 8, z)).substr(24, 8), "423c8e5d");
   // A name is its UTF-8 bytes; its length counts bytes.
-  const auto b = zip::zip_yerel_basligi("ç", 0, 0, 0, 0);
+  const auto b = zip::zip_yerel_basligi("ç", 0, 0, 0, 0, 0);
   EXPECT_EQ(b.size(), 32u);
   EXPECT_EQ(b[26], 2);
 }
@@ -188,6 +193,7 @@ TEST_F(XlsxDosya, SabitParcalarVeYerleri) {
   for (std::size_t i = 0; i < 4; ++i) {
     ASSERT_EQ(SABIT_PARCALAR[i].icerik.size(), boylar[i]) << SABIT_PARCALAR[i].ad;
     const std::string baslik = zip::zip_yerel_basligi(SABIT_PARCALAR[i].ad, zip::crc32(SABIT_PARCALAR[i].icerik),
+                                                      static_cast<std::uint32_t>(boylar[i]),
                                                       static_cast<std::uint32_t>(boylar[i]), 0, 0);
     EXPECT_EQ(b.substr(yer, baslik.size()), baslik) << SABIT_PARCALAR[i].ad;
     yer += baslik.size();
@@ -195,7 +201,7 @@ TEST_F(XlsxDosya, SabitParcalarVeYerleri) {
     yer += boylar[i];
   }
   EXPECT_EQ(yer, 1622u);
-  EXPECT_EQ(b.substr(1622, 54), zip::zip_yerel_basligi(SAYFA_ADI, 0, 0, 0x0008, 8));
+  EXPECT_EQ(b.substr(1622, 54), zip::zip_yerel_basligi(SAYFA_ADI, 0, 0, 0, 0x0008, 8));
   // Data from 1676 up to the descriptor; the descriptor's sizes are those of the central entry.
   const std::size_t son = b.size() - zip::SON_KAYIT_BOYU;
   ASSERT_EQ(u32_oku(b, son), 0x06054b50u);

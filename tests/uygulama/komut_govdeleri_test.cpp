@@ -66,6 +66,8 @@ Json ornek_deger(const ipc::ArgTanimi& a, const std::string& metin) {
       if (a.kayit == "Profil") return Json{{"ad", "ornek"}, {"ayarlar", Json::object()}};
       if (a.kayit == "GitProje")
         return Json{{"ad", "ornek"}, {"baglanti", "B"}, {"klasor_yolu", metin}, {"owner_listesi", Json::array()}};
+      if (a.kayit == "Form") return Json{{"baslik", ""}};
+      if (a.kayit == "ToplaGirdi") return Json::object();
       return nullptr;
   }
   return nullptr;

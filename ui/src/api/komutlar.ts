@@ -43,6 +43,35 @@ export const olcumKaydet = (olay: string, sureMs: number, detay: string) =>
 export const ekPencereAc = (etiket: string, istek: unknown) =>
   komut<'ek_pencere_ac', null>('ek_pencere_ac', { etiket, istek });
 
+/** The window's picture as Base64 PNG, without a prefix. */
+export const ekranGoruntusu = () => komut<'ekran_goruntusu', string>('ekran_goruntusu');
+
+/** One attachment of an error report, as the back end collects it and takes it back. */
+export interface RaporParcasi {
+  kimlik: string;
+  ad: string;
+  tur: string;
+  icerik: string;
+  boyut: number;
+}
+
+export interface RaporFormu {
+  baslik: string;
+  aciklama: string;
+  adimlar: string;
+  beklenen: string;
+  gerceklesen: string;
+  onem: string;
+  e_posta: string;
+}
+
+export const hataRaporuTopla = (girdi: unknown) => komut<'hata_raporu_topla', RaporParcasi[]>('hata_raporu_topla', { girdi });
+export const hataRaporuGonder = (form: RaporFormu, parcalar: RaporParcasi[]) =>
+  komut<'hata_raporu_gonder', { id: number; boyut: number }>('hata_raporu_gonder', { form, parcalar });
+/** The saved file's path, or null when the user cancelled the dialog. */
+export const hataRaporuKaydet = (form: RaporFormu, parcalar: RaporParcasi[]) =>
+  komut<'hata_raporu_kaydet', string | null>('hata_raporu_kaydet', { form, parcalar });
+
 /** The request stored for this window, or null. */
 export const ekPencereBaslangic = () => komut<'ek_pencere_baslangic', unknown>('ek_pencere_baslangic');
 

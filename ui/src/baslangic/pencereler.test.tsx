@@ -46,7 +46,7 @@ describe('window registry', () => {
     ['the export', { tur: 'ikincil', etiket: 'export' }, 'Export', 'Dışa aktar', true],
     ['the git settings', { tur: 'ikincil', etiket: 'git-ayarlar' }, 'Git settings', 'Git ayarları', true],
     ['the tracked objects', { tur: 'ikincil', etiket: 'git-izlenen' }, 'Tracked objects', 'İzlenen objeler', false],
-    ['the error report', { tur: 'ikincil', etiket: 'hata-bildir' }, 'Report a problem', 'Hata bildir', false],
+    ['the error report', { tur: 'ikincil', etiket: 'hata-bildir' }, 'Report a problem', 'Hata bildir', true],
     ['a detached worksheet', { tur: 'ikincil', etiket: 'ws-3' }, 'Worksheet 3', 'Worksheet 3', true],
     ['a label of no window', { tur: 'ikincil', etiket: 'bilinmeyen' }, 'bilinmeyen', 'bilinmeyen', false],
   ])('names %s in both languages and knows whether it has a view', async (_ad, gorunum, en, tr, gorunumVar) => {
@@ -108,10 +108,15 @@ describe('root view', () => {
     await act(async () => {
       (kap.querySelector('.hata-bildir-dugmesi') as HTMLButtonElement).click();
       await bekleyenleriIlerlet();
+      kopru.basarili(kopru.noBul('ekran_goruntusu'), 'iVBORw0K');
+      await bekleyenleriIlerlet();
     });
     const acilan = kopru.komutlar.filter((k) => k.komut === 'ek_pencere_ac').map((k) => k.arguman as { etiket: string; istek: { olay: { baglam: string } } });
     expect(acilan.map((a) => a.etiket)).toEqual(['hata-bildir']);
     expect(acilan[0].istek.olay.baglam).toMatch(/^TypeError: x is undefined\n/);
+    const istek = acilan[0].istek as unknown as { olay: { baglam: string; ekran: string }; girdi: { baglam: string; ekran: string; arayuz: { uygulama_acik: boolean } } };
+    expect(istek.olay.ekran).toBe('data:image/png;base64,iVBORw0K');
+    expect([istek.girdi.baglam, istek.girdi.ekran, istek.girdi.arayuz.uygulama_acik]).toEqual([istek.olay.baglam, istek.olay.ekran, true]);
     vi.restoreAllMocks();
   });
 });

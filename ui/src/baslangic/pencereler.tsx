@@ -6,6 +6,7 @@ import { AnaUygulama } from '../ana/AnaUygulama';
 import { sayfaOlayiDinle } from '../cerceve/sayfaOlayi';
 import { cevir } from '../dil/cevir';
 import type { Guncelleyici } from '../durum/guncelleme';
+import { anaPencereGirdisi } from '../hata-bildir/girdi';
 import { HATA_BILDIR_AC_OLAYI } from '../ortak/hataBildir';
 import { boyamadanSonra, pencereyiAc } from '../ortak/pencereyiGoster';
 import { sonradan } from '../ortak/sonradan';
@@ -36,6 +37,7 @@ const AyarlarPenceresi = pencereGorunumu(() => import('../ayarlar-penceresi/Ayar
 const BaglantilarPenceresi = pencereGorunumu(() => import('../baglantilar/BaglantilarPenceresi').then((m) => m.BaglantilarPenceresi));
 const ExportPenceresi = pencereGorunumu(() => import('../export-penceresi/ExportPenceresi').then((m) => m.ExportPenceresi));
 const GitAyarlarPenceresi = pencereGorunumu(() => import('../git-ayarlar/GitAyarlarPenceresi').then((m) => m.GitAyarlarPenceresi));
+const HataBildirPenceresi = pencereGorunumu(() => import('../hata-bildir/HataBildirPenceresi').then((m) => m.HataBildirPenceresi));
 const AyrikPencere = pencereGorunumu(() => import('../sekmeler/AyrikPencere').then((m) => m.AyrikPencere));
 
 export interface PencereOzellikleri {
@@ -59,7 +61,7 @@ function AnaPencere({ tema, guncelleyici }: PencereOzellikleri) {
   useEffect(
     () =>
       sayfaOlayiDinle(HATA_BILDIR_AC_OLAYI, (olay) => {
-        ekPencereAc('hata-bildir', { olay, girdi: null, ePosta: null }).catch((e: unknown) => console.warn('[hata-bildir]', e));
+        ekPencereAc('hata-bildir', { olay, girdi: anaPencereGirdisi(olay ?? { baglam: null, ekran: null }), ePosta: null }).catch((e: unknown) => console.warn('[hata-bildir]', e));
       }),
     [],
   );
@@ -81,7 +83,7 @@ const PENCERELER: Readonly<Record<string, PencereTanimi>> = {
   export: { ad: adi('pencere.export'), Gorunum: ExportPenceresi },
   'git-ayarlar': { ad: adi('pencere.git-ayarlar'), Gorunum: GitAyarlarPenceresi },
   'git-izlenen': { ad: adi('pencere.git-izlenen'), Gorunum: null },
-  'hata-bildir': { ad: adi('pencere.hata-bildir'), Gorunum: null },
+  'hata-bildir': { ad: adi('pencere.hata-bildir'), Gorunum: HataBildirPenceresi },
 };
 
 /** A worksheet taken out into a window of its own: "ws-" and its number. */

@@ -42,7 +42,7 @@ describe('error boundary', () => {
     throw new RangeError('satır yok');
   }
 
-  it('shows the card with name and message, and reports with the component stack', () => {
+  it('shows the card with name and message, and reports with the component stack and the picture', async () => {
     vi.spyOn(console, 'error').mockImplementation(() => undefined);
     pencereEtiketiAyarla('main');
     const isteyen = vi.fn((e: Event) => (e as CustomEvent).detail);
@@ -51,8 +51,15 @@ describe('error boundary', () => {
     expect(document.querySelector('.cokme-karti pre')?.textContent).toBe('RangeError: satır yok');
     expect(console.error).toHaveBeenCalledWith('[HataSiniri]', expect.any(RangeError), expect.stringContaining('Bozuk'));
     act(() => (document.querySelector('.hata-bildir-dugmesi') as HTMLButtonElement).click());
+    // The window's picture is taken first.
+    await bekleyenleriIlerlet();
+    expect(isteyen).not.toHaveBeenCalled();
+    kopru.basarili(kopru.noBul('ekran_goruntusu'), 'iVBORw0K');
+    await bekleyenleriIlerlet();
     window.removeEventListener('hata-bildir-ac', isteyen);
-    const { baglam } = isteyen.mock.results[0].value as { baglam: string };
+    expect(isteyen).toHaveBeenCalledTimes(1);
+    const { baglam, ekran } = isteyen.mock.results[0].value as { baglam: string; ekran: string };
+    expect(ekran).toBe('data:image/png;base64,iVBORw0K');
     expect(baglam.startsWith('RangeError: satır yok\n')).toBe(true);
     expect(baglam).toMatch(/\n--- component stack ---\n[\s\S]*Bozuk/);
   });

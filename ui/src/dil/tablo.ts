@@ -8,6 +8,7 @@ import { CALISTIRMA_METINLERI } from './calistirmaMetinleri';
 import { WORKSHEET_METINLERI } from './worksheetMetinleri';
 import { GECMIS_METINLERI } from './gecmisMetinleri';
 import { GIT_METINLERI } from './gitMetinleri';
+import { HATA_RAPORU_METINLERI } from './hataRaporuMetinleri';
 import { KAYNAK_METINLERI } from './kaynakMetinleri';
 import { DERLE_METINLERI } from './derleMetinleri';
 import { KATALOG_METINLERI } from './katalogMetinleri';
@@ -289,4 +290,5 @@ export const MESAJ_TABLOSU: Readonly<Record<string, MesajCifti>> = Object.freeze
   ...EXPORT_METINLERI,
   ...GIT_METINLERI,
   ...EKLENTI_METINLERI,
+  ...HATA_RAPORU_METINLERI,
 });

@@ -3,6 +3,7 @@
 import { cekirdekAl } from '../api/olay';
 import { sayfaOlayiYay } from '../cerceve/sayfaOlayi';
 import { anaPencereMi } from './pencereEtiketi';
+import { raporGoruntusuAl } from './sayfaGoruntusu';
 
 /** Page event inside the main window: {baglam, ekran}. */
 export const HATA_BILDIR_AC_OLAYI = 'hata-bildir-ac' as const;
@@ -32,7 +33,7 @@ export async function hataBildirAc(baglam: string | null = null): Promise<void> 
   if (acilisSuruyor) return;
   acilisSuruyor = true;
   try {
-    const istek: HataBildirIstegi = { baglam, ekran: null };
+    const istek: HataBildirIstegi = { baglam, ekran: await raporGoruntusuAl() };
     sayfaOlayiYay(HATA_BILDIR_AC_OLAYI, istek);
   } finally {
     acilisSuruyor = false;

@@ -1,4 +1,4 @@
-#include "export/zip.hpp"
+#include "cekirdek/zip.hpp"
 
 #include <array>
 
@@ -66,42 +66,48 @@ Sonuc<Yerlesim> yerlesim(std::span<const GirdiOlcusu> girdiler) {
   return y;
 }
 
-std::string zip_yerel_basligi(std::string_view ad, std::uint32_t crc, std::uint32_t boyut, std::uint16_t bayraklar,
-                              std::uint16_t yontem) {
-  std::string s;
-  s.reserve(YEREL_BASLIK_BOYU + ad.size());
-  u32(s, 0x04034b50u);
+DosZamani dos_zamani(int yil, int ay, int gun, int saat, int dakika, int saniye) noexcept {
+  const int y = yil < 1980 ? 0 : yil - 1980;
+  return {static_cast<std::uint16_t>((saat << 11) | (dakika << 5) | (saniye / 2)),
+          static_cast<std::uint16_t>((y << 9) | (ay << 5) | gun)};
+}
+
+void zip_basligi_yaz(std::string& s, std::uint16_t bayraklar, std::uint16_t yontem, DosZamani zaman,
+                     std::uint32_t crc, std::uint32_t sikistirilmis, std::uint32_t sikistirilmamis,
+                     std::uint16_t ad_boyu) {
   u16(s, 20);
   u16(s, bayraklar);
   u16(s, yontem);
-  u16(s, 0);  // time
-  u16(s, 0);  // date
+  u16(s, zaman.saat);
+  u16(s, zaman.tarih);
   u32(s, crc);
-  u32(s, boyut);
-  u32(s, boyut);
-  u16(s, static_cast<std::uint16_t>(ad.size()));
-  u16(s, 0);
+  u32(s, sikistirilmis);
+  u32(s, sikistirilmamis);
+  u16(s, ad_boyu);
+  u16(s, 0);  // extra
+}
+
+std::string zip_yerel_basligi(std::string_view ad, std::uint32_t crc, std::uint32_t sikistirilmis,
+                              std::uint32_t sikistirilmamis, std::uint16_t bayraklar, std::uint16_t yontem,
+                              DosZamani zaman) {
+  std::string s;
+  s.reserve(YEREL_BASLIK_BOYU + ad.size());
+  u32(s, 0x04034b50u);
+  zip_basligi_yaz(s, bayraklar, yontem, zaman, crc, sikistirilmis, sikistirilmamis,
+                  static_cast<std::uint16_t>(ad.size()));
   s.append(ad);
   return s;
 }
 
 std::string zip_merkez_kaydi(std::string_view ad, std::uint32_t crc, std::uint32_t sikistirilmis,
                              std::uint32_t sikistirilmamis, std::uint32_t yerel_baslik_yeri, std::uint16_t bayraklar,
-                             std::uint16_t yontem) {
+                             std::uint16_t yontem, DosZamani zaman) {
   std::string s;
   s.reserve(MERKEZ_KAYDI_BOYU + ad.size());
   u32(s, 0x02014b50u);
   u16(s, 20);  // made by: version 2.0, upper byte 0
-  u16(s, 20);
-  u16(s, bayraklar);
-  u16(s, yontem);
-  u16(s, 0);
-  u16(s, 0);
-  u32(s, crc);
-  u32(s, sikistirilmis);
-  u32(s, sikistirilmamis);
-  u16(s, static_cast<std::uint16_t>(ad.size()));
-  u16(s, 0);  // extra
+  zip_basligi_yaz(s, bayraklar, yontem, zaman, crc, sikistirilmis, sikistirilmamis,
+                  static_cast<std::uint16_t>(ad.size()));
   u16(s, 0);  // comment
   u16(s, 0);  // disk
   u16(s, 0);  // internal attributes

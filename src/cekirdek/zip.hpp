@@ -1,7 +1,7 @@
 #pragma once
 // The record encoders of the ZIP format (PKWARE APPNOTE) in the subset this system writes: one
 // disk, no ZIP64, no extra fields or comments, every size and offset in a 32-bit field. The
-// streaming XLSX writer builds its package from these; the run-folder archive will too.
+// streaming XLSX writer and the error-report package build their archives from these.
 #include <cstdint>
 #include <span>
 #include <string>
@@ -67,12 +67,30 @@ struct Yerlesim {
 inline constexpr std::string_view AD_METNI = "ZIP girdisinin adı 65.535 baytı aşıyor";
 Sonuc<Yerlesim> yerlesim(std::span<const GirdiOlcusu> girdiler);
 
-// One size goes into both size fields (0 for an entry followed by a data descriptor).
-std::string zip_yerel_basligi(std::string_view ad, std::uint32_t crc, std::uint32_t boyut, std::uint16_t bayraklar,
-                              std::uint16_t yontem);
+// Names are UTF-8 (general-purpose bit 11).
+inline constexpr std::uint16_t BAYRAK_UTF8_AD = 0x0800;
+
+// The modification time and date of an entry in MS-DOS form; zero where a writer sets none.
+struct DosZamani {
+  std::uint16_t saat = 0;
+  std::uint16_t tarih = 0;
+};
+// From wall-clock fields (month 1-12, hour 0-23): seconds halved, a year before 1980 as 1980.
+DosZamani dos_zamani(int yil, int ay, int gun, int saat, int dakika, int saniye) noexcept;
+
+// The 26 bytes that a local header (offsets 4 to 29) and a central record (6 to 31) share, from
+// the version needed to extract to the extra field length, appended to `cikti`.
+void zip_basligi_yaz(std::string& cikti, std::uint16_t bayraklar, std::uint16_t yontem, DosZamani zaman,
+                     std::uint32_t crc, std::uint32_t sikistirilmis, std::uint32_t sikistirilmamis,
+                     std::uint16_t ad_boyu);
+
+// Sizes are 0 for an entry followed by a data descriptor.
+std::string zip_yerel_basligi(std::string_view ad, std::uint32_t crc, std::uint32_t sikistirilmis,
+                              std::uint32_t sikistirilmamis, std::uint16_t bayraklar, std::uint16_t yontem,
+                              DosZamani zaman = {});
 std::string zip_merkez_kaydi(std::string_view ad, std::uint32_t crc, std::uint32_t sikistirilmis,
                              std::uint32_t sikistirilmamis, std::uint32_t yerel_baslik_yeri, std::uint16_t bayraklar,
-                             std::uint16_t yontem);
+                             std::uint16_t yontem, DosZamani zaman = {});
 std::string zip_veri_tanimlayici(std::uint32_t crc, std::uint32_t sikistirilmis, std::uint32_t sikistirilmamis);
 std::string zip_son_kaydi(std::uint16_t girdi_sayisi, std::uint32_t merkez_boyu, std::uint32_t merkez_yeri);
 
