@@ -10,6 +10,7 @@
 #include "destek/gecici_ev.hpp"
 #include "export/kapsam.hpp"
 #include "katalog/indeks.hpp"
+#include "kabuk/yapilandirma.hpp"
 #include "uygulama/calistir.hpp"
 
 namespace tessaravondel_test {
