@@ -18,6 +18,7 @@
 #include "export/kapsam.hpp"
 #include "katalog/indeks.hpp"
 #include "katalog/sentetik.hpp"
+#include "kabuk/yapilandirma.hpp"
 #include "uygulama/calistir.hpp"
 
 namespace {

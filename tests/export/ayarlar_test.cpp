@@ -39,7 +39,7 @@ INSTANTIATE_TEST_SUITE_P(
                       Hatali{"veri_null", R"({"veri":null})", "expected struct VeriAyar"},
                       Hatali{"cikti_dizi_fazla", R"({"cikti":[)"
                                                  R"("","","",false,"","",true,true,true,"","",1,1,1,"",true,"",7]})",
-                             "CiktiAyar"},
+                             "invalid length 18"},
                       Hatali{"kayan_tampon", R"({"cikti":{"tampon":5000.0}})", "expected u64"},
                       Hatali{"metin_tampon", R"({"cikti":{"tampon":"5000"}})", "expected u64"},
                       Hatali{"null_tampon", R"({"cikti":{"tampon":null}})", "expected u64"},

@@ -10,6 +10,7 @@
 #include "destek/gecici_ev.hpp"
 #include "export/kapsam.hpp"
 #include "katalog/indeks.hpp"
+#include "kabuk/yapilandirma.hpp"
 #include "uygulama/calistir.hpp"
 
 namespace tessaravondel_test {
@@ -36,8 +37,8 @@ TEST(AdDeseni, DesenTablosu) {
       {"_MP", "EMP", true},          {"_MP", "EMPS", false},      {"a_c", "ABC", true},
       {"a_c", "AC", false},          {"a_c", "ABBC", false},      {"%%", "HER_SEY", true},
       {"%%", "", true},              {"  x ", "X", true},         {"re:^HR_", "hr_employees", true},
-      {"re:^dept", "DEPARTMENTS", true}, {"re:ID", "ORDER_IDX", true}, {"RE:HR", "RE:HR", true},
-      {"RE:HR", "HR", false},        {"%_TMP", "A_TMP", true},    {"%_TMP", "_TMP", false},
+      {"re:^dep", "DEPARTMENTS", true}, {"re:^dept", "DEPARTMENTS", false}, {"re:ID", "ORDER_IDX", true}, {"RE:HR", "RE:HR", true},
+      {"RE:HR", "HR", false},        {"%_TMP", "A_TMP", true},    {"%_TMP", "_TMP", true}, {"%_TMP", "TMP", false},
       {"straße", "STRASSE", true},   {"%ß", "GROSS", true},       {"%A%B%C", "XAXBXC", true},
       {"%A%B%C", "XAXBX", false},    {"re:_[0-9]+$", "T_12", true}, {"re:_[0-9]+$", "T_12X", false},
   };
@@ -151,7 +152,7 @@ TEST_F(KapsamSayimi, DurumTablosu) {
        "HR.EMP.TABLE"},
       {"tek_karakter", R"({"semalar":["HR"],"tipler":["TABLE"],"dahil":" , _MP ,"})", 1, 0, "HR/TABLE=1(0)",
        "HR.EMP.TABLE"},
-      {"re_dept", R"({"semalar":["HR","SCOTT"],"tipler":["TABLE"],"dahil":"re:^dept"})", 2, 0,
+      {"re_dept", R"({"semalar":["HR","SCOTT"],"tipler":["TABLE"],"dahil":"re:^dep"})", 2, 0,
        "HR/TABLE=1(0) SCOTT/TABLE=1(0)", "HR.DEPARTMENTS.TABLE"},
       {"re_capasiz", R"({"semalar":["HR"],"tipler":["TABLE"],"dahil":"re:ID"})", 1, 0, "HR/TABLE=1(0)",
        "HR.ORDER_IDX.TABLE"},

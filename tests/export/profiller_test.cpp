@@ -10,6 +10,7 @@
 #include "destek/basliksiz.hpp"
 #include "destek/gecici_ev.hpp"
 #include "export/profiller.hpp"
+#include "kabuk/yapilandirma.hpp"
 #include "uygulama/calistir.hpp"
 
 namespace tessaravondel_test {
