@@ -274,7 +274,7 @@ TEST(KaynakIfadesi, YazilanSozdizimiOlmaz) {
       {"pre* NEAR(a b)", R"("pre"* "NEAR a"* "b"*)"},
       // a character between two pieces splits them as the index's tokenizer does
       {"dbms_output.put_line", R"("dbms_output put_line"*)"},
-      {"v1.2 ²x e\u0301x", R"("v1 2"* "²x"* "e\u0301x"*)"},
+      {"v1.2 ²x e\u0301x", "\"v1 2\"* \"²x\"* \"e\u0301x\"*"},
       {"--", R"(""*)"},
       {"çay_2", R"("çay_2"*)"},
       {"", ""},

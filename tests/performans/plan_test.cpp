@@ -228,7 +228,9 @@ TEST_F(Planlar, TheRuntimePlanNeedsARunOfTheWorksheetFirst) {
   EXPECT_TRUE(son->starts_with("SQL_ID  ")) << *son;
   EXPECT_NE(son->find("| A-Rows |"), std::string::npos) << *son;
   EXPECT_NE(son->find("SORT AGGREGATE"), std::string::npos) << *son;
-  EXPECT_FALSE(son->ends_with("\n"));
+  // DISPLAY_CURSOR's last row is an empty line; the join adds no line feed after it.
+  EXPECT_TRUE(son->ends_with("\n")) << *son;
+  EXPECT_FALSE(son->ends_with("\n\n")) << *son;
 
   auto metinle = ws_calisma_plani(app(), sc(), "DEV", 2, "select /*+ gather_plan_statistics */ count(*)  from departments");
   ASSERT_TRUE(metinle) << metinle.error();

@@ -84,8 +84,8 @@ describe('root view', () => {
 
   it('shows a window without a view under its name, not its label', async () => {
     localStorage.setItem('ayarlar', JSON.stringify({ dil: 'en' }));
-    await goster({ tur: 'ikincil', etiket: 'git-ayarlar' });
-    expect(kap.querySelector('.ikincil-yok')?.textContent).toBe('The view “Git settings” is not available in this version.');
+    await goster({ tur: 'ikincil', etiket: 'git-izlenen' });
+    expect(kap.querySelector('.ikincil-yok')?.textContent).toBe('The view “Tracked objects” is not available in this version.');
   });
 
   it('a window whose view cannot be loaded says so and shows itself', async () => {
