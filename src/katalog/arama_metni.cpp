@@ -76,6 +76,12 @@ namespace {
 bool kelime_karakteri(UChar32 c) {
   if (c == '_') return true;
   if (c < 0) return false;
+  // The tokenizer's own tables stop at Unicode 6.1 and keep every code point they do not know
+  // inside a word: one never assigned, or assigned later, whatever its class is now.
+  if (u_charType(c) == U_UNASSIGNED) return true;
+  UVersionInfo yas;
+  u_charAge(c, yas);
+  if (yas[0] > 6 || (yas[0] == 6 && yas[1] > 1)) return true;
   switch (u_charType(c)) {
     case U_UPPERCASE_LETTER:
     case U_LOWERCASE_LETTER:

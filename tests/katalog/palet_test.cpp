@@ -275,6 +275,9 @@ TEST(KaynakIfadesi, YazilanSozdizimiOlmaz) {
       // a character between two pieces splits them as the index's tokenizer does
       {"dbms_output.put_line", R"("dbms_output put_line"*)"},
       {"v1.2 ²x e\u0301x", "\"v1 2\"* \"²x\"* \"e\u0301x\"*"},
+      // code points the tokenizer's tables do not know (unassigned U+0590, U+1F914 of a later
+      // Unicode) stay inside the word, as the tokenizer keeps them
+      {"\u0590\u07DDar x\U0001F914y", "\"\u0590\u07DDar\"* \"x\U0001F914y\"*"},
       {"--", R"(""*)"},
       {"çay_2", R"("çay_2"*)"},
       {"", ""},
