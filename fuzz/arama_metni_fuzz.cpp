@@ -14,18 +14,12 @@
 #include <string>
 #include <string_view>
 
+#include "gerekli.hpp"
 #include "katalog/arama_metni.hpp"
 
 using namespace tessaravondel_lib::katalog;
 
 namespace {
-
-void gerekli(bool kosul, std::string_view ne, std::string_view girdi) {
-  if (kosul) return;
-  std::fprintf(stderr, "broken: %.*s\ninput: %.*s\n", static_cast<int>(ne.size()), ne.data(),
-               static_cast<int>(girdi.size()), girdi.data());
-  std::abort();
-}
 
 bool gecerli_utf8(std::string_view s) {
   for (std::size_t i = 0; i < s.size();) {

@@ -10,18 +10,12 @@
 #include <string>
 #include <string_view>
 
+#include "gerekli.hpp"
 #include "sema/denetim.hpp"
 
 using namespace tessaravondel_lib;
 
 namespace {
-
-void gerekli(bool kosul, std::string_view ne, std::string_view girdi) {
-  if (kosul) return;
-  std::fprintf(stderr, "broken: %.*s\ninput: %.*s\n", static_cast<int>(ne.size()), ne.data(),
-               static_cast<int>(girdi.size()), girdi.data());
-  std::abort();
-}
 
 struct Okuma {
   std::size_t ayirac = 0;

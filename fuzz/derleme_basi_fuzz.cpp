@@ -13,6 +13,7 @@
 #include <string_view>
 #include <vector>
 
+#include "gerekli.hpp"
 #include "cekirdek/metin.hpp"
 #include "derle/derleme_basi.hpp"
 
@@ -20,13 +21,6 @@ using namespace tessaravondel_lib;
 using namespace tessaravondel_lib::derle;
 
 namespace {
-
-void gerekli(bool kosul, std::string_view ne, std::string_view girdi) {
-  if (kosul) return;
-  std::fprintf(stderr, "broken: %.*s\ninput: %.*s\n", static_cast<int>(ne.size()), ne.data(),
-               static_cast<int>(girdi.size()), girdi.data());
-  std::abort();
-}
 
 struct Okuyucu {
   std::string_view b;

@@ -9,19 +9,13 @@
 #include <string>
 #include <string_view>
 
+#include "gerekli.hpp"
 #include "cekirdek/metin.hpp"
 #include "worksheet/veri_kalibi.hpp"
 
 using namespace tessaravondel_lib;
 
 namespace {
-
-void gerekli(bool kosul, std::string_view ne, std::string_view girdi) {
-  if (kosul) return;
-  std::fprintf(stderr, "broken: %.*s\ninput: %.*s\n", static_cast<int>(ne.size()), ne.data(),
-               static_cast<int>(girdi.size()), girdi.data());
-  std::abort();
-}
 
 bool izinli(char c) {
   return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == ' ' || c == '\t' ||
