@@ -445,6 +445,12 @@ constexpr MesajGirdisi TABLO[] = {
     {"gitdosya.yol-gecersiz", "geçersiz yol: {0}", "invalid path: {0}"},
     {"gitdosya.zaten-var", "zaten var: {0}", "already exists: {0}"},
 
+    {"magaza.imza-gecersiz",
+     "İndirilen dosyanın minisign imzası mağaza anahtarıyla doğrulanmadı ({0}); dosya silindi, kurulum başlatılmadı",
+     "The downloaded file's minisign signature does not verify against the store key ({0}); the file was deleted and setup was not started"},
+    {"magaza.imza-yok",
+     "Dosyanın denetlenebilecek bir imzası yok ({0}); doğrulanamayan kurulum dosyası çalıştırılmaz",
+     "The file has no signature that could be checked ({0}); an unverified installer is not run"},
     {"magaza.ozet-tutmuyor",
      "İndirilen dosyanın SHA-256 özeti katalogdakiyle tutmuyor (beklenen {0}, gelen {1}); dosya silindi, kurulum başlatılmadı",
      "The downloaded file's SHA-256 does not match the catalogue (expected {0}, got {1}); the file was deleted and setup was not started"},

@@ -772,6 +772,14 @@ Sonuc<void> minisign_dogrula(const std::filesystem::path& dosya, std::string_vie
   return dosyayi_dogrula(dosya, *d, GuncelleyiciSinirlari{}.eski_imza_en_cok);
 }
 
+Sonuc<MinisignImzasi> minisign_dogrula_ayrintili(const std::filesystem::path& dosya, std::string_view imza,
+                                                 std::string_view genel_anahtar) {
+  auto d = dogrulayici_hazirla(imza, genel_anahtar);
+  if (!d) return hata(d.error());
+  if (auto r = dosyayi_dogrula(dosya, *d, GuncelleyiciSinirlari{}.eski_imza_en_cok); !r) return hata(r.error());
+  return MinisignImzasi{kimlik_metni(d->imza.kimlik), d->imza.guvenilir_yorum};
+}
+
 Sonuc<std::filesystem::path> paketi_indir(const GuncellemeKaydi& g, std::string_view genel_anahtar,
                                           const std::filesystem::path& dizin, const IndirmeIlerlemesi& ilerleme,
                                           const std::atomic<bool>* durdur, const GuncelleyiciSinirlari& sinirlar) {

@@ -105,6 +105,15 @@ Sonuc<std::optional<GuncellemeKaydi>> manifest_metni_coz(std::string_view metin,
 Sonuc<void> minisign_dogrula(const std::filesystem::path& dosya, std::string_view imza,
                              std::string_view genel_anahtar);
 
+// The same check, with what a verified signature says: its key id (as minisign shows it) and its
+// trusted comment.
+struct MinisignImzasi {
+  std::string anahtar_kimligi;
+  std::string guvenilir_yorum;
+};
+Sonuc<MinisignImzasi> minisign_dogrula_ayrintili(const std::filesystem::path& dosya, std::string_view imza,
+                                                 std::string_view genel_anahtar);
+
 // Downloads the package into the folder and verifies it. On success the verified package stands
 // under its own file name (never replacing a file that is already there) and its path is
 // returned; on any failure nothing of the download is left behind. durdur, when set, ends the

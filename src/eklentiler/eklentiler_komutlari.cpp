@@ -4,6 +4,7 @@
 
 #include "eklentiler/eklentiler.hpp"
 #include "eklentiler/klasor.hpp"
+#include "eklentiler/magaza.hpp"
 #include "eklentiler/model.hpp"
 #include "ipc/komut.hpp"
 
@@ -80,6 +81,56 @@ Sonuc<std::string> eklenti_model_indir_duraklat(KomutBaglami& b) {
   return std::string(eklentiler::indirme_duraklat(*hedef) ? "true" : "false");
 }
 
+eklentiler::MagazaIsi magaza_isi(const cerceve::Uygulama& app) {
+  eklentiler::MagazaIsi is;
+  is.ayarlar = app.yapilandirma().magaza;
+  is.yay = [app](std::string_view ad, const Json& yuk) { (void)app.olay_yay(ad, yuk); };
+  return is;
+}
+
+Sonuc<std::string> magaza_indir(KomutBaglami& b) {
+  auto id = b.arg.metin("id");
+  auto dizin = eklentiler::magaza_indirme_dizini(VeriDizini(b.app));
+  if (!dizin) return hata(dizin.error());
+  try {
+    std::thread(
+        [is = magaza_isi(b.app), id = std::move(id), dizin = std::move(*dizin)] {
+          eklentiler::magaza_indirici(is, id, eklentiler::magaza_olay_adi(id), dizin);
+        })
+        .detach();
+  } catch (const std::system_error& e) {
+    return hata(eklentiler::os_hatasi(e.code()));
+  }
+  return bos({});
+}
+
+Sonuc<std::string> magaza_katalog_getir(KomutBaglami& b) {
+  const auto& ayarlar = b.app.yapilandirma().magaza;
+  auto adres = eklentiler::katalog_adresi(ayarlar);
+  if (!adres) return hata(adres.error());
+  auto liste = eklentiler::katalog_getir(*adres, eklentiler::magaza_istek_basligi(ayarlar));
+  if (!liste) return hata(liste.error());
+  return eklentiler::katalog_yaz(*liste);
+}
+
+Sonuc<std::string> magaza_klasorde_goster(KomutBaglami& b) {
+  const auto id = b.arg.metin("id");
+  auto girdi = eklentiler::katalog_girdisi_bul(b.app.yapilandirma().magaza, id);
+  if (!girdi) return hata(girdi.error());
+  auto dizin = eklentiler::magaza_indirme_dizini(VeriDizini(b.app));
+  if (!dizin) return hata(dizin.error());
+  auto hedef = eklentiler::magaza_hedefi(*dizin, *girdi);
+  if (!hedef) return hata(hedef.error());
+  return bos(b.app.klasorde_goster(*hedef));
+}
+
+Sonuc<std::string> magaza_kur(KomutBaglami& b) {
+  const auto id = b.arg.metin("id");
+  auto dizin = eklentiler::magaza_indirme_dizini(VeriDizini(b.app));
+  if (!dizin) return hata(dizin.error());
+  return bos(eklentiler::magaza_kur(magaza_isi(b.app), id, *dizin, eklentiler::gercek_uyuyucu()));
+}
+
 constexpr ArgTanimi a_eklenti_baslat[] = {{"id", ArgTuru::Metin}};
 constexpr ArgTanimi a_eklenti_cagri[] = {{"id", ArgTuru::Metin}, {"metod", ArgTuru::Metin}, {"params", ArgTuru::SecimliJson}};
 constexpr ArgTanimi a_eklenti_durdur[] = {{"id", ArgTuru::Metin}};
@@ -104,10 +155,10 @@ constexpr KomutTanimi SATIRLAR[] = {
     {"eklenti_model_durumu", Kip::Asenkron, a_eklenti_model_durumu, Enjekte::Uygulama, "JSON value", DURUMSUZ, Yer::Havuzda, eklenti_model_durumu},
     {"eklenti_model_indir", Kip::Esz, a_eklenti_model_indir, Enjekte::Uygulama, "null", DURUMSUZ, Yer::Sirada, eklenti_model_indir},
     {"eklenti_model_indir_duraklat", Kip::Isleyicide, a_eklenti_model_indir_duraklat, Enjekte::Uygulama, "bool", DURUMSUZ, Yer::Sirada, eklenti_model_indir_duraklat},
-    {"magaza_indir", Kip::Asenkron, a_magaza_indir, Enjekte::Uygulama, "null"},
-    {"magaza_katalog_getir", Kip::Asenkron, ARGSIZ, Enjekte::Hic, "list of `KatalogGirdisi`"},
-    {"magaza_klasorde_goster", Kip::Asenkron, a_magaza_klasorde_goster, Enjekte::Uygulama, "null"},
-    {"magaza_kur", Kip::Asenkron, a_magaza_kur, Enjekte::Uygulama, "null"},
+    {"magaza_indir", Kip::Asenkron, a_magaza_indir, Enjekte::Uygulama, "null", DURUMSUZ, Yer::Havuzda, magaza_indir},
+    {"magaza_katalog_getir", Kip::Asenkron, ARGSIZ, Enjekte::Uygulama, "list of `KatalogGirdisi`", DURUMSUZ, Yer::Havuzda, magaza_katalog_getir},
+    {"magaza_klasorde_goster", Kip::Asenkron, a_magaza_klasorde_goster, Enjekte::Uygulama, "null", DURUMSUZ, Yer::Havuzda, magaza_klasorde_goster},
+    {"magaza_kur", Kip::Asenkron, a_magaza_kur, Enjekte::Uygulama, "null", DURUMSUZ, Yer::Havuzda, magaza_kur},
 };
 static_assert(sirali_ve_tekil(SATIRLAR), "rows must stay sorted by command name, without repeats");
 

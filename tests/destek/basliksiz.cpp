@@ -399,6 +399,16 @@ Sonuc<void> BasliksizPlatform::ac(std::string_view a) {
   return {};
 }
 
+Sonuc<void> BasliksizPlatform::klasorde_goster(const std::filesystem::path& dosya) {
+  std::lock_guard k(kilit_);
+  gosterilenler_.push_back(dosya);
+  return {};
+}
+
+std::vector<std::filesystem::path> BasliksizPlatform::gosterilenler() const {
+  return kilitli([&] { return gosterilenler_; });
+}
+
 std::vector<std::string> BasliksizPlatform::komut_satiri() const {
   return kilitli([&] { return komut_satiri_degeri; });
 }

@@ -123,11 +123,14 @@ class BasliksizPlatform final : public cerceve::Platform,
   Sonuc<std::filesystem::path> uygulama_veri_dizini() const override;
   Sonuc<std::filesystem::path> uygulama_log_dizini() const override;
   Sonuc<void> ac(std::string_view adres_veya_yol) override;
+  Sonuc<void> klasorde_goster(const std::filesystem::path& dosya) override;
   std::vector<std::string> komut_satiri() const override;
   void cikis_iste(int kod) override;
   void yeniden_baslat() override;
 
   std::vector<std::string> acilanlar() const;
+  // The files shown in the file manager, in order.
+  std::vector<std::filesystem::path> gosterilenler() const;
 
   // --- menu and dialogs, as the test arranges and reads them
   // A click on an item with an id, as the desktop delivers it.
@@ -168,6 +171,7 @@ class BasliksizPlatform final : public cerceve::Platform,
   std::condition_variable kuyruk_kosulu_;
   std::map<std::string, PencereKaydi> pencereler_;
   std::vector<std::string> olusturulanlar_, yok_edilenler_, acilanlar_;
+  std::vector<std::filesystem::path> gosterilenler_;
   std::vector<KayitliOlay> olaylar_;
   std::vector<std::optional<int>> cikislar_;
   std::deque<std::function<void()>> gui_kuyrugu_;

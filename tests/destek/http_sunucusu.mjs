@@ -14,6 +14,7 @@
 // Each request for that path takes the first rule of its list; the last rule stays for every
 // request after it. A rule is an object with any of:
 //   boyut, tohum          the file's size and seed
+//   metin, icerik64       serve these bytes (UTF-8 text, or Base64) instead of a generated file
 //   aralik                "uy" (default: a Range gets 206), "yoksay" (always 200 and the whole file)
 //   etag, sonDegisim      ETag / Last-Modified sent with the reply; an If-Range that matches
 //                         neither makes the reply the whole file (200)
@@ -124,8 +125,10 @@ export async function sunucuBaslat({ port = 0, host = '127.0.0.1' } = {}) {
       yanit.writeHead(302, { location: k.yonlendir, 'content-length': '0' }).end();
       return;
     }
-    const boyut = k.boyut ?? 5000;
+    const sabit = k.metin !== undefined ? Buffer.from(k.metin, 'utf8') : k.icerik64 !== undefined ? Buffer.from(k.icerik64, 'base64') : null;
+    const boyut = sabit ? sabit.length : (k.boyut ?? 5000);
     const tohum = k.tohum ?? 0;
+    const parcasi = (b, s) => (sabit ? sabit.subarray(b, s) : dosyaParcasi(tohum, b, s));
     const basliklar = {};
     if (k.etag) basliklar.etag = k.etag;
     if (k.sonDegisim) basliklar['last-modified'] = k.sonDegisim;
@@ -176,7 +179,7 @@ export async function sunucuBaslat({ port = 0, host = '127.0.0.1' } = {}) {
     const yaz = () => {
       while (gonderilen < sinir) {
         const n = Math.min(adim, sinir - gonderilen);
-        const p = dosyaParcasi(tohum, bas + gonderilen, bas + gonderilen + n);
+        const p = parcasi(bas + gonderilen, bas + gonderilen + n);
         gonderilen += n;
         const devam = yanit.write(p);
         if (k.damla && gonderilen < sinir) {

@@ -294,6 +294,7 @@ class QtPlatform final : public Platform, public OlayRolu, public SurecRolu {
   Sonuc<std::filesystem::path> uygulama_veri_dizini() const override;
   Sonuc<std::filesystem::path> uygulama_log_dizini() const override;
   Sonuc<void> ac(std::string_view adres_veya_yol) override;
+  Sonuc<void> klasorde_goster(const std::filesystem::path& dosya) override;
   std::vector<std::string> komut_satiri() const override;
   void cikis_iste(int kod) override;
   void yeniden_baslat() override;

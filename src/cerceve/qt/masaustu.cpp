@@ -5,6 +5,8 @@
 #include <unistd.h>
 
 #include <QApplication>
+#include <QDBusConnection>
+#include <QDBusMessage>
 #include <QDesktopServices>
 #include <QFile>
 #include <QFileInfo>
@@ -185,6 +187,24 @@ Sonuc<void> QtPlatform::ac(std::string_view hedef) {
   if (!bilgi.isAbsolute() || !bilgi.exists()) return hata(ceviri_bicimle("kopru.acilamadi", {hedef}));
   if (!QDesktopServices::openUrl(QUrl::fromLocalFile(bilgi.absoluteFilePath())))
     return hata(ceviri_bicimle("kopru.acilamadi", {hedef}));
+  return {};
+}
+
+Sonuc<void> QtPlatform::klasorde_goster(const std::filesystem::path& dosya) {
+  const QString yol = QString::fromStdString(dosya.string());
+  // The desktop's file manager selects the file itself when it offers the freedesktop interface;
+  // the message carries the file's address as data, so nothing is parsed by a shell.
+  QDBusMessage istek = QDBusMessage::createMethodCall(QStringLiteral("org.freedesktop.FileManager1"),
+                                                      QStringLiteral("/org/freedesktop/FileManager1"),
+                                                      QStringLiteral("org.freedesktop.FileManager1"),
+                                                      QStringLiteral("ShowItems"));
+  istek << QStringList{QUrl::fromLocalFile(yol).toString()} << QString();
+  const QDBusMessage yanit = QDBusConnection::sessionBus().call(istek, QDBus::Block, 5000);
+  if (yanit.type() == QDBusMessage::ReplyMessage) return {};
+  // Without one: the folder, through the system's opener.
+  const QString klasor = QFileInfo(yol).absolutePath();
+  if (!QFileInfo(klasor).isDir() || !QDesktopServices::openUrl(QUrl::fromLocalFile(klasor)))
+    return hata(ceviri_bicimle("kopru.acilamadi", {klasor.toStdString()}));
   return {};
 }
 

@@ -2,7 +2,7 @@
 export { komutCagir, dilAyarla } from './komut';
 export * from './komutlar';
 export { bolgeIsaretliMi } from './bolge';
-export { dinle, bekleyenDosyaDinle, eklentiOlayDinle, type Abonelik } from './olay';
+export { dinle, bekleyenDosyaDinle, eklentiOlayDinle, magazaOlayDinle, type Abonelik } from './olay';
 export { useOlay } from './useOlay';
 export {
   aktifBaglantiAyarla,

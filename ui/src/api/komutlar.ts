@@ -535,3 +535,22 @@ export const eklentiModelIndir = (id: string, url: string, dosyaAdi: string, bas
   komut<'eklenti_model_indir', null>('eklenti_model_indir', { id, url, dosyaAdi, basliklar });
 export const eklentiModelIndirDuraklat = (id: string, dosyaAdi: string) =>
   komut<'eklenti_model_indir_duraklat', boolean>('eklenti_model_indir_duraklat', { id, dosyaAdi });
+
+/** One entry of the plug-in store's catalogue, all eleven members written. */
+export interface KatalogGirdisi {
+  id: string;
+  ad: string;
+  surum: string;
+  aciklama: string;
+  indirme_url: string;
+  dosya_adi: string;
+  boyut_mb: number | null;
+  platform: string[];
+  sha256: string | null;
+  aciklama_tr: string | null;
+  yayinci: string | null;
+}
+export const magazaKatalogGetir = () => komut<'magaza_katalog_getir', KatalogGirdisi[]>('magaza_katalog_getir');
+export const magazaIndir = (id: string) => komut<'magaza_indir', null>('magaza_indir', { id });
+export const magazaKur = (id: string) => komut<'magaza_kur', null>('magaza_kur', { id });
+export const magazaKlasordeGoster = (id: string) => komut<'magaza_klasorde_goster', null>('magaza_klasorde_goster', { id });

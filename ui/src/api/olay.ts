@@ -71,6 +71,11 @@ export function bekleyenDosyaDinle(isleyici: () => void): Abonelik {
   return dinle('bekleyen-dosyalar', () => isleyici());
 }
 
+/** Every payload on a store entry's channel: its download's progress, verification or failure. */
+export function magazaOlayDinle(id: string, isleyici: (yuk: unknown) => void): Abonelik {
+  return dinle(`magaza://${id}/ilerleme`, isleyici);
+}
+
 /** Every payload on a plug-in's channel: its own output, its end and its model downloads. */
 export function eklentiOlayDinle(id: string, isleyici: (yuk: unknown) => void): Abonelik {
   return dinle(`eklenti://${id}/ilerleme`, isleyici);

@@ -33,6 +33,11 @@ vi.mock('../api', () => ({
     api.dinleyiciler.set(id, f);
     return Object.assign(() => api.dinleyiciler.delete(id), { hazir: Promise.resolve(true) });
   },
+  magazaKatalogGetir: () => (api.cagrilar.push(['katalog']), Promise.resolve([])),
+  magazaIndir: () => Promise.resolve(null),
+  magazaKur: () => Promise.resolve(null),
+  magazaKlasordeGoster: () => Promise.resolve(null),
+  magazaOlayDinle: () => Object.assign(() => undefined, { hazir: Promise.resolve(true) }),
 }));
 
 function eklenti(id: string, ek: Partial<EklentiGirdisi> = {}): EklentiGirdisi {
@@ -106,7 +111,8 @@ describe('the tool bar', () => {
     await tikla('[data-eylem="eklentiler-magaza"]');
     expect(bul('[data-eylem="eklentiler-magaza"]')!.className).toContain('aktif-buton');
     expect(bul('[data-eylem="eklentiler-kurulu"]')!.className).not.toContain('aktif-buton');
-    expect(metin()).toContain('The store is not available in this version.');
+    expect(metin()).toContain('No plugins in the store yet.');
+    expect(api.cagrilar).toContainEqual(['katalog']);
   });
 });
 

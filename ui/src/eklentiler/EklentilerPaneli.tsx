@@ -1,6 +1,6 @@
 // The plug-in panel: a tab of its own with a tool bar (Installed / Store) over its two views.
 // The Installed view lists the installed plug-ins, shows one plug-in's details, downloads,
-// pauses and resumes its model, and removes it.
+// pauses and resumes its model, and removes it; the Store view is MagazaGorunumu.
 import { useCallback, useEffect, useRef, useState } from 'react';
 import {
   eklentiKaldir,
@@ -15,6 +15,8 @@ import {
 import { cevir } from '../dil/cevir';
 import { hataMetni } from '../hata/hataMetni';
 import { Diyalog } from '../ortak/Diyalog';
+import { MagazaGorunumu } from './MagazaGorunumu';
+import { megabayt } from './megabayt';
 import './eklentiler.css';
 
 export const LISTE_ARALIGI_MS = 4000;
@@ -45,19 +47,14 @@ export function EklentilerPaneli({ onMesaj }: EklentilerPaneliOzellikleri) {
         {dugme('kurulu', 'eklentiler.gorunum-kurulu')}
         {dugme('magaza', 'eklentiler.gorunum-magaza')}
       </div>
-      {gorunum === 'kurulu' ? (
-        <KuruluGorunum onMesaj={onMesaj} magazayiAc={() => gorunumAyarla('magaza')} />
-      ) : (
-        <p className="eklentiler-magaza-yok">{cevir('eklentiler.magaza-yok')}</p>
-      )}
+      {gorunum === 'kurulu' && <KuruluGorunum onMesaj={onMesaj} magazayiAc={() => gorunumAyarla('magaza')} />}
+      {/* Kept while the panel is open: the loaded catalogue and the chosen entry outlive a switch. */}
+      <MagazaGorunumu etkin={gorunum === 'magaza'} onMesaj={onMesaj} />
     </div>
   );
 }
 
-/** Bytes as whole megabytes (1024 × 1024). */
-export function megabayt(bayt: number): number {
-  return Math.round(bayt / 1048576);
-}
+export { megabayt } from './megabayt';
 
 interface Takip {
   id: string;
