@@ -2,6 +2,8 @@
 // pause at half. Run by hand: build/bench/indirme_bench [size in MiB, 1024 by default].
 // Prints wall and CPU time as ratios to curl's, the memory growth, progress events a second,
 // and whether the resumed file is the server's (SHA-256 against curl's copy).
+// Then the store: the same file as a store entry downloaded and verified by the store job, its
+// digest (dosya_sha256) beside sha256sum and its signature check beside b2sum, on the same file.
 #include <sodium.h>
 #include <sys/resource.h>
 #include <sys/wait.h>
@@ -16,8 +18,11 @@
 
 #include <fmt/format.h>
 
+#include "cerceve/guncelleyici.hpp"
 #include "destek/http_sunucusu.hpp"
+#include "destek/minisign_anahtari.hpp"
 #include "eklentiler/indirme.hpp"
+#include "eklentiler/magaza.hpp"
 
 namespace fs = std::filesystem;
 using namespace tessaravondel_lib;
@@ -38,6 +43,43 @@ long en_cok_rss_kib() {
   rusage r{};
   getrusage(RUSAGE_SELF, &r);
   return r.ru_maxrss;
+}
+
+std::string blake2b(const fs::path& yol) {
+  crypto_generichash_state s;
+  crypto_generichash_init(&s, nullptr, 0, crypto_generichash_BYTES_MAX);
+  std::ifstream f(yol, std::ios::binary);
+  std::string tampon(1 << 20, '\0');
+  while (f) {
+    f.read(tampon.data(), static_cast<std::streamsize>(tampon.size()));
+    crypto_generichash_update(&s, reinterpret_cast<const unsigned char*>(tampon.data()),
+                              static_cast<unsigned long long>(f.gcount()));
+  }
+  std::string o(crypto_generichash_BYTES_MAX, '\0');
+  crypto_generichash_final(&s, reinterpret_cast<unsigned char*>(o.data()), o.size());
+  return o;
+}
+
+// The wall time of a shell command, best of two (the file is in the page cache for both).
+double komut_suresi(const std::string& komut) {
+  double en_iyi = 1e9;
+  for (int i = 0; i < 2; ++i) {
+    const auto bas = Saat::now();
+    if (std::system(komut.c_str()) != 0) return -1;
+    en_iyi = std::min(en_iyi, sn(Saat::now() - bas));
+  }
+  return en_iyi;
+}
+
+template <class F>
+double en_iyi_sure(F&& f) {
+  double en_iyi = 1e9;
+  for (int i = 0; i < 2; ++i) {
+    const auto bas = Saat::now();
+    if (!f()) return -1;
+    en_iyi = std::min(en_iyi, sn(Saat::now() - bas));
+  }
+  return en_iyi;
 }
 
 std::string sha256(const fs::path& yol) {
@@ -148,7 +190,37 @@ int main(int argc, char** argv) {
               d.duvar / c.duvar, d.islemci, d.islemci / c.islemci, d.bellek_kib, d.olay / d.duvar);
   std::printf("paused at %llu bytes, resumed with \"%s\"; SHA-256 %s the source's\n",
               static_cast<unsigned long long>(durulan), aralik.c_str(), ozet_tutar ? "matches" : "DIFFERS FROM");
+
+  // The store: catalogue, file and signature from the loopback store, the job's one end event.
+  const auto anahtar = tsvdl_test::AnahtarCifti::yap(5);
+  sunucu.ayarla("/magaza/dosya.bin", Json::array({{{"boyut", boyut}, {"tohum", 3}}}));
+  sunucu.ayarla("/magaza/dosya.bin.minisig",
+                Json::array({{{"metin", anahtar.ozetten_imzala(blake2b(dizin / "curl.bin"))}}}));
+  const Json girdi = {{"id", "b"}, {"ad", "B"}, {"surum", "1"}, {"indirme_url", sunucu.adres("/magaza/dosya.bin")},
+                      {"dosya_adi", "magaza.bin"}, {"sha256", kaynak_ozeti}};
+  sunucu.ayarla("/magaza/api/eklentiler/katalog.json", Json::array({{{"metin", Json::array({girdi}).dump()}}}));
+  MagazaIsi is;
+  is.ayarlar = {sunucu.adres("/magaza"), "0123456789abcdef0123456789abcdef", anahtar.genel_anahtar()};
+  std::string son_olay;
+  is.yay = [&](std::string_view, const Json& y) {
+    if (y["ev"] != "indirme-ilerleme") son_olay = y["ev"].get<std::string>();
+  };
+  const auto mbas = Saat::now();
+  magaza_indirici(is, "b", "bench", dizin);
+  const double magaza_sure = sn(Saat::now() - mbas);
+  const fs::path mdosya = dizin / "magaza.bin";
+  const double sha_bizim = en_iyi_sure([&] { return dosya_sha256(mdosya, kaynak_ozeti).has_value(); });
+  const double sha_arac = komut_suresi(fmt::format("sha256sum '{}' > /dev/null", mdosya.string()));
+  const std::string imza = anahtar.ozetten_imzala(blake2b(mdosya));
+  const double imza_bizim =
+      en_iyi_sure([&] { return cerceve::minisign_dogrula(mdosya, imza, anahtar.genel_anahtar()).has_value(); });
+  const double imza_arac = komut_suresi(fmt::format("b2sum '{}' > /dev/null", mdosya.string()));
+  std::printf("store:   download and verify %.2f s (%.2fx curl), end event \"%s\"\n", magaza_sure, magaza_sure / c.duvar,
+              son_olay.c_str());
+  std::printf("digest:  dosya_sha256 %.2f s, sha256sum %.2f s: %.2fx\n", sha_bizim, sha_arac, sha_bizim / sha_arac);
+  std::printf("signature: minisign check %.2f s, b2sum %.2f s: %.2fx\n", imza_bizim, imza_arac, imza_bizim / imza_arac);
+
   std::error_code e;
   fs::remove_all(dizin, e);
-  return ozet_tutar ? 0 : 1;
+  return ozet_tutar && son_olay == "indirme-dogrulandi" ? 0 : 1;
 }

@@ -58,14 +58,6 @@ struct GuncelleyiciAyarlari {
   std::string genel_anahtar;             // minisign public key file, Base64
 };
 
-// The plug-in store: its base address, the access value its requests carry and the minisign
-// public key its files are signed with. Empty: no store.
-struct MagazaAyarlari {
-  std::string sunucu;
-  std::string erisim;
-  std::string genel_anahtar;
-};
-
 struct UygulamaYapilandirma {
   std::string urun_adi;
   std::string program_adi;
@@ -73,7 +65,6 @@ struct UygulamaYapilandirma {
   std::string tanimlayici;
   std::vector<PencereTanimi> pencereler;
   GuncelleyiciAyarlari guncelleyici;
-  MagazaAyarlari magaza;
   // Windows whose pages may use the framework's own services (events, window, opener,
   // process). A trailing '*' matches any suffix.
   std::vector<std::string> yetkili_pencereler;
@@ -242,11 +233,6 @@ class SurecRolu {
   virtual Sonuc<std::filesystem::path> uygulama_veri_dizini() const = 0;  // roaming data
   virtual Sonuc<std::filesystem::path> uygulama_log_dizini() const = 0;   // local logs
   virtual Sonuc<void> ac(std::string_view adres_veya_yol) = 0;            // system handler, never a shell
-  // Shows a file in the desktop's file manager (its folder open, the file selected), never
-  // through a shell; the file need not exist, its folder is then shown.
-  virtual Sonuc<void> klasorde_goster(const std::filesystem::path& dosya) {
-    return ac(dosya.parent_path().string());
-  }
   // The process's own command line as the system gave it (the program first).
   virtual std::vector<std::string> komut_satiri() const = 0;
   virtual void cikis_iste(int kod) = 0;
@@ -325,7 +311,6 @@ class Platform {
   Sonuc<std::filesystem::path> uygulama_veri_dizini() const { return r_.surec->uygulama_veri_dizini(); }
   Sonuc<std::filesystem::path> uygulama_log_dizini() const { return r_.surec->uygulama_log_dizini(); }
   Sonuc<void> ac(std::string_view adres_veya_yol) { return r_.surec->ac(adres_veya_yol); }
-  Sonuc<void> klasorde_goster(const std::filesystem::path& dosya) { return r_.surec->klasorde_goster(dosya); }
   std::vector<std::string> komut_satiri() const { return r_.surec->komut_satiri(); }
   void cikis_iste(int kod) { r_.surec->cikis_iste(kod); }
   void yeniden_baslat() { r_.surec->yeniden_baslat(); }
@@ -413,7 +398,6 @@ class Uygulama {
   Sonuc<std::filesystem::path> uygulama_veri_dizini() const { return platform_->uygulama_veri_dizini(); }
   Sonuc<std::filesystem::path> uygulama_log_dizini() const { return platform_->uygulama_log_dizini(); }
   Sonuc<void> ac(std::string_view adres_veya_yol) const { return platform_->ac(adres_veya_yol); }
-  Sonuc<void> klasorde_goster(const std::filesystem::path& dosya) const { return platform_->klasorde_goster(dosya); }
   std::vector<std::string> komut_satiri() const { return platform_->komut_satiri(); }
   void menu_olayi_isleyici_ayarla(MenuOlayiIsleyici isleyici) const {
     // The platform keeps the handler for the whole run; it gets a handle that does not own the

@@ -2,11 +2,13 @@
 
 #include <thread>
 
+#include "cerceve/dosya_gosterici.hpp"
 #include "eklentiler/eklentiler.hpp"
 #include "eklentiler/klasor.hpp"
 #include "eklentiler/magaza.hpp"
 #include "eklentiler/model.hpp"
 #include "ipc/komut.hpp"
+#include "kabuk/magaza_ayarlari.hpp"
 
 namespace tessaravondel_lib {
 
@@ -83,7 +85,7 @@ Sonuc<std::string> eklenti_model_indir_duraklat(KomutBaglami& b) {
 
 eklentiler::MagazaIsi magaza_isi(const cerceve::Uygulama& app) {
   eklentiler::MagazaIsi is;
-  is.ayarlar = app.yapilandirma().magaza;
+  is.ayarlar = magaza_ayarlari();
   is.yay = [app](std::string_view ad, const Json& yuk) { (void)app.olay_yay(ad, yuk); };
   return is;
 }
@@ -104,8 +106,8 @@ Sonuc<std::string> magaza_indir(KomutBaglami& b) {
   return bos({});
 }
 
-Sonuc<std::string> magaza_katalog_getir(KomutBaglami& b) {
-  const auto& ayarlar = b.app.yapilandirma().magaza;
+Sonuc<std::string> magaza_katalog_getir(KomutBaglami&) {
+  const auto ayarlar = magaza_ayarlari();
   auto adres = eklentiler::katalog_adresi(ayarlar);
   if (!adres) return hata(adres.error());
   auto liste = eklentiler::katalog_getir(*adres, eklentiler::magaza_istek_basligi(ayarlar));
@@ -115,13 +117,13 @@ Sonuc<std::string> magaza_katalog_getir(KomutBaglami& b) {
 
 Sonuc<std::string> magaza_klasorde_goster(KomutBaglami& b) {
   const auto id = b.arg.metin("id");
-  auto girdi = eklentiler::katalog_girdisi_bul(b.app.yapilandirma().magaza, id);
+  auto girdi = eklentiler::katalog_girdisi_bul(magaza_ayarlari(), id);
   if (!girdi) return hata(girdi.error());
   auto dizin = eklentiler::magaza_indirme_dizini(VeriDizini(b.app));
   if (!dizin) return hata(dizin.error());
   auto hedef = eklentiler::magaza_hedefi(*dizin, *girdi);
   if (!hedef) return hata(hedef.error());
-  return bos(b.app.klasorde_goster(*hedef));
+  return bos(cerceve::klasorde_goster(b.app, *hedef));
 }
 
 Sonuc<std::string> magaza_kur(KomutBaglami& b) {
@@ -156,7 +158,7 @@ constexpr KomutTanimi SATIRLAR[] = {
     {"eklenti_model_indir", Kip::Esz, a_eklenti_model_indir, Enjekte::Uygulama, "null", DURUMSUZ, Yer::Sirada, eklenti_model_indir},
     {"eklenti_model_indir_duraklat", Kip::Isleyicide, a_eklenti_model_indir_duraklat, Enjekte::Uygulama, "bool", DURUMSUZ, Yer::Sirada, eklenti_model_indir_duraklat},
     {"magaza_indir", Kip::Asenkron, a_magaza_indir, Enjekte::Uygulama, "null", DURUMSUZ, Yer::Havuzda, magaza_indir},
-    {"magaza_katalog_getir", Kip::Asenkron, ARGSIZ, Enjekte::Uygulama, "list of `KatalogGirdisi`", DURUMSUZ, Yer::Havuzda, magaza_katalog_getir},
+    {"magaza_katalog_getir", Kip::Asenkron, ARGSIZ, Enjekte::Hic, "list of `KatalogGirdisi`", DURUMSUZ, Yer::Havuzda, magaza_katalog_getir},
     {"magaza_klasorde_goster", Kip::Asenkron, a_magaza_klasorde_goster, Enjekte::Uygulama, "null", DURUMSUZ, Yer::Havuzda, magaza_klasorde_goster},
     {"magaza_kur", Kip::Asenkron, a_magaza_kur, Enjekte::Uygulama, "null", DURUMSUZ, Yer::Havuzda, magaza_kur},
 };

@@ -205,11 +205,11 @@ int bir_kez_baslat(int fd, const std::string& ad) {
 // ---------------------------------------------------------------------------------------------
 // The catalogue.
 
-http::Basliklar magaza_istek_basligi(const cerceve::MagazaAyarlari& ayarlar) {
+http::Basliklar magaza_istek_basligi(const MagazaAyarlari& ayarlar) {
   return {{std::string(MAGAZA_BASLIGI), ayarlar.erisim}};
 }
 
-Sonuc<std::string> katalog_adresi(const cerceve::MagazaAyarlari& ayarlar) {
+Sonuc<std::string> katalog_adresi(const MagazaAyarlari& ayarlar) {
   std::string_view s = ayarlar.sunucu;
   while (s.ends_with('/')) s.remove_suffix(1);
   if (s.empty()) return hata(std::string(KATALOG_ALINAMADI) + "mağaza sunucusu ayarlı değil (TSVDL_MAGAZA_SUNUCUSU)");
@@ -249,7 +249,7 @@ Sonuc<std::vector<KatalogGirdisi>> katalog_getir(const std::string& adres, const
   return liste;
 }
 
-Sonuc<KatalogGirdisi> katalog_girdisi_bul(const cerceve::MagazaAyarlari& ayarlar, std::string_view id,
+Sonuc<KatalogGirdisi> katalog_girdisi_bul(const MagazaAyarlari& ayarlar, std::string_view id,
                                           const KatalogSinirlari& sinirlar) {
   auto adres = katalog_adresi(ayarlar);
   if (!adres) return hata(adres.error());
@@ -356,7 +356,7 @@ Sonuc<DenetlenenDosya> dosyayi_al(const fs::path& yol) {
   return sonuc;
 }
 
-ImzaKaynagi magaza_imza_kaynagi(const cerceve::MagazaAyarlari& ayarlar) {
+ImzaKaynagi magaza_imza_kaynagi(const MagazaAyarlari& ayarlar) {
   ImzaKaynagi k;
   k.genel_anahtar = ayarlar.genel_anahtar;
   k.getir = [basliklar = magaza_istek_basligi(ayarlar)](const std::string& adres) -> Sonuc<std::string> {

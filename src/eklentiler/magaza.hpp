@@ -24,6 +24,7 @@
 #include "cerceve/http_istemcisi.hpp"
 #include "eklentiler/indirme.hpp"
 #include "eklentiler/model.hpp"
+#include "kabuk/magaza_ayarlari.hpp"
 #include "kabuk/veri_dizini.hpp"
 
 namespace tessaravondel_lib::eklentiler {
@@ -63,10 +64,10 @@ inline constexpr std::string_view MAGAZA_BASLIGI = "X-Tessaravondel-Magaza";
 inline constexpr std::string_view KATALOG_YOLU = "/api/eklentiler/katalog.json";
 
 // The store's header: (X-Tessaravondel-Magaza, the access value of the configuration).
-cerceve::http::Basliklar magaza_istek_basligi(const cerceve::MagazaAyarlari& ayarlar);
+cerceve::http::Basliklar magaza_istek_basligi(const MagazaAyarlari& ayarlar);
 
 // The catalogue's address, or the "no store" failure when the configuration names none.
-Sonuc<std::string> katalog_adresi(const cerceve::MagazaAyarlari& ayarlar);
+Sonuc<std::string> katalog_adresi(const MagazaAyarlari& ayarlar);
 
 // Limits of the catalogue request; the tests make them short.
 struct KatalogSinirlari {
@@ -83,7 +84,7 @@ std::string katalog_yaz(const std::vector<KatalogGirdisi>& liste);
 Sonuc<std::vector<KatalogGirdisi>> katalog_getir(const std::string& adres, const cerceve::http::Basliklar& basliklar,
                                                  const KatalogSinirlari& sinirlar = {});
 // The first entry with exactly that id in a freshly fetched catalogue.
-Sonuc<KatalogGirdisi> katalog_girdisi_bul(const cerceve::MagazaAyarlari& ayarlar, std::string_view id,
+Sonuc<KatalogGirdisi> katalog_girdisi_bul(const MagazaAyarlari& ayarlar, std::string_view id,
                                           const KatalogSinirlari& sinirlar = {});
 
 // "magaza-indirmeler" in the data folder, made with its parents on every call.
@@ -149,7 +150,7 @@ struct ImzaKaynagi {
 };
 
 // The signature file fetched over the store's HTTP client with the store header.
-ImzaKaynagi magaza_imza_kaynagi(const cerceve::MagazaAyarlari& ayarlar);
+ImzaKaynagi magaza_imza_kaynagi(const MagazaAyarlari& ayarlar);
 
 // The signature's verdict on a file.
 struct ImzaGecerli {
@@ -185,7 +186,7 @@ Sonuc<std::filesystem::path> magaza_hedefi(const std::filesystem::path& dizin, c
 // The download thread's body: finds the entry, downloads, checks digest and signature, and tells
 // the outcome as exactly one event on the channel.
 struct MagazaIsi {
-  cerceve::MagazaAyarlari ayarlar;
+  MagazaAyarlari ayarlar;
   OlayYayici yay;
   IndirmeAyarlari indirme;
   KatalogSinirlari katalog;

@@ -2,8 +2,10 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <mutex>
 
 #include "cekirdek/derleme_ayarlari.hpp"
+#include "kabuk/magaza_ayarlari.hpp"
 
 namespace tessaravondel_lib {
 
@@ -50,25 +52,29 @@ cerceve::UygulamaYapilandirma uygulama_yapilandirmasi() {
   }
   y.guncelleyici.genel_anahtar = std::string(anahtar);
 
-  // The plug-in store in the same way: its address, the access value its requests carry and the
-  // key its files are signed with come from the build, and a private store (the tests) replaces
-  // all three at once, so a store's files are never checked against another store's key.
-  y.magaza = {std::string(derleme::MAGAZA_SUNUCUSU), std::string(derleme::MAGAZA_ERISIM),
-              std::string(derleme::MAGAZA_ANAHTARI)};
-  const char* ortam_magaza[] = {std::getenv("TSVDL_MAGAZA_SUNUCUSU"), std::getenv("TSVDL_MAGAZA_ERISIM"),
-                                std::getenv("TSVDL_MAGAZA_ANAHTARI")};
-  int magaza_verilen = 0;
-  for (const char* d : ortam_magaza) magaza_verilen += (d && *d) ? 1 : 0;
-  if (magaza_verilen == 3) {
-    y.magaza = {ortam_magaza[0], ortam_magaza[1], ortam_magaza[2]};
-  } else if (magaza_verilen > 0) {
-    std::fputs("[magaza] TSVDL_MAGAZA_SUNUCUSU, TSVDL_MAGAZA_ERISIM ve TSVDL_MAGAZA_ANAHTARI birlikte verilmeli; "
-               "hiçbiri kullanılmadı\n",
-               stderr);
-  }
 
   y.yetkili_pencereler = {"main", "ayarlar", "baglantilar", "export", "git-ayarlar", "git-izlenen", "hata-bildir", "ws-*"};
   return y;
+}
+
+MagazaAyarlari magaza_ayarlari() {
+  // As the updater's: a private store (and the tests) replaces all three at once, so a store's
+  // files are never checked against another store's key.
+  const char* ortam[] = {std::getenv("TSVDL_MAGAZA_SUNUCUSU"), std::getenv("TSVDL_MAGAZA_ERISIM"),
+                         std::getenv("TSVDL_MAGAZA_ANAHTARI")};
+  int verilen = 0;
+  for (const char* d : ortam) verilen += (d && *d) ? 1 : 0;
+  if (verilen == 3) return {ortam[0], ortam[1], ortam[2]};
+  if (verilen > 0) {
+    static std::once_flag bir_kez;
+    std::call_once(bir_kez, [] {
+      std::fputs("[magaza] TSVDL_MAGAZA_SUNUCUSU, TSVDL_MAGAZA_ERISIM ve TSVDL_MAGAZA_ANAHTARI birlikte "
+                 "verilmeli; hiçbiri kullanılmadı\n",
+                 stderr);
+    });
+  }
+  return {std::string(derleme::MAGAZA_SUNUCUSU), std::string(derleme::MAGAZA_ERISIM),
+          std::string(derleme::MAGAZA_ANAHTARI)};
 }
 
 cerceve::Baglam uygulama_baglami_olustur(const cerceve::VarlikTablosu& varliklar) {

@@ -11,6 +11,7 @@
 #include <thread>
 #include <vector>
 
+#include "cerceve/dosya_gosterici.hpp"
 #include "cekirdek/is_havuzu.hpp"
 #include "cerceve/cerceve.hpp"
 
@@ -49,7 +50,8 @@ class BasliksizPlatform final : public cerceve::Platform,
                                 public cerceve::MenuRolu,
                                 public cerceve::DiyalogRolu,
                                 public cerceve::OlayRolu,
-                                public cerceve::SurecRolu {
+                                public cerceve::SurecRolu,
+                                public cerceve::DosyaGosterici {
  public:
   explicit BasliksizPlatform(cerceve::UygulamaYapilandirma y);
   ~BasliksizPlatform() override;

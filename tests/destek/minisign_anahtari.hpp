@@ -52,6 +52,14 @@ struct AnahtarCifti {
       crypto_generichash(reinterpret_cast<unsigned char*>(ileti.data()), ileti.size(),
                          reinterpret_cast<const unsigned char*>(veri.data()), veri.size(), nullptr, 0);
     }
+    return imzala_ileti(ileti, tur, yorum);
+  }
+  // A prehashed signature from the BLAKE2b-512 of a file hashed elsewhere (a file too large to hold).
+  std::string ozetten_imzala(std::string_view blake2b_ozeti,
+                             std::string_view yorum = "timestamp:1766221200\tfile:paket.tar.gz") const {
+    return imzala_ileti(blake2b_ozeti, "ED", yorum);
+  }
+  std::string imzala_ileti(std::string_view ileti, std::string_view tur, std::string_view yorum) const {
     const std::string imza = imza_al(ileti);
     std::string satir(tur);
     satir.append(reinterpret_cast<const char*>(kimlik.data()), kimlik.size());

@@ -1,6 +1,7 @@
 // Shared steps of the end-to-end tests: start the real program offscreen with a temporary HOME,
 // connect over the DevTools protocol, call through the page's own bridge.
 import { spawn } from 'node:child_process';
+import crypto from 'node:crypto';
 import fs from 'node:fs';
 import net from 'node:net';
 import os from 'node:os';
@@ -271,4 +272,26 @@ export async function menuSec(sayfa, kimlik) {
     const kopru = await window.__tsvdlKopru;
     await new Promise((coz) => kopru.olayYay('menu-secim', JSON.stringify(k), 'main', coz));
   }, kimlik);
+}
+
+// minisign keys and signatures made for a test with node:crypto, in minisign's formats: `genel` is
+// the public key as the program takes it (Base64 of the whole .pub file).
+export function anahtarYap() {
+  const { publicKey, privateKey } = crypto.generateKeyPairSync('ed25519');
+  const ham = Buffer.from(publicKey.export({ format: 'jwk' }).x, 'base64url');
+  const kimlik = crypto.randomBytes(8);
+  const satir = Buffer.concat([Buffer.from('Ed'), kimlik, ham]).toString('base64');
+  const gosterim = Buffer.from(kimlik).reverse().toString('hex').toUpperCase();
+  const pub = `untrusted comment: minisign public key ${gosterim}\n${satir}\n`;
+  return { privateKey, kimlik, genel: Buffer.from(pub).toString('base64') };
+}
+
+// A prehashed ("ED") signature file: the file's BLAKE2b-512 signed, then the signature and the
+// trusted comment signed together.
+export function imzala(a, veri, yorum = 'timestamp:1766221200\tfile:tessaravondel-99.0.0.tar.gz') {
+  const ozet = crypto.createHash('blake2b512').update(veri).digest();
+  const imza = crypto.sign(null, ozet, a.privateKey);
+  const satir = Buffer.concat([Buffer.from('ED'), a.kimlik, imza]).toString('base64');
+  const genel = crypto.sign(null, Buffer.concat([imza, Buffer.from(yorum)]), a.privateKey);
+  return `untrusted comment: signature from minisign secret key\n${satir}\ntrusted comment: ${yorum}\n${genel.toString('base64')}\n`;
 }

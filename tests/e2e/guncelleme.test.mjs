@@ -7,29 +7,9 @@ import fs from 'node:fs';
 import http from 'node:http';
 import os from 'node:os';
 import path from 'node:path';
-import { programiBaslat } from './destek.mjs';
+import { anahtarYap, imzala, programiBaslat } from './destek.mjs';
 
 const SURUM = JSON.parse(fs.readFileSync(new URL('../../ui/package.json', import.meta.url), 'utf8')).version;
-
-function anahtarYap() {
-  const { publicKey, privateKey } = crypto.generateKeyPairSync('ed25519');
-  const ham = Buffer.from(publicKey.export({ format: 'jwk' }).x, 'base64url');
-  const kimlik = crypto.randomBytes(8);
-  const satir = Buffer.concat([Buffer.from('Ed'), kimlik, ham]).toString('base64');
-  const gosterim = Buffer.from(kimlik).reverse().toString('hex').toUpperCase();
-  const pub = `untrusted comment: minisign public key ${gosterim}\n${satir}\n`;
-  return { privateKey, kimlik, genel: Buffer.from(pub).toString('base64') };
-}
-
-// A prehashed ("ED") signature file: the file's BLAKE2b-512 signed, then the signature and the
-// trusted comment signed together.
-function imzala(a, veri, yorum = 'timestamp:1766221200\tfile:tessaravondel-99.0.0.tar.gz') {
-  const ozet = crypto.createHash('blake2b512').update(veri).digest();
-  const imza = crypto.sign(null, ozet, a.privateKey);
-  const satir = Buffer.concat([Buffer.from('ED'), a.kimlik, imza]).toString('base64');
-  const genel = crypto.sign(null, Buffer.concat([imza, Buffer.from(yorum)]), a.privateKey);
-  return `untrusted comment: signature from minisign secret key\n${satir}\ntrusted comment: ${yorum}\n${genel.toString('base64')}\n`;
-}
 
 const anahtar = anahtarYap();
 const paket = crypto.randomBytes(700 * 1024 + 3);

@@ -24,6 +24,7 @@
 #include "destek/minisign_anahtari.hpp"
 #include "eklentiler/gecici_klasor.hpp"
 #include "eklentiler/metinler.hpp"
+#include "kabuk/magaza_ayarlari.hpp"
 #include "kabuk/yapilandirma.hpp"
 #include "uygulama/calistir.hpp"
 
@@ -96,7 +97,8 @@ TEST(KatalogOkuyucu, GecerliBicimler) {
     ASSERT_TRUE(geri);
     EXPECT_EQ(katalog_yaz(*geri), d.yazilan);
   }
-  KatalogGirdisi sonsuz{.id = "i", .ad = "a", .surum = "s", .indirme_url = "u", .dosya_adi = "f"};
+  KatalogGirdisi sonsuz;
+  sonsuz.id = "i";
   sonsuz.boyut_mb = std::numeric_limits<double>::infinity();
   EXPECT_THAT(katalog_yaz({sonsuz}), HasSubstr(R"("boyut_mb":null)"));
 }
@@ -188,7 +190,7 @@ class Magaza : public ::testing::Test {
   static HttpSunucusu& s() { return *sunucu_; }
   static const AnahtarCifti& anahtar() { return *anahtar_; }
 
-  cerceve::MagazaAyarlari ayarlar() const {
+  MagazaAyarlari ayarlar() const {
     return {s().adres("/magaza/"), std::string(ERISIM), anahtar().genel_anahtar()};
   }
   MagazaIsi is() {
@@ -454,16 +456,30 @@ TEST_F(Magaza, DenetlenenKopyaDegismez) {
 
 // --- the commands ----------------------------------------------------------------------------
 
+// The program's settings come from the environment, as a private store gives them.
 class MagazaKomutlari : public Magaza {
  protected:
-  cerceve::Baglam baglam() const {
-    auto b = uygulama_baglami_olustur(cerceve::VarlikTablosu({}));
-    b.yapilandirma.magaza = ayarlar();
-    return b;
+  MagazaKomutlari() {
+    const auto a = ayarlar();
+    ::setenv("TSVDL_MAGAZA_SUNUCUSU", a.sunucu.c_str(), 1);
+    ::setenv("TSVDL_MAGAZA_ERISIM", a.erisim.c_str(), 1);
+    ::setenv("TSVDL_MAGAZA_ANAHTARI", a.genel_anahtar.c_str(), 1);
   }
-  tsvdl_test::GeciciEv ev_;
-  tessaravondel_test::BasliksizUygulama app_{uygulama_kurucusu().al(), baglam()};
+  ~MagazaKomutlari() override {
+    for (const char* ad : {"TSVDL_MAGAZA_SUNUCUSU", "TSVDL_MAGAZA_ERISIM", "TSVDL_MAGAZA_ANAHTARI"}) ::unsetenv(ad);
+  }
+  tessaravondel_test::GeciciEv ev_;
+  tessaravondel_test::BasliksizUygulama app_{uygulama_kurucusu().al(), uygulama_baglami_olustur(cerceve::VarlikTablosu({}))};
 };
+
+TEST_F(MagazaKomutlari, AyarlarUcuBirlikteDegistirir) {
+  EXPECT_EQ(magaza_ayarlari().sunucu, ayarlar().sunucu);
+  ::unsetenv("TSVDL_MAGAZA_ANAHTARI");
+  EXPECT_EQ(magaza_ayarlari().sunucu, "") << "one missing: the build's settings, which name no store";
+  auto y = app_.cagir("main", "magaza_katalog_getir");
+  EXPECT_FALSE(y.basarili);
+  EXPECT_EQ(y.govde, "mağaza kataloğu alınamadı: mağaza sunucusu ayarlı değil (TSVDL_MAGAZA_SUNUCUSU)");
+}
 
 TEST_F(MagazaKomutlari, KatalogVeKlasordeGoster) {
   katalog(Json::array({girdi("g", "g.sh", "x", std::nullopt, nullptr)}));

@@ -23,6 +23,7 @@
 #include <set>
 #include <string>
 
+#include "cerceve/dosya_gosterici.hpp"
 #include "cekirdek/is_havuzu.hpp"
 #include "cerceve/cerceve.hpp"
 #include "cerceve/qt/yanit_deposu.hpp"
@@ -261,7 +262,7 @@ class QtDiyaloglar final : public DiyalogRolu {
 
 // The platform itself: the GUI thread, the events to the pages and the process; the windows,
 // the menu and the dialogs are its roles above.
-class QtPlatform final : public Platform, public OlayRolu, public SurecRolu {
+class QtPlatform final : public Platform, public OlayRolu, public SurecRolu, public DosyaGosterici {
  public:
   QtPlatform(KurucuIcerigi& icerik, const Baglam& baglam, CalismaOlayiIsleyici olay_isleyici);
 
