@@ -235,6 +235,10 @@ TEST_F(RaporGonder, IstekVeGovde) {
   const Json z = zip_oku(*paket);
   ASSERT_EQ(z["girdiler"].size(), 2u);
   EXPECT_EQ(z["girdiler"][0]["ad"], "rapor.json");
+  // A secret at the end of a form text is masked without taking the closing quote along.
+  const Json rapor = j(z["girdiler"][0]["metin"].get<std::string>());
+  EXPECT_EQ(rapor["adimlar"], "1. conn hr/***@xe\n2. password=***");
+  EXPECT_EQ(rapor["gerceklesen"], g["gerceklesen"]);
   EXPECT_EQ(z["girdiler"][1]["ad"], "mesajlar.txt");
   EXPECT_EQ(z["girdiler"][1]["metin"], "api_key=*** ok");
   EXPECT_TRUE(z["bozuk"].is_null());
