@@ -1,14 +1,18 @@
 // Error reports: the ZIP stage of the package with one 50 MB log part (deflate, CRC, records),
-// beside Python's zipfile writing the same bytes at level 6; and collecting the parts with both
-// logs over 3 MiB and 20 worksheets.
+// beside Python's zipfile writing the same bytes at level 6; the whole package of that part; the
+// report masking of 50 MB of log text with and without the rules' candidate scans; collecting the
+// parts with both logs over 3 MiB and 20 worksheets, alone and with the package; and the send of
+// a 10 MiB package to the loopback report service (Base64 and body included, packing excluded)
+// beside curl posting the same body.
 //
 //   build/bench/rapor_bench
 //
-// The Python figure is measured once, before the runs, and printed as its own line; the ratio is
-// this benchmark's time over it.
+// The Python and curl figures are measured once, before the runs, and printed as their own
+// lines; the ratios are this benchmark's times over them.
 #include <benchmark/benchmark.h>
 #include <unistd.h>
 
+#include <chrono>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
@@ -16,6 +20,9 @@
 
 #include <fmt/format.h>
 
+#include "cekirdek/maskeleme.hpp"
+#include "destek/http_sunucusu.hpp"
+#include "hata_raporu/rapor_gonder.hpp"
 #include "hata_raporu/rapor_paketi.hpp"
 #include "hata_raporu/rapor_parcalari.hpp"
 
@@ -98,6 +105,16 @@ void PaketTamami50MB(benchmark::State& st) {
 }
 BENCHMARK(PaketTamami50MB)->Unit(benchmark::kMillisecond)->Iterations(3);
 
+// The report rules over 50 MB of log text: as the program runs them, and trying every position.
+void RaporMaskele50MB(benchmark::State& st) {
+  static const auto tam = MaskeListesi::derle(rapor_maske_tanimlari(), true, false);
+  const MaskeListesi& liste = st.range(0) ? rapor_maske_kurallari() : *tam;
+  for (auto _ : st) benchmark::DoNotOptimize(liste.maskele(elli_mb()));
+  st.SetLabel(st.range(0) ? "candidate scans" : "every position");
+  st.SetBytesProcessed(static_cast<std::int64_t>(st.iterations() * elli_mb().size()));
+}
+BENCHMARK(RaporMaskele50MB)->Arg(1)->Arg(0)->Unit(benchmark::kMillisecond)->Iterations(3);
+
 void HataRaporuTopla(benchmark::State& st) {
   const auto klasor = fs::temp_directory_path() / fmt::format("rapor_bench_loglar_{}", ::getpid());
   fs::create_directories(klasor);
@@ -108,11 +125,67 @@ void HataRaporuTopla(benchmark::State& st) {
   for (int i = 0; i < 200; ++i) g.mesajlar.push_back(fmt::format("ORA-00942: table or view does not exist ({})", i));
   for (auto _ : st) {
     auto p = rapor_parcalarini_topla(klasor, sistem_bilgisi(), g);
+    if (st.range(0)) {
+      auto z = rapor_paketi_olustur(Form{"t"}, p, zip::dos_zamani(2026, 12, 14, 7, 34, 5));
+      if (!z) st.SkipWithError(z.error().c_str());
+      benchmark::DoNotOptimize(z);
+    }
     benchmark::DoNotOptimize(p);
   }
+  st.SetLabel(st.range(0) ? "collect and package" : "collect");
   fs::remove_all(klasor);
 }
-BENCHMARK(HataRaporuTopla)->Unit(benchmark::kMillisecond)->Iterations(5);
+BENCHMARK(HataRaporuTopla)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->Iterations(5);
+
+// A 10 MiB package of incompressible bytes: its Base64 and the body are made in the loop.
+const std::string& on_mib_paket() {
+  static const std::string p = tsvdl_test::HttpSunucusu::dosya(RAPOR_PAKET_SINIRI, 3);
+  return p;
+}
+
+tsvdl_test::HttpSunucusu* SERVIS = nullptr;
+double CURL_MS = 0;
+
+// curl posting the same body to the same service, the best of five, in ms (its start included).
+double curl_ms() {
+  const auto yol = fs::temp_directory_path() / fmt::format("rapor_bench_govde_{}.json", ::getpid());
+  std::ofstream(yol, std::ios::binary) << rapor_govdesi(Form{"t"}, on_mib_paket(), sistem_bilgisi());
+  SERVIS->ayarla("/api/hata/gonder", Json::array({{{"govde", R"({"id":1})"}}}));
+  const std::string komut = fmt::format(
+      "curl -s -o /dev/null -w '%{{time_total}}' -H 'Content-Type: application/json' --data-binary '@{}' '{}'",
+      yol.string(), SERVIS->adres("/api/hata/gonder"));
+  double en_iyi = 0;
+  for (int i = 0; i < 5; ++i) {
+    SERVIS->sifirla();
+    SERVIS->ayarla("/api/hata/gonder", Json::array({{{"govde", R"({"id":1})"}}}));
+    const auto t0 = std::chrono::steady_clock::now();
+    if (std::FILE* f = ::popen(komut.c_str(), "r")) {
+      char c[64];
+      while (std::fread(c, 1, sizeof c, f) > 0) {
+      }
+      ::pclose(f);
+    }
+    const double ms = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count();
+    if (i == 0 || ms < en_iyi) en_iyi = ms;
+  }
+  fs::remove(yol);
+  return en_iyi;
+}
+
+void Gonder10MiB(benchmark::State& st) {
+  const Json sistem = sistem_bilgisi();
+  const std::string taban = SERVIS->adres("/api/hata");
+  for (auto _ : st) {
+    st.PauseTiming();
+    SERVIS->sifirla();
+    SERVIS->ayarla("/api/hata/gonder", Json::array({{{"govde", R"({"id":1})"}}}));
+    st.ResumeTiming();
+    auto id = rapor_gonder_istek(taban, rapor_govdesi(Form{"t"}, on_mib_paket(), sistem));
+    if (!id) st.SkipWithError(id.error().c_str());
+  }
+  st.counters["curl_ms"] = CURL_MS;
+}
+BENCHMARK(Gonder10MiB)->Unit(benchmark::kMillisecond)->Iterations(5)->UseRealTime();
 
 }  // namespace
 
@@ -120,6 +193,10 @@ int main(int argc, char** argv) {
   benchmark::Initialize(&argc, argv);
   PYTHON_MS = python_zip_ms();
   std::printf("python zipfile, 50 MB at level 6: %.1f ms\n", PYTHON_MS);
+  tsvdl_test::HttpSunucusu servis;
+  SERVIS = &servis;
+  CURL_MS = curl_ms();
+  std::printf("curl --data-binary, the 10 MiB report body to the loopback service: %.1f ms\n", CURL_MS);
   benchmark::RunSpecifiedBenchmarks();
   benchmark::Shutdown();
   return 0;

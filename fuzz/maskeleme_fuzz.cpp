@@ -1,6 +1,7 @@
 // Masking on arbitrary bytes: no crash, the engine never gives up (which would mask the rest of
 // the text), the output stays within a small multiple of the input, and on inputs short enough
-// for the textbook forms of the patterns the rules the program runs agree with them.
+// for the textbook forms of the patterns the rules the program runs agree with them; the report
+// rules give the same text with and without their candidate scans, at any length.
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
@@ -71,6 +72,16 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* veri, std::size_t boyu
   const std::string girdi(reinterpret_cast<const char*>(veri), boyut);
   denetle(olcum_maske_kurallari(), duz_olcum, girdi);
   denetle(rapor_maske_kurallari(), duz_rapor, girdi);
+  // The report rules' candidate scans change where the engine looks, never what it finds.
+  static const MaskeListesi tam_rapor = [] {
+    auto l = MaskeListesi::derle(rapor_maske_tanimlari(), true, false);
+    if (!l) std::abort();
+    return std::move(*l);
+  }();
+  if (*tam_rapor.uygula(girdi) != *rapor_maske_kurallari().uygula(girdi)) {
+    std::fprintf(stderr, "the candidate scans changed the output\n");
+    std::abort();
+  }
   // The form that never fails gives the same text.
   if (rapor_maskele(girdi) != *rapor_maske_kurallari().uygula(girdi)) std::abort();
   return 0;

@@ -4,6 +4,8 @@
 #include <pcre2.h>
 
 #include <algorithm>
+#include <array>
+#include <cstring>
 #include <cstdio>
 #include <cstdlib>
 #include <variant>
@@ -43,20 +45,197 @@ constexpr MaskeKuraliTanimi OLCUM_KURALLARI[] = {
     {R"re((?<![A-Za-z0-9_$#])([A-Za-z0-9_$#]++)/[^\s/@]++@)re", "${1}/***@"},
 };
 
+// Candidate scans of the report rules. Each finds, with plain byte comparisons, the next place
+// that every match of its rule must contain, and from it the stretch where such a match can start
+// (the contract is MaskeAdayi's). They may name places where nothing matches (the engine then
+// finds nothing there), never skip one where something does. Under (?i) two characters outside
+// ASCII fold onto ASCII letters: U+017F onto "s" and U+212A onto "k"; the comparisons below take
+// them, and any other byte above 0x7F is treated as possibly part of a match.
+namespace aday {
+
+constexpr auto YOK = std::string_view::npos;
+
+inline unsigned char b(std::string_view m, std::size_t i) { return static_cast<unsigned char>(m[i]); }
+inline bool ascii_kelime(unsigned char c) {
+  return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '_';
+}
+// ASCII white space as \s has it: space, tab, line feed, vertical tab, form feed, return.
+inline bool bosluk(unsigned char c) { return c == ' ' || (c >= '\t' && c <= '\r'); }
+
+// The end of `kelime` (lower-case ASCII letters and marks) at m[i] under caseless matching, or YOK.
+std::size_t harfsiz(std::string_view m, std::size_t i, std::string_view kelime) {
+  for (const char k : kelime) {
+    if (i >= m.size()) return YOK;
+    const unsigned char c = b(m, i);
+    const bool harf = k >= 'a' && k <= 'z';
+    if (harf ? (c | 0x20) == static_cast<unsigned char>(k) : c == static_cast<unsigned char>(k)) {
+      ++i;
+    } else if (k == 's' && m.substr(i, 2) == "\xC5\xBF") {
+      i += 2;
+    } else if (k == 'k' && m.substr(i, 3) == "\xE2\x84\xAA") {
+      i += 3;
+    } else {
+      return YOK;
+    }
+  }
+  return i;
+}
+
+// A byte sought by the scans: one whose value, with the bits `veya` set, is `deger` ("i" with 0x20
+// finds "i" and "I").
+struct Hedef {
+  unsigned char veya;
+  unsigned char deger;
+};
+
+// The first i at or after `i` where m[i] is one of the targets, or YOK. Eight bytes at a time: a
+// zero byte of (w | veya) ^ deger marks a hit, and the lowest marked byte is always a true one.
+template <std::size_t N>
+std::size_t bul(std::string_view m, std::size_t i, const std::array<Hedef, N>& h) {
+  constexpr std::uint64_t BIR = 0x0101010101010101ull, YUKSEK = 0x8080808080808080ull;
+  while (i + 8 <= m.size()) {
+    std::uint64_t w;
+    std::memcpy(&w, m.data() + i, 8);
+    std::uint64_t z = 0;
+    for (const Hedef& x : h) {
+      const std::uint64_t f = (w | (BIR * x.veya)) ^ (BIR * x.deger);
+      z |= (f - BIR) & ~f & YUKSEK;
+    }
+    if (z) {
+      // Little-endian or not, the earliest hit is looked for byte by byte in this word.
+      for (std::size_t j = i; j < i + 8; ++j)
+        for (const Hedef& x : h)
+          if ((b(m, j) | x.veya) == x.deger) return j;
+    }
+    i += 8;
+  }
+  for (; i < m.size(); ++i)
+    for (const Hedef& x : h)
+      if ((b(m, i) | x.veya) == x.deger) return i;
+  return YOK;
+}
+
+// Back from t while the byte before may belong to a match, but not below alt.
+template <class F>
+std::size_t geri(std::string_view m, std::size_t t, std::size_t alt, F olabilir) {
+  while (t > alt && olabilir(b(m, t - 1))) --t;
+  return t;
+}
+
+// Rules whose match begins with a word: the match starts at the word, whose first byte is one
+// of the targets.
+template <const auto& Hedefler, bool (*Bu)(std::string_view, std::size_t)>
+std::optional<MaskeAdayi> basta(std::string_view m, std::size_t k) {
+  for (std::size_t i = k; (i = bul(m, i, Hedefler)) != YOK; ++i)
+    if (Bu(m, i)) return MaskeAdayi{i, i};
+  return std::nullopt;
+}
+constexpr std::array<Hedef, 1> H_I{{{0x20, 'i'}}};
+constexpr std::array<Hedef, 1> H_B{{{0x20, 'b'}}};
+constexpr std::array<Hedef, 1> H_C{{{0x20, 'c'}}};
+constexpr std::array<Hedef, 4> H_JETON{{{0, 'g'}, {0, 'x'}, {0, 's'}, {0, 'A'}}};
+constexpr std::array<Hedef, 2> H_AYIRICI{{{0, '='}, {0, ':'}}};
+
+bool identified(std::string_view m, std::size_t i) {
+  return (b(m, i) | 0x20) == 'i' && harfsiz(m, i, "identified") != YOK;
+}
+bool bearer_basic(std::string_view m, std::size_t i) {
+  return (b(m, i) | 0x20) == 'b' && (harfsiz(m, i, "bearer") != YOK || harfsiz(m, i, "basic") != YOK);
+}
+bool conn(std::string_view m, std::size_t i) { return (b(m, i) | 0x20) == 'c' && harfsiz(m, i, "conn") != YOK; }
+bool jeton(std::string_view m, std::size_t i) {
+  const auto r = m.substr(i);
+  switch (m[i]) {
+    case 'g':
+      return r.starts_with("glpat-") || r.starts_with("ghp_") || r.starts_with("gho_") || r.starts_with("ghs_") ||
+             r.starts_with("ghu_") || r.starts_with("github_pat_");
+    case 'x':
+      return r.size() >= 5 && r.starts_with("xox") && std::string_view("abprs").find(r[3]) != YOK && r[4] == '-';
+    case 's': return r.starts_with("sk-");
+    case 'A': return r.starts_with("AKIA");
+    default: return false;
+  }
+}
+
+// user/password@: the at sign ends it; nothing before it in the match is ASCII white space or
+// another at sign, and a slash is among it.
+std::optional<MaskeAdayi> kullanici_parola(std::string_view m, std::size_t k) {
+  for (std::size_t t = k; t < m.size(); ++t) {
+    const void* p = std::memchr(m.data() + t, '@', m.size() - t);
+    if (!p) return std::nullopt;
+    t = static_cast<std::size_t>(static_cast<const char*>(p) - m.data());
+    const std::size_t bas = geri(m, t, k, [](unsigned char c) { return !bosluk(c) && c != '@'; });
+    if (m.substr(bas, t - bas).find('/') != YOK) return MaskeAdayi{bas, t};
+  }
+  return std::nullopt;
+}
+
+// URL user information: "://" right after a run of scheme characters.
+std::optional<MaskeAdayi> url(std::string_view m, std::size_t k) {
+  for (std::size_t t = k; t < m.size(); ++t) {
+    const void* p = std::memchr(m.data() + t, ':', m.size() - t);
+    if (!p) return std::nullopt;
+    t = static_cast<std::size_t>(static_cast<const char*>(p) - m.data());
+    if (m.substr(t, 3) != "://") continue;
+    const std::size_t bas = geri(m, t, k, [](unsigned char c) {
+      return c >= 0x80 || (ascii_kelime(c) && c != '_') || c == '+' || c == '.' || c == '-';
+    });
+    if (bas < t) return MaskeAdayi{bas, t};
+  }
+  return std::nullopt;
+}
+
+// key = value: every separator begins with "=" or ":"; before it white space, an optional quote
+// and a key that ends in one of the words.
+constexpr std::string_view ANAHTAR_SOZCUKLERI[] = {"password", "passwd", "passphrase", "pwd", "secret", "token",
+                                                  "apikey", "api_key", "api-key", "sifre", "parola", "magaza"};
+constexpr std::size_t EN_UZUN_SOZCUK = 10;
+
+std::optional<MaskeAdayi> anahtar_deger(std::string_view m, std::size_t k) {
+  const auto anahtar_bayti = [](unsigned char c) { return c >= 0x80 || ascii_kelime(c) || c == '-'; };
+  for (std::size_t q = k; (q = bul(m, q, H_AYIRICI)) != YOK; ++q) {
+    std::size_t e = q;
+    while (e > 0 && bosluk(b(m, e - 1))) --e;
+    // A byte above 0x7F here may be white space outside ASCII or a letter of the key: undecided.
+    bool belirsiz = e > 0 && b(m, e - 1) >= 0x80;
+    if (!belirsiz && e > 0 && (m[e - 1] == '"' || m[e - 1] == '\'')) --e;
+    if (!belirsiz) {
+      const std::size_t r = geri(m, e, e > EN_UZUN_SOZCUK + 1 ? e - EN_UZUN_SOZCUK - 1 : 0, anahtar_bayti);
+      const std::string_view kuyruk = m.substr(r, e - r);
+      for (const char x : kuyruk) belirsiz = belirsiz || static_cast<unsigned char>(x) >= 0x80;
+      bool var = belirsiz;
+      for (const auto s : ANAHTAR_SOZCUKLERI)
+        if (!var && kuyruk.size() >= s.size()) var = harfsiz(kuyruk, kuyruk.size() - s.size(), s) == kuyruk.size();
+      if (!var) continue;
+    }
+    std::size_t bas;
+    if (belirsiz) {
+      bas = geri(m, q, k, [&](unsigned char x) { return anahtar_bayti(x) || bosluk(x) || x == '"' || x == '\''; });
+    } else {
+      bas = geri(m, e, k, anahtar_bayti);
+      if (bas > k && (m[bas - 1] == '"' || m[bas - 1] == '\'')) --bas;
+    }
+    return MaskeAdayi{std::max(bas, k), q};
+  }
+  return std::nullopt;
+}
+
+}  // namespace aday
+
 // The token prefixes of rule 5: GitLab personal access tokens; GitHub personal access, OAuth,
 // server-to-server and user-to-server tokens and fine-grained personal access tokens; Slack
 // tokens of the kinds a, b, p, r and s; the "sk-" secret keys of AI-service APIs; AWS access
 // key ids.
 constexpr MaskeKuraliTanimi RAPOR_KURALLARI[] = {
-    {R"re((?i)(identified\s*by\s*(?:values\s*)?)("[^"]*"?|'[^']*'?|[^\s;,)]+))re", "${1}***"},
-    {R"re((?<![A-Za-z0-9_$#])([A-Za-z0-9_$#]++)/[^\s/@]++@)re", "${1}/***@"},
+    {R"re((?i)(identified\s*by\s*(?:values\s*)?)("[^"]*"?|'[^']*'?|[^\s;,)]+))re", "${1}***", aday::basta<aday::H_I, aday::identified>},
+    {R"re((?<![A-Za-z0-9_$#])([A-Za-z0-9_$#]++)/[^\s/@]++@)re", "${1}/***@", aday::kullanici_parola},
     {R"re((?i)(?<![a-z0-9+.\-])(?>[a-z0-9+.\-]*?\b(?=[a-z]))\K([a-z][a-z0-9+.\-]*+://)[^/\s:@]++:[^/\s@]++@)re",
-     "${1}***@"},
-    {R"re((?i)\b(bearer|basic)(\s+)[A-Za-z0-9._~+/=\-]{8,})re", "${1}${2}***"},
-    {R"re(\b(glpat-|ghp_|gho_|ghs_|ghu_|github_pat_|xox[abprs]-|sk-|AKIA)[A-Za-z0-9_\-]{8,})re", "${1}***"},
-    {R"re((?i)\b(conn(?:ect)?\s+"?[A-Za-z0-9_$#.]+"?/)("[^"]*"|[^\s@;]+))re", "${1}***"},
+     "${1}***@", aday::url},
+    {R"re((?i)\b(bearer|basic)(\s+)[A-Za-z0-9._~+/=\-]{8,})re", "${1}${2}***", aday::basta<aday::H_B, aday::bearer_basic>},
+    {R"re(\b(glpat-|ghp_|gho_|ghs_|ghu_|github_pat_|xox[abprs]-|sk-|AKIA)[A-Za-z0-9_\-]{8,})re", "${1}***", aday::basta<aday::H_JETON, aday::jeton>},
+    {R"re((?i)\b(conn(?:ect)?\s+"?[A-Za-z0-9_$#.]+"?/)("[^"]*"|[^\s@;]+))re", "${1}***", aday::basta<aday::H_C, aday::conn>},
     {R"re((?i)(["']?(?<![\w\-])[\w\-]*+(?<=password|passwd|passphrase|pwd|secret|token|apikey|api_key|api-key|sifre|şifre|parola|magaza)["']?\s*(?:=>|:=|=|:)\s*)("[^"]*"|'[^']*'|[^\s;,&)}\]]+))re",
-     "${1}***"},
+     "${1}***", aday::anahtar_deger},
 };
 
 // What the query history hides besides the value after IDENTIFIED BY (which it masks by its own
@@ -159,6 +338,7 @@ struct Kural {
   std::unique_ptr<pcre2_code, KodSil> jit_kodu;
   std::unique_ptr<pcre2_code, KodSil> yorum_kodu;
   std::vector<Parca> yerine;
+  MaskeAdayBulucu aday = nullptr;
 };
 }  // namespace
 
@@ -175,7 +355,7 @@ MaskeListesi::~MaskeListesi() = default;
 
 std::size_t MaskeListesi::kural_sayisi() const noexcept { return ic_->kurallar.size(); }
 
-Sonuc<MaskeListesi> MaskeListesi::derle(std::span<const MaskeKuraliTanimi> tanimlar, bool jit) {
+Sonuc<MaskeListesi> MaskeListesi::derle(std::span<const MaskeKuraliTanimi> tanimlar, bool jit, bool aday) {
   auto ic = std::make_unique<Ic>();
   ic->baglam.reset(pcre2_match_context_create(nullptr));
   if (!ic->baglam) return hata("out of memory");
@@ -187,12 +367,16 @@ Sonuc<MaskeListesi> MaskeListesi::derle(std::span<const MaskeKuraliTanimi> tanim
 
   for (std::size_t i = 0; i < tanimlar.size(); ++i) {
     const auto& t = tanimlar[i];
+    const MaskeAdayBulucu bulucu = aday ? t.aday : nullptr;
+    // Searches that start near a candidate are bounded by where a match may start.
+    const std::uint32_t sinirli = bulucu ? PCRE2_USE_OFFSET_LIMIT : 0;
     int hata_kodu = 0;
     PCRE2_SIZE hata_yeri = 0;
     const auto derle_ = [&](std::uint32_t ek) {
       return std::unique_ptr<pcre2_code, KodSil>(
           pcre2_compile(reinterpret_cast<PCRE2_SPTR>(t.desen.data()), t.desen.size(),
-                        PCRE2_UTF | PCRE2_UCP | PCRE2_NEVER_BACKSLASH_C | ek, &hata_kodu, &hata_yeri, nullptr));
+                        PCRE2_UTF | PCRE2_UCP | PCRE2_NEVER_BACKSLASH_C | sinirli | ek, &hata_kodu, &hata_yeri,
+                        nullptr));
     };
     auto yorum_kodu = derle_(PCRE2_NO_START_OPTIMIZE);
     if (!yorum_kodu)
@@ -208,7 +392,7 @@ Sonuc<MaskeListesi> MaskeListesi::derle(std::span<const MaskeKuraliTanimi> tanim
     auto yerine = yerine_coz(t.yerine, grup);
     if (!yerine) return hata("rule " + std::to_string(i + 1) + ": " + yerine.error());
     ic->en_cok_grup = std::max(ic->en_cok_grup, grup);
-    ic->kurallar.push_back({std::move(jit_kodu), std::move(yorum_kodu), std::move(*yerine)});
+    ic->kurallar.push_back({std::move(jit_kodu), std::move(yorum_kodu), std::move(*yerine), bulucu});
   }
   return MaskeListesi(std::move(ic));
 }
@@ -231,14 +415,30 @@ bool kural_uygula(const Kural& kural, std::string& metin, const EslesmeVerisi& e
   std::size_t konum = 0;       // where the next search starts
   bool tamam = true;
   while (konum <= metin.size()) {
+    // With a candidate scan the engine starts at the candidate's stretch and may not start past
+    // its end; the whole text stays its subject, so what it looks at before and after a match is
+    // what it would see when searching from konum.
+    std::size_t baslangic = konum;
+    std::size_t sinir = 0;
+    if (kural.aday) {
+      const auto a = kural.aday(metin, konum);
+      if (!a) break;
+      baslangic = std::max(konum, a->bas);
+      sinir = a->sinir;
+      pcre2_set_offset_limit(e.baglam, sinir);
+    }
     // The stretch was checked before, so the engine need not check it again on every call (which
     // would make a text with many matches cost the square of its length).
     int rc = PCRE2_ERROR_JIT_STACKLIMIT;
     if (kural.jit_kodu)
-      rc = pcre2_match(kural.jit_kodu.get(), konu, metin.size(), konum, PCRE2_NO_UTF_CHECK, e.veri, e.baglam);
+      rc = pcre2_match(kural.jit_kodu.get(), konu, metin.size(), baslangic, PCRE2_NO_UTF_CHECK, e.veri, e.baglam);
     if (rc == PCRE2_ERROR_JIT_STACKLIMIT)  // also: no JIT code at all
-      rc = pcre2_match(kural.yorum_kodu.get(), konu, metin.size(), konum, PCRE2_NO_UTF_CHECK, e.veri, e.baglam);
-    if (rc == PCRE2_ERROR_NOMATCH) break;
+      rc = pcre2_match(kural.yorum_kodu.get(), konu, metin.size(), baslangic, PCRE2_NO_UTF_CHECK, e.veri, e.baglam);
+    if (rc == PCRE2_ERROR_NOMATCH) {
+      if (!kural.aday || sinir >= metin.size()) break;
+      konum = sonraki_karakter(metin, sinir);  // nothing starts up to the stretch's end
+      continue;
+    }
     if (rc < 0) {
       if (hata_metni && hata_metni->empty())
         *hata_metni = "masking rule " + std::to_string(kural_no) + " gave up at offset " + std::to_string(konum) +
@@ -283,7 +483,14 @@ bool MaskeListesi::uygula_ic(std::string& metin, std::string* hata_metni) const 
     if (hata_metni) *hata_metni = "out of memory";
     return false;
   }
-  const EslesmeVerisi e{veri.get(), ic_->baglam.get()};
+  // The candidate scans set an offset limit per search: each call has its own copy of the limits.
+  std::unique_ptr<pcre2_match_context, BaglamSil> baglam(pcre2_match_context_copy(ic_->baglam.get()));
+  if (!baglam) {
+    metin = "***";
+    if (hata_metni) *hata_metni = "out of memory";
+    return false;
+  }
+  const EslesmeVerisi e{veri.get(), baglam.get()};
   auto hepsi = [&](std::string& parca) {
     bool tamam = true;
     for (std::size_t k = 0; k < ic_->kurallar.size(); ++k)
@@ -295,7 +502,17 @@ bool MaskeListesi::uygula_ic(std::string& metin, std::string* hata_metni) const 
   // ASCII and text of the same stretch; so each well-formed stretch goes through all the rules on
   // its own, and the ill-formed bytes between them stay as they are.
   std::size_t i = 0;
-  for (Utf8Dizisi d{}; i < metin.size() && (d = utf8_dizisi(metin, i)).gecerli;) i += d.uzunluk;
+  while (i < metin.size()) {
+    // Eight bytes of ASCII at a time: most text is mostly ASCII.
+    std::uint64_t w;
+    if (i + 8 <= metin.size() && (std::memcpy(&w, metin.data() + i, 8), (w & 0x8080808080808080ull) == 0)) {
+      i += 8;
+      continue;
+    }
+    const Utf8Dizisi d = utf8_dizisi(metin, i);
+    if (!d.gecerli) break;
+    i += d.uzunluk;
+  }
   if (i == metin.size()) return hepsi(metin);
 
   bool tamam = true;

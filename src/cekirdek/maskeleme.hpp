@@ -7,6 +7,7 @@
 // matches nothing, no match reaches across it, and it comes back unchanged. Nothing here depends on anything but PCRE2, so the fuzz
 // target can build it alone.
 #include <memory>
+#include <optional>
 #include <span>
 #include <string>
 #include <string_view>
@@ -24,11 +25,24 @@ struct Utf8Dizisi {
 };
 Utf8Dizisi utf8_dizisi(std::string_view s, std::size_t i) noexcept;
 
+// Where a rule's next match may start, found without the engine: no match starts in
+// [konum, bas), and when none starts in [bas, sinir] none starts before sinir + 1 either.
+struct MaskeAdayi {
+  std::size_t bas;
+  std::size_t sinir;
+};
+// The next such stretch at or after `konum` (a character boundary), or none when no match can
+// start at or after it. Returned offsets are character boundaries, bas <= sinir, konum <= sinir.
+using MaskeAdayBulucu = std::optional<MaskeAdayi> (*)(std::string_view metin, std::size_t konum);
+
 // One rule as written: the pattern, and the replacement where "${n}" stands for the text of
 // capturing group n of the match (an unset group gives nothing); everything else is literal.
+// `aday`, when set, is a cheap scan for what every match must contain: the engine then runs only
+// around those places, with exactly the output it gives when it tries every position.
 struct MaskeKuraliTanimi {
   std::string_view desen;
   std::string_view yerine;
+  MaskeAdayBulucu aday = nullptr;
 };
 
 class MaskeListesi {
@@ -36,7 +50,8 @@ class MaskeListesi {
   // Compiles the rules in order. A pattern that does not compile, or a replacement that names a
   // group its pattern lacks, is the error (with the rule's position).
   // jit false keeps to the interpreter (the engine's fallback where the platform has no JIT).
-  static Sonuc<MaskeListesi> derle(std::span<const MaskeKuraliTanimi> tanimlar, bool jit = true);
+  // aday false ignores the rules' candidate scans (tests compare both ways).
+  static Sonuc<MaskeListesi> derle(std::span<const MaskeKuraliTanimi> tanimlar, bool jit = true, bool aday = true);
 
   MaskeListesi(MaskeListesi&&) noexcept;
   MaskeListesi& operator=(MaskeListesi&&) noexcept;

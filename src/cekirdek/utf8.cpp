@@ -14,4 +14,15 @@ std::optional<std::size_t> utf8_hata_konumu(std::string_view b) {
   return std::nullopt;
 }
 
+std::string_view kod_noktasi_kes(std::string_view m, std::size_t n) noexcept {
+  if (m.size() <= n) return m;  // never more scalar values than bytes
+  std::size_t sayi = 0;
+  for (std::size_t i = 0; i < m.size(); ++i) {
+    if ((static_cast<unsigned char>(m[i]) & 0xC0) == 0x80) continue;  // continuation byte
+    if (sayi == n) return m.substr(0, i);
+    ++sayi;
+  }
+  return m;
+}
+
 }  // namespace tessaravondel_lib

@@ -79,6 +79,8 @@ std::optional<std::string> adres_birlestir(const std::string& taban, const std::
   return sonuc;
 }
 
+Saat::time_point saat_simdi(const Ayarlar& ayarlar) { return ayarlar.saat ? ayarlar.saat() : Saat::now(); }
+
 // One hop's state as the curl callbacks see it.
 struct Aktarim {
   CURL* c = nullptr;
@@ -119,7 +121,7 @@ std::size_t baslik_oku(char* veri, std::size_t, std::size_t n, void* kullanici) 
     if (uzunluk >= 0) a.bas.uzunluk = static_cast<std::uint64_t>(uzunluk);
     a.bas.adres = a.adres;
     a.bas_verildi = true;
-    a.son_veri = Saat::now();
+    a.son_veri = saat_simdi(*a.ayarlar);
     if (!a.alici->bas(a.bas)) {
       a.durduruldu = true;
       return 0;
@@ -140,7 +142,7 @@ std::size_t govde_yaz(char* veri, std::size_t, std::size_t n, void* kullanici) {
   if (a.yonlendirme) return 0;   // ends the hop; the next address is already known
   if (!a.bas_verildi) return 0;  // a body before its head cannot happen over HTTP
   if (n == 0) return 0;
-  a.son_veri = Saat::now();
+  a.son_veri = saat_simdi(*a.ayarlar);
   if (a.ayarlar->durdur && a.ayarlar->durdur->load()) {
     a.durduruldu = true;
     return 0;
@@ -158,8 +160,12 @@ int zaman_denetle(void* kullanici, curl_off_t, curl_off_t, curl_off_t, curl_off_
     a.durduruldu = true;
     return 1;
   }
-  const auto simdi = Saat::now();
+  const auto simdi = saat_simdi(*a.ayarlar);
   using std::chrono::milliseconds;
+  if (a.ayarlar->toplam_suresi_ms && simdi - a.basladi > milliseconds(*a.ayarlar->toplam_suresi_ms)) {
+    a.hata = fmt::format("{} did not finish within {} ms", a.adres, *a.ayarlar->toplam_suresi_ms);
+    return 1;
+  }
   if (!a.bas_verildi && !a.yonlendirme && simdi - a.basladi > milliseconds(a.ayarlar->yanit_basi_suresi_ms)) {
     a.hata = fmt::format("{} gave no reply within {} ms", a.adres, a.ayarlar->yanit_basi_suresi_ms);
     return 1;
@@ -236,7 +242,7 @@ std::expected<Bitis, HttpHatasi> gonder(const Istek& istek, Alici& alici, const 
     curl_easy_setopt(c.get(), CURLOPT_PROTOCOLS_STR, "http,https");
     curl_easy_setopt(c.get(), CURLOPT_NOPROXY, "127.0.0.1,localhost,::1");
     curl_easy_setopt(c.get(), CURLOPT_BUFFERSIZE, TAMPON);
-    curl_easy_setopt(c.get(), CURLOPT_CONNECTTIMEOUT_MS, ayarlar.yanit_basi_suresi_ms);
+    curl_easy_setopt(c.get(), CURLOPT_CONNECTTIMEOUT_MS, ayarlar.baglanti_suresi_ms.value_or(ayarlar.yanit_basi_suresi_ms));
     if (ayarlar.toplam_suresi_ms) curl_easy_setopt(c.get(), CURLOPT_TIMEOUT_MS, *ayarlar.toplam_suresi_ms);
     if (ayarlar.kullanici_araci) curl_easy_setopt(c.get(), CURLOPT_USERAGENT, ayarlar.kullanici_araci->c_str());
     curl_easy_setopt(c.get(), CURLOPT_HTTPHEADER, liste.get());
@@ -261,7 +267,7 @@ std::expected<Bitis, HttpHatasi> gonder(const Istek& istek, Alici& alici, const 
       curl_easy_setopt(c.get(), CURLOPT_POSTFIELDSIZE_LARGE, static_cast<curl_off_t>(govde.size()));
     }
 
-    a.basladi = Saat::now();
+    a.basladi = saat_simdi(ayarlar);
     const CURLcode k = curl_easy_perform(c.get());
     const Asama asama = a.bas_verildi ? Asama::Govde : Asama::Istek;
 

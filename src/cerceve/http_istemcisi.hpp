@@ -23,9 +23,11 @@
 //
 // This interface is shared by several areas: extend it only by adding members with defaults.
 #include <atomic>
+#include <chrono>
 #include <cstddef>
 #include <cstdint>
 #include <expected>
+#include <functional>
 #include <optional>
 #include <span>
 #include <string>
@@ -44,12 +46,17 @@ struct Ayarlar {
   long okuma_suresi_ms = 30'000;
   // A limit on the whole transfer; none by default.
   std::optional<long> toplam_suresi_ms;
+  // A limit on setting up the connection alone; by default the head's limit covers it.
+  std::optional<long> baglanti_suresi_ms;
   int yonlendirme_en_cok = 10;
   // Sent as User-Agent when set; by default the header is not sent at all.
   std::optional<std::string> kullanici_araci;
   // Set by another thread to stop the transfer, also while it waits for data. The transfer then
   // ends with Bitis::Durduruldu.
   const std::atomic<bool>* durdur = nullptr;
+  // The clock the limits above are measured on (tests step it); the steady clock when empty.
+  // libcurl still holds the connection and whole-transfer limits on the real clock as well.
+  std::function<std::chrono::steady_clock::time_point()> saat;
 };
 
 struct Istek {

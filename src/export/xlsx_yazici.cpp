@@ -294,17 +294,6 @@ bool sayi_mi(std::string_view m) noexcept {
   return i == n;
 }
 
-std::string_view kod_noktasi_kes(std::string_view m, std::size_t n) noexcept {
-  if (m.size() <= n) return m;  // never more scalar values than bytes
-  std::size_t sayi = 0;
-  for (std::size_t i = 0; i < m.size(); ++i) {
-    if ((static_cast<unsigned char>(m[i]) & 0xC0) == 0x80) continue;  // continuation byte
-    if (sayi == n) return m.substr(0, i);
-    ++sayi;
-  }
-  return m;
-}
-
 Sonuc<XlsxYaziciPtr> xlsx_yazici_ac(const std::filesystem::path& yol, std::vector<std::string> kolonlar) {
   XlsxYaziciPtr y(new XlsxYazici);
   y->dosya = std::fopen(yol.c_str(), "wb");

@@ -13,6 +13,7 @@
 #include "cekirdek/json.hpp"
 
 #include "cekirdek/sonuc.hpp"
+#include "cekirdek/utf8.hpp"
 
 namespace tessaravondel_lib::disa_aktar {
 
@@ -52,9 +53,6 @@ void xml_kacis_ekle(std::string& cikti, std::string_view metin);
 
 // The whole text is a JSON number (no sign but "-", no leading zeros, no bare point).
 bool sayi_mi(std::string_view metin) noexcept;
-
-// The first n Unicode scalar values of a UTF-8 text.
-std::string_view kod_noktasi_kes(std::string_view metin, std::size_t n) noexcept;
 
 inline constexpr std::size_t HUCRE_SINIRI = 32767;
 inline constexpr std::string_view SAYFA_ADI = "xl/worksheets/sheet1.xml";

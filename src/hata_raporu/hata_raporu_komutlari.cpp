@@ -3,6 +3,7 @@
 #include "cekirdek/json.hpp"
 #include "ipc/komut.hpp"
 #include "hata_raporu/ekran_goruntusu.hpp"
+#include "hata_raporu/rapor_gonder.hpp"
 #include "hata_raporu/rapor_kayitlari.hpp"
 #include "hata_raporu/rapor_paketi.hpp"
 #include "hata_raporu/rapor_parcalari.hpp"
@@ -24,7 +25,14 @@ constexpr ArgTanimi a_olcum_kaydet[] = {{"olay", ArgTuru::Metin}, {"sureMs", Arg
 constexpr KomutTanimi SATIRLAR[] = {
     {"ekran_goruntusu", Kip::Asenkron, ARGSIZ, Enjekte::WebGorunum, "text", DURUMSUZ, Yer::Havuzda,
      [](KomutBaglami& b) { return dize(ekran_goruntusu(b.app, b.pencere_etiketi)); }},
-    {"hata_raporu_gonder", Kip::Asenkron, a_hata_raporu_gonder, Enjekte::Uygulama, "`GonderimSonucu`"},
+    {"hata_raporu_gonder", Kip::Asenkron, a_hata_raporu_gonder, Enjekte::Uygulama, "`GonderimSonucu`", DURUMSUZ, Yer::Havuzda,
+     [](KomutBaglami& b) -> Sonuc<std::string> {
+       const auto form = b.arg.kayit<Form>("form");
+       const auto parcalar = b.arg.kayit<std::vector<Parca>>("parcalar");
+       auto s = hata_raporu_gonder(b.app, form, parcalar, rapor_sunucusu());
+       if (!s) return hata(std::move(s.error()));
+       return yanit_gonderim_sonucu(s->id, s->boyut);
+     }},
     {"hata_raporu_kaydet", Kip::Asenkron, a_hata_raporu_kaydet, Enjekte::Uygulama, "text or null", DURUMSUZ, Yer::Havuzda,
      [](KomutBaglami& b) -> Sonuc<std::string> {
        const auto form = b.arg.kayit<Form>("form");

@@ -113,19 +113,25 @@ Sonuc<std::string> zip_arsivi_olustur(const std::vector<ArsivGirdisi>& girdiler,
 Sonuc<std::string> rapor_paketi_olustur(const Form& form, const std::vector<Parca>& parcalar, zip::DosZamani zaman) {
   std::vector<ArsivGirdisi> girdiler;
   {
+    // Each text is masked as a value, before it is written: masking the written JSON would let a
+    // bare secret at the end of a value take the closing quote with it (token=x", becomes
+    // token=***,), and the file would no longer be JSON.
     Json rapor = Json::object();
-    rapor["aciklama"] = form.aciklama;
-    rapor["adimlar"] = form.adimlar;
-    rapor["baslik"] = form.baslik;
-    rapor["beklenen"] = form.beklenen;
-    rapor["e_posta"] = form.e_posta;
-    rapor["gerceklesen"] = form.gerceklesen;
-    rapor["onem"] = form.onem;
-    rapor["parcalar"] = hata_raporu_satirlari_yaz(parcalar);
+    rapor["aciklama"] = rapor_maskele(form.aciklama);
+    rapor["adimlar"] = rapor_maskele(form.adimlar);
+    rapor["baslik"] = rapor_maskele(form.baslik);
+    rapor["beklenen"] = rapor_maskele(form.beklenen);
+    rapor["e_posta"] = rapor_maskele(form.e_posta);
+    rapor["gerceklesen"] = rapor_maskele(form.gerceklesen);
+    rapor["onem"] = rapor_maskele(form.onem);
+    Json satirlar = hata_raporu_satirlari_yaz(parcalar);
+    for (auto& satir : satirlar)
+      if (satir.is_object() && satir["ad"].is_string()) satir["ad"] = rapor_maskele(satir["ad"].get_ref<const std::string&>());
+    rapor["parcalar"] = std::move(satirlar);
     std::string metin;
     JsonGuzelYazici y(metin);
     json_guzel_deger_yaz(y, rapor);
-    girdiler.push_back({"rapor.json", rapor_maskele(metin)});
+    girdiler.push_back({"rapor.json", std::move(metin)});
   }
   std::set<std::string_view> adlar{"rapor.json"};
   for (const auto& p : parcalar) {

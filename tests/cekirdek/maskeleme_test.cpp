@@ -2,9 +2,12 @@
 // behaviour, text that is not UTF-8, and inputs built to make a backtracking engine run away.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <random>
 #include <string>
 #include <vector>
+
+#include <fmt/format.h>
 
 #include "cekirdek/maskeleme.hpp"
 #include "cekirdek/olcum.hpp"
@@ -248,8 +251,8 @@ void karsilastir(const MaskeListesi& duz, const MaskeListesi& guvenli, const std
   }
 }
 
-TEST(MaskeListesi, YazilanBicimlerDuzBicimlerleAyni) {
-  const std::vector<std::vector<std::string>> alfabeler = {
+const std::vector<std::vector<std::string>>& alfabeler() {
+  static const std::vector<std::vector<std::string>> a = {
       // user/password@
       {"a", "Z9", "_", "$", "#", ".", "/", "@", " ", "-", "é", "\xff", ":"},
       // URLs
@@ -261,6 +264,10 @@ TEST(MaskeListesi, YazilanBicimlerDuzBicimlerleAyni) {
       {"identified by ", "values ", "\"", "'", "pwd", "şifre", ":", "=", "scott", "/", "@", "http", "://", "u:p",
        "Bearer ", "abcdefgh", "ghp_", "xoxb-", "AKIA", "conn ", ";", ",", ")", " ", "\xc3", "-", "."},
   };
+  return a;
+}
+
+TEST(MaskeListesi, YazilanBicimlerDuzBicimlerleAyni) {
   for (bool jit : {true, false}) {
     SCOPED_TRACE(jit ? "JIT" : "interpreter");
     auto duz_olcum = MaskeListesi::derle(DUZ_OLCUM, jit);
@@ -269,10 +276,54 @@ TEST(MaskeListesi, YazilanBicimlerDuzBicimlerleAyni) {
     auto rapor = MaskeListesi::derle(rapor_maske_tanimlari(), jit);
     ASSERT_TRUE(duz_olcum && duz_rapor && olcum && rapor);
     unsigned tohum = 1;
-    for (const auto& a : alfabeler) {
+    for (const auto& a : alfabeler()) {
       karsilastir(*duz_olcum, *olcum, a, tohum++);
       karsilastir(*duz_rapor, *rapor, a, tohum++);
     }
+  }
+}
+
+// The report rules skip, by a literal scan, the stretches where they cannot match and run the
+// engine only around candidates. Against the same patterns tried at every position the output
+// must be the same byte for byte: on the pieces above, on pieces aimed at the scans' edges (the
+// letters that fold onto ASCII, white space outside ASCII before a separator, words cut by
+// ill-formed bytes), on random bytes and on log text of a few megabytes with secrets in it.
+TEST(MaskeListesi, AdayTaramasiHerKonumuDenemekleAyni) {
+  const std::vector<std::string> kenarlar = {
+      "Basic ", "ba\u017Fic ", "BEARER\t", "to\u212Aen=", "api\u212Aey:", "\u00a0=", "x\u3000:", "passphrase\t=",
+      "API-KEY:", "gh", "glpat-", "github_pat_", "xoxs-", "sk-", "AKI", "A", "://", "\u017F", "\u212A", "s", "k",
+      "PaSsWoRd", "\"", "'", " ", "\n", "=", ":", "=>", ":=", "@", "/", "u", "12345678", "\xff", "\xc5", "\xe2\x84",
+      "IDENTIFIED", "iDeNtIfIeD bY ", "CONNECT ", "conn", "é", "şifre", "ŞİFRE", "magaza", "-", "_", ".", "+", ";"};
+  std::mt19937 r(99);
+  std::vector<std::string> baytlar;
+  for (int i = 0; i < 64; ++i) baytlar.push_back(std::string(1, static_cast<char>(r() % 256)));
+  for (bool jit : {true, false}) {
+    SCOPED_TRACE(jit ? "JIT" : "interpreter");
+    auto adayli = MaskeListesi::derle(rapor_maske_tanimlari(), jit);
+    auto tam = MaskeListesi::derle(rapor_maske_tanimlari(), jit, false);
+    ASSERT_TRUE(adayli && tam);
+    unsigned tohum = 100;
+    for (const auto& a : alfabeler()) karsilastir(*tam, *adayli, a, tohum++);
+    karsilastir(*tam, *adayli, kenarlar, tohum++);
+    karsilastir(*tam, *adayli, baytlar, tohum++);
+
+    // Log lines as olcum.log and sidecar.log hold them, with a secret of some kind now and then.
+    const char* sirlar[] = {"conn hr/Gizli1@xe", "identified by \"Q w\"", "https://u:p4ss@h/x", "Bearer abcdefghijk",
+                            "ghp_abcdefghij12", "\"password\": \"x y\"", "client_secret=s3cr3t&x=1", "scott/tiger@PROD",
+                            "api-key => 'k'", "TO\u212AEN : v"};
+    std::string log;
+    for (int i = 0; log.size() < (jit ? 3u << 20 : 1u << 20); ++i) {
+      log += fmt::format("2026-12-14 07:{:02}:{:02}.{:03} | ws_sorgu | {}.5 | satir={} select * from dual ", i % 60,
+                         (i / 60) % 60, i % 1000, i % 5000, i);
+      if (r() % 7 == 0) log += sirlar[r() % std::size(sirlar)];
+      log += '\n';
+    }
+    auto a = tam->uygula(log);
+    auto b = adayli->uygula(log);
+    ASSERT_TRUE(a && b);
+    EXPECT_NE(*b, log);
+    EXPECT_TRUE(*a == *b) << "the outputs differ first at byte "
+                          << std::mismatch(a->begin(), a->end(), b->begin(), b->end()).first - a->begin();
   }
 }
 

@@ -209,4 +209,21 @@ TEST_F(HttpIstemcisi, TimeLimitsToTheHeadAndBetweenReads) {
   EXPECT_NE(y.error().metin.find("no data for 300 ms"), std::string::npos) << y.error().metin;
 }
 
+TEST_F(HttpIstemcisi, TheWholeTransferLimitRunsOnTheCallersClock) {
+  // Each reading of the caller's clock is 61 s later: the two-minute limit passes at the third,
+  // long before the real clock's limits (which libcurl also holds) could.
+  s().ayarla("/sessiz", Json::array({{{"bekle", true}}}));
+  http::Ayarlar ay;
+  ay.toplam_suresi_ms = 120'000;
+  ay.yanit_basi_suresi_ms = 600'000;
+  ay.baglanti_suresi_ms = 10'000;
+  auto n = std::make_shared<std::atomic<int>>(0);
+  const auto t0 = std::chrono::steady_clock::now();
+  ay.saat = [n, t0] { return t0 + std::chrono::seconds(61 * n->fetch_add(1)); };
+  auto y = http::al(get(s().adres("/sessiz")), 1 << 20, ay);
+  ASSERT_FALSE(y);
+  EXPECT_EQ(y.error().asama, http::Asama::Istek);
+  EXPECT_NE(y.error().metin.find("did not finish within 120000 ms"), std::string::npos) << y.error().metin;
+}
+
 }  // namespace

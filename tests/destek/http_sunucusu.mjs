@@ -27,6 +27,9 @@
 //   yonlendir             answer 302 with this Location
 //   damla                 {"bayt": n, "ms": t}: send n bytes every t ms
 //   bekle                 never answer
+//   kopar                 drop the connection without answering
+//   govde                 answer `durum` (200 when absent) with this text as a JSON body: the
+//                         stand-in for a service that answers requests (the error-report service)
 // GET /_kayit?yol=/a gives the requests that path received ({yontem, yol, basliklar}); POST
 // /_sifirla forgets every rule and request. The request body of a POST is kept as `govde`.
 import http from 'node:http';
@@ -121,6 +124,15 @@ export async function sunucuBaslat({ port = 0, host = '127.0.0.1' } = {}) {
 
   function sun(istek, yanit, k) {
     if (k.bekle) return;
+    if (k.kopar) {
+      istek.socket.destroy();
+      return;
+    }
+    if (typeof k.govde === 'string') {
+      const b = Buffer.from(k.govde, 'utf8');
+      yanit.writeHead(k.durum ?? 200, { 'content-type': 'application/json', 'content-length': String(b.length) }).end(b);
+      return;
+    }
     if (k.yonlendir) {
       yanit.writeHead(302, { location: k.yonlendir, 'content-length': '0' }).end();
       return;

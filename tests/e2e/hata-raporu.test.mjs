@@ -137,7 +137,8 @@ test('an ORA-00942 reported from the worksheet: title, attachments, previews, un
   assert.match(await ozet(), new RegExp(`^${kimlikler.length - 2} of ${kimlikler.length} selected · `));
   assert.deepEqual(await r.evaluate(() => [...document.querySelectorAll('.hata-bildir-ek.cikarildi')].map((e) => e.dataset.kimlik)), ['sistem', 'arayuz']);
 
-  // Sending cannot succeed in this version: the error and the way out through a ZIP.
+  // No report service is set for this program, so sending fails: the error and the way out
+  // through a ZIP.
   await r.type('#hr-aciklama', 'The table is gone.');
   await r.click('[data-eylem="gonder"]');
   await p.bekle('çevrimdışı', () => r.evaluate(() => !!document.querySelector('.hata-bildir-cevrimdisi')));
