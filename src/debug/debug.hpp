@@ -26,13 +26,13 @@ namespace tessaravondel_lib::debug {
 // ---- records that cross the page boundary ---------------------------------------------------
 
 struct Breakpoint {
-  std::string owner;
-  std::string ad;
-  std::string tip;
+  std::string owner{};
+  std::string ad{};
+  std::string tip{};
   std::int64_t satir = 0;
-  std::string kosul;
+  std::string kosul{};
   bool etkin = true;
-  std::optional<std::int64_t> no;
+  std::optional<std::int64_t> no{};
   bool operator==(const Breakpoint&) const = default;
 };
 constexpr auto kayit_tanimi(std::type_identity<Breakpoint>) {
@@ -43,12 +43,12 @@ constexpr auto kayit_tanimi(std::type_identity<Breakpoint>) {
 }
 
 struct BaslatIstegi {
-  std::string blok;
-  std::vector<Breakpoint> breakpoints;
+  std::string blok{};
+  std::vector<Breakpoint> breakpoints{};
   bool ilk_satirda_dur = false;
-  std::optional<std::int64_t> zaman_asimi_sn;
-  std::vector<std::string> derleme_onayi;
-  std::vector<std::string> derleme_red;
+  std::optional<std::int64_t> zaman_asimi_sn{};
+  std::vector<std::string> derleme_onayi{};
+  std::vector<std::string> derleme_red{};
   bool operator==(const BaslatIstegi&) const = default;
 };
 constexpr auto kayit_tanimi(std::type_identity<BaslatIstegi>) {
@@ -60,9 +60,9 @@ constexpr auto kayit_tanimi(std::type_identity<BaslatIstegi>) {
 }
 
 struct DerlemeBirimi {
-  std::string owner;
-  std::string ad;
-  std::string tip;
+  std::string owner{};
+  std::string ad{};
+  std::string tip{};
   bool plsql_debug = false;
   std::int64_t opt = 0;
   bool baska_sema = false;
@@ -77,14 +77,14 @@ constexpr auto kayit_tanimi(std::type_identity<DerlemeBirimi>) {
 
 // Where the debugged program stopped.
 struct DurmaKonumu {
-  std::string owner;
-  std::string ad;
+  std::string owner{};
+  std::string ad{};
   std::int64_t namespace_ = 0;
   std::int64_t satir = 0;
   std::int64_t derinlik = 0;
   std::int64_t sebep = 0;
-  std::string sebep_adi;
-  std::optional<std::int64_t> breakpoint;
+  std::string sebep_adi{};
+  std::optional<std::int64_t> breakpoint{};
   std::uint64_t gecen_ms = 0;
   bool operator==(const DurmaKonumu&) const = default;
 };
@@ -105,12 +105,12 @@ struct Kosuyor {
 };
 constexpr auto kayit_tanimi(std::type_identity<Kosuyor>) { return kayit<Kosuyor>("Kosuyor"); }
 struct Durdu {
-  DurmaKonumu konum;
+  DurmaKonumu konum{};
   bool operator==(const Durdu&) const = default;
 };
 constexpr auto kayit_tanimi(std::type_identity<Durdu>) { return kayit<Durdu>("Durdu", alan("konum", &Durdu::konum)); }
 struct Bitti {
-  std::optional<std::string> hata;
+  std::optional<std::string> hata{};
   std::uint64_t sure_ms = 0;
   bool operator==(const Bitti&) const = default;
 };
@@ -125,7 +125,7 @@ constexpr auto kayit_tanimi(std::type_identity<DebugHali>) {
 
 struct YiginCercevesi {
   std::int64_t no = 0;
-  std::string program;
+  std::string program{};
   std::int64_t satir = 0;
   bool operator==(const YiginCercevesi&) const = default;
 };
@@ -136,8 +136,8 @@ constexpr auto kayit_tanimi(std::type_identity<YiginCercevesi>) {
 
 // One value read: travels as the array [name, value, code].
 struct DebugDegeri {
-  std::string ad;
-  std::string deger;
+  std::string ad{};
+  std::string deger{};
   std::int64_t kod = 0;
   bool operator==(const DebugDegeri&) const = default;
 };
@@ -153,8 +153,8 @@ struct DebugYetenek {
   bool debug_connect_session = false;
   bool debug_any_procedure = false;
   bool hprof_tablolari = false;
-  std::string surum;
-  std::vector<std::string> eksikler;
+  std::string surum{};
+  std::vector<std::string> eksikler{};
   bool operator==(const DebugYetenek&) const = default;
 };
 constexpr auto kayit_tanimi(std::type_identity<DebugYetenek>) {

@@ -31,6 +31,9 @@ const Saat& saat() {
 }
 void saat_ayarla(std::shared_ptr<const Saat> s) {
   std::lock_guard k(saat_kilidi());
+  // A clock put aside stays alive: a thread may still be waiting on it.
+  static std::vector<std::shared_ptr<const Saat>> eskiler;
+  eskiler.push_back(saat_yeri());
   saat_yeri() = s ? std::move(s) : std::make_shared<Saat>();
 }
 
