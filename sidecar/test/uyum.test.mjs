@@ -113,7 +113,10 @@ for (const dosya of dosyalar) {
         }
         if (hata) throw hata;
         if (s.etkilenen !== undefined) assert.equal(sonuc.rowsAffected, s.etkilenen);
-        if (s.cikis !== undefined) assert.deepEqual(sonuc.outBinds, s.cikis);
+        if (s.cikis !== undefined) {
+          assert.deepEqual(Object.keys(sonuc.outBinds ?? {}).sort(), Object.keys(s.cikis).sort(), 'out binds');
+          for (const [ad, v] of Object.entries(s.cikis)) karsilastir(sonuc.outBinds[ad], v, ad);
+        }
         if (s.tipler) assert.deepEqual(sonuc.metaData.map((m) => m.dbTypeName), s.tipler, 'types');
         if (s.kolonlar) assert.deepEqual(sonuc.metaData.map((m) => m.name), s.kolonlar, 'column names');
         if (s.bosOlabilir) assert.deepEqual(sonuc.metaData.map((m) => m.nullable), s.bosOlabilir, 'nullable');

@@ -140,4 +140,11 @@ Cagri<CiktiOkuYaniti> cikti_oku(SidecarDurum& durum, const CiktiOkuIstegi& istek
   return CiktiOkuYaniti{json_uye(*r, "satirlar")};
 }
 
+Cagri<PlsqlYaniti> plsql(SidecarDurum& durum, const PlsqlIstegi& istek,
+                         std::optional<std::chrono::milliseconds> zaman_asimi) {
+  auto r = cagir(durum, "plsql", json_degere(istek), zaman_asimi);
+  if (!r) return std::unexpected(std::move(r.error()));
+  return PlsqlYaniti{r->is_object() && r->contains("ciktilar") ? (*r)["ciktilar"] : Json(nullptr)};
+}
+
 }  // namespace tessaravondel_lib::sidecar

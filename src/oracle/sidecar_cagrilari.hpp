@@ -222,6 +222,26 @@ constexpr auto kayit_tanimi(std::type_identity<KapatAileIstegi>) {
 }
 Cagri<void> kapat_aile(SidecarDurum& durum, const KapatAileIstegi& istek);
 
+// plsql: one PL/SQL block with named in-binds and out-binds (bind name to "sayi" or "metin");
+// zamanAsimiMs is the statement's own limit inside the sidecar, 0 for none.
+struct PlsqlIstegi {
+  std::string ad;
+  std::string sql;
+  Json girdiler = Json::object();
+  Json ciktilar = Json::object();
+  std::int64_t zaman_asimi_ms = 0;
+};
+constexpr auto kayit_tanimi(std::type_identity<PlsqlIstegi>) {
+  using K = PlsqlIstegi;
+  return kayit<K>("PlsqlIstegi", alan("ad", &K::ad), alan("sql", &K::sql), alan("girdiler", &K::girdiler),
+                  alan("ciktilar", &K::ciktilar), alan("zamanAsimiMs", &K::zaman_asimi_ms));
+}
+struct PlsqlYaniti {
+  Json ciktilar;  // the out-binds by name; null when the reply held none
+};
+Cagri<PlsqlYaniti> plsql(SidecarDurum& durum, const PlsqlIstegi& istek,
+                         std::optional<std::chrono::milliseconds> zaman_asimi = VARSAYILAN_SURE);
+
 // ciktiOku: the DBMS_OUTPUT lines a session's last statement left.
 struct CiktiOkuYaniti {
   Json satirlar;  // as the sidecar sent them (null when it sent none)

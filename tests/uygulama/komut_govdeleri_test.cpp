@@ -68,6 +68,8 @@ Json ornek_deger(const ipc::ArgTanimi& a, const std::string& metin) {
         return Json{{"ad", "ornek"}, {"baglanti", "B"}, {"klasor_yolu", metin}, {"owner_listesi", Json::array()}};
       if (a.kayit == "Form") return Json{{"baslik", ""}};
       if (a.kayit == "ToplaGirdi") return Json::object();
+      if (a.kayit == "BaslatIstegi") return Json{{"blok", "BEGIN NULL; END;"}};
+      if (a.kayit == "Breakpoint") return Json{{"owner", "HR"}, {"ad", "P"}, {"tip", "PROCEDURE"}, {"satir", 1}};
       return nullptr;
   }
   return nullptr;
