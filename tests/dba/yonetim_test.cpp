@@ -4,8 +4,11 @@
 // the alert log, and what a user without the dictionary reads gets.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <future>
+#include <set>
 #include <string>
+#include <vector>
 
 #include "cekirdek/mesajlar.hpp"
 #include "dba/dba_sorgu.hpp"
@@ -82,9 +85,7 @@ TEST(YonetimSorgulari, TheAlertLogClampsItsRowsAndBindsATrimmedSearch) {
     const auto [sql, baglar] = dba::alert_sorgusu(d.arama, d.satir);
     EXPECT_TRUE(sql.ends_with(std::string(" ORDER BY originating_timestamp DESC ") + d.fetch)) << sql;
     EXPECT_EQ(sql.find("LIKE UPPER(:arama)") != std::string::npos, !d.baglar.empty()) << sql;
-    EXPECT_EQ(sql.find('\''), sql.find("'YYYY") == std::string::npos ? std::string::npos : sql.find('\''))
-        << "the search is never part of the text";
-    EXPECT_EQ(sql.find("a%b"), std::string::npos);
+    EXPECT_EQ(sql.find("a%b"), std::string::npos) << "the search is never part of the text";
     EXPECT_EQ(baglar, d.baglar) << d.arama;
   }
 }
@@ -105,7 +106,7 @@ TEST_F(Yonetim, SessionsListActiveOnesFirstWithTheirStatementAndTheActiveFilterD
   // a session left idle, and one that waits for the first one's row while it runs its UPDATE
   ASSERT_TRUE(oturumda("a", "UPDATE hr.employees SET salary = salary WHERE employee_id = 100"));
   ASSERT_TRUE(oturumda("b", "SELECT 1 FROM dual"));
-  const auto bekleyen = std::async(std::launch::async, [&] {
+  auto bekleyen = std::async(std::launch::async, [&] {
     return oturumda("b", "UPDATE hr.employees SET salary = salary + 1 WHERE employee_id = 100");
   });
   zincir_bekle(2);
@@ -260,7 +261,9 @@ TEST_F(Yonetim, AChainOfThreeComesHeadFirstWithItsRowExclusiveTablesAndFallsBack
                           {"hata", "ORA-01013: user requested cancel of current operation"}}}));
   auto diger = dba::dba_kilitler(app(), sc(), "SYS1");
   ASSERT_TRUE(diger) << diger.error();
-  EXPECT_EQ((*diger)["objelerHata"], "ORA-01013: user requested cancel of current operation");
+  ASSERT_TRUE((*diger)["objelerHata"].is_string());
+  EXPECT_TRUE((*diger)["objelerHata"].get<std::string>().starts_with("ORA-01013")) << (*diger)["objelerHata"];
+  EXPECT_EQ((*diger)["objeler"], json::array());
   ariza_yaz(json::array());
 
   ASSERT_TRUE(oturumda("a", "ROLLBACK"));

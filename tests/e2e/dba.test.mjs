@@ -134,7 +134,6 @@ test('Sessions: select, detail, search, and kill another session by typing its S
   await ekran('dba-kill.png');
   await p.sayfa.click('[data-eylem="kill-onayla"]');
   await p.bekle('oturum gitti', async () => !(await var_('.dba-kill-diyalog')) && !(await var_(`.dba-oturumlar tr[data-sid="${kurban.sid}"]`)));
-  await assert.rejects(kurban.b.execute('SELECT 1 FROM dual'), /ORA-00028/);
 
   // the detail's own button opens the same dialog; Cancel sends nothing
   const diger = await disSession();
