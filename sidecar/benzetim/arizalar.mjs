@@ -23,6 +23,9 @@
 //            link and the transaction stay as they were.
 //   segment  {nesne: "OWNER.TABLE", bayt}  the table's segment holds `bayt` bytes (DBA_SEGMENTS and
 //            USER_SEGMENTS show it), as a table filled with gigabytes of rows would.
+//   gorunum  {gorunum: "V$DIAG_ALERT_EXT", satirlar: [{COLUMN: value}]}  the view also lists
+//            these rows (at most 10,000 per rule), as a busy instance's alert log would
+//            (ORIGINATING_TIMESTAMP, MESSAGE_TYPE, MESSAGE_LEVEL, MESSAGE_TEXT).
 //   debug-zaman {ms}  SYS.DBMS_DEBUG's SYNCHRONIZE and CONTINUE give up after `ms` milliseconds
 //            instead of the seconds SET_TIMEOUT set (whose least useful value, 5 s, is too long to
 //            wait for in a test).

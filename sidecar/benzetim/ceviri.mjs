@@ -44,7 +44,10 @@ const TIP_IPUCU = [
 ];
 
 // Dictionary columns the views compute, so SQLite knows no declared type for them.
-const HESAPLI_SOZLUK_KOLONLARI = { LAST_CALL_ET: 'NUMBER', INST_ID: 'NUMBER' };
+const HESAPLI_SOZLUK_KOLONLARI = {
+  LAST_CALL_ET: 'NUMBER', INST_ID: 'NUMBER', BLOCKING_SESSION: 'NUMBER', SECONDS_IN_WAIT: 'NUMBER', SESSION_ID: 'NUMBER',
+  SADDR: 'RAW', P1RAW: 'RAW', KGLLKUSE: 'RAW', KGLLKHDL: 'RAW',
+};
 
 // Words SQLite reserves that are plain names in Oracle (DEFERRABLE is a column of
 // ALL_CONSTRAINTS): quoted, they name what Oracle would.
@@ -284,6 +287,7 @@ export function cevir(sql, baglam = {}) {
       throw hata03001();
     }
   }
+  zamanDilimleri(t);
   cikarKirpCevir(t, tumKaynaklar, baglam.kolonlar);
   listaggCevir(t);
   keepCevir(t);
@@ -569,6 +573,22 @@ function ileriBirim(t, i) {
   while (opMu(t[k], '.') && t[k + 1] && (t[k + 1].tur === 'kelime' || t[k + 1].tur === 'tirnakli' || opMu(t[k + 1], '*'))) k += 2;
   if (opMu(t[k], '(') && (x.tur === 'kelime' || x.tur === 'tirnakli')) k = kapanisBul(t, k) + 1;
   return k;
+}
+
+// x AT TIME ZONE z: a function of the two primaries around it (AT LOCAL needs the session's
+// zone, which is not simulated).
+function zamanDilimleri(t) {
+  for (let i = 1; i < t.length; i++) {
+    if (!kelimeMi(t[i], 'AT')) continue;
+    if (kelimeMi(t[i + 1], 'LOCAL')) throw hata03001();
+    if (!kelimeMi(t[i + 1], 'TIME') || !kelimeMi(t[i + 2], 'ZONE')) continue;
+    const bas = geriBirim(t, i - 1);
+    const son = ileriBirim(t, i + 3);
+    const ad = 'ORA_ZAMAN_DILIMI';
+    const yeni = [{ tur: 'kelime', deger: ad, v: ad, cikti: ad }, ACIK(), ...t.slice(bas, i), VIRGUL(), ...t.slice(i + 3, son), KAPALI()];
+    t.splice(bas, son - bas, ...yeni);
+    i = bas + yeni.length - 1;
+  }
 }
 
 const ACIK = () => ({ tur: 'op', v: '(' });

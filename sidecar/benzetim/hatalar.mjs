@@ -14,6 +14,7 @@ const KOPMA_KODLARI = new Set([
 export const METINLER = {
   1: 'unique constraint (%s) violated',
   28: 'your session has been killed',
+  29: 'session is not a user session',
   30: 'User session ID does not exist.',
   31: 'session marked for kill',
   900: 'invalid SQL statement',

@@ -69,7 +69,7 @@ export async function kilitAl(o, satirlar, kip, sinyal) {
       bekleyenler.set(anahtar, r.cakisan);
       // a waiting session holds no file: the holder must be able to write and commit
       katmaniKapat(o);
-      o.durumYaz('ACTIVE', 'enq: TX - row lock contention');
+      o.durumYaz('ACTIVE', 'enq: TX - row lock contention', { tutan: Number(r.cakisan.split(',')[0]) });
       await bekle(YOKLAMA_MS, sinyal);
     }
   } finally {

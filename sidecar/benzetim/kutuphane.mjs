@@ -4,6 +4,7 @@
 // pin goes, or with the call's break or time-out.
 
 import { kelimeMi, opMu, adi } from './sozcuk.mjs';
+import { birimTutamagiBul } from './dba_gorunumleri.mjs';
 
 function tutuluyor(o, anahtar) {
   for (const s of o.ornek.canli.values()) {
@@ -18,7 +19,9 @@ export async function pinBekle(o, sema, ad, sinyal) {
   const ornek = o.ornek;
   ornek.pinBekleyenler ??= new Set();
   ornek.pinBirakildi ??= () => { for (const c of [...ornek.pinBekleyenler]) c(); };
-  o.durumYaz('ACTIVE', 'library cache pin');
+  // P1RAW names the unit's handle, which DBA_KGLLOCK and V$DB_OBJECT_CACHE show too
+  o.pinBekledigi = anahtar;
+  o.durumYaz('ACTIVE', 'library cache pin', { p1raw: birimTutamagiBul(o, sema, ad) });
   try {
     while (tutuluyor(o, anahtar)) {
       await new Promise((coz, reddet) => {
@@ -32,6 +35,7 @@ export async function pinBekle(o, sema, ad, sinyal) {
       });
     }
   } finally {
+    o.pinBekledigi = null;
     o.durumYaz('ACTIVE', 'SQL*Net message from client');
   }
 }

@@ -28,6 +28,7 @@ import { oracleIslevleri } from './islevler.mjs';
 import { siraIslevleri } from './sira.mjs';
 import { planTablosuKur } from './plan.mjs';
 import { sqlAlaniKur, SQL_ALANI_GORUNUMLERI } from './sql_alani.mjs';
+import { dbaTablolari, dbaGorunumleri, DBA_GORUNUMLERI, oturumAdresi } from './dba_gorunumleri.mjs';
 import { keepIslevleriKur } from './keep.mjs';
 import { DERLEME_TABLOLARI, gecersizleriTohumla } from './derleme.mjs';
 import { tabloKisitlari } from './kisitlar.mjs';
@@ -237,6 +238,14 @@ class Ornek {
       }
     }
     sysNesneleri(this.sys);
+    // the instance's own processes: sessions without a user, below the first user session's SID
+    const arka = this.sys.prepare(`INSERT OR IGNORE INTO "SESSION$" (SID, "SERIAL#", USERNAME, STATUS, OSUSER, MACHINE, PROGRAM,
+      LOGON_TIME, SON_CAGRI_MS, EVENT, SERVICE_NAME) SELECT ?, 1, NULL, 'ACTIVE', 'oracle', ?, ?, STARTUP_TIME, ?, ?, 'SYS$BACKGROUND' FROM "INSTANCE$"`);
+    for (const [sid, ad, olay] of [[1, 'PMON', 'pmon timer'], [2, 'CLMN', 'pmon timer'], [3, 'PSP0', 'rdbms ipc message'],
+      [4, 'VKTM', 'VKTM Logical Idle Wait'], [5, 'DBW0', 'rdbms ipc message'], [6, 'LGWR', 'rdbms ipc message'],
+      [7, 'CKPT', 'rdbms ipc message'], [8, 'SMON', 'smon timer']]) {
+      arka.run(sid, tanim.sunucu, `oracle@${tanim.sunucu} (${ad})`, Date.now(), olay);
+    }
     sinonimleriTohumla(this.sys, TOHUM, this.tanim.kullanicilar.map((k) => k.ad), nesneEkle);
     this.canli = new Map();
     // what V$SESSION shows of this process's sessions stays in SESSION$ after it
@@ -344,6 +353,7 @@ class Ornek {
   oldur(sid, serial) {
     const satir = this.sys.prepare('SELECT * FROM "SESSION$" WHERE SID = ?').get(sid);
     if (!satir || Number(satir['SERIAL#']) !== serial) throw oraHatasi(30);
+    if (satir.USERNAME === null) throw oraHatasi(29);
     const o = this.canli.get(sid);
     if (o && o.serial === serial) o.sunucudaBitir(28);
     else this.sys.prepare('DELETE FROM "SESSION$" WHERE SID = ?').run(sid);
@@ -375,7 +385,7 @@ const SOZLUK_GENEL = ['DUAL', 'PRODUCT_COMPONENT_VERSION', 'ALL_OBJECTS', 'USER_
 const SOZLUK_YETKILI = ['DBA_OBJECTS', 'DBA_SOURCE', 'DBA_ERRORS', 'DBA_TAB_COLUMNS', 'DBA_TABLES',
   'DBA_VIEWS', 'DBA_INDEXES', 'DBA_USERS', 'V$SESSION', 'GV$SESSION', 'V$INSTANCE', 'V$DATABASE', 'V$VERSION',
   'DBA_SYNONYMS', 'DBA_SEGMENTS', 'V$PARAMETER', 'V$PDBS', 'V$SESSION_LONGOPS', 'DBA_SEQUENCES', 'DBA_CONSTRAINTS',
-  'DBA_CONS_COLUMNS', 'DBA_IND_COLUMNS', 'DBA_PLSQL_OBJECT_SETTINGS', ...SQL_ALANI_GORUNUMLERI, ...TABLO_SOZLUGU_YETKILI, ...HESAP_YETKILI, ...EK_NESNE_YETKILI, ...METADATA_SOZLUK_YETKILI, ...BAGIMLILIK_YETKILI, ...TETIK_KOLON_YETKILI];
+  'DBA_CONS_COLUMNS', 'DBA_IND_COLUMNS', 'DBA_PLSQL_OBJECT_SETTINGS', ...SQL_ALANI_GORUNUMLERI, ...DBA_GORUNUMLERI, ...TABLO_SOZLUGU_YETKILI, ...HESAP_YETKILI, ...EK_NESNE_YETKILI, ...METADATA_SOZLUK_YETKILI, ...BAGIMLILIK_YETKILI, ...TETIK_KOLON_YETKILI];
 export const SOZLUK = new Set([...SOZLUK_GENEL, ...SOZLUK_YETKILI]);
 const SOZLUK_GENEL_KUMESI = new Set(SOZLUK_GENEL);
 
@@ -431,6 +441,7 @@ export class SunucuOturumu {
     this.db = db;
     this.semaListesi = semalar;
     islevleriKaydet(db, this);
+    dbaTablolari(db, this);
     sozlukGorunumleri(db, semalar.filter((s) => s !== 'SYS'));
     hesapGorunumleri(db);
     ekNesneGorunumleri(db, this);
@@ -548,9 +559,15 @@ export class SunucuOturumu {
   // The session's state as V$SESSION shows it, changed on every call: kept in memory (a write
   // of the SYS file per call cost more than the call), read by V$SESSION through
   // ORA_OTURUM_ALANI, and written to SESSION$ when the process ends.
-  durumYaz(durum, olay) {
+  durumYaz(durum, olay, { tutan = null, p1raw = null } = {}) {
     if (this.bitti !== null) return;
+    const once = this.gorunen;
+    // a wait goes on while the event stays the same; the waiting loops write it again each round
+    const beklemeBas = once && once.EVENT === olay && once.STATUS === durum ? once.BEKLEME_BAS_MS : Date.now();
     this.gorunen = {
+      BEKLEME_BAS_MS: beklemeBas, BLOCKING_SESSION: tutan, P1RAW: p1raw ?? olayP1(olay),
+      // a session of a call that runs on the CPU last waited for the client; every other event is a wait now
+      STATE: durum === 'ACTIVE' && olay === 'SQL*Net message from client' ? 'WAITED SHORT TIME' : 'WAITING',
       STATUS: durum, EVENT: olay, SON_CAGRI_MS: Date.now(), MODULE: this.modul, ACTION: this.eylem,
       CLIENT_IDENTIFIER: this.istemciKimligi, SCHEMANAME: this.sema,
       // the statement running now (set when it starts) and the one before it
@@ -590,6 +607,21 @@ export class SunucuOturumu {
     };
   }
 }
+
+// P1 of the wait, as V$SESSION.P1RAW shows it: the driver id of a client wait, name|mode of an
+// enqueue; the library cache's handle is given by the waiter.
+function olayP1(olay) {
+  if (olay === 'SQL*Net message from client') return '0000000054435000';
+  if (olay === 'enq: TX - row lock contention') return '0000000054580006';
+  if (olay === 'enq: TX - contention') return '0000000054580004';
+  return '0000000000000000';
+}
+
+const BEKLEME_SINIFLARI = {
+  'SQL*Net message from client': 'Idle', 'PL/SQL lock timer': 'Idle', 'pipe get': 'Idle',
+  'enq: TX - row lock contention': 'Application', 'enq: TX - contention': 'Other',
+  'library cache pin': 'Concurrency', 'library cache lock': 'Concurrency',
+};
 
 // ---------------------------------------------------------------------------------------------
 // SQL functions of a session connection
@@ -721,6 +753,9 @@ function islevleriKaydet(db, o) {
   // beside the dictionary's own
   f('ORA_HER_SEMA_YETKISI', () => ([...o.yetkiSeti.sistem].some((y) => / ANY /.test(y) && y !== 'SELECT ANY DICTIONARY') ? 1 : 0));
   f('ORA_SIMDI_MS', () => BigInt(Date.now()));
+  f('ORA_BEKLEME_SINIFI', (olay) => (olay === null ? null : BEKLEME_SINIFLARI[olay] ?? 'Other'));
+  f('ORA_OTURUM_SADDR', (sid) => (sid === null ? null : oturumAdresi(sid)));
+  f('ORA_HAM', (h) => (h === null ? null : Buffer.from(String(h), 'hex')));
   // the bytes of a table's segment: eight blocks, or what a test scripted for it
   f('ORA_SEGMENT_BAYT', (owner, ad, tur) => {
     if (tur !== 'TABLE') return 65536n;
@@ -817,14 +852,19 @@ function sozlukGorunumleri(db, semalar) {
   g('DUAL', "SELECT 'X' AS DUMMY");
   const alan = (k) => `ORA_OTURUM_ALANI(SID, "SERIAL#", '${k}', ${k})`;
   const oturum = `SELECT SID, "SERIAL#", USERNAME, ${alan('STATUS')} AS STATUS, ${alan('SCHEMANAME')} AS SCHEMANAME, OSUSER, MACHINE,
-    PROGRAM, 'USER' AS TYPE, ORA_OTURUM_ALANI(SID, "SERIAL#", 'SQL_ID', NULL) AS SQL_ID,
+    PROGRAM, CASE WHEN USERNAME IS NULL THEN 'BACKGROUND' ELSE 'USER' END AS TYPE, ORA_OTURUM_ALANI(SID, "SERIAL#", 'SQL_ID', NULL) AS SQL_ID,
     ORA_OTURUM_ALANI(SID, "SERIAL#", 'SQL_CHILD_NUMBER', NULL) AS SQL_CHILD_NUMBER, ORA_OTURUM_ALANI(SID, "SERIAL#", 'PREV_SQL_ID', NULL) AS PREV_SQL_ID,
     ORA_OTURUM_ALANI(SID, "SERIAL#", 'PREV_CHILD_NUMBER', NULL) AS PREV_CHILD_NUMBER, ${alan('MODULE')} AS MODULE, ${alan('ACTION')} AS ACTION,
     ${alan('CLIENT_IDENTIFIER')} AS CLIENT_IDENTIFIER, CLIENT_INFO, LOGON_TIME,
     CAST((ORA_SIMDI_MS() - ${alan('SON_CAGRI_MS')}) / 1000 AS INTEGER) AS LAST_CALL_ET, ${alan('EVENT')} AS EVENT,
-    SERVICE_NAME FROM SYS."SESSION$"`;
+    SERVICE_NAME, ORA_HAM(ORA_OTURUM_SADDR(SID)) AS SADDR, ORA_OTURUM_ALANI(SID, "SERIAL#", 'STATE', 'WAITING') AS STATE,
+    ORA_BEKLEME_SINIFI(${alan('EVENT')}) AS WAIT_CLASS,
+    CAST((ORA_SIMDI_MS() - ORA_OTURUM_ALANI(SID, "SERIAL#", 'BEKLEME_BAS_MS', SON_CAGRI_MS)) / 1000 AS INTEGER) AS SECONDS_IN_WAIT,
+    ORA_OTURUM_ALANI(SID, "SERIAL#", 'BLOCKING_SESSION', NULL) AS BLOCKING_SESSION,
+    ORA_HAM(ORA_OTURUM_ALANI(SID, "SERIAL#", 'P1RAW', '0000000054435000')) AS P1RAW FROM SYS."SESSION$"`;
   g('V$SESSION', oturum);
-  g('GV$SESSION', `SELECT 1 AS INST_ID, * FROM (${oturum})`);
+  g('GV$SESSION', 'SELECT 1 AS INST_ID, * FROM "V$SESSION"');
+  dbaGorunumleri(g);
   g('V$INSTANCE', 'SELECT * FROM SYS."INSTANCE$"');
   g('V$DATABASE', 'SELECT * FROM SYS."DATABASE$"');
   g('PRODUCT_COMPONENT_VERSION', `SELECT 'Oracle Database 19c Enterprise Edition' AS PRODUCT, VERSION, VERSION AS VERSION_FULL,

@@ -25,6 +25,7 @@ import { yazarak } from './anahtar_kilidi.mjs';
 import { yerlesikIslevMi, yerlesikSabitMi } from './yerlesik.mjs';
 import { lobKarsilastirmasi } from './lob_kosulu.mjs';
 import { aciklaPlan } from './plan.mjs';
+import { istatistikArtir } from './dba_gorunumleri.mjs';
 import { imlecBasla, imlecBirak, imlecBitir, sqlAlaniniYenile, xplanSorgusu, SQL_ALANI_SORGUSU } from './sql_alani.mjs';
 import { alterDerle, birimiDerle, derlemeAlteriMi, kaynakDegisti, plsqlAyarla } from './derleme.mjs';
 import { imlecAc } from './imlec.mjs';
@@ -1331,12 +1332,28 @@ function nesneYetkisiVer(o, t, on, kime) {
 
 // One statement. `ic` marks statements run from inside a PL/SQL block (binds of the block may
 // go unused by a single statement).
+// What V$SESSTAT counts of a call: every statement is parsed and executed once; a commit or a
+// full rollback is the user's.
+function istatistikSay(o, sql) {
+  istatistikArtir(o, 'ayristirma');
+  istatistikArtir(o, 'calistirma');
+  if (/^\s*COMMIT\b/i.test(sql)) istatistikArtir(o, 'commit');
+  else if (/^\s*ROLLBACK\s*(WORK\s*)?;?\s*$/i.test(sql)) istatistikArtir(o, 'rollback');
+}
+
 export async function yurut(o, sql, binds, secenek = {}) {
   // what the client sends is a cursor of the shared SQL area; the driver's own commit and
   // rollback calls are no statements
   const imlec = secenek.ic || secenek.imlecsiz ? null : imlecBasla(o, sql);
+  if (!secenek.ic) istatistikSay(o, sql);
+  const bas = process.hrtime.bigint();
   try {
     const r = await yurutIc(o, sql, binds, secenek);
+    if (!secenek.ic) {
+      // centiseconds of work, and the rows read as the session's logical reads
+      istatistikArtir(o, 'cpu', Number(process.hrtime.bigint() - bas) / 1e7);
+      if (Array.isArray(r?.satirlar)) istatistikArtir(o, 'mantiksal', r.satirlar.length);
+    }
     await imlecBitir(o, imlec, r, sorgu);
     return r;
   } catch (e) {

@@ -1,6 +1,7 @@
 #include "dba/dba_komutlari.hpp"
 
 #include "dba/oturum_izleme.hpp"
+#include "dba/yonetim.hpp"
 #include "dba/tablo_olcu.hpp"
 #include "ipc/komut.hpp"
 
@@ -39,9 +40,18 @@ constexpr ArgTanimi a_oturum_sid_bul[] = {{"baglanti", ArgTuru::Metin}, {"oturum
 constexpr ArgTanimi a_tablo_olcu[] = {{"baglanti", ArgTuru::Metin}, {"owner", ArgTuru::Metin}, {"tablo", ArgTuru::Metin}};
 
 constexpr KomutTanimi SATIRLAR[] = {
-    {"bekleme_teshisi", Kip::Asenkron, a_bekleme_teshisi, Enjekte::Uygulama, "JSON value"},
+    {"bekleme_teshisi", Kip::Asenkron, a_bekleme_teshisi, Enjekte::Uygulama, "JSON value", DURUMSUZ, Yer::Havuzda,
+     [](KomutBaglami& b) {
+       const auto baglanti = b.arg.metin("baglanti");
+       return deger(dba::bekleme_teshisi(b.app, b.app.durum<sidecar::SidecarDurum>(), baglanti, b.arg.i64("sid")));
+     }},
     {"dba_addm_rapor", Kip::Asenkron, a_dba_addm_rapor, Enjekte::Uygulama, "text"},
-    {"dba_alert_log", Kip::Asenkron, a_dba_alert_log, Enjekte::Uygulama, "JSON value"},
+    {"dba_alert_log", Kip::Asenkron, a_dba_alert_log, Enjekte::Uygulama, "JSON value", DURUMSUZ, Yer::Havuzda,
+     [](KomutBaglami& b) {
+       const auto baglanti = b.arg.metin("baglanti");
+       const auto arama = b.arg.metin("arama");
+       return deger(dba::dba_alert_log(b.app, b.app.durum<sidecar::SidecarDurum>(), baglanti, arama, b.arg.i64("satir")));
+     }},
     {"dba_audit", Kip::Asenkron, a_dba_audit, Enjekte::Uygulama, "JSON value"},
     {"dba_awr_rapor", Kip::Asenkron, a_dba_awr_rapor, Enjekte::Uygulama, "text"},
     {"dba_awr_snapshotlar", Kip::Asenkron, a_dba_awr_snapshotlar, Enjekte::Uygulama, "JSON value"},
@@ -55,20 +65,43 @@ constexpr KomutTanimi SATIRLAR[] = {
     {"dba_job_calismalari", Kip::Asenkron, a_dba_job_calismalari, Enjekte::Uygulama, "JSON value"},
     {"dba_job_degistir", Kip::Asenkron, a_dba_job_degistir, Enjekte::Uygulama, "text"},
     {"dba_joblar", Kip::Asenkron, a_dba_joblar, Enjekte::Uygulama, "JSON value"},
-    {"dba_kilitler", Kip::Asenkron, a_dba_kilitler, Enjekte::Uygulama, "JSON value"},
-    {"dba_kill", Kip::Asenkron, a_dba_kill, Enjekte::Uygulama, "text"},
+    {"dba_kilitler", Kip::Asenkron, a_dba_kilitler, Enjekte::Uygulama, "JSON value", DURUMSUZ, Yer::Havuzda,
+     [](KomutBaglami& b) {
+       return deger(dba::dba_kilitler(b.app, b.app.durum<sidecar::SidecarDurum>(), b.arg.metin("baglanti")));
+     }},
+    {"dba_kill", Kip::Asenkron, a_dba_kill, Enjekte::Uygulama, "text", DURUMSUZ, Yer::Havuzda,
+     [](KomutBaglami& b) {
+       const auto baglanti = b.arg.metin("baglanti");
+       const auto sid = b.arg.i64("sid");
+       const auto serial = b.arg.i64("serial");
+       return dize(dba::dba_kill(b.app, b.app.durum<sidecar::SidecarDurum>(), baglanti, sid, serial, b.arg.mantiksal("hemen")));
+     }},
     {"dba_kullanicilar", Kip::Asenkron, a_dba_kullanicilar, Enjekte::Uygulama, "JSON value"},
     {"dba_longops", Kip::Asenkron, a_dba_longops, Enjekte::Uygulama, "JSON value", DURUMSUZ, Yer::Havuzda,
      [](KomutBaglami& b) {
        const auto baglanti = b.arg.metin("baglanti");
        return deger(dba::dba_longops(b.app, b.app.durum<sidecar::SidecarDurum>(), baglanti, b.arg.i64("sid")));
      }},
-    {"dba_oturum_detay", Kip::Asenkron, a_dba_oturum_detay, Enjekte::Uygulama, "JSON value"},
-    {"dba_oturumlar", Kip::Asenkron, a_dba_oturumlar, Enjekte::Uygulama, "JSON value"},
-    {"dba_ozet", Kip::Asenkron, a_dba_ozet, Enjekte::Uygulama, "JSON value"},
+    {"dba_oturum_detay", Kip::Asenkron, a_dba_oturum_detay, Enjekte::Uygulama, "JSON value", DURUMSUZ, Yer::Havuzda,
+     [](KomutBaglami& b) {
+       const auto baglanti = b.arg.metin("baglanti");
+       return deger(dba::dba_oturum_detay(b.app, b.app.durum<sidecar::SidecarDurum>(), baglanti, b.arg.i64("sid")));
+     }},
+    {"dba_oturumlar", Kip::Asenkron, a_dba_oturumlar, Enjekte::Uygulama, "JSON value", DURUMSUZ, Yer::Havuzda,
+     [](KomutBaglami& b) {
+       const auto baglanti = b.arg.metin("baglanti");
+       return deger(dba::dba_oturumlar(b.app, b.app.durum<sidecar::SidecarDurum>(), baglanti, b.arg.mantiksal("yalnizAktif")));
+     }},
+    {"dba_ozet", Kip::Asenkron, a_dba_ozet, Enjekte::Uygulama, "JSON value", DURUMSUZ, Yer::Havuzda,
+     [](KomutBaglami& b) {
+       return deger(dba::dba_ozet(b.app, b.app.durum<sidecar::SidecarDurum>(), b.arg.metin("baglanti")));
+     }},
     {"dba_rapor_calistir", Kip::Asenkron, a_dba_rapor_calistir, Enjekte::Uygulama, "JSON value"},
     {"dba_recyclebin", Kip::Asenkron, a_dba_recyclebin, Enjekte::Uygulama, "JSON value"},
-    {"dba_redo_undo_temp", Kip::Asenkron, a_dba_redo_undo_temp, Enjekte::Uygulama, "JSON value"},
+    {"dba_redo_undo_temp", Kip::Asenkron, a_dba_redo_undo_temp, Enjekte::Uygulama, "JSON value", DURUMSUZ, Yer::Havuzda,
+     [](KomutBaglami& b) {
+       return deger(dba::dba_redo_undo_temp(b.app, b.app.durum<sidecar::SidecarDurum>(), b.arg.metin("baglanti")));
+     }},
     {"dba_resource_manager", Kip::Asenkron, a_dba_resource_manager, Enjekte::Uygulama, "JSON value"},
     {"dba_rman", Kip::Asenkron, a_dba_rman, Enjekte::Uygulama, "JSON value"},
     {"dba_tablespace", Kip::Asenkron, a_dba_tablespace, Enjekte::Uygulama, "JSON value"},

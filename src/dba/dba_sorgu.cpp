@@ -78,7 +78,12 @@ std::string satir_metin_al(const Json& satir, std::string_view ad) {
   if (!satir.is_object()) return {};
   for (const std::string& aday : {std::string(ad), harf_donustur(ad, true), harf_donustur(ad, false)}) {
     const auto it = satir.find(aday);
-    if (it != satir.end() && it->is_string()) return it->get<std::string>();
+    if (it == satir.end()) continue;
+    if (it->is_string()) return it->get<std::string>();
+    // The sidecar sends an exact NUMBER as a JSON number: its decimal text is the value's text
+    // (a blocker's SID, seconds), which a text-only reader would lose.
+    if (it->is_number_integer()) return it->dump();
+    if (it->is_number_float()) return it->dump();
   }
   return {};
 }

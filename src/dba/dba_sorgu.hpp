@@ -28,7 +28,8 @@ Sonuc<Json> dba_sorgula(const oturum::OturumAcici& acici, sidecar::SidecarDurum&
 // message; any other error passes unchanged.
 std::string dba_yetki_hatasi(std::string hata, std::string_view anahtar);
 
-// A text member of a row, looked up as named, then upper-cased, then lower-cased.
+// A text member of a row, looked up as named, then upper-cased, then lower-cased; a number
+// member gives its decimal text.
 std::string satir_metin_al(const Json& satir, std::string_view ad);
 
 }  // namespace tessaravondel_lib::dba

@@ -137,13 +137,16 @@ TEST(DbaYetkiHatasi, OnlyTheExactCodesBecomeTheViewsText) {
   DIL_TURKCE = eski;
 }
 
-TEST(SatirMetinAl, FallsBackToTheOtherCasesAndIgnoresNonTexts) {
+TEST(SatirMetinAl, FallsBackToTheOtherCasesAndTakesNumbersAsTheirText) {
   const json satir = {{"SID", "42"}, {"serial", "7"}, {"SAYI", 5}, {"Karma", "k"}};
   EXPECT_EQ(dba::satir_metin_al(satir, "sid"), "42");
   EXPECT_EQ(dba::satir_metin_al(satir, "SERIAL"), "7");
   EXPECT_EQ(dba::satir_metin_al(satir, "Karma"), "k");
   EXPECT_EQ(dba::satir_metin_al(satir, "karma"), "");
-  EXPECT_EQ(dba::satir_metin_al(satir, "sayi"), "") << "a number is not a text";
+  EXPECT_EQ(dba::satir_metin_al(satir, "sayi"), "5") << "an exact NUMBER arrives as a JSON number";
+  EXPECT_EQ(dba::satir_metin_al(json{{"B", 12.5}}, "b"), "12.5");
+  EXPECT_EQ(dba::satir_metin_al(json{{"B", true}}, "b"), "") << "a bool is no value of a row";
+  EXPECT_EQ(dba::satir_metin_al(json{{"B", nullptr}}, "b"), "");
   EXPECT_EQ(dba::satir_metin_al(json::array(), "sid"), "");
 }
 

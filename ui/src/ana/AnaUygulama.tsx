@@ -69,6 +69,9 @@ import { SATIRA_ATLAMA_OLAYI } from '../editor/satiraAtlama';
 import { dugumunSekmesi } from '../sekmeler/editoreGit';
 import { tanimAgacCagrilari, tanimGorunumu } from '../describe';
 import { GitSekmesi } from '../git/GitSekmesi';
+import { DbaPaneli } from '../dba/DbaPaneli';
+import { DbaKutusu } from '../dba/DbaKutusu';
+import type { DbaSekmesi } from '../dba/mantik';
 
 /** The idle checker's closed sessions go to the message list; returns what stops that. */
 function bostaBildirimi(): () => void {
@@ -318,6 +321,9 @@ export function AnaUygulama({ tema, guncelleyici }: AnaUygulamaOzellikleri) {
         case 'git':
           sekmeler.panelAc('git');
           return;
+        case 'dba':
+          sekmeler.panelAc('dba');
+          return;
         default: {
           const kutu = menuKutusu(kimlik);
           if (kutu) sayfaOlayiYay('tsvdl-solpanel-kutu-degistir', kutu);
@@ -555,13 +561,36 @@ export function AnaUygulama({ tema, guncelleyici }: AnaUygulamaOzellikleri) {
   // describe tabs, and the left panel, are kept over their real inputs, so a switch between tabs
   // (which renders this window, as the tabs' state changed) leaves every other tab alone.
   const temaAdi = tema.koyu ? 'koyu' : 'acik';
+  // The DBA panel follows the window's active connection; the left panel's box asks for a tab.
+  const [dbaIstek, dbaIstekAyarla] = useState<{ sekme: DbaSekmesi; sayac: number } | null>(null);
+  const dbaTip = baglanti.tanimlar.find((t) => t.ad === baglanti.aktif)?.tip;
+  const dbaOrtami = dbaTip === 'prod' || dbaTip === 'test' || dbaTip === 'dev' ? dbaTip : 'yok';
+  const dbaAc = useCallback(
+    (sekme: DbaSekmesi) => {
+      sekmeler.panelAc('dba');
+      dbaIstekAyarla((o) => ({ sekme, sayac: (o?.sayac ?? 0) + 1 }));
+    },
+    [sekmeler],
+  );
   const gorunum = useCallback(
     (s: Parameters<typeof kaynakGorunumu>[0], aktif: boolean) =>
       (s.tur === 'eklentiler' ? <EklentilerPaneli onMesaj={(m) => mesajEkle(m)} /> : null) ??
       kaynakGorunumu(s, aktif, { o: kaynakOrtami, baglantilar: baglanti, tema: temaAdi, Editor: EditorYeri, onImlec: imlecBildir, onObjeAc: solPanelCagrilari.onObjeAc }) ??
       tanimGorunumu(s, { baglantilar: baglanti, onObjeAc: (o, t, a) => solPanelCagrilari.onObjeAc?.(o, t, a) }) ??
-      (s.tur === 'git' ? <GitSekmesi aktifBaglanti={baglanti.aktif} /> : null),
-    [kaynakOrtami, baglanti, temaAdi, solPanelCagrilari],
+      (s.tur === 'git' ? <GitSekmesi aktifBaglanti={baglanti.aktif} /> : null) ??
+      (s.tur === 'dba' ? (
+        <DbaPaneli
+          baglanti={baglanti.aktif}
+          prod={dbaOrtami === 'prod'}
+          ortam={dbaOrtami}
+          kimlik={baglanti.aktif ? { db: baglanti.kimlikler[baglanti.aktif]?.db ?? undefined, kullanici: baglanti.kimlikler[baglanti.aktif]?.kul ?? undefined } : null}
+          onMesaj={(m, hata) => mesajEkle(m, hata ? 'hata' : 'durum')}
+          onOlcum={olcumYaz}
+          istek={dbaIstek}
+          gorunur={aktif}
+        />
+      ) : null),
+    [kaynakOrtami, baglanti, temaAdi, solPanelCagrilari, dbaIstek, dbaOrtami],
   );
   const solPanel = useMemo(
     () => (
@@ -570,6 +599,7 @@ export function AnaUygulama({ tema, guncelleyici }: AnaUygulamaOzellikleri) {
         gizli={!solPanelAcik}
         yeniWorksheet={() => sekmeler.yeni()}
         worksheetler={<WorksheetKutusu yonetici={sekmeler} />}
+        dba={<DbaKutusu baglanti={baglanti.aktif} ac={dbaAc} />}
         yerImleri={
           <YerImleriKutusu
             yonetici={sekmeler}
@@ -578,7 +608,7 @@ export function AnaUygulama({ tema, guncelleyici }: AnaUygulamaOzellikleri) {
         }
       />
     ),
-    [solPanelCagrilari, sekmeler, kaynakOrtami, solPanelAcik],
+    [solPanelCagrilari, sekmeler, kaynakOrtami, solPanelAcik, baglanti.aktif, dbaAc],
   );
 
   const temaMetni = cevir('ustbar.tema-ipucu');
@@ -598,6 +628,9 @@ export function AnaUygulama({ tema, guncelleyici }: AnaUygulamaOzellikleri) {
           worksheet={() => sekmeler.yeni()}
           sec={(tur) => solPanelCagrilari.onYeniObje?.(tur, '')}
         />
+        <button type="button" className="ikon-dugme" data-eylem="dba" title={cevir('ustbar.dba-ipucu')} aria-label={cevir('ustbar.dba-ipucu')} onClick={() => menuEylemi('dba')}>
+          <Ikon ad="dba" />
+        </button>
         <button
           type="button"
           className="ikon-dugme"

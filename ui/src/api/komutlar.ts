@@ -278,6 +278,66 @@ export const oturumSidBul = (baglanti: string, oturum: string) =>
 export const dbaLongops = (baglanti: string, sid: number) =>
   komut<'dba_longops', SozlukSatiri[]>('dba_longops', { baglanti, sid });
 
+/** The user sessions with their statements, active first. */
+export const dbaOturumlar = (baglanti: string, yalnizAktif: boolean) =>
+  komut<'dba_oturumlar', SozlukSatiri[]>('dba_oturumlar', { baglanti, yalnizAktif });
+
+export interface OturumDetayi {
+  longops: SozlukSatiri[] | null;
+  istatistik: SozlukSatiri[] | null;
+}
+
+/** A session's unfinished long operations and its eight statistics. */
+export const dbaOturumDetay = (baglanti: string, sid: number) =>
+  komut<'dba_oturum_detay', OturumDetayi>('dba_oturum_detay', { baglanti, sid });
+
+/** Kills the session sid,serial (IMMEDIATE when `hemen`); the confirmation text. */
+export const dbaKill = (baglanti: string, sid: number, serial: number, hemen: boolean) =>
+  komut<'dba_kill', string>('dba_kill', { baglanti, sid, serial, hemen });
+
+export interface Kilitler {
+  objeler: SozlukSatiri[];
+  objelerHata: string | null;
+  zincir: SozlukSatiri[];
+}
+
+/** The blocking chain and the locked objects. */
+export const dbaKilitler = (baglanti: string) => komut<'dba_kilitler', Kilitler>('dba_kilitler', { baglanti });
+
+export interface BeklemeTeshisi {
+  bekliyor: boolean;
+  olay?: string;
+  durum?: string;
+  saniye?: number;
+  obje?: string;
+  tutanlar?: SozlukSatiri[];
+}
+
+/** What session sid waits for, and who holds it up. */
+export const beklemeTeshisi = (baglanti: string, sid: number) =>
+  komut<'bekleme_teshisi', BeklemeTeshisi>('bekleme_teshisi', { baglanti, sid });
+
+export interface RedoUndoTemp {
+  redo: SozlukSatiri[] | null;
+  switchSaatlik: SozlukSatiri[] | null;
+  undo: SozlukSatiri[] | null;
+  temp: SozlukSatiri[] | null;
+}
+
+export const dbaRedoUndoTemp = (baglanti: string) => komut<'dba_redo_undo_temp', RedoUndoTemp>('dba_redo_undo_temp', { baglanti });
+
+export interface InstanceOzeti {
+  instance: SozlukSatiri[] | null;
+  sayaclar: SozlukSatiri[] | null;
+  bekleyenler: SozlukSatiri[] | null;
+}
+
+export const dbaOzet = (baglanti: string) => komut<'dba_ozet', InstanceOzeti>('dba_ozet', { baglanti });
+
+/** The newest alert log lines holding `arama` (any case; empty: all), at most `satir`. */
+export const dbaAlertLog = (baglanti: string, arama: string, satir: number) =>
+  komut<'dba_alert_log', SozlukSatiri[]>('dba_alert_log', { baglanti, arama, satir });
+
 export interface Bagimliliklar {
   kullandiklari: SozlukSatiri[];
   kullananlar: SozlukSatiri[];

@@ -33,7 +33,7 @@ import './baglanti.css';
 const IslerKutusu = sonradan<IslerKutusuOzellikleri>(() => import('../isler/IslerKutusu').then((m) => m.IslerKutusu));
 
 export const ACIK_PANELLER_ANAHTARI = 'solpanel-acik-paneller';
-const KUTULAR = ['baglantilar', 'son', 'favori', 'worksheets', 'yerimleri', 'isler'] as const;
+const KUTULAR = ['baglantilar', 'son', 'favori', 'worksheets', 'yerimleri', 'isler', 'dba'] as const;
 type Kutu = (typeof KUTULAR)[number];
 // the long-operations box polls while open: it opens when a job is handed over
 const ILK_ACIKLAR = ['baglantilar', 'son', 'favori'];
@@ -98,6 +98,7 @@ const BASLIKLAR: Readonly<Record<Kutu, string>> = {
   worksheets: 'solpanel.worksheetler',
   yerimleri: 'solpanel.yer-imleri',
   isler: 'solpanel.isler',
+  dba: 'solpanel.dba',
 };
 /** A box's header and the divider above an open box, as the stylesheet draws them. */
 const BASLIK_YUKSEKLIGI = 26;
@@ -179,18 +180,20 @@ export interface SolPanelOzellikleri {
   /** The content of the Worksheets and Bookmarks boxes, which the tab area owns. */
   worksheetler?: ReactNode;
   yerImleri?: ReactNode;
+  /** The DBA box's content: the DBA panel's groups and tabs, which the main window opens. */
+  dba?: ReactNode;
   /** Hidden by the window's toggle: kept as it is, only not drawn. */
   gizli?: boolean;
   /** Opens a new worksheet (on the active connection); without it a connection's menu has no such item. */
   yeniWorksheet?: () => void;
 }
 
-export function SolPanel({ cagrilar = {}, worksheetler, yerImleri, gizli = false, yeniWorksheet }: SolPanelOzellikleri) {
+export function SolPanel({ cagrilar = {}, worksheetler, yerImleri, dba, gizli = false, yeniWorksheet }: SolPanelOzellikleri) {
   const [genislik, genislikAyarla] = useKayitliBoyut('solpanel', BOYUTLAR.solpanel);
   const [acik, acikAyarla] = useState(acikPanelleriOku);
   const gosterilen = useMemo(
-    () => KUTULAR.filter((id) => (id !== 'worksheets' || worksheetler !== undefined) && (id !== 'yerimleri' || yerImleri !== undefined)),
-    [worksheetler, yerImleri],
+    () => KUTULAR.filter((id) => (id !== 'worksheets' || worksheetler !== undefined) && (id !== 'yerimleri' || yerImleri !== undefined) && (id !== 'dba' || dba !== undefined)),
+    [worksheetler, yerImleri, dba],
   );
   const [sira, siraAyarla] = useState(() => siraOku());
   const kutular = useMemo(() => siraliKutular(sira, gosterilen) as Kutu[], [sira, gosterilen]);
@@ -289,6 +292,8 @@ export function SolPanel({ cagrilar = {}, worksheetler, yerImleri, gizli = false
         return yerImleri;
       case 'isler':
         return <IslerKutusu />;
+      case 'dba':
+        return dba;
     }
   };
 

@@ -10,6 +10,7 @@ import { GECMIS_METINLERI } from './gecmisMetinleri';
 import { GIT_METINLERI } from './gitMetinleri';
 import { HATA_RAPORU_METINLERI } from './hataRaporuMetinleri';
 import { KAYNAK_METINLERI } from './kaynakMetinleri';
+import { DBA_METINLERI } from './dbaMetinleri';
 import { DERLE_METINLERI } from './derleMetinleri';
 import { KATALOG_METINLERI } from './katalogMetinleri';
 import { PALET_METINLERI } from './paletMetinleri';
@@ -291,4 +292,5 @@ export const MESAJ_TABLOSU: Readonly<Record<string, MesajCifti>> = Object.freeze
   ...GIT_METINLERI,
   ...EKLENTI_METINLERI,
   ...HATA_RAPORU_METINLERI,
+  ...DBA_METINLERI,
 });

@@ -13,6 +13,7 @@ import { ac as adresAc } from '../cerceve/acici';
 import { cevir, sayiliCevir } from '../dil/cevir';
 import { sayiYaz } from '../dil/bicim';
 import { mesajEkle } from '../durum/mesajlar';
+import { CalisanSerit } from './CalisanSerit';
 import type { KodEditoruKontrolu, KodEditoruOzellikleri } from '../editor/KodEditoru';
 import { hataAcikla, hataMetni } from '../hata/hataMetni';
 import { Ayirici } from '../ortak/Ayirici';
@@ -698,6 +699,7 @@ export function Worksheet({
         </span>
         {kosuyor && <span className="ws-kosuyor">{cevir(durum.iptalEdiliyor ? 'ws.iptal-ediliyor' : 'ws.kosuyor', saniye)}</span>}
       </div>
+      <CalisanSerit kosuyor={kosuyor} baglanti={acikBaglanti} no={no} prod={bilgiRef.current.prod} />
       {editorGoster && editorHazir && (
         <div className="ws-editor" style={{ minHeight: enAz.editor }}>
           <Suspense fallback={<div className="calisma-sayfasi yukleniyor">{cevir('ortak.yukleniyor')}</div>}>

@@ -1,0 +1,770 @@
+// The DBA panel: the active connection's database as a DBA sees it. One view at a time, chosen
+// in a tab bar whose labels give way by priority as it narrows; one loader per panel, so a burst
+// of triggers costs one further load and a slow reply never shows under another connection.
+import { useEffect, useMemo, useRef, useState, type ReactNode } from 'react';
+import {
+  dbaAlertLog, dbaKill, dbaKilitler, dbaOturumDetay, dbaOturumlar, dbaOzet, dbaRedoUndoTemp,
+  type Kilitler, type OturumDetayi, type SozlukSatiri,
+} from '../api/komutlar';
+import { cevir } from '../dil/cevir';
+import { sayiYaz, sureYaz } from '../dil/bicim';
+import { dilYereli } from '../ayarlar/etkinDil';
+import { hataMetni } from '../hata/hataMetni';
+import { Ikon, type IkonAdi } from '../ortak/Ikon';
+import { useEscKapat } from '../ortak/escYigini';
+import { usePencereIcinde, noktaCapasi, type Capa } from '../ortak/pencereIcinde';
+import { useAracCubuguSeviyesi } from '../tema/aracCubugu';
+import { ayarlar } from '../ayarlar/depo';
+import { KillDiyalogu } from './diyaloglar';
+import {
+  GRUPLAR, HAZIR_SEKMELER, YUKLEMESIZ, aktifSayisi, alertSinifi, bloklayan, gorununceYukle, hucre, kilitAgaci, oturumAra, yukleyiciKur,
+  type DbaSekmesi, type KilitDugumu,
+} from './mantik';
+import './dba.css';
+
+export interface DbaPaneliOzellikleri {
+  baglanti: string | null;
+  prod: boolean;
+  /** "prod", "test", "dev" or "yok". */
+  ortam: string;
+  kimlik: { db?: string; kullanici?: string } | null;
+  onMesaj: (metin: string, hata?: boolean) => void;
+  onOlcum: (etiket: string, ms: number, detay: string) => void;
+  istek: { sekme: DbaSekmesi; sayac: number } | null;
+  gorunur: boolean;
+}
+
+type Veri = Partial<Record<DbaSekmesi, unknown>>;
+
+const ALERT_SATIRLARI = [50, 200, 500, 1000];
+const OTO_ARALIKLAR = [0, 5, 15, 60];
+
+export function DbaPaneli(p: DbaPaneliOzellikleri) {
+  const [sekme, sekmeAyarla] = useState<DbaSekmesi>('ozet');
+  const [veri, veriAyarla] = useState<Veri>({});
+  const [hata, hataAyarla] = useState<string | null>(null);
+  const [sonYenileme, sonYenilemeAyarla] = useState<number | null>(null);
+  const [oto, otoAyarla] = useState(0);
+  const [yalnizAktif, yalnizAktifAyarla] = useState(true);
+  const [arama, aramaAyarla] = useState('');
+  const [alertYazilan, alertYazilanAyarla] = useState('');
+  const [alertArama, alertAramaAyarla] = useState('');
+  const [alertSatir, alertSatirAyarla] = useState(200);
+  const [secili, seciliAyarla] = useState<SozlukSatiri | null>(null);
+  const [kill, killAyarla] = useState<SozlukSatiri | null>(null);
+
+  // what the loader reads at the moment it runs, not when it was made
+  const guncel = useRef({ baglanti: p.baglanti, sekme, yalnizAktif, alertArama, alertSatir });
+  guncel.current = { baglanti: p.baglanti, sekme, yalnizAktif, alertArama, alertSatir };
+  const sonYenilemeRef = useRef<number | null>(null);
+  sonYenilemeRef.current = sonYenileme;
+  const olcum = useRef(p.onOlcum);
+  olcum.current = p.onOlcum;
+
+  const yukle = useMemo(
+    () =>
+      yukleyiciKur<{ sekme: DbaSekmesi; deger: unknown }>({
+        baglanti: () => guncel.current.baglanti,
+        yukle: async (b) => {
+          const g = guncel.current;
+          if (YUKLEMESIZ.has(g.sekme) || !HAZIR_SEKMELER.has(g.sekme)) return { sekme: g.sekme, deger: null };
+          const deger = await sekmeYukle(g.sekme, b, g);
+          return { sekme: g.sekme, deger };
+        },
+        basarili: (_b, { sekme: s, deger }, ms) => {
+          if (YUKLEMESIZ.has(s) || !HAZIR_SEKMELER.has(s)) {
+            hataAyarla(null);
+            return;
+          }
+          veriAyarla((v) => ({ ...v, [s]: deger }));
+          olcum.current(`dba_${s}_ui`, ms, '');
+          sonYenilemeAyarla(Date.now());
+          hataAyarla(null);
+        },
+        basarisiz: (_b, e) => {
+          const s = guncel.current.sekme;
+          hataAyarla(hataMetni(e));
+          veriAyarla((v) => ({ ...v, [s]: undefined }));
+        },
+      }),
+    [],
+  );
+
+  // a change of connection empties what belonged to the old one
+  const oncekiBaglanti = useRef(p.baglanti);
+  useEffect(() => {
+    if (oncekiBaglanti.current !== p.baglanti) {
+      oncekiBaglanti.current = p.baglanti;
+      veriAyarla({});
+      hataAyarla(null);
+      seciliAyarla(null);
+      killAyarla(null);
+    }
+    sonYenilemeAyarla(null);
+    yukle();
+  }, [p.baglanti, sekme, yalnizAktif, alertArama, alertSatir, yukle]);
+
+  useEffect(() => {
+    if (oto === 0 || !p.baglanti) return undefined;
+    const t = setInterval(yukle, oto * 1000);
+    return () => clearInterval(t);
+  }, [oto, p.baglanti, yukle]);
+
+  const gorunurdu = useRef(p.gorunur);
+  useEffect(() => {
+    if (p.gorunur && !gorunurdu.current && gorununceYukle(guncel.current.sekme, sonYenilemeRef.current, Date.now())) yukle();
+    gorunurdu.current = p.gorunur;
+  }, [p.gorunur, yukle]);
+
+  const sonIstek = useRef(0);
+  useEffect(() => {
+    if (!p.istek || p.istek.sayac === sonIstek.current) return;
+    sonIstek.current = p.istek.sayac;
+    if (p.istek.sekme === guncel.current.sekme) yukle();
+    else sekmeAyarla(p.istek.sekme);
+  }, [p.istek, yukle]);
+
+  const sekmeSec = (s: DbaSekmesi) => {
+    if (s === sekme) yukle();
+    else sekmeAyarla(s);
+  };
+
+  const killYap = (satir: SozlukSatiri, hemen: boolean) => {
+    const b = p.baglanti;
+    killAyarla(null);
+    if (!b) return;
+    dbaKill(b, Number(hucre(satir, 'SID')), Number(hucre(satir, 'SERIAL_NO')), hemen).then(
+      (m) => {
+        p.onMesaj(m);
+        seciliAyarla(null);
+        yukle();
+      },
+      (e: unknown) => p.onMesaj(cevir('dba.kill-hatasi', hataMetni(e)), true),
+    );
+  };
+
+  if (!p.baglanti) return <div className="dba-paneli dba-bos">{cevir('dba.baglanti')}</div>;
+
+  const oturumlar = (Array.isArray(veri.oturumlar) ? veri.oturumlar : []) as SozlukSatiri[];
+  const gosterilen = oturumAra(oturumlar, arama);
+  const kimlik = p.kimlik?.db ? (p.kimlik.kullanici ? `${p.kimlik.kullanici}@${p.kimlik.db}` : p.kimlik.db) : '';
+  const saat = sonYenileme === null ? null : new Date(sonYenileme);
+  return (
+    <div className={`dba-paneli ortam-${p.ortam}`} data-sekme={sekme}>
+      <SekmeCubugu sekme={sekme} sec={sekmeSec} />
+      <div className="dba-baslik">
+        <b>{p.baglanti}</b>
+        {kimlik && <span className="soluk">{kimlik}</span>}
+        {p.ortam !== 'yok' && <span className={`ortam-rozeti ortam-${p.ortam}`}>{cevir(`ortam.${p.ortam}`)}</span>}
+        {p.prod && <span className="dba-prod-uyari">{cevir('dba.prod-uyari')}</span>}
+        <span className="esnek" />
+        <button
+          type="button"
+          data-eylem="dba-yenile"
+          title={saat ? `${cevir('ortak.yenile')} · ${cevir('dba.son-yenileme', saat.toLocaleTimeString(dilYereli()))}` : cevir('ortak.yenile')}
+          onClick={yukle}
+        >
+          {cevir('ortak.yenile')}
+        </button>
+        {saat && (
+          <span className="soluk dba-son-yenileme" title={saat.toLocaleString(dilYereli())}>
+            {cevir('dba.son-yenileme', saat.toLocaleTimeString(dilYereli()))}
+          </span>
+        )}
+        {sekme === 'oturumlar' && (
+          <>
+            <label className="dba-onay-kutusu">
+              <input type="checkbox" data-alan="yalniz-aktif" checked={yalnizAktif} onChange={(e) => yalnizAktifAyarla(e.target.checked)} />
+              {cevir('dba.yalniz-aktif')}
+            </label>
+            <input className="dba-ara" data-alan="oturum-ara" placeholder={cevir('dba.ara')} value={arama} onChange={(e) => aramaAyarla(e.target.value)} />
+            <span className="soluk" data-alan="oturum-sayi">
+              {gosterilen.length === oturumlar.length
+                ? cevir('dba.oturum-sayi', sayiYaz(oturumlar.length), sayiYaz(aktifSayisi(oturumlar)))
+                : cevir('dba.oturum-sayi-suzulen', sayiYaz(gosterilen.length), sayiYaz(oturumlar.length), sayiYaz(aktifSayisi(oturumlar)))}
+            </span>
+          </>
+        )}
+        <select data-alan="oto-yenile" value={oto} onChange={(e) => otoAyarla(Number(e.target.value))}>
+          {OTO_ARALIKLAR.map((n) => (
+            <option key={n} value={n}>
+              {n === 0 ? cevir('dba.otoyenile-yok') : cevir('dba.otoyenile-sn', n)}
+            </option>
+          ))}
+        </select>
+      </div>
+      {hata && <div className="dba-hata" role="alert">{hata}</div>}
+      <div className="dba-icerik">
+        {!HAZIR_SEKMELER.has(sekme) && <p className="soluk">{cevir('dba.sekme-yok')}</p>}
+        {sekme === 'ozet' && <OzetSekmesi veri={veri.ozet} hata={hata !== null} />}
+        {sekme === 'oturumlar' && (
+          <OturumlarSekmesi
+            baglanti={p.baglanti}
+            satirlar={gosterilen}
+            secili={secili}
+            sec={seciliAyarla}
+            kill={killAyarla}
+          />
+        )}
+        {sekme === 'kilitler' && <KilitlerSekmesi veri={veri.kilitler as Kilitler | undefined} />}
+        {sekme === 'alert' && (
+          <AlertSekmesi
+            satirlar={(Array.isArray(veri.alert) ? veri.alert : []) as SozlukSatiri[]}
+            yazilan={alertYazilan}
+            yaz={alertYazilanAyarla}
+            uygula={() => (alertYazilan === alertArama ? yukle() : alertAramaAyarla(alertYazilan))}
+            satir={alertSatir}
+            satirSec={alertSatirAyarla}
+          />
+        )}
+        {sekme === 'redoundo' && <RedoSekmesi veri={veri.redoundo as Record<string, SozlukSatiri[] | null> | undefined} />}
+      </div>
+      {kill && <KillDiyalogu satir={kill} prod={p.prod} kapat={() => killAyarla(null)} onayla={(hemen) => killYap(kill, hemen)} />}
+    </div>
+  );
+}
+
+function sekmeYukle(sekme: DbaSekmesi, b: string, g: { yalnizAktif: boolean; alertArama: string; alertSatir: number }): Promise<unknown> {
+  switch (sekme) {
+    case 'ozet':
+      return dbaOzet(b);
+    case 'oturumlar':
+      return dbaOturumlar(b, g.yalnizAktif);
+    case 'kilitler':
+      return dbaKilitler(b);
+    case 'alert':
+      return dbaAlertLog(b, g.alertArama, g.alertSatir);
+    case 'redoundo':
+      return dbaRedoUndoTemp(b);
+    default:
+      return Promise.resolve(null);
+  }
+}
+
+function SekmeCubugu({ sekme, sec }: { sekme: DbaSekmesi; sec: (s: DbaSekmesi) => void }) {
+  const ref = useRef<HTMLDivElement>(null);
+  useAracCubuguSeviyesi(ref, ayarlar().aracCubuguStili === 'ikon' ? 0 : 3);
+  return (
+    <div ref={ref} className="dba-sekme-cubugu" role="toolbar">
+      {GRUPLAR.map((g) => (
+        <div key={g.baslik} className="dba-grup">
+          <span className="dba-grup-baslik">{cevir(g.baslik)}</span>
+          {g.sekmeler.map((t) => (
+            <button
+              key={t.sekme}
+              type="button"
+              data-sekme={t.sekme}
+              className={t.sekme === sekme ? 'dba-sekme secili' : 'dba-sekme'}
+              aria-pressed={t.sekme === sekme}
+              title={cevir(t.etiket)}
+              aria-label={cevir(t.etiket)}
+              onClick={() => sec(t.sekme)}
+            >
+              <Ikon ad={t.ikon as IkonAdi} boyut={14} />
+              <span className="dba-kisa" data-oncelik={t.oncelik}>
+                {cevir(t.kisa)}
+              </span>
+            </button>
+          ))}
+        </div>
+      ))}
+    </div>
+  );
+}
+
+const sayi = (v: string) => {
+  const n = Number(v);
+  return Number.isFinite(n) ? n : 0;
+};
+const grup = (satir: SozlukSatiri | undefined, ad: string) => sayiYaz(sayi(hucre(satir, ad)));
+
+function OzetSekmesi({ veri, hata }: { veri: unknown; hata: boolean }) {
+  const o = veri as { instance?: SozlukSatiri[]; sayaclar?: SozlukSatiri[]; bekleyenler?: SozlukSatiri[] } | undefined | null;
+  const i = o?.instance?.[0];
+  const c = o?.sayaclar?.[0];
+  const kritik = c && (sayi(hucre(c, 'BLOKLU')) > 0 || sayi(hucre(c, 'BOZUK_JOB')) > 0 || sayi(hucre(c, 'EN_DOLU_TS')) >= 85);
+  const bekleyenler = o?.bekleyenler ?? [];
+  return (
+    <div className="dba-ozet">
+      {i && (
+        <div className="dba-kart dba-instance">
+          <div>{`${hucre(i, 'DB_NAME')} · ${hucre(i, 'INSTANCE_NAME')}`}</div>
+          <div className="soluk">
+            {`${hucre(i, 'HOST_NAME')} · Oracle ${hucre(i, 'VERSION')} · ${hucre(i, 'OPEN_MODE')}`}
+            {hucre(i, 'DATABASE_ROLE') && ` · ${hucre(i, 'DATABASE_ROLE')}`}
+          </div>
+          <div className="soluk">{cevir('dba.acilis', hucre(i, 'ACILIS'), hucre(i, 'GUN'))}</div>
+        </div>
+      )}
+      {c && (
+        <div className={kritik ? 'dba-sayaclar kritik' : 'dba-sayaclar'}>
+          {(
+            [
+              ['OTURUM', 'dba.sayac-oturum'], ['AKTIF', 'dba.sayac-aktif'], ['BLOKLU', 'dba.sayac-bloklu'],
+              ['INVALID', 'dba.sayac-invalid'], ['BOZUK_JOB', 'dba.sayac-bozuk-job'], ['EN_DOLU_TS', 'dba.sayac-en-dolu'],
+            ] as const
+          ).map(([k, e]) => (
+            <div key={k} className="dba-kart" data-sayac={k}>
+              <b>{grup(c, k)}</b>
+              <span className="soluk">{cevir(e)}</span>
+            </div>
+          ))}
+        </div>
+      )}
+      {o && bekleyenler.length > 0 && (
+        <section>
+          <h3>{cevir('dba.aktif-beklemeler')}</h3>
+          <table className="dba-tablo">
+            <tbody>
+              {bekleyenler.map((r, n) => (
+                <tr key={n}>
+                  <td>{hucre(r, 'EVENT')}</td>
+                  <td>{hucre(r, 'ADET')}</td>
+                </tr>
+              ))}
+            </tbody>
+          </table>
+        </section>
+      )}
+      {o && bekleyenler.length === 0 && <p className="soluk">{cevir('dba.bekleyen-yok')}</p>}
+      {!o && hata && <p className="soluk">{cevir('dba.ozet-veri-yok')}</p>}
+    </div>
+  );
+}
+
+function Kesik({ metin }: { metin: string }) {
+  return (
+    <td className="kesik" title={metin}>
+      {metin}
+    </td>
+  );
+}
+
+function OturumlarSekmesi(p: {
+  baglanti: string;
+  satirlar: readonly SozlukSatiri[];
+  secili: SozlukSatiri | null;
+  sec: (s: SozlukSatiri | null) => void;
+  kill: (s: SozlukSatiri) => void;
+}) {
+  const [menu, menuAyarla] = useState<{ satir: SozlukSatiri; capa: Capa } | null>(null);
+  const [detay, detayAyarla] = useState<OturumDetayi | null>(null);
+  const { secili, sec, satirlar } = p;
+  const seciliSid = secili ? hucre(secili, 'SID') : null;
+  // a selected session that left the shown rows is no longer selected
+  useEffect(() => {
+    if (secili && !satirlar.some((r) => hucre(r, 'SID') === hucre(secili, 'SID') && hucre(r, 'SERIAL_NO') === hucre(secili, 'SERIAL_NO'))) sec(null);
+  }, [satirlar, secili, sec]);
+  useEffect(() => {
+    detayAyarla(null);
+    if (seciliSid === null) return undefined;
+    let gecerli = true;
+    dbaOturumDetay(p.baglanti, Number(seciliSid)).then(
+      (d) => gecerli && detayAyarla(d),
+      () => undefined,
+    );
+    return () => {
+      gecerli = false;
+    };
+  }, [p.baglanti, seciliSid]);
+  return (
+    <div className="dba-oturumlar">
+      <div className="dba-liste">
+        {satirlar.length === 0 ? (
+          <p className="soluk">{cevir('dba.kayit-yok')}</p>
+        ) : (
+          <table className="dba-tablo">
+            <thead>
+              <tr>
+                <th>SID</th>
+                <th>{cevir('dba.o-kullanici')}</th>
+                <th>{cevir('ortak.durum')}</th>
+                <th>{cevir('dba.o-makine')}</th>
+                <th>{cevir('dba.o-bekleme')}</th>
+                <th>{cevir('dba.o-sure')}</th>
+                <th title={cevir('dba.o-bloklayan')}>{cevir('dba.o-bloklayan')}</th>
+              </tr>
+            </thead>
+            <tbody>
+              {satirlar.map((r) => {
+                const b = bloklayan(r);
+                const sn = hucre(r, 'SECONDS_IN_WAIT');
+                const snSayi = Number(sn);
+                const sinif = [b ? 'sorun' : '', seciliSid === hucre(r, 'SID') ? 'secili' : ''].filter(Boolean).join(' ');
+                return (
+                  <tr
+                    key={`${hucre(r, 'SID')},${hucre(r, 'SERIAL_NO')}`}
+                    data-sid={hucre(r, 'SID')}
+                    className={sinif}
+                    onClick={() => sec(r)}
+                    onContextMenu={(e) => {
+                      e.preventDefault();
+                      sec(r);
+                      menuAyarla({ satir: r, capa: noktaCapasi(e.clientX, e.clientY) });
+                    }}
+                  >
+                    <Kesik metin={`${hucre(r, 'SID')},${hucre(r, 'SERIAL_NO')}`} />
+                    <Kesik metin={hucre(r, 'USERNAME')} />
+                    <td>{hucre(r, 'STATUS')}</td>
+                    <Kesik metin={hucre(r, 'MACHINE')} />
+                    <Kesik metin={hucre(r, 'EVENT')} />
+                    {sn.trim() === '' || !Number.isFinite(snSayi) ? (
+                      <td>{sn}</td>
+                    ) : (
+                      <td title={`${sayiYaz(snSayi)} ${cevir('ortak.sn')}`}>{sureYaz(snSayi)}</td>
+                    )}
+                    <td className="sorun-deger">{b}</td>
+                  </tr>
+                );
+              })}
+            </tbody>
+          </table>
+        )}
+      </div>
+      <div className="dba-detay">
+        {!secili ? (
+          <p className="soluk">{cevir('dba.detay-sec')}</p>
+        ) : (
+          <>
+            <h3>{cevir('dba.oturum-baslik', hucre(secili, 'SID'), hucre(secili, 'SERIAL_NO'), hucre(secili, 'USERNAME'), hucre(secili, 'PROGRAM'))}</h3>
+            {hucre(secili, 'SQL_TEXT') ? <pre className="dba-sql">{hucre(secili, 'SQL_TEXT')}</pre> : <p className="soluk">{cevir('dba.sql-yok-an')}</p>}
+            {(detay?.longops ?? []).map((l, n) => (
+              <div key={n} className="dba-longop">
+                <div>{`${hucre(l, 'OPNAME')} — ${hucre(l, 'TARGET')}`}</div>
+                <div className="dolum-cubugu">
+                  <div style={{ width: `${Math.min(100, sayi(hucre(l, 'YUZDE')))}%` }} />
+                </div>
+                <span className="soluk">{cevir('dba.longops-kalan', grup(l, 'YUZDE'), hucre(l, 'TIME_REMAINING'))}</span>
+              </div>
+            ))}
+            {(detay?.istatistik ?? []).length > 0 && (
+              <table className="dba-tablo" data-alan="oturum-istatistik">
+                <tbody>
+                  {(detay?.istatistik ?? []).map((s, n) => (
+                    <tr key={n}>
+                      <td>{hucre(s, 'NAME')}</td>
+                      <td>{grup(s, 'VALUE')}</td>
+                    </tr>
+                  ))}
+                </tbody>
+              </table>
+            )}
+            <button type="button" className="tehlike" data-eylem="detay-kill" onClick={() => p.kill(secili)}>
+              <Ikon ad="durdur" boyut={14} /> {cevir('dba.kill-baslik')}
+            </button>
+          </>
+        )}
+      </div>
+      {menu && (
+        <OturumMenusu
+          satir={menu.satir}
+          capa={menu.capa}
+          kapat={() => menuAyarla(null)}
+          kill={() => {
+            menuAyarla(null);
+            p.kill(menu.satir);
+          }}
+        />
+      )}
+    </div>
+  );
+}
+
+function OturumMenusu({ satir, capa, kapat, kill }: { satir: SozlukSatiri; capa: Capa; kapat: () => void; kill: () => void }) {
+  const ref = useRef<HTMLDivElement>(null);
+  usePencereIcinde(ref, capa);
+  useEscKapat(true, kapat);
+  useEffect(() => {
+    const disari = (e: MouseEvent) => {
+      if (ref.current && !ref.current.contains(e.target as Node)) kapat();
+    };
+    document.addEventListener('mousedown', disari, true);
+    return () => document.removeEventListener('mousedown', disari, true);
+  }, [kapat]);
+  const kullanici = hucre(satir, 'USERNAME');
+  return (
+    <div ref={ref} className="baglam-menusu dba-oturum-menusu" role="menu" style={{ position: 'fixed', left: capa.sol, top: capa.ust }}>
+      <div className="menu-baslik">{`${hucre(satir, 'SID')},${hucre(satir, 'SERIAL_NO')}${kullanici ? ` · ${kullanici}` : ''}`}</div>
+      <hr />
+      <button type="button" role="menuitem" className="tehlike" data-eylem="menu-kill" onClick={kill}>
+        {cevir('dba.kill')}
+      </button>
+    </div>
+  );
+}
+
+function SatirBilgisi({ r, ok }: { r: SozlukSatiri; ok: boolean }): ReactNode {
+  const sql = hucre(r, 'SQL_TEXT');
+  if (!ok) {
+    const modul = [hucre(r, 'MODULE'), hucre(r, 'ACTION')].filter(Boolean).join(' · ');
+    return (
+      <>
+        <div>
+          {`🔒 ${hucre(r, 'SID')},${hucre(r, 'SERIAL_NO')} · ${hucre(r, 'USERNAME')} (${hucre(r, 'MACHINE')}) — ${cevir('dba.bekleten')}`}
+          {hucre(r, 'MODULE') && <span className="soluk">{` · ${modul}`}</span>}
+        </div>
+        {sql ? <pre className="dba-sql">{sql}</pre> : <p className="soluk">{cevir('dba.sql-yok')}</p>}
+      </>
+    );
+  }
+  return (
+    <>
+      <div>{`↳ ${hucre(r, 'SID')},${hucre(r, 'SERIAL_NO')} · ${hucre(r, 'USERNAME')} — ${hucre(r, 'EVENT')} (${hucre(r, 'SECONDS_IN_WAIT')} sn)`}</div>
+      {sql ? <pre className="dba-sql">{sql}</pre> : <p className="soluk">{cevir('dba.sql-yok')}</p>}
+    </>
+  );
+}
+
+function Dugum({ d, ok }: { d: KilitDugumu; ok: boolean }) {
+  return (
+    <div className={ok ? 'dba-bekleyen' : 'dba-zincir-basi'} data-sid={hucre(d.satir, 'SID')}>
+      <SatirBilgisi r={d.satir} ok={ok} />
+      {d.bekleyenler.map((x, n) => (
+        <Dugum key={n} d={x} ok />
+      ))}
+    </div>
+  );
+}
+
+function KilitlerSekmesi({ veri }: { veri: Kilitler | undefined }) {
+  const zincir = veri?.zincir ?? [];
+  const objeler = veri?.objeler ?? [];
+  const agac = useMemo(() => kilitAgaci(zincir), [zincir]);
+  return (
+    <div className="dba-kilitler">
+      <section>
+        <h3>{cevir('dba.bekleme-zinciri')}</h3>
+        {zincir.length === 0 ? <p className="soluk">{cevir('dba.zincir-yok')}</p> : agac.map((d, n) => <Dugum key={n} d={d} ok={false} />)}
+      </section>
+      <section>
+        <h3>{cevir('dba.kilitli-objeler')}</h3>
+        {objeler.length === 0 ? (
+          <p className="soluk">{veri?.objelerHata ?? cevir('dba.kilitli-yok')}</p>
+        ) : (
+          <table className="dba-tablo" data-alan="kilitli-objeler">
+            <thead>
+              <tr>
+                <th>SID</th>
+                <th>{cevir('ortak.owner')}</th>
+                <th>{cevir('dba.obje')}</th>
+                <th>{cevir('ortak.tip')}</th>
+                <th>{cevir('dba.kilit-modu')}</th>
+              </tr>
+            </thead>
+            <tbody>
+              {objeler.map((o, n) => (
+                <tr key={n}>
+                  <td>{hucre(o, 'SID')}</td>
+                  <td>{hucre(o, 'OWNER')}</td>
+                  <td>{hucre(o, 'OBJECT_NAME')}</td>
+                  <td>{objeTipi(hucre(o, 'OBJECT_TYPE'))}</td>
+                  <td>{hucre(o, 'KILIT_MODU')}</td>
+                </tr>
+              ))}
+            </tbody>
+          </table>
+        )}
+      </section>
+    </div>
+  );
+}
+
+function objeTipi(tip: string): string {
+  const anahtar = `obje-tip.${tip}`;
+  const ceviri = cevir(anahtar);
+  return dilYereli() === 'tr-TR' && ceviri !== anahtar ? `${ceviri} (${tip})` : tip;
+}
+
+function yerelDilim(): string {
+  const dk = -new Date().getTimezoneOffset();
+  const m = Math.abs(dk);
+  return `${dk < 0 ? '-' : '+'}${String(Math.floor(m / 60)).padStart(2, '0')}:${String(m % 60).padStart(2, '0')}`;
+}
+
+function AlertSekmesi(p: {
+  satirlar: readonly SozlukSatiri[];
+  yazilan: string;
+  yaz: (m: string) => void;
+  uygula: () => void;
+  satir: number;
+  satirSec: (n: number) => void;
+}) {
+  const [yalnizHata, yalnizHataAyarla] = useState(false);
+  const dilim = hucre(p.satirlar[0], 'SUNUCU_DILIM').trim();
+  const seviyeler: Record<string, string> = { '1': 'dba.alert-seviye-1', '2': 'dba.alert-seviye-2', '8': 'dba.alert-seviye-8', '16': 'dba.alert-seviye-16' };
+  const satirlar = p.satirlar.map((r) => ({ r, sinif: alertSinifi(r) })).filter((x) => !yalnizHata || x.sinif !== 'normal');
+  return (
+    <div className="dba-alert">
+      <div className="dba-arac-satiri">
+        <input
+          data-alan="alert-ara"
+          placeholder={cevir('dba.alert-ara')}
+          value={p.yazilan}
+          onChange={(e) => p.yaz(e.target.value)}
+          onKeyDown={(e) => {
+            if (e.key === 'Enter') p.uygula();
+          }}
+        />
+        <select data-alan="alert-satir" value={p.satir} onChange={(e) => p.satirSec(Number(e.target.value))}>
+          {ALERT_SATIRLARI.map((n) => (
+            <option key={n} value={n}>{`${n} ${cevir('dba.alert-satir')}`}</option>
+          ))}
+        </select>
+        <button type="button" data-eylem="alert-ara" title={cevir('dba.alert-yenile')} aria-label={cevir('dba.alert-yenile')} onClick={p.uygula}>
+          <Ikon ad="bul" boyut={14} />
+        </button>
+        <label className="dba-onay-kutusu">
+          <input type="checkbox" data-alan="alert-yalniz-hata" checked={yalnizHata} onChange={(e) => yalnizHataAyarla(e.target.checked)} />
+          {cevir('dba.alert-yalniz-hata')}
+        </label>
+        {dilim && dilim !== yerelDilim() && <span className="soluk">{cevir('dba.sunucu-saati', `UTC${dilim}`)}</span>}
+      </div>
+      {p.satirlar.length === 0 ? (
+        <p className="soluk">{cevir('dba.alert-bos')}</p>
+      ) : (
+        <table className="dba-tablo" data-alan="alert-tablo">
+          <thead>
+            <tr>
+              <th>{cevir('dba.alert-zaman')}</th>
+              <th>{cevir('dba.alert-seviye')}</th>
+              <th>{cevir('dba.alert-mesaj')}</th>
+            </tr>
+          </thead>
+          <tbody>
+            {satirlar.map(({ r, sinif }, n) => {
+              const s = hucre(r, 'SEVIYE');
+              return (
+                <tr key={n} className={`alert-${sinif}`}>
+                  <td className="soluk">{hucre(r, 'ZAMAN')}</td>
+                  <td title={s}>{seviyeler[s] ? cevir(seviyeler[s]) : s}</td>
+                  <td>{hucre(r, 'MESAJ')}</td>
+                </tr>
+              );
+            })}
+          </tbody>
+        </table>
+      )}
+    </div>
+  );
+}
+
+const mb = (v: number) => `${sayiYaz(v)} MB`;
+
+function DolumCubugu({ deger }: { deger: number }) {
+  const dolu = deger >= 85;
+  return (
+    <span className="dolum">
+      <span className="dolum-cubugu" style={{ width: 180 }}>
+        <span className={dolu ? 'dolu' : ''} style={{ width: `${Math.min(100, Math.max(0, deger))}%` }} />
+      </span>
+      <span className={dolu ? 'hata-renk' : 'soluk'}>{`%${sayiYaz(deger)}`}</span>
+    </span>
+  );
+}
+
+function RedoSekmesi({ veri }: { veri: Record<string, SozlukSatiri[] | null> | undefined }) {
+  const redo = veri?.redo ?? [];
+  const sw = veri?.switchSaatlik ?? [];
+  const undo = (veri?.undo ?? []).slice(0, 24);
+  const temp = veri?.temp ?? [];
+  return (
+    <div className="dba-redoundo">
+      <section>
+        <h3>{cevir('dba.ru-redo-baslik')}</h3>
+        <table className="dba-tablo" data-alan="redo">
+          <thead>
+            <tr>
+              {['dba.ru-redo-grup', 'dba.ru-redo-dizi', 'dba.ru-redo-boyut', 'dba.ru-redo-uye', 'dba.ru-redo-arsivlendi', 'ortak.durum'].map((k) => (
+                <th key={k}>{cevir(k)}</th>
+              ))}
+            </tr>
+          </thead>
+          <tbody>
+            {redo.map((r, n) => (
+              <tr key={n} className={hucre(r, 'STATUS') === 'CURRENT' ? 'sorun' : ''}>
+                <td>{hucre(r, 'GROUP#')}</td>
+                <td>{hucre(r, 'SEQUENCE#')}</td>
+                <td>{mb(sayi(hucre(r, 'MB')))}</td>
+                <td>{hucre(r, 'MEMBERS')}</td>
+                <td>{hucre(r, 'ARCHIVED')}</td>
+                <td>{hucre(r, 'STATUS')}</td>
+              </tr>
+            ))}
+          </tbody>
+        </table>
+      </section>
+      <section>
+        <h3>{cevir('dba.ru-switch-baslik')}</h3>
+        {sw.length === 0 ? (
+          <p className="soluk">{cevir('dba.ru-switch-yok')}</p>
+        ) : (
+          <table className="dba-tablo" data-alan="switch">
+            <tbody>
+              {sw.map((r, n) => (
+                <tr key={n}>
+                  <td>{hucre(r, 'SAAT')}</td>
+                  <td>
+                    <b>{grup(r, 'ADET')}</b>
+                  </td>
+                </tr>
+              ))}
+            </tbody>
+          </table>
+        )}
+      </section>
+      <section>
+        <h3>{cevir('dba.ru-undo-baslik')}</h3>
+        <table className="dba-tablo" data-alan="undo">
+          <thead>
+            <tr>
+              {['dba.ru-undo-donem', 'dba.ru-undo-blok', 'dba.ru-undo-islem', 'dba.ru-undo-sorgu-uzunluk', 'dba.ru-undo-hata'].map((k) => (
+                <th key={k}>{cevir(k)}</th>
+              ))}
+            </tr>
+          </thead>
+          <tbody>
+            {undo.map((r, n) => {
+              const sorun = sayi(hucre(r, 'SSOLDERRCNT')) > 0 || sayi(hucre(r, 'NOSPACEERRCNT')) > 0;
+              return (
+                <tr key={n} className={sorun ? 'sorun' : ''}>
+                  <td className="soluk">{`${hucre(r, 'BASLANGIC')} → ${hucre(r, 'BITIS')}`}</td>
+                  <td>{grup(r, 'UNDOBLKS')}</td>
+                  <td>{grup(r, 'TXNCOUNT')}</td>
+                  <td>{hucre(r, 'MAXQUERYLEN')}</td>
+                  <td className={sorun ? 'sorun-deger' : 'soluk'}>{`${sayi(hucre(r, 'SSOLDERRCNT'))} / ${sayi(hucre(r, 'NOSPACEERRCNT'))}`}</td>
+                </tr>
+              );
+            })}
+          </tbody>
+        </table>
+      </section>
+      <section>
+        <h3>{cevir('dba.ru-temp-baslik')}</h3>
+        <table className="dba-tablo" data-alan="temp">
+          <thead>
+            <tr>
+              {['dba.tablespace', 'dba.ru-temp-doluluk', 'dba.ts-kullanilan', 'dba.ru-temp-bos', 'dba.ts-toplam'].map((k) => (
+                <th key={k}>{cevir(k)}</th>
+              ))}
+            </tr>
+          </thead>
+          <tbody>
+            {temp.map((r, n) => (
+              <tr key={n}>
+                <td>{hucre(r, 'TABLESPACE_NAME')}</td>
+                <td>
+                  <DolumCubugu deger={sayi(hucre(r, 'DOLULUK'))} />
+                </td>
+                <td>{mb(sayi(hucre(r, 'TOPLAM_MB')) - sayi(hucre(r, 'BOS_MB')))}</td>
+                <td>{mb(sayi(hucre(r, 'BOS_MB')))}</td>
+                <td>{mb(sayi(hucre(r, 'TOPLAM_MB')))}</td>
+              </tr>
+            ))}
+          </tbody>
+        </table>
+      </section>
+    </div>
+  );
+}
+
+export type { DbaSekmesi };
