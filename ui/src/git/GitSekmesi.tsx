@@ -260,8 +260,6 @@ function Bolum({
 }) {
   const gorunen = useMemo(() => suz(girdiler, d.filtre), [girdiler, d.filtre]);
   const acik = d.acik[tur];
-  const kap = useRef<HTMLDivElement>(null);
-  const { dilim, kaydirildi } = useSanalListe(kap, gorunen.length, SATIR);
   return (
     <section className={acik ? 'git-bolum acik' : 'git-bolum'} data-bolum={tur}>
       <button
@@ -273,16 +271,23 @@ function Bolum({
       >
         {acik ? '▾' : '▸'} {cevir(baslik, bolumSayisi(gorunen.length, girdiler.length, d.filtre))}
       </button>
-      {acik && (
-        <div ref={kap} className="git-bolum-liste" onScroll={kaydirildi} role="list">
-          <div style={{ height: dilim.ustBosluk }} />
-          {gorunen.slice(dilim.bas, dilim.son).map((g) => (
-            <Satir key={g.yol} g={g} secili={d.secili?.yol === g.yol} inceleme={inceleme} />
-          ))}
-          <div style={{ height: dilim.altBosluk }} />
-        </div>
-      )}
+      {acik && <BolumListesi gorunen={gorunen} secili={d.secili?.yol ?? null} inceleme={inceleme} />}
     </section>
+  );
+}
+
+// Mounted while its section is open, so that the list follows the box it is drawn in.
+function BolumListesi({ gorunen, secili, inceleme }: { gorunen: GitDurumGirdisi[]; secili: string | null; inceleme: GitIncelemesi }) {
+  const kap = useRef<HTMLDivElement>(null);
+  const { dilim, kaydirildi } = useSanalListe(kap, gorunen.length, SATIR);
+  return (
+    <div ref={kap} className="git-bolum-liste" onScroll={kaydirildi} role="list">
+      <div style={{ height: dilim.ustBosluk }} />
+      {gorunen.slice(dilim.bas, dilim.son).map((g) => (
+        <Satir key={g.yol} g={g} secili={secili === g.yol} inceleme={inceleme} />
+      ))}
+      <div style={{ height: dilim.altBosluk }} />
+    </div>
   );
 }
 
