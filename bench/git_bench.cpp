@@ -14,6 +14,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "cekirdek/dosya_yaz.hpp"
 #include "destek/basliksiz.hpp"
 #include "destek/gecici_ev.hpp"
 #include "git/obje_dosyasi.hpp"
@@ -86,6 +87,35 @@ void BM_KilitliKayit(benchmark::State& s) {
   }
 }
 BENCHMARK(BM_KilitliKayit)->Unit(benchmark::kMillisecond);
+
+// Where the save's time goes: the same save with the whole text made first and then written
+// through dosya_yaz_atomik, and the parts alone (the text, the write with its syncs).
+void BM_KilitliKayitTekParca(benchmark::State& s) {
+  auto& o = ortam();
+  int n = 0;
+  for (auto _ : s) {
+    std::lock_guard k(git_projeler_kilidi());
+    auto r = git_projeleri_oku(o.u.uygulama);
+    if (!r) s.SkipWithError(r.error().c_str());
+    (*r)[1].tracked_objects[2500].son_bilinen_db_hash = icerik_ozeti(std::to_string(++n));
+    if (!dosya_yaz_atomik(o.ev.yeni_veri() / "git_projeler.json", git_projeleri_metni(*r))) s.SkipWithError("write");
+  }
+}
+BENCHMARK(BM_KilitliKayitTekParca)->Unit(benchmark::kMillisecond);
+
+void BM_YalnizMetin(benchmark::State& s) {
+  auto& o = ortam();
+  auto r = git_projeleri_metinden(o.metin);
+  for (auto _ : s) benchmark::DoNotOptimize(git_projeleri_metni(*r));
+}
+BENCHMARK(BM_YalnizMetin)->Unit(benchmark::kMillisecond);
+
+void BM_YalnizYazma(benchmark::State& s) {
+  auto& o = ortam();
+  for (auto _ : s)
+    if (!dosya_yaz_atomik(o.ev.yeni_veri() / "git_projeler.json", o.metin)) s.SkipWithError("write");
+}
+BENCHMARK(BM_YalnizYazma)->Unit(benchmark::kMillisecond);
 
 // The reference: the JSON library reads the same file and writes it pretty (two spaces).
 void BM_JsonKutuphanesi(benchmark::State& s) {

@@ -107,14 +107,22 @@ test('a click on a modified file shows HEAD and the working tree side by side; a
   await p.bekle('iki taraflı diff', () =>
     s.evaluate(() => {
       const d = document.querySelector('.git-fark .monaco-diff-editor');
-      return !!d && d.querySelector('.editor.original')?.textContent.includes('eski satır') && d.querySelector('.editor.modified')?.textContent.includes('yeni satır');
+      // The editor draws spaces as no-break spaces.
+      const yazi = (s) => d?.querySelector(s)?.textContent.replace(/\u00a0/g, ' ') ?? '';
+      return yazi('.editor.original').includes('eski satır') && yazi('.editor.modified').includes('yeni satır');
     }),
   );
   assert.equal(await metin('[data-deger="git-son-db"]'), 'Not a tracked object of this project');
   await s.screenshot({ path: path.join(CIKTI, 'git-sekme-degisiklik.png') });
+  // "Open object" opens the object's source as the tree would; the menu item brings the tab back.
+  await s.click('[data-eylem="git-obje-ac"]');
+  await p.bekle('kaynak sekmesi', () => s.evaluate(() => [...document.querySelectorAll('[data-sekme-id]')].some((e) => e.textContent.includes('DEGISEN'))));
+  await menuSec(s, 'git');
+  await p.bekle('git sekmesi önde', () => s.evaluate(() => document.querySelector('[data-git-sekme="projeli"]')?.offsetParent != null));
+  assert.equal(await var_(`.git-fark[data-git-fark="${DEGISEN}"]`), true, 'the choice stays');
   await s.click(`${satir(YENI)} [data-eylem="git-dosya-sec"]`);
   await p.bekle('tek taraflı görünüm', () =>
-    s.evaluate(() => document.querySelector('.git-fark-editoru[data-fark="yeni"]')?.textContent.includes('RETURN 1') ?? false),
+    s.evaluate(() => document.querySelector('.git-fark-editoru[data-fark="yeni"]')?.textContent.replace(/\u00a0/g, ' ').includes('RETURN 1') ?? false),
   );
   assert.equal(await var_('.git-fark .monaco-diff-editor'), false);
   assert.match(await metin('.git-fark-not'), /New file/);
