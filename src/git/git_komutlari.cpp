@@ -1,6 +1,7 @@
 #include "git/git_komutlari.hpp"
 
 #include "git/calisma.hpp"
+#include "git/dal.hpp"
 #include "git/git.hpp"
 #include "git/kayit.hpp"
 #include "git/metinler.hpp"
@@ -97,7 +98,12 @@ constexpr KomutTanimi SATIRLAR[] = {
        (void)git::commit_ozetlerini_kaydet(b.app, ad, yollar);
        return dize(std::move(*id));
      }},
-    {"git_dal_bilgisi", Kip::Asenkron, a_git_dal_bilgisi, Enjekte::Uygulama, "`GitDalBilgisi`"},
+    {"git_dal_bilgisi", Kip::Asenkron, a_git_dal_bilgisi, Enjekte::Uygulama, "`GitDalBilgisi`", DURUMSUZ, Yer::Havuzda,
+     [](KomutBaglami& b) -> Sonuc<std::string> {
+       auto r = projede(b, b.arg.metin("projeAd"), [](const std::string& k) { return git::dal_bilgisi_oku(k); });
+       if (!r) return hata(r.error());
+       return json_metni(*r);
+     }},
     {"git_dal_bilgisi_yenile", Kip::Asenkron, a_git_dal_bilgisi_yenile, Enjekte::Uygulama, "`GitDalBilgisi`"},
     {"git_dal_degistir", Kip::Asenkron, a_git_dal_degistir, Enjekte::Uygulama, "null"},
     {"git_dal_olustur", Kip::Asenkron, a_git_dal_olustur, Enjekte::Uygulama, "null"},

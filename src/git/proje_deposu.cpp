@@ -1,10 +1,16 @@
 #include "git/proje_deposu.hpp"
 
+#include <fcntl.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
-#include <fstream>
-#include <sstream>
+#include <algorithm>
+#include <cerrno>
+#include <cstring>
+
 #include <system_error>
+
+#include <fmt/format.h>
 
 #include "cekirdek/dosya_yaz.hpp"
 #include "cekirdek/metin.hpp"
@@ -24,6 +30,9 @@ namespace {
 // Far beyond any real project list (20,000 tracked objects are some 7 MB); a file larger than
 // this is not read into memory.
 constexpr std::uintmax_t EN_BUYUK_DOSYA = 512ull << 20;
+
+// What the writer gathers before it hands a piece to the disk.
+constexpr std::size_t PARCA = 1u << 20;
 
 constexpr std::string_view GOC_TIPLERI[] = {"PROCEDURE", "FUNCTION", "PACKAGE", "PACKAGE BODY", "TRIGGER", "TYPE"};
 
@@ -90,23 +99,86 @@ Sonuc<std::vector<GitProje>> git_projeleri_oku(const VeriDizini& dizin) {
   if (!yol) return hata(yol.error());
   struct stat st {};
   if (::stat(yol->c_str(), &st) != 0) return std::vector<GitProje>{};
-  if (static_cast<std::uintmax_t>(st.st_size) > EN_BUYUK_DOSYA)
-    return hata(std::error_code(EFBIG, std::generic_category()).message());
-  std::ifstream f(*yol, std::ios::binary);
-  if (!f) return hata(std::error_code(errno, std::generic_category()).message());
-  std::ostringstream ss;
-  ss << f.rdbuf();
-  if (f.bad()) return hata(std::error_code(EIO, std::generic_category()).message());
-  std::string metin = std::move(ss).str();
+  const auto sistem = [](int e) { return hata(std::error_code(e, std::generic_category()).message()); };
+  if (static_cast<std::uintmax_t>(st.st_size) > EN_BUYUK_DOSYA) return sistem(EFBIG);
+  // Read straight into a text of the file's size: through a string stream the megabytes would be
+  // copied as often as its buffer grows, and that was most of a read's time.
+  const int fd = ::open(yol->c_str(), O_RDONLY | O_CLOEXEC);
+  if (fd < 0) return sistem(errno);
+  std::string metin(static_cast<std::size_t>(st.st_size), '\0');
+  std::size_t n = 0;
+  for (;;) {
+    if (n == metin.size()) {
+      // The file grew since the stat: read on, within the same bound.
+      if (metin.size() >= EN_BUYUK_DOSYA) {
+        ::close(fd);
+        return sistem(EFBIG);
+      }
+      metin.resize(std::min<std::size_t>(EN_BUYUK_DOSYA, metin.size() + (64u << 10)));
+    }
+    const ssize_t r = ::read(fd, metin.data() + n, metin.size() - n);
+    if (r < 0 && errno == EINTR) continue;
+    if (r < 0) {
+      const int e = errno;
+      ::close(fd);
+      return sistem(e);
+    }
+    if (r == 0) break;
+    n += static_cast<std::size_t>(r);
+  }
+  ::close(fd);
+  metin.resize(n);
   if (!utf8_gecerli(metin)) return hata("stream did not contain valid UTF-8");
   return git_projeleri_metinden(metin);
 }
 
 Sonuc<void> git_projeleri_yaz(const VeriDizini& dizin, const std::vector<GitProje>& liste) {
-  const std::string metin = git_projeleri_metni(liste);
   auto yol = git_projeler_yolu(dizin);
   if (!yol) return hata(yol.error());
-  return dosya_yaz_atomik(*yol, metin);
+  // The text goes to the disk while it is made, a project at a time, and the disk is asked to
+  // start on each piece at once: when the last piece is written most of the file is on its way,
+  // and the sync before the rename waits for the rest only (every poll save rewrites megabytes).
+  // The file is as durable as through dosya_yaz_atomik: yerine_koy syncs it before the rename and
+  // the folder after it, and until then the old file stands whole.
+  const fs::path gecici = gecici_yol(*yol);
+  const int fd = ::open(gecici.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0644);
+  if (fd < 0) return hata(fmt::format("{}: {}", yol->string(), std::strerror(errno)));
+  std::string c;
+  c.reserve(PARCA + (PARCA >> 2));
+  JsonGuzelYazici y(c);
+  off_t yazilan = 0;
+  int hata_kodu = 0;
+  const auto bosalt = [&] {
+    for (std::size_t i = 0; !hata_kodu && i < c.size();) {
+      const ssize_t n = ::write(fd, c.data() + i, c.size() - i);
+      if (n < 0 && errno == EINTR) continue;
+      if (n < 0) hata_kodu = errno;
+      else i += static_cast<std::size_t>(n);
+    }
+    if (!hata_kodu && !c.empty()) {
+      // Only a start of the writeback: the sync below is what makes the file durable.
+      (void)::sync_file_range(fd, yazilan, static_cast<off_t>(c.size()), SYNC_FILE_RANGE_WRITE);
+      yazilan += static_cast<off_t>(c.size());
+    }
+    c.clear();
+  };
+  y.dizi_ac();
+  bool ilk = true;
+  for (const auto& p : liste) {
+    y.oge_baslat(ilk);
+    ilk = false;
+    json_guzel_yaz(y, p);
+    if (c.size() >= PARCA) bosalt();
+  }
+  y.dizi_kapat(!ilk);
+  bosalt();
+  const bool kapandi = ::close(fd) == 0;
+  if (!kapandi && !hata_kodu) hata_kodu = errno;
+  if (hata_kodu) {
+    ::unlink(gecici.c_str());
+    return hata(fmt::format("yazılamadı {}: {}", yol->string(), std::strerror(hata_kodu)));
+  }
+  return yerine_koy(gecici, *yol);
 }
 
 Sonuc<GitProje> git_proje_bul(const VeriDizini& dizin, std::string_view ad) {

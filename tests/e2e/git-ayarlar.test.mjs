@@ -23,18 +23,15 @@ const git = (klasor, ...arg) => execFileSync('git', ['-C', klasor, ...arg], { en
 before(async () => {
   ev = fs.mkdtempSync(path.join(os.tmpdir(), 'tsvdl-e2e-ev-'));
   yanitlar = path.join(ev, 'diyaloglar.json');
-  // The desktop's opener of this session records what it was asked to open.
-  const bin = path.join(ev, 'bin');
-  acilanlar = path.join(ev, 'acilanlar.txt');
-  fs.mkdirSync(bin);
-  fs.writeFileSync(path.join(bin, 'xdg-open'), `#!/bin/sh\nprintf '%s\\n' "$1" >> '${acilanlar}'\n`, { mode: 0o755 });
+  // The program's own recording opener stands in for the desktop's: one JSON line per path.
+  acilanlar = path.join(ev, 'acilanlar.jsonl');
   p = await programiBaslat({
     ev,
     ortamEk: {
       NODE_OPTIONS: '--conditions=benzetim',
       TSVDL_BENZETIM_DIZIN: path.join(ev, 'db'),
       TSVDL_TEST_DIYALOGLARI: yanitlar,
-      PATH: `${bin}:${process.env.PATH}`,
+      TSVDL_TEST_ACICI: acilanlar,
     },
   });
   await kosullariKabulEt(p.sayfa);
@@ -154,12 +151,25 @@ test('a key file that does not exist is refused under its field', async () => {
   await p.bekle('form kapandı', async () => !(await sec('.git-proje-formu')));
 });
 
-// The offscreen platform the tests run on has no desktop services, so the opener is never reached
-// there; to be pressed under a platform that has them.
-test('open folder hands the folder to the desktop opener', { skip: 'no desktop services on the offscreen platform' }, async () => {
+const acilanYollar = () =>
+  fs.existsSync(acilanlar) ? fs.readFileSync(acilanlar, 'utf8').split('\n').filter(Boolean).map((s) => JSON.parse(s)) : [];
+
+test('open folder hands the folder to the desktop opener, and a folder gone since is refused', async () => {
   const klasor = path.join(ev, 'depolar', 'crm', 'kaynak');
+  assert.deepEqual(acilanYollar(), []);
   await w.click('[data-eylem="ga-klasor-ac"]');
-  await p.bekle('açılan klasör', () => fs.existsSync(acilanlar) && fs.readFileSync(acilanlar, 'utf8').includes(klasor));
+  await p.bekle('açılan klasör', () => acilanYollar().length === 1);
+  assert.deepEqual(acilanYollar(), [klasor]);
+  // A folder removed behind the program's back is not handed over; the window says why.
+  const yedek = `${klasor}.yedek`;
+  fs.renameSync(klasor, yedek);
+  try {
+    await w.click('[data-eylem="ga-klasor-ac"]');
+    await p.bekle('açılamadı', () => w.evaluate((k) => document.body.textContent.includes(`could not open: ${k}`), klasor));
+    assert.deepEqual(acilanYollar(), [klasor]);
+  } finally {
+    fs.renameSync(yedek, klasor);
+  }
 });
 
 test('delete: confirmed, the project goes, its folder stays and its secret is removed', async () => {

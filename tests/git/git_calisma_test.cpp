@@ -5,12 +5,14 @@
 #include <git2.h>
 #include <stdlib.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
 
 #include "git/calisma.hpp"
+#include "git/dal.hpp"
 #include "git/depo.hpp"
 #include "git/metinler.hpp"
 
@@ -226,6 +228,41 @@ TEST_F(GitCalisma, YolSiniri) {
   EXPECT_EQ(*proje_klasor_yolu(d_, "///"), fs::path(d_));
   EXPECT_TRUE(proje_klasor_yolu(d_, ".gitignore"));
   EXPECT_TRUE(proje_klasor_yolu(d_, "a/./b"));
+}
+
+// The branch list: none before the first commit, byte order, a detached HEAD, and the
+// remote-tracking names without a local branch, once each whatever the remote.
+TEST_F(GitCalisma, DalBilgisi) {
+  auto bos = dal_bilgisi_oku(d_);
+  ASSERT_TRUE(bos) << bos.error();
+  EXPECT_EQ(bos->aktif, "");
+  EXPECT_TRUE(bos->dallar.empty());
+  EXPECT_FALSE(bos->fetch_hata);
+
+  ilk_commit();
+  const std::string ana = cli("symbolic-ref --short HEAD");
+  cli("branch b");
+  cli("branch A");
+  cli("branch a");
+  for (const char* r : {"refs/remotes/origin/HEAD", "refs/remotes/origin/feature/x", "refs/remotes/yedek/feature/x",
+                        "refs/remotes/origin/b", "refs/remotes/yedek/z"})
+    cli(std::string("update-ref ") + r + " HEAD");
+  auto b = dal_bilgisi_oku(d_);
+  ASSERT_TRUE(b) << b.error();
+  EXPECT_EQ(b->aktif, ana);
+  std::vector<std::string> yerel{"A", "a", "b", ana};
+  std::sort(yerel.begin(), yerel.end());
+  EXPECT_EQ(b->dallar, yerel);
+  EXPECT_EQ(b->yalniz_uzak_dallar, (std::vector<std::string>{"feature/x", "z"}));
+  EXPECT_EQ(json_metni(*b).substr(0, 10), R"({"aktif":")");
+  EXPECT_NE(json_metni(*b).find(R"("fetch_hata":null)"), std::string::npos);
+
+  cli("checkout -q --detach");
+  EXPECT_EQ(dal_bilgisi_oku(d_)->aktif, "HEAD");
+
+  auto yok = dal_bilgisi_oku((kok_ / "yok").string());
+  ASSERT_FALSE(yok);
+  EXPECT_NE(yok.error().find("class="), std::string::npos) << yok.error();
 }
 
 }  // namespace

@@ -197,6 +197,42 @@ TEST_F(GitProjeleri, DosyaBaytBaytGeriYazilir) {
   EXPECT_EQ(oku(dosya()), "[]");
 }
 
+// The writer hands the text to the disk a project at a time once a megabyte has gathered: the
+// file is still the pretty text byte for byte, over one piece and many, and no temporary file
+// stays beside it.
+TEST_F(GitProjeleri, BuyukListeParcaParcaYazilir) {
+  for (int projeler : {1, 3, 7}) {
+    SCOPED_TRACE(projeler);
+    std::vector<GitProje> liste;
+    for (int p = 0; p < projeler; ++p) {
+      GitProje g;
+      g.ad = "p" + std::to_string(p);
+      g.klasor_yolu = "/srv/" + g.ad;
+      g.surum = 2;
+      for (int i = 0; i < 4000; ++i) {
+        GitTrackedObject o;
+        o.owner = "HR";
+        o.tip = "PACKAGE BODY";
+        o.ad = "PAKET_" + std::to_string(i) + "_ş";
+        o.repo_yolu = g.klasor_yolu + "/HR/PACKAGE BODY/" + o.ad + ".sql";
+        o.son_bilinen_db_hash = icerik_ozeti(o.ad);
+        g.tracked_objects.push_back(std::move(o));
+      }
+      liste.push_back(std::move(g));
+    }
+    ASSERT_TRUE(git_projeleri_yaz(app(), liste));
+    const std::string metin = oku(dosya());
+    EXPECT_GT(metin.size(), std::size_t{1} << 20);
+    EXPECT_EQ(metin, git_projeleri_metni(liste));
+    auto geri = git_projeleri_oku(app());
+    ASSERT_TRUE(geri) << geri.error();
+    EXPECT_EQ(*geri, liste);
+  }
+  int dosyalar = 0;
+  for (const auto& g : fs::directory_iterator(dosya().parent_path())) dosyalar += g.path().filename().string().starts_with(".git_projeler");
+  EXPECT_EQ(dosyalar, 0);
+}
+
 TEST_F(GitProjeleri, EksikUyelerVarsayilanlaYazilir) {
   // Only the required members; the tag last and an unknown member in auth; a four-member
   // tracked object.

@@ -139,6 +139,27 @@ class DisariAcan : public QWebEnginePage {
   QtPlatform* platform_;
 };
 
+// The desktop's opener of local files, for the end-to-end tests only: with the environment
+// variable TSVDL_TEST_ACICI naming a file, "file" addresses the program hands to the desktop come
+// here instead, and each path is appended to that file as one JSON line; nothing is started. The
+// offscreen platform the tests run on has no desktop services of its own. Test equipment, like
+// the scripted dialogs: without the variable nothing changes.
+class KayitliAcici : public QObject {
+  Q_OBJECT
+ public:
+  KayitliAcici(QString dosya, QObject* ebeveyn);
+  // Registers one for the process when the variable is set; the handler stays until exit.
+  static void kur_gerekirse(QObject* ebeveyn);
+  static void kaldir();
+
+ public slots:
+  void ac(const QUrl& adres);
+
+ private:
+  QString dosya_;
+  std::mutex kilit_;
+};
+
 class VarlikSemasi : public QWebEngineUrlSchemeHandler {
   Q_OBJECT
  public:

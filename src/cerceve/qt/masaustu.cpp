@@ -174,6 +174,22 @@ Sonuc<std::filesystem::path> QtPlatform::uygulama_log_dizini() const {
   return xdg_log_dizini(baglam_.yapilandirma.tanimlayici);
 }
 
+KayitliAcici::KayitliAcici(QString dosya, QObject* ebeveyn) : QObject(ebeveyn), dosya_(std::move(dosya)) {}
+
+void KayitliAcici::kur_gerekirse(QObject* ebeveyn) {
+  const QString dosya = qEnvironmentVariable("TSVDL_TEST_ACICI");
+  if (dosya.isEmpty()) return;
+  QDesktopServices::setUrlHandler(QStringLiteral("file"), new KayitliAcici(dosya, ebeveyn), "ac");
+}
+
+void KayitliAcici::kaldir() { QDesktopServices::unsetUrlHandler(QStringLiteral("file")); }
+
+void KayitliAcici::ac(const QUrl& adres) {
+  // Called on whichever thread asked the desktop to open something.
+  std::lock_guard k(kilit_);
+  std::ofstream(QFile::encodeName(dosya_).toStdString(), std::ios::app) << Json(ss(adres.toLocalFile())).dump() << '\n';
+}
+
 Sonuc<void> QtPlatform::ac(std::string_view hedef) {
   const QString metin = qs(hedef);
   QUrl adres(metin, QUrl::StrictMode);
@@ -368,6 +384,7 @@ Sonuc<int> masaustu_calistir(KurucuIcerigi icerik, Baglam baglam, CalismaOlayiIs
   QApplication::setApplicationName(qs(baglam.yapilandirma.program_adi));
   QApplication::setApplicationVersion(qs(baglam.yapilandirma.surum));
   QApplication::setQuitOnLastWindowClosed(false);
+  KayitliAcici::kur_gerekirse(&qapp);
   cizelge.adim("qapp");
 
   auto platform = std::make_shared<QtPlatform>(icerik, baglam, std::move(olay_isleyici));
@@ -480,6 +497,7 @@ Sonuc<int> masaustu_calistir(KurucuIcerigi icerik, Baglam baglam, CalismaOlayiIs
   }
   dinleyen.reset();
   platform->pencere_rolu().hepsini_kapat();
+  KayitliAcici::kaldir();
   delete profil;
   return kod;
 }

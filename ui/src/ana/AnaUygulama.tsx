@@ -72,6 +72,7 @@ import { GitSekmesi } from '../git/GitSekmesi';
 import { DbaPaneli } from '../dba/DbaPaneli';
 import { DbaKutusu } from '../dba/DbaKutusu';
 import type { DbaSekmesi } from '../dba/mantik';
+import { gitHedefineAbone } from '../git/hedef';
 
 /** The idle checker's closed sessions go to the message list; returns what stops that. */
 function bostaBildirimi(): () => void {
@@ -164,6 +165,8 @@ export function AnaUygulama({ tema, guncelleyici }: AnaUygulamaOzellikleri) {
   const [paletAcik, paletAyarla] = useState(false);
   const sekmeler = sekmeYoneticisi();
   const cikiliyor = useRef(false);
+  // Another view asked to show a project's file in the git tab: bring the tab forward.
+  useEffect(() => gitHedefineAbone(() => sekmeler.panelAc('git')), [sekmeler]);
 
   const cik = useCallback(() => {
     if (cikiliyor.current) return;
@@ -577,7 +580,7 @@ export function AnaUygulama({ tema, guncelleyici }: AnaUygulamaOzellikleri) {
       (s.tur === 'eklentiler' ? <EklentilerPaneli onMesaj={(m) => mesajEkle(m)} /> : null) ??
       kaynakGorunumu(s, aktif, { o: kaynakOrtami, baglantilar: baglanti, tema: temaAdi, Editor: EditorYeri, onImlec: imlecBildir, onObjeAc: solPanelCagrilari.onObjeAc }) ??
       tanimGorunumu(s, { baglantilar: baglanti, onObjeAc: (o, t, a) => solPanelCagrilari.onObjeAc?.(o, t, a) }) ??
-      (s.tur === 'git' ? <GitSekmesi aktifBaglanti={baglanti.aktif} /> : null) ??
+      (s.tur === 'git' ? <GitSekmesi aktifBaglanti={baglanti.aktif} aktif={aktif} onObjeAc={solPanelCagrilari.onObjeAc} onMesaj={(m) => mesajEkle(m)} /> : null) ??
       (s.tur === 'dba' ? (
         <DbaPaneli
           baglanti={baglanti.aktif}

@@ -445,6 +445,36 @@ export const gitAnahtarSec = () => komut<'git_anahtar_sec', string | null>('git_
 export const gitKlasorSec = () => komut<'git_klasor_sec', string | null>('git_klasor_sec');
 export const gitKlasorAc = (projeAd: string) => komut<'git_klasor_ac', null>('git_klasor_ac', { projeAd });
 
+/** One changed file of a project's working tree; `staged` when the index holds the change. */
+export interface GitDurumGirdisi {
+  yol: string;
+  durum: 'yeni' | 'degisti' | 'silindi';
+  staged: boolean;
+}
+/** HEAD's text and the working tree's text of one file; empty for the side that has none. */
+export interface GitDiffSonucu {
+  eski: string;
+  yeni: string;
+}
+export interface GitDalBilgisi {
+  aktif: string;
+  dallar: string[];
+  yalniz_uzak_dallar: string[];
+  fetch_hata: string | null;
+}
+export const gitDurumListesi = (projeAd: string) => komut<'git_durum', GitDurumGirdisi[]>('git_durum', { projeAd });
+export const gitDiff = (projeAd: string, dosyaYolu: string) => komut<'git_diff', GitDiffSonucu>('git_diff', { projeAd, dosyaYolu });
+export const gitStage = (projeAd: string, yollar: string[]) => komut<'git_stage', null>('git_stage', { projeAd, yollar });
+export const gitUnstage = (projeAd: string, yollar: string[]) => komut<'git_unstage', null>('git_unstage', { projeAd, yollar });
+/** Commits the listed paths with whatever else is staged; the new commit's id. */
+export const gitCommit = (projeAd: string, dosyaListesi: string[], mesaj: string) =>
+  komut<'git_commit', string>('git_commit', { projeAd, dosyaListesi, mesaj });
+export const gitKimlikAyarla = (projeAd: string, ad: string, eposta: string) =>
+  komut<'git_kimlik_ayarla', null>('git_kimlik_ayarla', { projeAd, ad, eposta });
+export const gitDosyaGeriAl = (projeAd: string, dosyaYolu: string) =>
+  komut<'git_dosya_geri_al', null>('git_dosya_geri_al', { projeAd, dosyaYolu });
+export const gitDalBilgisi = (projeAd: string) => komut<'git_dal_bilgisi', GitDalBilgisi>('git_dal_bilgisi', { projeAd });
+
 // ---- quick open and lookups: the local catalogue answers, the database only for source words
 
 /** One object the palette found; `skor` is its match class, 0 best. */

@@ -1,23 +1,107 @@
-// The git tab's frame: the project selector and, without projects, the way to the settings
-// window. The review of the selected project's changes fills the frame.
-import { useState } from 'react';
-import { ekPencereAc } from '../api/komutlar';
+// The git tab: the project selector and, for the chosen project, its review: the changes and the
+// staged changes, the chosen file's diff against HEAD, stage and unstage, the commit with the
+// identity form, and the revert of one file. Without projects, the way to the settings window.
+import { useEffect, useMemo, useRef, useState, useSyncExternalStore } from 'react';
+import {
+  ekPencereAc,
+  gitCommit,
+  gitDalBilgisi,
+  gitDiff,
+  gitDosyaGeriAl,
+  gitDurumListesi,
+  gitKimlikAyarla,
+  gitStage,
+  gitUnstage,
+  type GitDurumGirdisi,
+  type GitProje,
+} from '../api/komutlar';
 import { useOlay } from '../api/useOlay';
+import { useSanalListe } from '../baglanti/sanalListe';
 import { cevir } from '../dil/cevir';
+import { GitHataKutusu } from '../hata/gitHatasi';
+import { Diyalog } from '../ortak/Diyalog';
+import { FarkEditoru } from './FarkEditoru';
+import { gitHedefi, gitHedefineAbone } from './hedef';
+import { bolumlereAyir, bolumSayisi, GitIncelemesi, suz, topluEylem, yolObjesi, type IncelemeKomutlari } from './inceleme';
 import { useGitProjeleri } from './projeler';
 import './git.css';
 
 export interface GitSekmesiOzellikleri {
   aktifBaglanti: string | null;
+  /** Whether the tab is the one shown; coming forward counts as a focus. */
+  aktif?: boolean;
+  onObjeAc?: (owner: string, tip: string, ad: string) => void;
+  onMesaj?: (metin: string) => void;
 }
 
-export function GitSekmesi({ aktifBaglanti }: GitSekmesiOzellikleri) {
+const GERCEK_KOMUTLAR: IncelemeKomutlari = {
+  durum: gitDurumListesi,
+  diff: gitDiff,
+  stage: gitStage,
+  unstage: gitUnstage,
+  commit: gitCommit,
+  kimlikAyarla: gitKimlikAyarla,
+  geriAl: gitDosyaGeriAl,
+  dalBilgisi: gitDalBilgisi,
+};
+
+const SATIR = 26;
+
+export function GitSekmesi({ aktifBaglanti, aktif = true, onObjeAc, onMesaj }: GitSekmesiOzellikleri) {
   const { liste, hata } = useGitProjeleri();
   const [secili, seciliAyarla] = useState<string | null>(null);
+  const hedef = useSyncExternalStore(gitHedefineAbone, gitHedefi);
   const proje = liste?.find((p) => p.ad === secili) ?? liste?.[0] ?? null;
 
+  const mesajRef = useRef(onMesaj);
+  mesajRef.current = onMesaj;
+  const inceleme = useMemo(
+    () => new GitIncelemesi({ komutlar: GERCEK_KOMUTLAR, mesaj: (m) => mesajRef.current?.(m), simdi: () => performance.now() }),
+    [],
+  );
+
+  // A request from another view names the project; its path is taken once the changes list it.
+  const alinanHedef = useRef(0);
+  useEffect(() => {
+    if (!hedef || hedef.sayac === alinanHedef.current || !liste?.some((p) => p.ad === hedef.proje)) return;
+    alinanHedef.current = hedef.sayac;
+    seciliAyarla(hedef.proje);
+    inceleme.hedefAc(hedef.proje, hedef.yol);
+  }, [hedef, liste, inceleme]);
+
+  const anahtar = proje ? `${proje.ad}\u0000${proje.klasor_yolu}\u0000${proje.remote_url ?? ''}` : null;
+  const sonAnahtar = useRef<string | null | undefined>(undefined);
+  useEffect(() => {
+    const onceki = sonAnahtar.current;
+    if (onceki === anahtar) return;
+    sonAnahtar.current = anahtar;
+    const ad = proje?.ad ?? null;
+    const oncekiAd = onceki == null ? null : onceki.split('\u0000')[0];
+    // A request switched to this project already: its first read is under way.
+    if (ad !== null && inceleme.al().proje === ad && oncekiAd !== ad) return;
+    inceleme.projeSec(ad);
+  }, [anahtar, proje, inceleme]);
+
   // The settings window, closed on another project than it was opened for, hands that one over.
-  useOlay<unknown>('ga-kapandi', (ad) => typeof ad === 'string' && seciliAyarla(ad));
+  useOlay<unknown>('ga-kapandi', (ad) => {
+    if (typeof ad === 'string' && ad !== proje?.ad && liste?.some((p) => p.ad === ad)) seciliAyarla(ad);
+    else inceleme.ayarlarKapandi();
+  });
+
+  useEffect(() => {
+    if (aktif) inceleme.odaklandi();
+  }, [aktif, inceleme]);
+  useEffect(() => {
+    const odak = () => {
+      if (aktif && document.visibilityState === 'visible') inceleme.odaklandi();
+    };
+    window.addEventListener('focus', odak);
+    document.addEventListener('visibilitychange', odak);
+    return () => {
+      window.removeEventListener('focus', odak);
+      document.removeEventListener('visibilitychange', odak);
+    };
+  }, [aktif, inceleme]);
 
   const ayarlaraGit = () =>
     void ekPencereAc('git-ayarlar', { baslangicProje: proje?.ad ?? null, aktifBaglanti }).catch(() => undefined);
@@ -38,21 +122,375 @@ export function GitSekmesi({ aktifBaglanti }: GitSekmesiOzellikleri) {
   return (
     <div className="git-sekme" data-git-sekme="projeli">
       <div className="git-sekme-ustbar">
-        <label>
-          {cevir('git.proje-sec')}{' '}
-          <select data-alan="git-proje" value={proje?.ad ?? ''} onChange={(e) => seciliAyarla(e.target.value)}>
-            {liste.map((p) => (
-              <option key={p.ad} value={p.ad}>
-                {p.ad}
-              </option>
-            ))}
-          </select>
-        </label>
-        {proje && <span data-deger="git-baglanti">{cevir('git.ustbar-baglanti', proje.baglanti || '—')}</span>}
+        {liste.length > 1 ? (
+          <label>
+            {cevir('git.proje-sec')}{' '}
+            <select data-alan="git-proje" value={proje?.ad ?? ''} onChange={(e) => seciliAyarla(e.target.value)}>
+              {liste.map((p) => (
+                <option key={p.ad} value={p.ad}>
+                  {p.ad}
+                </option>
+              ))}
+            </select>
+          </label>
+        ) : (
+          <strong data-deger="git-proje">{proje?.ad}</strong>
+        )}
+        {proje && <Ustbar proje={proje} inceleme={inceleme} />}
+        <span className="esnek" />
+        <button type="button" className="dugme" data-eylem="git-yenile" onClick={() => inceleme.yenile()}>
+          {cevir('git.g1-yenile')}
+        </button>
         <button type="button" className="dugme" data-eylem="git-ayarlara-git" onClick={ayarlaraGit}>
           {cevir('git.ayarlara-git')}
         </button>
       </div>
+      {proje && <Inceleme proje={proje} inceleme={inceleme} ayarlaraGit={ayarlaraGit} onObjeAc={onObjeAc} />}
     </div>
+  );
+}
+
+function useInceleme(inceleme: GitIncelemesi) {
+  return useSyncExternalStore(inceleme.abone, inceleme.al);
+}
+
+function Ustbar({ proje, inceleme }: { proje: GitProje; inceleme: GitIncelemesi }) {
+  const d = useInceleme(inceleme);
+  const sayi = d.durumHatasi ? 0 : (d.degisiklikler?.length ?? 0);
+  return (
+    <>
+      <span data-deger="git-baglanti">{cevir('git.ustbar-baglanti', proje.baglanti || '—')}</span>
+      <span data-deger="git-klasor" title={proje.klasor_yolu}>
+        {cevir('git.ustbar-klasor', proje.klasor_yolu)}
+      </span>
+      {d.dal !== null && d.dal !== '' && <span data-deger="git-dal">{cevir('git.ustbar-dal', d.dal)}</span>}
+      <span data-deger="git-degisiklik-sayisi">{cevir('git.ustbar-degisiklik', String(sayi))}</span>
+    </>
+  );
+}
+
+interface IncelemeOzellikleri {
+  proje: GitProje;
+  inceleme: GitIncelemesi;
+  ayarlaraGit: () => void;
+  onObjeAc?: (owner: string, tip: string, ad: string) => void;
+}
+
+function Inceleme({ proje, inceleme, ayarlaraGit, onObjeAc }: IncelemeOzellikleri) {
+  const d = useInceleme(inceleme);
+  const [geriAlinacak, geriAlinacakAyarla] = useState<GitDurumGirdisi | null>(null);
+  const bolumler = useMemo(() => bolumlereAyir(d.degisiklikler ?? []), [d.degisiklikler]);
+  const seciliGirdi = d.secili ? (d.degisiklikler?.find((g) => g.yol === d.secili?.yol) ?? null) : null;
+
+  return (
+    <div className="git-inceleme">
+      <div className="git-sol">
+        <input
+          className="git-filtre"
+          data-alan="git-filtre"
+          type="search"
+          placeholder={cevir('git.filtre-yer-tutucu')}
+          value={d.filtre}
+          onChange={(e) => inceleme.filtreAyarla(e.target.value)}
+        />
+        <Bolum
+          tur="staged"
+          baslik="git.staged-baslik"
+          girdiler={bolumler.staged}
+          d={d}
+          inceleme={inceleme}
+        />
+        <Bolum
+          tur="degisiklik"
+          baslik="git.changes-baslik"
+          girdiler={bolumler.degisiklik}
+          d={d}
+          inceleme={inceleme}
+        />
+      </div>
+      <div className="git-sag">
+        {d.eylemHatasi && <GitHataKutusu hata={d.eylemHatasi} kapat={() => inceleme.eylemHatasiKapat()} />}
+        {!d.secili || !seciliGirdi ? (
+          <p className="git-fark-bos" data-git-fark="secilmedi">
+            {cevir('git.diff-secilmedi')}
+          </p>
+        ) : (
+          <FarkAlani
+            proje={proje}
+            girdi={seciliGirdi}
+            d={d}
+            inceleme={inceleme}
+            geriAl={() => geriAlinacakAyarla(seciliGirdi)}
+            onObjeAc={onObjeAc}
+          />
+        )}
+      </div>
+      <div className="git-alt">
+        <Altlik d={d} inceleme={inceleme} ayarlaraGit={ayarlaraGit} />
+      </div>
+      {geriAlinacak && (
+        <GeriAlOnayi
+          girdi={geriAlinacak}
+          kapat={() => geriAlinacakAyarla(null)}
+          onayla={() => {
+            geriAlinacakAyarla(null);
+            void inceleme.geriAl(geriAlinacak.yol);
+          }}
+        />
+      )}
+      {d.kimlikFormu && <KimlikFormu inceleme={inceleme} />}
+    </div>
+  );
+}
+
+type Durum = ReturnType<GitIncelemesi['al']>;
+
+function Bolum({
+  tur,
+  baslik,
+  girdiler,
+  d,
+  inceleme,
+}: {
+  tur: 'degisiklik' | 'staged';
+  baslik: string;
+  girdiler: GitDurumGirdisi[];
+  d: Durum;
+  inceleme: GitIncelemesi;
+}) {
+  const gorunen = useMemo(() => suz(girdiler, d.filtre), [girdiler, d.filtre]);
+  const acik = d.acik[tur];
+  return (
+    <section className={acik ? 'git-bolum acik' : 'git-bolum'} data-bolum={tur}>
+      <button
+        type="button"
+        className="git-bolum-baslik"
+        data-eylem={`git-bolum-${tur}`}
+        aria-expanded={acik}
+        onClick={() => inceleme.bolumAcKapa(tur)}
+      >
+        {acik ? '▾' : '▸'} {cevir(baslik, bolumSayisi(gorunen.length, girdiler.length, d.filtre))}
+      </button>
+      {acik && <BolumListesi gorunen={gorunen} secili={d.secili?.yol ?? null} inceleme={inceleme} />}
+    </section>
+  );
+}
+
+// Mounted while its section is open, so that the list follows the box it is drawn in.
+function BolumListesi({ gorunen, secili, inceleme }: { gorunen: GitDurumGirdisi[]; secili: string | null; inceleme: GitIncelemesi }) {
+  const kap = useRef<HTMLDivElement>(null);
+  const { dilim, kaydirildi } = useSanalListe(kap, gorunen.length, SATIR);
+  return (
+    <div ref={kap} className="git-bolum-liste" onScroll={kaydirildi} role="list">
+      <div style={{ height: dilim.ustBosluk }} />
+      {gorunen.slice(dilim.bas, dilim.son).map((g) => (
+        <Satir key={g.yol} g={g} secili={secili === g.yol} inceleme={inceleme} />
+      ))}
+      <div style={{ height: dilim.altBosluk }} />
+    </div>
+  );
+}
+
+function Satir({ g, secili, inceleme }: { g: GitDurumGirdisi; secili: boolean; inceleme: GitIncelemesi }) {
+  const o = yolObjesi(g.yol);
+  return (
+    <div className={secili ? 'git-satir secili' : 'git-satir'} role="listitem" data-git-satir={g.yol} data-durum={g.durum} style={{ height: SATIR }}>
+      <button type="button" className="git-satir-ad" data-eylem="git-dosya-sec" title={g.yol} onClick={() => void inceleme.dosyaSec(g.yol)}>
+        <span className="git-satir-isim">{o ? o.ad : g.yol}</span>
+        {o && <span className="git-satir-ek">{`${o.owner} · ${o.tip}`}</span>}
+      </button>
+      <span className={`git-rozet ${g.durum}`} title={cevir(`git.durum-${g.durum}`)}>
+        {cevir(`git.durum-${g.durum}`)}
+      </span>
+      <button
+        type="button"
+        className="dugme kucuk"
+        data-eylem="git-stage-degistir"
+        title={cevir(g.staged ? 'git.unstage' : 'git.stage')}
+        onClick={() => void inceleme.stageDegistir(g)}
+      >
+        {g.staged ? '−' : '+'}
+      </button>
+    </div>
+  );
+}
+
+function FarkAlani({
+  proje,
+  girdi,
+  d,
+  inceleme,
+  geriAl,
+  onObjeAc,
+}: {
+  proje: GitProje;
+  girdi: GitDurumGirdisi;
+  d: Durum;
+  inceleme: GitIncelemesi;
+  geriAl: () => void;
+  onObjeAc?: (owner: string, tip: string, ad: string) => void;
+}) {
+  const o = yolObjesi(girdi.yol);
+  const izlenen = o ? proje.tracked_objects.find((t) => t.owner === o.owner && t.tip === o.tip && t.ad === o.ad) : undefined;
+  const tek = girdi.durum === 'yeni' ? 'yeni' : girdi.durum === 'silindi' ? 'silindi' : null;
+  return (
+    <div className="git-fark" data-git-fark={girdi.yol}>
+      <div className="git-fark-bilgi">
+        {o && <div>{cevir('git.diff-meta-obje', o.ad)}</div>}
+        {o && <div>{cevir('git.diff-meta-tip', o.tip, o.owner)}</div>}
+        {o && (
+          <div data-deger="git-son-db">
+            {!izlenen ? cevir('git.g1-izlenmiyor') : izlenen.last_ddl_time ? cevir('git.diff-meta-son-db', izlenen.last_ddl_time) : cevir('git.g1-son-db-yok')}
+          </div>
+        )}
+        <div>{cevir('git.diff-meta-dosya', girdi.yol)}</div>
+        {tek && <div className="git-fark-not">{cevir(tek === 'yeni' ? 'git.g1-yeni-dosya' : 'git.g1-silinen-dosya')}</div>}
+      </div>
+      <div className="git-fark-eylemler">
+        {o && onObjeAc && (
+          <button type="button" className="dugme" data-eylem="git-obje-ac" onClick={() => onObjeAc(o.owner, o.tip, o.ad)}>
+            {cevir('git.diff-obje-ac')}
+          </button>
+        )}
+        <button type="button" className="dugme" data-eylem="git-fark-stage" onClick={() => void inceleme.stageDegistir(girdi)}>
+          {cevir(girdi.staged ? 'git.unstage' : 'git.stage')}
+        </button>
+        <button type="button" className="dugme tehlikeli" data-eylem="git-geri-al" onClick={geriAl}>
+          {cevir('git.diff-revert')}
+        </button>
+      </div>
+      {d.secili?.hata ? (
+        <p className="git-sekme-hata">{cevir('git.diff-okunamadi', d.secili.hata)}</p>
+      ) : d.secili?.fark ? (
+        <FarkEditoru eski={d.secili.fark.eski} yeni={d.secili.fark.yeni} tek={tek} />
+      ) : (
+        <div className="git-fark-editoru" data-hazir="0" />
+      )}
+    </div>
+  );
+}
+
+function Altlik({ d, inceleme, ayarlaraGit }: { d: Durum; inceleme: GitIncelemesi; ayarlaraGit: () => void }) {
+  if (d.durumHatasi) {
+    return (
+      <div className="git-durum-hatasi" data-git-alt="hata">
+        <strong>{cevir('git.durum-okunamadi')}</strong>
+        <span>{d.durumHatasi.metin}</span>
+        <button type="button" className="dugme" data-eylem="git-ayarlara-git" onClick={ayarlaraGit}>
+          {cevir('git.ayarlara-git')}
+        </button>
+      </div>
+    );
+  }
+  if (d.degisiklikler === null) return <p data-git-alt="okunuyor">{cevir('git.durum-okunuyor')}</p>;
+  if (d.degisiklikler.length === 0) return <p className="git-temiz" data-git-alt="temiz">{cevir('git.temiz')}</p>;
+  const stagedVar = d.degisiklikler.some((g) => g.staged);
+  const toplu = topluEylem(d.degisiklikler);
+  return (
+    <div className="git-commit" data-git-alt="commit">
+      <textarea
+        data-alan="git-commit-mesaj"
+        rows={2}
+        placeholder={cevir('git.commit-mesaj-yer-tutucu')}
+        value={d.commitMesaji}
+        onChange={(e) => inceleme.commitMesajiAyarla(e.target.value)}
+        onKeyDown={(e) => {
+          // Ctrl+Enter commits, as in the editors' own commit boxes.
+          if (e.key === 'Enter' && (e.ctrlKey || e.metaKey)) {
+            e.preventDefault();
+            void inceleme.commit();
+          }
+        }}
+      />
+      {!stagedVar && <span className="git-uyari" data-deger="git-stage-once">{cevir('git.stage-once-uyari')}</span>}
+      <div className="git-commit-dugmeler">
+        <button type="button" className="dugme" data-eylem="git-tumu" onClick={() => void inceleme.tumunuDegistir()}>
+          {cevir(toplu.tur === 'unstage' ? 'git.tumunu-unstage' : 'git.tumunu-stage')}
+        </button>
+        <button
+          type="button"
+          className="dugme birincil"
+          data-eylem="git-commit"
+          disabled={!inceleme.commitYapilabilir()}
+          onClick={() => void inceleme.commit()}
+        >
+          {cevir(d.commitSuruyor ? 'git.commit-ediliyor' : 'git.commit-buton')}
+        </button>
+      </div>
+    </div>
+  );
+}
+
+function GeriAlOnayi({ girdi, kapat, onayla }: { girdi: GitDurumGirdisi; kapat: () => void; onayla: () => void }) {
+  const yeni = girdi.durum === 'yeni';
+  return (
+    <Diyalog
+      baslik={cevir('git.revert-onay-baslik')}
+      kapat={kapat}
+      sinif="git-geri-al-onay"
+      rol="alertdialog"
+      altlik={
+        <>
+          <button type="button" className="dugme" data-eylem="git-geri-al-vazgec" onClick={kapat}>
+            {cevir('git.vazgec')}
+          </button>
+          <button type="button" className="dugme tehlikeli" data-eylem="git-geri-al-evet" onClick={onayla}>
+            {cevir(yeni ? 'git.g1-revert-yeni-buton' : 'git.diff-revert')}
+          </button>
+        </>
+      }
+    >
+      <p>{cevir(yeni ? 'git.g1-revert-yeni-onay' : 'git.diff-revert-onay', girdi.yol)}</p>
+    </Diyalog>
+  );
+}
+
+function KimlikFormu({ inceleme }: { inceleme: GitIncelemesi }) {
+  const [ad, adAyarla] = useState('');
+  const [eposta, epostaAyarla] = useState('');
+  const [suruyor, suruyorAyarla] = useState(false);
+  const ilk = useRef<HTMLInputElement>(null);
+  useEffect(() => ilk.current?.focus(), []);
+  const gecerli = ad.trim() !== '' && eposta.trim() !== '' && !suruyor;
+  const kaydet = () => {
+    if (!gecerli) return;
+    suruyorAyarla(true);
+    void inceleme.kimlikKaydetVeDene(ad, eposta).finally(() => suruyorAyarla(false));
+  };
+  return (
+    <Diyalog
+      baslik={cevir('git.kimlik-baslik')}
+      kapat={() => inceleme.kimlikFormunuKapat()}
+      kilitli={suruyor}
+      sinif="git-kimlik-formu"
+      altlik={
+        <>
+          <button type="button" className="dugme" data-eylem="git-kimlik-vazgec" disabled={suruyor} onClick={() => inceleme.kimlikFormunuKapat()}>
+            {cevir('git.vazgec')}
+          </button>
+          <button type="button" className="dugme birincil" data-eylem="git-kimlik-kaydet" disabled={!gecerli} onClick={kaydet}>
+            {cevir('git.kimlik-kaydet-dene')}
+          </button>
+        </>
+      }
+    >
+      <form
+        onSubmit={(e) => {
+          e.preventDefault();
+          kaydet();
+        }}
+      >
+        <p>{cevir('git.kimlik-aciklama')}</p>
+        <label>
+          {cevir('git.kimlik-ad')}
+          <input ref={ilk} data-alan="git-kimlik-ad" value={ad} onChange={(e) => adAyarla(e.target.value)} />
+        </label>
+        <label>
+          {cevir('git.kimlik-eposta')}
+          <input data-alan="git-kimlik-eposta" type="email" value={eposta} onChange={(e) => epostaAyarla(e.target.value)} />
+        </label>
+        <button type="submit" hidden />
+      </form>
+    </Diyalog>
   );
 }

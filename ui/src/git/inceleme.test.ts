@@ -1,0 +1,228 @@
+import { describe, expect, it, vi } from 'vitest';
+import type { GitDiffSonucu, GitDurumGirdisi } from '../api/komutlar';
+import { bolumlereAyir, bolumSayisi, GitIncelemesi, suz, topluEylem, yolObjesi, type IncelemeKomutlari } from './inceleme';
+
+const g = (yol: string, durum: GitDurumGirdisi['durum'], staged = false): GitDurumGirdisi => ({ yol, durum, staged });
+
+/** A promise the test settles by hand, to put replies out of order. */
+function bekleyen<T>() {
+  let coz!: (v: T) => void;
+  let reddet!: (e: unknown) => void;
+  const p = new Promise<T>((a, b) => {
+    coz = a;
+    reddet = b;
+  });
+  return { p, coz, reddet };
+}
+
+const bitir = () => new Promise((r) => setTimeout(r, 0));
+
+function kur(k: Partial<IncelemeKomutlari> = {}) {
+  const komutlar: IncelemeKomutlari = {
+    durum: vi.fn(() => Promise.resolve([] as GitDurumGirdisi[])),
+    diff: vi.fn(() => Promise.resolve({ eski: '', yeni: '' })),
+    stage: vi.fn(() => Promise.resolve(null)),
+    unstage: vi.fn(() => Promise.resolve(null)),
+    commit: vi.fn(() => Promise.resolve('abc')),
+    kimlikAyarla: vi.fn(() => Promise.resolve(null)),
+    geriAl: vi.fn(() => Promise.resolve(null)),
+    dalBilgisi: vi.fn(() => Promise.resolve({ aktif: 'main', dallar: ['main'], yalniz_uzak_dallar: [], fetch_hata: null })),
+    ...k,
+  };
+  let saat = 0;
+  const mesajlar: string[] = [];
+  const inc = new GitIncelemesi({ komutlar, mesaj: (m) => mesajlar.push(m), simdi: () => saat });
+  return { inc, komutlar, mesajlar, ilerlet: (ms: number) => (saat += ms) };
+}
+
+describe('the changes of the git tab', () => {
+  it('split into changes and staged changes, each in the order the status gave', () => {
+    const l = [g('b', 'degisti'), g('a', 'yeni', true), g('c', 'silindi'), g('d', 'degisti', true)];
+    const { degisiklik, staged } = bolumlereAyir(l);
+    expect(degisiklik.map((x) => x.yol)).toEqual(['b', 'c']);
+    expect(staged.map((x) => x.yol)).toEqual(['a', 'd']);
+  });
+
+  it('name an object only for owner/type/name.sql', () => {
+    const durumlar: [string, ReturnType<typeof yolObjesi>][] = [
+      ['HR/PACKAGE BODY/PAKET.sql', { owner: 'HR', tip: 'PACKAGE BODY', ad: 'PAKET' }],
+      ['HR/VIEW/V.SQL', { owner: 'HR', tip: 'VIEW', ad: 'V' }],
+      ['HR/VIEW/alt/V.sql', null],
+      ['HR/V.sql', null],
+      ['HR/VIEW/.sql', null],
+      ['HR//V.sql', null],
+      ['HR/VIEW/V.txt', null],
+    ];
+    for (const [yol, beklenen] of durumlar) expect(yolObjesi(yol), yol).toEqual(beklenen);
+  });
+
+  it('count a filtered section as matching rows over all rows, in any case', () => {
+    const l = [g('HR/PACKAGE/Paket_A.sql', 'degisti'), g('HR/PACKAGE/B.sql', 'degisti'), g('SCOTT/VIEW/paket_c.sql', 'yeni')];
+    const s = suz(l, '  PAKET ');
+    expect(s.map((x) => x.yol)).toEqual(['HR/PACKAGE/Paket_A.sql', 'SCOTT/VIEW/paket_c.sql']);
+    expect(bolumSayisi(s.length, l.length, 'paket')).toBe('2/3');
+    expect(bolumSayisi(3, 3, '   ')).toBe('3');
+    expect(suz(l, 'yok')).toEqual([]);
+  });
+
+  it('Stage All stages every path while one is unstaged, and unstages all once every change is staged', () => {
+    expect(topluEylem([g('a', 'yeni', true), g('b', 'degisti')])).toEqual({ tur: 'stage', yollar: ['a', 'b'] });
+    expect(topluEylem([g('a', 'yeni', true), g('b', 'silindi', true)])).toEqual({ tur: 'unstage', yollar: ['a', 'b'] });
+  });
+
+  it('Stage All through the review calls the command with every listed path and reads the changes again', async () => {
+    const listeler = [[g('a', 'yeni', true), g('b', 'degisti')], [g('a', 'yeni', true), g('b', 'degisti', true)], [g('a', 'yeni'), g('b', 'degisti')]];
+    const { inc, komutlar } = kur({ durum: vi.fn(() => Promise.resolve(listeler.shift() ?? [])) });
+    inc.projeSec('crm');
+    await bitir();
+    await inc.tumunuDegistir();
+    expect(komutlar.stage).toHaveBeenCalledWith('crm', ['a', 'b']);
+    expect(inc.al().degisiklikler?.every((x) => x.staged)).toBe(true);
+    await inc.tumunuDegistir();
+    expect(komutlar.unstage).toHaveBeenCalledWith('crm', ['a', 'b']);
+    expect(inc.al().degisiklikler?.some((x) => x.staged)).toBe(false);
+  });
+});
+
+describe('late replies', () => {
+  it('of another project are dropped, and so is an older read of the same project', async () => {
+    const crm = bekleyen<GitDurumGirdisi[]>();
+    const hr = bekleyen<GitDurumGirdisi[]>();
+    const { inc } = kur({ durum: vi.fn((p: string) => (p === 'crm' ? crm.p : hr.p)) });
+    inc.projeSec('crm');
+    inc.projeSec('hr');
+    hr.coz([g('hr.sql', 'yeni')]);
+    await bitir();
+    crm.coz([g('crm.sql', 'yeni')]);
+    await bitir();
+    expect(inc.al().proje).toBe('hr');
+    expect(inc.al().degisiklikler).toEqual([g('hr.sql', 'yeni')]);
+
+    const eski = bekleyen<GitDurumGirdisi[]>();
+    const yeni = bekleyen<GitDurumGirdisi[]>();
+    const sira = [eski.p, yeni.p];
+    const ikinci = kur({ durum: vi.fn(() => sira.shift()!) });
+    ikinci.inc.projeSec('crm');
+    void ikinci.inc.degisiklikleriOku(true);
+    yeni.coz([g('yeni.sql', 'yeni')]);
+    await bitir();
+    eski.coz([g('eski.sql', 'yeni')]);
+    await bitir();
+    expect(ikinci.inc.al().degisiklikler).toEqual([g('yeni.sql', 'yeni')]);
+  });
+
+  it('of a diff for a file no longer chosen are dropped', async () => {
+    const a = bekleyen<GitDiffSonucu>();
+    const b = bekleyen<GitDiffSonucu>();
+    const { inc } = kur({
+      durum: vi.fn(() => Promise.resolve([g('a', 'degisti'), g('b', 'degisti')])),
+      diff: vi.fn((_p: string, y: string) => (y === 'a' ? a.p : b.p)),
+    });
+    inc.projeSec('crm');
+    await bitir();
+    void inc.dosyaSec('a');
+    void inc.dosyaSec('b');
+    b.coz({ eski: 'B0', yeni: 'B1' });
+    await bitir();
+    a.coz({ eski: 'A0', yeni: 'A1' });
+    await bitir();
+    expect(inc.al().secili).toEqual({ yol: 'b', fark: { eski: 'B0', yeni: 'B1' }, hata: null });
+  });
+
+  it('a failed status read empties the list and keeps the translated error', async () => {
+    const { inc } = kur({ durum: vi.fn(() => Promise.reject(new Error("could not find repository at '/srv/x'"))) });
+    inc.projeSec('crm');
+    await bitir();
+    expect(inc.al().degisiklikler).toEqual([]);
+    expect(inc.al().durumHatasi?.metin).toMatch(/No Git repository in this folder: \/srv\/x/);
+  });
+});
+
+describe('the commit', () => {
+  const kimlikYok = 'commit için git kimliği yok: user.name/user.email ayarlanmamış';
+
+  it('without an identity opens the form; saving it repeats the commit once, and a second refusal is shown', async () => {
+    const commit = vi.fn(() => Promise.reject(new Error(kimlikYok)));
+    const { inc, komutlar, mesajlar } = kur({ commit, durum: vi.fn(() => Promise.resolve([g('a', 'yeni', true), g('b', 'degisti')])) });
+    inc.projeSec('crm');
+    await bitir();
+    inc.commitMesajiAyarla('  ilk commit  ');
+    await inc.commit();
+    expect(commit).toHaveBeenCalledWith('crm', ['a'], 'ilk commit');
+    expect(inc.al().kimlikFormu).toBe(true);
+    expect(inc.al().eylemHatasi).toBeNull();
+
+    await inc.kimlikKaydetVeDene('  Ayşe ', ' a@e.com ');
+    expect(komutlar.kimlikAyarla).toHaveBeenCalledWith('crm', 'Ayşe', 'a@e.com');
+    expect(commit).toHaveBeenCalledTimes(2);
+    expect(inc.al().kimlikFormu).toBe(false);
+    expect(inc.al().eylemHatasi?.metin).toContain('user.name/user.email');
+    expect(mesajlar.at(-1)).toContain('user.name/user.email');
+  });
+
+  it('after the identity the commit passes: the message is cleared and the changes read again', async () => {
+    const commit = vi.fn().mockRejectedValueOnce(new Error(kimlikYok)).mockResolvedValueOnce('abc');
+    const durum = vi.fn().mockResolvedValueOnce([g('a', 'yeni', true)]).mockResolvedValue([]);
+    const { inc, mesajlar } = kur({ commit, durum });
+    inc.projeSec('crm');
+    await bitir();
+    inc.commitMesajiAyarla('m');
+    await inc.commit();
+    await inc.kimlikKaydetVeDene('A', 'a@e');
+    expect(commit).toHaveBeenCalledTimes(2);
+    expect(inc.al()).toMatchObject({ commitMesaji: '', kimlikFormu: false, degisiklikler: [], eylemHatasi: null });
+    expect(mesajlar).toEqual(['Committed.']);
+  });
+
+  it('needs staged files and a message that is not blank', async () => {
+    const { inc, komutlar } = kur({ durum: vi.fn(() => Promise.resolve([g('a', 'yeni')])) });
+    inc.projeSec('crm');
+    await bitir();
+    inc.commitMesajiAyarla('m');
+    expect(inc.commitYapilabilir()).toBe(false);
+    await inc.commit();
+    expect(komutlar.commit).not.toHaveBeenCalled();
+  });
+});
+
+describe('focus and targets', () => {
+  it('a focus re-reads the changes and the branch at most every 3 seconds', async () => {
+    const { inc, komutlar, ilerlet } = kur();
+    inc.projeSec('crm');
+    await bitir();
+    expect(komutlar.durum).toHaveBeenCalledTimes(1);
+    ilerlet(2999);
+    inc.odaklandi();
+    expect(komutlar.durum).toHaveBeenCalledTimes(1);
+    ilerlet(1);
+    inc.odaklandi();
+    inc.odaklandi();
+    expect(komutlar.durum).toHaveBeenCalledTimes(2);
+    expect(komutlar.dalBilgisi).toHaveBeenCalledTimes(2);
+  });
+
+  it('a target of another project switches to it and chooses the path once the changes list it', async () => {
+    const { inc, komutlar } = kur({ durum: vi.fn((p: string) => Promise.resolve(p === 'hr' ? [g('HR/VIEW/V.sql', 'degisti')] : [])) });
+    inc.projeSec('crm');
+    await bitir();
+    inc.hedefAc('hr', 'HR/VIEW/V.sql');
+    await bitir();
+    await bitir();
+    expect(inc.al().proje).toBe('hr');
+    expect(inc.al().secili?.yol).toBe('HR/VIEW/V.sql');
+    expect(komutlar.diff).toHaveBeenCalledWith('hr', 'HR/VIEW/V.sql');
+  });
+
+  it('a revert of the chosen file drops the selection and reads the changes again', async () => {
+    const durum = vi.fn().mockResolvedValueOnce([g('a', 'degisti')]).mockResolvedValue([]);
+    const { inc, komutlar, mesajlar } = kur({ durum });
+    inc.projeSec('crm');
+    await bitir();
+    await inc.dosyaSec('a');
+    await inc.geriAl('a');
+    expect(komutlar.geriAl).toHaveBeenCalledWith('crm', 'a');
+    expect(inc.al().secili).toBeNull();
+    expect(inc.al().degisiklikler).toEqual([]);
+    expect(mesajlar).toEqual(['Reverted.']);
+  });
+});
