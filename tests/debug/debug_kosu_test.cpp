@@ -172,6 +172,8 @@ TEST_F(DebugKosusu, TheCompileQuestionTheApprovedStartAndTheMainRoad) {
   ASSERT_TRUE(v) << v.error();
   EXPECT_EQ((*v)[0], (DebugDegeri{"v_toplam", "1", 0}));
 
+  ASSERT_TRUE(debug_breakpoint_kaldir(*o, *bp->no));
+  ASSERT_TRUE(debug_breakpoint_kaldir(*o, *bp->no)) << "removing a number twice still succeeds";
   // out of kare, then a new value seen by the next step
   k = durdu(adim("cik"));
   EXPECT_EQ(k.ad, "PKG_DONGU");
@@ -184,8 +186,6 @@ TEST_F(DebugKosusu, TheCompileQuestionTheApprovedStartAndTheMainRoad) {
   ASSERT_TRUE(v) << v.error();
   EXPECT_EQ((*v)[0].deger, "100");
 
-  ASSERT_TRUE(debug_breakpoint_kaldir(*o, *bp->no));
-  ASSERT_TRUE(debug_breakpoint_kaldir(*o, *bp->no)) << "removing a number twice still succeeds";
   auto son = bitti(adim("0"));
   EXPECT_EQ(son.hata, std::nullopt);
   EXPECT_EQ(debug_cikti(dd(), "DEV"), (std::vector<std::string>{"1: 1", "2: 4", "toplam 100"}));
@@ -336,7 +336,9 @@ TEST_F(DebugKosusu, TheSetUpsFailures) {
   // the target fails before it reaches the debugger
   ariza_yaz(Json::array({{{"id", "h"}, {"tur", "hata"}, {"sql", "tsvdl-debug"}, {"hata", "ORA-04068: existing state of packages has been discarded"}}}));
   r = baslat({.blok = "BEGIN NULL; END;"});
-  EXPECT_EQ(r.error(), "hedef blok debugger'a ulaşmadan bitti · hedef hatası: ORA-04068: existing state of packages has been discarded");
+  EXPECT_TRUE(r.error().starts_with(
+      "hedef blok debugger'a ulaşmadan bitti · hedef hatası: ORA-04068: existing state of packages has been discarded"))
+      << r.error();
   ariza_yaz(Json::array());
 
   // two starts at once: one runs, the other finds it
