@@ -286,6 +286,25 @@ TEST_F(DebugKosusu, StopsAtALineWhileRunningAndDuringTheStart) {
   EXPECT_EQ(testing::internal::GetCapturedStderr().find("[debug]"), std::string::npos);
 }
 
+// The sidecar dies while a step waits: the run ends with the lost call's error, is no longer
+// taken for a running one, and its stop still works.
+TEST_F(DebugKosusu, TheSidecarKilledWhileAStepWaits) {
+  baglan();
+  durdu(baslat({.blok = "BEGIN DBMS_SESSION.SLEEP(60); END;", .ilk_satirda_dur = true}));
+  auto adim_sonu = std::async(std::launch::async, [&] { return adim("0"); });
+  kosana_kadar("DEV::dbg");
+  sidecar_cocugunu_oldur();
+  const auto r = adim_sonu.get();
+  if (r) EXPECT_TRUE(std::holds_alternative<Bitti>(*r)) << json_metni(*r);
+  const auto h = debug_durum(dd(), "DEV");
+  ASSERT_TRUE(h);
+  ASSERT_TRUE(std::holds_alternative<Bitti>(*h)) << json_metni(*h);
+  EXPECT_TRUE(std::get<Bitti>(*h).hata);
+  EXPECT_FALSE(debug_kosusu_var_mi(dd(), "DEV"));
+  debug_durdur(sc(), dd(), "DEV");
+  EXPECT_FALSE(debug_durum(dd(), "DEV"));
+}
+
 TEST_F(DebugKosusu, WarmSessionsAgeOnTheDebuggersClock) {
   baglan();
   auto saat = std::make_shared<IleriSaat>();
