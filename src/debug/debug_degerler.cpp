@@ -5,6 +5,7 @@
 #include <cmath>
 #include <cstdlib>
 #include <limits>
+#include <unordered_set>
 
 #include "cekirdek/metin.hpp"
 #include "debug/debug_cagri.hpp"
@@ -223,12 +224,11 @@ bool anahtar_mi(std::string_view buyuk) {
   return std::ranges::find(A, buyuk) != std::end(A);
 }
 
-bool ayni_ascii(std::string_view a, std::string_view b) { return buyuk_ascii(a) == buyuk_ascii(b); }
-
 }  // namespace
 
 std::vector<std::string> kosul_adlari(std::string_view c) {
   std::vector<std::string> adlar;
+  std::unordered_set<std::string> gorulen;  // upper-cased: a long condition stays linear
   std::size_t i = 0;
   while (i < c.size()) {
     if (c[i] == '\'') {
@@ -244,9 +244,8 @@ std::vector<std::string> kosul_adlari(std::string_view c) {
     std::size_t j = i + 1;
     while (j < c.size() && ad_surer(c[j])) ++j;
     const auto ad = c.substr(i, j - i);
-    if (!anahtar_mi(buyuk_ascii(ad)) &&
-        std::ranges::none_of(adlar, [&](const std::string& a) { return ayni_ascii(a, ad); }))
-      adlar.emplace_back(ad);
+    auto buyuk = buyuk_ascii(ad);
+    if (!anahtar_mi(buyuk) && gorulen.insert(std::move(buyuk)).second) adlar.emplace_back(ad);
     i = j;
   }
   return adlar;

@@ -70,6 +70,7 @@ std::vector<std::string> aday_adlari(std::string_view blok) {
       "TO_DATE", "NVL",    "TRIM",    "SUBSTR",   "UPPER",   "LOWER",       "ROUND",        "SYSDATE",
       "SYSTIMESTAMP"};
   std::vector<std::string> adlar;
+  std::unordered_set<std::string> gorulen;
   std::size_t i = 0;
   while (i < blok.size()) {
     const char c = blok[i];
@@ -89,7 +90,7 @@ std::vector<std::string> aday_adlari(std::string_view blok) {
     std::size_t k = j;
     while (k < blok.size() && blok[k] == ' ') ++k;
     if (k < blok.size() && (blok[k] == '(' || blok[k] == '.' || blok[k] == ';') && !ANAHTAR.contains(ad) &&
-        std::ranges::find(adlar, ad) == adlar.end())
+        gorulen.insert(ad).second)
       adlar.push_back(std::move(ad));
     i = j;
   }

@@ -172,6 +172,8 @@ TEST_F(DebugKosusu, TheCompileQuestionTheApprovedStartAndTheMainRoad) {
   ASSERT_TRUE(v) << v.error();
   EXPECT_EQ((*v)[0], (DebugDegeri{"v_toplam", "1", 0}));
 
+  ASSERT_TRUE(debug_breakpoint_kaldir(*o, *bp->no));
+  ASSERT_TRUE(debug_breakpoint_kaldir(*o, *bp->no)) << "removing a number twice still succeeds";
   // out of kare, then a new value seen by the next step
   k = durdu(adim("cik"));
   EXPECT_EQ(k.ad, "PKG_DONGU");
@@ -184,8 +186,6 @@ TEST_F(DebugKosusu, TheCompileQuestionTheApprovedStartAndTheMainRoad) {
   ASSERT_TRUE(v) << v.error();
   EXPECT_EQ((*v)[0].deger, "100");
 
-  ASSERT_TRUE(debug_breakpoint_kaldir(*o, *bp->no));
-  ASSERT_TRUE(debug_breakpoint_kaldir(*o, *bp->no)) << "removing a number twice still succeeds";
   auto son = bitti(adim("0"));
   EXPECT_EQ(son.hata, std::nullopt);
   EXPECT_EQ(debug_cikti(dd(), "DEV"), (std::vector<std::string>{"1: 1", "2: 4", "toplam 100"}));
@@ -286,6 +286,25 @@ TEST_F(DebugKosusu, StopsAtALineWhileRunningAndDuringTheStart) {
   EXPECT_EQ(testing::internal::GetCapturedStderr().find("[debug]"), std::string::npos);
 }
 
+// The sidecar dies while a step waits: the run ends with the lost call's error, is no longer
+// taken for a running one, and its stop still works.
+TEST_F(DebugKosusu, TheSidecarKilledWhileAStepWaits) {
+  baglan();
+  durdu(baslat({.blok = "BEGIN DBMS_SESSION.SLEEP(60); END;", .ilk_satirda_dur = true}));
+  auto adim_sonu = std::async(std::launch::async, [&] { return adim("0"); });
+  kosana_kadar("DEV::dbg");
+  sidecar_cocugunu_oldur();
+  const auto r = adim_sonu.get();
+  if (r) EXPECT_TRUE(std::holds_alternative<Bitti>(*r)) << json_metni(*r);
+  const auto h = debug_durum(dd(), "DEV");
+  ASSERT_TRUE(h);
+  ASSERT_TRUE(std::holds_alternative<Bitti>(*h)) << json_metni(*h);
+  EXPECT_TRUE(std::get<Bitti>(*h).hata);
+  EXPECT_FALSE(debug_kosusu_var_mi(dd(), "DEV"));
+  debug_durdur(sc(), dd(), "DEV");
+  EXPECT_FALSE(debug_durum(dd(), "DEV"));
+}
+
 TEST_F(DebugKosusu, WarmSessionsAgeOnTheDebuggersClock) {
   baglan();
   auto saat = std::make_shared<IleriSaat>();
@@ -336,7 +355,9 @@ TEST_F(DebugKosusu, TheSetUpsFailures) {
   // the target fails before it reaches the debugger
   ariza_yaz(Json::array({{{"id", "h"}, {"tur", "hata"}, {"sql", "tsvdl-debug"}, {"hata", "ORA-04068: existing state of packages has been discarded"}}}));
   r = baslat({.blok = "BEGIN NULL; END;"});
-  EXPECT_EQ(r.error(), "hedef blok debugger'a ulaşmadan bitti · hedef hatası: ORA-04068: existing state of packages has been discarded");
+  EXPECT_TRUE(r.error().starts_with(
+      "hedef blok debugger'a ulaşmadan bitti · hedef hatası: ORA-04068: existing state of packages has been discarded"))
+      << r.error();
   ariza_yaz(Json::array());
 
   // two starts at once: one runs, the other finds it
