@@ -570,8 +570,9 @@ export class SunucuOturumu {
       STATE: durum === 'ACTIVE' && olay === 'SQL*Net message from client' ? 'WAITED SHORT TIME' : 'WAITING',
       STATUS: durum, EVENT: olay, SON_CAGRI_MS: Date.now(), MODULE: this.modul, ACTION: this.eylem,
       CLIENT_IDENTIFIER: this.istemciKimligi, SCHEMANAME: this.sema,
-      // the statement running now (set when it starts) and the one before it
-      SQL_ID: null, SQL_CHILD_NUMBER: null, PREV_SQL_ID: this.sonImlec?.sqlId ?? null, PREV_CHILD_NUMBER: this.sonImlec?.cocuk ?? null,
+      // the statement running now (set when it starts, kept while its call goes on to wait) and the one before it
+      SQL_ID: durum === 'ACTIVE' && once?.STATUS === 'ACTIVE' ? once.SQL_ID : null,
+      SQL_CHILD_NUMBER: durum === 'ACTIVE' && once?.STATUS === 'ACTIVE' ? once.SQL_CHILD_NUMBER : null, PREV_SQL_ID: this.sonImlec?.sqlId ?? null, PREV_CHILD_NUMBER: this.sonImlec?.cocuk ?? null,
     };
   }
 

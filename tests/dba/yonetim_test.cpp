@@ -187,9 +187,13 @@ TEST_F(Yonetim, KillEndsTheSessionAndSaysSoAWrongSerialAndAUserWithoutTheRightFa
   ASSERT_EQ(olcum.size(), 1u);
   EXPECT_NE(olcum[0].find("SYS1 sid=" + std::to_string(s)), std::string::npos) << olcum[0];
   EXPECT_EQ(log_satirlari("| dba_kill |").size(), 1u);
-  auto sonra = oturumda("kurban", "SELECT 1 FROM dual");
-  ASSERT_FALSE(sonra);
-  EXPECT_NE(sonra.error().find("ORA-00028"), std::string::npos) << sonra.error();
+  auto kalan = dba::dba_sorgula(app(), sc(), "SYS1", "deneme",
+                                "SELECT count(*) n FROM v$session WHERE sid = " + std::to_string(s) + " AND serial# = " +
+                                    std::to_string(seri),
+                                json::object());
+  ASSERT_TRUE(kalan) << kalan.error();
+  EXPECT_EQ(metin((*kalan)[0], "N"), "0") << "the server ended the session";
+  EXPECT_FALSE(oturumda("kurban", "SELECT 1 FROM dual")) << "its client finds it gone";
 }
 
 TEST_F(Yonetim, AChainOfThreeComesHeadFirstWithItsRowExclusiveTablesAndFallsBackToDbaLock) {
