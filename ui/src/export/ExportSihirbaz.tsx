@@ -96,11 +96,24 @@ export function ExportSihirbaz({ baglanti, onceden, kapat, mesaj, bagimsiz }: Ex
   }, [baglanti, onceden]);
 
   // Every change, once loaded, saves the automatic profile after a pause.
+  const kayitBekliyor = useRef(false);
   useEffect(() => {
     if (!yuklendi) return;
-    const t = setTimeout(() => otomatikKaydet(ayar), OTOMATIK_KAYIT_MS);
+    kayitBekliyor.current = true;
+    const t = setTimeout(() => {
+      kayitBekliyor.current = false;
+      otomatikKaydet(ayar);
+    }, OTOMATIK_KAYIT_MS);
     return () => clearTimeout(t);
   }, [ayar, yuklendi, otomatikKaydet]);
+  // A host that takes the view away (the dialog's backdrop) must not lose a change the pause
+  // had not saved yet.
+  useEffect(
+    () => () => {
+      if (kayitBekliyor.current) otomatikKaydet(ayarRef.current);
+    },
+    [otomatikKaydet],
+  );
 
   const denetleyici = useMemo(() => new SayimDenetleyicisi(exportSayim, sayimAyarla), []);
   useEffect(() => () => denetleyici.birak(), [denetleyici]);
@@ -108,6 +121,7 @@ export function ExportSihirbaz({ baglanti, onceden, kapat, mesaj, bagimsiz }: Ex
   useEffect(() => denetleyici.degisti(baglanti, JSON.parse(kapsamMetni)), [denetleyici, baglanti, kapsamMetni]);
 
   const kapatVeKaydet = useCallback(() => {
+    kayitBekliyor.current = false;
     otomatikKaydet(ayarRef.current);
     kapat?.();
   }, [kapat, otomatikKaydet]);
