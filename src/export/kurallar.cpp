@@ -84,16 +84,20 @@ void genislet(std::string& cikti, std::string_view sablon, const RE2& re, const 
 }
 
 // Every non-overlapping match, left to right, replaced by what `yaz` appends; an empty match
-// right after the previous match is passed over.
+// right after the previous match is passed over. Nothing when nothing matched: the caller keeps
+// its text rather than copy megabytes of DDL for each rule that does not apply.
 template <class Yaz>
-std::string her_eslesme(std::string_view metin, const RE2& re, Yaz&& yaz) {
+std::optional<std::string> her_eslesme(std::string_view metin, const RE2& re, Yaz&& yaz) {
   const int n = re.NumberOfCapturingGroups() + 1;
   std::vector<re2::StringPiece> g(static_cast<std::size_t>(n));
   std::string cikti;
   std::size_t kopyalanan = 0, konum = 0;
   std::optional<std::size_t> onceki_son;
   const re2::StringPiece tum(metin.data(), metin.size());
+  bool eslesti = false;
   while (konum <= metin.size() && re.Match(tum, konum, metin.size(), RE2::UNANCHORED, g.data(), n)) {
+    if (!eslesti) cikti.reserve(metin.size() + metin.size() / 8);
+    eslesti = true;
     const auto bas = static_cast<std::size_t>(g[0].data() - metin.data());
     const auto son = bas + g[0].size();
     if (bas == son && onceki_son == bas) {
@@ -112,16 +116,19 @@ std::string her_eslesme(std::string_view metin, const RE2& re, Yaz&& yaz) {
       konum = son;
     }
   }
+  if (!eslesti) return std::nullopt;
   cikti.append(metin.substr(kopyalanan));
   return cikti;
 }
 
-std::string degistir(std::string_view metin, const RE2& re, std::string_view sablon) {
-  return her_eslesme(metin, re, [&](std::string& c, const std::vector<re2::StringPiece>& g) { genislet(c, sablon, re, g); });
+void degistir(std::string& metin, const RE2& re, std::string_view sablon) {
+  auto r = her_eslesme(metin, re, [&](std::string& c, const std::vector<re2::StringPiece>& g) { genislet(c, sablon, re, g); });
+  if (r) metin = std::move(*r);
 }
 
-std::string duz_degistir(std::string_view metin, const RE2& re, std::string_view yerine) {
-  return her_eslesme(metin, re, [&](std::string& c, const std::vector<re2::StringPiece>&) { c.append(yerine); });
+void duz_degistir(std::string& metin, const RE2& re, std::string_view yerine) {
+  auto r = her_eslesme(metin, re, [&](std::string& c, const std::vector<re2::StringPiece>&) { c.append(yerine); });
+  if (r) metin = std::move(*r);
 }
 
 const RE2& storage_deseni() {
@@ -135,7 +142,7 @@ constexpr char ISARET = '\x01';
 
 // One run outside quotes: every clause becomes a marker, except an index's key compression.
 std::string storage_temizle(std::string_view parca) {
-  return her_eslesme(parca, storage_deseni(), [](std::string& c, const std::vector<re2::StringPiece>& g) {
+  auto r = her_eslesme(parca, storage_deseni(), [](std::string& c, const std::vector<re2::StringPiece>& g) {
     const std::string_view m(g[0].data(), g[0].size());
     const auto sol = m.substr(std::min(m.size(), m.find_first_not_of(BOSLUK)));
     const auto sag = sag_kirp(m);
@@ -144,10 +151,12 @@ std::string storage_temizle(std::string_view parca) {
     else
       c.push_back(ISARET);
   });
+  return r ? std::move(*r) : std::string(parca);
 }
 
 std::string storage_kaldir(std::string_view metin) {
   std::string isaretli;
+  isaretli.reserve(metin.size());
   std::string bekleyen;
   char kapanis = 0;
   for (const char c : metin) {
@@ -166,6 +175,7 @@ std::string storage_kaldir(std::string_view metin) {
   isaretli += storage_temizle(bekleyen);
 
   std::string sonuc;
+  sonuc.reserve(isaretli.size());
   bool ilk = true;
   std::size_t i = 0;
   while (i < isaretli.size()) {
@@ -235,26 +245,26 @@ std::string ddl_kurallari_uygula(std::string_view ddl, const KosuIsi& is, const 
   std::string m(kirp(ddl));
   const auto sabit = [](std::string_view desen) { return RE2(re2::StringPiece(desen.data(), desen.size()), secenekler()); };
 
-  if (!a.orReplace) m = degistir(m, sabit(R"((?i)CREATE\s+OR\s+REPLACE\s+)"), "CREATE ");
+  if (!a.orReplace) degistir(m, sabit(R"((?i)CREATE\s+OR\s+REPLACE\s+)"), "CREATE ");
 
   if (is.tip == "TABLE") {
     const auto re = sabit(R"((?i)\b(N?VARCHAR2|N?CHAR|VARCHAR)\s*\(\s*(\d+)(\s+(BYTE|CHAR))?\s*\))");
-    if (a.uzunlukSemantigi == "byte") m = degistir(m, re, "$1($2 BYTE)");
-    else if (a.uzunlukSemantigi == "char") m = degistir(m, re, "$1($2 CHAR)");
-    else if (a.uzunlukSemantigi == "yok") m = degistir(m, re, "$1($2)");
+    if (a.uzunlukSemantigi == "byte") degistir(m, re, "$1($2 BYTE)");
+    else if (a.uzunlukSemantigi == "char") degistir(m, re, "$1($2 CHAR)");
+    else if (a.uzunlukSemantigi == "yok") degistir(m, re, "$1($2)");
   }
 
   if (is.tip == "SEQUENCE") {
-    if (a.sequenceBaslangic == "tanim") m = degistir(m, sabit(R"((?i)\s*START WITH \d+)"), "");
-    else if (a.sequenceBaslangic == "bir") m = degistir(m, sabit(R"((?i)START WITH \d+)"), "START WITH 1");
+    if (a.sequenceBaslangic == "tanim") degistir(m, sabit(R"((?i)\s*START WITH \d+)"), "");
+    else if (a.sequenceBaslangic == "bir") degistir(m, sabit(R"((?i)START WITH \d+)"), "START WITH 1");
   }
 
   if (!a.storage && !a.segment && (is.tip == "TABLE" || is.tip == "MATERIALIZED VIEW")) m = storage_kaldir(m);
 
   if (a.semaAdi == "yok" || a.semaAdi == "yeniden") {
     const auto re = sabit("\"" + RE2::QuoteMeta(re2::StringPiece(is.sema.data(), is.sema.size())) + "\"\\.");
-    if (a.semaAdi == "yok") m = duz_degistir(m, re, "");
-    else if (!kirp(a.hedefSema).empty()) m = duz_degistir(m, re, "\"" + hedef_sema(is, a) + "\".");
+    if (a.semaAdi == "yok") duz_degistir(m, re, "");
+    else if (!kirp(a.hedefSema).empty()) duz_degistir(m, re, "\"" + hedef_sema(is, a) + "\".");
   }
 
   for (const auto& k : a.kurallar) {
@@ -273,10 +283,12 @@ std::string ddl_kurallari_uygula(std::string_view ddl, const KosuIsi& is, const 
       uyarilar.push_back("kural '" + k.bul + "': " + re.error());
       continue;
     }
-    m = degistir(m, re, k.degistir);
+    degistir(m, re, k.degistir);
   }
 
-  return drop_satiri(is, a) + m + "\n";
+  m.push_back('\n');
+  const auto drop = drop_satiri(is, a);
+  return drop.empty() ? m : drop + m;
 }
 
 }  // namespace tessaravondel_lib::export_
