@@ -370,7 +370,7 @@ async function baglantiyiKes() {
   await p.sayfa.click('.sp-menu [data-eylem="kes"]');
   // Worksheets bound to the connection make it ask first; closing them is the answer here.
   await p.bekle('kesildi', async () => {
-    if (await var_(p.sayfa, '.onay-diyalogu [data-deger="kapat"]')) await p.sayfa.click('.onay-diyalogu [data-deger="kapat"]').catch(() => undefined);
+    if (await var_(p.sayfa, '.onay-diyalogu [data-deger="evet"]')) await p.sayfa.click('.onay-diyalogu [data-deger="evet"]').catch(() => undefined);
     return !(await bagliMi());
   });
 }
