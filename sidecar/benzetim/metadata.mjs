@@ -20,13 +20,16 @@ CREATE TABLE IF NOT EXISTS "TABPRIV$" (GRANTOR VARCHAR2(128), GRANTEE VARCHAR2(1
 CREATE TABLE IF NOT EXISTS "QUEUE$" (QID NUMBER PRIMARY KEY, OWNER VARCHAR2(128), NAME VARCHAR2(128), QUEUE_TABLE VARCHAR2(128),
   QUEUE_TYPE VARCHAR2(20), MAX_RETRIES NUMBER, RETRY_DELAY NUMBER, ENQUEUE_ENABLED VARCHAR2(7), DEQUEUE_ENABLED VARCHAR2(7),
   RETENTION VARCHAR2(40), USER_COMMENT VARCHAR2(50));
+CREATE TABLE IF NOT EXISTS "COMMENT$" (OWNER VARCHAR2(128), TABLE_NAME VARCHAR2(128), COLUMN_NAME VARCHAR2(128),
+  COMMENTS VARCHAR2(4000), PRIMARY KEY (OWNER, TABLE_NAME, COLUMN_NAME));
 CREATE TABLE IF NOT EXISTS "AQSTAT$" (QID NUMBER PRIMARY KEY, WAITING NUMBER, READY NUMBER, EXPIRED NUMBER,
   TOTAL_WAIT NUMBER, AVERAGE_WAIT NUMBER);
 `;
 
 export const METADATA_SOZLUK_GENEL = ['ALL_MVIEWS', 'USER_MVIEWS', 'ALL_DB_LINKS', 'USER_DB_LINKS', 'ALL_TAB_PRIVS',
-  'USER_TAB_PRIVS', 'ALL_QUEUES', 'USER_QUEUES'];
-export const METADATA_SOZLUK_YETKILI = ['DBA_MVIEWS', 'DBA_DB_LINKS', 'DBA_TAB_PRIVS', 'DBA_QUEUES', 'V$AQ'];
+  'USER_TAB_PRIVS', 'ALL_QUEUES', 'USER_QUEUES', 'ALL_TAB_COMMENTS', 'USER_TAB_COMMENTS', 'ALL_COL_COMMENTS', 'USER_COL_COMMENTS'];
+export const METADATA_SOZLUK_YETKILI = ['DBA_MVIEWS', 'DBA_DB_LINKS', 'DBA_TAB_PRIVS', 'DBA_QUEUES', 'V$AQ', 'DBA_TAB_COMMENTS',
+  'DBA_COL_COMMENTS'];
 
 // The views, with Oracle's columns; `g(name, select)` makes one temporary view of the session.
 export function metadataGorunumleri(g) {
@@ -61,6 +64,18 @@ export function metadataGorunumleri(g) {
   g('ALL_QUEUES', kuyruk);
   g('DBA_QUEUES', kuyruk);
   g('USER_QUEUES', `SELECT * FROM (${kuyruk}) WHERE OWNER = ORA_USER()`);
+  // every table and view, its comment or NULL; every column the same
+  const tabYorum = `SELECT n.OWNER, n.OBJECT_NAME AS TABLE_NAME, n.OBJECT_TYPE AS TABLE_TYPE, c.COMMENTS, 1 AS ORIGIN_CON_ID
+    FROM SYS."NESNE$" n LEFT JOIN SYS."COMMENT$" c ON c.OWNER = n.OWNER AND c.TABLE_NAME = n.OBJECT_NAME AND c.COLUMN_NAME = ''
+    WHERE n.OBJECT_TYPE IN ('TABLE', 'VIEW')`;
+  g('DBA_TAB_COMMENTS', tabYorum);
+  g('ALL_TAB_COMMENTS', tabYorum);
+  g('USER_TAB_COMMENTS', `SELECT TABLE_NAME, TABLE_TYPE, COMMENTS, ORIGIN_CON_ID FROM (${tabYorum}) WHERE OWNER = ORA_USER()`);
+  const kolYorum = `SELECT k.OWNER, k.TABLE_NAME, k.COLUMN_NAME, c.COMMENTS, 1 AS ORIGIN_CON_ID FROM ALL_TAB_COLUMNS k
+    LEFT JOIN SYS."COMMENT$" c ON c.OWNER = k.OWNER AND c.TABLE_NAME = k.TABLE_NAME AND c.COLUMN_NAME = k.COLUMN_NAME`;
+  g('DBA_COL_COMMENTS', kolYorum);
+  g('ALL_COL_COMMENTS', kolYorum);
+  g('USER_COL_COMMENTS', `SELECT TABLE_NAME, COLUMN_NAME, COMMENTS, ORIGIN_CON_ID FROM (${kolYorum}) WHERE OWNER = ORA_USER()`);
   g('V$AQ', 'SELECT QID, WAITING, READY, EXPIRED, TOTAL_WAIT, AVERAGE_WAIT, 0 AS CON_ID FROM SYS."AQSTAT$"');
 }
 
@@ -68,23 +83,39 @@ export function metadataGorunumleri(g) {
 // DBMS_METADATA
 
 // The defaults of a session that set nothing.
-const VARSAYILAN_DONUSUMLER = { SQLTERMINATOR: false, PRETTY: true, STORAGE: true, SEGMENT_ATTRIBUTES: true };
+const VARSAYILAN_DONUSUMLER = {
+  SQLTERMINATOR: false, PRETTY: true, STORAGE: true, SEGMENT_ATTRIBUTES: true, TABLESPACE: true, CONSTRAINTS: true,
+  CONSTRAINTS_AS_ALTER: false, REF_CONSTRAINTS: true, PARTITIONING: true, EMIT_SCHEMA: true, OID: false,
+};
 const OTURUM_DONUSUMU = -1; // DBMS_METADATA.SESSION_TRANSFORM
 
 function donusumler(o) {
-  if (!o.metadataDonusumleri) o.metadataDonusumleri = { ...VARSAYILAN_DONUSUMLER };
+  if (!o.metadataDonusumleri) o.metadataDonusumleri = { ...VARSAYILAN_DONUSUMLER, remap: new Map() };
   return o.metadataDonusumleri;
 }
 
 export const DBMS_METADATA = {
   // SET_TRANSFORM_PARAM(handle, name, value): the boolean session transforms the system sets.
+  // PARTITIONING and OID change nothing here (no partitioned or object tables are kept);
+  // constraints written as ALTER TABLE inside a table's DDL are not followed.
   async SET_TRANSFORM_PARAM(o, a) {
     const tutamac = await a.deger(0);
     const ad = String((await a.deger(1)) ?? '').toUpperCase();
     const deger = a.metin(2)?.toUpperCase();
     if (Number(tutamac) !== OTURUM_DONUSUMU) throw oraHatasi(3001);
     if (!(ad in VARSAYILAN_DONUSUMLER) || (deger !== 'TRUE' && deger !== 'FALSE')) throw oraHatasi(3001);
+    if (ad === 'CONSTRAINTS_AS_ALTER' && deger === 'TRUE') throw oraHatasi(3001);
     donusumler(o)[ad] = deger === 'TRUE';
+  },
+  // SET_REMAP_PARAM(handle, 'REMAP_TABLESPACE', old, new): the tablespace clauses name the new one.
+  async SET_REMAP_PARAM(o, a) {
+    const tutamac = await a.deger(0);
+    const ad = String((await a.deger(1)) ?? '').toUpperCase();
+    const eski = await a.deger(2);
+    const yeni = await a.deger(3);
+    if (Number(tutamac) !== OTURUM_DONUSUMU || ad !== 'REMAP_TABLESPACE') throw oraHatasi(3001);
+    if (typeof eski !== 'string' || typeof yeni !== 'string' || !eski || !yeni) throw oraHatasi(3001);
+    donusumler(o).remap.set(eski, yeni);
   },
 };
 
@@ -112,7 +143,7 @@ function segmentOzellikleri(d, tablo) {
     s += '\n  STORAGE(INITIAL 65536 NEXT 1048576 MINEXTENTS 1 MAXEXTENTS 2147483645\n  PCTINCREASE 0 FREELISTS 1 FREELIST GROUPS 1\n'
       + '  BUFFER_POOL DEFAULT FLASH_CACHE DEFAULT CELL_FLASH_CACHE DEFAULT)';
   }
-  return `${s}\n  TABLESPACE "USERS"`;
+  return d.TABLESPACE ? `${s}\n  TABLESPACE "${d.remap.get('USERS') ?? 'USERS'}"` : s;
 }
 
 function tipMetni(k) {
@@ -134,24 +165,39 @@ function kisitKolonlari(o, sahip, ad) {
     .all(sahip, ad).map((r) => q(r.COLUMN_NAME)).join(', ');
 }
 
+// The constraints a table's DDL writes: keys, foreign keys and the checks given a name.
+function tabloKisitlari(o, sahip, ad) {
+  return o.db.prepare(`SELECT * FROM ALL_CONSTRAINTS WHERE OWNER = ? AND TABLE_NAME = ? AND
+    (CONSTRAINT_TYPE IN ('P', 'U', 'R') OR (CONSTRAINT_TYPE = 'C' AND GENERATED = 'USER NAME')) ORDER BY CONSTRAINT_TYPE DESC, CONSTRAINT_NAME`).all(sahip, ad);
+}
+
+function kisitDurumu(k) {
+  return k.STATUS !== 'ENABLED' ? 'DISABLE' : k.VALIDATED === 'VALIDATED' ? 'ENABLE' : 'ENABLE NOVALIDATE';
+}
+
+function fkHedefi(o, k) {
+  const hedef = o.db.prepare('SELECT OWNER, TABLE_NAME, CONSTRAINT_NAME FROM ALL_CONSTRAINTS WHERE OWNER = ? AND CONSTRAINT_NAME = ?').get(k.R_OWNER, k.R_CONSTRAINT_NAME);
+  const hedefKol = hedef ? kisitKolonlari(o, hedef.OWNER, hedef.CONSTRAINT_NAME) : '';
+  return `REFERENCES ${nitelikli(k.R_OWNER, hedef?.TABLE_NAME ?? '?')} (${hedefKol})${k.DELETE_RULE === 'CASCADE' ? ' ON DELETE CASCADE' : ''}`;
+}
+
 function tabloDdl(o, sahip, ad, d) {
   o.kisitlariYenile();
   const kolonlar = kolonListesi(o, sahip, ad);
   // a key column is not nullable without a NOT NULL constraint of its own: only that is written
   const bosDegil = new Set(o.db.prepare('SELECT name FROM pragma_table_info(?, ?) WHERE "notnull"').pluck().all(ad, sahip));
   const satirlar = kolonlar.map((k) => `${q(k.COLUMN_NAME)} ${tipMetni(k)}${k.DATA_DEFAULT !== null ? ` DEFAULT ${k.DATA_DEFAULT}` : ''}${bosDegil.has(k.COLUMN_NAME) ? ' NOT NULL ENABLE' : ''}`);
-  const kisitlar = o.db.prepare(`SELECT * FROM ALL_CONSTRAINTS WHERE OWNER = ? AND TABLE_NAME = ? AND
-    (CONSTRAINT_TYPE IN ('P', 'U', 'R') OR (CONSTRAINT_TYPE = 'C' AND GENERATED = 'USER NAME')) ORDER BY CONSTRAINT_TYPE DESC, CONSTRAINT_NAME`).all(sahip, ad);
+  const kisitlar = tabloKisitlari(o, sahip, ad)
+    .filter((k) => (k.CONSTRAINT_TYPE === 'R' ? d.REF_CONSTRAINTS : d.CONSTRAINTS));
+  // how Oracle qualifies a referenced table without the schema of its own is not documented
+  if (!d.EMIT_SCHEMA && kisitlar.some((k) => k.CONSTRAINT_TYPE === 'R')) throw oraHatasi(3001);
   for (const k of kisitlar) {
     const kol = kisitKolonlari(o, sahip, k.CONSTRAINT_NAME);
     // the state the constraint is in now
-    const durum = k.STATUS !== 'ENABLED' ? 'DISABLE' : k.VALIDATED === 'VALIDATED' ? 'ENABLE' : 'ENABLE NOVALIDATE';
+    const durum = kisitDurumu(k);
     if (k.CONSTRAINT_TYPE === 'C') satirlar.push(` CONSTRAINT ${q(k.CONSTRAINT_NAME)} CHECK (${k.SEARCH_CONDITION}) ${durum}`);
-    else if (k.CONSTRAINT_TYPE === 'R') {
-      const hedef = o.db.prepare('SELECT OWNER, TABLE_NAME, CONSTRAINT_NAME FROM ALL_CONSTRAINTS WHERE OWNER = ? AND CONSTRAINT_NAME = ?').get(k.R_OWNER, k.R_CONSTRAINT_NAME);
-      const hedefKol = hedef ? kisitKolonlari(o, hedef.OWNER, hedef.CONSTRAINT_NAME) : '';
-      satirlar.push(` CONSTRAINT ${q(k.CONSTRAINT_NAME)} FOREIGN KEY (${kol})\n\t  REFERENCES ${nitelikli(k.R_OWNER, hedef?.TABLE_NAME ?? '?')} (${hedefKol})${k.DELETE_RULE === 'CASCADE' ? ' ON DELETE CASCADE' : ''} ${durum}`);
-    } else {
+    else if (k.CONSTRAINT_TYPE === 'R') satirlar.push(` CONSTRAINT ${q(k.CONSTRAINT_NAME)} FOREIGN KEY (${kol})\n\t  ${fkHedefi(o, k)} ${durum}`);
+    else {
       satirlar.push(` CONSTRAINT ${q(k.CONSTRAINT_NAME)} ${k.CONSTRAINT_TYPE === 'P' ? 'PRIMARY KEY' : 'UNIQUE'} (${kol})\n  USING INDEX${segmentOzellikleri(d, false).replace(/\n/g, '\n ')}  ${durum}`);
     }
   }
@@ -244,19 +290,59 @@ function getDdl(o, tur, ad, sahipArg) {
     // types DBMS_METADATA knows but this instance keeps nothing for
     throw oraHatasi(3001);
   } else throw oraHatasi(31600, { metin: `invalid input value ${tur} for parameter OBJECT_TYPE in function GET_DDL` });
+  if (!d.EMIT_SCHEMA) {
+    // the object's own name loses its schema; what an index names of its table is not documented
+    if (tur === 'INDEX') throw oraHatasi(3001);
+    ddl = ddl.replace(nitelikli(sahip, ad), q(ad));
+  }
   if (!d.PRETTY) ddl = ddl.replace(/\n\s*/g, ' ');
   return `${ddl}${d.SQLTERMINATOR ? ';' : ''}`;
+}
+
+const yokHatasi = (tur) => oraHatasi(31608, { metin: `specified object of type ${tur} not found` });
+
+// A table's constraints as ALTER TABLE statements: the keys name their index when it was made
+// apart (another name than the constraint's), else they carry its attributes.
+function kisitAlterlari(o, sahip, tabloAdi, d, fk) {
+  if (!nesneVar(o, sahip, tabloAdi, 'TABLE')) throw bulunamadi(tabloAdi, 'TABLE', sahip);
+  if (!d.EMIT_SCHEMA) throw oraHatasi(3001);
+  const tablo = nitelikli(sahip, tabloAdi);
+  return tabloKisitlari(o, sahip, tabloAdi).filter((k) => (k.CONSTRAINT_TYPE === 'R') === fk).map((k) => {
+    const kol = kisitKolonlari(o, sahip, k.CONSTRAINT_NAME);
+    const bas = `\n  ALTER TABLE ${tablo} ADD CONSTRAINT ${q(k.CONSTRAINT_NAME)}`;
+    let govde;
+    if (k.CONSTRAINT_TYPE === 'C') govde = ` CHECK (${k.SEARCH_CONDITION}) ${kisitDurumu(k)}`;
+    else if (k.CONSTRAINT_TYPE === 'R') govde = ` FOREIGN KEY (${kol})\n\t  ${fkHedefi(o, k)} ${kisitDurumu(k)}`;
+    else {
+      const ix = k.INDEX_NAME && k.INDEX_NAME !== k.CONSTRAINT_NAME ? `${q(k.INDEX_OWNER ?? sahip)}.${q(k.INDEX_NAME)}` : null;
+      govde = ` ${k.CONSTRAINT_TYPE === 'P' ? 'PRIMARY KEY' : 'UNIQUE'} (${kol})\n  USING INDEX ${ix ?? segmentOzellikleri(d, false).replace(/^\n\s*/, '')}  ${kisitDurumu(k)}`;
+    }
+    let ddl = bas + govde;
+    if (!d.PRETTY) ddl = ddl.replace(/\n\s*/g, ' ');
+    return `${ddl}${d.SQLTERMINATOR ? ';' : ''}`;
+  });
 }
 
 function getDependentDdl(o, tur, tabloAdi, sahipArg) {
   const d = donusumler(o);
   const sahip = sahipArg ?? o.sema;
-  if (tur !== 'INDEX') throw oraHatasi(3001);
   o.kisitlariYenile();
-  const indeksler = o.db.prepare('SELECT INDEX_NAME FROM ALL_INDEXES WHERE TABLE_OWNER = ? AND TABLE_NAME = ? ORDER BY INDEX_NAME').all(sahip, tabloAdi);
-  if (!indeksler.length) throw oraHatasi(31608, { metin: 'specified object of type INDEX not found' });
+  if (tur === 'CONSTRAINT' || tur === 'REF_CONSTRAINT') {
+    const parcalar = kisitAlterlari(o, sahip, tabloAdi, d, tur === 'REF_CONSTRAINT');
+    if (!parcalar.length) throw yokHatasi(tur);
+    return parcalar.join('\n');
+  }
+  if (tur === 'TRIGGER') {
+    const tetikler = o.db.prepare('SELECT OWNER, TRIGGER_NAME FROM ALL_TRIGGERS WHERE TABLE_OWNER = ? AND TABLE_NAME = ? ORDER BY OWNER, TRIGGER_NAME').all(sahip, tabloAdi);
+    if (!tetikler.length) throw yokHatasi(tur);
+    return tetikler.map((t) => `${kaynakDdl(o, t.OWNER, t.TRIGGER_NAME, 'TRIGGER')}${d.SQLTERMINATOR ? '\n/' : ''}`).join('\n');
+  }
+  // statistics are written in a form of their own version: left to a real server
+  if (tur !== 'INDEX') throw oraHatasi(3001);
+  const indeksler = o.db.prepare('SELECT OWNER, INDEX_NAME FROM ALL_INDEXES WHERE TABLE_OWNER = ? AND TABLE_NAME = ? ORDER BY INDEX_NAME').all(sahip, tabloAdi);
+  if (!indeksler.length) throw yokHatasi('INDEX');
   return indeksler.map((ix) => {
-    let ddl = indeksDdl(o, sahip, ix.INDEX_NAME, d);
+    let ddl = indeksDdl(o, ix.OWNER, ix.INDEX_NAME, d);
     if (!d.PRETTY) ddl = ddl.replace(/\n\s*/g, ' ');
     return `${ddl}${d.SQLTERMINATOR ? ';' : ''}`;
   }).join('\n');

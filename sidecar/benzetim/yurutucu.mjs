@@ -842,6 +842,38 @@ function kendiSemasiMi(o, sema) {
   if (sema !== o.sema && sema !== o.kullanici && !o.yetkiliMi('DBA')) throw oraHatasi(1031);
 }
 
+// COMMENT ON TABLE t / COLUMN t.c IS 'text': kept for the dictionary views; an empty text
+// removes the comment. Other objects' comments are not kept here.
+function yorumYaz(o, t) {
+  if (!kelimeMi(t[1], 'ON') || !(kelimeMi(t[2], 'TABLE') || kelimeMi(t[2], 'COLUMN'))) throw oraHatasi(3001);
+  const kolonlu = kelimeMi(t[2], 'COLUMN');
+  const parcalar = [];
+  let i = 3;
+  for (;;) {
+    if (!t[i] || !['kelime', 'tirnakli'].includes(t[i].tur)) throw oraHatasi(900);
+    parcalar.push(adi(t[i]));
+    i++;
+    if (!opMu(t[i], '.')) break;
+    i++;
+  }
+  if (!kelimeMi(t[i], 'IS') || t[i + 1]?.tur !== 'metin' || t[i + 2]) throw oraHatasi(3001);
+  const beklenen = kolonlu ? [2, 3] : [1, 2];
+  if (!beklenen.includes(parcalar.length)) throw oraHatasi(3001);
+  const kolon = kolonlu ? parcalar.pop() : '';
+  const ad = parcalar.pop();
+  const sema = parcalar.pop() ?? o.sema;
+  const nesne = o.ornek.sys.prepare(`SELECT 1 FROM "NESNE$" WHERE OWNER = ? AND OBJECT_NAME = ? AND OBJECT_TYPE IN ('TABLE', 'VIEW')`).get(sema, ad);
+  if (!nesne) throw oraHatasi(942, { offset: t[3].bas });
+  kendiSemasiMi(o, sema);
+  if (kolonlu && !o.db.prepare('SELECT 1 FROM ALL_TAB_COLUMNS WHERE OWNER = ? AND TABLE_NAME = ? AND COLUMN_NAME = ?').get(sema, ad, kolon)) {
+    throw oraHatasi(904, { args: [`"${kolon}"`], offset: t[3].bas });
+  }
+  const metin = t[i + 1].deger;
+  if (metin === '') o.ornek.sys.prepare('DELETE FROM "COMMENT$" WHERE OWNER = ? AND TABLE_NAME = ? AND COLUMN_NAME = ?').run(sema, ad, kolon);
+  else o.ornek.sys.prepare('INSERT OR REPLACE INTO "COMMENT$" VALUES (?, ?, ?, ?)').run(sema, ad, kolon, metin);
+  return { tur: 'ddl' };
+}
+
 // Column definitions of CREATE TABLE / ALTER TABLE ADD as SQLite accepts them.
 function kolonTanimlari(t, sema) {
   const cikti = [];
@@ -1523,7 +1555,7 @@ async function digerleri(o, sql, binds, { sinyal } = {}, t = anlamli(sozcukle(sq
     await dogrudan(o, `DELETE FROM "${sema}"."${ad}"`, sql, sinyal);
     return { tur: 'ddl' };
   }
-  if (k0 === 'COMMENT') { await ortukCommit(o); return { tur: 'ddl' }; }
+  if (k0 === 'COMMENT') { await ortukCommit(o); return yorumYaz(o, t); }
   if (k0 === 'GRANT' || k0 === 'REVOKE') { await ortukCommit(o); return yetkiVer(o, t); }
   if (k0 === 'EXPLAIN') return aciklaPlan(o, sql, t, { sorgu, yazarak, sinyal });
   if (['LOCK', 'SET', 'AUDIT', 'NOAUDIT', 'ANALYZE', 'FLASHBACK', 'PURGE', 'RENAME', 'ASSOCIATE'].includes(k0)) throw oraHatasi(3001);

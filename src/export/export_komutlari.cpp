@@ -4,6 +4,7 @@
 #include "export/disa_aktar.hpp"
 #include "export/export_pencere.hpp"
 #include "export/kapsam.hpp"
+#include "export/onizleme.hpp"
 #include "export/profiller.hpp"
 #include "ipc/komut.hpp"
 
@@ -86,7 +87,14 @@ constexpr KomutTanimi SATIRLAR[] = {
      }},
     {"export_baslat", Kip::Asenkron, a_export_baslat, Enjekte::Uygulama, "object of `dizin`"},
     {"export_cakisma", Kip::Asenkron, a_export_cakisma, Enjekte::Uygulama, "`CakismaBilgisi`"},
-    {"export_ddl_onizleme", Kip::Asenkron, a_export_ddl_onizleme, Enjekte::Uygulama, "object of `obje`, `ddl`"},
+    {"export_ddl_onizleme", Kip::Asenkron, a_export_ddl_onizleme, Enjekte::Uygulama, "object of `obje`, `ddl`", DURUMSUZ,
+     Yer::Havuzda,
+     [](KomutBaglami& b) -> Sonuc<std::string> {
+       const auto baglanti = b.arg.metin("baglanti");
+       auto ayarlar = export_::export_ayarlari_coz(b.arg.json("ayarlar"));
+       if (!ayarlar) return hata(std::move(ayarlar.error()));
+       return deger(export_::export_ddl_onizleme(b.app, sidecar_durumu(b), b.app, baglanti, *ayarlar));
+     }},
     {"export_devam_bilgisi", Kip::Esz, a_export_devam_bilgisi, Enjekte::Hic, "`DevamBilgisi` or null"},
     {"export_dizin_sec", Kip::Asenkron, ARGSIZ, Enjekte::Uygulama, "text or null"},
     {"export_duraklat", Kip::Esz, a_export_duraklat, Enjekte::Uygulama, "null"},

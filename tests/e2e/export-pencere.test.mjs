@@ -356,3 +356,107 @@ test('export from the tree: the TABLE node of HR, then one table', async () => {
   await tikla(`${tid('export-secili-HR.EMPLOYEES')} button`);
   await p.bekle('seçili gitti', async () => !(await var_(w, tid('export-secililer'))));
 });
+
+// ---------------------------------------------------------------- the dialog host
+
+const bagliMi = () => var_(p.sayfa, `.sp-satir[data-baglanti="${HR}"] .durum-nokta.bagli`);
+const fonda = (t) => `${tid('export-fon')} ${tid(t)}`;
+const exportPenceresiVar = async () => (await p.tarayici.targets()).some((t) => t.url().includes('pencere=export'));
+
+/** Closes HR from its row's menu; the main window then has no active connection. */
+async function baglantiyiKes() {
+  await p.sayfa.click(`.sp-satir[data-baglanti="${HR}"]`, { button: 'right' });
+  await p.bekle('satır menüsü', () => var_(p.sayfa, '.sp-menu [data-eylem="kes"]'));
+  await p.sayfa.click('.sp-menu [data-eylem="kes"]');
+  // Worksheets bound to the connection make it ask first; closing them is the answer here.
+  await p.bekle('kesildi', async () => {
+    if (await var_(p.sayfa, '.onay-diyalogu [data-deger="evet"]')) await p.sayfa.click('.onay-diyalogu [data-deger="evet"]').catch(() => undefined);
+    return !(await bagliMi());
+  });
+}
+
+/** Export from the Favorites entry of HR.EMPLOYEES, while no connection is active. */
+async function favoridenExport() {
+  const ac = () => p.sayfa.evaluate(() => document.querySelector('.sp-kutu[data-kutu="favori"] .sp-kutu-ac')?.getAttribute('aria-expanded') === 'true');
+  if (!(await ac())) await p.sayfa.click('.sp-kutu[data-kutu="favori"] .sp-kutu-ac');
+  await p.bekle('favoriler açık', ac);
+  const girdi = '[data-liste="favori"] .sp-girdi[data-ad="EMPLOYEES"]';
+  await p.bekle('favori girdisi', () => var_(p.sayfa, girdi));
+  await p.sayfa.click(girdi, { button: 'right' });
+  await p.bekle('girdi menüsü', () => var_(p.sayfa, '.sp-menu [data-eylem="disa-aktar"]'));
+  await p.sayfa.click('.sp-menu [data-eylem="disa-aktar"]');
+  await p.bekle('menü kapandı', async () => !(await var_(p.sayfa, '.sp-menu')));
+}
+
+async function baglanVeFonuBekle() {
+  await baglantiyiAc(p.sayfa, HR);
+  await p.bekle('bağlandı', bagliMi);
+  await p.bekle('fon', () => var_(p.sayfa, fonda('export-sihirbaz')));
+  await p.bekle('seçili obje', () => var_(p.sayfa, fonda('export-secili-HR.EMPLOYEES')));
+}
+
+test('an export asked for without an active connection waits and opens as a dialog over the main window once HR is connected', async () => {
+  void slot(w, 'pencereIslem', 'kapat', '').catch(() => undefined);
+  await p.bekle('pencere kapandı', async () => !(await exportPenceresiVar()));
+  const agac = `.baglanti-agaci[data-agac="${HR}"]`;
+  await p.sayfa.click(`${agac} .agac-satir[data-ad="EMPLOYEES"]`, { button: 'right' });
+  await p.bekle('menü', () => var_(p.sayfa, '.agac-menu [data-anahtar="agac.favori-ekle"]'));
+  await p.sayfa.click('.agac-menu [data-anahtar="agac.favori-ekle"]');
+  await baglantiyiKes();
+
+  await favoridenExport();
+  // Nothing opens while no connection is active: neither the window nor the dialog.
+  assert.equal(await var_(p.sayfa, tid('export-fon')), false);
+  assert.equal(await exportPenceresiVar(), false);
+
+  await baglanVeFonuBekle();
+  assert.equal(await exportPenceresiVar(), false);
+  assert.equal(await metin(p.sayfa, fonda('export-baglanti')), HR);
+  assert.equal(await var_(p.sayfa, `${tid('export-fon')} .export-sihirbaz.bagimsiz`), false);
+  assert.equal(await p.sayfa.evaluate((x) => document.querySelector(x)?.checked ?? null, fonda('export-tip-TABLE')), false);
+  await p.bekle('bir obje', async () => Number(((await metin(p.sayfa, fonda('export-toplam'))) ?? '').replace(/\D/g, '')) === 1);
+  // The dialog keeps inside the window: at most 1040 × 720, 48 px narrower and 86 % of its height.
+  const boy = await p.sayfa.evaluate((x) => {
+    const r = document.querySelector(x).getBoundingClientRect();
+    return { g: r.width, y: r.height, pg: window.innerWidth, py: window.innerHeight };
+  }, fonda('export-sihirbaz'));
+  assert.ok(boy.g <= Math.min(1040, boy.pg - 48) + 0.5 && boy.y <= Math.min(720, boy.py * 0.86) + 0.5, JSON.stringify(boy));
+  await p.sayfa.screenshot({ path: path.join(CIKTI, 'export-fon.png') });
+
+  // Its messages go to the main window's status line: a profile saved in the dialog.
+  await p.sayfa.click(fonda('export-kat-profil'));
+  await p.bekle('profiller', () => var_(p.sayfa, fonda('export-profil-ad')));
+  await p.sayfa.type(fonda('export-profil-ad'), 'Fon');
+  await p.sayfa.click(fonda('export-profil-kaydet'));
+  await p.bekle('durum satırı', async () => ((await metin(p.sayfa, '.durum-cubugu .durum-notu')) ?? '').includes('Profile “Fon” saved'));
+  await p.sayfa.click(`${fonda('export-profil-Fon')} ${tid('export-profil-sil')}`);
+  await p.bekle('silindi', async () => !(await var_(p.sayfa, fonda('export-profil-Fon'))));
+
+  // The header's close button closes the dialog, and the request is spent.
+  await p.sayfa.click(fonda('export-kapat'));
+  await p.bekle('fon kapandı', async () => !(await var_(p.sayfa, tid('export-fon'))));
+  assert.equal(await exportPenceresiVar(), false);
+});
+
+test('the dialog closes by Escape and by a click on its backdrop, which keeps a change made just before', async () => {
+  await baglantiyiKes();
+  await favoridenExport();
+  await baglanVeFonuBekle();
+  await p.sayfa.keyboard.press('Escape');
+  await p.bekle('Escape kapattı', async () => !(await var_(p.sayfa, tid('export-fon'))));
+
+  await baglantiyiKes();
+  await favoridenExport();
+  await baglanVeFonuBekle();
+  await p.sayfa.click(fonda('export-kat-cikti'));
+  await p.bekle('çıktı', () => var_(p.sayfa, fonda('export-cikti-paralel')));
+  await p.sayfa.click(fonda('export-cikti-paralel'), { clickCount: 3 });
+  await p.sayfa.keyboard.press('Backspace');
+  await p.sayfa.type(fonda('export-cikti-paralel'), '3');
+  await p.sayfa.click(fonda('export-cikti-adKalibi'));
+  // A click inside the dialog leaves it open; one on the dimmed backdrop closes it.
+  assert.equal(await var_(p.sayfa, tid('export-fon')), true);
+  await p.sayfa.mouse.click(4, 4);
+  await p.bekle('fon kapandı', async () => !(await var_(p.sayfa, tid('export-fon'))));
+  await p.bekle('son ayar kaydedildi', () => otomatikProfil()?.ayarlar?.cikti?.paralel === 3);
+});

@@ -569,6 +569,13 @@ export interface ExportProfili {
   sonKullanim: string;
   ayarlar: unknown;
 }
+/** The DDL a run would write for the scope's first table (or first object); `obje` null for an empty scope. */
+export interface DdlOnizlemesi {
+  obje: { owner: string; ad: string; tip: string } | null;
+  ddl: string;
+}
+export const exportDdlOnizleme = (baglanti: string, ayarlar: unknown) =>
+  komut<'export_ddl_onizleme', DdlOnizlemesi>('export_ddl_onizleme', { baglanti, ayarlar });
 export const exportPencereAc = (baglanti: string, onceden: unknown) =>
   komut<'export_pencere_ac', null>('export_pencere_ac', { baglanti, onceden });
 export const exportPencereBaslangic = () =>

@@ -3,6 +3,7 @@
 // last settings of each connection kept in its automatic profile.
 import { useCallback, useEffect, useMemo, useRef, useState } from 'react';
 import {
+  exportDdlOnizleme,
   exportProfilKaydet,
   exportProfiller,
   exportProfilSil,
@@ -31,6 +32,9 @@ import {
   SANAL_TIPLER,
   varsayilanAyarlar,
 } from './ayarlar';
+import { koyuMu } from '../tema/mod';
+import { DdlOnizlemeKutusu } from './DdlOnizlemeKutusu';
+import { OnizlemeDenetleyicisi, type OnizlemeDurumu } from './onizleme';
 import { SayimDenetleyicisi, type SayimDurumu } from './sayim';
 import './sihirbaz.css';
 
@@ -96,18 +100,42 @@ export function ExportSihirbaz({ baglanti, onceden, kapat, mesaj, bagimsiz }: Ex
   }, [baglanti, onceden]);
 
   // Every change, once loaded, saves the automatic profile after a pause.
+  const kayitBekliyor = useRef(false);
   useEffect(() => {
     if (!yuklendi) return;
-    const t = setTimeout(() => otomatikKaydet(ayar), OTOMATIK_KAYIT_MS);
+    kayitBekliyor.current = true;
+    const t = setTimeout(() => {
+      kayitBekliyor.current = false;
+      otomatikKaydet(ayar);
+    }, OTOMATIK_KAYIT_MS);
     return () => clearTimeout(t);
   }, [ayar, yuklendi, otomatikKaydet]);
+  // A host that takes the view away (the dialog's backdrop) must not lose a change the pause
+  // had not saved yet.
+  useEffect(
+    () => () => {
+      if (kayitBekliyor.current) otomatikKaydet(ayarRef.current);
+    },
+    [otomatikKaydet],
+  );
 
   const denetleyici = useMemo(() => new SayimDenetleyicisi(exportSayim, sayimAyarla), []);
   useEffect(() => () => denetleyici.birak(), [denetleyici]);
   const kapsamMetni = JSON.stringify(ayar.kapsam);
   useEffect(() => denetleyici.degisti(baglanti, JSON.parse(kapsamMetni)), [denetleyici, baglanti, kapsamMetni]);
 
+  // The DDL preview follows the DDL settings, the scope and the file names once it was asked for.
+  const [onizleme, onizlemeAyarla] = useState<OnizlemeDurumu>({ sonuc: null, hata: null, yukleniyor: false, istendi: false, surum: 0 });
+  const onizleyici = useMemo(() => new OnizlemeDenetleyicisi(exportDdlOnizleme, onizlemeAyarla), []);
+  useEffect(() => () => onizleyici.birak(), [onizleyici]);
+  const onizlemeAnahtari = JSON.stringify([ayar.ddl, ayar.kapsam, ayar.cikti.duzen, ayar.cikti.adKalibi]);
+  useEffect(() => onizleyici.degisti(baglanti, ayarRef.current), [onizleyici, baglanti, onizlemeAnahtari]);
+  const onizlemeKutusu = ayar.ddl.dahil ? (
+    <DdlOnizlemeKutusu durum={onizleme} tema={koyuMu() ? 'koyu' : 'acik'} iste={() => onizleyici.iste(baglanti, ayarRef.current)} />
+  ) : null;
+
   const kapatVeKaydet = useCallback(() => {
+    kayitBekliyor.current = false;
     otomatikKaydet(ayarRef.current);
     kapat?.();
   }, [kapat, otomatikKaydet]);
@@ -206,6 +234,7 @@ export function ExportSihirbaz({ baglanti, onceden, kapat, mesaj, bagimsiz }: Ex
         <main className="export-adim" data-testid={`export-adim-${adim}`}>
           {adim === 'kapsam' && <KapsamAdimi ayar={ayar} ayarAyarla={ayarAyarla} semalar={semalar} sayim={sayim} />}
           {(adim === 'ddl' || adim === 'veri' || adim === 'cikti') && <AyarAdimi bolum={adim} ayar={ayar} ayarla={(u, d) => bolumAyarla(adim, u, d)} />}
+          {adim === 'ddl' && onizlemeKutusu}
           {adim === 'profil' && (
             <section>
               <AdimBasligi adim="profil" />
@@ -265,6 +294,7 @@ export function ExportSihirbaz({ baglanti, onceden, kapat, mesaj, bagimsiz }: Ex
             </section>
           )}
           {adim === 'ozet' && <OzetAdimi ayar={ayar} sonuc={s} />}
+          {adim === 'ozet' && onizlemeKutusu}
         </main>
       </div>
       <footer className="export-altlik">
