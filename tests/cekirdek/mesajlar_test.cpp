@@ -53,7 +53,7 @@ bool kelimeler(std::string_view s) {
 
 TEST(MesajTablosu, HerGirdiBicimeUyarVeKendiAnahtariylaBulunur) {
     const auto tablo = mesaj_tablosu();
-    ASSERT_EQ(tablo.size(), 263u);
+    ASSERT_EQ(tablo.size(), 265u);
 
     std::set<std::string_view> gorulen;
     int yer_tutuculu = 0;

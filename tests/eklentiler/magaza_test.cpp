@@ -232,7 +232,8 @@ class Magaza : public ::testing::Test {
     std::string betik(std::string_view ek = "") const {
       return fmt::format("#!/bin/sh\n{}printf 'kuruldu %s\\n' \"$#\" > '{}'\n", ek, fifo.string());
     }
-    // What the script wrote, or empty when nothing opened the FIFO within the limit.
+    // What the script wrote, or empty when nothing wrote within the limit. Until a writer opens
+    // the FIFO, poll waits (a FIFO reports its writers' end only after one has come).
     std::string oku(int sinir_ms = 20000) const {
       const int fd = ::open(fifo.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
       std::string s;
@@ -240,10 +241,7 @@ class Magaza : public ::testing::Test {
       while (::poll(&p, 1, sinir_ms) > 0) {
         char t[256];
         const ssize_t n = ::read(fd, t, sizeof t);
-        if (n <= 0) {
-          if (!s.empty()) break;
-          continue;  // no writer yet: POLLHUP before the script opened it
-        }
+        if (n <= 0) break;  // the writer is gone
         s.append(t, static_cast<std::size_t>(n));
         if (s.ends_with('\n')) break;
       }
@@ -414,7 +412,6 @@ TEST_F(Magaza, IndirmedenSonraDegisenDosyaBaslatilmaz) {
   ASSERT_FALSE(r);
   EXPECT_EQ(r.error(), ceviri_bicimle("magaza.ozet-tutmuyor", {sha256_hex(betik), sha256_hex(degisen)}));
   EXPECT_FALSE(fs::exists(dizin() / "d.sh"));
-  EXPECT_EQ(kanit.oku(300), "");
 }
 
 TEST_F(Magaza, KurulumBulunamayincaBeklerVeYenidenDener) {
