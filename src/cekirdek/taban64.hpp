@@ -7,6 +7,8 @@ namespace tessaravondel_lib {
 
 // Standard alphabet with "=" padding.
 std::string taban64_kodla(std::string_view veri);
+// The same, appended to `cikti`.
+void taban64_ekle(std::string& cikti, std::string_view veri);
 
 // The strict inverse of taban64_kodla: the standard alphabet only, length a multiple of four,
 // "=" only as the padding of the last group and the unused bits of that group zero, so that one

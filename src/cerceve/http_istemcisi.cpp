@@ -199,7 +199,9 @@ std::expected<Bitis, HttpHatasi> gonder(const Istek& istek, Alici& alici, const 
   curl_hazirla();
   std::string adres = istek.adres;
   std::string yontem = istek.yontem;
-  std::string govde = istek.govde;
+  // The body is sent from the caller's text (a report is megabytes); only a redirect that goes
+  // on as a GET drops it.
+  bool govde_dustu = false;
   Basliklar basliklar = istek.basliklar;
   const auto ilk_koken = koken(adres);
   const auto istek_hatasi = [](std::string metin) {
@@ -254,6 +256,7 @@ std::expected<Bitis, HttpHatasi> gonder(const Istek& istek, Alici& alici, const 
     curl_easy_setopt(c.get(), CURLOPT_XFERINFOFUNCTION, zaman_denetle);
     curl_easy_setopt(c.get(), CURLOPT_XFERINFODATA, &a);
 
+    const std::string_view govde = govde_dustu ? std::string_view() : std::string_view(istek.govde);
     const bool govdeli = !govde.empty() || yontem == "POST" || yontem == "PUT";
     if (yontem == "HEAD") {
       curl_easy_setopt(c.get(), CURLOPT_NOBODY, 1L);
@@ -263,7 +266,7 @@ std::expected<Bitis, HttpHatasi> gonder(const Istek& istek, Alici& alici, const 
       curl_easy_setopt(c.get(), CURLOPT_CUSTOMREQUEST, yontem.c_str());
     }
     if (govdeli && yontem != "HEAD") {
-      curl_easy_setopt(c.get(), CURLOPT_POSTFIELDS, govde.data());
+      curl_easy_setopt(c.get(), CURLOPT_POSTFIELDS, govde.empty() ? "" : govde.data());
       curl_easy_setopt(c.get(), CURLOPT_POSTFIELDSIZE_LARGE, static_cast<curl_off_t>(govde.size()));
     }
 
@@ -282,7 +285,7 @@ std::expected<Bitis, HttpHatasi> gonder(const Istek& istek, Alici& alici, const 
       // What browsers and curl do: a 303, and a 301 or 302 after a POST, go on as a GET.
       if (a.bas.durum == 303 || ((a.bas.durum == 301 || a.bas.durum == 302) && yontem == "POST")) {
         if (yontem != "HEAD") yontem = "GET";
-        govde.clear();
+        govde_dustu = true;
       }
       if (koken(adres) != ilk_koken) {
         std::erase_if(basliklar, [](const auto& b) {

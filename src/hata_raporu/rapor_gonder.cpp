@@ -76,9 +76,8 @@ std::string_view rapor_onemi(std::string_view onem) noexcept {
 }
 
 std::string rapor_govdesi(const Form& form, std::string_view paket, const Json& sistem) {
-  const std::string zip = taban64_kodla(paket);
   std::string c;
-  c.reserve(zip.size() + form.aciklama.size() + form.adimlar.size() + form.beklenen.size() + form.gerceklesen.size() +
+  c.reserve((paket.size() + 2) / 3 * 4 + form.aciklama.size() + form.adimlar.size() + form.beklenen.size() + form.gerceklesen.size() +
             form.baslik.size() + 1024);
   c += '{';
   // The window fills the title from the error's text, which may hold a connect string or a
@@ -97,7 +96,7 @@ std::string rapor_govdesi(const Form& form, std::string_view paket, const Json& 
   sistem_uyesi(c, sistem, "os_surum", RAPOR_OS_SURUM_EN_COK);
   uye(c, "zip");
   c += '"';
-  c += zip;  // the Base64 alphabet needs no escaping
+  taban64_ekle(c, paket);  // the Base64 alphabet needs no escaping
   c += "\"}";
   return c;
 }

@@ -207,7 +207,8 @@ TEST_F(RaporGonder, IstekVeGovde) {
   const std::string metin = istek["govde"].get<std::string>();
   const Json g = j(metin);
   std::vector<std::string> adlar;
-  for (const auto& [ad, _] : nlohmann::ordered_json::parse(metin).items()) adlar.push_back(ad);
+  const auto sirali = nlohmann::ordered_json::parse(metin);
+  for (const auto& [ad, _] : sirali.items()) adlar.push_back(ad);
   EXPECT_EQ(adlar, (std::vector<std::string>{"baslik", "aciklama", "adimlar", "beklenen", "gerceklesen", "onem", "e_posta",
                                              "surum", "platform", "mimari", "os_surum", "zip"}));
   const std::string baslik = g["baslik"].get<std::string>();
