@@ -91,8 +91,9 @@ test('a missing folder is asked about; "Create and start repository" makes it wi
   assert.equal(await w.evaluate(() => document.querySelector('[data-deger="auth"]').textContent), 'System git credential helper');
   await w.screenshot({ path: path.join(CIKTI, 'git-ayarlar-detay.png') });
   // The main window's tab took the list the window sent.
+  // With one project the tab names it; the selector comes with a second one.
   await p.bekle('sekmede proje', () =>
-    p.sayfa.evaluate((ad) => document.querySelector('[data-git-sekme="projeli"] [data-alan="git-proje"]')?.value === ad, AD),
+    p.sayfa.evaluate((ad) => document.querySelector('[data-git-sekme="projeli"] [data-deger="git-proje"]')?.textContent === ad, AD),
   );
 });
 
@@ -160,12 +161,12 @@ test('open folder hands the folder to the desktop opener, and a folder gone sinc
   await w.click('[data-eylem="ga-klasor-ac"]');
   await p.bekle('açılan klasör', () => acilanYollar().length === 1);
   assert.deepEqual(acilanYollar(), [klasor]);
-  // A folder removed behind the program's back is not handed over; the window says why.
+  // A folder removed behind the program's back is not handed over; the main window's messages say why.
   const yedek = `${klasor}.yedek`;
   fs.renameSync(klasor, yedek);
   try {
     await w.click('[data-eylem="ga-klasor-ac"]');
-    await p.bekle('açılamadı', () => w.evaluate((k) => document.body.textContent.includes(`could not open: ${k}`), klasor));
+    await p.bekle('açılamadı', () => p.sayfa.evaluate((k) => document.body.textContent.includes(`could not open: ${k}`), klasor));
     assert.deepEqual(acilanYollar(), [klasor]);
   } finally {
     fs.renameSync(yedek, klasor);
