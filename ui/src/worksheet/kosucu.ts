@@ -7,6 +7,7 @@ import type { WsSonucu } from '../api/komutlar';
 import type { YerelKomut } from './hazirlik';
 import { ddlHedefleri } from './hazirlik';
 import { cevir } from '../dil/cevir';
+import { sonunaEkle } from '../grid/satirListesi';
 import { depoOlustur, type Depo } from '../ortak/depo';
 import type { Ifade } from '../editor/ifadeBolucu';
 import { ifadeleriBol, imlectekiIfade } from '../editor/ifadeBolucu';
@@ -181,25 +182,6 @@ function birakilanSatirlar(eski: readonly SonucGirdisi[], yeni: readonly SonucGi
   let adet = 0;
   for (const g of eski) if (g.tur === 'basari' && !kalan.has(g.sonuc)) adet += g.satirlar.length;
   return adet;
-}
-
-// Row lists a worksheet grew itself. A result's next page is appended to its list in place:
-// copying every loaded row for each 500-row page made fetching a million rows quadratic (the
-// copies, and the collections of the copies thrown away, outgrew the fetch itself). The results
-// of one run share their list, which only ever grows; a list from elsewhere (a reply, which its
-// reply still holds, or the grid's edits) is copied once before it is grown.
-const kendiListeleri = new WeakSet<readonly Satir[]>();
-
-/** `satirlar` with `yeniler` appended: the same list when it is one of ours, else a copy. */
-export function sonunaEkle(satirlar: readonly Satir[], yeniler: readonly Satir[]): readonly Satir[] {
-  let liste: Satir[];
-  if (kendiListeleri.has(satirlar)) liste = satirlar as Satir[];
-  else {
-    liste = satirlar.slice();
-    kendiListeleri.add(liste);
-  }
-  for (let i = 0; i < yeniler.length; i++) liste.push(yeniler[i]);
-  return liste;
 }
 
 /** The statements of a run: those of the selection, else the one under the cursor or all. */
