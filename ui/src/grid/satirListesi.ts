@@ -18,3 +18,15 @@ export function sonunaEkle(satirlar: readonly Satir[], yeniler: readonly Satir[]
   for (let i = 0; i < yeniler.length; i++) liste.push(yeniler[i]);
   return liste;
 }
+
+/**
+ * A list grown here whose result is gone (replaced by a run, its tab closed) is emptied in place:
+ * a view that drew it may still hold the list a while after it is let go (a framework keeps the
+ * state before the last render until the next one), and a million rows held that way stayed
+ * until the worksheet happened to render twice more. A list from elsewhere is left as it is.
+ */
+export function satirlariBirak(satirlar: readonly Satir[]): void {
+  if (!kendiListeleri.has(satirlar)) return;
+  kendiListeleri.delete(satirlar);
+  (satirlar as Satir[]).length = 0;
+}

@@ -7,7 +7,7 @@ import type { WsSonucu } from '../api/komutlar';
 import type { YerelKomut } from './hazirlik';
 import { ddlHedefleri } from './hazirlik';
 import { cevir } from '../dil/cevir';
-import { sonunaEkle } from '../grid/satirListesi';
+import { satirlariBirak, sonunaEkle } from '../grid/satirListesi';
 import { depoOlustur, type Depo } from '../ortak/depo';
 import type { Ifade } from '../editor/ifadeBolucu';
 import { ifadeleriBol, imlectekiIfade } from '../editor/ifadeBolucu';
@@ -176,11 +176,19 @@ export const DEVAM_ADET = 500;
 // hold hundreds of megabytes.
 export const BIRAKMA_ESIGI = 100_000;
 
-/** Rows of the results in `eski` that are not in `yeni` (a result's pages and edits stay one result). */
+/**
+ * Rows of the results in `eski` that are not in `yeni` (a result's pages and edits stay one
+ * result); the row lists of those results that no result kept are emptied.
+ */
 function birakilanSatirlar(eski: readonly SonucGirdisi[], yeni: readonly SonucGirdisi[]): number {
   const kalan = new Set(yeni.map((g) => (g.tur === 'basari' ? g.sonuc : null)));
+  const kalanListeler = new Set(yeni.map((g) => (g.tur === 'basari' ? g.satirlar : null)));
   let adet = 0;
-  for (const g of eski) if (g.tur === 'basari' && !kalan.has(g.sonuc)) adet += g.satirlar.length;
+  for (const g of eski) {
+    if (g.tur !== 'basari' || kalan.has(g.sonuc)) continue;
+    adet += g.satirlar.length;
+    if (!kalanListeler.has(g.satirlar)) satirlariBirak(g.satirlar);
+  }
   return adet;
 }
 
@@ -229,7 +237,7 @@ export class WorksheetKosucu {
     const yeni = { ...onceki, ...kismi };
     if (!yeni.islemAcik) yeni.bekleyenSatir = 0;
     this.depo.ayarla(yeni);
-    if (kismi.sonuclar && this.ortam.bellekBirak && birakilanSatirlar(onceki.sonuclar, yeni.sonuclar) >= BIRAKMA_ESIGI) this.ortam.bellekBirak();
+    if (kismi.sonuclar && birakilanSatirlar(onceki.sonuclar, yeni.sonuclar) >= BIRAKMA_ESIGI) this.ortam.bellekBirak?.();
   }
 
   /** The no-connection case of an action: the message and the one-row notice in the results. */
