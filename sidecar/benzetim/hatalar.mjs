@@ -21,6 +21,7 @@ export const METINLER = {
   904: '%s: invalid identifier',
   905: 'missing keyword',
   2402: 'PLAN_TABLE not found',
+  2404: 'specified plan table not found',
   907: 'missing right parenthesis',
   910: 'specified length too long for its datatype',
   911: 'invalid character',

@@ -297,7 +297,8 @@ export async function aciklaPlan(o, sql, t, { sorgu, yazarak, sinyal }) {
     if (!(sema === o.sema && ad === 'PLAN_TABLE')) {
       let var_ = null;
       try { var_ = o.db.prepare(`SELECT 1 FROM ${q(sema)}.sqlite_master WHERE type = 'table' AND name = ?`).get(ad); } catch { /* none */ }
-      if (!var_) throw oraHatasi(942, { offset: t[i - 1].bas });
+      // a plan table named by INTO that is not there is its own error, not ORA-00942
+      if (!var_) throw oraHatasi(2404, { offset: t[i - 1].bas });
       hedef = `${q(sema)}.${q(ad)}`;
     }
   }

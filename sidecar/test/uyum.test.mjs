@@ -1,6 +1,6 @@
 // The conformance table (uyum/*.json): statements with the answer Oracle documents for each,
 // run against the simulated database through the driver API the sidecar script uses. A row is
-//   { "ad", "kullanici"?, "once"?: [sql or {sql, hata}…], "sql", "binds"?, and one of
+//   { "ad", "kullanici"?, "servis"?, "once"?: [sql or {sql, hata}…], "sql", "binds"?, and one of
 //     "tipler" + "satirlar"   the column types and rows (dates as "YYYY-MM-DD HH24:MI:SS",
 //                             NUMBER as Oracle's text; {"desen": regexp} for a value that varies)
 //     "kolonlar"              (with any of the others) the names of the result's columns
@@ -12,6 +12,7 @@
 //                             statement with ORA-03001 rather than answer }
 // A step of "once" is an SQL text, or { "sql", "hata"?, "kullanici"? }: one that must fail with
 // that error, or one run in another user's session (what a second session sees of the first).
+// "servis" names the instance (TSVDL unless given; TSVDL2 is the one without a shared plan table).
 // Each row runs in a fresh transaction that is rolled back afterwards, in every session it used.
 
 import { test, before, after } from 'node:test';
@@ -40,11 +41,12 @@ after(async () => {
 
 const SIFRELER = { hr: 'hr', system: 'manager', scott: 'tiger' };
 
-async function baglanti(kullanici) {
-  if (!baglantilar.has(kullanici)) {
-    baglantilar.set(kullanici, await surucu.getConnection({ user: kullanici, password: SIFRELER[kullanici], connectString: 'localhost:1521/TSVDL' }));
+async function baglanti(kullanici, servis = 'TSVDL') {
+  const anahtar = `${kullanici}@${servis}`;
+  if (!baglantilar.has(anahtar)) {
+    baglantilar.set(anahtar, await surucu.getConnection({ user: kullanici, password: SIFRELER[kullanici], connectString: `localhost:1521/${servis}` }));
   }
-  return baglantilar.get(kullanici);
+  return baglantilar.get(anahtar);
 }
 
 // the fetch types the sidecar script asks for
@@ -86,12 +88,12 @@ for (const dosya of dosyalar) {
   const satirlar = JSON.parse(fs.readFileSync(path.join(YER, dosya), 'utf8'));
   for (const s of satirlar) {
     test(`${path.basename(dosya, '.json')}: ${s.ad}`, async () => {
-      const b = await baglanti(s.kullanici ?? 'hr');
+      const b = await baglanti(s.kullanici ?? 'hr', s.servis);
       const kullanilan = new Set([b]);
       try {
         for (const once of s.once ?? []) {
           if (typeof once === 'string') { await b.execute(once); continue; }
-          const ob = once.kullanici ? await baglanti(once.kullanici) : b;
+          const ob = once.kullanici ? await baglanti(once.kullanici, s.servis) : b;
           kullanilan.add(ob);
           if (once.hata === undefined) { await ob.execute(once.sql); continue; }
           // a step that must fail, with the transaction going on after it

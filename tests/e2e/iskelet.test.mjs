@@ -127,6 +127,31 @@ test('a Monaco editor runs in the page with its worker', async () => {
   await sayfa.screenshot({ path: path.join(CIKTI, 'iskelet.png') });
 });
 
+// Both script-engine flags are one argument of the renderer: unquoted in the variable the web
+// engine reads, the second became a switch of its own that nothing reads, and the page that lets
+// go of a million rows had no collector to ask.
+test('the renderer gets both script-engine flags as one argument, and the page can ask for a collection', async () => {
+  const rendererlar = [];
+  const yigin = [surec.pid];
+  while (yigin.length) {
+    const pid = yigin.pop();
+    for (const t of fs.readdirSync(`/proc/${pid}/task`)) {
+      try {
+        yigin.push(...fs.readFileSync(`/proc/${pid}/task/${t}/children`, 'utf8').trim().split(/\s+/).filter(Boolean).map(Number));
+      } catch {}
+    }
+    try {
+      // the renderer writes its arguments back as one line: a switch it was not given is absent
+      const satir = fs.readFileSync(`/proc/${pid}/cmdline`, 'utf8').replaceAll('\0', ' ');
+      if (satir.includes(' --type=renderer ')) rendererlar.push(satir.match(/ --js-flags=.*? --(?!expose-gc)/)?.[0]);
+    } catch {}
+  }
+  assert.ok(rendererlar.length > 0, 'no renderer among the program\'s processes');
+  for (const b of rendererlar) assert.equal(b, ' --js-flags=--max-semi-space-size=2 --expose-gc --');
+  assert.equal(await sayfa.evaluate(() => typeof globalThis.gc), 'function');
+  await sayfa.evaluate(() => globalThis.gc());
+});
+
 test('a close request goes to a page that listens for it, and the window stays', async () => {
   await sayfa.evaluate(async () => {
     const k = await window.__tsvdlKopru;

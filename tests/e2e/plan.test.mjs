@@ -15,14 +15,17 @@ const DEV = `${ON}-DEV`;
 const PROD = `${ON}-PROD`;
 const JOIN = 'select e.last_name, d.department_name from employees e join departments d on d.department_id = e.department_id';
 
+// What the shown worksheet holds: every worksheet opened stays in the page, hidden, with its
+// plan tabs, so a selector left unscoped also counts the plan lines of a worksheet out of sight.
+const gorunen = (s) => `.sekme-bolmesi:not([hidden]) ${s}`;
 const metin = (secici) => p.sayfa.evaluate((s) => document.querySelector(s)?.textContent ?? null, secici);
 const hepsi = (secici) => p.sayfa.evaluate((s) => [...document.querySelectorAll(s)].map((e) => e.textContent), secici);
 const var_ = (secici) => p.sayfa.evaluate((s) => !!document.querySelector(s), secici);
 const ekran = (ad) => p.sayfa.screenshot({ path: path.join(CIKTI, ad) });
-const dugme = (etiket) => p.sayfa.evaluateHandle((e) => [...document.querySelectorAll('.plan-cubuk button')].find((b) => b.textContent === e) ?? null, etiket);
+const dugme = (etiket) => p.sayfa.evaluateHandle((e) => [...document.querySelectorAll(`.sekme-bolmesi:not([hidden]) .plan-cubuk button`)].find((b) => b.textContent === e) ?? null, etiket);
 const bas = async (etiket) => (await dugme(etiket)).asElement().click();
-const adimlar = () => hepsi('.plan-satir[data-plan-id] .plan-op');
-const yukleniyor = () => var_('.plan-aliniyor');
+const adimlar = () => hepsi(gorunen('.plan-satir[data-plan-id] .plan-op'));
+const yukleniyor = () => var_(gorunen('.plan-aliniyor'));
 
 async function editoreKoy(icerik, imlec = null) {
   await p.sayfa.evaluate(
@@ -92,13 +95,13 @@ test('F10 on a join shows its estimated plan as a tree with the full scan marked
     '└ TABLE ACCESS BY INDEX ROWID',
     '└ INDEX UNIQUE SCAN',
   ]);
-  assert.deepEqual(await hepsi('.plan-satir.riskli .plan-rozet'), ['FULL SCAN']);
-  assert.equal(await p.sayfa.$eval('.plan-satir.riskli .plan-rozet', (e) => e.title), 'Full table scan — an index may be missing');
-  assert.match(await metin('.plan-toplam'), /^total cost \d+$/);
+  assert.deepEqual(await hepsi(gorunen('.plan-satir.riskli .plan-rozet')), ['FULL SCAN']);
+  assert.equal(await p.sayfa.$eval(gorunen('.plan-satir.riskli .plan-rozet'), (e) => e.title), 'Full table scan — an index may be missing');
+  assert.match(await metin(gorunen('.plan-toplam')), /^total cost \d+$/);
   // the step with the largest cost below the root has the full bar
-  const yuzdeler = await p.sayfa.$$eval('.plan-bar', (b) => b.map((x) => Number(x.dataset.yuzde)));
+  const yuzdeler = await p.sayfa.$$eval(gorunen('.plan-bar'), (b) => b.map((x) => Number(x.dataset.yuzde)));
   assert.equal(yuzdeler[0], 100);
-  assert.deepEqual(await hepsi('.plan-baslik span'), ['Operation', 'Object', 'Rows', 'Cost']);
+  assert.deepEqual(await hepsi(gorunen('.plan-baslik span')), ['Operation', 'Object', 'Rows', 'Cost']);
   await ekran('plan-tahmini.png');
 });
 
@@ -111,24 +114,24 @@ test('run with the hint, the actual plan sets estimated against actual rows, DBM
   await p.sayfa.keyboard.press('F10');
   await p.bekle('tahmini plan', async () => (await adimlar()).length === 5 && !(await yukleniyor()));
   await bas('Actual plan (v$sql_plan)');
-  await p.bekle('gerçek plan', async () => (await var_('.plan-gercek')) && !(await yukleniyor()));
-  assert.equal(await p.sayfa.$eval('.plan-cubuk button[aria-pressed="true"]', (b) => b.textContent), 'Actual plan (v$sql_plan)');
-  assert.equal((await hepsi('.plan-baslik span'))[2], 'Estimated / Actual');
-  const sayilar = await hepsi('.plan-satir[data-plan-id] .plan-sayi');
+  await p.bekle('gerçek plan', async () => (await var_(gorunen('.plan-gercek'))) && !(await yukleniyor()));
+  assert.equal(await p.sayfa.$eval(gorunen('.plan-cubuk button[aria-pressed="true"]'), (b) => b.textContent), 'Actual plan (v$sql_plan)');
+  assert.equal((await hepsi(gorunen('.plan-baslik span')))[2], 'Estimated / Actual');
+  const sayilar = await hepsi(gorunen('.plan-satir[data-plan-id] .plan-sayi'));
   assert.match(sayilar[2], /^6 \/ 6( · \d+ ms)?$/);
-  assert.equal(await var_('.plan-ipucu'), false);
+  assert.equal(await var_(gorunen('.plan-ipucu')), false);
   await ekran('plan-gercek.png');
 
   await bas('Runtime plan (DBMS_XPLAN)');
-  await p.bekle('DBMS_XPLAN metni', async () => (await var_('.plan-calisma')) && !(await yukleniyor()));
-  const calisma = await metin('.plan-calisma');
+  await p.bekle('DBMS_XPLAN metni', async () => (await var_(gorunen('.plan-calisma'))) && !(await yukleniyor()));
+  const calisma = await metin(gorunen('.plan-calisma'));
   assert.match(calisma, /^SQL_ID {2}[0-9a-z]{13}, child number 0\n/);
   assert.match(calisma, /\| A-Rows \|/);
   assert.match(calisma, /NESTED LOOPS/);
-  assert.equal(await var_('.plan-toplam'), false, 'the runtime text hides the total');
+  assert.equal(await var_(gorunen('.plan-toplam')), false, 'the runtime text hides the total');
   await ekran('plan-dbms-xplan.png');
   await bas('Estimated plan');
-  await p.bekle('liste geri', async () => (await adimlar()).length === 5 && !(await var_('.plan-calisma')));
+  await p.bekle('liste geri', async () => (await adimlar()).length === 5 && !(await var_(gorunen('.plan-calisma'))));
 });
 
 test('the actual plan of a statement never run says so', async () => {
@@ -136,8 +139,8 @@ test('the actual plan of a statement never run says so', async () => {
   await p.sayfa.keyboard.press('F10');
   await p.bekle('tahmini plan', async () => (await adimlar()).length === 2 && !(await yukleniyor()));
   await bas('Actual plan (v$sql_plan)');
-  await p.bekle('boş plan', () => var_('.plan-bos'));
-  assert.equal(await metin('.plan-bos'), 'No plan step');
+  await p.bekle('boş plan', () => var_(gorunen('.plan-bos')));
+  assert.equal(await metin(gorunen('.plan-bos')), 'No plan step');
   await p.bekle('mesaj', async () => (await hepsi('.alt-mesaj .alt-metin')).some((m) => m.includes('No actual plan found — the query may not have run yet')));
 });
 
@@ -155,7 +158,7 @@ test('the dangerous-statement dialog shows the optimizer estimate of an UPDATE',
   await worksheetBaglantisi(DEV);
 });
 
-test('a worksheet opened with the plan action shows the plan of the statement after its comments', { skip: 'its result tab label differs from the one expected: to look into' }, async () => {
+test('a worksheet opened with the plan action shows the plan of the statement after its comments', async () => {
   const once = await hepsi('.sekme-etiket');
   await p.sayfa.evaluate(async (baglanti) => {
     const kopru = await window.__tsvdlKopru;
@@ -165,19 +168,20 @@ test('a worksheet opened with the plan action shows the plan of the statement af
   await p.bekle('yeni sekme', async () => (await hepsi('.sekme-etiket')).length > once.length);
   await p.bekle('plan sekmesi', async () => (await adimlar()).length === 2 && !(await yukleniyor()), 30000);
   assert.deepEqual(await adimlar(), ['SELECT STATEMENT', '└ TABLE ACCESS FULLFULL SCAN']);
-  assert.ok((await hepsi('.ws-sekme-etiket')).some((s) => s === 'plan · select * from departments' || s.startsWith('plan · select * from departments')));
+  // the statement's own text after the comment lines, short enough to stand whole
+  assert.deepEqual(await hepsi(gorunen('.ws-sekme-etiket')), ['plan · select * from departments']);
   const imlec = await p.sayfa.evaluate(() => window.__aktifEditor.getModel().getOffsetAt(window.__aktifEditor.getPosition()));
   assert.equal(imlec, '-- from the monitor\n-- top statement\n'.length);
 });
 
-test('the plan view in the dark theme', { skip: 'runs after the plan-action worksheet above: to look into with it' }, async () => {
+test('the plan view in the dark theme', async () => {
   await p.sayfa.click('[data-eylem="tema"]');
   await editoreKoy(`${JOIN} order by 1;`);
   await p.sayfa.keyboard.press('F10');
   await p.bekle('plan satırları', async () => (await adimlar()).length === 6 && !(await yukleniyor()));
-  assert.deepEqual(await hepsi('.plan-satir.riskli .plan-rozet'), ['SORT', 'FULL SCAN']);
+  assert.deepEqual(await hepsi(gorunen('.plan-satir.riskli .plan-rozet')), ['SORT', 'FULL SCAN']);
   await ekran('plan-tahmini-koyu.png');
   await bas('Actual plan (v$sql_plan)');
-  await p.bekle('gerçek', async () => !(await yukleniyor()) && (await var_('.plan-bos')));
+  await p.bekle('gerçek', async () => !(await yukleniyor()) && (await var_(gorunen('.plan-bos'))));
   await p.sayfa.click('[data-eylem="tema"]');
 });

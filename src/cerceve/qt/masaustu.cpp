@@ -376,8 +376,10 @@ Sonuc<int> masaustu_calistir(KurucuIcerigi icerik, Baglam baglam, CalismaOlayiIs
     // page: a grid that lets go of a million rows asks for their memory back at once, where the
     // idle page's own collection came a minute later (the renderer runs only the program's own
     // pages). Flags the script engine is given from outside replace these as a whole (Chromium
-    // keeps the last --js-flags).
-    if (!bayraklar.contains("--js-flags")) ekle("--js-flags=--max-semi-space-size=2 --expose-gc");
+    // keeps the last --js-flags). The engine splits this variable at blanks unless quoted: the
+    // two script-engine flags are one argument only inside quotes, and unquoted the second one
+    // was a switch of its own that nothing reads (the page never had its collector).
+    if (!bayraklar.contains("--js-flags")) ekle("--js-flags=\"--max-semi-space-size=2 --expose-gc\"");
     qputenv("QTWEBENGINE_CHROMIUM_FLAGS", bayraklar);
   }
   QApplication qapp(g_argc, g_argv);

@@ -200,6 +200,45 @@ describe('data tab: reading the rows', () => {
   });
 });
 
+// A page goes onto the rows already read: a copy of every row for each 500-row page made reading
+// a large table quadratic. Never into a list someone else holds, though: the reply's own, or the
+// one the grid's edits watch by identity in edit mode.
+describe('data tab: pages of rows', () => {
+  it('appends pages to one list of its own, leaving the reply and edit mode lists as they were', async () => {
+    const { useTabloVerisi } = await import('./TabloVeriSekmesi');
+    let veri: ReturnType<typeof useTabloVerisi> | null = null;
+    function Kanca() {
+      veri = useTabloVerisi({ baglanti: 'DEV', wsId: 7, owner: 'HR', ad: 'EMPLOYEES', etkin: true, eylemSayaci: 0, onMesaj: () => undefined });
+      return null;
+    }
+    act(() => kok.render(<Kanca />));
+    const v = () => veri!;
+    const satirlar = () => v().hal.sonuc!.satirlar;
+    const sayfa = async (n: number, ...ids: number[]) => {
+      const bekleyen = v().dahaGetir();
+      await yanitla('ws_devam', { satirlar: ids.map((i) => ({ EMPLOYEE_ID: i, EMAIL: `E${i}` })), bitti: false }, n);
+      await act(() => bekleyen);
+    };
+    const ilk = duz(2, false);
+    await yanitla('ws_calistir', ilk);
+    const yanit = satirlar();
+    await sayfa(1, 102, 103);
+    const kendi = satirlar();
+    await sayfa(2, 104);
+    expect([kendi === yanit, satirlar() === kendi, yanit.length, ilk.satirlar.length, satirlar().map((r) => r.EMPLOYEE_ID)]).toEqual([false, true, 2, 2, [100, 101, 102, 103, 104]]);
+
+    // unlocked, the grid's edits watch the list: each page gives a new one
+    const kilitAc = v().kilitAc();
+    await yanitla('ws_calistir', { ...kilitli(2), bitti: false }, 2);
+    await act(() => kilitAc);
+    const kilitliListe = satirlar();
+    await sayfa(3, 102);
+    const sonra = satirlar();
+    await sayfa(4, 103);
+    expect([sonra === kilitliListe, satirlar() === sonra, kilitliListe.length, sonra.length, satirlar().length]).toEqual([false, false, 2, 3, 4]);
+  });
+});
+
 describe('data tab: editing in the view’s transaction', () => {
   it('unlocks FOR UPDATE, writes a changed cell and a deleted row by ROWID, and commits', async () => {
     await veriyleAc({ prodMu: true });

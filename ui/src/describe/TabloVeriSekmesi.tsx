@@ -9,6 +9,7 @@ import { cevir, sayiliCevir } from '../dil/cevir';
 import { sayiYaz } from '../dil/bicim';
 import { IzgaraDuzenlemeOnayi, SonucIzgarasi, type IzgaraDuzenlemesi, type IzgaraKilidi, type Satir } from '../grid';
 import { deleteOlustur, rowidEkle, uygulamaIfadeleri, type Degisenler } from '../grid/duzenleme';
+import { sonunaEkle } from '../grid/satirListesi';
 import { anahtarOf, degistir, guncellenenleriYaz, satirSil, silinenleriAt, uygulananlariYaz, type DuzenlemeHali } from '../grid/duzenlemeDurumu';
 import { hataMetni } from '../hata/hataMetni';
 import { nitelikliAd, tirnakliAd } from '../sema/adlandirma';
@@ -160,7 +161,10 @@ export function useTabloVerisi({ baglanti, wsId, owner, ad, etkin, eylemSayaci, 
     try {
       const c = await wsDevam(baglanti, wsId, VERI_DEVAM_ADET);
       if (no !== nesil.current) return;
-      ayarla((s) => (s.sonuc ? { ...s, sonuc: { ...s.sonuc, satirlar: [...s.sonuc.satirlar, ...(c.satirlar ?? [])], bitti: c.bitti !== false } } : s));
+      // A page goes onto the rows already read, not into a copy of them for every page; in edit
+      // mode the grid's edits watch the row list by identity, and it gets a new one.
+      const ekle = (s: VeriHali, eski: readonly Satir[]) => (s.kilitAcik ? eski.concat(c.satirlar ?? []) : sonunaEkle(eski, c.satirlar ?? []));
+      ayarla((s) => (s.sonuc ? { ...s, sonuc: { ...s.sonuc, satirlar: ekle(s, s.sonuc.satirlar), bitti: c.bitti !== false } } : s));
     } catch (e) {
       if (no !== nesil.current) return;
       mesaj.current(cevir('desc.veri-hata', hataMetni(e)));

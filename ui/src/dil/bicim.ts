@@ -3,9 +3,21 @@ import { cevir } from './cevir';
 import { ayarlar } from '../ayarlar/depo';
 import { dilYereli, etkinDil } from '../ayarlar/etkinDil';
 
+// Formatters by locale and options: toLocaleString builds one for every call, which a view of
+// hundreds of numbers (a plan of 500 lines) paid for at each draw.
+const bicimciler = new Map<string, Intl.NumberFormat>();
+
 /** The number with the grouping and decimal mark of the UI locale. */
 export function sayiYaz(sayi: number, secenekler?: Intl.NumberFormatOptions): string {
-  return sayi.toLocaleString(dilYereli(), secenekler);
+  const yerel = dilYereli();
+  const anahtar = secenekler ? `${yerel}\u0000${JSON.stringify(secenekler)}` : yerel;
+  let b = bicimciler.get(anahtar);
+  if (!b) {
+    if (bicimciler.size >= 64) bicimciler.clear();
+    b = new Intl.NumberFormat(yerel, secenekler);
+    bicimciler.set(anahtar, b);
+  }
+  return b.format(sayi);
 }
 
 /** A short duration: "45 s", "3 min 20 s", "2 h 5 min", "3 d 4 h". */

@@ -333,6 +333,40 @@ describe('a row list grown in place, page by page, over one cache', () => {
   });
 });
 
+// A grid that goes on with another row list (a new result of the same columns, an edit) must not
+// keep what it built over the old rows: texts, filter buffers, sort keys and the displayed rows
+// of a million rows stayed alive until each was asked for again.
+describe('a cache given another row list', () => {
+  const satirlar = (n: number, on = '') => Array.from({ length: n }, (_, i): Satir => ({ A: `${on}${i % 7}`, B: i }));
+  const kur = () => {
+    const ob = new KucukHarfOnbellegi('en-US');
+    const eski = satirlar(5000);
+    // filtered and sorted, then searched, then the filter taken away: every structure in use
+    gorunenSatirlar({ satirlar: eski, filtreler: { A: '3' }, siralama: { kolon: 'B', artan: false }, yerel: 'en-US', onbellek: ob });
+    gorunenSatirlar({ satirlar: eski, filtreler: {}, siralama: { kolon: 'A', artan: true }, yerel: 'en-US', onbellek: ob });
+    gorunenSatirlar({ satirlar: eski, filtreler: {}, siralama: null, yerel: 'en-US', onbellek: ob });
+    return { ob, eski };
+  };
+  it('holds the old rows while it works over them', () => {
+    const { ob } = kur();
+    const t = ob.tutulan();
+    expect([t.satirlar, t.metinler, t.tamponlar >= 5000, t.gorunum, t.kimlikler >= 5000]).toEqual([5000, 5000, true, 5000, true]);
+  });
+  it('lets go of everything sized by the old rows once it is shown a new list', () => {
+    const { ob } = kur();
+    const yeni = satirlar(3, 'x');
+    expect(Array.from(gorunenSatirlar({ satirlar: yeni, filtreler: {}, siralama: null, yerel: 'en-US', onbellek: ob }))).toEqual([0, 1, 2]);
+    const t = ob.tutulan();
+    expect([t.satirlar, t.metinler, t.tamponlar, t.anahtarlar, t.gorunum, t.kimlikler < 5000]).toEqual([3, 0, 0, 0, 3, true]);
+  });
+  it('keeps the lowered texts of a list that only appends rows to the old one', () => {
+    const { ob, eski } = kur();
+    const uzun = [...eski, ...satirlar(10, 'y')];
+    expect(gorunenSatirlar({ satirlar: uzun, filtreler: { A: 'y' }, siralama: null, yerel: 'en-US', onbellek: ob }).length).toBe(10);
+    expect(ob.tutulan().metinler).toBe(5010);
+  });
+});
+
 describe('lower-casing', () => {
   const metinler = ['ISTANBUL', 'İzmir', 'ıi', 'I\u0307', 'ÇĞÖŞÜ', 'plain', 'MiXeD 42', 'ΣΑΣ', 'ß', ''];
   it.each(['tr-TR', 'en-US'])('gives what the %s rules give', (yerel) => {

@@ -88,18 +88,47 @@ export class KucukHarfOnbellegi {
     return liste && liste.length === satirlar.length ? liste : undefined;
   }
 
-  private satirlarAyarla(satirlar: readonly Satir[]): void {
+  /**
+   * Takes the row list the grid shows now. What was built over the last list stays when the new
+   * one only appends rows to it (the next page); any other list (a new result, an edit that
+   * replaces, removes or reorders rows) drops all of it at once. A grid that goes on with a new
+   * result must not keep the old rows' texts, sort keys and buffers, nor the old rows through
+   * them, until each happens to be asked for again: a million rows hold hundreds of megabytes.
+   */
+  satirlarAyarla(satirlar: readonly Satir[]): void {
     if (this.satirlar === satirlar) return;
-    // Texts already computed stay valid when the new list only appends rows (the next page);
-    // an edit replaces, removes or reorders rows, and then every text is read again.
     const eski = this.satirlar;
     let eklendi = eski !== null && satirlar.length >= eski.length;
     for (let i = 0; eklendi && i < eski!.length; i++) eklendi = satirlar[i] === eski![i];
+    // worked out over the list by identity: a new list works them out again in any case
+    this.anahtarlar = null;
+    this.sonGorunum = null;
     if (!eklendi) {
       this.kolonlar.clear();
       this.sonFiltre = null;
+      this.sonFiltreAdet = 0;
+      this.sonFiltreSatiri = 0;
+      this.tamponlar = [new Uint32Array(0), new Uint32Array(0)];
+      if (this.kimlikler.length > 2 * satirlar.length) this.kimlikler = new Uint32Array(0);
     }
     this.satirlar = satirlar;
+  }
+
+  /**
+   * What the cache holds, in row entries per structure: the list it works over, the lowered
+   * texts, the filter buffers, the sort keys, the last displayed rows and the 0…n-1 buffer.
+   */
+  tutulan(): { satirlar: number; metinler: number; tamponlar: number; anahtarlar: number; gorunum: number; kimlikler: number } {
+    let metinler = 0;
+    for (const l of this.kolonlar.values()) metinler += l.length;
+    return {
+      satirlar: this.satirlar?.length ?? 0,
+      metinler,
+      tamponlar: this.tamponlar[0].length + this.tamponlar[1].length,
+      anahtarlar: this.anahtarlar?.a.bos.length ?? 0,
+      gorunum: this.sonGorunum ? Math.max(this.sonGorunum.n, this.sonGorunum.tampon?.length ?? 0, this.sonGorunum.sira.length) : 0,
+      kimlikler: this.kimlikler.length,
+    };
   }
 
   kolon(satirlar: readonly Satir[], kolon: string): string[] {
@@ -215,6 +244,7 @@ const ERTELEME_PAYI = 8;
 /** Indices into `satirlar` of the displayed rows: filtered (every non-blank filter), then sorted. */
 export function gorunenSatirlar({ satirlar, filtreler, siralama, yerel, onbellek, ertele = false }: GosterimGirdisi): SiraDizisi {
   const ob = onbellek ?? new KucukHarfOnbellegi(yerel);
+  ob.satirlarAyarla(satirlar);
   const etkin = Object.entries(filtreler)
     .filter(([, f]) => f.trim() !== '')
     .map(([k, f]) => [k, ob.kucult(f)] as const)

@@ -145,3 +145,26 @@ describe('the plan view', () => {
     expect(kap.querySelector('.plan-bos')).toBeNull();
   });
 });
+
+// A plan of 500 lines built whole took far longer than a frame: only the lines in view (and a
+// margin) are built, in a list as tall as all of them, and a scroll builds the lines it reaches.
+describe('a long plan', () => {
+  it('builds only the lines in view, and those a scroll reaches', async () => {
+    const { PLAN_SATIR_YUKSEKLIGI } = await import('./PlanGorunumu');
+    await goster();
+    const uzun = Array.from({ length: 500 }, (_, i) => ({ ID: String(i), DEPTH: i === 0 ? '0' : '1', OPERATION: i === 0 ? 'SELECT STATEMENT' : ' TABLE ACCESS', OPTIONS: 'FULL', COST: String(500 - i) }));
+    await yanitla(numaralar('plan_al')[0], uzun);
+    const kimlikler = () => [...kap.querySelectorAll<HTMLElement>('[data-plan-id]')].map((e) => Number(e.dataset.planId));
+    const govde = kap.querySelector<HTMLElement>('.plan-govde')!;
+    expect([govde.style.height, govde.dataset.satirSayisi]).toEqual([`${500 * PLAN_SATIR_YUKSEKLIGI}px`, '500']);
+    const ilk = kimlikler();
+    expect([ilk[0], ilk.length < 100]).toEqual([0, true]);
+    // each line stands where its place in the plan puts it
+    expect(kap.querySelector<HTMLElement>('[data-plan-id="7"]')!.style.top).toBe(`${7 * PLAN_SATIR_YUKSEKLIGI}px`);
+    const liste = kap.querySelector<HTMLElement>('.plan-liste')!;
+    Object.defineProperty(liste, 'scrollTop', { configurable: true, get: () => 300 * PLAN_SATIR_YUKSEKLIGI });
+    act(() => void liste.dispatchEvent(new Event('scroll', { bubbles: true })));
+    const sonra = kimlikler();
+    expect([sonra.includes(300), sonra.includes(0), sonra.length < 100]).toEqual([true, false, true]);
+  });
+});

@@ -1,7 +1,7 @@
 // The plan of one statement: the estimate (plan_al), the actual plan of its newest cursor
 // (gercek_plan), and where the worksheet is known, the runtime text of DBMS_XPLAN
 // (ws_calisma_plani). Only the newest request may change what is shown.
-import { useCallback, useEffect, useRef, useState } from 'react';
+import { memo, useCallback, useEffect, useLayoutEffect, useRef, useState } from 'react';
 import { gercekPlan, planAl, wsCalismaPlani } from '../api/komutlar';
 import { cevir } from '../dil/cevir';
 import { sayiYaz } from '../dil/bicim';
@@ -105,9 +105,37 @@ export function PlanGorunumu({ sql, baglanti, mesaj, wsNo }: PlanGorunumuOzellik
   );
 }
 
+/** A plan line's height (plan.css gives every line this height). */
+export const PLAN_SATIR_YUKSEKLIGI = 20;
+/** Lines built above and below those in view. */
+const PAY = 10;
+/** Lines built while the list's height is not known yet (no layout has run). */
+const ILK_GORUNEN = 40;
+
+/**
+ * The lines, only those in view (and a margin) built: a plan of 500 lines built whole took far
+ * longer than a frame to render and lay out, for lines mostly out of sight.
+ */
 function PlanListesi({ satirlar, gercek, gercekVar, enBuyuk, bos }: { satirlar: PlanSatiri[]; gercek: boolean; gercekVar: boolean; enBuyuk: number; bos: boolean }) {
+  const kutu = useRef<HTMLDivElement>(null);
+  const [ilk, setIlk] = useState(0);
+  const [gorunen, setGorunen] = useState(ILK_GORUNEN);
+  useLayoutEffect(() => {
+    const el = kutu.current;
+    if (!el) return;
+    const olc = () => {
+      if (el.clientHeight > 0) setGorunen(Math.ceil(el.clientHeight / PLAN_SATIR_YUKSEKLIGI) + 1);
+    };
+    olc();
+    if (typeof ResizeObserver === 'undefined') return;
+    const g = new ResizeObserver(olc);
+    g.observe(el);
+    return () => g.disconnect();
+  }, []);
+  const bas = Math.max(0, ilk - PAY);
+  const son = Math.min(satirlar.length, ilk + gorunen + PAY);
   return (
-    <div className="plan-liste">
+    <div ref={kutu} className="plan-liste" onScroll={(e) => setIlk(Math.floor(e.currentTarget.scrollTop / PLAN_SATIR_YUKSEKLIGI))}>
       {gercek && satirlar.length > 0 && !gercekVar && (
         <div className="plan-ipucu">
           {cevir('plan.hint-once')}
@@ -121,15 +149,17 @@ function PlanListesi({ satirlar, gercek, gercekVar, enBuyuk, bos }: { satirlar: 
         <span className="plan-sayi">{cevir(gercek && gercekVar ? 'plan.tahmin-gercek' : 'plan.satir')}</span>
         <span className="plan-maliyet">{cevir('plan.maliyet')}</span>
       </div>
-      {satirlar.map((s, i) => (
-        <PlanAdimi key={i} s={s} enBuyuk={enBuyuk} />
-      ))}
+      <div className="plan-govde" style={{ height: satirlar.length * PLAN_SATIR_YUKSEKLIGI }} data-satir-sayisi={satirlar.length}>
+        {satirlar.slice(bas, son).map((s, i) => (
+          <PlanAdimi key={bas + i} s={s} enBuyuk={enBuyuk} ust={(bas + i) * PLAN_SATIR_YUKSEKLIGI} />
+        ))}
+      </div>
       {bos && <div className="plan-bos">{cevir('plan.bos')}</div>}
     </div>
   );
 }
 
-function PlanAdimi({ s, enBuyuk }: { s: PlanSatiri; enBuyuk: number }) {
+const PlanAdimi = memo(function PlanAdimi({ s, enBuyuk, ust }: { s: PlanSatiri; enBuyuk: number; ust: number }) {
   const derinlik = sayiOf(s.DEPTH);
   const risk = riskBul(s);
   const secenek = typeof s.OPTIONS === 'string' ? s.OPTIONS : '';
@@ -140,7 +170,7 @@ function PlanAdimi({ s, enBuyuk }: { s: PlanSatiri; enBuyuk: number }) {
   const maliyet = sayiOf(s.COST);
   const cubuk = maliyetCubugu(maliyet, enBuyuk);
   return (
-    <div className={risk ? 'plan-satir riskli' : 'plan-satir'} role="row" data-plan-id={String(s.ID ?? '')}>
+    <div className={risk ? 'plan-satir riskli' : 'plan-satir'} role="row" data-plan-id={String(s.ID ?? '')} style={{ top: ust }}>
       <span className="plan-op" style={{ paddingLeft: derinlik * 14 + 8 }}>
         {derinlik > 0 && <span className="plan-dal">└ </span>}
         {String(s.OPERATION ?? '').trim()}
@@ -174,4 +204,4 @@ function PlanAdimi({ s, enBuyuk }: { s: PlanSatiri; enBuyuk: number }) {
       </span>
     </div>
   );
-}
+});

@@ -7,7 +7,7 @@
 import { bench, describe } from 'vitest';
 import type { Satir } from '../grid/hucre';
 import { KucukHarfOnbellegi, gorunenSatirlar, type Siralama } from '../grid/izgaraMantik';
-import { sonunaEkle } from './kosucu';
+import { sonunaEkle } from '../grid/satirListesi';
 
 const KELIMELER = ['alpha', 'beta', 'gamma', 'delta', 'epsilon', 'zeta', 'eta', 'theta'];
 const satirUret = (i: number): Satir => ({

@@ -373,6 +373,30 @@ describe('fetching more rows', () => {
     expect([ilk, sonra, kucukKapandi, birak.mock.calls.length]).toEqual([[BIRAKMA_ESIGI, 0], 1, 1, 2]);
   });
 
+  // A view may hold a result's list a while after the result is gone (the framework keeps the
+  // state before its last render): the rows go with the result all the same, but only from a
+  // list of the worksheet's own, and never from one a remaining result still shows.
+  it('empties the row list of a result let go, by a run or its tab closed, and only its own', async () => {
+    const t = kur({ cevap: ilkSayfa });
+    const q = sayfaKuyrugu(t);
+    const girdi = (i: number) => t.k.durum.sonuclar[i] as Extract<SonucGirdisi, { tur: 'basari' }>;
+    await t.k.kos('statement', editor('select n from t'));
+    const yanit = girdi(0).satirlar;
+    q.coz(0, 2, 3);
+    await t.k.dahaGetir(0);
+    q.son(1, 4);
+    await t.k.dahaGetir(0);
+    const kendi = girdi(0).satirlar;
+    expect(kendi.length).toBe(4);
+    // replaced by a run: its own list is emptied, the reply's own list left whole
+    await t.k.kos('statement', editor('select n from u'));
+    expect([kendi.length, yanit.length]).toEqual([0, 1]);
+    // a tab closed; and one whose rows came only with the reply keeps them
+    const ikinci = girdi(0).satirlar;
+    t.k.sekmeKapat(0);
+    expect([ikinci.length, t.k.durum.sonuclar.length]).toEqual([1, 0]);
+  });
+
   it('a script reads ahead only for its last statement, whose cursor stays open', async () => {
     const t = kur({ cevap: (sql) => (sql.startsWith('insert') ? { kolonlar: [], etkilenen: 1 } : ilkSayfa()) });
     sayfaKuyrugu(t);

@@ -7,6 +7,7 @@ import type { WsSonucu } from '../api/komutlar';
 import type { YerelKomut } from './hazirlik';
 import { ddlHedefleri } from './hazirlik';
 import { cevir } from '../dil/cevir';
+import { satirlariBirak, sonunaEkle } from '../grid/satirListesi';
 import { depoOlustur, type Depo } from '../ortak/depo';
 import type { Ifade } from '../editor/ifadeBolucu';
 import { ifadeleriBol, imlectekiIfade } from '../editor/ifadeBolucu';
@@ -175,31 +176,20 @@ export const DEVAM_ADET = 500;
 // hold hundreds of megabytes.
 export const BIRAKMA_ESIGI = 100_000;
 
-/** Rows of the results in `eski` that are not in `yeni` (a result's pages and edits stay one result). */
+/**
+ * Rows of the results in `eski` that are not in `yeni` (a result's pages and edits stay one
+ * result); the row lists of those results that no result kept are emptied.
+ */
 function birakilanSatirlar(eski: readonly SonucGirdisi[], yeni: readonly SonucGirdisi[]): number {
   const kalan = new Set(yeni.map((g) => (g.tur === 'basari' ? g.sonuc : null)));
+  const kalanListeler = new Set(yeni.map((g) => (g.tur === 'basari' ? g.satirlar : null)));
   let adet = 0;
-  for (const g of eski) if (g.tur === 'basari' && !kalan.has(g.sonuc)) adet += g.satirlar.length;
-  return adet;
-}
-
-// Row lists a worksheet grew itself. A result's next page is appended to its list in place:
-// copying every loaded row for each 500-row page made fetching a million rows quadratic (the
-// copies, and the collections of the copies thrown away, outgrew the fetch itself). The results
-// of one run share their list, which only ever grows; a list from elsewhere (a reply, which its
-// reply still holds, or the grid's edits) is copied once before it is grown.
-const kendiListeleri = new WeakSet<readonly Satir[]>();
-
-/** `satirlar` with `yeniler` appended: the same list when it is one of ours, else a copy. */
-export function sonunaEkle(satirlar: readonly Satir[], yeniler: readonly Satir[]): readonly Satir[] {
-  let liste: Satir[];
-  if (kendiListeleri.has(satirlar)) liste = satirlar as Satir[];
-  else {
-    liste = satirlar.slice();
-    kendiListeleri.add(liste);
+  for (const g of eski) {
+    if (g.tur !== 'basari' || kalan.has(g.sonuc)) continue;
+    adet += g.satirlar.length;
+    if (!kalanListeler.has(g.satirlar)) satirlariBirak(g.satirlar);
   }
-  for (let i = 0; i < yeniler.length; i++) liste.push(yeniler[i]);
-  return liste;
+  return adet;
 }
 
 /** The statements of a run: those of the selection, else the one under the cursor or all. */
@@ -247,7 +237,7 @@ export class WorksheetKosucu {
     const yeni = { ...onceki, ...kismi };
     if (!yeni.islemAcik) yeni.bekleyenSatir = 0;
     this.depo.ayarla(yeni);
-    if (kismi.sonuclar && this.ortam.bellekBirak && birakilanSatirlar(onceki.sonuclar, yeni.sonuclar) >= BIRAKMA_ESIGI) this.ortam.bellekBirak();
+    if (kismi.sonuclar && birakilanSatirlar(onceki.sonuclar, yeni.sonuclar) >= BIRAKMA_ESIGI) this.ortam.bellekBirak?.();
   }
 
   /** The no-connection case of an action: the message and the one-row notice in the results. */
