@@ -247,11 +247,18 @@ test('the crash card focuses Reload, and its Report opens the report window', as
   // A fault injected into the number formatting of the status bar: the next synchronisation
   // counter it draws throws inside the main view.
   await p.sayfa.evaluate(() => {
-    const asil = Number.prototype.toLocaleString;
-    Number.prototype.toLocaleString = function (...a) {
-      if (Number(this) === 424242) throw new RangeError('e2e: injected fault');
-      return asil.apply(this, a);
-    };
+    // Numbers are written by kept Intl.NumberFormat objects: their format getter is wrapped.
+    const d = Object.getOwnPropertyDescriptor(Intl.NumberFormat.prototype, 'format');
+    Object.defineProperty(Intl.NumberFormat.prototype, 'format', {
+      configurable: true,
+      get() {
+        const asil = d.get.call(this);
+        return (x) => {
+          if (Number(x) === 424242) throw new RangeError('e2e: injected fault');
+          return asil(x);
+        };
+      },
+    });
   });
   await p.slot('olayYay', 'senkron', JSON.stringify({ baglanti: 'E2E', alinan: 424242, toplam: 500000 }), '');
   await p.bekle('çökme kartı', () => p.sayfa.evaluate(() => !!document.querySelector('.cokme-karti')));
