@@ -347,6 +347,21 @@ function getirmeTipi(m) {
   return undefined;
 }
 
+// A collection (the lines of the AWR report functions) as one text of its elements joined by line
+// feeds: an element is a text, or an object whose one attribute (OUTPUT) holds the line.
+function koleksiyonMetni(v) {
+  if (!v || typeof v !== 'object' || !v.isCollection) return undefined;
+  const ogeler = typeof v.getValues === 'function' ? v.getValues() : v.toJSON();
+  const satir = (x) => {
+    if (x === null || x === undefined) return '';
+    if (typeof x !== 'object') return String(x);
+    const j = typeof x.toJSON === 'function' ? x.toJSON() : x;
+    const degerler = j && typeof j === 'object' ? Object.values(j) : [j];
+    return degerler.length === 1 ? (degerler[0] === null || degerler[0] === undefined ? '' : String(degerler[0])) : JSON.stringify(j);
+  };
+  return ogeler.map(satir).join('\n');
+}
+
 // One converter per column, chosen once per page: text columns hand their strings on as they
 // are, NUMBER columns (fetched as text) go straight to the number rule.
 function kolonCevirici(m) {
@@ -355,6 +370,7 @@ function kolonCevirici(m) {
   if (t === oracledb.DB_TYPE_VARCHAR || t === oracledb.DB_TYPE_NVARCHAR || t === oracledb.DB_TYPE_CHAR
     || t === oracledb.DB_TYPE_NCHAR || t === oracledb.DB_TYPE_CLOB || t === oracledb.DB_TYPE_NCLOB
     || t === oracledb.DB_TYPE_ROWID) return (v) => (typeof v === 'string' ? v : hucre(v, m));
+  if (t === oracledb.DB_TYPE_OBJECT) return (v) => koleksiyonMetni(v) ?? hucre(v, m);
   return (v) => hucre(v, m);
 }
 

@@ -40,6 +40,7 @@ const TIP_IPUCU = [
   [/^(TO_CHAR|ORA_TRIM|SYS_CONTEXT|ORA_USER|SUBSTR|UPPER|LOWER|INITCAP|LPAD|RPAD|TRIM|LTRIM|RTRIM|REPLACE|CONCAT)\b/, 'VARCHAR2'],
   [/^HEXTORAW\b/, 'RAW'],
   [/^CAST \( .* AS (NUMBER|INTEGER|INT|SMALLINT)( \( [-0-9 ,]+ \))? \)$/, 'NUMBER'],
+  [/^CAST \( .* AS DATE \)$/, 'DATE'],
   [/^(ORA_EXTRACT|COUNT|SUM|AVG|LENGTH|TO_NUMBER|INSTR|MOD|REMAINDER|ABS|CEIL|FLOOR|POWER|SIGN|BITAND|ROW_NUMBER|MONTHS_BETWEEN)\b/, 'NUMBER'],
 ];
 
@@ -335,6 +336,8 @@ export function cevir(sql, baglam = {}) {
       else if (tekli?.tip) ipucu = tekli.tip;
       // what DBMS_METADATA gave (metadata.mjs) is a CLOB
       else if (/^META\$\d+$/.test(tekli?.bindAdi ?? '')) ipucu = 'CLOB';
+      // the AWR report functions' collections of lines (awr.mjs)
+      else if (/^AWR(HTML|TEXT)\$\d+$/.test(tekli?.bindAdi ?? '')) ipucu = `SYS.AWRRPT_${tekli.bindAdi.slice(3, 7)}_TYPE_TABLE`;
       else if (!duzKolon) {
         // the operator at the top of the expression decides: date ± days is a DATE, date − date
         // and every other arithmetic a NUMBER, || a VARCHAR2
@@ -650,6 +653,11 @@ function sayiyaCevirmeler(t) {
     let p = 'NULL';
     let o = 'NULL';
     if (tip.length === 1 && kelimeMi(tip[0], ...TAMSAYI_TURLERI)) { p = '38'; o = '0'; }
+    else if (tip.length === 1 && kelimeMi(tip[0], 'DATE')) {
+      // a timestamp made a DATE: its fraction and zone go (SQLite's CAST would read a number)
+      t.splice(i, son - i + 1, { tur: 'kelime', deger: 'ORA_TARIHE', v: 'ORA_TARIHE', cikti: 'ORA_TARIHE' }, ACIK(), ...t.slice(i + 2, a), KAPALI());
+      continue;
+    }
     else if (!kelimeMi(tip[0], 'NUMBER')) continue;
     else if (tip.length > 1) {
       const metin = tip.slice(2, -1).map((x) => x.v).join('');

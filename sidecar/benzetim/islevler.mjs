@@ -166,6 +166,11 @@ function saatIleri(t, ileri) {
 const GUN_ADLARI = ['SUNDAY', 'MONDAY', 'TUESDAY', 'WEDNESDAY', 'THURSDAY', 'FRIDAY', 'SATURDAY'];
 
 function tarihIslevleri(f) {
+  f('ORA_TARIHE', (d) => {
+    if (bos(d)) return null;
+    if (typeof d !== 'string' || !tarihCoz(d)) throw oraHatasi(932, { args: ['DATE', 'NUMBER'] });
+    return tarihMetni({ ...tarihCoz(d), kesir: null, tzs: null });
+  });
   f('ADD_MONTHS', (d, n) => (bos(d) || bos(n) ? null : gunMetni(ayEkle(tarih(d), tamSayi(n)))));
   f('LAST_DAY', (d) => { if (bos(d)) return null; const t = tarih(d); return gunMetni({ ...t, gun: gunSayisi(t.yil, t.ay) }); });
   f('NEXT_DAY', (d, ad) => {

@@ -13,6 +13,7 @@ import { DBMS_LOB, donenliInsert } from './lob.mjs';
 import { zamanlayiciPaketi } from './ek_nesneler.mjs';
 import { nesneEkle } from './sunucu.mjs';
 import { DBMS_METADATA } from './metadata.mjs';
+import { DBMS_ADVISOR } from './awr.mjs';
 import { blokAgaci, plsHatasi as plsHatasiAgac } from './plsql_agac.mjs';
 import {
   Yorumlayici, Cerceve, Kapsam, yiginaEkle, birimBul, metinDegeri,
@@ -59,6 +60,7 @@ function metne(o, v) {
 }
 
 const PAKETLER = {
+  DBMS_ADVISOR,
   DBMS_LOB,
   DBMS_SCHEDULER: zamanlayiciPaketi(nesneEkle),
   DBMS_METADATA,

@@ -760,6 +760,12 @@ export class Yorumlayici {
         if (k >= 0) return this.deger(arg[k], f);
         return !adlar[n] && arg[n] ? this.deger(arg[n], f) : Promise.resolve(null);
       },
+      // the position of a parameter passed by name or by position, or -1
+      adliKonum: (ad, n) => {
+        const k = adlar.findIndex((x) => x === ad);
+        if (k >= 0) return k;
+        return !adlar[n] && arg[n] ? n : -1;
+      },
       ham: (ad, n) => {
         const k = adlar.findIndex((x) => x === ad);
         const a = k >= 0 ? arg[k] : !adlar[n] ? arg[n] : null;

@@ -29,6 +29,7 @@ import { siraIslevleri } from './sira.mjs';
 import { planTablosuKur } from './plan.mjs';
 import { sqlAlaniKur, SQL_ALANI_GORUNUMLERI } from './sql_alani.mjs';
 import { dbaTablolari, dbaGorunumleri, DBA_GORUNUMLERI, oturumAdresi } from './dba_gorunumleri.mjs';
+import { awrTablolari, awrGorunumleri, AWR_GORUNUMLERI, AWR_TABLOLARI, ilkKonteyner } from './awr.mjs';
 import { keepIslevleriKur } from './keep.mjs';
 import { DERLEME_TABLOLARI, gecersizleriTohumla } from './derleme.mjs';
 import { tabloKisitlari } from './kisitlar.mjs';
@@ -231,6 +232,11 @@ class Ornek {
     this.sys.exec(DERLEME_TABLOLARI);
     this.sys.exec(METADATA_TABLOLARI);
     this.sys.exec(KISIT_DURUM_TABLOSU);
+    this.sys.exec(AWR_TABLOLARI);
+    if (tanim.konteyner && !this.sys.prepare('SELECT 1 FROM "PDB$"').get()) {
+      this.sys.prepare(`INSERT INTO "PDB$" VALUES (3, ?, ?, NULL, ?, 'READ WRITE', 'NO', ?, 2200000, 1073741824, 8192, 'ENABLED')`)
+        .run(tanim.dbid + 3, tanim.dbid + 3, tanim.konteyner, `${simdiMetni()}.000 +00:00`);
+    }
     if (!this.sys.prepare('SELECT 1 FROM "PARAMETER$"').get()) {
       const ekle = this.sys.prepare('INSERT OR IGNORE INTO "PARAMETER$" VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?)');
       for (const [no, ad, tur, deger, varsayilan, oturum, sistem, aciklama] of parametreler(tanim)) {
@@ -385,7 +391,7 @@ const SOZLUK_GENEL = ['DUAL', 'PRODUCT_COMPONENT_VERSION', 'ALL_OBJECTS', 'USER_
 const SOZLUK_YETKILI = ['DBA_OBJECTS', 'DBA_SOURCE', 'DBA_ERRORS', 'DBA_TAB_COLUMNS', 'DBA_TABLES',
   'DBA_VIEWS', 'DBA_INDEXES', 'DBA_USERS', 'V$SESSION', 'GV$SESSION', 'V$INSTANCE', 'V$DATABASE', 'V$VERSION',
   'DBA_SYNONYMS', 'DBA_SEGMENTS', 'V$PARAMETER', 'V$PDBS', 'V$SESSION_LONGOPS', 'DBA_SEQUENCES', 'DBA_CONSTRAINTS',
-  'DBA_CONS_COLUMNS', 'DBA_IND_COLUMNS', 'DBA_PLSQL_OBJECT_SETTINGS', ...SQL_ALANI_GORUNUMLERI, ...DBA_GORUNUMLERI, ...TABLO_SOZLUGU_YETKILI, ...HESAP_YETKILI, ...EK_NESNE_YETKILI, ...METADATA_SOZLUK_YETKILI, ...BAGIMLILIK_YETKILI, ...TETIK_KOLON_YETKILI];
+  'DBA_CONS_COLUMNS', 'DBA_IND_COLUMNS', 'DBA_PLSQL_OBJECT_SETTINGS', ...SQL_ALANI_GORUNUMLERI, ...DBA_GORUNUMLERI, ...AWR_GORUNUMLERI, ...TABLO_SOZLUGU_YETKILI, ...HESAP_YETKILI, ...EK_NESNE_YETKILI, ...METADATA_SOZLUK_YETKILI, ...BAGIMLILIK_YETKILI, ...TETIK_KOLON_YETKILI];
 export const SOZLUK = new Set([...SOZLUK_GENEL, ...SOZLUK_YETKILI]);
 const SOZLUK_GENEL_KUMESI = new Set(SOZLUK_GENEL);
 
@@ -408,6 +414,8 @@ export class SunucuOturumu {
     this.cikti = { acik: false, satirlar: [], yarim: '' };
     this.diziler = new Map(); // CURRVAL of each sequence this session has drawn from
     this.bitti = null; // the Oracle error number that ended the session on the server
+    this.konteyner = ilkKonteyner(ornek.tanim); // ALTER SESSION SET CONTAINER moves it
+    this.saltOkunur = false; // SET TRANSACTION READ ONLY, until the transaction ends
     const sys = ornek.sys;
     const kullanilan = new Set(sys.prepare('SELECT SID FROM "SESSION$"').all().map((r) => Number(r.SID)));
     // Like Oracle, a new session takes the lowest free slot: a SID is reused once its session
@@ -442,6 +450,7 @@ export class SunucuOturumu {
     this.semaListesi = semalar;
     islevleriKaydet(db, this);
     dbaTablolari(db, this);
+    awrTablolari(db, this);
     sozlukGorunumleri(db, semalar.filter((s) => s !== 'SYS'));
     hesapGorunumleri(db);
     ekNesneGorunumleri(db, this);
@@ -866,6 +875,7 @@ function sozlukGorunumleri(db, semalar) {
   g('V$SESSION', oturum);
   g('GV$SESSION', 'SELECT 1 AS INST_ID, * FROM "V$SESSION"');
   dbaGorunumleri(g);
+  awrGorunumleri(g);
   g('V$INSTANCE', 'SELECT * FROM SYS."INSTANCE$"');
   g('V$DATABASE', 'SELECT * FROM SYS."DATABASE$"');
   g('PRODUCT_COMPONENT_VERSION', `SELECT 'Oracle Database 19c Enterprise Edition' AS PRODUCT, VERSION, VERSION AS VERSION_FULL,
@@ -948,7 +958,7 @@ function sozlukGorunumleri(db, semalar) {
     CASE WHEN ORA_OTURUM_PARAMETRESI(NAME, NULL) IS NULL THEN 'FALSE' ELSE 'MODIFIED' END AS ISMODIFIED,
     'FALSE' AS ISADJUSTED, 'FALSE' AS ISDEPRECATED, 'FALSE' AS ISBASIC, DESCRIPTION, NULL AS UPDATE_COMMENT,
     NULL AS HASH, 0 AS CON_ID FROM SYS."PARAMETER$"`);
-  // a non-container database: V$PDBS has no rows
+  // a non-container database has no rows; a container database its one pluggable database
   g('V$PDBS', 'SELECT * FROM SYS."PDB$"');
   g('V$SESSION_LONGOPS', `SELECT SID, "SERIAL#", OPNAME, TARGET, TARGET_DESC, SOFAR, TOTALWORK, UNITS, START_TIME,
     LAST_UPDATE_TIME, LAST_UPDATE_TIME AS TIMESTAMP, TIME_REMAINING, ELAPSED_SECONDS, 0 AS CONTEXT, MESSAGE, USERNAME,

@@ -5,6 +5,7 @@ import { oraHatasi, njsHatasi, metindenHata } from './hatalar.mjs';
 import { ornekBul } from './sunucu.mjs';
 import { yurut, bekle } from './yurutucu.mjs';
 import { tipCoz } from './tipler.mjs';
+import { KOLEKSIYON_TIPLERI, koleksiyonDegeri } from './awr.mjs';
 import { tarihNesnesi, tarihCoz, tarihBicimle, sayiMetni } from './bicim.mjs';
 import { ariza, kuralVar } from './arizalar.mjs';
 import { katmanVar, katmaniKapat } from './katman.mjs';
@@ -85,6 +86,7 @@ const SYSDBA = 2;
 const SYSOPER = 4;
 
 function dbTipi(ad) {
+  if (KOLEKSIYON_TIPLERI[ad]) return { tip: T.DB_TYPE_OBJECT, t: null, nesne: ad };
   const t = tipCoz(ad);
   const a = t?.ad ?? 'VARCHAR2';
   if (a === 'NUMBER' || a === 'FLOAT') return { tip: T.DB_TYPE_NUMBER, t };
@@ -100,8 +102,8 @@ function dbTipi(ad) {
 
 function metaVeri(kolonlar) {
   return kolonlar.map((k) => {
-    const { tip, t } = dbTipi(k.tip);
-    const m = { name: k.ad, dbType: tip, dbTypeName: tip.columnTypeName, fetchType: tip, nullable: k.bosOlabilir !== false };
+    const { tip, t, nesne } = dbTipi(k.tip);
+    const m = { name: k.ad, dbType: tip, dbTypeName: nesne ?? tip.columnTypeName, fetchType: tip, nullable: k.bosOlabilir !== false };
     if (tip === T.DB_TYPE_NUMBER) { m.precision = t?.hassasiyet ?? 0; m.scale = t?.olcek ?? -127; }
     if (tip === T.DB_TYPE_TIMESTAMP || tip === T.DB_TYPE_TIMESTAMP_TZ || tip === T.DB_TYPE_TIMESTAMP_LTZ) m.precision = t?.kesir ?? 6;
     if (/CHAR|RAW/.test(tip.columnTypeName)) m.byteSize = t?.uzunluk ?? 4000;
@@ -113,6 +115,7 @@ function metaVeri(kolonlar) {
 function donustur(deger, m, istenen, oturum) {
   if (deger === null || deger === undefined) return null;
   const tip = m.dbType;
+  if (tip === T.DB_TYPE_OBJECT) return koleksiyonDegeri(m.dbTypeName, deger);
   if (istenen === STRING) {
     if (tip === T.DB_TYPE_NUMBER) return typeof deger === 'string' ? deger : sayiMetni(deger);
     if (tip === T.DB_TYPE_DATE || tip === T.DB_TYPE_TIMESTAMP || tip === T.DB_TYPE_TIMESTAMP_TZ || tip === T.DB_TYPE_TIMESTAMP_LTZ) {
@@ -229,7 +232,7 @@ class Connection {
   get action() { return null; }
   get warning() { return this._uyari; }
   get transactionInProgress() {
-    return !this._kapali && !this._kopuk && this._oturum.bitti === null && (this._oturum.db.inTransaction || katmanVar(this._oturum) || Boolean(this._oturum.kilitli));
+    return !this._kapali && !this._kopuk && this._oturum.bitti === null && (this._oturum.saltOkunur || this._oturum.db.inTransaction || katmanVar(this._oturum) || Boolean(this._oturum.kilitli));
   }
 
   _kopar(hata) {

@@ -10,6 +10,7 @@ import { oraHatasi } from './hatalar.mjs';
 import { tipCoz } from './tipler.mjs';
 import { tarihCoz, tarihOku, tarihMetni } from './bicim.mjs';
 import { metadataHazirla } from './metadata.mjs';
+import { awrHazirla, konteynerDegistir } from './awr.mjs';
 import { SOZLUK, nesneEkle, kisitIndeksleriniKaydet } from './sunucu.mjs';
 import { blokYurut } from './plsql.mjs';
 import { pinBekle, derlenenBirim } from './kutuphane.mjs';
@@ -460,8 +461,10 @@ const ONDEN_OKUNAN = 64;
 async function sorgu(o, sqlIlk, bindlerIlk, ic, akis = false) {
   // DBMS_METADATA's functions are computed first and reach the statement as values
   const meta = metadataHazirla(o, sqlIlk, bindlerIlk);
-  const sql = meta?.sql ?? sqlIlk;
-  const bindler = meta?.bindler ?? bindlerIlk;
+  // and so are the report functions of the workload repository and the advisor
+  const awr = awrHazirla(o, meta?.sql ?? sqlIlk, meta?.bindler ?? bindlerIlk);
+  const sql = awr?.sql ?? meta?.sql ?? sqlIlk;
+  const bindler = awr?.bindler ?? meta?.bindler ?? bindlerIlk;
   const xplan = await xplanSorgusu(o, sql, bindler, sorgu);
   if (xplan) return xplan;
   const m = onbellek(o);
@@ -805,6 +808,7 @@ async function dogrudan(o, sqlite, sql, sinyal) {
 }
 
 async function ortukCommit(o, sinyal) {
+  o.saltOkunur = false;
   await katmaniYaz(o, sinyal);
   kilitleriBirak(o);
 }
@@ -1259,6 +1263,10 @@ function alterSession(o, t) {
     if (ad === 'NLS_DATE_FORMAT') o.nls.tarih = deger;
     else if (ad === 'NLS_TIMESTAMP_FORMAT') o.nls.zaman = deger;
     else if (ad === 'NLS_TIMESTAMP_TZ_FORMAT') o.nls.zamanTz = deger;
+    else if (ad === 'CONTAINER') {
+      if (o.db.inTransaction || katmanVar(o)) throw oraHatasi(3001);
+      konteynerDegistir(o, adi(v));
+    }
     else if (ad === 'CURRENT_SCHEMA') {
       const sema = adi(v);
       // Oracle names no user here: ORA-01435, not the ORA-01918 of the user statements.
@@ -1437,6 +1445,8 @@ async function yurutIc(o, ilkSql, binds, secenek = {}) {
     tetikliyseReddet(o, on.sql);
     const { sql, k0 } = on;
     const bindler = bindleriCoz(binds, on.bindAdlari);
+    // a read-only transaction reads only: no change and no row lock
+    if (o.saltOkunur && (on.kilitli || !(k0 === 'SELECT' || k0 === 'WITH' || k0 === '('))) throw oraHatasi(1456);
     if (on.kilitli) return kilitliSorgu(o, sql, bindler, sinyal, ic);
     if (k0 === 'SELECT' || k0 === 'WITH' || k0 === '(') return sorgu(o, sql, bindler, ic, Boolean(secenek.akis));
     if (k0 === 'MERGE') return birlestirme(o, sql, bindler, sinyal);
@@ -1467,7 +1477,15 @@ async function digerleri(o, sql, binds, { sinyal } = {}, t = anlamli(sozcukle(sq
   const bindler = bindleriCoz(binds, bindAdlari);
   if (k0 === 'BEGIN' || k0 === 'DECLARE' || k0 === 'CALL') return blokYurut(o, sql, bindler, sinyal);
   if (k0 === 'COMMIT') { await ortukCommit(o); return { tur: 'islem' }; }
+  if (k0 === 'SET' && k1 === 'TRANSACTION') {
+    // only READ ONLY is followed; isolation levels, rollback segments and names are not
+    if (!kelimeMi(t[2], 'READ') || !kelimeMi(t[3], 'ONLY') || t[4]) throw oraHatasi(3001);
+    if (o.saltOkunur || o.db.inTransaction || katmanVar(o) || o.kilitli) throw oraHatasi(1453);
+    o.saltOkunur = true;
+    return { tur: 'islem' };
+  }
   if (k0 === 'ROLLBACK') {
+    if (!(kelimeMi(t[1], 'TO') || kelimeMi(t[2], 'TO'))) o.saltOkunur = false;
     if (kelimeMi(t[1], 'TO') || kelimeMi(t[2], 'TO')) {
       const ad = adi(t[t.length - 1]);
       katmanNoktasinaDon(o, ad);

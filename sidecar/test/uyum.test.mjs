@@ -73,6 +73,8 @@ function deger(v) {
     return `${v.getFullYear()}-${iki(v.getMonth() + 1)}-${iki(v.getDate())} ${iki(v.getHours())}:${iki(v.getMinutes())}:${iki(v.getSeconds())}`;
   }
   if (Buffer.isBuffer(v)) return v.toString('hex').toUpperCase();
+  // a collection of report lines (objects with one attribute), compared as its lines joined
+  if (v && typeof v === 'object' && v.isCollection) return v.getValues().map((x) => Object.values(x.toJSON())[0] ?? '').join('\n');
   return v;
 }
 
