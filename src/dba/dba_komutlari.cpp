@@ -1,5 +1,7 @@
 #include "dba/dba_komutlari.hpp"
 
+#include "dba/awr.hpp"
+#include "dba/raporlar.hpp"
 #include "dba/oturum_izleme.hpp"
 #include "dba/yonetim.hpp"
 #include "dba/tablo_olcu.hpp"
@@ -45,7 +47,12 @@ constexpr KomutTanimi SATIRLAR[] = {
        const auto baglanti = b.arg.metin("baglanti");
        return deger(dba::bekleme_teshisi(b.app, b.app.durum<sidecar::SidecarDurum>(), baglanti, b.arg.i64("sid")));
      }},
-    {"dba_addm_rapor", Kip::Asenkron, a_dba_addm_rapor, Enjekte::Uygulama, "text"},
+    {"dba_addm_rapor", Kip::Asenkron, a_dba_addm_rapor, Enjekte::Uygulama, "text", DURUMSUZ, Yer::Havuzda,
+     [](KomutBaglami& b) {
+       const auto baglanti = b.arg.metin("baglanti");
+       const auto bas = b.arg.i64("baslangicSnap");
+       return dize(dba::dba_addm_rapor(b.app, b.app.durum<sidecar::SidecarDurum>(), baglanti, bas, b.arg.i64("bitisSnap")));
+     }},
     {"dba_alert_log", Kip::Asenkron, a_dba_alert_log, Enjekte::Uygulama, "JSON value", DURUMSUZ, Yer::Havuzda,
      [](KomutBaglami& b) {
        const auto baglanti = b.arg.metin("baglanti");
@@ -53,8 +60,18 @@ constexpr KomutTanimi SATIRLAR[] = {
        return deger(dba::dba_alert_log(b.app, b.app.durum<sidecar::SidecarDurum>(), baglanti, arama, b.arg.i64("satir")));
      }},
     {"dba_audit", Kip::Asenkron, a_dba_audit, Enjekte::Uygulama, "JSON value"},
-    {"dba_awr_rapor", Kip::Asenkron, a_dba_awr_rapor, Enjekte::Uygulama, "text"},
-    {"dba_awr_snapshotlar", Kip::Asenkron, a_dba_awr_snapshotlar, Enjekte::Uygulama, "JSON value"},
+    {"dba_awr_rapor", Kip::Asenkron, a_dba_awr_rapor, Enjekte::Uygulama, "text", DURUMSUZ, Yer::Havuzda,
+     [](KomutBaglami& b) {
+       const auto baglanti = b.arg.metin("baglanti");
+       const auto bas = b.arg.i64("baslangicSnap");
+       const auto bit = b.arg.i64("bitisSnap");
+       const auto islev = dba::awr_islevi(b.arg.secimli_metin("bicim"));
+       return dize(dba::dba_awr_rapor(b.app, b.app.durum<sidecar::SidecarDurum>(), baglanti, bas, bit, islev));
+     }},
+    {"dba_awr_snapshotlar", Kip::Asenkron, a_dba_awr_snapshotlar, Enjekte::Uygulama, "JSON value", DURUMSUZ, Yer::Havuzda,
+     [](KomutBaglami& b) {
+       return deger(dba::dba_awr_snapshotlar(b.app, b.app.durum<sidecar::SidecarDurum>(), b.arg.metin("baglanti")));
+     }},
     {"dba_bagimlilik", Kip::Asenkron, a_dba_bagimlilik, Enjekte::Uygulama, "JSON value", DURUMSUZ, Yer::Havuzda,
      [](KomutBaglami& b) {
        const auto baglanti = b.arg.metin("baglanti");
@@ -96,7 +113,11 @@ constexpr KomutTanimi SATIRLAR[] = {
      [](KomutBaglami& b) {
        return deger(dba::dba_ozet(b.app, b.app.durum<sidecar::SidecarDurum>(), b.arg.metin("baglanti")));
      }},
-    {"dba_rapor_calistir", Kip::Asenkron, a_dba_rapor_calistir, Enjekte::Uygulama, "JSON value"},
+    {"dba_rapor_calistir", Kip::Asenkron, a_dba_rapor_calistir, Enjekte::Uygulama, "JSON value", DURUMSUZ, Yer::Havuzda,
+     [](KomutBaglami& b) {
+       const auto baglanti = b.arg.metin("baglanti");
+       return deger(dba::dba_rapor_calistir(b.app, b.app.durum<sidecar::SidecarDurum>(), baglanti, b.arg.metin("sql")));
+     }},
     {"dba_recyclebin", Kip::Asenkron, a_dba_recyclebin, Enjekte::Uygulama, "JSON value"},
     {"dba_redo_undo_temp", Kip::Asenkron, a_dba_redo_undo_temp, Enjekte::Uygulama, "JSON value", DURUMSUZ, Yer::Havuzda,
      [](KomutBaglami& b) {

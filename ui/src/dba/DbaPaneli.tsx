@@ -16,11 +16,14 @@ import { usePencereIcinde, noktaCapasi, type Capa } from '../ortak/pencereIcinde
 import { useAracCubuguSeviyesi } from '../tema/aracCubugu';
 import { ayarlar } from '../ayarlar/depo';
 import { KillDiyalogu } from './diyaloglar';
+import { AwrSekmesi } from './AwrSekmesi';
+import { RaporlarSekmesi } from './RaporlarSekmesi';
 import {
   GRUPLAR, HAZIR_SEKMELER, YUKLEMESIZ, aktifSayisi, alertSinifi, bloklayan, gorununceYukle, hucre, kilitAgaci, oturumAra, yukleyiciKur,
   type DbaSekmesi, type KilitDugumu,
 } from './mantik';
 import './dba.css';
+import './raporlar.css';
 
 export interface DbaPaneliOzellikleri {
   baglanti: string | null;
@@ -52,6 +55,7 @@ export function DbaPaneli(p: DbaPaneliOzellikleri) {
   const [alertSatir, alertSatirAyarla] = useState(200);
   const [secili, seciliAyarla] = useState<SozlukSatiri | null>(null);
   const [kill, killAyarla] = useState<SozlukSatiri | null>(null);
+  const [raporYukleme, raporYuklemeAyarla] = useState(0);
 
   // what the loader reads at the moment it runs, not when it was made
   const guncel = useRef({ baglanti: p.baglanti, sekme, yalnizAktif, alertArama, alertSatir });
@@ -101,6 +105,7 @@ export function DbaPaneli(p: DbaPaneliOzellikleri) {
       killAyarla(null);
     }
     sonYenilemeAyarla(null);
+    if (sekme === 'raporlar') raporYuklemeAyarla((n) => n + 1);
     yukle();
   }, [p.baglanti, sekme, yalnizAktif, alertArama, alertSatir, yukle]);
 
@@ -218,6 +223,13 @@ export function DbaPaneli(p: DbaPaneliOzellikleri) {
           />
         )}
         {sekme === 'redoundo' && <RedoSekmesi veri={veri.redoundo as Record<string, SozlukSatiri[] | null> | undefined} />}
+        {/* kept mounted: their choices, results and reports survive a switch of tabs */}
+        <div hidden={sekme !== 'awr'} className="dba-sekme-kutusu">
+          <AwrSekmesi key={p.baglanti} baglanti={p.baglanti} onMesaj={p.onMesaj} />
+        </div>
+        <div hidden={sekme !== 'raporlar'} className="dba-sekme-kutusu">
+          <RaporlarSekmesi baglanti={p.baglanti} yukleme={raporYukleme} />
+        </div>
       </div>
       {kill && <KillDiyalogu satir={kill} prod={p.prod} kapat={() => killAyarla(null)} onayla={(hemen) => killYap(kill, hemen)} />}
     </div>

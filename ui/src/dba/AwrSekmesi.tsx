@@ -1,0 +1,260 @@
+// The AWR / ADDM tab: the snapshot list loaded on request, a pair of snapshots (the newest two by
+// default), the format, and the AWR or ADDM report between them, copied or saved. An HTML report
+// is shown in a frame that runs no script; its "#" links scroll inside it, other links do nothing.
+import { useEffect, useRef, useState } from 'react';
+import type { SozlukSatiri } from '../api/komutlar';
+import { cevir } from '../dil/cevir';
+import { dilYereli } from '../ayarlar/etkinDil';
+import { hataMetni } from '../hata/hataMetni';
+import {
+  aralikGecerli, awrSuresi, cerceveTiklamasi, dbaAddmRapor, dbaAwrRapor, dbaAwrSnapshotlar, deger, metinKaydet, raporDosyaAdi,
+  varsayilanCift, type AwrBicimi,
+} from './raporMantik';
+
+interface Rapor {
+  metin: string;
+  tur: 'awr' | 'addm';
+  bicim: AwrBicimi;
+  bas: string;
+  bit: string;
+  zaman: number;
+}
+
+export interface AwrSekmesiOzellikleri {
+  baglanti: string;
+  onMesaj: (metin: string, hata?: boolean) => void;
+}
+
+/** Everything here belongs to one connection: the panel mounts it anew for another. */
+export function AwrSekmesi({ baglanti, onMesaj }: AwrSekmesiOzellikleri) {
+  const [satirlar, satirlarAyarla] = useState<SozlukSatiri[] | null>(null);
+  const [yukleniyor, yukleniyorAyarla] = useState(false);
+  const [hata, hataAyarla] = useState<string | null>(null);
+  const [bas, basAyarla] = useState('');
+  const [bit, bitAyarla] = useState('');
+  const [bicim, bicimAyarla] = useState<AwrBicimi>('html');
+  const [uretilen, uretilenAyarla] = useState<'awr' | 'addm' | null>(null);
+  const [rapor, raporAyarla] = useState<Rapor | null>(null);
+  const canli = useRef(true);
+  useEffect(
+    () => () => {
+      canli.current = false;
+    },
+    [],
+  );
+
+  useEffect(() => {
+    if (!satirlar || bit !== '') return;
+    const c = varsayilanCift(satirlar);
+    if (c) {
+      basAyarla(c.bas);
+      bitAyarla(c.bit);
+    }
+  }, [satirlar, bit]);
+
+  const yukle = () => {
+    yukleniyorAyarla(true);
+    dbaAwrSnapshotlar(baglanti).then(
+      (r) => {
+        if (!canli.current) return;
+        satirlarAyarla(Array.isArray(r) ? r : []);
+        yukleniyorAyarla(false);
+      },
+      (e: unknown) => {
+        if (!canli.current) return;
+        hataAyarla(cevir('dba.awr-hata', hataMetni(e)));
+        yukleniyorAyarla(false);
+      },
+    );
+  };
+
+  const uret = (tur: 'awr' | 'addm') => {
+    hataAyarla(null);
+    uretilenAyarla(tur);
+    const b = Number(bas);
+    const e = Number(bit);
+    const istek = tur === 'awr' ? dbaAwrRapor(baglanti, b, e, bicim) : dbaAddmRapor(baglanti, b, e);
+    const bicimi: AwrBicimi = tur === 'awr' ? bicim : 'metin';
+    istek.then(
+      (metin) => {
+        if (!canli.current) return;
+        raporAyarla({ metin: typeof metin === 'string' ? metin : '', tur, bicim: bicimi, bas, bit, zaman: Date.now() });
+        uretilenAyarla(null);
+      },
+      (h: unknown) => {
+        if (!canli.current) return;
+        hataAyarla(cevir('dba.awr-hata', hataMetni(h)));
+        uretilenAyarla(null);
+      },
+    );
+  };
+
+  const kaydet = () => {
+    if (!rapor) return;
+    metinKaydet(rapor.metin, raporDosyaAdi(rapor.tur, rapor.bicim, rapor.bas, rapor.bit)).then(
+      (r) => {
+        if (r?.ad) onMesaj(cevir('grid.aktar-tamam', r.ad));
+      },
+      (e: unknown) => onMesaj(hataMetni(e), true),
+    );
+  };
+  const kopyala = () => {
+    if (!rapor) return;
+    void navigator.clipboard.writeText(rapor.metin).catch((e: unknown) => onMesaj(hataMetni(e), true));
+  };
+
+  const liste = satirlar ?? [];
+  const basSatiri = liste.find((s) => deger(s, 'SNAP_ID') === bas);
+  const bitSatiri = liste.find((s) => deger(s, 'SNAP_ID') === bit);
+  const sure = awrSuresi(basSatiri, bitSatiri);
+  const gecerli = aralikGecerli(bas, bit);
+  const kapali = uretilen !== null || !gecerli;
+  const secenekler = liste.map((s) => {
+    const id = deger(s, 'SNAP_ID');
+    return (
+      <option key={id} value={id}>
+        {cevir('dba.awr-snap-etiket', id, deger(s, 'BASLANGIC'), deger(s, 'DAKIKA'))}
+      </option>
+    );
+  });
+
+  let ana;
+  if (uretilen) {
+    ana = (
+      <p className="soluk dba-awr-bekle" data-alan="awr-uretiliyor">
+        {'⏳ '}
+        {cevir(uretilen === 'awr' ? 'dba.awr-olusturuluyor' : 'dba.addm-olusturuluyor')}
+      </p>
+    );
+  } else if (satirlar && liste.length === 0) {
+    ana = <p className="soluk" data-alan="awr-snap-yok">{cevir('dba.awr-snap-yok')}</p>;
+  } else if (hata && liste.length > 0) {
+    ana = <div className="dba-hata" role="alert" data-alan="awr-hata">{hata}</div>;
+  } else if (rapor) {
+    ana = (
+      <div className="dba-awr-rapor" data-tur={rapor.tur} data-bicim={rapor.bicim}>
+        <div className="dba-awr-arac">
+          <b>{cevir(rapor.tur === 'addm' ? 'dba.addm-rapor-baslik' : 'dba.awr-rapor-baslik')}</b>
+          <span className="soluk">
+            {cevir('dba.awr-araligi-etiket', rapor.bas, rapor.bit)}
+            {' · '}
+            {cevir('dba.awr-uretildi', new Date(rapor.zaman).toLocaleTimeString(dilYereli(), { hour12: false }))}
+          </span>
+          <span className="esnek" />
+          <button type="button" data-eylem="awr-kopyala" onClick={kopyala}>
+            {cevir('ortak.kopyala')}
+          </button>
+          <button type="button" data-eylem="awr-kaydet" onClick={kaydet}>
+            {cevir('ortak.kaydet')}
+          </button>
+        </div>
+        {rapor.bicim === 'html' ? <HtmlRapor html={rapor.metin} /> : <pre className="dba-awr-metin" data-alan="awr-metin">{rapor.metin}</pre>}
+      </div>
+    );
+  } else {
+    ana = (
+      <p className="soluk" data-alan="awr-rapor-yok">
+        {'🗄 '}
+        {cevir('dba.awr-rapor-yok')}
+      </p>
+    );
+  }
+
+  return (
+    <div className="dba-awr">
+      <div className="dba-awr-ust">
+        <span className="dba-awr-lisans">{`⚠ ${cevir('dba.awr-lisans-notu')}`}</span>
+        {!satirlar && (
+          <button
+            type="button"
+            data-eylem="awr-snap-yukle"
+            disabled={yukleniyor}
+            title={cevir(yukleniyor ? 'dba.awr-snap-yukleniyor' : 'dba.awr-snap-yukle')}
+            onClick={yukle}
+          >
+            {cevir(yukleniyor ? 'dba.awr-snap-yukleniyor' : 'dba.awr-snap-yukle')}
+          </button>
+        )}
+      </div>
+      {liste.length > 0 && (
+        <div className="dba-awr-secim">
+          <label>
+            {cevir('dba.awr-baslangic')}
+            <select data-alan="awr-baslangic" value={bas} onChange={(e) => basAyarla(e.target.value)}>
+              {secenekler}
+            </select>
+          </label>
+          <span>→</span>
+          <label>
+            {cevir('dba.awr-bitis')}
+            <select data-alan="awr-bitis" value={bit} onChange={(e) => bitAyarla(e.target.value)}>
+              {secenekler}
+            </select>
+          </label>
+          {sure && (
+            <span className="soluk" data-alan="awr-sure">
+              {cevir('dba.awr-sure', sure.saat, sure.dakika)}
+            </span>
+          )}
+          <label>
+            {cevir('dba.awr-bicim')}
+            <select data-alan="awr-bicim" value={bicim} onChange={(e) => bicimAyarla(e.target.value === 'metin' ? 'metin' : 'html')}>
+              <option value="html">HTML</option>
+              <option value="metin">{cevir('dba.awr-bicim-metin')}</option>
+            </select>
+          </label>
+          <button
+            type="button"
+            data-eylem="awr-rapor"
+            disabled={kapali}
+            title={cevir(uretilen === 'awr' ? 'dba.awr-olusturuluyor' : 'dba.awr-olustur')}
+            onClick={() => uret('awr')}
+          >
+            {`▶ ${cevir('dba.awr-dugme')}`}
+          </button>
+          <button
+            type="button"
+            data-eylem="addm-rapor"
+            disabled={kapali}
+            title={cevir(uretilen === 'addm' ? 'dba.addm-olusturuluyor' : 'dba.addm-olustur')}
+            onClick={() => uret('addm')}
+          >
+            {`▶ ${cevir('dba.addm-dugme')}`}
+          </button>
+        </div>
+      )}
+      {hata && liste.length === 0 && <div className="dba-hata" role="alert" data-alan="awr-hata">{hata}</div>}
+      {bas !== '' && bit !== '' && !gecerli && (
+        <p className="dba-uyari" data-alan="awr-aralik-gecersiz">
+          {cevir('dba.awr-araligi-gecersiz')}
+        </p>
+      )}
+      <div className="dba-awr-ana">{ana}</div>
+    </div>
+  );
+}
+
+/** The HTML report in an isolated frame: same origin for the link handler, and nothing else. */
+function HtmlRapor({ html }: { html: string }) {
+  const ref = useRef<HTMLIFrameElement>(null);
+  useEffect(() => {
+    const f = ref.current;
+    if (!f) return undefined;
+    let belge: Document | null = null;
+    const tikla = (e: MouseEvent) => {
+      if (belge) cerceveTiklamasi(belge, e);
+    };
+    const yuklendi = () => {
+      belge?.removeEventListener('click', tikla);
+      belge = f.contentDocument;
+      belge?.addEventListener('click', tikla);
+    };
+    f.addEventListener('load', yuklendi);
+    yuklendi();
+    return () => {
+      f.removeEventListener('load', yuklendi);
+      belge?.removeEventListener('click', tikla);
+    };
+  }, [html]);
+  return <iframe ref={ref} className="dba-awr-cerceve" data-alan="awr-cerceve" title="AWR" sandbox="allow-same-origin" srcDoc={html} />;
+}
