@@ -4,6 +4,7 @@
 // finds nothing, again in a second session switched to the container root ("<connection>::dba-kok"),
 // where a pluggable database's snapshots live.
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <string_view>
 

@@ -4,6 +4,7 @@
 // ADDM task's statements and its clean-up, and reports run read-only in a session of their own.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <future>
 #include <regex>
 #include <string>

@@ -1,0 +1,106 @@
+// By hand: the DBA panel's Reports and AWR tabs in the real window.
+//
+//   TSVDL_PROGRAM=build/tessaravondel node bench/dba_rapor_ui.mjs [rows] [rounds]
+//
+// The page's bridge keeps sending every command to the back end except four, answered in the
+// page through the bridge's own reply signal as the back end's reply would arrive:
+// dba_rapor_calistir (a result of `rows` rows × 10 columns, by default 2,000), dosya_kaydet and
+// dosya_kaydet_ikili (written nowhere: the file's name comes back at once), dba_awr_snapshotlar
+// (two snapshots) and dba_awr_rapor (an HTML report of about 5 MB).
+//
+// Timed in the page: from the click on the CSV or the PDF button to the save command carrying the
+// finished text or bytes (the writer's whole work: text, PDF objects, Base64), its ratio PDF/CSV;
+// and from the report handed to the page until the frame's document has loaded and the next frame
+// is painted (the bar: under 1 s). Nothing is asserted.
+import { baglanmisPencere, ozet } from './pencere_ortak.mjs';
+
+const SATIR = Number(process.argv[2] ?? 2000);
+const TUR = Number(process.argv[3] ?? 10);
+
+const p = await baglanmisPencere(`BENCH-${process.pid}`);
+try {
+  await p.sayfa.evaluate(async (satirSayisi) => {
+    const k = await window.__tsvdlKopru;
+    const sinama = () => undefined;
+    k.yanit.connect(sinama);
+    const [sinyal] = Object.entries(k.__objectSignals__).find(([, dinleyenler]) => dinleyenler.includes(sinama));
+    k.yanit.disconnect(sinama);
+    const satirlar = Array.from({ length: satirSayisi }, (_, i) => {
+      const s = {};
+      for (let c = 0; c < 10; c++) s[`KOLON_${c}`] = c % 3 === 0 ? String(i * 10 + c) : `değer ${i}, "${c}" şişe`;
+      return s;
+    });
+    const parca = '<tr><td>DB CPU</td><td>1234</td><td>56.7</td><td><a href="#top">top</a></td></tr>\n';
+    const html = `<html><head><title>AWR</title></head><body><a name="top"></a><table>${parca.repeat(Math.ceil((5 * 1024 * 1024) / parca.length))}</table></body></html>`;
+    const yanitla = (no, deger) => setTimeout(() => k.signalEmitted(sinyal, [no, true, JSON.stringify(deger)]), 0);
+    const asil = k.invoke.bind(k);
+    const o = (window.__raporBench = { kayit: [], cerceve: [], tik: 0 });
+    k.invoke = (no, komut, arg, semadan) => {
+      if (komut === 'dba_rapor_calistir') return yanitla(no, satirlar);
+      if (komut === 'dosya_kaydet' || komut === 'dosya_kaydet_ikili') {
+        o.kayit.push({ komut, ms: performance.now() - o.tik, boy: JSON.stringify(arg).length });
+        return yanitla(no, { ad: 'x', yol: '/dev/null' });
+      }
+      if (komut === 'dba_awr_snapshotlar') {
+        return yanitla(no, [
+          { SNAP_ID: 2, BASLANGIC: '2026-12-17 03:00', BITIS: '2026-12-17 04:00', DAKIKA: 60 },
+          { SNAP_ID: 1, BASLANGIC: '2026-12-17 02:00', BITIS: '2026-12-17 03:00', DAKIKA: 60 },
+        ]);
+      }
+      if (komut === 'dba_awr_rapor') {
+        setTimeout(() => {
+          const t0 = performance.now();
+          k.signalEmitted(sinyal, [no, true, JSON.stringify(html)]);
+          const bak = () => {
+            const f = document.querySelector('[data-alan="awr-cerceve"]');
+            const d = f?.contentDocument;
+            if (d && d.readyState === 'complete' && d.body && d.body.childElementCount > 0) {
+              requestAnimationFrame(() => {
+                const kanal = new MessageChannel();
+                kanal.port1.onmessage = () => o.cerceve.push(performance.now() - t0);
+                kanal.port2.postMessage(0);
+              });
+            } else requestAnimationFrame(bak);
+          };
+          requestAnimationFrame(bak);
+        }, 0);
+        return undefined;
+      }
+      return asil(no, komut, arg, semadan);
+    };
+  }, SATIR);
+
+  await p.sayfa.evaluate(() => document.querySelector('[data-eylem="dba"]')?.click());
+  await p.bekle('DBA paneli', () => p.sayfa.evaluate(() => !!document.querySelector('.dba-paneli')));
+  await p.sayfa.click('.dba-sekme[data-sekme="raporlar"]');
+  await p.sayfa.click('[data-rapor="Invalid objects"]');
+  await p.bekle('sonuç', () => p.sayfa.evaluate((n) => document.querySelectorAll('[data-alan="rapor-sonuc"] tbody tr').length === n, SATIR));
+  for (let i = 0; i < TUR; i++) {
+    for (const d of ['rapor-csv', 'rapor-pdf']) {
+      const n = await p.sayfa.evaluate(() => window.__raporBench.kayit.length);
+      await p.sayfa.evaluate((d) => {
+        window.__raporBench.tik = performance.now();
+        document.querySelector(`[data-eylem="${d}"]`).click();
+      }, d);
+      await p.bekle('kaydedildi', () => p.sayfa.evaluate((n) => window.__raporBench.kayit.length > n, n));
+    }
+  }
+  await p.sayfa.click('.dba-sekme[data-sekme="awr"]');
+  await p.sayfa.click('[data-eylem="awr-snap-yukle"]');
+  await p.bekle('seçim', () => p.sayfa.evaluate(() => !!document.querySelector('[data-eylem="awr-rapor"]:not([disabled])')));
+  for (let i = 0; i < TUR; i++) {
+    await p.sayfa.click('[data-eylem="awr-rapor"]');
+    await p.bekle('çerçeve', () => p.sayfa.evaluate((n) => window.__raporBench.cerceve.length > n, i));
+  }
+  const o = await p.sayfa.evaluate(() => window.__raporBench);
+  const csv = o.kayit.filter((k) => k.komut === 'dosya_kaydet').map((k) => k.ms);
+  const pdf = o.kayit.filter((k) => k.komut === 'dosya_kaydet_ikili').map((k) => k.ms);
+  console.log(`${SATIR} rows × 10 columns, ${TUR} rounds:`);
+  ozet('CSV: click → text handed to dosya_kaydet', csv);
+  ozet('PDF: click → Base64 handed to dosya_kaydet_ikili', pdf);
+  const orta = (a) => [...a].sort((x, y) => x - y)[Math.floor(a.length / 2)];
+  console.log(`  PDF / CSV (medians): ${(orta(pdf) / orta(csv)).toFixed(2)}×`);
+  ozet('5 MB HTML report: answer → frame loaded and painted', o.cerceve);
+} finally {
+  await p.kapat();
+}
