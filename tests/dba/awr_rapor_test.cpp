@@ -145,9 +145,9 @@ TEST_F(AwrRapor, ANonContainerInstanceWithoutSnapshotsGivesAnEmptyListAndAUserWh
   ASSERT_TRUE(bos) << bos.error();
   EXPECT_EQ(*bos, json::array());
 
-  auto yetkisiz = dba::dba_awr_snapshotlar(app(), sc(), "SC");
-  ASSERT_FALSE(yetkisiz);
-  EXPECT_EQ(yetkisiz.error(), yetkisiz());
+  auto reddedilen = dba::dba_awr_snapshotlar(app(), sc(), "SC");
+  ASSERT_FALSE(reddedilen);
+  EXPECT_EQ(reddedilen.error(), yetkisiz());
   auto rapor = dba::dba_awr_rapor(app(), sc(), "SC", 101, 102, "AWR_REPORT_HTML");
   ASSERT_FALSE(rapor);
   EXPECT_EQ(rapor.error(), yetkisiz());
