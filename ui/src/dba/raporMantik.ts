@@ -3,7 +3,7 @@
 // storage with its built-in reports, display names and grouping, the exchange file, CSV text and
 // the PDF of a result.
 import { komut, type SozlukSatiri } from '../api/komutlar';
-import { cevir, mesajVarMi } from '../dil/cevir';
+import { cevir, veriAdiCevir } from '../dil/cevir';
 import { pdfOlustur } from '../grid/pdf';
 
 // ---- commands
@@ -248,12 +248,8 @@ export function iceAktar(metin: unknown, simdi: number, depo: Depo = localStorag
 }
 
 /** A built-in report's name or a category through the message table; unchanged where it has none. */
-export function hazirAdi(ad: string): string {
-  return mesajVarMi(`hazir.${ad}`) ? cevir(`hazir.${ad}`) : ad;
-}
-export function kategoriAdi(k: string): string {
-  return mesajVarMi(`kategori.${k}`) ? cevir(`kategori.${k}`) : k;
-}
+export const hazirAdi = (ad: string): string => veriAdiCevir('hazir', ad);
+export const kategoriAdi = (k: string): string => veriAdiCevir('kategori', k);
 
 export interface RaporGrubu {
   kategori: string;

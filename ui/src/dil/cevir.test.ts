@@ -106,10 +106,12 @@ describe('dilDenetim', () => {
 });
 
 describe('names that come from data', () => {
-  it('shows a report name or category the table does not know as it is', async () => {
+  it('shows a report name or category through the table, and one it does not know as it is', async () => {
     m = await dilIle('tr');
-    expect(m.veriAdiCevir('hazir', 'Top 20 largest tables')).toBe('Top 20 largest tables');
-    expect(m.veriAdiCevir('kategori', 'Storage')).toBe('Storage');
+    expect(m.veriAdiCevir('hazir', 'My own report')).toBe('My own report');
+    expect(m.veriAdiCevir('kategori', 'Depo')).toBe('Depo');
+    expect(m.veriAdiCevir('hazir', 'Top 20 largest tables')).toBe('En büyük 20 tablo');
+    expect(m.veriAdiCevir('kategori', 'Storage')).toBe('Depolama');
   });
 
   it('shows object types as they are in English, and untranslated ones as they are in Turkish', async () => {
