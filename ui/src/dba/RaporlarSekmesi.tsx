@@ -50,9 +50,17 @@ export function RaporlarSekmesi({ baglanti, yukleme }: RaporlarSekmesiOzellikler
   };
   useEffect(oku, [yukleme]);
 
+  // a line shown for a while; a newer line of the same place is not cut short by the older timer
+  const sureNo = useRef(new Map<(m: string | null) => void, number>());
   const sureli = (ayarla: (m: string | null) => void, metin: string, ms: number) => {
+    const no = (sureNo.current.get(ayarla) ?? 0) + 1;
+    sureNo.current.set(ayarla, no);
     ayarla(metin);
-    zamanlayicilar.current.push(setTimeout(() => ayarla(null), ms));
+    zamanlayicilar.current.push(
+      setTimeout(() => {
+        if (sureNo.current.get(ayarla) === no) ayarla(null);
+      }, ms),
+    );
   };
 
   const kaydetForm = () => {
