@@ -1,5 +1,4 @@
 // @vitest-environment jsdom
-import { readFileSync } from 'node:fs';
 import { beforeEach, describe, expect, it } from 'vitest';
 import type { SozlukSatiri } from '../api/komutlar';
 import { ayarlariGuncelle } from '../ayarlar/depo';
@@ -8,6 +7,11 @@ import {
   kutuphaneOku, onaysizlar, raporDosyaAdi, raporEkle, raporOnaylandi, raporPdf, raporSil, raporYap, varsayilanCift, yeniId,
   HAZIR_RAPORLAR, RAPOR_ANAHTARI,
 } from './raporMantik';
+
+// The test runner's Node, reached without its type definitions (as the stylesheet test does).
+const dugum = globalThis as unknown as {
+  process: { cwd(): string; getBuiltinModule(ad: 'node:fs'): { readFileSync(yol: string): Uint8Array } };
+};
 
 beforeEach(() => {
   localStorage.clear();
@@ -175,8 +179,9 @@ describe('a result', () => {
     expect(metin.match(/\(SAHIP\) Tj/g)?.length).toBe(2);
     expect(metin).toContain('(sise \\(s\\) \\\\ g) Tj');
     expect(metin).toContain('(Büyük tablolar) Tj'.replace('ü', '\u00fc'));
-    const beklenen = readFileSync(`${process.cwd()}/src/dba/__fikstur__/rapor-60-satir.pdf`);
-    expect(Buffer.from(b).equals(beklenen)).toBe(true);
+    const beklenen = dugum.process.getBuiltinModule('node:fs').readFileSync(`${dugum.process.cwd()}/src/dba/__fikstur__/rapor-60-satir.pdf`);
+    expect(b.length).toBe(beklenen.length);
+    expect(b.every((x, i) => x === beklenen[i])).toBe(true);
   });
 
   it('writes the empty-result text as the one row of an empty result', () => {
