@@ -554,6 +554,18 @@ async function akistanOku(akis, n) {
   return { satirlar: hazir, bitti };
 }
 
+// Every row of a result, fetched `blok` rows at a time.
+async function hepsiniOku(akis, blok) {
+  const ham = akis.ileri.splice(0);
+  while (!akis.son) {
+    const gelen = await akis.rs.getRows(blok);
+    if (gelen.length === 0) akis.son = true;
+    else ekle(ham, gelen);
+  }
+  await akisiKapat(akis);
+  return { satirlar: satirlariCevir(ham, akis.meta), bitti: true };
+}
+
 // Above this many rows a page is not read ahead: the rows would sit in memory twice.
 const ONDEN_SINIRI = 10000;
 
@@ -743,10 +755,12 @@ async function sorgula(p) {
   const sql = metin(p, 'sql');
   return sirala(o, async () => {
     saglikDenetle(o);
+    // 0 asks for every row (read in blocks of `tampon`); a negative or missing limit is 1000
     const istenen = tamsayi(p, 'maxSatir', 1000);
-    const maxSatir = istenen > 0 ? istenen : 1000;
+    const maxSatir = istenen === 0 ? 0 : istenen > 0 ? istenen : 1000;
+    const tampon = tamsayi(p, 'tampon', 0);
     const bas = performance.now();
-    const { r, rs } = await calistir(o, sql, p.degiskenler, { tampon: tamsayi(p, 'tampon', 0), cagriZamanAsimi: tamsayi(p, 'zamanAsimiMs', 0) });
+    const { r, rs } = await calistir(o, sql, p.degiskenler, { tampon, cagriZamanAsimi: tamsayi(p, 'zamanAsimiMs', 0) });
     const uyari = uyariNesnesi(r.warning);
     if (!rs) {
       const sonuc = { kolonlar: [], tipler: [], satirlar: [], bitti: true, etkilenen: r.rowsAffected ?? null, sureMs: Math.round(performance.now() - bas) };
@@ -755,7 +769,7 @@ async function sorgula(p) {
     }
     const akis = yeniAkis(rs);
     try {
-      const { satirlar, bitti } = await surucuCagrisi(o, undefined, () => akistanOku(akis, maxSatir));
+      const { satirlar, bitti } = await surucuCagrisi(o, undefined, () => (maxSatir === 0 ? hepsiniOku(akis, tampon > 0 ? tampon : 100) : akistanOku(akis, maxSatir)));
       const sonuc = { ...kolonBilgisi(akis.meta), satirlar, bitti, etkilenen: null, sureMs: Math.round(performance.now() - bas) };
       if (uyari) sonuc.uyari = uyari;
       return sonuc;

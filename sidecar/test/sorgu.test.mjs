@@ -177,3 +177,13 @@ test('plsql returns its out binds by name', async () => {
   const h = await s.hata('plsql', { ad: 'HR', sql: 'BEGIN olmayan_yordam(1); END;', girdiler: {}, ciktilar: {}, zamanAsimiMs: 0 });
   assert.match(h.hata, /^ORA-06550: line 1, column 7:\nPLS-00201: identifier 'OLMAYAN_YORDAM' must be declared/);
 });
+
+test('sorgula with maxSatir 0 reads every row, in blocks of tampon', async () => {
+  const hepsi = await s.basari('sorgula', { ad: 'HR', sql: 'SELECT n FROM sayilar ORDER BY n', degiskenler: {}, maxSatir: 0, tampon: 700 });
+  assert.deepEqual([hepsi.satirlar.length, hepsi.satirlar[0], hepsi.satirlar.at(-1), hepsi.bitti], [2500, { N: 1 }, { N: 2500 }, true]);
+  const bos = await s.basari('sorgula', { ad: 'HR', sql: 'SELECT n FROM sayilar WHERE n < 0', degiskenler: {}, maxSatir: 0, tampon: 0 });
+  assert.deepEqual([bos.satirlar, bos.bitti], [[], true]);
+  // a negative limit is still the default of 1000
+  const eksi = await s.basari('sorgula', { ad: 'HR', sql: 'SELECT n FROM sayilar ORDER BY n', degiskenler: {}, maxSatir: -1 });
+  assert.deepEqual([eksi.satirlar.length, eksi.bitti], [1000, false]);
+});
