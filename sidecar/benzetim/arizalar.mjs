@@ -29,6 +29,9 @@
 //   debug-zaman {ms}  SYS.DBMS_DEBUG's SYNCHRONIZE and CONTINUE give up after `ms` milliseconds
 //            instead of the seconds SET_TIMEOUT set (whose least useful value, 5 s, is too long to
 //            wait for in a test).
+//   saat     {saniye}  the server's clock (SYSDATE, SYSTIMESTAMP, the times DDL records) runs
+//            `saniye` seconds ahead for as long as the rule is in the file, so that two DDL
+//            statements get distinct LAST_DDL_TIMEs without a test sleeping between them.
 // `oturum` is matched against the client identifier, `sql` is a regular expression (case
 // insensitive) on the statement; `kez` is how many times the rule fires (default 1; 0 = always).
 

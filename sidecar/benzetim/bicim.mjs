@@ -4,6 +4,7 @@
 // ZONE with " +HH:MM" after it.
 
 import { oraHatasi } from './hatalar.mjs';
+import { arizalar } from './arizalar.mjs';
 import { ondalikOku, yuvarla, ondalikMetni } from './ondalik.mjs';
 
 const AYLAR = ['JANUARY', 'FEBRUARY', 'MARCH', 'APRIL', 'MAY', 'JUNE', 'JULY', 'AUGUST', 'SEPTEMBER', 'OCTOBER', 'NOVEMBER', 'DECEMBER'];
@@ -30,8 +31,15 @@ export function tarihMetni(t, kesirHane = null) {
   return s;
 }
 
+// The server's clock: the machine's, moved ahead by the fault rules `saat` while they are there.
+export function sunucuSaatiMs() {
+  let ileri = 0;
+  for (const k of arizalar('saat')) if (Number.isFinite(Number(k.saniye))) ileri += Number(k.saniye);
+  return Date.now() + ileri * 1000;
+}
+
 export function simdiUtc() {
-  const d = new Date();
+  const d = new Date(sunucuSaatiMs());
   return {
     yil: d.getUTCFullYear(), ay: d.getUTCMonth() + 1, gun: d.getUTCDate(),
     saat: d.getUTCHours(), dakika: d.getUTCMinutes(), saniye: d.getUTCSeconds(),

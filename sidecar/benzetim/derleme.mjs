@@ -196,7 +196,9 @@ export function alterDerle(o, t, { nesneAdi, yetki, nesneYenile }) {
   const var_ = (tip) => hazir(sys, 'SELECT STATUS FROM "NESNE$" WHERE OWNER = ? AND OBJECT_NAME = ? AND OBJECT_TYPE = ?').get(sema, ad, tip);
   if (tur === 'VIEW' || tur === 'SYNONYM') {
     if (!var_(tur)) throw oraHatasi(4043, { args: [ad] });
-    nesneYenile(sys, { sahip: sema, ad, tur, durum: 'VALID' });
+    // a recompile moves the DDL time and keeps the view's query (ALL_VIEWS.TEXT)
+    const { METIN: metin } = hazir(sys, 'SELECT METIN FROM "NESNE$" WHERE OWNER = ? AND OBJECT_NAME = ? AND OBJECT_TYPE = ?').get(sema, ad, tur);
+    nesneYenile(sys, { sahip: sema, ad, tur, durum: 'VALID', metin });
     return { tur: 'ddl' };
   }
   const tipler = [];
