@@ -56,7 +56,7 @@ export function DegiskenlerPaneli({ d = debugDenetcisi() }: { d?: DebugDenetcisi
   if (!k) return null;
   const izlemeler = durum.izlemeler[k.wsId] ?? [];
   return (
-    <div className="debug-degiskenler">
+    <div className="debug-degiskenler" data-okuma={k.okuma}>
       <form
         className="debug-izleme-ekle"
         onSubmit={(e) => {

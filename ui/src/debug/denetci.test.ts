@@ -25,7 +25,7 @@ function bekleyen<T>() {
 
 let k: { [A in keyof DebugKomutlari]: ReturnType<typeof vi.fn> };
 let ortam: { [A in keyof DebugOrtami]-?: ReturnType<typeof vi.fn> };
-let tuslar: { kur: ReturnType<typeof vi.fn>; birak: ReturnType<typeof vi.fn> };
+let tuslar: { kur: ReturnType<typeof vi.fn<(i: unknown) => void>>; birak: ReturnType<typeof vi.fn<() => void>> };
 let bp: KesmeNoktalari;
 let d: DebugDenetcisi;
 
@@ -52,9 +52,9 @@ beforeEach(() => {
   ortam = { ciktiEkle: vi.fn(), kaynakAc: vi.fn(), wsSatiraGit: vi.fn(), mesaj: vi.fn(), altPaneliGoster: vi.fn() };
   tuslar = { kur: vi.fn(), birak: vi.fn() };
   bp = new KesmeNoktalari(saklama());
-  d = new DebugDenetcisi(k as unknown as DebugKomutlari, bp, ortam, (i) => {
+  d = new DebugDenetcisi(k as unknown as DebugKomutlari, bp, ortam as unknown as DebugOrtami, (i) => {
     tuslar.kur(i);
-    return tuslar.birak;
+    return tuslar.birak as unknown as () => void;
   });
 });
 
@@ -218,7 +218,7 @@ describe('a run', () => {
   it('holds the step keys while the run lasts and lets them go at its end', async () => {
     await baslat();
     expect(tuslar.kur).toHaveBeenCalledTimes(1);
-    const isleyiciler = tuslar.kur.mock.calls[0][0];
+    const isleyiciler = tuslar.kur.mock.calls[0][0] as { debugAtla: () => void };
     isleyiciler.debugAtla();
     await vi.advanceTimersByTimeAsync(0);
     expect(k.debugAdim).toHaveBeenLastCalledWith('DEV', 'atla');

@@ -53,6 +53,8 @@ export interface DebugKosusu {
   cerceve: number;
   degerler: Readonly<Record<string, { deger: string; kod: number }>>;
   degerHatasi: string | null;
+  /** Counts the reads of the values, so that a view can tell a fresh read from the last one. */
+  okuma: number;
   adimda: boolean;
   derlenen: readonly DerlemeBirimi[];
 }
@@ -307,7 +309,7 @@ export class DebugDenetcisi {
     if (nesil !== this.nesil) return;
     this.degis(() => ({
       form: null,
-      kosu: { baglanti: f.baglanti, wsId: f.wsId, blokSatiri: f.blokSatiri, hal: { durum: 'Kosuyor' }, durakTipi: null, yigin: [], cerceve: 0, degerler: {}, degerHatasi: null, adimda: false, derlenen: f.onaylananBirimler },
+      kosu: { baglanti: f.baglanti, wsId: f.wsId, blokSatiri: f.blokSatiri, hal: { durum: 'Kosuyor' }, durakTipi: null, yigin: [], cerceve: 0, degerler: {}, degerHatasi: null, okuma: 0, adimda: false, derlenen: f.onaylananBirimler },
     }));
     this.ciktiSayisi = 0;
     this.bpNolari.clear();
@@ -419,16 +421,16 @@ export class DebugDenetcisi {
     if (!k || k.hal.durum !== 'Durdu') return;
     const adlar = [...(this.durum.izlemeler[k.wsId] ?? [])];
     if (adlar.length === 0) {
-      this.kosuDegis(() => ({ degerler: {}, degerHatasi: null }));
+      this.kosuDegis((x) => ({ degerler: {}, degerHatasi: null, okuma: x.okuma + 1 }));
       return;
     }
     try {
       const satirlar = await this.k.debugDegerler(k.baglanti, adlar, k.cerceve === 0 ? null : k.cerceve);
       const degerler: Record<string, { deger: string; kod: number }> = {};
       for (const [ad, deger, kod] of satirlar) degerler[ad.toUpperCase()] = { deger, kod };
-      this.kosuDegis(() => ({ degerler, degerHatasi: null }));
+      this.kosuDegis((x) => ({ degerler, degerHatasi: null, okuma: x.okuma + 1 }));
     } catch (e) {
-      this.kosuDegis(() => ({ degerHatasi: cevir('debug.degerler-hatasi', hataMetni(e)) }));
+      this.kosuDegis((x) => ({ degerHatasi: cevir('debug.degerler-hatasi', hataMetni(e)), okuma: x.okuma + 1 }));
     }
   }
 
