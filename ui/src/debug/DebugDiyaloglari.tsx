@@ -1,5 +1,6 @@
 // The debugger's dialogs: the start form with its compile question, and the offer to compile
-// the units back after a run.
+// the units back after a run. The offer comes before the form it may interrupt (a start that
+// failed after compiling), which shows its error once the offer is answered.
 import { cevir } from '../dil/cevir';
 import { Diyalog } from '../ortak/Diyalog';
 import { useDepo } from '../ortak/depo';
@@ -58,6 +59,35 @@ export function DebugDiyaloglari({ d = debugDenetcisi() }: { d?: DebugDenetcisi 
       </Diyalog>
     );
   }
+  if (t) {
+    return (
+      <Diyalog baslik={cevir('debug.geri-derle-baslik')} kapat={() => d.teklifKapat()} kilitli={t.calisiyor} sinif="debug-geri-derle">
+        <p>{t.metin}</p>
+        <ul className="debug-birimler">
+          {t.birimler.map((b) => (
+            <li key={birimAnahtari(b)}>
+              {b.owner}.{b.ad} ({b.tip}) — {cevir('debug.derleme-simdiki', b.plsqlDebug ? 'TRUE' : 'FALSE', b.opt)}
+            </li>
+          ))}
+        </ul>
+        {t.hatalar && (
+          <ul className="debug-hatalar" role="alert">
+            {t.hatalar.map((h, i) => (
+              <li key={i}>{cevir('debug.geri-derle-hata', h)}</li>
+            ))}
+          </ul>
+        )}
+        <div className="diyalog-dugmeler">
+          <button type="button" className="dugme birincil" data-eylem="debug-geri-derle" disabled={t.calisiyor} onClick={() => void d.geriDerle()}>
+            {cevir('debug.geri-derle')}
+          </button>
+          <button type="button" className="dugme" data-eylem="debug-geri-derle-birak" disabled={t.calisiyor} onClick={() => d.teklifKapat()}>
+            {cevir('debug.geri-derle-birak')}
+          </button>
+        </div>
+      </Diyalog>
+    );
+  }
   if (f) {
     const sayi = d.kesmeNoktalari.gonderilecekler(f.baglanti).length;
     const zaman = zamanAsimiOku(f.zamanAsimi);
@@ -95,35 +125,6 @@ export function DebugDiyaloglari({ d = debugDenetcisi() }: { d?: DebugDenetcisi 
         <div className="diyalog-dugmeler">
           <button type="button" className="dugme birincil" data-eylem="debug-baslat" disabled={f.gonderiliyor || !zaman.gecerli} onClick={() => void d.baslat()}>
             {f.gonderiliyor ? cevir('debug.kosuyor') : cevir('debug.baslat')}
-          </button>
-        </div>
-      </Diyalog>
-    );
-  }
-  if (t) {
-    return (
-      <Diyalog baslik={cevir('debug.geri-derle-baslik')} kapat={() => d.teklifKapat()} kilitli={t.calisiyor} sinif="debug-geri-derle">
-        <p>{t.metin}</p>
-        <ul className="debug-birimler">
-          {t.birimler.map((b) => (
-            <li key={birimAnahtari(b)}>
-              {b.owner}.{b.ad} ({b.tip}) — {cevir('debug.derleme-simdiki', b.plsqlDebug ? 'TRUE' : 'FALSE', b.opt)}
-            </li>
-          ))}
-        </ul>
-        {t.hatalar && (
-          <ul className="debug-hatalar" role="alert">
-            {t.hatalar.map((h, i) => (
-              <li key={i}>{cevir('debug.geri-derle-hata', h)}</li>
-            ))}
-          </ul>
-        )}
-        <div className="diyalog-dugmeler">
-          <button type="button" className="dugme birincil" data-eylem="debug-geri-derle" disabled={t.calisiyor} onClick={() => void d.geriDerle()}>
-            {cevir('debug.geri-derle')}
-          </button>
-          <button type="button" className="dugme" data-eylem="debug-geri-derle-birak" disabled={t.calisiyor} onClick={() => d.teklifKapat()}>
-            {cevir('debug.geri-derle-birak')}
           </button>
         </div>
       </Diyalog>
