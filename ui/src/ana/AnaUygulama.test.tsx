@@ -276,9 +276,11 @@ describe('main window', () => {
       ]);
       // only the box that changed is sent again
       expect(komutlar('panel_menu_isaretle').filter((a) => (a as { id: string }).id === 'panel-son')).toHaveLength(1);
-      // a box this panel does not have is not there to open
+      // the debugger's box opens with its hint; a box this panel does not have is not there to open
       await olayGelsin('menu-secim', 'panel-breakpoints');
-      expect(kap.querySelector('[data-kutu="breakpoints"]')).toBeNull();
+      expect(kap.querySelector('[data-kutu="breakpoints"] .sp-bos')?.textContent).toMatch(/^No breakpoints/);
+      await olayGelsin('menu-secim', 'panel-git');
+      expect(kap.querySelector('[data-kutu="git"]')).toBeNull();
       // the DBA box lists the panel's groups and, without a connection, only its hint
       await olayGelsin('menu-secim', 'panel-dba');
       expect(kap.querySelector('[data-kutu="dba"] .sp-bos')?.textContent).toBe('Pick a connection for the DBA panels');

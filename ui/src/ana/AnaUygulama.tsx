@@ -73,6 +73,8 @@ import { DbaPaneli } from '../dba/DbaPaneli';
 import { DbaKutusu } from '../dba/DbaKutusu';
 import type { DbaSekmesi } from '../dba/mantik';
 import { gitHedefineAbone } from '../git/hedef';
+import { BreakpointKutusu, DebugDiyaloglari, debugDenetcisi } from '../debug';
+import { ciktiEkle } from '../worksheet/cikti';
 
 /** The idle checker's closed sessions go to the message list; returns what stops that. */
 function bostaBildirimi(): () => void {
@@ -175,6 +177,7 @@ export function AnaUygulama({ tema, guncelleyici }: AnaUygulamaOzellikleri) {
       kosan: () => sekmeler.kosanSayisi(),
       islemli: async () => (await islemDurumuKesin(''))?.islemli.length ?? null,
       dosyalar: () => sekmeler.kirliDosyalar(),
+      debug: () => debugDenetcisi().bitmemisBaglanti(),
       hepsiniKaydet: () => sekmeler.hepsiniKaydet(),
       isler: () => uzunIsler().then(kosanIsler, () => null),
       isiBitir: (id) => uzunIsIptal(id),
@@ -405,7 +408,7 @@ export function AnaUygulama({ tema, guncelleyici }: AnaUygulamaOzellikleri) {
         ileri: () => eylemTetikle('klavye', 'ileri', () => menuEylemi('ileri')),
         zoom,
       }),
-      istekleriYanitla('ay-durum-sor', 'ay-durum', () => ({ kosan: 0, debugVar: false })),
+      istekleriYanitla('ay-durum-sor', 'ay-durum', () => ({ kosan: 0, debugVar: debugDenetcisi().kosuVar() })),
       sayfaOlayiDinle('tsvdl-zoom', (detay) => {
         const yuzde = zoomSinirla(detay);
         zoomKaydet(yuzde);
@@ -549,6 +552,21 @@ export function AnaUygulama({ tema, guncelleyici }: AnaUygulamaOzellikleri) {
     const b = typeof y.baglanti === 'string' ? y.baglanti : baglantiYoneticisi().al().aktif;
     tanimGit(b, { kelime: y.kelime, onceki: typeof y.onceki === 'string' ? y.onceki : null });
   });
+  // The debugger's way to the window: Output, source tabs, a worksheet's tab, the bottom panel.
+  useEffect(() => {
+    debugDenetcisi().ortamAyarla({
+      ciktiEkle,
+      mesaj: mesajEkle,
+      kaynakAc: (owner, tip, ad, satir, b) => void kaynakAc(kaynakOrtami, { owner, tip, obje: ad, ...(satir > 0 ? { satir } : {}) }, b),
+      wsSatiraGit: (wsId) => {
+        const s = sekmeler.al().sekmeler.find((x) => x.tur === 'worksheet' && x.wsId === wsId);
+        if (s && sekmeler.al().aktif !== s.id) sekmeler.etkinlestir(s.id);
+      },
+      altPaneliGoster: () => altPanelAyarla(true),
+    });
+  }, [kaynakOrtami, sekmeler]);
+  // A load of this page (a reload too) leaves any run without the page that drove it.
+  useEffect(() => void debugDenetcisi().sahipsizleriDurdur(), []);
   const kaynaktaAc = useCallback(
     (owner: string, tip: string, ad: string, satir: number, b: string | null) => void kaynakAc(kaynakOrtami, { owner, tip, obje: ad, satir }, b),
     [kaynakOrtami],
@@ -603,6 +621,7 @@ export function AnaUygulama({ tema, guncelleyici }: AnaUygulamaOzellikleri) {
         yeniWorksheet={() => sekmeler.yeni()}
         worksheetler={<WorksheetKutusu yonetici={sekmeler} />}
         dba={<DbaKutusu baglanti={baglanti.aktif} ac={dbaAc} />}
+        breakpoints={<BreakpointKutusu git={(k) => void kaynakAc(kaynakOrtami, { owner: k.owner, tip: k.tip, obje: k.ad, satir: k.satir }, k.baglanti)} />}
         yerImleri={
           <YerImleriKutusu
             yonetici={sekmeler}
@@ -677,6 +696,7 @@ export function AnaUygulama({ tema, guncelleyici }: AnaUygulamaOzellikleri) {
             gorunum={gorunum}
           />
           <AltPanel gorunur={altPanel} goster={altPaneliGoster} />
+          <DebugDiyaloglari />
         </main>
       </div>
       <DurumCubugu

@@ -651,3 +651,84 @@ export const magazaKatalogGetir = () => komut<'magaza_katalog_getir', KatalogGir
 export const magazaIndir = (id: string) => komut<'magaza_indir', null>('magaza_indir', { id });
 export const magazaKur = (id: string) => komut<'magaza_kur', null>('magaza_kur', { id });
 export const magazaKlasordeGoster = (id: string) => komut<'magaza_klasorde_goster', null>('magaza_klasorde_goster', { id });
+
+// ---- the PL/SQL debugger
+
+export interface DebugBreakpoint {
+  owner: string;
+  ad: string;
+  tip: string;
+  satir: number;
+  kosul?: string;
+  etkin?: boolean;
+  no?: number | null;
+}
+export interface DebugBaslatIstegi {
+  blok: string;
+  breakpoints: DebugBreakpoint[];
+  ilkSatirdaDur: boolean;
+  zamanAsimiSn: number | null;
+  derlemeOnayi: string[];
+  derlemeRed: string[];
+}
+export interface DerlemeBirimi {
+  owner: string;
+  ad: string;
+  tip: string;
+  plsqlDebug: boolean;
+  opt: number;
+  baskaSema?: boolean;
+}
+export interface DurmaKonumu {
+  owner: string;
+  ad: string;
+  namespace: number;
+  satir: number;
+  derinlik: number;
+  sebep: number;
+  sebepAdi: string;
+  breakpoint: number | null;
+  gecenMs: number;
+}
+export type DebugHali =
+  | { durum: 'Hazir' }
+  | { durum: 'Kosuyor' }
+  | { durum: 'Durdu'; konum: DurmaKonumu }
+  | { durum: 'Bitti'; hata: string | null; sureMs: number };
+export interface YiginCercevesi {
+  no: number;
+  program: string;
+  satir: number;
+}
+/** One value read: name, value, and the debugger's result code (0 when it was read). */
+export type DebugDegeri = [string, string, number];
+export interface DebugYetenek {
+  dbmsDebug: boolean;
+  dbmsHprof: boolean;
+  debugConnectSession: boolean;
+  debugAnyProcedure: boolean;
+  hprofTablolari: boolean;
+  surum: string;
+  eksikler: string[];
+}
+
+export const debugHazirla = (baglanti: string) => komut<'debug_hazirla', null>('debug_hazirla', { baglanti });
+export const debugHazirlikBirak = (baglanti: string) => komut<'debug_hazirlik_birak', null>('debug_hazirlik_birak', { baglanti });
+export const debugBaslat = (baglanti: string, istek: DebugBaslatIstegi) => komut<'debug_baslat', DebugHali>('debug_baslat', { baglanti, istek });
+/** "gir", "atla", "cik", or anything else to run to the next breakpoint. */
+export const debugAdim = (baglanti: string, mod: string) => komut<'debug_adim', DebugHali>('debug_adim', { baglanti, mod });
+export const debugDurdur = (baglanti: string) => komut<'debug_durdur', null>('debug_durdur', { baglanti });
+/** How many runs were stopped. */
+export const debugHepsiniDurdur = () => komut<'debug_hepsini_durdur', number>('debug_hepsini_durdur');
+export const debugBreakpointEkle = (baglanti: string, bp: DebugBreakpoint) => komut<'debug_breakpoint_ekle', DebugBreakpoint>('debug_breakpoint_ekle', { baglanti, bp });
+export const debugBreakpointSil = (baglanti: string, no: number) => komut<'debug_breakpoint_sil', null>('debug_breakpoint_sil', { baglanti, no });
+export const debugYigin = (baglanti: string) => komut<'debug_yigin', YiginCercevesi[]>('debug_yigin', { baglanti });
+export const debugDegerler = (baglanti: string, adlar: string[], cerceve: number | null = null) =>
+  komut<'debug_degerler', DebugDegeri[]>('debug_degerler', { baglanti, adlar, cerceve });
+export const debugDegerAta = (baglanti: string, ad: string, ifade: string, cerceve: number | null = null) =>
+  komut<'debug_deger_ata', null>('debug_deger_ata', { baglanti, ad, ifade, cerceve });
+/** The units that could not be compiled back, as texts. */
+export const debugGeriDerle = (baglanti: string, birimler: DerlemeBirimi[]) => komut<'debug_geri_derle', string[]>('debug_geri_derle', { baglanti, birimler });
+export const debugYetenek = (baglanti: string) => komut<'debug_yetenek', DebugYetenek>('debug_yetenek', { baglanti });
+export const debugCikti = (baglanti: string) => komut<'debug_cikti', string[]>('debug_cikti', { baglanti });
+export const debugDurum = (baglanti: string) => komut<'debug_durum', DebugHali | null>('debug_durum', { baglanti });

@@ -33,7 +33,7 @@ import './baglanti.css';
 const IslerKutusu = sonradan<IslerKutusuOzellikleri>(() => import('../isler/IslerKutusu').then((m) => m.IslerKutusu));
 
 export const ACIK_PANELLER_ANAHTARI = 'solpanel-acik-paneller';
-const KUTULAR = ['baglantilar', 'son', 'favori', 'worksheets', 'yerimleri', 'isler', 'dba'] as const;
+const KUTULAR = ['baglantilar', 'son', 'favori', 'worksheets', 'yerimleri', 'breakpoints', 'isler', 'dba'] as const;
 type Kutu = (typeof KUTULAR)[number];
 // the long-operations box polls while open: it opens when a job is handed over
 const ILK_ACIKLAR = ['baglantilar', 'son', 'favori'];
@@ -97,6 +97,7 @@ const BASLIKLAR: Readonly<Record<Kutu, string>> = {
   favori: 'solpanel.favoriler',
   worksheets: 'solpanel.worksheetler',
   yerimleri: 'solpanel.yer-imleri',
+  breakpoints: 'solpanel.breakpoints',
   isler: 'solpanel.isler',
   dba: 'solpanel.dba',
 };
@@ -182,18 +183,23 @@ export interface SolPanelOzellikleri {
   yerImleri?: ReactNode;
   /** The DBA box's content: the DBA panel's groups and tabs, which the main window opens. */
   dba?: ReactNode;
+  /** The Breakpoints box's content, which the debugger owns. */
+  breakpoints?: ReactNode;
   /** Hidden by the window's toggle: kept as it is, only not drawn. */
   gizli?: boolean;
   /** Opens a new worksheet (on the active connection); without it a connection's menu has no such item. */
   yeniWorksheet?: () => void;
 }
 
-export function SolPanel({ cagrilar = {}, worksheetler, yerImleri, dba, gizli = false, yeniWorksheet }: SolPanelOzellikleri) {
+export function SolPanel({ cagrilar = {}, worksheetler, yerImleri, dba, breakpoints, gizli = false, yeniWorksheet }: SolPanelOzellikleri) {
   const [genislik, genislikAyarla] = useKayitliBoyut('solpanel', BOYUTLAR.solpanel);
   const [acik, acikAyarla] = useState(acikPanelleriOku);
   const gosterilen = useMemo(
-    () => KUTULAR.filter((id) => (id !== 'worksheets' || worksheetler !== undefined) && (id !== 'yerimleri' || yerImleri !== undefined) && (id !== 'dba' || dba !== undefined)),
-    [worksheetler, yerImleri, dba],
+    () =>
+      KUTULAR.filter(
+        (id) => (id !== 'worksheets' || worksheetler !== undefined) && (id !== 'yerimleri' || yerImleri !== undefined) && (id !== 'dba' || dba !== undefined) && (id !== 'breakpoints' || breakpoints !== undefined),
+      ),
+    [worksheetler, yerImleri, dba, breakpoints],
   );
   const [sira, siraAyarla] = useState(() => siraOku());
   const kutular = useMemo(() => siraliKutular(sira, gosterilen) as Kutu[], [sira, gosterilen]);
@@ -290,6 +296,8 @@ export function SolPanel({ cagrilar = {}, worksheetler, yerImleri, dba, gizli = 
         return worksheetler;
       case 'yerimleri':
         return yerImleri;
+      case 'breakpoints':
+        return breakpoints;
       case 'isler':
         return <IslerKutusu />;
       case 'dba':

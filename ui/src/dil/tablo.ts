@@ -29,6 +29,7 @@ import { TABLO_VERI_METINLERI } from './tabloVeriMetinleri';
 import { EDITOR_SERVIS_METINLERI } from './editorServisMetinleri';
 import { EXPORT_METINLERI } from './exportMetinleri';
 import { EKLENTI_METINLERI } from './eklentiMetinleri';
+import { DEBUG_METINLERI } from './debugMetinleri';
 import type { MesajCifti } from './tipler';
 
 const GENEL: Record<string, MesajCifti> = {
@@ -281,6 +282,7 @@ export const MESAJ_TABLOSU: Readonly<Record<string, MesajCifti>> = Object.freeze
   ...AGAC_METINLERI,
   ...ISLER_METINLERI,
   ...SOL_PANEL_METINLERI,
+  ...DEBUG_METINLERI,
   ...SEKME_METINLERI,
   ...YENI_OBJE_METINLERI,
   ...DIYALOG_METINLERI,

@@ -77,6 +77,11 @@ const basindakiErrorGitsin = (metin: string) => metin.replace(/^Error:\s*/, '');
  * help addresses; an Oracle or driver code gains its plain-language meaning (and a driver code
  * its advice) unless the text already says it. Never fails.
  */
+/** The whole text of a failure, markers and all; what a reader of the markers starts from. */
+export function hamHataMetni(deger: unknown): string {
+  return basindakiErrorGitsin(metinBicimi(deger));
+}
+
 export function hataMetni(deger: unknown): string {
   let metin = basindakiErrorGitsin(metinBicimi(deger));
   const ayracYeri = metin.indexOf(AYIRAC);

@@ -9,6 +9,7 @@ import { useSanalListe } from '../baglanti/sanalListe';
 import { cevir, objeTipiEtiketi } from '../dil/cevir';
 import { editorMetniCevirici } from '../editor/editorMetinleri';
 import type { EditorIsareti, KodEditoruKontrolu, KodEditoruOzellikleri } from '../editor/KodEditoru';
+import { useKesmeNoktalari } from '../debug';
 import { testBloguOlustur } from '../editor/testBlogu';
 import { sayfaOlayiDinle } from '../cerceve/sayfaOlayi';
 import { hataMetni } from '../hata/hataMetni';
@@ -132,12 +133,17 @@ function yerelDepo(): Depo {
   };
 }
 
+/** The stored units a debug run can stop in. */
+const PLSQL_BIRIMLERI: ReadonlySet<string> = new Set(['PACKAGE', 'PACKAGE BODY', 'PROCEDURE', 'FUNCTION', 'TRIGGER', 'TYPE', 'TYPE BODY']);
+
 export function KaynakSekmesi(p: KaynakSekmesiOzellikleri) {
   const { owner, tip, obje, baglanti, baglantiAcik, Editor } = p;
   const aktifMi = p.aktifMi ?? true;
   const k = p.komutlar ?? GERCEK_KOMUTLAR;
   const depo = useMemo(() => p.depo ?? yerelDepo(), [p.depo]);
   const mod = modu(p);
+  // The debugger's marks: only the unit's own text carries them, not its DDL or a member's part.
+  const bp = useKesmeNoktalari(baglanti, mod === 'normal' && PLSQL_BIRIMLERI.has(tip) ? { owner, tip, ad: obje } : null);
   const tam = `${owner}.${obje}`;
   const tipEtiketi = objeTipiEtiketi(tip);
   // A member tab shares its drafts with the normal tab of its package body.
@@ -532,6 +538,9 @@ export function KaynakSekmesi(p: KaynakSekmesiOzellikleri) {
               baglanti={baglanti}
               ilkSatir={ilkSatir(p, gosterilen)}
               isaretler={satirIsaretleri}
+              breakpointSatirlari={bp.satirlar}
+              onBreakpointDegis={bp.degistir}
+              duranSatir={bp.duranSatir}
               onDegisim={degisim}
               onImlec={(satir, kolon) => {
                 imlecSatiriAyarla(satir);

@@ -10,13 +10,14 @@ import { Ayirici } from '../ortak/Ayirici';
 import { BOYUTLAR, useKayitliBoyut } from '../ortak/boyut';
 import { useDepo } from '../ortak/depo';
 import { HataBildirDugmesi } from '../ortak/HataBildirDugmesi';
+import { DegiskenlerPaneli, useDebug, YiginPaneli } from '../debug';
 import { ciktiCozumle, ciktiDeposu, ciktiTemizle, sureYaz, YAVAS_FARK_MS } from './cikti';
 
 export const ALT_PANEL_ICERIK_ANAHTARI = 'altpanel-icerik';
 const HATA_YUKSEKLIGI = 140;
 const ALTTA_PX = 24;
 
-type Sekme = 'cikti' | 'mesajlar';
+type Sekme = 'cikti' | 'mesajlar' | 'degiskenler' | 'yigin';
 
 /** Messages counted as unread: not plain information, newer than the last one seen. */
 export function okunmamisSayisi(mesajlar: readonly Mesaj[], sonGorulen: number): number {
@@ -48,6 +49,11 @@ export function AltPanel({ gorunur, goster, ayrik = false }: AltPanelOzellikleri
   const [yalnizDamgali, yalnizDamgaliAyarla] = useState(false);
   const listeRef = useRef<HTMLDivElement>(null);
   const alttaRef = useRef(true);
+  // While the main window's debug run lasts, its variables and call stack have tabs here; the
+  // run's start brings its variables forward, its end goes back to the output.
+  const debug = useDebug();
+  const debugVar = !ayrik && debug.kosu !== null;
+  const oncekiDebug = useRef(debugVar);
 
   const icerikAyarla = (acik: boolean) => {
     icerikAyarlaHam(acik);
@@ -75,6 +81,13 @@ export function AltPanel({ gorunur, goster, ayrik = false }: AltPanelOzellikleri
       sekmeAc('mesajlar');
     });
     return () => mesajAyrintisiniAyarla(null);
+  });
+
+  useEffect(() => {
+    if (debugVar === oncekiDebug.current) return;
+    oncekiDebug.current = debugVar;
+    if (debugVar) sekmeAc('degiskenler');
+    else sekmeAyarla((s) => (s === 'degiskenler' || s === 'yigin' ? 'cikti' : s));
   });
 
   const enYeni = mesajlar.at(-1)?.id ?? 0;
@@ -126,6 +139,12 @@ export function AltPanel({ gorunur, goster, ayrik = false }: AltPanelOzellikleri
           {cevir('alt.mesajlar')}
           {okunmamis > 0 && <span className="alt-sayac okunmamis">{okunmamis}</span>}
         </button>
+        {debugVar &&
+          (['degiskenler', 'yigin'] as const).map((s) => (
+            <button key={s} type="button" role="tab" data-sekme={s} aria-selected={icerik && sekme === s} aria-label={cevir(`alt.${s}`)} onClick={() => sekmeAc(s)}>
+              {cevir(`alt.${s}`)}
+            </button>
+          ))}
         <span className="esnek" />
         {icerik && (
           <button type="button" className="ikon-dugme" data-eylem="alt-kapat" aria-label={cevir('alt.kapat')} title={cevir('alt.kapat')} onClick={() => icerikAyarla(false)}>
@@ -143,7 +162,11 @@ export function AltPanel({ gorunur, goster, ayrik = false }: AltPanelOzellikleri
             alttaRef.current = k.scrollHeight - k.scrollTop - k.clientHeight <= ALTTA_PX;
           }}
         >
-          {sekme === 'mesajlar' ? (
+          {sekme === 'degiskenler' && debugVar ? (
+            <DegiskenlerPaneli />
+          ) : sekme === 'yigin' && debugVar ? (
+            <YiginPaneli />
+          ) : sekme === 'mesajlar' || sekme === 'degiskenler' || sekme === 'yigin' ? (
             <>
               <label className="alt-suzgec">
                 <input type="checkbox" data-suzgec="yalniz-hata" checked={yalnizHata} onChange={(e) => yalnizHataAyarla(e.target.checked)} />
@@ -171,7 +194,7 @@ export function AltPanel({ gorunur, goster, ayrik = false }: AltPanelOzellikleri
               )}
             </>
           ) : satirlar.length === 0 ? (
-            <div className="alt-bos">{cevir('alt.cikti-bos')}</div>
+            <div className="alt-bos">{cevir(debugVar ? 'alt.cikti-debug' : 'alt.cikti-bos')}</div>
           ) : (
             <>
               <div className="alt-cikti-arac">

@@ -48,6 +48,7 @@ import type { PlanGorunumuOzellikleri } from '../plan/PlanGorunumu';
 import { enAzYukseklikler, type EnAzYukseklikler } from './yerlesim';
 import { OTO_EYLEM_GECIKMESI_MS, yorumlarSonrasi } from './otoEylem';
 import { sonradan } from '../ortak/sonradan';
+import { DebugCubugu, debugDenetcisi, useDebug } from '../debug';
 
 // What a worksheet shows only after a run (the result grid, the call stack, the run's questions)
 // comes in chunks of their own, the first time each is shown.
@@ -249,6 +250,9 @@ export function Worksheet({
     [],
   );
   const seyrekDinle = useMemo(() => seyrekAbonelik(kosucu.depo, pencereZamanlayicisi), [kosucu]);
+  // The debugger of the main window; a detached window keeps its refusal.
+  const debugDurumu = useDebug();
+  const debugci = debugDenetcisi();
   const durum = useSyncExternalStore(seyrekDinle, kosucu.depo.al, kosucu.depo.al);
 
   // Following the window's connections, on each change of the open set: one whose connection
@@ -297,6 +301,10 @@ export function Worksheet({
     mesajEkle(cevir('ws.baglanti-yeniden-atandi', baslikMetni, ad), 'uyari');
   }, [baglantilar.yuklendi, baglantilar.tanimlar, baglanti, oneri, baslikMetni]);
   useEffect(() => onBaglanti?.(baglanti, oneri), [baglanti, oneri, onBaglanti]);
+  // The connection's debug capability, asked once per change of the connection.
+  useEffect(() => {
+    if (!ayrik && acikBaglanti !== null) void debugci.yetenekSor(acikBaglanti);
+  }, [ayrik, acikBaglanti, debugci]);
 
   useEffect(() => onKosuyor?.(durum.kosuyor), [durum.kosuyor, onKosuyor]);
   const yoklandi = useRef(false);
@@ -511,10 +519,18 @@ export function Worksheet({
     ac: () => void ac(),
     planGoster,
     debug: () => {
-      if (!ayrik) mesajEkle(cevir('ws.debug-yok'), 'durum');
       // Without a connection the answer is to choose one, in a window as anywhere else.
-      else if (acikBaglanti === null) kosucu.baglantisiz('ws.eylem-sorgu');
-      else mesajEkle(AYRIK_DEBUG_YOK(), 'uyari');
+      if (acikBaglanti === null) kosucu.baglantisiz('ws.eylem-sorgu');
+      else if (ayrik) mesajEkle(AYRIK_DEBUG_YOK(), 'uyari');
+      else if (kosucu.durum.kosuyor || debugci.durum.form !== null || debugci.durum.kosu !== null) return;
+      else {
+        const engel = debugci.durum.yetenekler[acikBaglanti];
+        if (engel) mesajEkle(cevir('debug.yetenek-yok', engel), 'uyari');
+        else if (engel === '') {
+          const an = editorAnlik();
+          debugci.formAc(no, acikBaglanti, an.metin, an.secim);
+        }
+      }
     },
     tuning: () => mesajEkle(cevir('ws.tuning-yok'), 'durum'),
     buyutmeDondur,
@@ -629,6 +645,9 @@ export function Worksheet({
   const editorGoster = !(yerlesim === 'sonuc' && durum.sonuclar.length > 0);
   const kosuyor = durum.kosuyor;
   const baglantiYok = acikBaglanti === null;
+  const debugEngeli = ayrik ? AYRIK_DEBUG_YOK() : acikBaglanti === null ? null : debugDurumu.yetenekler[acikBaglanti];
+  const debugKapali = ayrik || baglantiYok || kosuyor || debugDurumu.form !== null || debugDurumu.kosu !== null || debugEngeli !== '';
+  const debugIpucu = ayrik ? AYRIK_DEBUG_YOK() : debugEngeli ? cevir('debug.yetenek-yok', debugEngeli) : kisayolluIpucu(cevir('ws.debug'), eylemTusu('debug', tuslar));
   const islemDugmesiKapali = baglantiYok || kosuyor || !durum.islemAcik;
   const islemIpucu = (anahtar: string) => (islemDugmesiKapali && !baglantiYok && !kosuyor ? `${cevir(anahtar)} — ${cevir('ws.islem-yok-ipucu')}` : cevir(anahtar));
   const saniye = sayiYaz(durum.gecenMs / 1000, { minimumFractionDigits: 1, maximumFractionDigits: 1 });
@@ -686,7 +705,7 @@ export function Worksheet({
           </button>
           <CubukDugmesi eylem="ws-script" ikon="script" oncelik={2} etiket={cevir('ws.etiket.script')} ipucu={kisayolluIpucu(cevir('ws.script'), eylemTusu('script', tuslar))} kapali={kosuyor} onClick={() => kos('script')} />
           <CubukDugmesi eylem="ws-iptal" ikon="durdur" oncelik={2} etiket={cevir('ws.etiket.iptal')} ipucu={cevir('ws.iptal')} kapali={!kosuyor} onClick={() => void kosucu.iptal()} />
-          <CubukDugmesi eylem="ws-debug" ikon="bocek" oncelik={2} etiket={cevir('ws.etiket.debug')} ipucu={ayrik ? AYRIK_DEBUG_YOK() : cevir('ws.debug-yok')} kapali />
+          <CubukDugmesi eylem="ws-debug" ikon="bocek" oncelik={2} etiket={cevir('ws.etiket.debug')} ipucu={debugIpucu} kapali={debugKapali} onClick={() => tutamacRef.current?.debug()} />
           <CubukDugmesi eylem="ws-tuning" ikon="izleme" oncelik={3} etiket={cevir('ws.etiket.tuning')} ipucu={cevir('ws.tuning-yok')} kapali />
           <CubukDugmesi eylem="ws-yorum" ikon="yorum" oncelik={4} etiket={cevir('ws.etiket.yorum')} ipucu={cevir('editor.yorum-satir')} onClick={() => kontrolRef.current?.komut(YORUM_EYLEMI)} />
           <CubukDugmesi eylem="ws-plan" ikon="plan" oncelik={2} etiket={cevir('ws.etiket.plan')} ipucu={kisayolluIpucu(cevir('ws.plan'), eylemTusu('plan', tuslar))} onClick={planGoster} />
@@ -699,6 +718,7 @@ export function Worksheet({
         </span>
         {kosuyor && <span className="ws-kosuyor">{cevir(durum.iptalEdiliyor ? 'ws.iptal-ediliyor' : 'ws.kosuyor', saniye)}</span>}
       </div>
+      {!ayrik && <DebugCubugu wsId={no} />}
       <CalisanSerit kosuyor={kosuyor} baglanti={acikBaglanti} no={no} prod={bilgiRef.current.prod} />
       {editorGoster && editorHazir && (
         <div className="ws-editor" style={{ minHeight: enAz.editor }}>
@@ -715,6 +735,7 @@ export function Worksheet({
               onKirli={editorKirli}
               onDegisim={degisim}
               isaretler={durum.isaretler}
+              duranSatir={ayrik ? null : debugci.wsDuranSatir(no)}
               onOlcum={editorOlcumu}
               disKontrol={disKontrol}
               onArkaPlandaKos={bilgiRef.current.prod ? null : arkaPlandaKos}

@@ -13,7 +13,7 @@ describe('menu items from the active worksheet', () => {
       'an idle worksheet with a connection',
       { kosuyor: false, islemAcik: false, sonucVar: false },
       true,
-      ['calistir-statement', 'calistir-script', 'plan', 'baglanti-kapat', 'dba', 'gecmis', ...DUZENLEYICI],
+      ['calistir-statement', 'calistir-script', 'plan', 'debug', 'baglanti-kapat', 'dba', 'gecmis', ...DUZENLEYICI],
     ],
     [
       'running with an open transaction and a result',
@@ -29,6 +29,7 @@ describe('menu items from the active worksheet', () => {
         'calistir-statement',
         'calistir-script',
         'plan',
+        'debug',
         'commit',
         'rollback',
         'aktar-csv',

@@ -87,8 +87,8 @@ export type MenuMaddesi = (typeof MENU_MADDELERI)[number];
 
 /**
  * Which menu items are enabled, from the active worksheet's record (null: no worksheet is
- * active) and whether the window has an active connection. Debug and Tuning have no command
- * behind them in this version: they stay disabled whatever the worksheet says.
+ * active) and whether the window has an active connection. Tuning has no command behind it in
+ * this version: it stays disabled whatever the worksheet says.
  */
 export function menuDurumlari(baglam: WsBaglami | null, baglantiVar: boolean): Record<MenuMaddesi, boolean> {
   const w = baglam !== null;
@@ -99,7 +99,7 @@ export function menuDurumlari(baglam: WsBaglami | null, baglantiVar: boolean): R
     'calistir-statement': calistirilabilir,
     'calistir-script': calistirilabilir,
     plan: calistirilabilir,
-    debug: false,
+    debug: calistirilabilir,
     tuning: false,
     iptal: w && kosuyor,
     commit: w && baglantiVar && (baglam?.islemAcik ?? false),

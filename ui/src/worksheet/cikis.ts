@@ -61,6 +61,8 @@ export interface CikisOrtami {
   kosan(): number;
   islemli(): Promise<number | null>;
   dosyalar(): readonly string[];
+  /** The connection of a debug run that has not ended, or null. */
+  debug?(): string | null;
   /** Saves the dirty worksheets with a file one by one; false at the first one not saved. */
   hepsiniKaydet(): Promise<boolean>;
   /** Ids of the background jobs still running; null when they could not be listed. */
@@ -73,7 +75,7 @@ export interface CikisOrtami {
 /** The quit flow; resolves once the process was told to end, or the user stayed. */
 export async function cikisAkisi(o: CikisOrtami): Promise<'cikildi' | 'kalindi'> {
   const [islemli, isler] = await Promise.all([o.islemli(), o.isler()]);
-  const soru = cikisSorusu({ kosan: o.kosan(), islemli, dosyalar: o.dosyalar(), debug: null, isler: isler?.length ?? 0 });
+  const soru = cikisSorusu({ kosan: o.kosan(), islemli, dosyalar: o.dosyalar(), debug: o.debug?.() ?? null, isler: isler?.length ?? 0 });
   if (soru !== null) {
     const yanit = await o.sor(soru);
     if (yanit === null) return 'kalindi';
