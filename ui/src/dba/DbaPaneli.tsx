@@ -21,6 +21,7 @@ import {
   type DbaSekmesi, type KilitDugumu,
 } from './mantik';
 import './dba.css';
+import { ProfilerSekmesi } from './ProfilerSekmesi';
 
 export interface DbaPaneliOzellikleri {
   baglanti: string | null;
@@ -217,6 +218,7 @@ export function DbaPaneli(p: DbaPaneliOzellikleri) {
             satirSec={alertSatirAyarla}
           />
         )}
+        {sekme === 'profiler' && <ProfilerSekmesi baglanti={p.baglanti} />}
         {sekme === 'redoundo' && <RedoSekmesi veri={veri.redoundo as Record<string, SozlukSatiri[] | null> | undefined} />}
       </div>
       {kill && <KillDiyalogu satir={kill} prod={p.prod} kapat={() => killAyarla(null)} onayla={(hemen) => killYap(kill, hemen)} />}

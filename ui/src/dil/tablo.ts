@@ -15,6 +15,7 @@ import { DERLE_METINLERI } from './derleMetinleri';
 import { KATALOG_METINLERI } from './katalogMetinleri';
 import { PALET_METINLERI } from './paletMetinleri';
 import { PLAN_METINLERI } from './planMetinleri';
+import { TUNING_METINLERI } from './tuningMetinleri';
 import { ORA_METINLERI } from './oraMetinleri';
 import { ISLER_METINLERI } from './islerMetinleri';
 import { SOL_PANEL_METINLERI } from './solPanelMetinleri';
@@ -277,6 +278,7 @@ export const MESAJ_TABLOSU: Readonly<Record<string, MesajCifti>> = Object.freeze
   ...KATALOG_METINLERI,
   ...PALET_METINLERI,
   ...PLAN_METINLERI,
+  ...TUNING_METINLERI,
   ...AGAC_METINLERI,
   ...ISLER_METINLERI,
   ...SOL_PANEL_METINLERI,
