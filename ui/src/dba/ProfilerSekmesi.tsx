@@ -110,7 +110,7 @@ export function ProfilerSekmesi({ baglanti }: { baglanti: string | null }) {
       )}
       {satirlar.length === 0 && !hata && <p className="soluk" data-alan="profiler-bos">{cevir('profiler.bos')}</p>}
       {satirlar.length > 0 && (
-        <table className="dba-tablo dba-profiler-tablo">
+        <table className="dba-tablo dba-profiler-tablo" data-satir-sayisi={liste.length}>
           <thead>
             <tr>
               <th>{cevir('profiler.sutun-ad')}</th>
