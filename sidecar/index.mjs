@@ -857,10 +857,12 @@ async function plsql(p) {
     const girdiler = p.girdiler && typeof p.girdiler === 'object' ? p.girdiler : {};
     for (const [ad, v] of Object.entries(girdiler)) binds[ad] = v === undefined ? null : v;
     const ciktilar = p.ciktilar && typeof p.ciktilar === 'object' ? p.ciktilar : {};
+    // "metin" takes a character large object whole (an advisor's report runs to megabytes): a
+    // string bind would stop at 32767 bytes.
     for (const [ad, tip] of Object.entries(ciktilar)) {
       binds[ad] = tip === 'sayi'
         ? { dir: oracledb.BIND_OUT, type: oracledb.NUMBER }
-        : { dir: oracledb.BIND_OUT, type: oracledb.STRING, maxSize: 32767 };
+        : { dir: oracledb.BIND_OUT, type: oracledb.CLOB };
     }
     const t = tamsayi(p, 'zamanAsimiMs', 0);
     o.baglanti.callTimeout = t > 0 ? t : 0;
@@ -868,7 +870,15 @@ async function plsql(p) {
     islemIzle(o, sql);
     const sonuc = {};
     for (const ad of Object.keys(ciktilar)) {
-      const v = r.outBinds?.[ad];
+      let v = r.outBinds?.[ad];
+      if (v && typeof v === 'object' && typeof v.getData === 'function') {
+        const lob = v;
+        try {
+          v = await surucuCagrisi(o, undefined, () => lob.getData());
+        } finally {
+          lob.destroy();
+        }
+      }
       sonuc[ad] = v === undefined ? null : typeof v === 'number' ? (Number.isFinite(v) ? v : String(v)) : v;
     }
     return { ciktilar: sonuc };

@@ -111,6 +111,10 @@ export const METINLER = {
   1086: "savepoint '%s' never established in this session or is invalid",
   1422: 'exact fetch returns more than requested number of rows',
   922: 'missing or invalid option',
+  13605: 'The specified task or object %s does not exist for the current user.',
+  13607: 'The specified task or object %s already exists',
+  13616: 'The current user %s has not been granted the ADVISOR privilege.',
+  13630: 'The task %s contains execution results and cannot be executed.',
 };
 
 function bicimle(kalip, args) {
@@ -161,6 +165,7 @@ const NJS = {
   125: '"connectString" cannot be empty or undefined. Bequeath connections are not supported in Thin mode',
   700: 'creation succeeded with compilation errors',
   18: 'invalid ResultSet',
+  22: 'invalid Lob',
   98: '%s positional bind values are required but %s were provided',
   123: 'call timeout of %s ms exceeded',
   516: 'no configuration directory set or available to search for tnsnames.ora',

@@ -19,6 +19,8 @@ import {
   Yorumlayici, Cerceve, Kapsam, yiginaEkle, birimBul, metinDegeri,
 } from './plsql_motor.mjs';
 import { DBMS_DEBUG, debugBaslar, debugBiter } from './dbms_debug.mjs';
+import { DBMS_SQLTUNE } from './sqltune.mjs';
+import { DBMS_HPROF, hprofBlokGir } from './hprof.mjs';
 
 function satirSutun(metin, indeks) {
   const once = metin.slice(0, indeks);
@@ -115,6 +117,8 @@ const PAKETLER = {
     },
   },
   DBMS_DEBUG,
+  DBMS_SQLTUNE,
+  DBMS_HPROF,
   DBMS_SESSION: {
     // the session's package state goes once the call that asked for it has ended
     RESET_PACKAGE(o) { o.paketSifirla = true; },
@@ -131,6 +135,13 @@ const PAKETLER = {
     SET_CLIENT_INFO() {},
   },
 };
+
+// The supplied packages of the session's instance: an instance may lack some.
+function kurulu(o) {
+  const eksik = o.ornek.tanim.eksikPaketler;
+  if (!eksik?.length) return PAKETLER;
+  return (o.ornek.paketler ??= Object.fromEntries(Object.entries(PAKETLER).filter(([ad]) => !eksik.includes(ad))));
+}
 
 async function uyu(o, a, sinyal) {
   const sn = Number(await a.deger(0));
@@ -157,16 +168,18 @@ export async function blokYurut(o, metin, bindler, sinyal) {
   }
   const cikislar = {};
   const ust = o.plsqlUst ?? null;
-  const y = new Yorumlayici(o, { sinyal, bindler: ust ? bindler : bindler, cikislar, paketler: PAKETLER });
+  const y = new Yorumlayici(o, { sinyal, bindler: ust ? bindler : bindler, cikislar, paketler: kurulu(o) });
   y.basitCalistir = basitCalistir;
   y.derleme = (pls, tok) => plsHatasiAgac(metin, tok?.bas ?? 0, pls);
   onDenetim(y, agac);
+  eksikPaketDenetle(y, t);
   const f = new Cerceve({
     birim: { sahip: null, ad: null, tur: 'ANONYMOUS BLOCK', ns: 1 }, debug: true, kapsam: new Kapsam(null), ust: ust?.cerceve ?? null,
   });
   f.satir = agac.satir;
   const ustDuzey = !ust;
   if (ustDuzey) o.pinler = new Set();
+  const profilBitir = ustDuzey ? hprofBlokGir(o) : null;
   try {
     await debugBaslar(o, f, sinyal);
     try {
@@ -177,6 +190,7 @@ export async function blokYurut(o, metin, bindler, sinyal) {
       await debugBiter(o, f);
     }
   } finally {
+    profilBitir?.();
     if (ustDuzey) {
       o.pinler = null;
       o.ornek.pinBirakildi?.();
@@ -206,14 +220,28 @@ function onDenetim(y, agac) {
     if (yol.length === 1 && (yerel.has(yol[0]) || yol[0] === 'RAISE_APPLICATION_ERROR')) continue;
     if (yol.length === 2 && yol[0] === 'DBMS_STANDARD') continue;
     const sysli = yol[0] === 'SYS' && yol.length >= 3 ? yol.slice(1) : yol;
-    if (sysli.length === 2 && PAKETLER[sysli[0]]) {
+    if (sysli.length === 2 && y.paketler[sysli[0]]) {
       if (birimBul(y, null, sysli[0])) continue;
-      if (!PAKETLER[sysli[0]][sysli[1]]) throw y.derleme(`PLS-00302: component '${sysli[1]}' must be declared`, c.tok);
+      if (!y.paketler[sysli[0]][sysli[1]]) throw y.derleme(`PLS-00302: component '${sysli[1]}' must be declared`, c.tok);
       continue;
     }
     const b = birimBul(y, null, yol[0]) ?? (yol.length >= 2 ? birimBul(y, yol[0], yol[1]) : null);
     if (!b) throw y.derleme(`PLS-00201: identifier '${yol.join('.')}' must be declared`, c.tok);
     if (b.durum !== 'VALID') throw y.derleme(`PLS-00905: object ${b.sahip}.${b.ad} is invalid`, c.tok);
+  }
+}
+
+// A package the instance lacks is an identifier the compiler cannot resolve, wherever the
+// block names it.
+function eksikPaketDenetle(y, t) {
+  const eksik = y.o.ornek.tanim.eksikPaketler;
+  if (!eksik?.length) return;
+  for (let i = 0; i < t.length; i++) {
+    const sys = kelimeMi(t[i], 'SYS') && opMu(t[i + 1], '.') ? 2 : 0;
+    const p = t[i + sys];
+    if (p?.tur !== 'kelime' || !eksik.includes(p.deger) || !opMu(t[i + sys + 1], '.')) continue;
+    const uye = t[i + sys + 2]?.tur === 'kelime' ? `.${t[i + sys + 2].deger}` : '';
+    throw y.derleme(`PLS-00201: identifier '${sys ? 'SYS.' : ''}${p.deger}${uye}' must be declared`, t[i]);
   }
 }
 

@@ -10,6 +10,7 @@ import { sayiMetni, tarihCoz, tarihBicimle } from './bicim.mjs';
 import { yurut } from './yurutucu.mjs';
 import { kelimeMi, opMu } from './sozcuk.mjs';
 import { birimAgaci, plsHatasi } from './plsql_agac.mjs';
+import { hprofGir, altprogramSembolu } from './hprof.mjs';
 
 // Exceptions a handler can name, by the Oracle error they stand for.
 export const ONTANIMLI = {
@@ -718,22 +719,27 @@ export class Yorumlayici {
       kapsam.degiskenler.set(pr.ad, v);
     }
     let sonuc;
-    if (this.o.debugHedefi?.acik) await this.o.debugHedefi.gir?.(c);
+    const profilBitir = hprofGir(this.o, altprogramSembolu(c, p));
     try {
-      const k = await this.blokCalistir(p.govde, c, { kapsam: new Kapsam(kapsam) });
-      if (p.islev) {
-        if (!(k instanceof Kontrol) || k.tur !== 'return' || k.deger === undefined) {
-          throw oraHatasi(6503, { metin: 'PL/SQL: Function returned without value' });
+      if (this.o.debugHedefi?.acik) await this.o.debugHedefi.gir?.(c);
+      try {
+        const k = await this.blokCalistir(p.govde, c, { kapsam: new Kapsam(kapsam) });
+        if (p.islev) {
+          if (!(k instanceof Kontrol) || k.tur !== 'return' || k.deger === undefined) {
+            throw oraHatasi(6503, { metin: 'PL/SQL: Function returned without value' });
+          }
+          sonuc = tipeCevir(p.donus, k.deger);
         }
-        sonuc = tipeCevir(p.donus, k.deger);
+      } catch (h) {
+        if (this.o.debugHedefi?.acik) await this.o.debugHedefi.cik?.(c, true);
+        throw yiginaEkle(h, c);
       }
-    } catch (h) {
-      if (this.o.debugHedefi?.acik) await this.o.debugHedefi.cik?.(c, true);
-      throw yiginaEkle(h, c);
+      for (const [v, hedef] of cikislar) await hedef.yaz(v.deger);
+      if (this.o.debugHedefi?.acik) await this.o.debugHedefi.cik?.(c, false);
+      return sonuc;
+    } finally {
+      profilBitir?.();
     }
-    for (const [v, hedef] of cikislar) await hedef.yaz(v.deger);
-    if (this.o.debugHedefi?.acik) await this.o.debugHedefi.cik?.(c, false);
-    return sonuc;
   }
 
   ifadeMetni(e) {

@@ -22,6 +22,7 @@ import { kayitlilariKapat } from './anahtar_kilidi.mjs';
 import { saklanacakDeger } from './yurutucu.mjs';
 import { DIZI_TABLOSU, sonrakiDeger, simdikiDeger } from './dizi.mjs';
 import { TABLO_DEGISIM_TABLOLARI, gizliKolonAdi } from './tablo_degisimi.mjs';
+import { SQLTUNE_TABLOLARI, SQLTUNE_SOZLUGU, sqltuneGorunumleri } from './sqltune.mjs';
 import { HESAP_TABLOLARI, HESAP_SOZLUGU, HESAP_YETKILI, hesapGorunumleri, rolleriAc } from './hesaplar.mjs';
 import { EK_NESNE_TABLOLARI, EK_NESNE_SOZLUGU, EK_NESNE_YETKILI, ekNesneGorunumleri } from './ek_nesneler.mjs';
 import { oracleIslevleri } from './islevler.mjs';
@@ -121,6 +122,7 @@ function parametreler(t) {
     [1300, 'undo_tablespace', 2, 'UNDOTBS1', null, 'FALSE', 'IMMEDIATE', 'use/switch undo tablespace'],
     [1400, 'sga_target', 6, '1610612736', '0', 'FALSE', 'IMMEDIATE', 'Target size of SGA'],
     [1401, 'pga_aggregate_target', 6, '536870912', '0', 'FALSE', 'IMMEDIATE', 'Target size for the aggregate PGA memory consumed by the instance'],
+    [1500, 'control_management_pack_access', 2, t.paketErisimi ?? 'DIAGNOSTIC+TUNING', 'DIAGNOSTIC+TUNING', 'FALSE', 'IMMEDIATE', 'declares which manageability packs are enabled'],
   ];
 }
 
@@ -237,6 +239,7 @@ class Ornek {
       this.sys.prepare(`INSERT INTO "PDB$" VALUES (3, ?, ?, NULL, ?, 'READ WRITE', 'NO', ?, 2200000, 1073741824, 8192, 'ENABLED')`)
         .run(tanim.dbid + 3, tanim.dbid + 3, tanim.konteyner, `${simdiMetni()}.000 +00:00`);
     }
+    this.sys.exec(SQLTUNE_TABLOLARI);
     if (!this.sys.prepare('SELECT 1 FROM "PARAMETER$"').get()) {
       const ekle = this.sys.prepare('INSERT OR IGNORE INTO "PARAMETER$" VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?)');
       for (const [no, ad, tur, deger, varsayilan, oturum, sistem, aciklama] of parametreler(tanim)) {
@@ -382,12 +385,12 @@ export function ornekBul(servis) {
 // Server sessions
 
 const SYS_PAKETLERI = ['DBMS_APPLICATION_INFO', 'DBMS_DEBUG', 'DBMS_LOB', 'DBMS_LOCK', 'DBMS_METADATA', 'DBMS_MVIEW', 'DBMS_OUTPUT',
-  'DBMS_SCHEDULER', 'DBMS_SESSION', 'DBMS_STANDARD', 'DBMS_STATS'];
+  'DBMS_SCHEDULER', 'DBMS_SESSION', 'DBMS_STANDARD', 'DBMS_STATS', 'DBMS_HPROF', 'DBMS_SQLTUNE'];
 const SOZLUK_GENEL = ['DUAL', 'PRODUCT_COMPONENT_VERSION', 'ALL_OBJECTS', 'USER_OBJECTS', 'ALL_SOURCE', 'USER_SOURCE', 'ALL_ERRORS',
   'USER_ERRORS', 'ALL_TAB_COLUMNS', 'USER_TAB_COLUMNS', 'ALL_TABLES', 'USER_TABLES', 'ALL_VIEWS',
   'USER_VIEWS', 'ALL_INDEXES', 'USER_INDEXES', 'ALL_USERS', 'ALL_SYNONYMS', 'USER_SYNONYMS', 'USER_SEGMENTS',
   'ALL_SEQUENCES', 'USER_SEQUENCES', 'ALL_CONSTRAINTS', 'USER_CONSTRAINTS', 'ALL_CONS_COLUMNS', 'USER_CONS_COLUMNS',
-  'ALL_IND_COLUMNS', 'USER_IND_COLUMNS', 'ALL_PLSQL_OBJECT_SETTINGS', 'USER_PLSQL_OBJECT_SETTINGS', ...TABLO_SOZLUGU_GORUNUMLERI, ...HESAP_SOZLUGU, ...EK_NESNE_SOZLUGU, ...METADATA_SOZLUK_GENEL, ...BAGIMLILIK_GENEL, ...TETIK_KOLON_GENEL];
+  'ALL_IND_COLUMNS', 'USER_IND_COLUMNS', 'ALL_PLSQL_OBJECT_SETTINGS', 'USER_PLSQL_OBJECT_SETTINGS', ...TABLO_SOZLUGU_GORUNUMLERI, ...HESAP_SOZLUGU, ...SQLTUNE_SOZLUGU, ...EK_NESNE_SOZLUGU, ...METADATA_SOZLUK_GENEL, ...BAGIMLILIK_GENEL, ...TETIK_KOLON_GENEL];
 const SOZLUK_YETKILI = ['DBA_OBJECTS', 'DBA_SOURCE', 'DBA_ERRORS', 'DBA_TAB_COLUMNS', 'DBA_TABLES',
   'DBA_VIEWS', 'DBA_INDEXES', 'DBA_USERS', 'V$SESSION', 'GV$SESSION', 'V$INSTANCE', 'V$DATABASE', 'V$VERSION',
   'DBA_SYNONYMS', 'DBA_SEGMENTS', 'V$PARAMETER', 'V$PDBS', 'V$SESSION_LONGOPS', 'DBA_SEQUENCES', 'DBA_CONSTRAINTS',
@@ -451,7 +454,7 @@ export class SunucuOturumu {
     islevleriKaydet(db, this);
     dbaTablolari(db, this);
     awrTablolari(db, this);
-    sozlukGorunumleri(db, semalar.filter((s) => s !== 'SYS'));
+    sozlukGorunumleri(db, semalar.filter((s) => s !== 'SYS'), this.ornek.tanim.eksikPaketler ?? []);
     hesapGorunumleri(db);
     ekNesneGorunumleri(db, this);
     planTablosuKur(db, this.ornek);
@@ -857,7 +860,7 @@ function islevleriKaydet(db, o) {
 
 // Dictionary views of one session: temporary views over the SYS tables and the schemas'
 // own catalogues, with Oracle's column names.
-function sozlukGorunumleri(db, semalar) {
+function sozlukGorunumleri(db, semalar, eksikPaketler) {
   const g = (ad, sql) => db.exec(`CREATE TEMP VIEW "${ad}" AS ${sql}`);
   g('DUAL', "SELECT 'X' AS DUMMY");
   const alan = (k) => `ORA_OTURUM_ALANI(SID, "SERIAL#", '${k}', ${k})`;
@@ -881,10 +884,12 @@ function sozlukGorunumleri(db, semalar) {
   g('PRODUCT_COMPONENT_VERSION', `SELECT 'Oracle Database 19c Enterprise Edition' AS PRODUCT, VERSION, VERSION AS VERSION_FULL,
     'Production' AS STATUS FROM SYS."INSTANCE$"`);
   g('V$VERSION', "SELECT 'Oracle Database 19c Enterprise Edition Release ' || VERSION || ' - Production' AS BANNER FROM SYS.\"INSTANCE$\"");
-  // the supplied packages the simulation answers are objects of SYS as well
-  const paketler = SYS_PAKETLERI.map((p, i) => `SELECT 'SYS' AS OWNER, '${p}' AS OBJECT_NAME, NULL AS SUBOBJECT_NAME, ${900001 + i} AS OBJECT_ID,
+  sqltuneGorunumleri(g);
+  // the supplied packages the simulation answers are objects of SYS as well (an instance may
+  // lack some: its definition's eksikPaketler)
+  const paketler = SYS_PAKETLERI.map((p, i) => (eksikPaketler.includes(p) ? null : `SELECT 'SYS' AS OWNER, '${p}' AS OBJECT_NAME, NULL AS SUBOBJECT_NAME, ${900001 + i} AS OBJECT_ID,
     NULL AS DATA_OBJECT_ID, 'PACKAGE' AS OBJECT_TYPE, '2019-04-17 00:52:00' AS CREATED, '2019-04-17 00:52:00' AS LAST_DDL_TIME, 'VALID' AS STATUS,
-    'N' AS TEMPORARY, 'N' AS GENERATED, 'N' AS SECONDARY`).join(' UNION ALL ');
+    'N' AS TEMPORARY, 'N' AS GENERATED, 'N' AS SECONDARY`)).filter(Boolean).join(' UNION ALL ');
   const nesne = `SELECT OWNER, OBJECT_NAME, NULL AS SUBOBJECT_NAME, OBJECT_ID, OBJECT_ID AS DATA_OBJECT_ID, OBJECT_TYPE,
     CREATED, LAST_DDL_TIME, STATUS, 'N' AS TEMPORARY, 'N' AS GENERATED, 'N' AS SECONDARY FROM SYS."NESNE$" UNION ALL ${paketler}`;
   const kullaniciGorunumu = (tum, kullanici, kolonlar) => {

@@ -171,6 +171,23 @@ function satirlar(sonuc, secenek, oturum) {
 
 // Rows are converted a page at a time, as they are fetched; those the query has not yet read
 // come from its cursor (imlec.mjs), when it has one.
+// A character large object an out-bind of type CLOB gives: read whole with getData, then
+// destroyed. A destroyed one refuses to be read, as the driver's does.
+class Lob {
+  constructor(metin) {
+    this.type = CLOB;
+    this._metin = metin;
+    this.length = metin.length;
+  }
+
+  async getData() {
+    if (this._metin === null) throw njsHatasi(22);
+    return this._metin;
+  }
+
+  destroy() { this._metin = null; }
+}
+
 class ResultSet {
   constructor(baglanti, meta, ham, cevir = (x) => x, imlec = null) {
     this._baglanti = baglanti;
@@ -348,6 +365,8 @@ class Connection {
           if (deger && typeof deger === 'object' && deger.imlec) {
             const { meta, rows } = satirlar(deger.imlec, secenek, o);
             outBinds[anahtar] = new ResultSet(this, meta, rows);
+          } else if (tanim?.type === CLOB) {
+            outBinds[anahtar] = deger === null || deger === undefined ? null : new Lob(String(deger));
           } else if (tanim?.type === NUMBER && deger !== null) {
             outBinds[anahtar] = Number(deger);
           } else if (Array.isArray(deger)) {

@@ -1580,3 +1580,4 @@ async function digerleri(o, sql, binds, { sinyal } = {}, t = anlamli(sozcukle(sq
   throw oraHatasi(900, { offset: 0 });
 }
 
+export { sorgu as icSorgu };

@@ -119,7 +119,11 @@ for (const dosya of dosyalar) {
         if (s.etkilenen !== undefined) assert.equal(sonuc.rowsAffected, s.etkilenen);
         if (s.cikis !== undefined) {
           assert.deepEqual(Object.keys(sonuc.outBinds ?? {}).sort(), Object.keys(s.cikis).sort(), 'out binds');
-          for (const [ad, v] of Object.entries(s.cikis)) karsilastir(sonuc.outBinds[ad], v, ad);
+          for (const [ad, v] of Object.entries(s.cikis)) {
+            // a large object out-bind is read whole, as the sidecar reads it
+            const gelen = sonuc.outBinds[ad];
+            karsilastir(gelen && typeof gelen.getData === 'function' ? await gelen.getData() : gelen, v, ad);
+          }
         }
         if (s.tipler) assert.deepEqual(sonuc.metaData.map((m) => m.dbTypeName), s.tipler, 'types');
         if (s.kolonlar) assert.deepEqual(sonuc.metaData.map((m) => m.name), s.kolonlar, 'column names');

@@ -1,7 +1,10 @@
 #include "performans/performans_komutlari.hpp"
 
 #include "ipc/komut.hpp"
+#include "cekirdek/kayit.hpp"
 #include "performans/plan.hpp"
+#include "performans/profil.hpp"
+#include "performans/tuning.hpp"
 
 namespace tessaravondel_lib {
 
@@ -9,6 +12,12 @@ namespace {
 
 using namespace ipc;
 using namespace ipc::yanit;
+
+template <class T>
+Sonuc<std::string> kayit_yaniti(Sonuc<T> r) {
+  if (!r) return hata(std::move(r.error()));
+  return json_metni(*r);
+}
 
 constexpr ArgTanimi a_gercek_plan[] = {{"baglanti", ArgTuru::Metin}, {"sqlParcasi", ArgTuru::Metin}};
 constexpr ArgTanimi a_plan_al[] = {{"baglanti", ArgTuru::Metin}, {"sql", ArgTuru::Metin}};
@@ -32,8 +41,16 @@ constexpr KomutTanimi SATIRLAR[] = {
        const auto baglanti = b.arg.metin("baglanti");
        return deger(performans::plan_al(b.app, b.app.durum<sidecar::SidecarDurum>(), baglanti, b.arg.metin("sql")));
      }},
-    {"profil_kos", Kip::Asenkron, a_profil_kos, Enjekte::Uygulama, "JSON value"},
-    {"profil_yetenek", Kip::Asenkron, a_profil_yetenek, Enjekte::Uygulama, "object of `hprof`, `tablolar`, `eksikler`"},
+    {"profil_kos", Kip::Asenkron, a_profil_kos, Enjekte::Uygulama, "JSON value", DURUMSUZ, Yer::Havuzda,
+     [](KomutBaglami& b) {
+       const auto baglanti = b.arg.metin("baglanti");
+       return deger(performans::profil_kos(b.app, b.app.durum<sidecar::SidecarDurum>(), baglanti, b.arg.metin("blok")));
+     }},
+    {"profil_yetenek", Kip::Asenkron, a_profil_yetenek, Enjekte::Uygulama, "object of `hprof`, `tablolar`, `eksikler`",
+     DURUMSUZ, Yer::Havuzda,
+     [](KomutBaglami& b) {
+       return kayit_yaniti(performans::profil_yetenek(b.app, b.app.durum<sidecar::SidecarDurum>(), b.arg.metin("baglanti")));
+     }},
     {"sql_detay", Kip::Asenkron, a_sql_detay, Enjekte::Uygulama, "JSON value", DURUMSUZ, Yer::Havuzda,
      [](KomutBaglami& b) {
        const auto baglanti = b.arg.metin("baglanti");
@@ -46,8 +63,17 @@ constexpr KomutTanimi SATIRLAR[] = {
        return deger(performans::sql_havuzda_ara(b.app, b.app.durum<sidecar::SidecarDurum>(), baglanti, arama,
                                                 b.arg.i64("offset")));
      }},
-    {"tuning_kos", Kip::Asenkron, a_tuning_kos, Enjekte::Uygulama, "JSON value"},
-    {"tuning_yetenek", Kip::Asenkron, a_tuning_yetenek, Enjekte::Uygulama, "`TuningYetenek`"},
+    {"tuning_kos", Kip::Asenkron, a_tuning_kos, Enjekte::Uygulama, "JSON value", DURUMSUZ, Yer::Havuzda,
+     [](KomutBaglami& b) {
+       const auto baglanti = b.arg.metin("baglanti");
+       const auto sql = b.arg.metin("sql");
+       return deger(performans::tuning_kos(b.app, b.app.durum<sidecar::SidecarDurum>(), baglanti, sql,
+                                           b.arg.secimli_i64("zamanLimitiSn")));
+     }},
+    {"tuning_yetenek", Kip::Asenkron, a_tuning_yetenek, Enjekte::Uygulama, "`TuningYetenek`", DURUMSUZ, Yer::Havuzda,
+     [](KomutBaglami& b) {
+       return kayit_yaniti(performans::tuning_yetenek(b.app, b.app.durum<sidecar::SidecarDurum>(), b.arg.metin("baglanti")));
+     }},
     {"ws_calisma_plani", Kip::Asenkron, a_ws_calisma_plani, Enjekte::Uygulama, "text", DURUMSUZ, Yer::Havuzda,
      [](KomutBaglami& b) {
        const auto baglanti = b.arg.metin("baglanti");

@@ -378,10 +378,11 @@ TEST_F(DebugKosusu, TheCapabilityProbeAndCompilingBack) {
   EXPECT_TRUE(hr->debug_connect_session);
   EXPECT_FALSE(hr->debug_any_procedure);
   EXPECT_EQ(hr->surum, "19.0.0.0.0");
-  EXPECT_EQ(hr->eksikler, (std::vector<std::string>{"EXECUTE ON SYS.DBMS_HPROF"}));
+  EXPECT_TRUE(hr->dbms_hprof);
+  EXPECT_EQ(hr->eksikler, std::vector<std::string>{});
   auto scott = debug_yetenek(app(), sc(), "SC");
   ASSERT_TRUE(scott) << scott.error();
-  EXPECT_EQ(scott->eksikler, (std::vector<std::string>{"DEBUG CONNECT SESSION", "EXECUTE ON SYS.DBMS_HPROF"}));
+  EXPECT_EQ(scott->eksikler, (std::vector<std::string>{"DEBUG CONNECT SESSION"}));
 
   // a lone specification is compiled with its body after it
   auto r = debug_geri_derle(app(), sc(), "DEV", {{"HR", "PKG_DONGU", "PACKAGE", true, 1}, {"HR", "P_SELAM", "PROCEDURE", true, 9}});

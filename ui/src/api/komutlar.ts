@@ -541,6 +541,42 @@ export const wsCalismaPlani = (baglanti: string, ws: number, sql: string | null)
   komut<'ws_calisma_plani', string>('ws_calisma_plani', { baglanti, ws, sql });
 export const sqlHavuzdaAra = (baglanti: string, arama: string, offset = 0) =>
   komut<'sql_havuzda_ara', unknown>('sql_havuzda_ara', { baglanti, arama, offset });
+// The SQL Tuning Advisor and the PL/SQL profiler.
+export interface TuningYetenek {
+  paket: boolean;
+  advisorYetkisi: boolean;
+  tuningPack: boolean;
+  eksikler: string[];
+}
+export interface TuningBulgusu {
+  baslik: string;
+  mesaj: string;
+  kazanc: number | null;
+  ifadeler: string[];
+}
+export interface TuningSonucu {
+  rapor: string;
+  bulgular: Record<string, unknown>[] | null;
+  eylemler: Record<string, unknown>[] | null;
+  oneriler: TuningBulgusu[];
+  korunanGorev: string | null;
+  sureMs: number;
+}
+export interface ProfilYetenek {
+  hprof: boolean;
+  tablolar: boolean;
+  eksikler: string[];
+}
+export interface ProfilSonucu {
+  runid: number;
+  satirlar: Record<string, unknown>[] | null;
+  sureMs: number;
+  geriAlindi: boolean;
+}
+export const tuningYetenek = (baglanti: string) => komut<'tuning_yetenek', TuningYetenek>('tuning_yetenek', { baglanti });
+export const tuningKos = (baglanti: string, sql: string) => komut<'tuning_kos', TuningSonucu>('tuning_kos', { baglanti, sql });
+export const profilYetenek = (baglanti: string) => komut<'profil_yetenek', ProfilYetenek>('profil_yetenek', { baglanti });
+export const profilKos = (baglanti: string, blok: string) => komut<'profil_kos', ProfilSonucu>('profil_kos', { baglanti, blok });
 /** The totals of one statement, or null when it is no longer cached. */
 export const sqlDetay = async (baglanti: string, sqlId: string): Promise<Record<string, unknown> | null> => {
   const satirlar = await komut<'sql_detay', unknown>('sql_detay', { baglanti, sqlId });

@@ -24,6 +24,7 @@ import {
 } from './mantik';
 import './dba.css';
 import './raporlar.css';
+import { ProfilerSekmesi } from './ProfilerSekmesi';
 
 export interface DbaPaneliOzellikleri {
   baglanti: string | null;
@@ -222,6 +223,7 @@ export function DbaPaneli(p: DbaPaneliOzellikleri) {
             satirSec={alertSatirAyarla}
           />
         )}
+        {sekme === 'profiler' && <ProfilerSekmesi baglanti={p.baglanti} />}
         {sekme === 'redoundo' && <RedoSekmesi veri={veri.redoundo as Record<string, SozlukSatiri[] | null> | undefined} />}
         {/* kept mounted: their choices, results and reports survive a switch of tabs */}
         <div hidden={sekme !== 'awr'} className="dba-sekme-kutusu">

@@ -16,6 +16,7 @@ import { DERLE_METINLERI } from './derleMetinleri';
 import { KATALOG_METINLERI } from './katalogMetinleri';
 import { PALET_METINLERI } from './paletMetinleri';
 import { PLAN_METINLERI } from './planMetinleri';
+import { TUNING_METINLERI } from './tuningMetinleri';
 import { ORA_METINLERI } from './oraMetinleri';
 import { ISLER_METINLERI } from './islerMetinleri';
 import { SOL_PANEL_METINLERI } from './solPanelMetinleri';
@@ -279,6 +280,7 @@ export const MESAJ_TABLOSU: Readonly<Record<string, MesajCifti>> = Object.freeze
   ...KATALOG_METINLERI,
   ...PALET_METINLERI,
   ...PLAN_METINLERI,
+  ...TUNING_METINLERI,
   ...AGAC_METINLERI,
   ...ISLER_METINLERI,
   ...SOL_PANEL_METINLERI,

@@ -229,6 +229,8 @@ function AyrikWorksheet({ etiket, istek, koyu }: { etiket: string; istek: AyrikI
     [],
   );
   const oneriBaglan = useCallback((ad: string) => yay('wsp-baglan', { sekmeId, ad }), [sekmeId]);
+  // A statement to open goes to the main window, which holds the worksheets.
+  const sqlAc = useCallback((sql: string, sqlBaslik: string, b: string | null) => yay('wsp-sql-ac', { sql, baslik: sqlBaslik, baglanti: b }), []);
   const imlecBildir = useCallback((s: number, k: number) => imlecAyarla([s, k]), []);
 
   const kimlik = baglanti ? kimlikler[baglanti] : undefined;
@@ -269,6 +271,7 @@ function AyrikWorksheet({ etiket, istek, koyu }: { etiket: string; istek: AyrikI
           ayrik
           onKaynakAc={(owner, tip, ad, satir, b) => yay('wsp-yigin-ac', { owner, ad, satir, tip, baglanti: b })}
           onTestBlogu={testBlogu}
+          onSqlAc={sqlAc}
           onTanimGit={(i, b) => yay('wsp-tanim-git', { kelime: i.kelime, onceki: i.onceki, baglanti: b })}
         />
         {altPanel && <AltPanel gorunur ayrik goster={() => altPanelAyarla(true)} />}

@@ -469,6 +469,7 @@ const SekmeIcerigi = memo(function SekmeIcerigi({ sekme: s, yonetici, aktif, gos
       kaydet: (f: () => Promise<string | null>) => yonetici.kaydetmeKaydet(id, f),
       icerik: (m: string) => yonetici.metinBildir(id, m),
       baglanti: (b: string | null, o: string | null) => yonetici.guncelle(id, { baglanti: b, oneri: o }),
+      sqlAc: (sql: string, baslik: string, b: string | null) => void yonetici.worksheetAc({ metin: sql, baslik, baglanti: b }),
     }),
     [yonetici, id],
   );
@@ -512,6 +513,7 @@ const SekmeIcerigi = memo(function SekmeIcerigi({ sekme: s, yonetici, aktif, gos
       onBaglanti={geri.baglanti}
       onOneriBaglan={baglan}
       onTestBlogu={testBlogu}
+      onSqlAc={geri.sqlAc}
       onTanimGit={tanimGit}
       onKaynakAc={onKaynakAc}
       islemYokla={s.tasindi === true}

@@ -47,6 +47,8 @@ import type { TehlikeOnayiOzellikleri } from './TehlikeOnayi';
 import type { PlanGorunumuOzellikleri } from '../plan/PlanGorunumu';
 import { enAzYukseklikler, type EnAzYukseklikler } from './yerlesim';
 import { OTO_EYLEM_GECIKMESI_MS, yorumlarSonrasi } from './otoEylem';
+import { useTuning } from '../tuning/useTuning';
+import type { TuningPaneliOzellikleri } from '../tuning/TuningPaneli';
 import { sonradan } from '../ortak/sonradan';
 import { DebugCubugu, debugDenetcisi, useDebug } from '../debug';
 
@@ -59,6 +61,7 @@ const BindPenceresi = sonradan<BindPenceresiOzellikleri>(() => import('./Degiske
 const TehlikeOnayi = sonradan<TehlikeOnayiOzellikleri>(() => import('./TehlikeOnayi').then((m) => m.TehlikeOnayi));
 const PlanGorunumu = sonradan<PlanGorunumuOzellikleri>(() => import('../plan/PlanGorunumu').then((m) => m.PlanGorunumu));
 const KestirimDiyalogu = sonradan<KestirimDiyaloguOzellikleri>(() => import('../isler/KestirimDiyalogu').then((m) => m.KestirimDiyalogu));
+const TuningPaneli = sonradan<TuningPaneliOzellikleri>(() => import('../tuning/TuningPaneli').then((m) => m.TuningPaneli));
 
 type Yerlesim = 'normal' | 'editor' | 'sonuc';
 
@@ -127,6 +130,8 @@ export interface WorksheetOzellikleri {
   onTanimGit?: (istek: TanimIstegi, baglanti: string | null) => void;
   /** Opens an object's source at a line; the call-stack browser's "open in tab". */
   onKaynakAc?: (owner: string, tip: string, ad: string, satir: number, baglanti: string | null) => void;
+  /** Opens a statement in a new worksheet on a connection (the tuning view's suggestions). */
+  onSqlAc?: (sql: string, baslik: string, baglanti: string | null) => void;
 }
 
 interface CubukDugmesiOzellikleri {
@@ -193,6 +198,7 @@ export function Worksheet({
   onTestBlogu,
   onTanimGit,
   onKaynakAc,
+  onSqlAc,
 }: WorksheetOzellikleri) {
   const [baglanti, baglantiAyarla] = useState<string | null>(ilkBaglanti);
   const [oneri, oneriAyarla] = useState<string | null>(ilkOneri);
@@ -363,6 +369,8 @@ export function Worksheet({
     const k = kontrolRef.current;
     return k ? k.durum() : anlikRef.current;
   };
+  const tuning = useTuning({ baglanti: acikBaglanti, anlik: editorAnlik, kosuyor: durum.kosuyor, baglantisiz: (k) => kosucu.baglantisiz(k) }, icerik);
+  const tuningDegisti = tuning.degisti;
 
   // The one road of the text to the host's saved copy: whatever changed the editor (typing, a
   // history pick, a file, a snippet, the formatter, a drop), the host hears every text that
@@ -379,8 +387,9 @@ export function Worksheet({
     (metin: string, imlec: number, secim: { bas: number; son: number } | null) => {
       anlikRef.current = { metin, imlec, secim };
       metniBildir(metin);
+      tuningDegisti(anlikRef.current);
     },
-    [metniBildir],
+    [metniBildir, tuningDegisti],
   );
   /** Puts a text into the editor as a user edit would, selecting `secim` when given. */
   const metniKoy = useCallback(
@@ -412,20 +421,16 @@ export function Worksheet({
   );
 
   // Opened to run its text, or to explain or tune it: done once, as soon as it has a connection.
-  // The plan waits a moment and then explains the statement after the leading comment lines;
-  // tuning from here comes in a later version, and says so.
+  // The plan and tuning wait a moment, then act on the statement after the leading comment lines.
   const otoYapildi = useRef(false);
   const planGosterRef = useRef<() => void>(() => undefined);
+  const tuningRef = useRef<() => void>(() => undefined);
+  tuningRef.current = tuning.eylem;
   useEffect(() => {
     if (otoYapildi.current || acikBaglanti === null || (otoKos === undefined && otoEylem === undefined)) return;
     if (otoKos !== undefined) {
       otoYapildi.current = true;
       kos(otoKos === 'script' ? 'script' : 'statement');
-      return;
-    }
-    if (otoEylem === 'tuning') {
-      otoYapildi.current = true;
-      mesajEkle(cevir('uygulama.eylem-yok'), 'durum');
       return;
     }
     const zaman = setTimeout(() => {
@@ -435,7 +440,8 @@ export function Worksheet({
       const yer = yorumlarSonrasi(an.metin);
       anlikRef.current = { ...an, imlec: yer, secim: null };
       kontrolRef.current?.araligiSec(yer, yer);
-      planGosterRef.current();
+      if (otoEylem === 'tuning') tuningRef.current();
+      else planGosterRef.current();
     }, OTO_EYLEM_GECIKMESI_MS);
     return () => clearTimeout(zaman);
   }, [acikBaglanti, otoKos, otoEylem, kos]);
@@ -532,7 +538,7 @@ export function Worksheet({
         }
       }
     },
-    tuning: () => mesajEkle(cevir('ws.tuning-yok'), 'durum'),
+    tuning: () => tuning.eylem(),
     buyutmeDondur,
     iptal: () => void kosucu.iptal(),
     commit: () => void kosucu.commit(),
@@ -707,6 +713,8 @@ export function Worksheet({
           <CubukDugmesi eylem="ws-iptal" ikon="durdur" oncelik={2} etiket={cevir('ws.etiket.iptal')} ipucu={cevir('ws.iptal')} kapali={!kosuyor} onClick={() => void kosucu.iptal()} />
           <CubukDugmesi eylem="ws-debug" ikon="bocek" oncelik={2} etiket={cevir('ws.etiket.debug')} ipucu={debugIpucu} kapali={debugKapali} onClick={() => tutamacRef.current?.debug()} />
           <CubukDugmesi eylem="ws-tuning" ikon="izleme" oncelik={3} etiket={cevir('ws.etiket.tuning')} ipucu={cevir('ws.tuning-yok')} kapali />
+          <CubukDugmesi eylem="ws-debug" ikon="bocek" oncelik={2} etiket={cevir('ws.etiket.debug')} ipucu={ayrik ? AYRIK_DEBUG_YOK() : cevir('ws.debug-yok')} kapali />
+          <CubukDugmesi eylem="ws-tuning" ikon="izleme" oncelik={3} etiket={cevir('ws.etiket.tuning')} ipucu={tuning.ipucu} kapali={tuning.kapali} onClick={tuning.kos} />
           <CubukDugmesi eylem="ws-yorum" ikon="yorum" oncelik={4} etiket={cevir('ws.etiket.yorum')} ipucu={cevir('editor.yorum-satir')} onClick={() => kontrolRef.current?.komut(YORUM_EYLEMI)} />
           <CubukDugmesi eylem="ws-plan" ikon="plan" oncelik={2} etiket={cevir('ws.etiket.plan')} ipucu={kisayolluIpucu(cevir('ws.plan'), eylemTusu('plan', tuslar))} onClick={planGoster} />
         </span>
@@ -802,6 +810,16 @@ export function Worksheet({
             diyalogAyarla(null);
             diyalog.coz(secim);
           }}
+        />
+      )}
+      {(tuning.calisiyor || tuning.sonuc) && (
+        <TuningPaneli
+          calisiyor={tuning.calisiyor}
+          sonuc={tuning.sonuc}
+          raporAcik={tuning.raporAcik}
+          raporDegistir={tuning.raporDegistir}
+          kapat={tuning.kapat}
+          sqlAc={onSqlAc ? (sql, b) => onSqlAc(sql, b, acikBaglanti) : undefined}
         />
       )}
       {diyalog?.tur === 'gecmis' && (

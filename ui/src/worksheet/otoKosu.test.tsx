@@ -3,7 +3,6 @@ import { act } from 'react';
 import { createRoot, type Root } from 'react-dom/client';
 import { afterEach, beforeAll, beforeEach, describe, expect, it, vi } from 'vitest';
 import type { BaglantiDurumu } from '../baglanti/anaDurum';
-import { cevir } from '../dil/cevir';
 import { bekleyenleriIlerlet, sahteKopruOlustur, type SahteKopru } from '../test/sahteKopru';
 
 declare global {
@@ -98,10 +97,37 @@ describe('a worksheet opened to act once connected', () => {
     expect(kosulanlar()).toEqual(beklenen);
   });
 
-  it('the tuning action says it is not available yet, and runs nothing', async () => {
-    const { durumNotu } = await goster(['DEV'], { otoEylem: 'tuning' });
-    expect(kosulanlar()).toEqual([]);
-    expect(durumNotu()).toBe(cevir('uygulama.eylem-yok'));
+  it('the tuning action tunes the statement after the leading comments, once, 300 ms after it has a connection', async () => {
+    vi.useFakeTimers({ toFake: ['setTimeout', 'clearTimeout'] });
+    try {
+      const { Worksheet } = await import('./Worksheet');
+      const metin = '-- from the monitor\nselect 2 from dual ;\nselect 3 from dual';
+      const ciz = async (a: string[]) =>
+        act(async () => {
+          kok.render(<Worksheet no={4} tema="acik" baglantilar={baglantilar(a)} Editor={Editor} icerik={metin} ilkBaglanti="DEV" otoEylem="tuning" />);
+          await bekleyenleriIlerlet();
+        });
+      const kosular = () => kopru.komutlar.filter((k) => k.komut === 'tuning_kos').map((k) => k.arguman);
+      await ciz(['DEV']);
+      const yoklama = kopru.komutlar.filter((k) => k.komut === 'tuning_yetenek');
+      expect(yoklama.map((k) => k.arguman)).toEqual([{ baglanti: 'DEV' }]);
+      await act(async () => {
+        kopru.basarili(yoklama[0].no, { paket: true, advisorYetkisi: true, tuningPack: true, eksikler: [] });
+        vi.advanceTimersByTime(299);
+        await bekleyenleriIlerlet();
+      });
+      expect(kosular()).toEqual([]);
+      await act(async () => { vi.advanceTimersByTime(1); await bekleyenleriIlerlet(); });
+      // the statement after the comments, as the splitter gives it (without its semicolon)
+      expect(kosular()).toEqual([{ baglanti: 'DEV', sql: 'select 2 from dual' }]);
+      await ciz([]);
+      await ciz(['DEV']);
+      await act(async () => { vi.advanceTimersByTime(1000); await bekleyenleriIlerlet(); });
+      expect(kosular()).toHaveLength(1);
+      expect(kosulanlar()).toEqual([]);
+    } finally {
+      vi.useRealTimers();
+    }
   });
 
   it('the plan action explains the statement after the leading comments, once, 300 ms after it has a connection', async () => {
