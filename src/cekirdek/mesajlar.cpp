@@ -474,6 +474,9 @@ constexpr MesajGirdisi TABLO[] = {
 
     {"ayarlar.pencere", "Tessaravondel — Ayarlar", "Tessaravondel — Settings"},
     {"ddl.alinamadi", "-- DDL alınamadı: {0}", "-- Could not fetch DDL: {0}"},
+    {"export.klasor-disarida",
+     "Koşu klasörü '{0}' çıktı klasörünün dışında: alt klasör kalıbı çıktı klasörünün içinde bir ad vermeli.",
+     "The run folder '{0}' lies outside the output folder: the sub-folder pattern must name a folder inside it."},
     {"export.pencere", "Tessaravondel — Dışa aktar", "Tessaravondel — Export"},
     {"git-ayarlar.pencere", "Tessaravondel — Git ayarları", "Tessaravondel — Git settings"},
     {"git-izlenen.pencere", "Tessaravondel — İzlenen objeler", "Tessaravondel — Tracked objects"},
