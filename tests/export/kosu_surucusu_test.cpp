@@ -138,7 +138,26 @@ TEST_F(ExportKosu, HrTipKlasorleri) {
   // All jobs on the first worker's session, which is closed at the end.
   EXPECT_EQ(export_oturumlari(), std::set<std::string>{"DEV::export1"});
   EXPECT_EQ(kayit_.metodlar().back(), "kapat");
-  EXPECT_EQ(log_satirlari("export_kosu").size(), 1u);
+}
+
+TEST_F(ExportKosu, KosuIsParcacigiHatayiKaydeder) {
+  // A file where the run folder should be: the driver fails before any worker, the run thread's
+  // body ends the run with that error and writes its one log line.
+  const fs::path engel = ev_.kok() / "engel";
+  std::ofstream(engel) << "x";
+  auto a = hr_ddl();
+  auto b = baglam(a, engel / "kosu");
+  auto k = kosu_olustur(b.isler.size(), b.dizin);
+  export_kosusu(Gunluk(app()), b, k, export_cagri_islevi(sc()), export_oturumu_ac(app(), sc(), "DEV"));
+  const auto o = kosu_ozeti_al(*k);
+  EXPECT_TRUE(o.bitti);
+  ASSERT_TRUE(o.hata);
+  EXPECT_EQ(o.hata->rfind((engel / "kosu").string() + ": ", 0), 0u) << *o.hata;
+  EXPECT_EQ(o.biten, 0u);
+  EXPECT_TRUE(export_oturumlari().empty()) << "no worker, no session";
+  const auto satirlar = log_satirlari("export_kosu");
+  ASSERT_EQ(satirlar.size(), 1u);
+  EXPECT_NE(satirlar[0].find("biten=0 hatali=0 satir=0 bayt=0"), std::string::npos) << satirlar[0];
 }
 
 TEST_F(ExportKosu, DigerDuzenlerVeBaslik) {
