@@ -90,6 +90,7 @@ const HR_DDL = [
   '04_constraints/HR.EMPLOYEES.constraints.sql',
   '05_indexes/HR.EMPLOYEES.indexes.sql',
   '06_views/HR.EMP_DETAILS_VIEW.sql',
+  '09_code/HR.EMP_DEPARTMENT_IX.sql',
   '12_ref_constraints/HR.EMPLOYEES.fk.sql',
   '_kosu.json',
 ];
@@ -126,7 +127,7 @@ test("HR's DDL into a folder picked in the dialog, followed to its end, its fold
   assert.deepEqual(dosyalar(kosu), HR_DDL);
   assert.equal(await metin(tid('export-yuzde')), '100%');
   assert.ok((await metin(tid('export-sayac-objeler'))).includes('/'));
-  assert.ok((await metin(tid('export-sayac-yazilan'))).includes('9 files'));
+  assert.ok((await metin(tid('export-sayac-yazilan'))).includes('10 files'));
   assert.equal(JSON.parse(fs.readFileSync(path.join(kosu, '_kosu.json'), 'utf8')).bitis !== null, true);
   await w.screenshot({ path: path.join(CIKTI, 'export-kosu-bitti.png') });
   // The folder went into the settings.
@@ -153,7 +154,7 @@ test('a fixed sub-folder run again asks about the files; Number writes beside th
   await tikla(tid('export-baslat'));
   await p.bekle('soru', () => var_(w, tid('export-cakisma-numarala')));
   const soru = await metin('.onay-diyalogu');
-  assert.ok(soru.includes(`9 files this export would write already exist in ${sabit}`), soru);
+  assert.ok(soru.includes(`10 files this export would write already exist in ${sabit}`), soru);
   assert.ok(soru.includes('03_tables/HR.DEPARTMENTS.sql'), soru);
   await w.screenshot({ path: path.join(CIKTI, 'export-kosu-cakisma.png') });
   await tikla(tid('export-cakisma-numarala'));

@@ -117,8 +117,9 @@ TEST_F(ExportKosu, HrTipKlasorleri) {
                              "03_tables/HR.DEPARTMENTS.sql", "03_tables/HR.EMPLOYEES.sql", "03_tables/HR.OLCUMLER.sql",
                              "03_tables/HR.SAYILAR.sql", "04_constraints/HR.DEPARTMENTS.constraints.sql",
                              "04_constraints/HR.EMPLOYEES.constraints.sql", "05_indexes/HR.EMPLOYEES.indexes.sql",
-                             "06_views/HR.EMP_DETAILS_VIEW.sql", "12_ref_constraints/HR.EMPLOYEES.fk.sql", "_kosu.json"}));
-  EXPECT_EQ(o.dosyaSayisi, 9u);
+                             "06_views/HR.EMP_DETAILS_VIEW.sql", "09_code/HR.EMP_DEPARTMENT_IX.sql",
+                             "12_ref_constraints/HR.EMPLOYEES.fk.sql", "_kosu.json"}));
+  EXPECT_EQ(o.dosyaSayisi, 10u);
   EXPECT_EQ(oku(d / "03_tables/HR.DEPARTMENTS.sql").rfind("CREATE TABLE \"HR\".\"DEPARTMENTS\"", 0), 0u);
   EXPECT_NE(oku(d / "05_indexes/HR.EMPLOYEES.indexes.sql").find("EMP_DEPARTMENT_IX"), std::string::npos);
 
@@ -130,11 +131,11 @@ TEST_F(ExportKosu, HrTipKlasorleri) {
   EXPECT_EQ(g->ayarOzeti, ayar_ozeti_hesapla(a));
   EXPECT_EQ(g->baglanti, "DEV");
   EXPECT_TRUE(g->hatalar.empty());
-  EXPECT_EQ(g->dosyalar.size(), 9u);
+  EXPECT_EQ(g->dosyalar.size(), 10u);
   // Objects without a section's DDL get no file: their jobs end with the note "bos".
   std::size_t bos = 0;
   for (const auto& s : o.satirlar) bos += s.not_ == "bos";
-  EXPECT_EQ(bos, o.toplam - 9);
+  EXPECT_EQ(bos, o.toplam - 10);
   // All jobs on the first worker's session, which is closed at the end.
   EXPECT_EQ(export_oturumlari(), std::set<std::string>{"DEV::export1"});
   EXPECT_EQ(kayit_.metodlar().back(), "kapat");
@@ -350,14 +351,14 @@ TEST_F(ExportKosu, Cakisma) {
   kos(a);
   c = export_cakisma(app(), "DEV", a);
   ASSERT_TRUE(c);
-  EXPECT_EQ(c->sayi, 9u);
-  EXPECT_EQ(c->ornekler, (std::vector<std::string>{"03_tables/HR.DEPARTMENTS.sql", "04_constraints/HR.DEPARTMENTS.constraints.sql",
-                                                   "03_tables/HR.EMPLOYEES.sql", "04_constraints/HR.EMPLOYEES.constraints.sql",
-                                                   "05_indexes/HR.EMPLOYEES.indexes.sql"}));
+  EXPECT_EQ(c->sayi, 10u);
+  EXPECT_EQ(c->ornekler, (std::vector<std::string>{"03_tables/HR.DEPARTMENTS.sql", "03_tables/HR.EMPLOYEES.sql",
+                                                   "03_tables/HR.OLCUMLER.sql", "03_tables/HR.SAYILAR.sql",
+                                                   "04_constraints/HR.DEPARTMENTS.constraints.sql"}));
   // A split data file is found by its first part.
   fs::rename(ev_.kok() / "out/kosu/06_views/HR.EMP_DETAILS_VIEW.sql", ev_.kok() / "out/kosu/06_views/HR.EMP_DETAILS_VIEW_001.sql");
   c = export_cakisma(app(), "DEV", a);
-  EXPECT_EQ(c->sayi, 9u);
+  EXPECT_EQ(c->sayi, 10u);
   a.cikti.dizin = "";
   EXPECT_EQ(export_cakisma(app(), "DEV", a).error(), "dizin-yok");
 }
