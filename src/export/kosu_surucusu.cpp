@@ -11,6 +11,8 @@
 #include "cekirdek/mesajlar.hpp"
 #include "cekirdek/metin.hpp"
 #include "export/bolmeli_yazici.hpp"
+#include "export/degerler.hpp"
+#include "export/veri_betigi.hpp"
 #include "export/kapsam.hpp"
 #include "export/kurallar.hpp"
 #include "export/profiller.hpp"
@@ -223,10 +225,245 @@ fs::path mevcut_dosya_yolu(const fs::path& yol, std::string_view mevcut_dosya) {
   return yol;
 }
 
+namespace {
+
+const Json& yanit_satirlari(const Json& y) {
+  static const Json bos = Json::array();
+  if (!y.is_object()) return bos;
+  auto s = y.find("satirlar");
+  return s != y.end() && s->is_array() ? *s : bos;
+}
+
+bool yanit_bitti(const Json& y) {
+  if (!y.is_object()) return true;
+  auto b = y.find("bitti");
+  return b == y.end() || !b->is_boolean() || b->get<bool>();
+}
+
+std::string tirnak(std::string_view ad) { return "\"" + std::string(ad) + "\""; }
+
+// One format's text for a block of rows, through the writer.
+struct BicimDurumu {
+  std::string bicim;
+  InsertDurumu insert;
+  std::vector<ExportKolonu> kolonlar;
+  bool ilk_satir = true;
+  char ayirici = ',';
+};
+
+std::string onsoz(const BicimDurumu& b, const ExportAyarlari& a, std::string_view baglanti, const KosuIsi& is) {
+  std::string m;
+  if (b.bicim == "insert") {
+    if (a.cikti.baslikYorumu) m += dosya_basligi_yaz(baglanti, is, a);
+    m += uc_metni(a.ddl.dosyaBasi);
+  } else if (b.bicim == "csv") {
+    if (a.veri.csvBom && a.cikti.kodlama == "UTF-8") m += "\xEF\xBB\xBF";
+    if (a.veri.csvBaslik) {
+      for (std::size_t i = 0; i < b.kolonlar.size(); ++i) {
+        if (i) m += b.ayirici;
+        m += b.kolonlar[i].first;
+      }
+      m += "\n";
+    }
+  } else if (b.bicim == "json" && a.veri.jsonBicimi == "dizi") {
+    m += "[\n";
+  }
+  return m;
+}
+
+std::string blok_metni(BicimDurumu& b, const Json& satirlar, const ExportAyarlari& a) {
+  std::string m;
+  if (b.bicim == "insert") {
+    const std::vector<Json> s(satirlar.begin(), satirlar.end());
+    return insert_blogu(b.insert, s, a.veri);
+  }
+  if (b.bicim == "csv") {
+    m.reserve(satirlar.size() * 160);
+    for (const auto& r : satirlar) {
+      for (std::size_t i = 0; i < b.kolonlar.size(); ++i) {
+        if (i) m += b.ayirici;
+        m += csv_degeri_yaz(satir_degeri(r, b.kolonlar[i].first), b.kolonlar[i].second, a.veri, b.ayirici);
+      }
+      m += "\n";
+    }
+    return m;
+  }
+  if (b.bicim == "json") {
+    for (const auto& r : satirlar) {
+      Json o = Json::object();
+      for (const auto& k : b.kolonlar) o[k.first] = ikili_deger_ozetle(satir_degeri(r, k.first));
+      if (a.veri.jsonBicimi == "ndjson") {
+        m += o.dump() + "\n";
+        continue;
+      }
+      if (!b.ilk_satir) m += ",\n";
+      b.ilk_satir = false;
+      m += "  " + o.dump();
+    }
+  }
+  return m;
+}
+
+std::string sonsoz(const BicimDurumu& b, const ExportAyarlari& a) {
+  if (b.bicim == "insert") return insert_sonu(b.insert, a.veri);
+  if (b.bicim == "json" && a.veri.jsonBicimi == "dizi") return "\n]\n";
+  return {};
+}
+
+Sonuc<IsSonucu> veri_isi(const IsciOturumu& o, const KosuIsi& is, const ExportAyarlari& a, const fs::path& dizin,
+                         std::string_view baglanti, Kosu& kosu) {
+  // Names as the catalogue holds them: a quoted mixed-case table is found under itself.
+  const Json binds{{"o", is.sema}, {"n", is.obje}};
+  auto k = oturum_sorgula(o, "SELECT column_name, data_type, nullable FROM all_tab_columns WHERE owner = :o AND table_name = :n ORDER BY column_id",
+                          binds, 2000);
+  if (!k) return hata(std::move(k.error()));
+  const auto tum_kolonlar = kolon_adlari_oku(yanit_satirlari(*k));
+  std::vector<std::string> anahtar;
+  if (auto p = oturum_sorgula(o,
+                              "SELECT cc.column_name FROM all_constraints c JOIN all_cons_columns cc ON cc.owner = c.owner AND "
+                              "cc.constraint_name = c.constraint_name WHERE c.owner = :o AND c.table_name = :n AND "
+                              "c.constraint_type = 'P' ORDER BY cc.position",
+                              binds, 100))
+    for (const auto& r : yanit_satirlari(*p))
+      if (const auto& c = satir_degeri(r, "COLUMN_NAME"); c.is_string()) anahtar.push_back(c.get<std::string>());
+  if (tum_kolonlar.empty()) return hata("sütun bilgisi alınamadı");
+
+  IsSonucu sonuc;
+  std::vector<ExportKolonu> kolonlar;
+  std::vector<std::string> ifadeler, disarida;
+  for (const auto& [ad, tip] : tum_kolonlar) {
+    const std::string T = metin_buyut(tip);
+    const std::string Q = tirnak(ad);
+    if (T == "LONG" || T == "LONG RAW" || T == "BFILE") {
+      disarida.push_back(ad);
+      continue;
+    }
+    if ((T == "BLOB" || T == "CLOB" || T == "NCLOB") && a.veri.lob == "atla") {
+      disarida.push_back(ad);
+      continue;
+    }
+    if (T == "DATE")
+      ifadeler.push_back("TO_CHAR(" + Q + ",'YYYY-MM-DD HH24:MI:SS') " + Q);
+    else if (T.starts_with("TIMESTAMP") && T.find("WITH LOCAL TIME ZONE") != std::string::npos)
+      ifadeler.push_back("TO_CHAR(CAST(" + Q + " AS TIMESTAMP WITH TIME ZONE),'YYYY-MM-DD HH24:MI:SS.FF6 TZR') " + Q);
+    else if (T.starts_with("TIMESTAMP") && T.find("WITH TIME ZONE") != std::string::npos)
+      ifadeler.push_back("TO_CHAR(" + Q + ",'YYYY-MM-DD HH24:MI:SS.FF6 TZR') " + Q);
+    else if (T.starts_with("TIMESTAMP"))
+      ifadeler.push_back("TO_CHAR(" + Q + ",'YYYY-MM-DD HH24:MI:SS.FF6') " + Q);
+    else
+      ifadeler.push_back(Q);
+    kolonlar.emplace_back(ad, tip);
+  }
+  if (!disarida.empty()) {
+    std::string n = "yazılmayan sütunlar:";
+    for (const auto& d : disarida) n += " " + d;
+    sonuc.notlar.push_back(std::move(n));
+  }
+  // A table whose every column is left out has nothing to select.
+  if (kolonlar.empty()) return hata("dışa aktarılabilecek sütun yok (LONG, LONG RAW, BFILE ya da atlanan LOB)");
+  std::string sql = "SELECT ";
+  for (std::size_t i = 0; i < ifadeler.size(); ++i) sql += (i ? ", " : "") + ifadeler[i];
+  sql += " FROM " + tirnak(is.sema) + "." + tirnak(is.obje);
+  if (const auto w = metin_kirp(a.veri.whereFiltresi); !w.empty()) sql += " WHERE " + std::string(w);
+  if (a.veri.siralama == "pk" && !anahtar.empty()) {
+    sql += " ORDER BY ";
+    for (std::size_t i = 0; i < anahtar.size(); ++i) sql += (i ? ", " : "") + tirnak(anahtar[i]);
+  }
+  if (a.veri.satirLimiti > 0) sql = "SELECT * FROM (" + sql + ") WHERE ROWNUM <= " + std::to_string(a.veri.satirLimiti);
+
+  std::uint64_t tahmini = 0;
+  if (auto t = oturum_sorgula(o, "SELECT NVL(num_rows, 0) n FROM all_tables WHERE owner = :o AND table_name = :t",
+                              Json{{"o", is.sema}, {"t", is.obje}}, 1)) {
+    const auto& s = yanit_satirlari(*t);
+    if (!s.empty()) {
+      const auto& n = satir_degeri(s[0], "N");
+      if (n.is_number_unsigned()) tahmini = n.get<std::uint64_t>();
+      else if (n.is_number_integer() && n.get<std::int64_t>() >= 0) tahmini = static_cast<std::uint64_t>(n.get<std::int64_t>());
+      else if (n.is_string()) {
+        std::string_view v = n.get_ref<const std::string&>();
+        if (v.starts_with('+')) v.remove_prefix(1);
+        std::uint64_t x = 0;
+        bool gecerli = !v.empty();
+        for (char c : v) {
+          if (c < '0' || c > '9') {
+            gecerli = false;
+            break;
+          }
+          x = x * 10 + static_cast<std::uint64_t>(c - '0');
+        }
+        if (gecerli) tahmini = x;
+      }
+    }
+  }
+  tahmini *= a.veri.bicimler.size();
+  const auto blok = static_cast<std::int64_t>(std::clamp<std::uint64_t>(a.cikti.tampon, 100, 1'000'000));
+  const std::string anahtar_metni = is_anahtari(is);
+  std::uint64_t onceki_satir = 0, onceki_bayt = 0;
+
+  for (const auto& bicim : a.veri.bicimler) {
+    if (kosu.iptal_istendi) return hata("iptal");
+    if (bicim == "sqlldr" || bicim == "xlsx") return hata(bicim + " biçimi bu sürümde yazılamıyor");
+    fs::path yol = dizin / is_dosya_yolu(a.cikti, is, bicim);
+    std::error_code ec;
+    if (a.cikti.mevcutDosya == "atla" && fs::exists(yol, ec)) {
+      sonuc.notlar.push_back(bicim + ": mevcut, atlandi");
+      continue;
+    }
+    yol = mevcut_dosya_yolu(yol, a.cikti.mevcutDosya);
+    auto ilk = (*o.cagir)("sorgulaAkisli", Json{{"ad", o.ad}, {"sql", sql}, {"degiskenler", Json::object()}, {"ilk", blok}, {"tampon", blok}});
+    if (!ilk) return hata(std::move(ilk.error()));
+    BicimDurumu b;
+    b.bicim = bicim;
+    std::vector<std::string> gelen;
+    if (ilk->is_object())
+      if (auto kl = ilk->find("kolonlar"); kl != ilk->end() && kl->is_array())
+        for (const auto& x : *kl)
+          if (x.is_string()) gelen.push_back(x.get<std::string>());
+    for (const auto& kol : kolonlar)
+      if (gelen.empty() || std::find(gelen.begin(), gelen.end(), kol.first) != gelen.end()) b.kolonlar.push_back(kol);
+    b.insert = InsertDurumu{is.sema, is.obje, b.kolonlar, anahtar, 0};
+    b.ayirici = a.veri.csvAyirici == "tab" ? '\t' : a.veri.csvAyirici == ";" ? ';' : a.veri.csvAyirici == "|" ? '|' : ',';
+    // Only an INSERT script is cut into parts, and only after a statement it wrote; CSV and JSON
+    // lines end no statement and reach the file as they come.
+    auto y = bolmeli_yazici_ac(yol, a.cikti, bicim == "insert");
+    if (!y) return hata(std::move(y.error()));
+    if (auto r = bolmeli_yaz(*y, onsoz(b, a, baglanti, is)); !r) return hata(std::move(r.error()));
+    Json yanit = std::move(*ilk);
+    std::uint64_t satir = 0;
+    while (true) {
+      const auto& satirlar = yanit_satirlari(yanit);
+      if (auto r = bolmeli_yaz(*y, blok_metni(b, satirlar, a)); !r) return hata(std::move(r.error()));
+      satir += satirlar.size();
+      kosu.satir_sayaci.fetch_add(satirlar.size());
+      is_ilerleme_yaz(kosu, anahtar_metni, onceki_satir + satir, onceki_bayt + y->toplam_bayt, tahmini);
+      duraklamayi_bekle(kosu);
+      if (kosu.iptal_istendi) {
+        bolmeli_birak(std::move(*y));
+        (void)(*o.cagir)("akisKapat", Json{{"ad", o.ad}});
+        return hata("iptal");
+      }
+      if (yanit_bitti(yanit)) break;
+      auto d = (*o.cagir)("devamOku", Json{{"ad", o.ad}, {"adet", blok}});
+      if (!d) return hata(std::move(d.error()));
+      yanit = std::move(*d);
+    }
+    if (auto r = bolmeli_yaz(*y, sonsoz(b, a)); !r) return hata(std::move(r.error()));
+    auto bitti = bolmeli_bitir(std::move(*y));
+    if (!bitti) return hata(std::move(bitti.error()));
+    for (auto& f : bitti->yollar) sonuc.dosyalar.push_back(std::move(f));
+    sonuc.bayt += bitti->bayt;
+    sonuc.satir = std::max(sonuc.satir, satir);
+    onceki_satir += satir;
+    onceki_bayt += bitti->bayt;
+  }
+  return sonuc;
+}
+
+}  // namespace
+
 Sonuc<IsSonucu> is_calistir(const IsciOturumu& o, const KosuIsi& is, const ExportAyarlari& a, const fs::path& dizin,
                             std::string_view baglanti, Kosu& kosu, const Sozluk& sozluk) {
-  (void)kosu;
-  if (is.tur == IsTuru::Veri) return hata("tablo verisi bu sürümde dışa aktarılamıyor");
+  if (is.tur == IsTuru::Veri) return veri_isi(o, is, a, dizin, baglanti, kosu);
   auto ddl = obje_ddl_al(o, is, a, sozluk);
   if (!ddl) return hata(std::move(ddl.error()));
   IsSonucu s;
@@ -453,10 +690,30 @@ Sonuc<fs::path> yeni_kosu_dizini(const ExportAyarlari& a, std::string_view bagla
 
 }  // namespace
 
+bool where_filtresi_guvenli(std::string_view w) {
+  int derinlik = 0;
+  char tirnak_ici = 0;
+  for (char c : w) {
+    if (tirnak_ici) {
+      if (c == tirnak_ici) tirnak_ici = 0;
+      continue;
+    }
+    if (c == '\'' || c == '"') tirnak_ici = c;
+    else if (c == ';') return false;
+    else if (c == '(') ++derinlik;
+    else if (c == ')' && --derinlik < 0) return false;
+  }
+  return derinlik == 0 && !tirnak_ici;
+}
+
 Sonuc<Json> export_baslat(const oturum::OturumAcici& acici, sidecar::SidecarDurum& sc, const VeriDizini& veri,
                           ExportDurum& durum, std::string_view baglanti, const ExportAyarlari& ayarlar,
                           std::optional<std::string> devam_dizini) {
   if (bos_metin_mi(ayarlar.cikti.dizin)) return hata("dizin-yok");
+  // The filter is the user's own SQL, but it must stay a condition: a ";" or a ")" of its own
+  // would change the shape of the statement it is put into.
+  if (ayarlar.veri.dahil && !where_filtresi_guvenli(ayarlar.veri.whereFiltresi))
+    return hata(ceviri_bicimle("export.where-gecersiz", {alintila(ayarlar.veri.whereFiltresi)}));
   if (auto a = oturum::acik_oturum_gerekli(acici.kimlikler(), baglanti); !a) return hata(std::move(a.error()));
   {
     // The check and the mark are one step: two starts cannot both pass.

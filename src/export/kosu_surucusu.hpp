@@ -88,6 +88,9 @@ struct Cakisma {
 Cakisma cakisan_dosyalari_bul(const std::filesystem::path& dizin, const std::vector<KosuIsi>& isler,
                               const ExportAyarlari& ayarlar, std::size_t sinir);
 
+// A WHERE filter stays one condition: no ";" and balanced parentheses outside quotes.
+bool where_filtresi_guvenli(std::string_view filtre);
+
 // The export window's commands over the current run.
 Sonuc<Json> export_baslat(const oturum::OturumAcici& acici, sidecar::SidecarDurum& sc, const VeriDizini& veri,
                           ExportDurum& durum, std::string_view baglanti, const ExportAyarlari& ayarlar,

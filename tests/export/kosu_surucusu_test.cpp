@@ -342,6 +342,42 @@ TEST_F(ExportKosu, BaslatmaDenetimleriSirayla) {
   EXPECT_EQ(kosu_ozeti_al(*k).hata, "iptal");
 }
 
+TEST_F(ExportKosu, TabloVerisi) {
+  auto a = hr_ddl();
+  a.ddl.dahil = false;
+  a.veri.dahil = true;
+  a.veri.bicimler = {"insert", "csv", "json"};
+  a.veri.insertTuru = "tek";
+  a.kapsam.dahil = "DEPARTMENTS";
+  a.kapsam.tipler = {"TABLE"};
+  const auto o = kos(a);
+  ASSERT_EQ(o.hata, std::nullopt);
+  EXPECT_EQ(o.hatali, 0u) << (o.satirlar.empty() ? "" : o.satirlar[0].not_);
+  const fs::path d = ev_.kok() / "out" / "kosu";
+  EXPECT_EQ(dosyalar(d), (std::vector<std::string>{"13_data/HR.DEPARTMENTS.csv", "13_data/HR.DEPARTMENTS.json",
+                                                   "13_data/HR.DEPARTMENTS.sql", "_kosu.json"}));
+  const auto sql = oku(d / "13_data/HR.DEPARTMENTS.sql");
+  EXPECT_NE(sql.find("INSERT INTO \"HR\".\"DEPARTMENTS\" (\"DEPARTMENT_ID\""), std::string::npos) << sql;
+  EXPECT_TRUE(sql.ends_with("COMMIT;\n"));
+  const auto csv = oku(d / "13_data/HR.DEPARTMENTS.csv");
+  EXPECT_EQ(csv.rfind("\xEF\xBB\xBF" "DEPARTMENT_ID,", 0), 0u) << csv.substr(0, 80);
+  const auto satirlar = std::count(csv.begin(), csv.end(), '\n') - 1;
+  EXPECT_EQ(static_cast<std::uint64_t>(satirlar), o.satirlar.at(0).satir);
+  EXPECT_GT(satirlar, 0);
+  const auto js = json::parse(oku(d / "13_data/HR.DEPARTMENTS.json"));
+  ASSERT_TRUE(js.is_array());
+  EXPECT_EQ(static_cast<long>(js.size()), satirlar);
+  EXPECT_EQ(o.satir, 3u * static_cast<std::uint64_t>(satirlar)) << "every format's rows count in the run";
+
+  // A filter that is not one condition is refused before anything starts.
+  a.veri.whereFiltresi = "1=1) UNION SELECT * FROM x WHERE (1=1";
+  EXPECT_NE(baslat(a).error().find("not one condition"), std::string::npos);
+  a.veri.whereFiltresi = "department_name = 'a;b' AND (1=1)";
+  EXPECT_TRUE(where_filtresi_guvenli(a.veri.whereFiltresi));
+  EXPECT_FALSE(where_filtresi_guvenli("1=1; DROP TABLE x"));
+  EXPECT_FALSE(where_filtresi_guvenli("(1=1"));
+}
+
 TEST_F(ExportKosu, Cakisma) {
   auto a = hr_ddl();
   auto c = export_cakisma(app(), "DEV", a);
