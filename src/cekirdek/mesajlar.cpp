@@ -474,7 +474,13 @@ constexpr MesajGirdisi TABLO[] = {
 
     {"ayarlar.pencere", "Tessaravondel — Ayarlar", "Tessaravondel — Settings"},
     {"ddl.alinamadi", "-- DDL alınamadı: {0}", "-- Could not fetch DDL: {0}"},
+    {"export.klasor-disarida",
+     "Koşu klasörü '{0}' çıktı klasörünün dışında: alt klasör kalıbı çıktı klasörünün içinde bir ad vermeli.",
+     "The run folder '{0}' lies outside the output folder: the sub-folder pattern must name a folder inside it."},
     {"export.pencere", "Tessaravondel — Dışa aktar", "Tessaravondel — Export"},
+    {"export.where-gecersiz",
+     "Veri filtresi {0} tek bir koşul değil: ';' ya da eşi olmayan parantez içeremez.",
+     "The data filter {0} is not one condition: it may hold no ';' and no unmatched parenthesis."},
     {"git-ayarlar.pencere", "Tessaravondel — Git ayarları", "Tessaravondel — Git settings"},
     {"git-izlenen.pencere", "Tessaravondel — İzlenen objeler", "Tessaravondel — Tracked objects"},
     {"hata-bildir.pencere", "Tessaravondel — Hata bildir", "Tessaravondel — Report a problem"},
@@ -541,7 +547,7 @@ constexpr bool tablo_saglam() {
     return true;
 }
 
-static_assert(GIRDI_SAYISI == 265);
+static_assert(GIRDI_SAYISI == 267);
 static_assert(tablo_saglam(), "every key 7..29 bytes long and unique");
 static_assert(BOLGE[EN_UZUN_ANAHTAR + 1] == GIRDI_SAYISI);
 

@@ -14,6 +14,8 @@ struct ExportKosusu;  // a running schema export; defined by the export runner
 struct ExportDurum {
   std::mutex kilit;
   std::shared_ptr<ExportKosusu> kosu;
+  // A start between its check and the registration of its run: another start is refused.
+  bool baslatiliyor = false;
 };
 
 struct ExportPencereIstek {

@@ -4,8 +4,10 @@
 #include "export/disa_aktar.hpp"
 #include "export/export_pencere.hpp"
 #include "export/kapsam.hpp"
+#include "export/kosu_surucusu.hpp"
 #include "export/onizleme.hpp"
 #include "export/profiller.hpp"
+#include "cekirdek/utf8.hpp"
 #include "ipc/komut.hpp"
 
 namespace tessaravondel_lib {
@@ -15,9 +17,31 @@ namespace {
 using namespace ipc;
 using namespace ipc::yanit;
 using disa_aktar::DisaAktarimDurum;
+using export_::ExportDurum;
 
 DisaAktarimDurum& dosya_durumu(KomutBaglami& b) { return b.app.durum<DisaAktarimDurum>(); }
 sidecar::SidecarDurum& sidecar_durumu(KomutBaglami& b) { return b.app.durum<sidecar::SidecarDurum>(); }
+ExportDurum& export_durumu(KomutBaglami& b) { return b.app.durum<ExportDurum>(); }
+
+// A folder the file manager is shown: a file or a path that is not there gives its folder, so
+// nothing is ever opened with its own program.
+Sonuc<void> klasor_ac(const cerceve::Uygulama& app, std::string_view yol) {
+  namespace fs = std::filesystem;
+  fs::path p = export_::ev_dizini_ac(yol);
+  std::error_code ec;
+  while (!fs::is_directory(p, ec) && p.has_parent_path() && p.parent_path() != p) p = p.parent_path();
+  if (!fs::is_directory(p, ec)) return hata(p.string() + ": " + std::make_error_code(std::errc::no_such_file_or_directory).message());
+  return app.ac(p.string());
+}
+
+std::optional<std::string> klasor_sec(const cerceve::Uygulama& app) {
+  auto secim = app.platform().klasor_sec_diyalogu(cerceve::DiyalogAyarlari{});
+  if (!secim) return std::nullopt;
+  std::string s = secim->string();
+  // A name that is not UTF-8 cannot travel to the page as it is: its bad bytes become U+FFFD.
+  while (auto i = utf8_hata_konumu(s)) s.replace(*i, 1, "\xEF\xBF\xBD");
+  return s;
+}
 
 template <class T>
 Sonuc<std::string> kayit_yaniti(Sonuc<T> r) {
@@ -85,8 +109,22 @@ constexpr KomutTanimi SATIRLAR[] = {
        disa_aktar::disa_aktar_sorgu_kapat(sidecar_durumu(b), baglanti, b.arg.secimli_metin("oturum"));
        return std::string(NULL_METNI);
      }},
-    {"export_baslat", Kip::Asenkron, a_export_baslat, Enjekte::Uygulama, "object of `dizin`"},
-    {"export_cakisma", Kip::Asenkron, a_export_cakisma, Enjekte::Uygulama, "`CakismaBilgisi`"},
+    {"export_baslat", Kip::Asenkron, a_export_baslat, Enjekte::Uygulama, "object of `dizin`", DURUMSUZ, Yer::Havuzda,
+     [](KomutBaglami& b) -> Sonuc<std::string> {
+       const auto baglanti = b.arg.metin("baglanti");
+       auto ayarlar = export_::export_ayarlari_coz(b.arg.json("ayarlar"));
+       auto devam = b.arg.secimli_metin("devamDizini");
+       if (!ayarlar) return hata(std::move(ayarlar.error()));
+       return deger(export_::export_baslat(b.app, sidecar_durumu(b), b.app, export_durumu(b), baglanti, *ayarlar,
+                                           std::move(devam)));
+     }},
+    {"export_cakisma", Kip::Asenkron, a_export_cakisma, Enjekte::Uygulama, "`CakismaBilgisi`", DURUMSUZ, Yer::Havuzda,
+     [](KomutBaglami& b) -> Sonuc<std::string> {
+       const auto baglanti = b.arg.metin("baglanti");
+       auto ayarlar = export_::export_ayarlari_coz(b.arg.json("ayarlar"));
+       if (!ayarlar) return hata(std::move(ayarlar.error()));
+       return kayit_yaniti(export_::export_cakisma(b.app, baglanti, *ayarlar));
+     }},
     {"export_ddl_onizleme", Kip::Asenkron, a_export_ddl_onizleme, Enjekte::Uygulama, "object of `obje`, `ddl`", DURUMSUZ,
      Yer::Havuzda,
      [](KomutBaglami& b) -> Sonuc<std::string> {
@@ -96,11 +134,30 @@ constexpr KomutTanimi SATIRLAR[] = {
        return deger(export_::export_ddl_onizleme(b.app, sidecar_durumu(b), b.app, baglanti, *ayarlar));
      }},
     {"export_devam_bilgisi", Kip::Esz, a_export_devam_bilgisi, Enjekte::Hic, "`DevamBilgisi` or null"},
-    {"export_dizin_sec", Kip::Asenkron, ARGSIZ, Enjekte::Uygulama, "text or null"},
-    {"export_duraklat", Kip::Esz, a_export_duraklat, Enjekte::Uygulama, "null"},
-    {"export_durum", Kip::Esz, ARGSIZ, Enjekte::Uygulama, "`KosuOzeti` or null"},
-    {"export_iptal", Kip::Esz, ARGSIZ, Enjekte::Uygulama, "null"},
-    {"export_klasor_ac", Kip::Esz, a_export_klasor_ac, Enjekte::Hic, "null"},
+    {"export_dizin_sec", Kip::Asenkron, ARGSIZ, Enjekte::Uygulama, "text or null", DURUMSUZ, Yer::Havuzda,
+     [](KomutBaglami& b) -> Sonuc<std::string> {
+       auto s = klasor_sec(b.app);
+       if (!s) return std::string(NULL_METNI);
+       return dize(std::move(*s));
+     }},
+    {"export_duraklat", Kip::Esz, a_export_duraklat, Enjekte::Uygulama, "null", DURUMSUZ, Yer::Sirada,
+     [](KomutBaglami& b) -> Sonuc<std::string> {
+       export_::export_duraklat(export_durumu(b), b.arg.mantiksal("durum"));
+       return std::string(NULL_METNI);
+     }},
+    {"export_durum", Kip::Esz, ARGSIZ, Enjekte::Uygulama, "`KosuOzeti` or null", DURUMSUZ, Yer::Sirada,
+     [](KomutBaglami& b) -> Sonuc<std::string> {
+       auto o = export_::export_durum(export_durumu(b));
+       if (!o) return std::string(NULL_METNI);
+       return json_metni(*o);
+     }},
+    {"export_iptal", Kip::Esz, ARGSIZ, Enjekte::Uygulama, "null", DURUMSUZ, Yer::Sirada,
+     [](KomutBaglami& b) -> Sonuc<std::string> {
+       export_::export_iptal(export_durumu(b));
+       return std::string(NULL_METNI);
+     }},
+    {"export_klasor_ac", Kip::Esz, a_export_klasor_ac, Enjekte::Uygulama, "null", DURUMSUZ, Yer::Havuzda,
+     [](KomutBaglami& b) { return bos(klasor_ac(b.app, b.arg.metin("yol"))); }},
     {"export_kosu_sil", Kip::Asenkron, a_export_kosu_sil, Enjekte::Uygulama, "null"},
     {"export_kosular", Kip::Asenkron, a_export_kosular, Enjekte::Hic, "list of `KosuKaydi`"},
     {"export_pencere_ac", Kip::Esz, a_export_pencere_ac, Enjekte::Uygulama, "null", DURUMSUZ, Yer::Arayuzde,

@@ -21,6 +21,9 @@ struct KosuIsi {
   std::string tip;
   std::uint32_t no = 0;
   IsTuru tur = IsTuru::Ddl;
+  // The file the run fixed for the job (relative to the run folder; unique within the run),
+  // empty when the job writes where is_dosya_yolu puts it.
+  std::string dosya{};
   bool operator==(const KosuIsi&) const = default;
 };
 

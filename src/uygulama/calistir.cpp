@@ -13,6 +13,7 @@
 #include "eklentiler/eklentiler.hpp"
 #include "export/disa_aktar.hpp"
 #include "export/export.hpp"
+#include "export/kosu_surucusu.hpp"
 #include "git/git.hpp"
 #include "uygulama/komutlar.hpp"
 #include "izleme/izleme.hpp"
@@ -118,6 +119,8 @@ constexpr void (*KAPANIS_ADIMLARI[])(const cerceve::Uygulama&) = {
     [](const cerceve::Uygulama& app) { kalici::kalici_bosalt(app.durum<kalici::KaliciDurum>()); },
     [](const cerceve::Uygulama& app) { izleme::izlemeleri_durdur(app.durum<izleme::IzlemeDurum>()); },
     [](const cerceve::Uygulama& app) { git::git_arkaplani_durdur(app.durum<git::GitArkaPlanDurum>()); },
+    // Before the sidecar goes: a running export is cancelled and its log written.
+    [](const cerceve::Uygulama& app) { export_::export_kapanis(app.durum<export_::ExportDurum>(), std::chrono::seconds(5)); },
     [](const cerceve::Uygulama& app) { sidecar::sidecar_kapat(app.durum<sidecar::SidecarDurum>()); },
 };
 

@@ -623,6 +623,51 @@ export const exportProfiller = () => komut<'export_profiller', ExportProfili[]>(
 export const exportProfilKaydet = (profil: ExportProfili) =>
   komut<'export_profil_kaydet', ExportProfili[]>('export_profil_kaydet', { profil });
 export const exportProfilSil = (ad: string) => komut<'export_profil_sil', ExportProfili[]>('export_profil_sil', { ad });
+/** One job's progress entry in a run's status. */
+export interface IsDurumu {
+  is: string;
+  obje: string;
+  asama: string;
+  durum: string;
+  satir: number;
+  bayt: number;
+  sureMs: number;
+  oturum: number;
+  not: string;
+  tahmini: number;
+}
+/** The status of the last started run. */
+export interface KosuOzeti {
+  toplam: number;
+  biten: number;
+  hatali: number;
+  atlanan: number;
+  satir: number;
+  bayt: number;
+  sureMs: number;
+  bitti: boolean;
+  iptal: boolean;
+  dizin: string;
+  hata: string | null;
+  satirlar: IsDurumu[];
+  dosyaSayisi: number;
+  notlar: string[];
+  duraklatildi: boolean;
+}
+export interface CakismaBilgisi {
+  dizin: string;
+  sayi: number;
+  ornekler: string[];
+}
+export const exportBaslat = (baglanti: string, ayarlar: unknown, devamDizini: string | null) =>
+  komut<'export_baslat', { dizin: string }>('export_baslat', { baglanti, ayarlar, devamDizini });
+export const exportCakisma = (baglanti: string, ayarlar: unknown) =>
+  komut<'export_cakisma', CakismaBilgisi>('export_cakisma', { baglanti, ayarlar });
+export const exportDizinSec = () => komut<'export_dizin_sec', string | null>('export_dizin_sec');
+export const exportDurum = () => komut<'export_durum', KosuOzeti | null>('export_durum');
+export const exportIptal = () => komut<'export_iptal', null>('export_iptal');
+export const exportDuraklat = (durum: boolean) => komut<'export_duraklat', null>('export_duraklat', { durum });
+export const exportKlasorAc = (yol: string) => komut<'export_klasor_ac', null>('export_klasor_ac', { yol });
 // ---- plug-ins
 
 /** One installed plug-in as `eklenti_listele` lists it: its manifest and its states. */

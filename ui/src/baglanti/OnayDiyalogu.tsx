@@ -29,6 +29,7 @@ export function OnayDiyalogu() {
               key={d.deger}
               type="button"
               data-deger={d.deger}
+              data-testid={d.testId}
               ref={vazgecVar && d.etiket === vazgec && i >= 0 ? vazgecRef : undefined}
               className={d.tehlikeli ? 'dugme tehlikeli' : 'dugme birincil'}
               onClick={() => yanitla(d.deger)}

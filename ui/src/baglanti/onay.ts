@@ -7,6 +7,7 @@ export interface OnayDugmesi<T extends string = string> {
   deger: T;
   etiket: string;
   tehlikeli?: boolean;
+  testId?: string;
 }
 
 export interface OnaySorusu<T extends string = string> {

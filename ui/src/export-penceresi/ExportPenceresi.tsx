@@ -1,6 +1,7 @@
 // The separate export window: the request of the last export asked for (fetched at start, then
 // each "export-ac" replaces it and starts the wizard afresh), a message strip, and the wizard.
 import { useEffect, useRef, useState } from 'react';
+import { OnayDiyalogu } from '../baglanti/OnayDiyalogu';
 import { exportPencereBaslangic, type ExportPencereIstegi } from '../api/komutlar';
 import { useOlay } from '../api/useOlay';
 import { cevir } from '../dil/cevir';
@@ -60,6 +61,7 @@ export function ExportPenceresi() {
             </div>
           )}
           <ExportSihirbaz key={istek?.surum} baglanti={i.baglanti} onceden={(i.onceden ?? null) as Onceden | null} mesaj={goster} bagimsiz />
+          <OnayDiyalogu />
         </>
       )}
     </div>

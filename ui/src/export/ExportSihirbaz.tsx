@@ -3,13 +3,21 @@
 // last settings of each connection kept in its automatic profile.
 import { useCallback, useEffect, useMemo, useRef, useState } from 'react';
 import {
+  exportBaslat,
+  exportCakisma,
   exportDdlOnizleme,
+  exportDizinSec,
+  exportDuraklat,
+  exportDurum,
+  exportIptal,
+  exportKlasorAc,
   exportProfilKaydet,
   exportProfiller,
   exportProfilSil,
   exportSayim,
   exportSemalar,
   type ExportProfili,
+  type KosuOzeti,
   type SayimSonucu,
   type SemaSayisi,
 } from '../api/komutlar';
@@ -36,6 +44,9 @@ import { koyuMu } from '../tema/mod';
 import { DdlOnizlemeKutusu } from './DdlOnizlemeKutusu';
 import { OnizlemeDenetleyicisi, type OnizlemeDurumu } from './onizleme';
 import { SayimDenetleyicisi, type SayimDurumu } from './sayim';
+import { cakismaMesaji, type CakismaSecimi, DurumIzleyici, kosuBaslat } from './kosu';
+import { KosuPaneli } from './KosuPaneli';
+import { onaySor } from '../baglanti/onay';
 import './sihirbaz.css';
 
 export const ADIMLAR = ['kapsam', 'ddl', 'veri', 'cikti', 'profil', 'ozet'] as const;
@@ -172,6 +183,73 @@ export function ExportSihirbaz({ baglanti, onceden, kapat, mesaj, bagimsiz }: Ex
       (e: unknown) => mesaj(hataMetni(e)),
     );
 
+  // The run: the panel follows the last started run; a start is one sequence at a time.
+  const [kosu, kosuAyarla] = useState<KosuOzeti | null>(null);
+  const [panel, panelAyarla] = useState(false);
+  const [baslatiliyor, baslatiliyorAyarla] = useState(false);
+  const izleyici = useMemo(
+    () =>
+      new DurumIzleyici(exportDurum, (o) => {
+        kosuAyarla(o);
+        if (!o.bitti) panelAyarla(true);
+      }),
+    [],
+  );
+  useEffect(() => {
+    izleyici.birKez();
+    return () => izleyici.dur();
+  }, [izleyici]);
+  useEffect(() => {
+    if (panel) izleyici.baslat();
+    else izleyici.dur();
+  }, [panel, izleyici]);
+  const kosuSuruyor = kosu !== null && !kosu.bitti;
+  const baslatiliyorRef = useRef(false);
+  const baslat = async (devamDizini: string | null, secim?: { secim: CakismaSecimi; ayar: ExportAyarlari }) => {
+    if (baslatiliyorRef.current) return;
+    baslatiliyorRef.current = true;
+    baslatiliyorAyarla(true);
+    try {
+      const olaylar = await kosuBaslat(
+        { baglanti, ayar: ayarRef.current, dizinSec: exportDizinSec, cakisma: exportCakisma, baslat: exportBaslat, profilKaydet: otomatikKaydet },
+        devamDizini,
+        secim,
+      );
+      for (const o of olaylar) {
+        if (o.tur === 'dizin-yok') {
+          mesaj(cevir('exp.dizin-yok-uyari'));
+          adimAyarla('cikti');
+        } else if (o.tur === 'dizin') {
+          ayarAyarla((a) => ({ ...a, cikti: { ...a.cikti, dizin: o.ayar.cikti.dizin } }));
+        } else if (o.tur === 'hata') {
+          mesaj(o.metin);
+        } else if (o.tur === 'basladi') {
+          mesaj(cevir('exp.basladi', o.dizin));
+          kosuAyarla(null);
+          panelAyarla(true);
+          izleyici.baslat();
+        } else {
+          const soruAyar = o.ayar;
+          const bilgi = o.bilgi;
+          void onaySor<CakismaSecimi>({
+            baslik: cevir('exp.cakisma-baslik'),
+            mesaj: cakismaMesaji(bilgi),
+            dugmeler: [
+              { deger: 'numarala', etiket: cevir('exp.sec.mevcutDosya.numarala'), testId: 'export-cakisma-numarala' },
+              { deger: 'atla', etiket: cevir('exp.sec.mevcutDosya.atla'), testId: 'export-cakisma-atla' },
+              { deger: 'uzerine', etiket: cevir('exp.sec.mevcutDosya.uzerine'), tehlikeli: true, testId: 'export-cakisma-uzerine' },
+            ],
+          }).then((secilen) => {
+            if (secilen) void baslat(null, { secim: secilen, ayar: soruAyar });
+          });
+        }
+      }
+    } finally {
+      baslatiliyorRef.current = false;
+      baslatiliyorAyarla(false);
+    }
+  };
+
   const s = sayim.sonuc;
   const toplamMetni = s ? sayiBicimi(s.toplam) : '…';
   const duzenMetni = cevir(`exp.sec.duzen.${ayar.cikti.duzen}`);
@@ -217,6 +295,7 @@ export function ExportSihirbaz({ baglanti, onceden, kapat, mesaj, bagimsiz }: Ex
         )}
       </header>
       <div className="export-govde">
+        {!(panel && kosu) && (
         <nav className="export-nav" aria-label={cevir('exp.adimlar')}>
           {ADIMLAR.map((a, i) => (
             <button key={a} type="button" className={`export-nav-adim${adim === a ? ' secili' : ''}`} aria-current={adim === a} data-testid={`export-kat-${a}`} onClick={() => adimAyarla(a)}>
@@ -231,6 +310,20 @@ export function ExportSihirbaz({ baglanti, onceden, kapat, mesaj, bagimsiz }: Ex
             {s ? cevir('exp.tahmin', toplamMetni) : '…'}
           </div>
         </nav>
+        )}
+        {panel && kosu && (
+          <main className="export-adim export-kosu-alani">
+            <KosuPaneli
+              ozet={kosu}
+              baglanti={baglanti}
+              duraklat={(d) => void exportDuraklat(d).catch(() => undefined)}
+              iptal={() => void exportIptal().catch(() => undefined)}
+              klasorAc={(yol) => void exportKlasorAc(yol).catch((e: unknown) => mesaj(hataMetni(e)))}
+              yeni={() => panelAyarla(false)}
+            />
+          </main>
+        )}
+        {!(panel && kosu) && (
         <main className="export-adim" data-testid={`export-adim-${adim}`}>
           {adim === 'kapsam' && <KapsamAdimi ayar={ayar} ayarAyarla={ayarAyarla} semalar={semalar} sayim={sayim} />}
           {(adim === 'ddl' || adim === 'veri' || adim === 'cikti') && <AyarAdimi bolum={adim} ayar={ayar} ayarla={(u, d) => bolumAyarla(adim, u, d)} />}
@@ -296,6 +389,7 @@ export function ExportSihirbaz({ baglanti, onceden, kapat, mesaj, bagimsiz }: Ex
           {adim === 'ozet' && <OzetAdimi ayar={ayar} sonuc={s} />}
           {adim === 'ozet' && onizlemeKutusu}
         </main>
+        )}
       </div>
       <footer className="export-altlik">
         <span className="mono export-altlik-dizin" data-testid="export-altlik-dizin">
@@ -304,6 +398,17 @@ export function ExportSihirbaz({ baglanti, onceden, kapat, mesaj, bagimsiz }: Ex
         <button type="button" className="dugme" data-testid="export-profil-kaydet-kisa" onClick={() => adimAyarla('profil')}>
           {cevir('exp.profil-kaydet-kisa')}
         </button>
+        {!(panel && kosu) && (
+          <button
+            type="button"
+            className="dugme birincil"
+            data-testid="export-baslat"
+            disabled={!s || s.toplam === 0 || baslatiliyor || kosuSuruyor}
+            onClick={() => void baslat(null)}
+          >
+            {cevir('exp.baslat', s ? sayiBicimi(s.toplam) : '…')}
+          </button>
+        )}
       </footer>
     </div>
   );

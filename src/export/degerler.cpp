@@ -1,0 +1,166 @@
+#include "export/degerler.hpp"
+
+#include "cekirdek/metin.hpp"
+#include <algorithm>
+
+namespace tessaravondel_lib::export_ {
+
+namespace {
+
+// An SQL literal holds at most 4000 characters: HEXTORAW of more than 2000 bytes cannot load.
+constexpr std::uint64_t EN_BUYUK_HEX_BAYT = 2000;
+constexpr std::size_t CLOB_PARCASI = 3000;
+
+std::uint64_t ikili_boyut(const Json& d) {
+  auto b = d.find("boyut");
+  if (b == d.end() || !b->is_number_integer()) return 0;
+  if (b->is_number_unsigned()) return b->get<std::uint64_t>();
+  const auto v = b->get<std::int64_t>();
+  return v < 0 ? 0 : static_cast<std::uint64_t>(v);
+}
+
+bool ikili_mi(const Json& d) {
+  if (!d.is_object()) return false;
+  auto i = d.find("__ikili");
+  return i != d.end() && i->is_boolean() && i->get<bool>();
+}
+
+std::string tarih_literali(const std::string& metin, const std::string& T, const VeriAyar& a) {
+  const bool dilimli = T.starts_with("TIMESTAMP") && T.find("TIME ZONE") != std::string::npos;
+  if (a.tarihBicimi == "iso") return sql_metin_literali(metin);
+  if (a.tarihBicimi == "literal") return "TIMESTAMP '" + metin + "'";
+  if (T == "DATE") return "TO_DATE(" + sql_metin_literali(metin) + ",'YYYY-MM-DD HH24:MI:SS')";
+  if (dilimli) return "TO_TIMESTAMP_TZ(" + sql_metin_literali(metin) + ",'YYYY-MM-DD HH24:MI:SS.FF6 TZR')";
+  return "TO_TIMESTAMP(" + sql_metin_literali(metin) + ",'YYYY-MM-DD HH24:MI:SS.FF6')";
+}
+
+std::string lob_literali(const std::string& metin, const VeriAyar& a) {
+  const std::uint64_t sinir = a.lobSinirKb * 1024;
+  if (a.lob == "satir-ici" && metin.size() > sinir) return "NULL /* CLOB sınırı aşıldı */";
+  if (metin.size() <= CLOB_PARCASI) return sql_metin_literali(metin);
+  std::string r;
+  std::string_view kalan = metin;
+  while (!kalan.empty()) {
+    // At most 3000 bytes, cut before a character's continuation bytes, never inside it.
+    std::size_t n = std::min(kalan.size(), CLOB_PARCASI);
+    while (n > 0 && n < kalan.size() && (static_cast<unsigned char>(kalan[n]) & 0xC0) == 0x80) --n;
+    const auto parca = kalan.substr(0, n);
+    if (!r.empty()) r += " || ";
+    r += "TO_CLOB(" + sql_metin_literali(parca) + ")";
+    kalan.remove_prefix(parca.size());
+  }
+  return r;
+}
+
+}  // namespace
+
+const Json& satir_degeri(const Json& satir, std::string_view kolon) {
+  static const Json bos = nullptr;
+  if (!satir.is_object()) return bos;
+  auto u = satir.find(kolon);
+  return u == satir.end() ? bos : *u;
+}
+
+bool sayisal_tip_mi(std::string_view tip) {
+  const std::string T = metin_buyut(tip);
+  return T == "FLOAT" || T == "NUMBER" || T == "INTEGER" || T.starts_with("BINARY_");
+}
+
+std::string sql_metin_literali(std::string_view metin) {
+  std::string r;
+  r.reserve(metin.size() + 2);
+  r += '\'';
+  for (char c : metin) {
+    if (c == '\'') r += '\'';
+    r += c;
+  }
+  r += '\'';
+  return r;
+}
+
+std::string sql_literali_yaz(const Json& d, std::string_view tip, const VeriAyar& a) {
+  if (d.is_null()) return "NULL";
+  if (d.is_boolean()) return d.get<bool>() ? "1" : "0";
+  if (d.is_number()) return d.dump();
+  if (d.is_array()) return sql_metin_literali(d.dump());
+  if (d.is_object()) {
+    if (!ikili_mi(d)) return sql_metin_literali(d.dump());
+    const auto b = ikili_boyut(d);
+    auto hex = d.find("hex");
+    auto kesildi = d.find("kesildi");
+    const bool kesik = kesildi != d.end() && kesildi->is_boolean() && kesildi->get<bool>();
+    if (a.lob != "satir-ici" || b > a.lobSinirKb * 1024 || b > EN_BUYUK_HEX_BAYT || hex == d.end() || !hex->is_string() || kesik)
+      return "NULL /* BLOB " + std::to_string(b) + " B */";
+    return "HEXTORAW('" + hex->get<std::string>() + "')";
+  }
+  const std::string metin = d.get<std::string>();
+  const std::string T = metin_buyut(tip);
+  if (sayisal_tip_mi(T)) {
+    if (metin.empty()) return "NULL";
+    std::string s = metin;
+    for (auto& c : s)
+      if (c == ',') c = '.';
+    return s;
+  }
+  if (T == "NCLOB" || T == "CLOB") return lob_literali(metin, a);
+  if (T == "DATE" || (T.starts_with("TIMESTAMP") && T.find("TIME ZONE") != std::string::npos)) return tarih_literali(metin, T, a);
+  if (T.size() >= 12 && T.starts_with("INTERVAL DAY")) return "TO_DSINTERVAL(" + sql_metin_literali(metin) + ")";
+  if (T.size() >= 13 && T.starts_with("INTERVAL YEAR")) return "TO_YMINTERVAL(" + sql_metin_literali(metin) + ")";
+  if (T.starts_with("TIMESTAMP")) return tarih_literali(metin, T, a);
+  return sql_metin_literali(metin);
+}
+
+std::vector<std::string> kolon_ifadeleri(const Json& satir, const std::vector<ExportKolonu>& kolonlar, const VeriAyar& a) {
+  std::vector<std::string> r;
+  r.reserve(kolonlar.size());
+  for (const auto& [ad, tip] : kolonlar) r.push_back(sql_literali_yaz(satir_degeri(satir, ad), tip, a) + " \"" + ad + "\"");
+  return r;
+}
+
+std::string csv_degeri_yaz(const Json& d, std::string_view tip, const VeriAyar& a, char ayirici) {
+  if (d.is_null()) {
+    if (a.nullGosterimi == "\\N") return "\\N";
+    if (a.nullGosterimi == "NULL") return "NULL";
+    return {};
+  }
+  std::string f;
+  if (d.is_string())
+    f = d.get<std::string>();
+  else if (d.is_object() && d.contains("__ikili"))
+    f = "<BLOB " + std::to_string(ikili_boyut(d)) + " B>";
+  else
+    f = d.dump();
+  if (a.ondalik == "," && (sayisal_tip_mi(tip) || d.is_number()))
+    for (auto& c : f)
+      if (c == '.') c = ',';
+  if (a.csvTirnak || f.find_first_of(std::string{ayirici, '"', '\n', '\r'}) != std::string::npos) {
+    std::string q = "\"";
+    for (char c : f) {
+      if (c == '"') q += '"';
+      q += c;
+    }
+    return q + "\"";
+  }
+  return f;
+}
+
+Json ikili_deger_ozetle(const Json& d) {
+  if (!d.is_object() || !d.contains("__ikili")) return d;
+  auto b = d.find("boyut");
+  auto t = d.find("taban64");
+  return Json{{"blob", true}, {"boyut", b == d.end() ? Json(nullptr) : *b}, {"base64", t == d.end() ? Json(nullptr) : *t}};
+}
+
+std::vector<ExportKolonu> kolon_adlari_oku(const Json& satirlar) {
+  std::vector<ExportKolonu> r;
+  if (!satirlar.is_array()) return r;
+  auto metin = [](const Json& s, const char* ad) {
+    if (!s.is_object()) return std::string{};
+    auto u = s.find(ad);
+    return u != s.end() && u->is_string() ? u->get<std::string>() : std::string{};
+  };
+  for (const auto& s : satirlar) r.emplace_back(metin(s, "COLUMN_NAME"), metin(s, "DATA_TYPE"));
+  return r;
+}
+
+}  // namespace tessaravondel_lib::export_

@@ -1,0 +1,35 @@
+#pragma once
+// The text forms of one exported cell: an SQL literal for INSERT and MERGE scripts, a field of
+// delimited text for CSV and SQL*Loader data, and the JSON value of JSON and XLSX data with
+// binary cells summarised. Pure functions of their inputs.
+#include <string>
+#include <string_view>
+#include <utility>
+#include <vector>
+
+#include "cekirdek/json.hpp"
+#include "export/ayarlar.hpp"
+
+namespace tessaravondel_lib::export_ {
+
+// (column name, data type) as the dictionary gives them.
+using ExportKolonu = std::pair<std::string, std::string>;
+
+// "'" + the text with every "'" doubled + "'".
+std::string sql_metin_literali(std::string_view metin);
+std::string sql_literali_yaz(const Json& deger, std::string_view tip, const VeriAyar& ayar);
+// Per column: its literal, a space, the quoted name.
+std::vector<std::string> kolon_ifadeleri(const Json& satir, const std::vector<ExportKolonu>& kolonlar, const VeriAyar& ayar);
+// A delimited field. The decimal comma touches the fields of numeric columns only: a text
+// column's "." (an e-mail address) stays.
+std::string csv_degeri_yaz(const Json& deger, std::string_view tip, const VeriAyar& ayar, char ayirici);
+Json ikili_deger_ozetle(const Json& deger);
+std::vector<ExportKolonu> kolon_adlari_oku(const Json& satirlar);
+
+// Is the type one of the numeric ones (NUMBER, FLOAT, INTEGER, BINARY_…)?
+bool sayisal_tip_mi(std::string_view tip);
+
+// The row member of a column; null when absent.
+const Json& satir_degeri(const Json& satir, std::string_view kolon);
+
+}  // namespace tessaravondel_lib::export_

@@ -1,0 +1,403 @@
+// Schema export runs against the real sidecar script and the simulated database: the files of
+// HR's DDL in each layout, the run log, the worker sessions, cancel, a stop on the first error,
+// sessions that cannot be opened, the start's checks in their order, a second start, and the
+// conflict check.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <atomic>
+#include <fstream>
+#include <mutex>
+#include <set>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "destek/benzetim_testi.hpp"
+#include "destek/istek_kaydi.hpp"
+#include "export/kapsam.hpp"
+#include "export/kosu_surucusu.hpp"
+#include "katalog/indeks.hpp"
+#include "katalog/palet.hpp"
+#include "katalog/senkron.hpp"
+#include "oracle/baglanti_komutlari.hpp"
+
+namespace tessaravondel_test {
+namespace {
+
+using namespace tessaravondel_lib;
+using namespace tessaravondel_lib::export_;
+namespace fs = std::filesystem;
+using json = tessaravondel_lib::Json;
+
+std::string oku(const fs::path& p) {
+  std::ifstream f(p, std::ios::binary);
+  std::ostringstream s;
+  s << f.rdbuf();
+  return s.str();
+}
+
+std::vector<std::string> dosyalar(const fs::path& d) {
+  std::vector<std::string> r;
+  std::error_code ec;
+  for (auto it = fs::recursive_directory_iterator(d, ec); it != fs::recursive_directory_iterator(); ++it)
+    if (it->is_regular_file()) r.push_back(it->path().lexically_relative(d).string());
+  std::sort(r.begin(), r.end());
+  return r;
+}
+
+class ExportKosu : public BenzetimTesti {
+ protected:
+  ExportKosu() { kaydet("DEV", "hr", "hr"); }
+
+  void SetUp() override {
+    auto r = baglanti_komutlari::baglanti_ac(app(), "DEV", std::nullopt);
+    ASSERT_TRUE(r) << r.error();
+    auto s = katalog::senkron_gorevi(app(), sc(), app().durum<Indeks>(), app().durum<Palet>(), "DEV");
+    ASSERT_TRUE(s) << s.error();
+    kayit_.temizle();
+  }
+  ExportAyarlari hr_ddl() const {
+    ExportAyarlari a;
+    a.kapsam.semalar = {"HR"};
+    a.kapsam.sistemHaric = true;
+    a.veri.dahil = false;
+    a.cikti.dizin = (ev_.kok() / "out").string();
+    a.cikti.altKlasor = "kosu";
+    a.cikti.baslikYorumu = false;
+    return a;
+  }
+  ExportDurum& durum() { return app().durum<ExportDurum>(); }
+  Sonuc<json> baslat(const ExportAyarlari& a, std::optional<std::string> devam = std::nullopt) {
+    return export_baslat(app(), sc(), app(), durum(), "DEV", a, std::move(devam));
+  }
+  // Starts the run and waits for its end.
+  KosuOzeti kos(const ExportAyarlari& a) {
+    auto r = baslat(a);
+    EXPECT_TRUE(r) << r.error();
+    std::shared_ptr<Kosu> k;
+    {
+      std::lock_guard g(durum().kilit);
+      k = durum().kosu->kosu;
+    }
+    EXPECT_TRUE(bitmesini_bekle(*k, std::chrono::seconds(60)));
+    return kosu_ozeti_al(*k);
+  }
+  // The sessions the run's requests named, by name.
+  std::set<std::string> export_oturumlari() const {
+    std::set<std::string> s;
+    for (const auto& i : kayit_.istekler()) {
+      const auto& p = i["params"];
+      if (p.is_object() && p.contains("ad") && p["ad"].is_string() && p["ad"].get<std::string>().starts_with("DEV::export"))
+        s.insert(p["ad"].get<std::string>());
+    }
+    return s;
+  }
+  // The plan of the HR scope, for driving the driver directly.
+  KosuBaglami baglam(const ExportAyarlari& a, const fs::path& dizin) {
+    auto db = export_indeks_ac(app(), "DEV");
+    EXPECT_TRUE(db);
+    auto plan = kapsam_objeleri(*db, a.kapsam, std::nullopt);
+    EXPECT_TRUE(plan);
+    return {"DEV", a, kosu_isleri_olustur(plan->ornekler, a), dizin, {}};
+  }
+
+  IstekKaydi kayit_{sc(), ev_.kok() / "istekler.jsonl", BETIK};
+};
+
+TEST_F(ExportKosu, HrTipKlasorleri) {
+  auto a = hr_ddl();
+  const auto o = kos(a);
+  EXPECT_EQ(o.hata, std::nullopt);
+  EXPECT_EQ(o.hatali, 0u);
+  EXPECT_EQ(o.biten, o.toplam);
+  const fs::path d = ev_.kok() / "out" / "kosu";
+  EXPECT_EQ(o.dizin, d.string());
+  EXPECT_EQ(dosyalar(d), (std::vector<std::string>{
+                             "03_tables/HR.DEPARTMENTS.sql", "03_tables/HR.EMPLOYEES.sql", "03_tables/HR.OLCUMLER.sql",
+                             "03_tables/HR.SAYILAR.sql", "04_constraints/HR.DEPARTMENTS.constraints.sql",
+                             "04_constraints/HR.EMPLOYEES.constraints.sql", "05_indexes/HR.EMPLOYEES.indexes.sql",
+                             "06_views/HR.EMP_DETAILS_VIEW.sql", "09_code/HR.EMP_DEPARTMENT_IX.sql",
+                             "12_ref_constraints/HR.EMPLOYEES.fk.sql", "_kosu.json"}));
+  EXPECT_EQ(o.dosyaSayisi, 10u);
+  EXPECT_EQ(oku(d / "03_tables/HR.DEPARTMENTS.sql").rfind("CREATE TABLE \"HR\".\"DEPARTMENTS\"", 0), 0u);
+  EXPECT_NE(oku(d / "05_indexes/HR.EMPLOYEES.indexes.sql").find("EMP_DEPARTMENT_IX"), std::string::npos);
+
+  auto g = kosu_gunlugu_oku(d);
+  ASSERT_TRUE(g);
+  EXPECT_TRUE(g->bitis);
+  EXPECT_EQ(g->toplam, o.toplam);
+  EXPECT_EQ(g->biten.size(), o.toplam);
+  EXPECT_EQ(g->ayarOzeti, ayar_ozeti_hesapla(a));
+  EXPECT_EQ(g->baglanti, "DEV");
+  EXPECT_TRUE(g->hatalar.empty());
+  EXPECT_EQ(g->dosyalar.size(), 10u);
+  // Objects without a section's DDL get no file: their jobs end with the note "bos".
+  std::size_t bos = 0;
+  for (const auto& s : o.satirlar) bos += s.not_ == "bos";
+  EXPECT_EQ(bos, o.toplam - 10);
+  // All jobs on the first worker's session, which is closed at the end.
+  EXPECT_EQ(export_oturumlari(), std::set<std::string>{"DEV::export1"});
+  EXPECT_EQ(kayit_.metodlar().back(), "kapat");
+}
+
+TEST_F(ExportKosu, KosuIsParcacigiHatayiKaydeder) {
+  // A file where the run folder should be: the driver fails before any worker, the run thread's
+  // body ends the run with that error and writes its one log line.
+  const fs::path engel = ev_.kok() / "engel";
+  std::ofstream(engel) << "x";
+  auto a = hr_ddl();
+  auto b = baglam(a, engel / "kosu");
+  auto k = kosu_olustur(b.isler.size(), b.dizin);
+  export_kosusu(Gunluk(app()), b, k, export_cagri_islevi(sc()), export_oturumu_ac(app(), sc(), "DEV"));
+  const auto o = kosu_ozeti_al(*k);
+  EXPECT_TRUE(o.bitti);
+  ASSERT_TRUE(o.hata);
+  EXPECT_EQ(o.hata->rfind((engel / "kosu").string() + ": ", 0), 0u) << *o.hata;
+  EXPECT_EQ(o.biten, 0u);
+  EXPECT_TRUE(export_oturumlari().empty()) << "no worker, no session";
+  const auto satirlar = log_satirlari("export_kosu");
+  ASSERT_EQ(satirlar.size(), 1u);
+  EXPECT_NE(satirlar[0].find("biten=0 hatali=0 satir=0 bayt=0"), std::string::npos) << satirlar[0];
+}
+
+TEST_F(ExportKosu, DigerDuzenlerVeBaslik) {
+  auto a = hr_ddl();
+  a.cikti.duzen = "obje-basina";
+  a.cikti.baslikYorumu = true;
+  a.ddl.dosyaBasi = "SET DEFINE OFF  \n";
+  a.kapsam.tipler = {"VIEW"};
+  auto o = kos(a);
+  const fs::path d = ev_.kok() / "out" / "kosu";
+  EXPECT_EQ(dosyalar(d), (std::vector<std::string>{"HR.EMP_DETAILS_VIEW.sql", "_kosu.json"}));
+  const auto metin = oku(d / "HR.EMP_DETAILS_VIEW.sql");
+  EXPECT_EQ(metin.rfind("-- Tessaravondel ", 0), 0u) << metin;
+  EXPECT_NE(metin.find(" export · DEV · "), std::string::npos);
+  EXPECT_NE(metin.find("\n\nSET DEFINE OFF\nCREATE OR REPLACE"), std::string::npos) << metin;
+  EXPECT_EQ(o.satirlar.at(0).bayt, metin.size());
+
+  // A second run into the same folder with "numarala" writes beside the first file.
+  a.cikti.mevcutDosya = "numarala";
+  o = kos(a);
+  EXPECT_EQ(dosyalar(d), (std::vector<std::string>{"HR.EMP_DETAILS_VIEW (2).sql", "HR.EMP_DETAILS_VIEW.sql", "_kosu.json"}));
+  // "atla" writes nothing and says so.
+  a.cikti.mevcutDosya = "atla";
+  o = kos(a);
+  EXPECT_EQ(o.satirlar.at(0).not_, "mevcut, atlandi");
+  EXPECT_EQ(o.dosyaSayisi, 2u) << "the log of the same settings carries the earlier files";
+}
+
+TEST_F(ExportKosu, IsciSayisiVeOturumlar) {
+  // 0 workers run as one, 20 as eight; with fewer than 50 jobs the first takes them all.
+  for (std::uint64_t paralel : {0u, 20u}) {
+    auto a = hr_ddl();
+    a.cikti.paralel = paralel;
+    std::mutex m;
+    std::vector<std::uint32_t> acilan;
+    auto gercek = export_oturumu_ac(app(), sc(), "DEV");
+    auto b = baglam(a, ev_.kok() / ("p" + std::to_string(paralel)));
+    auto k = kosu_olustur(b.isler.size(), b.dizin);
+    auto r = kosu_surucusu(export_cagri_islevi(sc()), b, k, [&](std::uint32_t no) {
+      std::lock_guard g(m);
+      acilan.push_back(no);
+      return gercek(no);
+    });
+    ASSERT_TRUE(r) << r.error();
+    EXPECT_EQ(acilan.size(), 1u) << paralel;
+    EXPECT_TRUE(kosu_ozeti_al(*k).bitti);
+  }
+  // 60 jobs, three workers: the second batch goes to another worker, on its own session.
+  auto a = hr_ddl();
+  a.cikti.paralel = 3;
+  auto b = baglam(a, ev_.kok() / "p3");
+  const auto tek = b.isler;
+  b.isler.clear();
+  // The same jobs six times over; the run gives the copies files of their own.
+  for (int i = 0; i < 6; ++i) b.isler.insert(b.isler.end(), tek.begin(), tek.end());
+  std::mutex m;
+  std::set<std::uint32_t> acilan;
+  auto gercek = export_oturumu_ac(app(), sc(), "DEV");
+  auto k = kosu_olustur(b.isler.size(), b.dizin);
+  auto r = kosu_surucusu(export_cagri_islevi(sc()), b, k, [&](std::uint32_t no) {
+    {
+      std::lock_guard g(m);
+      acilan.insert(no);
+    }
+    return gercek(no);
+  });
+  ASSERT_TRUE(r);
+  EXPECT_GE(acilan.size(), 1u);
+  EXPECT_LE(acilan.size(), 2u) << "60 jobs make two batches";
+  for (auto no : acilan) EXPECT_TRUE(no >= 1 && no <= 3);
+  EXPECT_EQ(kosu_ozeti_al(*k).biten, b.isler.size());
+}
+
+TEST_F(ExportKosu, IptalYarimDosyaBirakmaz) {
+  auto a = hr_ddl();
+  auto b = baglam(a, ev_.kok() / "iptal");
+  auto k = kosu_olustur(b.isler.size(), b.dizin);
+  // The cancel comes while the second GET_DDL is under way on the database.
+  ariza_yaz(json::array({{{"id", "yavas"}, {"tur", "gecikme"}, {"sql", "get_ddl"}, {"ms", 200}, {"kez", 0}}}));
+  auto gercek = export_cagri_islevi(sc());
+  std::atomic<int> ddl{0};
+  auto cagir = std::make_shared<const CagriIslevi>([&](std::string_view metod, json p) {
+    if (metod == "sorgula" && p.value("sql", "").find("get_ddl") != std::string::npos && ++ddl == 2) kosu_iptal_et(*k);
+    return (*gercek)(metod, std::move(p));
+  });
+  auto r = kosu_surucusu(cagir, b, k, export_oturumu_ac(app(), sc(), "DEV"));
+  ASSERT_TRUE(r);
+  const auto o = kosu_ozeti_al(*k);
+  EXPECT_EQ(o.hata, "iptal");
+  EXPECT_TRUE(o.bitti);
+  EXPECT_LT(o.biten, o.toplam) << "no job after the cancel";
+  EXPECT_FALSE(r->bitis);
+  auto g = kosu_gunlugu_oku(b.dizin);
+  ASSERT_TRUE(g);
+  EXPECT_FALSE(g->bitis);
+  for (const auto& f : dosyalar(b.dizin)) EXPECT_FALSE(f.ends_with(".part")) << f;
+}
+
+TEST_F(ExportKosu, DurIlkHatadaKalanlariKosmaz) {
+  auto a = hr_ddl();
+  a.cikti.hataOlursa = "dur";
+  ariza_yaz(json::array({{{"id", "h"}, {"tur", "hata"}, {"sql", "get_ddl"}, {"hata", "ORA-31603: object not found"}}}));
+  auto b = baglam(a, ev_.kok() / "dur");
+  auto k = kosu_olustur(b.isler.size(), b.dizin);
+  auto r = kosu_surucusu(export_cagri_islevi(sc()), b, k, export_oturumu_ac(app(), sc(), "DEV"));
+  ASSERT_TRUE(r);
+  const auto o = kosu_ozeti_al(*k);
+  EXPECT_EQ(o.hata, "ORA-31603: object not found");
+  EXPECT_EQ(o.biten, 1u) << "the failing job is the last one run";
+  EXPECT_EQ(o.hatali, 1u);
+  EXPECT_FALSE(r->bitis);
+  ASSERT_EQ(r->hatalar.size(), 1u);
+  EXPECT_EQ(r->hatalar[0].is, is_anahtari(b.isler[0]));
+
+  // The same failure with "devam": every job runs and the run completes.
+  a.cikti.hataOlursa = "devam";
+  ariza_yaz(json::array({{{"id", "h2"}, {"tur", "hata"}, {"sql", "get_ddl"}, {"hata", "ORA-31603: object not found"}}}));
+  b = baglam(a, ev_.kok() / "devam");
+  k = kosu_olustur(b.isler.size(), b.dizin);
+  r = kosu_surucusu(export_cagri_islevi(sc()), b, k, export_oturumu_ac(app(), sc(), "DEV"));
+  ASSERT_TRUE(r);
+  EXPECT_EQ(kosu_ozeti_al(*k).hata, std::nullopt);
+  EXPECT_EQ(kosu_ozeti_al(*k).biten, b.isler.size());
+  EXPECT_TRUE(r->bitis);
+}
+
+TEST_F(ExportKosu, OturumAcilamazsaKosuHatayla) {
+  // The account is locked after the user connected: no worker session opens.
+  ariza_yaz(json::array({{{"id", "kilit"}, {"tur", "parola"}, {"kullanici", "HR"}, {"durum", "kilitli"}}}));
+  auto a = hr_ddl();
+  a.cikti.paralel = 2;
+  const auto o = kos(a);
+  ASSERT_TRUE(o.hata);
+  EXPECT_NE(o.hata->find("ORA-28000"), std::string::npos) << *o.hata;
+  EXPECT_EQ(o.biten, 0u);
+  auto g = kosu_gunlugu_oku(ev_.kok() / "out" / "kosu");
+  ASSERT_TRUE(g);
+  EXPECT_FALSE(g->bitis) << "a run with jobs never run has not completed";
+  EXPECT_EQ(g->hatalar.size(), o.toplam);
+  EXPECT_EQ(dosyalar(ev_.kok() / "out" / "kosu"), std::vector<std::string>{"_kosu.json"});
+}
+
+TEST_F(ExportKosu, BaslatmaDenetimleriSirayla) {
+  auto a = hr_ddl();
+  a.cikti.dizin = "   ";
+  EXPECT_EQ(baslat(a).error(), "dizin-yok");
+  // Outside the output folder.
+  a = hr_ddl();
+  a.cikti.altKlasor = "../disari";
+  auto r = baslat(a);
+  ASSERT_FALSE(r);
+  EXPECT_NE(r.error().find("outside the output folder"), std::string::npos) << r.error();
+  EXPECT_FALSE(fs::exists(ev_.kok() / "disari"));
+  a.cikti.altKlasor = "/tmp/mutlak";
+  EXPECT_FALSE(baslat(a));
+  a.cikti.altKlasor = "  ";
+  EXPECT_TRUE(cikti_icinde_mi(ev_.kok() / "out", klasor_adi_olustur(ev_.kok() / "out", a, "DEV")));
+  // Nothing in scope.
+  a = hr_ddl();
+  a.kapsam.semalar = {"YOK"};
+  EXPECT_EQ(baslat(a).error(), "plan-bos");
+  // A run under way refuses a second start; a finished one does not.
+  a = hr_ddl();
+  ariza_yaz(json::array({{{"id", "tut"}, {"tur", "gecikme"}, {"sql", "get_ddl"}, {"ms", 60000}, {"tutulur", true}}}));
+  ASSERT_TRUE(baslat(a));
+  EXPECT_EQ(baslat(a).error(), "kosu-suruyor");
+  auto d = export_durum(durum());
+  ASSERT_TRUE(d);
+  EXPECT_FALSE(d->bitti);
+  // Closed connection comes before the running run.
+  baglanti_komutlari::baglanti_kapat(app(), "DEV");
+  EXPECT_NE(baslat(a).error().find("is not connected"), std::string::npos);
+  export_iptal(durum());
+  ariza_yaz(json::array());
+  std::shared_ptr<Kosu> k;
+  {
+    std::lock_guard g(durum().kilit);
+    k = durum().kosu->kosu;
+  }
+  ASSERT_TRUE(bitmesini_bekle(*k, std::chrono::seconds(60)));
+  EXPECT_EQ(kosu_ozeti_al(*k).hata, "iptal");
+}
+
+TEST_F(ExportKosu, TabloVerisi) {
+  auto a = hr_ddl();
+  a.ddl.dahil = false;
+  a.veri.dahil = true;
+  a.veri.bicimler = {"insert", "csv", "json"};
+  a.veri.insertTuru = "tek";
+  a.kapsam.dahil = "DEPARTMENTS";
+  a.kapsam.tipler = {"TABLE"};
+  const auto o = kos(a);
+  ASSERT_EQ(o.hata, std::nullopt);
+  EXPECT_EQ(o.hatali, 0u) << (o.satirlar.empty() ? "" : o.satirlar[0].not_);
+  const fs::path d = ev_.kok() / "out" / "kosu";
+  EXPECT_EQ(dosyalar(d), (std::vector<std::string>{"13_data/HR.DEPARTMENTS.csv", "13_data/HR.DEPARTMENTS.json",
+                                                   "13_data/HR.DEPARTMENTS.sql", "_kosu.json"}));
+  const auto sql = oku(d / "13_data/HR.DEPARTMENTS.sql");
+  EXPECT_NE(sql.find("INSERT INTO \"HR\".\"DEPARTMENTS\" (\"DEPARTMENT_ID\""), std::string::npos) << sql;
+  EXPECT_TRUE(sql.ends_with("COMMIT;\n"));
+  const auto csv = oku(d / "13_data/HR.DEPARTMENTS.csv");
+  EXPECT_EQ(csv.rfind("\xEF\xBB\xBF" "DEPARTMENT_ID,", 0), 0u) << csv.substr(0, 80);
+  const auto satirlar = std::count(csv.begin(), csv.end(), '\n') - 1;
+  EXPECT_EQ(static_cast<std::uint64_t>(satirlar), o.satirlar.at(0).satir);
+  EXPECT_GT(satirlar, 0);
+  const auto js = json::parse(oku(d / "13_data/HR.DEPARTMENTS.json"));
+  ASSERT_TRUE(js.is_array());
+  EXPECT_EQ(static_cast<long>(js.size()), satirlar);
+  EXPECT_EQ(o.satir, 3u * static_cast<std::uint64_t>(satirlar)) << "every format's rows count in the run";
+
+  // A filter that is not one condition is refused before anything starts.
+  a.veri.whereFiltresi = "1=1) UNION SELECT * FROM x WHERE (1=1";
+  EXPECT_NE(baslat(a).error().find("not one condition"), std::string::npos);
+  a.veri.whereFiltresi = "department_name = 'a;b' AND (1=1)";
+  EXPECT_TRUE(where_filtresi_guvenli(a.veri.whereFiltresi));
+  EXPECT_FALSE(where_filtresi_guvenli("1=1; DROP TABLE x"));
+  EXPECT_FALSE(where_filtresi_guvenli("(1=1"));
+}
+
+TEST_F(ExportKosu, Cakisma) {
+  auto a = hr_ddl();
+  auto c = export_cakisma(app(), "DEV", a);
+  ASSERT_TRUE(c);
+  EXPECT_EQ(c->dizin, (ev_.kok() / "out" / "kosu").string());
+  EXPECT_EQ(c->sayi, 0u);
+  kos(a);
+  c = export_cakisma(app(), "DEV", a);
+  ASSERT_TRUE(c);
+  EXPECT_EQ(c->sayi, 10u);
+  EXPECT_EQ(c->ornekler, (std::vector<std::string>{"03_tables/HR.DEPARTMENTS.sql", "03_tables/HR.EMPLOYEES.sql",
+                                                   "03_tables/HR.OLCUMLER.sql", "03_tables/HR.SAYILAR.sql",
+                                                   "04_constraints/HR.DEPARTMENTS.constraints.sql"}));
+  // A split data file is found by its first part.
+  fs::rename(ev_.kok() / "out/kosu/06_views/HR.EMP_DETAILS_VIEW.sql", ev_.kok() / "out/kosu/06_views/HR.EMP_DETAILS_VIEW_001.sql");
+  c = export_cakisma(app(), "DEV", a);
+  EXPECT_EQ(c->sayi, 10u);
+  a.cikti.dizin = "";
+  EXPECT_EQ(export_cakisma(app(), "DEV", a).error(), "dizin-yok");
+}
+
+}  // namespace
+}  // namespace tessaravondel_test
