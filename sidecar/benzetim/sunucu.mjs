@@ -29,6 +29,7 @@ import { siraIslevleri } from './sira.mjs';
 import { planTablosuKur } from './plan.mjs';
 import { sqlAlaniKur, SQL_ALANI_GORUNUMLERI } from './sql_alani.mjs';
 import { dbaTablolari, dbaGorunumleri, DBA_GORUNUMLERI, oturumAdresi } from './dba_gorunumleri.mjs';
+import { yonetimTablolari, yonetimGorunumleri, YONETIM_GORUNUMLERI } from './yonetim_gorunumleri.mjs';
 import { keepIslevleriKur } from './keep.mjs';
 import { DERLEME_TABLOLARI, gecersizleriTohumla } from './derleme.mjs';
 import { tabloKisitlari } from './kisitlar.mjs';
@@ -385,7 +386,7 @@ const SOZLUK_GENEL = ['DUAL', 'PRODUCT_COMPONENT_VERSION', 'ALL_OBJECTS', 'USER_
 const SOZLUK_YETKILI = ['DBA_OBJECTS', 'DBA_SOURCE', 'DBA_ERRORS', 'DBA_TAB_COLUMNS', 'DBA_TABLES',
   'DBA_VIEWS', 'DBA_INDEXES', 'DBA_USERS', 'V$SESSION', 'GV$SESSION', 'V$INSTANCE', 'V$DATABASE', 'V$VERSION',
   'DBA_SYNONYMS', 'DBA_SEGMENTS', 'V$PARAMETER', 'V$PDBS', 'V$SESSION_LONGOPS', 'DBA_SEQUENCES', 'DBA_CONSTRAINTS',
-  'DBA_CONS_COLUMNS', 'DBA_IND_COLUMNS', 'DBA_PLSQL_OBJECT_SETTINGS', ...SQL_ALANI_GORUNUMLERI, ...DBA_GORUNUMLERI, ...TABLO_SOZLUGU_YETKILI, ...HESAP_YETKILI, ...EK_NESNE_YETKILI, ...METADATA_SOZLUK_YETKILI, ...BAGIMLILIK_YETKILI, ...TETIK_KOLON_YETKILI];
+  'DBA_CONS_COLUMNS', 'DBA_IND_COLUMNS', 'DBA_PLSQL_OBJECT_SETTINGS', ...SQL_ALANI_GORUNUMLERI, ...DBA_GORUNUMLERI, ...YONETIM_GORUNUMLERI, ...TABLO_SOZLUGU_YETKILI, ...HESAP_YETKILI, ...EK_NESNE_YETKILI, ...METADATA_SOZLUK_YETKILI, ...BAGIMLILIK_YETKILI, ...TETIK_KOLON_YETKILI];
 export const SOZLUK = new Set([...SOZLUK_GENEL, ...SOZLUK_YETKILI]);
 const SOZLUK_GENEL_KUMESI = new Set(SOZLUK_GENEL);
 
@@ -442,6 +443,7 @@ export class SunucuOturumu {
     this.semaListesi = semalar;
     islevleriKaydet(db, this);
     dbaTablolari(db, this);
+    yonetimTablolari(db);
     sozlukGorunumleri(db, semalar.filter((s) => s !== 'SYS'));
     hesapGorunumleri(db);
     ekNesneGorunumleri(db, this);
@@ -866,6 +868,7 @@ function sozlukGorunumleri(db, semalar) {
   g('V$SESSION', oturum);
   g('GV$SESSION', 'SELECT 1 AS INST_ID, * FROM "V$SESSION"');
   dbaGorunumleri(g);
+  yonetimGorunumleri(g);
   g('V$INSTANCE', 'SELECT * FROM SYS."INSTANCE$"');
   g('V$DATABASE', 'SELECT * FROM SYS."DATABASE$"');
   g('PRODUCT_COMPONENT_VERSION', `SELECT 'Oracle Database 19c Enterprise Edition' AS PRODUCT, VERSION, VERSION AS VERSION_FULL,
