@@ -11,6 +11,7 @@ import { GIT_METINLERI } from './gitMetinleri';
 import { HATA_RAPORU_METINLERI } from './hataRaporuMetinleri';
 import { KAYNAK_METINLERI } from './kaynakMetinleri';
 import { DBA_METINLERI } from './dbaMetinleri';
+import { DBA_YONETIM_METINLERI } from './dbaYonetimMetinleri';
 import { DERLE_METINLERI } from './derleMetinleri';
 import { KATALOG_METINLERI } from './katalogMetinleri';
 import { PALET_METINLERI } from './paletMetinleri';
@@ -293,4 +294,5 @@ export const MESAJ_TABLOSU: Readonly<Record<string, MesajCifti>> = Object.freeze
   ...EKLENTI_METINLERI,
   ...HATA_RAPORU_METINLERI,
   ...DBA_METINLERI,
+  ...DBA_YONETIM_METINLERI,
 });
