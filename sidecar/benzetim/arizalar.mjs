@@ -25,7 +25,12 @@
 //            USER_SEGMENTS show it), as a table filled with gigabytes of rows would.
 //   gorunum  {gorunum: "V$DIAG_ALERT_EXT", satirlar: [{COLUMN: value}]}  the view also lists
 //            these rows (at most 10,000 per rule), as a busy instance's alert log would
-//            (ORIGINATING_TIMESTAMP, MESSAGE_TYPE, MESSAGE_LEVEL, MESSAGE_TEXT).
+//            (ORIGINATING_TIMESTAMP, MESSAGE_TYPE, MESSAGE_LEVEL, MESSAGE_TEXT). Also
+//            V$RMAN_BACKUP_JOB_DETAILS (SESSION_KEY, START_TIME, END_TIME, INPUT_BYTES,
+//            OUTPUT_BYTES, STATUS, INPUT_TYPE, ELAPSED_SECONDS), V$BACKUP_DATAFILE (FILE#,
+//            COMPLETION_TIME, BLOCKS, BLOCK_SIZE, INCREMENTAL_LEVEL, MARKED_CORRUPT) and
+//            DBA_AUDIT_TRAIL (OS_USERNAME, USERNAME, USERHOST, TERMINAL, TIMESTAMP, OWNER,
+//            OBJ_NAME, ACTION_NAME, RETURNCODE); dates as "YYYY-MM-DD HH24:MI:SS".
 //   debug-zaman {ms}  SYS.DBMS_DEBUG's SYNCHRONIZE and CONTINUE give up after `ms` milliseconds
 //            instead of the seconds SET_TIMEOUT set (whose least useful value, 5 s, is too long to
 //            wait for in a test).

@@ -50,9 +50,9 @@ const HESAPLI_SOZLUK_KOLONLARI = {
   SADDR: 'RAW', P1RAW: 'RAW', KGLLKUSE: 'RAW', KGLLKHDL: 'RAW',
 };
 
-// Words SQLite reserves that are plain names in Oracle (DEFERRABLE is a column of
-// ALL_CONSTRAINTS): quoted, they name what Oracle would.
-const SQLITE_AYRILMIS = new Set(['DEFERRABLE', 'ISNULL', 'NOTNULL', 'NOTHING', 'RAISE', 'TRANSACTION', 'AUTOINCREMENT']);
+// Words SQLite reserves that are plain names in Oracle (DEFERRABLE is a column of ALL_CONSTRAINTS, LIMIT one of DBA_PROFILES):
+// quoted, they name what Oracle would.
+const SQLITE_AYRILMIS = new Set(['DEFERRABLE', 'ISNULL', 'NOTNULL', 'NOTHING', 'RAISE', 'TRANSACTION', 'AUTOINCREMENT', 'LIMIT']);
 
 function hata03001() {
   return oraHatasi(3001);

@@ -47,7 +47,7 @@ export function birimTutamagiBul(o, sema, ad) {
 }
 
 // Rows a test adds to a view through the fault rule `gorunum` {gorunum, satirlar: [{COLUMN: value}]}.
-function ekSatirlar(gorunum, kolonlar) {
+export function ekSatirlar(gorunum, kolonlar) {
   const sonuc = [];
   for (const k of arizalar('gorunum')) {
     if (String(k.gorunum).toUpperCase() !== gorunum || !Array.isArray(k.satirlar)) continue;

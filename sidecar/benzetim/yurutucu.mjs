@@ -1316,7 +1316,9 @@ function alterUser(o, t) {
       const eski = t[7]?.tur === 'tirnakli' ? t[7].deger : t[7]?.v;
       if (eski !== k.PASSWORD) throw oraHatasi(28008);
     }
-    sys.prepare('UPDATE "USER$" SET PASSWORD = ?, ACCOUNT_STATUS = ? WHERE NAME = ?').run(yeni, 'OPEN', ad);
+    // a new password ends an expiry, not a lock
+    const durum = String(k.ACCOUNT_STATUS ?? 'OPEN').includes('LOCKED') ? String(k.ACCOUNT_STATUS).replace(/^EXPIRED(\(GRACE\))? & /, '') : 'OPEN';
+    sys.prepare('UPDATE "USER$" SET PASSWORD = ?, ACCOUNT_STATUS = ? WHERE NAME = ?').run(yeni, durum, ad);
   } else if (kelimeMi(t[3], 'PASSWORD') && kelimeMi(t[4], 'EXPIRE')) {
     sys.prepare('UPDATE "USER$" SET ACCOUNT_STATUS = ? WHERE NAME = ?').run('EXPIRED', ad);
   } else if (kelimeMi(t[3], 'ACCOUNT') && kelimeMi(t[4], 'LOCK', 'UNLOCK')) {

@@ -2,6 +2,7 @@
 
 #include "dba/awr.hpp"
 #include "dba/raporlar.hpp"
+#include "dba/hesap_yonetimi.hpp"
 #include "dba/oturum_izleme.hpp"
 #include "dba/yonetim.hpp"
 #include "dba/tablo_olcu.hpp"
@@ -59,7 +60,12 @@ constexpr KomutTanimi SATIRLAR[] = {
        const auto arama = b.arg.metin("arama");
        return deger(dba::dba_alert_log(b.app, b.app.durum<sidecar::SidecarDurum>(), baglanti, arama, b.arg.i64("satir")));
      }},
-    {"dba_audit", Kip::Asenkron, a_dba_audit, Enjekte::Uygulama, "JSON value"},
+    {"dba_audit", Kip::Asenkron, a_dba_audit, Enjekte::Uygulama, "JSON value", DURUMSUZ, Yer::Havuzda,
+     [](KomutBaglami& b) {
+       const auto baglanti = b.arg.metin("baglanti");
+       const auto arama = b.arg.metin("arama");
+       return deger(dba::dba_audit(b.app, b.app.durum<sidecar::SidecarDurum>(), baglanti, arama, b.arg.i64("satir")));
+     }},
     {"dba_awr_rapor", Kip::Asenkron, a_dba_awr_rapor, Enjekte::Uygulama, "text", DURUMSUZ, Yer::Havuzda,
      [](KomutBaglami& b) {
        const auto baglanti = b.arg.metin("baglanti");
@@ -93,7 +99,10 @@ constexpr KomutTanimi SATIRLAR[] = {
        const auto serial = b.arg.i64("serial");
        return dize(dba::dba_kill(b.app, b.app.durum<sidecar::SidecarDurum>(), baglanti, sid, serial, b.arg.mantiksal("hemen")));
      }},
-    {"dba_kullanicilar", Kip::Asenkron, a_dba_kullanicilar, Enjekte::Uygulama, "JSON value"},
+    {"dba_kullanicilar", Kip::Asenkron, a_dba_kullanicilar, Enjekte::Uygulama, "JSON value", DURUMSUZ, Yer::Havuzda,
+     [](KomutBaglami& b) {
+       return deger(dba::dba_kullanicilar(b.app, b.app.durum<sidecar::SidecarDurum>(), b.arg.metin("baglanti")));
+     }},
     {"dba_longops", Kip::Asenkron, a_dba_longops, Enjekte::Uygulama, "JSON value", DURUMSUZ, Yer::Havuzda,
      [](KomutBaglami& b) {
        const auto baglanti = b.arg.metin("baglanti");
@@ -123,8 +132,14 @@ constexpr KomutTanimi SATIRLAR[] = {
      [](KomutBaglami& b) {
        return deger(dba::dba_redo_undo_temp(b.app, b.app.durum<sidecar::SidecarDurum>(), b.arg.metin("baglanti")));
      }},
-    {"dba_resource_manager", Kip::Asenkron, a_dba_resource_manager, Enjekte::Uygulama, "JSON value"},
-    {"dba_rman", Kip::Asenkron, a_dba_rman, Enjekte::Uygulama, "JSON value"},
+    {"dba_resource_manager", Kip::Asenkron, a_dba_resource_manager, Enjekte::Uygulama, "JSON value", DURUMSUZ, Yer::Havuzda,
+     [](KomutBaglami& b) {
+       return deger(dba::dba_resource_manager(b.app, b.app.durum<sidecar::SidecarDurum>(), b.arg.metin("baglanti")));
+     }},
+    {"dba_rman", Kip::Asenkron, a_dba_rman, Enjekte::Uygulama, "JSON value", DURUMSUZ, Yer::Havuzda,
+     [](KomutBaglami& b) {
+       return deger(dba::dba_rman(b.app, b.app.durum<sidecar::SidecarDurum>(), b.arg.metin("baglanti")));
+     }},
     {"dba_tablespace", Kip::Asenkron, a_dba_tablespace, Enjekte::Uygulama, "JSON value"},
     {"oturum_sid_bul", Kip::Asenkron, a_oturum_sid_bul, Enjekte::Uygulama, "signed integer or null", DURUMSUZ, Yer::Havuzda,
      [](KomutBaglami& b) -> Sonuc<std::string> {

@@ -164,6 +164,9 @@ export interface TopluDerlemeSonucu {
   basarisiz: { owner: string; ad: string; tip: string; hata: string }[];
   dogrulandi: boolean;
 }
+/** The invalid objects (of one owner, or of all for null), at most 500. */
+export const invalidListesi = (baglanti: string, owner: string | null) =>
+  komut<'invalid_listesi', SozlukSatiri[] | null>('invalid_listesi', { baglanti, owner });
 export const topluDerle = (baglanti: string, objeler: { owner: string; ad: string; tip: string }[]) =>
   komut<'toplu_derle', TopluDerlemeSonucu>('toplu_derle', {
     baglanti,
@@ -346,6 +349,36 @@ export interface Bagimliliklar {
 /** What an object uses and what uses it (rows `OWNER`, `AD`, `TIP`). */
 export const dbaBagimlilik = (baglanti: string, owner: string, ad: string) =>
   komut<'dba_bagimlilik', Bagimliliklar>('dba_bagimlilik', { baglanti, owner, ad });
+
+export interface Kullanicilar {
+  kullanicilar: SozlukSatiri[];
+  profiller: SozlukSatiri[];
+}
+
+/** The database's users and the resource limits of their profiles. */
+export const dbaKullanicilar = (baglanti: string) => komut<'dba_kullanicilar', Kullanicilar>('dba_kullanicilar', { baglanti });
+
+export interface ResourceManager {
+  aktifPlan: SozlukSatiri[];
+  planlar: SozlukSatiri[];
+  directifler: SozlukSatiri[];
+}
+
+/** The active Resource Manager plans, the defined plans and their directives. */
+export const dbaResourceManager = (baglanti: string) =>
+  komut<'dba_resource_manager', ResourceManager>('dba_resource_manager', { baglanti });
+
+export interface RmanGecmisi {
+  joblar: SozlukSatiri[];
+  datafileler: SozlukSatiri[];
+}
+
+/** The newest hundred backup jobs and data file backups. */
+export const dbaRman = (baglanti: string) => komut<'dba_rman', RmanGecmisi>('dba_rman', { baglanti });
+
+/** The newest audit trail records whose user, action or object holds `arama` (any case), at most `satir`. */
+export const dbaAudit = (baglanti: string, arama: string, satir: number) =>
+  komut<'dba_audit', SozlukSatiri[]>('dba_audit', { baglanti, arama, satir });
 
 // --- end of the table description block ---
 

@@ -18,6 +18,8 @@ import { ayarlar } from '../ayarlar/depo';
 import { KillDiyalogu } from './diyaloglar';
 import { AwrSekmesi } from './AwrSekmesi';
 import { RaporlarSekmesi } from './RaporlarSekmesi';
+import type { SekmeSatiri } from './sekmeSatiri';
+import { YONETIM_SEKMELERI } from './yonetimSekmeleri';
 import {
   GRUPLAR, HAZIR_SEKMELER, YUKLEMESIZ, aktifSayisi, alertSinifi, bloklayan, gorununceYukle, hucre, kilitAgaci, oturumAra, yukleyiciKur,
   type DbaSekmesi, type KilitDugumu,
@@ -40,6 +42,12 @@ export interface DbaPaneliOzellikleri {
 
 type Veri = Partial<Record<DbaSekmesi, unknown>>;
 
+// The tab host's rows for tabs drawn by modules of their own; a module adds its row here.
+const SEKME_SATIRLARI: Partial<Record<DbaSekmesi, SekmeSatiri>> = {
+  ...YONETIM_SEKMELERI,
+};
+const hazirMi = (s: DbaSekmesi) => HAZIR_SEKMELER.has(s) || SEKME_SATIRLARI[s] !== undefined;
+
 const ALERT_SATIRLARI = [50, 200, 500, 1000];
 const OTO_ARALIKLAR = [0, 5, 15, 60];
 
@@ -57,10 +65,13 @@ export function DbaPaneli(p: DbaPaneliOzellikleri) {
   const [secili, seciliAyarla] = useState<SozlukSatiri | null>(null);
   const [kill, killAyarla] = useState<SozlukSatiri | null>(null);
   const [raporYukleme, raporYuklemeAyarla] = useState(0);
+  // the controls of the hosted tabs: kept across tab switches and connection changes
+  const [sekmeDurumu, sekmeDurumuAyarla] = useState<Readonly<Record<string, unknown>>>({});
+  const sekmeDurumuDegistir = useMemo(() => (anahtar: string, deger: unknown) => sekmeDurumuAyarla((d) => ({ ...d, [anahtar]: deger })), []);
 
   // what the loader reads at the moment it runs, not when it was made
-  const guncel = useRef({ baglanti: p.baglanti, sekme, yalnizAktif, alertArama, alertSatir });
-  guncel.current = { baglanti: p.baglanti, sekme, yalnizAktif, alertArama, alertSatir };
+  const guncel = useRef({ baglanti: p.baglanti, sekme, yalnizAktif, alertArama, alertSatir, sekmeDurumu });
+  guncel.current = { baglanti: p.baglanti, sekme, yalnizAktif, alertArama, alertSatir, sekmeDurumu };
   const sonYenilemeRef = useRef<number | null>(null);
   sonYenilemeRef.current = sonYenileme;
   const olcum = useRef(p.onOlcum);
@@ -72,12 +83,13 @@ export function DbaPaneli(p: DbaPaneliOzellikleri) {
         baglanti: () => guncel.current.baglanti,
         yukle: async (b) => {
           const g = guncel.current;
-          if (YUKLEMESIZ.has(g.sekme) || !HAZIR_SEKMELER.has(g.sekme)) return { sekme: g.sekme, deger: null };
-          const deger = await sekmeYukle(g.sekme, b, g);
+          if (YUKLEMESIZ.has(g.sekme) || !hazirMi(g.sekme)) return { sekme: g.sekme, deger: null };
+          const satir = SEKME_SATIRLARI[g.sekme];
+          const deger = satir ? await satir.yukle(b, g.sekmeDurumu) : await sekmeYukle(g.sekme, b, g);
           return { sekme: g.sekme, deger };
         },
         basarili: (_b, { sekme: s, deger }, ms) => {
-          if (YUKLEMESIZ.has(s) || !HAZIR_SEKMELER.has(s)) {
+          if (YUKLEMESIZ.has(s) || !hazirMi(s)) {
             hataAyarla(null);
             return;
           }
@@ -95,6 +107,7 @@ export function DbaPaneli(p: DbaPaneliOzellikleri) {
     [],
   );
 
+  const sekmeAnahtari = SEKME_SATIRLARI[sekme]?.anahtar?.(sekmeDurumu) ?? '';
   // a change of connection empties what belonged to the old one
   const oncekiBaglanti = useRef(p.baglanti);
   useEffect(() => {
@@ -108,7 +121,7 @@ export function DbaPaneli(p: DbaPaneliOzellikleri) {
     sonYenilemeAyarla(null);
     if (sekme === 'raporlar') raporYuklemeAyarla((n) => n + 1);
     yukle();
-  }, [p.baglanti, sekme, yalnizAktif, alertArama, alertSatir, yukle]);
+  }, [p.baglanti, sekme, yalnizAktif, alertArama, alertSatir, sekmeAnahtari, yukle]);
 
   useEffect(() => {
     if (oto === 0 || !p.baglanti) return undefined;
@@ -201,7 +214,7 @@ export function DbaPaneli(p: DbaPaneliOzellikleri) {
       </div>
       {hata && <div className="dba-hata" role="alert">{hata}</div>}
       <div className="dba-icerik">
-        {!HAZIR_SEKMELER.has(sekme) && <p className="soluk">{cevir('dba.sekme-yok')}</p>}
+        {!hazirMi(sekme) && <p className="soluk">{cevir('dba.sekme-yok')}</p>}
         {sekme === 'ozet' && <OzetSekmesi veri={veri.ozet} hata={hata !== null} />}
         {sekme === 'oturumlar' && (
           <OturumlarSekmesi
@@ -232,10 +245,27 @@ export function DbaPaneli(p: DbaPaneliOzellikleri) {
         <div hidden={sekme !== 'raporlar'} className="dba-sekme-kutusu">
           <RaporlarSekmesi baglanti={p.baglanti} yukleme={raporYukleme} />
         </div>
+        {SEKME_SATIRLARI[sekme] && (
+          <SekmeGorunumu
+            satir={SEKME_SATIRLARI[sekme]}
+            veri={veri[sekme]}
+            durum={sekmeDurumu}
+            durumAyarla={sekmeDurumuDegistir}
+            yenile={yukle}
+            baglanti={p.baglanti}
+            prod={p.prod}
+            mesaj={p.onMesaj}
+          />
+        )}
       </div>
       {kill && <KillDiyalogu satir={kill} prod={p.prod} kapat={() => killAyarla(null)} onayla={(hemen) => killYap(kill, hemen)} />}
     </div>
   );
+}
+
+function SekmeGorunumu({ satir, ...p }: { satir: SekmeSatiri } & Parameters<SekmeSatiri['Gorunum']>[0]) {
+  const { Gorunum } = satir;
+  return <Gorunum {...p} />;
 }
 
 function sekmeYukle(sekme: DbaSekmesi, b: string, g: { yalnizAktif: boolean; alertArama: string; alertSatir: number }): Promise<unknown> {

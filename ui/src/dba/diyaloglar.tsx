@@ -51,3 +51,36 @@ export function KillDiyalogu({ satir, prod, kapat, onayla }: { satir: SozlukSati
     </Diyalog>
   );
 }
+
+/**
+ * The action confirmation: a title, what will happen, and on production the box that takes the
+ * responsibility; Confirm closes the dialog and hands the action over.
+ */
+export function OnayDiyalogu({ baslik, detay, prod, kapat, onayla }: { baslik: string; detay: string; prod: boolean; kapat: () => void; onayla: () => void }) {
+  const [prodKabul, prodKabulAyarla] = useState(false);
+  return (
+    <Diyalog
+      baslik={baslik}
+      kapat={kapat}
+      sinif="dba-onay-diyalog"
+      altlik={
+        <>
+          <button type="button" className="tehlike" data-eylem="onay-onayla" disabled={prod && !prodKabul} onClick={onayla}>
+            {cevir('ortak.onayla')}
+          </button>
+          <button type="button" data-eylem="onay-vazgec" onClick={kapat}>
+            {cevir('ortak.vazgec')}
+          </button>
+        </>
+      }
+    >
+      <p className="dba-onay-detay">{detay}</p>
+      {prod && (
+        <label className="dba-onay-kutusu">
+          <input type="checkbox" data-alan="onay-prod" checked={prodKabul} onChange={(e) => prodKabulAyarla(e.target.checked)} />
+          {cevir('dba.prod-kabul')}
+        </label>
+      )}
+    </Diyalog>
+  );
+}

@@ -12,6 +12,7 @@ import { HATA_RAPORU_METINLERI } from './hataRaporuMetinleri';
 import { KAYNAK_METINLERI } from './kaynakMetinleri';
 import { DBA_METINLERI } from './dbaMetinleri';
 import { DBA_RAPOR_METINLERI } from './dbaRaporMetinleri';
+import { DBA_YONETIM_METINLERI } from './dbaYonetimMetinleri';
 import { DERLE_METINLERI } from './derleMetinleri';
 import { KATALOG_METINLERI } from './katalogMetinleri';
 import { PALET_METINLERI } from './paletMetinleri';
@@ -299,4 +300,5 @@ export const MESAJ_TABLOSU: Readonly<Record<string, MesajCifti>> = Object.freeze
   ...HATA_RAPORU_METINLERI,
   ...DBA_METINLERI,
   ...DBA_RAPOR_METINLERI,
+  ...DBA_YONETIM_METINLERI,
 });

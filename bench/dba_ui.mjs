@@ -1,0 +1,151 @@
+// By hand: the DBA panel's Sessions tab with 500 sessions (the most its statement lists), in the
+// real program's window against the simulated database.
+//
+//   TSVDL_PROGRAM=build/tessaravondel node bench/dba_ui.mjs [rounds]
+//
+// The sessions are real: this process opens them through the simulation's driver on the same
+// instance folder, as other clients of the database would. Figures, timed in the page:
+//   - the tab's refresh button pressed until the frame that shows all 500 rows has been painted,
+//     beside the bare dba_oturumlar round trip through the bridge (the bar: under 300 ms);
+//   - a keystroke in the sessions' search until the frame with the filtered rows is painted (the
+//     bar: under 30 ms);
+//   - the panel resized until its tab bar has taken its new level of labels (the bar: under 16 ms).
+// Medians, 95th percentiles and maxima in milliseconds; nothing is asserted.
+import fs from 'node:fs';
+import os from 'node:os';
+import path from 'node:path';
+import { fileURLToPath } from 'node:url';
+
+if (process.env.TSVDL_PROGRAM) process.env.TSVDL_PROGRAM = path.resolve(process.env.TSVDL_PROGRAM);
+const { baglantiyiAc, baglantilariEkle, kosullariKabulEt, menuSec, programiBaslat } = await import('../tests/e2e/destek.mjs');
+const { ozet } = await import('./pencere_ortak.mjs');
+
+const TUR = Number(process.argv[2] ?? 15);
+const OTURUM = 500;
+const AD = `BENCH-DBA-${process.pid}`;
+
+const ev = fs.mkdtempSync(path.join(os.tmpdir(), 'tsvdl-bench-ev-'));
+const db = path.join(ev, 'db');
+process.env.TSVDL_BENZETIM_DIZIN = db;
+const p = await programiBaslat({ ev, ortamEk: { NODE_OPTIONS: '--conditions=benzetim', TSVDL_BENZETIM_DIZIN: db } });
+const disari = [];
+try {
+  await kosullariKabulEt(p.sayfa);
+  await baglantilariEkle(p, [{ ad: AD, kullanici: 'system', tip: 'dev', sifre: 'manager' }]);
+  await baglantiyiAc(p.sayfa, AD);
+  await p.bekle('bağlandı', () => p.sayfa.evaluate((a) => !!document.querySelector(`.sp-satir[data-baglanti="${a}"] .durum-nokta.bagli`), AD));
+
+  const yer = path.join(path.dirname(fileURLToPath(import.meta.url)), '../sidecar/benzetim/surucu.mjs');
+  const surucu = (await import(yer)).default;
+  // the program's own sessions (worksheet, catalogue, DBA) count towards the 500 as well
+  for (let i = 0; i < OTURUM; i++) disari.push(await surucu.getConnection({ user: 'hr', password: 'hr', connectString: 'localhost:1521/TSVDL' }));
+
+  await menuSec(p.sayfa, 'dba');
+  await p.bekle('DBA paneli', () => p.sayfa.evaluate(() => !!document.querySelector('.dba-paneli .dba-sekme-cubugu')));
+  await p.sayfa.click('.dba-sekme[data-sekme="oturumlar"]');
+  await p.bekle('Sessions', () => p.sayfa.evaluate(() => document.querySelector('.dba-paneli')?.dataset.sekme === 'oturumlar'));
+  await p.sayfa.click('[data-alan="yalniz-aktif"]');
+  const satirSayisi = () => p.sayfa.evaluate(() => document.querySelectorAll('.dba-oturumlar tbody tr[data-sid]').length);
+  await p.bekle('500 oturum', async () => (await satirSayisi()) >= OTURUM);
+  const toplam = await satirSayisi();
+
+  // the moment after the next paint that shows what `kosul` looks for
+  await p.sayfa.evaluate(() => {
+    window.__dbaBench = {
+      boyaninArdindan: (kosul) =>
+        new Promise((coz) => {
+          const kanal = new MessageChannel();
+          kanal.port1.onmessage = () => coz(performance.now());
+          const bak = () => (kosul() ? kanal.port2.postMessage(0) : requestAnimationFrame(bak));
+          requestAnimationFrame(bak);
+        }),
+    };
+  });
+
+  const yukleme = [];
+  const gidisDonus = [];
+  const tus = [];
+  const sigdirma = [];
+  for (let i = 0; i < TUR; i++) {
+    gidisDonus.push(
+      await p.sayfa.evaluate(async (baglanti) => {
+        const k = await window.__tsvdlKopru;
+        const no = 900000 + Math.floor(Math.random() * 99999);
+        const t0 = performance.now();
+        await new Promise((coz) => {
+          const dinle = (n) => {
+            if (n !== no) return;
+            k.yanit.disconnect(dinle);
+            coz();
+          };
+          k.yanit.connect(dinle);
+          k.invoke(no, 'dba_oturumlar', JSON.stringify({ baglanti, yalnizAktif: false }));
+        });
+        return performance.now() - t0;
+      }, AD),
+    );
+
+    yukleme.push(
+      await p.sayfa.evaluate(async () => {
+        // a new reply draws new rows: the count's element is replaced text, so wait on the
+        // refresh time's change as well as on the rows
+        const onceki = document.querySelector('.dba-son-yenileme')?.getAttribute('title') ?? '';
+        const tablo = document.querySelector('.dba-oturumlar tbody');
+        let degisti = false;
+        const mo = new MutationObserver(() => (degisti = true));
+        mo.observe(tablo, { childList: true, subtree: true, characterData: true, attributes: true });
+        const t0 = performance.now();
+        document.querySelector('[data-eylem="dba-yenile"]').click();
+        const bitti = await window.__dbaBench.boyaninArdindan(
+          () => degisti || (document.querySelector('.dba-son-yenileme')?.getAttribute('title') ?? '') !== onceki,
+        );
+        mo.disconnect();
+        return bitti - t0;
+      }),
+    );
+
+    // one keystroke narrows the list, the next clears it again
+    for (const [deger, sayiMi] of [['hr', false], ['', true]]) {
+      tus.push(
+        await p.sayfa.evaluate(
+          async (deger, tumu, toplam) => {
+            const girdi = document.querySelector('[data-alan="oturum-ara"]');
+            const ayarla = Object.getOwnPropertyDescriptor(HTMLInputElement.prototype, 'value').set;
+            const t0 = performance.now();
+            ayarla.call(girdi, deger);
+            girdi.dispatchEvent(new Event('input', { bubbles: true }));
+            const n = () => document.querySelectorAll('.dba-oturumlar tbody tr[data-sid]').length;
+            const bitti = await window.__dbaBench.boyaninArdindan(() => (tumu ? n() === toplam : n() < toplam));
+            return bitti - t0;
+          },
+          deger,
+          sayiMi,
+          toplam,
+        ),
+      );
+    }
+
+    for (const genislik of ['420px', '']) {
+      sigdirma.push(
+        await p.sayfa.evaluate(async (genislik) => {
+          const panel = document.querySelector('.dba-paneli');
+          const cubuk = panel.querySelector('.dba-sekme-cubugu');
+          const once = cubuk.dataset.seviye;
+          const t0 = performance.now();
+          panel.style.width = genislik;
+          const bitti = await window.__dbaBench.boyaninArdindan(() => cubuk.dataset.seviye !== once);
+          return bitti - t0;
+        }, genislik),
+      );
+    }
+  }
+
+  console.log(`Sessions tab with ${toplam} sessions, ${TUR} rounds:`);
+  ozet('dba_oturumlar round trip (bridge, back end, sidecar)', gidisDonus);
+  ozet('refresh pressed → 500 rows painted', yukleme);
+  ozet('search keystroke → filtered rows painted', tus);
+  ozet('panel resized → tab bar refitted and painted', sigdirma);
+} finally {
+  for (const b of disari) await b.close().catch(() => undefined);
+  await p.kapat();
+}
