@@ -15,7 +15,7 @@ export const KOK = 'CDB$ROOT';
 const ILK_SNAP = 101;
 
 export const AWR_TABLOLARI = `
-CREATE TABLE IF NOT EXISTS "ADVTASK$" (OWNER VARCHAR2(128), TASK_NAME VARCHAR2(128), TASK_ID NUMBER, ADVISOR_NAME VARCHAR2(128),
+CREATE TABLE IF NOT EXISTS "ADDMTASK$" (OWNER VARCHAR2(128), TASK_NAME VARCHAR2(128), TASK_ID NUMBER, ADVISOR_NAME VARCHAR2(128),
   DESCRIPTION VARCHAR2(256), START_SNAPSHOT NUMBER, END_SNAPSHOT NUMBER, STATUS VARCHAR2(11), RAPOR CLOB, DBID NUMBER,
   PRIMARY KEY (OWNER, TASK_NAME));
 `;
@@ -161,7 +161,7 @@ function addmRaporu(o, g) {
 }
 
 function gorevAl(o, ad) {
-  return o.ornek.sys.prepare('SELECT * FROM "ADVTASK$" WHERE OWNER = ? AND TASK_NAME = ?').get(o.kullanici, ad) ?? null;
+  return o.ornek.sys.prepare('SELECT * FROM "ADDMTASK$" WHERE OWNER = ? AND TASK_NAME = ?').get(o.kullanici, ad) ?? null;
 }
 
 function danismanYetkisi(o) {
@@ -182,7 +182,7 @@ export const DBMS_ADVISOR = {
     const sys = o.ornek.sys;
     sys.prepare('INSERT INTO "SAYAC$" (AD, DEGER) VALUES (?, 1) ON CONFLICT(AD) DO UPDATE SET DEGER = DEGER + 1').run('ADVTASK');
     const no = Number(sys.prepare('SELECT DEGER FROM "SAYAC$" WHERE AD = ?').get('ADVTASK').DEGER) + 1000;
-    sys.prepare(`INSERT INTO "ADVTASK$" (OWNER, TASK_NAME, TASK_ID, ADVISOR_NAME, DESCRIPTION, STATUS) VALUES (?, ?, ?, 'ADDM', ?, 'INITIAL')`)
+    sys.prepare(`INSERT INTO "ADDMTASK$" (OWNER, TASK_NAME, TASK_ID, ADVISOR_NAME, DESCRIPTION, STATUS) VALUES (?, ?, ?, 'ADDM', ?, 'INITIAL')`)
       .run(o.kullanici, ad, no, aciklama);
     const k = a.adliKonum('TASK_ID', 1);
     if (k >= 0) await a.yaz(k, no);
@@ -196,7 +196,7 @@ export const DBMS_ADVISOR = {
     if (!g) throw oraHatasi(13605, { args: [ad] });
     const kolon = { START_SNAPSHOT: 'START_SNAPSHOT', END_SNAPSHOT: 'END_SNAPSHOT' }[parametre];
     if (!kolon) throw oraHatasi(3001);
-    o.ornek.sys.prepare(`UPDATE "ADVTASK$" SET ${kolon} = ? WHERE OWNER = ? AND TASK_NAME = ?`)
+    o.ornek.sys.prepare(`UPDATE "ADDMTASK$" SET ${kolon} = ? WHERE OWNER = ? AND TASK_NAME = ?`)
       .run(deger === null ? null : String(deger), o.kullanici, ad);
   },
   async EXECUTE_TASK(o, a) {
@@ -209,17 +209,17 @@ export const DBMS_ADVISOR = {
     const bit = liste.find((s) => String(s.id) === String(g.END_SNAPSHOT));
     const t = o.ornek.tanim;
     if (!bas || !bit || bit.id <= bas.id) {
-      o.ornek.sys.prepare(`UPDATE "ADVTASK$" SET STATUS = 'ERROR' WHERE OWNER = ? AND TASK_NAME = ?`).run(o.kullanici, ad);
+      o.ornek.sys.prepare(`UPDATE "ADDMTASK$" SET STATUS = 'ERROR' WHERE OWNER = ? AND TASK_NAME = ?`).run(o.kullanici, ad);
       throw oraHatasi(13703, { args: [g.START_SNAPSHOT ?? '', g.END_SNAPSHOT ?? '', t.dbid, 1] });
     }
-    o.ornek.sys.prepare(`UPDATE "ADVTASK$" SET STATUS = 'COMPLETED', RAPOR = ? WHERE OWNER = ? AND TASK_NAME = ?`)
+    o.ornek.sys.prepare(`UPDATE "ADDMTASK$" SET STATUS = 'COMPLETED', RAPOR = ? WHERE OWNER = ? AND TASK_NAME = ?`)
       .run(addmRaporu(o, g), o.kullanici, ad);
   },
   async DELETE_TASK(o, a) {
     danismanYetkisi(o);
     const ad = await a.adli('TASK_NAME', 0);
     if (!gorevAl(o, ad)) throw oraHatasi(13605, { args: [ad] });
-    o.ornek.sys.prepare('DELETE FROM "ADVTASK$" WHERE OWNER = ? AND TASK_NAME = ?').run(o.kullanici, ad);
+    o.ornek.sys.prepare('DELETE FROM "ADDMTASK$" WHERE OWNER = ? AND TASK_NAME = ?').run(o.kullanici, ad);
   },
 };
 
