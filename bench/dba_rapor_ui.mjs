@@ -10,8 +10,11 @@
 //
 // Timed in the page: from the click on the CSV or the PDF button to the save command carrying the
 // finished text or bytes (the writer's whole work: text, PDF objects, Base64), its ratio PDF/CSV;
-// and from the report handed to the page until the frame's document has loaded and the next frame
-// is painted (the bar: under 1 s). Nothing is asserted.
+// and from the report handed to the page until the frame's document has loaded and is laid out
+// (the bar: under 1 s), polled from the script, since a window the test drives counts as hidden and
+// its own timers and frames are throttled; each round's report differs by a comment, so the frame
+// loads anew.
+// Nothing is asserted.
 import { baglanmisPencere, ozet } from './pencere_ortak.mjs';
 
 const SATIR = Number(process.argv[2] ?? 2000);
@@ -49,20 +52,9 @@ try {
       }
       if (komut === 'dba_awr_rapor') {
         setTimeout(() => {
-          const t0 = performance.now();
-          k.signalEmitted(sinyal, [no, true, JSON.stringify(html)]);
-          const bak = () => {
-            const f = document.querySelector('[data-alan="awr-cerceve"]');
-            const d = f?.contentDocument;
-            if (d && d.readyState === 'complete' && d.body && d.body.childElementCount > 0) {
-              requestAnimationFrame(() => {
-                const kanal = new MessageChannel();
-                kanal.port1.onmessage = () => o.cerceve.push(performance.now() - t0);
-                kanal.port2.postMessage(0);
-              });
-            } else requestAnimationFrame(bak);
-          };
-          requestAnimationFrame(bak);
+          o.t0 = performance.now();
+          o.son = no;
+          k.signalEmitted(sinyal, [no, true, JSON.stringify(`${html}<!-- ${no} -->`)]);
         }, 0);
         return undefined;
       }
@@ -90,7 +82,21 @@ try {
   await p.bekle('seçim', () => p.sayfa.evaluate(() => !!document.querySelector('[data-eylem="awr-rapor"]:not([disabled])')));
   for (let i = 0; i < TUR; i++) {
     await p.sayfa.click('[data-eylem="awr-rapor"]');
-    await p.bekle('çerçeve', () => p.sayfa.evaluate((n) => window.__raporBench.cerceve.length > n, i));
+    // polled from here: a window the test drives counts as hidden, so its own timers and frames
+    // are throttled; the figure is an upper bound by the polling step
+    await p.bekle('çerçeve', () =>
+      p.sayfa.evaluate(() => {
+        const o = window.__raporBench;
+        const d = document.querySelector('[data-alan="awr-cerceve"]')?.contentDocument;
+        if (!o.t0 || !d || d.URL !== 'about:srcdoc' || d.readyState !== 'complete') return false;
+        const son = d.lastChild;
+        if (!son || son.nodeType !== 8 || son.nodeValue.trim() !== String(o.son)) return false;
+        void d.body.offsetHeight;
+        o.cerceve.push(performance.now() - o.t0);
+        o.t0 = 0;
+        return true;
+      }),
+    );
   }
   const o = await p.sayfa.evaluate(() => window.__raporBench);
   const csv = o.kayit.filter((k) => k.komut === 'dosya_kaydet').map((k) => k.ms);
@@ -100,7 +106,7 @@ try {
   ozet('PDF: click → Base64 handed to dosya_kaydet_ikili', pdf);
   const orta = (a) => [...a].sort((x, y) => x - y)[Math.floor(a.length / 2)];
   console.log(`  PDF / CSV (medians): ${(orta(pdf) / orta(csv)).toFixed(2)}×`);
-  ozet('5 MB HTML report: answer → frame loaded and painted', o.cerceve);
+  ozet('5 MB HTML report: answer → frame document loaded and laid out', o.cerceve);
 } finally {
   await p.kapat();
 }

@@ -15,6 +15,7 @@
 #include "dba/dba_sorgu.hpp"
 #include "dba/raporlar.hpp"
 #include "destek/benzetim_testi.hpp"
+#include "oracle/baglanti_komutlari.hpp"
 #include "oracle/baglantilar.hpp"
 
 namespace tessaravondel_test {
@@ -35,6 +36,10 @@ class AwrRapor : public BenzetimTesti {
   void kaydet_servis(std::string ad, std::string kullanici, std::string sifre, std::string servis) {
     auto r = baglantilar::baglanti_kaydet(app(), tanim(std::move(ad), std::move(kullanici), "dev", std::move(servis)),
                                           std::move(sifre), std::nullopt);
+    ASSERT_TRUE(r) << r.error();
+  }
+  void baglan(std::string_view ad) {
+    auto r = baglanti_komutlari::baglanti_ac(app(), ad, std::nullopt);
     ASSERT_TRUE(r) << r.error();
   }
   // The labels of the measurement log, in the order they were written.
@@ -111,6 +116,7 @@ TEST(RaporKurallari, OneSelectOrWithQueryAsWrittenWithoutTrailingSemicolons) {
 }
 
 TEST_F(AwrRapor, APluggableDatabaseReadsItsSnapshotsAndReportsInTheRootWithoutASecondSwitch) {
+  baglan("PDB");
   auto liste = dba::dba_awr_snapshotlar(app(), sc(), "PDB");
   ASSERT_TRUE(liste) << liste.error();
   ASSERT_TRUE(liste->is_array());
@@ -141,6 +147,9 @@ TEST_F(AwrRapor, APluggableDatabaseReadsItsSnapshotsAndReportsInTheRootWithoutAS
 }
 
 TEST_F(AwrRapor, ANonContainerInstanceWithoutSnapshotsGivesAnEmptyListAndAUserWhoMayReadNeitherPlaceTheViewsText) {
+  baglan("IKI");
+  baglan("SC");
+  baglan("PDBHR");
   auto bos = dba::dba_awr_snapshotlar(app(), sc(), "IKI");
   ASSERT_TRUE(bos) << bos.error();
   EXPECT_EQ(*bos, json::array());
@@ -159,6 +168,7 @@ TEST_F(AwrRapor, ANonContainerInstanceWithoutSnapshotsGivesAnEmptyListAndAUserWh
 }
 
 TEST_F(AwrRapor, ANonContainerInstanceReportsWithTheIdsTheSidecarSendsAsNumbers) {
+  baglan("SYS1");
   auto liste = dba::dba_awr_snapshotlar(app(), sc(), "SYS1");
   ASSERT_TRUE(liste) << liste.error();
   ASSERT_EQ(liste->size(), 48u);
@@ -183,6 +193,7 @@ TEST_F(AwrRapor, ANonContainerInstanceReportsWithTheIdsTheSidecarSendsAsNumbers)
 }
 
 TEST_F(AwrRapor, AFailedAdvisorBlockOrReportIsFollowedByTheDeleteSoThePairStaysUsable) {
+  baglan("SYS1");
   auto liste = dba::dba_awr_snapshotlar(app(), sc(), "SYS1");
   ASSERT_TRUE(liste) << liste.error();
   const auto e = snap((*liste)[0]);
@@ -212,6 +223,8 @@ TEST_F(AwrRapor, AFailedAdvisorBlockOrReportIsFollowedByTheDeleteSoThePairStaysU
 }
 
 TEST_F(AwrRapor, ReportsRunReadOnlyInTheirOwnSessionAndLeaveNoLock) {
+  baglan("SYS1");
+  baglan("SC");
   auto r = dba::dba_rapor_calistir(app(), sc(), "SYS1", " select last_name, employee_id from hr.employees where employee_id = 100;; ");
   ASSERT_TRUE(r) << r.error();
   ASSERT_EQ(r->size(), 1u);
@@ -249,6 +262,7 @@ TEST_F(AwrRapor, ReportsRunReadOnlyInTheirOwnSessionAndLeaveNoLock) {
 }
 
 TEST_F(AwrRapor, TwoReportsStartedTogetherBothAnswer) {
+  baglan("SYS1");
   auto a = std::async(std::launch::async, [&] { return dba::dba_rapor_calistir(app(), sc(), "SYS1", "SELECT 1 a FROM dual"); });
   auto b = std::async(std::launch::async, [&] { return dba::dba_rapor_calistir(app(), sc(), "SYS1", "SELECT 2 b FROM dual"); });
   auto ra = a.get();

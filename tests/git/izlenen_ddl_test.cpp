@@ -11,6 +11,7 @@
 
 #include "destek/benzetim_testi.hpp"
 #include "git/izlenen_ddl.hpp"
+#include "oracle/baglanti_komutlari.hpp"
 #include "oracle/sidecar_cagrilari.hpp"
 
 namespace tessaravondel_test {
@@ -103,6 +104,10 @@ TEST(IzlenenDdl, RowsAreKeyedByTheFixedOwnerOrTheRowsAndFilteredToTheGroup) {
 class IzlenenDdlBenzetim : public BenzetimTesti {
  protected:
   IzlenenDdlBenzetim() { kaydet("DEV", "hr", "hr"); }
+  void baglan() {
+    auto r = baglanti_komutlari::baglanti_ac(app(), "DEV", std::nullopt);
+    ASSERT_TRUE(r) << r.error();
+  }
 };
 
 TEST_F(IzlenenDdlBenzetim, EveryObjectOfALargeOwnerIsSeenAndADroppedOneIsAbsent) {
@@ -124,6 +129,7 @@ TEST_F(IzlenenDdlBenzetim, EveryObjectOfALargeOwnerIsSeenAndADroppedOneIsAbsent)
   anahtar.push_back({"HR", "TABLE", "EMPLOYEES"});
   anahtar.push_back({"SCOTT", "TABLE", "DEPT"});
   anahtar.push_back({"SCOTT", "VIEW", "YOK_BOYLE"});
+  baglan();
 
   auto r = git::degisen_objeleri_bul(app(), sc(), "DEV", anahtar);
   ASSERT_TRUE(r) << r.error();
@@ -143,6 +149,7 @@ TEST_F(IzlenenDdlBenzetim, EveryObjectOfALargeOwnerIsSeenAndADroppedOneIsAbsent)
 }
 
 TEST_F(IzlenenDdlBenzetim, AQueryFailureEndsTheCheck) {
+  baglan();
   ariza_yaz(json::array({{{"tur", "hata"}, {"sql", "FROM all_objects"}, {"hata", "ORA-00942: table or view does not exist"}}}));
   auto r = git::degisen_objeleri_bul(app(), sc(), "DEV", {{"HR", "TABLE", "EMPLOYEES"}});
   ASSERT_FALSE(r);
