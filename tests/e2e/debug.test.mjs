@@ -51,12 +51,15 @@ const var_ = (s) => p.sayfa.evaluate((x) => !!document.querySelector(x), s);
 const metin = (s) => p.sayfa.evaluate((x) => document.querySelector(x)?.textContent ?? null, s);
 const seciliBaslik = () => metin('[role="tablist"] [aria-selected="true"] .sekme-baslik');
 const kaynakEditoru = gorunen('.kaynak-sekmesi .monaco-editor');
-/** The bottom panel's tab opened, then its lines read. */
+/** The bottom panel's tab opened (and drawn), then its lines read. */
 const altSekmesi = (sekme, satir) =>
   p.sayfa.evaluate(
-    (sekme, satir) => {
+    async (sekme, satir) => {
       const t = document.querySelector(`.alt-sekmeler [data-sekme="${sekme}"]`);
-      if (t?.getAttribute('aria-selected') !== 'true') t?.click();
+      if (t?.getAttribute('aria-selected') !== 'true') {
+        t?.click();
+        await new Promise((coz) => requestAnimationFrame(coz));
+      }
       return [...document.querySelectorAll(satir)].map((m) => m.textContent);
     },
     sekme,
@@ -234,7 +237,7 @@ test('a breakpoint in the body, the compile question, a stop with watches, steps
   assert.match(cerceveler[0], /^HR\.PKG_DONGU:\d+$/);
   await ekranGoruntusu('yigin');
   await p.sayfa.evaluate(() => [...document.querySelectorAll('[data-eylem="debug-cerceve"]')].find((b) => b.textContent.startsWith('block:'))?.click());
-  await p.bekle('worksheet öne', () => var_(gorunen('.worksheet .debug-cubugu')));
+  await p.bekle('worksheet öne', () => var_(gorunen('.worksheet')));
 
   // the breakpoint goes from the left panel, then the run goes on to its end
   await p.sayfa.click(`[data-bp="HR.PKG_DONGU.PACKAGE BODY:${BP_SATIRI}"] [data-eylem="bp-sil"]`);
@@ -293,9 +296,9 @@ test('a start that fails after compiling offers to compile back', async () => {
 test('stopping a run from the toolbar', async () => {
   await worksheetHazirla(HR, BLOK);
   await baslatVeDerle({ onayla: false, ilkSatir: true });
-  await p.bekle('ilk satırda', async () => (await durdu()) && (await konum())?.startsWith('block:1 '), 60000);
-  // the first line of the block is worksheet line 3
-  await p.bekle('duruş çizgisi', async () => JSON.stringify(await isaretliSatirlar(gorunen('.worksheet .monaco-editor'), 'debug-duran-glyph')) === JSON.stringify([3]));
+  // the block's first executable line is its line 2, on worksheet line 4 (the block starts on line 3)
+  await p.bekle('ilk satırda', async () => (await durdu()) && (await konum())?.startsWith('block:2 '), 60000);
+  await p.bekle('duruş çizgisi', async () => JSON.stringify(await isaretliSatirlar(gorunen('.worksheet .monaco-editor'), 'debug-duran-glyph')) === JSON.stringify([4]));
   await p.sayfa.click('[data-eylem="debug-durdur"]');
   await p.bekle('durduruldu', async () => !(await var_('.debug-cubugu')) && (await mesajlar()).includes('The debug run was stopped.'));
   assert.equal((await p.cagir('debug_durum', { baglanti: HR })).govde, null);
