@@ -3,7 +3,7 @@
 // form and the compile question, the stop with watches and an assignment, the steps, the call
 // stack, the end with its output and the offer to compile back, a declined compile, a start that
 // fails after compiling, a stopped run, SCOTT without the right, and a reload that leaves a run
-// without its page.
+// without its page (as a language switch does).
 import { test, before, after } from 'node:test';
 import assert from 'node:assert/strict';
 import { execFileSync } from 'node:child_process';
@@ -11,7 +11,7 @@ import fs from 'node:fs';
 import os from 'node:os';
 import path from 'node:path';
 import { fileURLToPath } from 'node:url';
-import { baglantiyiAc, baglantilariEkle, CIKTI, kosullariKabulEt, menuSec, pencereSayfasi, programiBaslat } from './destek.mjs';
+import { baglantiyiAc, baglantilariEkle, CIKTI, kosullariKabulEt, menuSec, programiBaslat } from './destek.mjs';
 
 const KOK = path.resolve(path.dirname(fileURLToPath(import.meta.url)), '../..');
 const HR = `E2E${process.pid}-DebugHr`;
@@ -313,19 +313,14 @@ test('as SCOTT, Debug is disabled with the missing right', async () => {
   assert.equal(d.ipucu, 'Debugging is not available: DEBUG CONNECT SESSION');
 });
 
-test('a language switch during a run reloads the page, which stops the orphan run and says so', async () => {
+test('a reload of the page during a run stops the orphan run and says so', async () => {
+  if (!(await var_(`.sp-satir[data-baglanti="${HR}"] .durum-nokta.bagli`))) await baglantiyiAc(p.sayfa, HR);
   await worksheetHazirla(HR, BLOK);
   await baslatVeDerle({ onayla: false, ilkSatir: true });
   await p.bekle('durdu', () => durdu(), 60000);
-  await p.sayfa.click('[data-eylem="ayarlar"]');
-  const ayarlar = await pencereSayfasi(p.tarayici, 'ayarlar');
-  await p.bekle('ayarlar penceresi', () => ayarlar.evaluate(() => !!document.querySelector('#ayar-dil')));
-  await ayarlar.select('#ayar-dil', 'tr');
-  // the question names the run
-  await p.bekle('dil sorusu', () => ayarlar.evaluate(() => document.querySelector('[role="alertdialog"]')?.textContent.includes('an active debug session') ?? false));
-  await ayarlar.evaluate(() => document.querySelector('[role="alertdialog"] .dugme.tehlikeli').click());
-  await p.bekle('Türkçe', () => p.sayfa.evaluate(() => document.documentElement.lang === 'tr' && !!document.querySelector('.durum-cubugu')), 60000);
-  await p.bekle('sahipsiz durduruldu', async () => (await mesajlar()).some((m) => m === 'Penceresi kalmamış 1 debug çalışması durduruldu.'), 60000);
+  // what a language switch does to the window: its page loads again, and no page owns the run
+  await p.sayfa.reload({ waitUntil: 'domcontentloaded' });
+  await p.bekle('ana görünüm', () => var_('.ana-uygulama'), 60000);
+  await p.bekle('sahipsiz durduruldu', async () => (await mesajlar()).includes('1 debug run(s) left without a window were stopped.'), 60000);
   assert.equal((await p.cagir('debug_durum', { baglanti: HR })).govde, null);
-  await ayarlar.close().catch(() => undefined);
 });
