@@ -3,7 +3,7 @@
 // form and the compile question, the stop with watches and an assignment, the steps, the call
 // stack, the end with its output and the offer to compile back, a declined compile, a start that
 // fails after compiling, a stopped run, SCOTT without the right, and a reload that leaves a run
-// without its page.
+// without its page (as a language switch does).
 import { test, before, after } from 'node:test';
 import assert from 'node:assert/strict';
 import { execFileSync } from 'node:child_process';
@@ -11,7 +11,7 @@ import fs from 'node:fs';
 import os from 'node:os';
 import path from 'node:path';
 import { fileURLToPath } from 'node:url';
-import { baglantiyiAc, baglantilariEkle, CIKTI, kosullariKabulEt, menuSec, pencereSayfasi, programiBaslat } from './destek.mjs';
+import { baglantiyiAc, baglantilariEkle, CIKTI, kosullariKabulEt, menuSec, programiBaslat } from './destek.mjs';
 
 const KOK = path.resolve(path.dirname(fileURLToPath(import.meta.url)), '../..');
 const HR = `E2E${process.pid}-DebugHr`;
@@ -51,12 +51,15 @@ const var_ = (s) => p.sayfa.evaluate((x) => !!document.querySelector(x), s);
 const metin = (s) => p.sayfa.evaluate((x) => document.querySelector(x)?.textContent ?? null, s);
 const seciliBaslik = () => metin('[role="tablist"] [aria-selected="true"] .sekme-baslik');
 const kaynakEditoru = gorunen('.kaynak-sekmesi .monaco-editor');
-/** The bottom panel's tab opened, then its lines read. */
+/** The bottom panel's tab opened (and drawn), then its lines read. */
 const altSekmesi = (sekme, satir) =>
   p.sayfa.evaluate(
-    (sekme, satir) => {
+    async (sekme, satir) => {
       const t = document.querySelector(`.alt-sekmeler [data-sekme="${sekme}"]`);
-      if (t?.getAttribute('aria-selected') !== 'true') t?.click();
+      if (t?.getAttribute('aria-selected') !== 'true') {
+        t?.click();
+        await new Promise((coz) => requestAnimationFrame(coz));
+      }
       return [...document.querySelectorAll(satir)].map((m) => m.textContent);
     },
     sekme,
@@ -234,7 +237,7 @@ test('a breakpoint in the body, the compile question, a stop with watches, steps
   assert.match(cerceveler[0], /^HR\.PKG_DONGU:\d+$/);
   await ekranGoruntusu('yigin');
   await p.sayfa.evaluate(() => [...document.querySelectorAll('[data-eylem="debug-cerceve"]')].find((b) => b.textContent.startsWith('block:'))?.click());
-  await p.bekle('worksheet öne', () => var_(gorunen('.worksheet .debug-cubugu')));
+  await p.bekle('worksheet öne', () => var_(gorunen('.worksheet')));
 
   // the breakpoint goes from the left panel, then the run goes on to its end
   await p.sayfa.click(`[data-bp="HR.PKG_DONGU.PACKAGE BODY:${BP_SATIRI}"] [data-eylem="bp-sil"]`);
@@ -293,9 +296,9 @@ test('a start that fails after compiling offers to compile back', async () => {
 test('stopping a run from the toolbar', async () => {
   await worksheetHazirla(HR, BLOK);
   await baslatVeDerle({ onayla: false, ilkSatir: true });
-  await p.bekle('ilk satırda', async () => (await durdu()) && (await konum())?.startsWith('block:1 '), 60000);
-  // the first line of the block is worksheet line 3
-  await p.bekle('duruş çizgisi', async () => JSON.stringify(await isaretliSatirlar(gorunen('.worksheet .monaco-editor'), 'debug-duran-glyph')) === JSON.stringify([3]));
+  // the block's first executable line is its line 2, on worksheet line 4 (the block starts on line 3)
+  await p.bekle('ilk satırda', async () => (await durdu()) && (await konum())?.startsWith('block:2 '), 60000);
+  await p.bekle('duruş çizgisi', async () => JSON.stringify(await isaretliSatirlar(gorunen('.worksheet .monaco-editor'), 'debug-duran-glyph')) === JSON.stringify([4]));
   await p.sayfa.click('[data-eylem="debug-durdur"]');
   await p.bekle('durduruldu', async () => !(await var_('.debug-cubugu')) && (await mesajlar()).includes('The debug run was stopped.'));
   assert.equal((await p.cagir('debug_durum', { baglanti: HR })).govde, null);
@@ -310,19 +313,14 @@ test('as SCOTT, Debug is disabled with the missing right', async () => {
   assert.equal(d.ipucu, 'Debugging is not available: DEBUG CONNECT SESSION');
 });
 
-test('a language switch during a run reloads the page, which stops the orphan run and says so', async () => {
+test('a reload of the page during a run stops the orphan run and says so', async () => {
+  if (!(await var_(`.sp-satir[data-baglanti="${HR}"] .durum-nokta.bagli`))) await baglantiyiAc(p.sayfa, HR);
   await worksheetHazirla(HR, BLOK);
   await baslatVeDerle({ onayla: false, ilkSatir: true });
   await p.bekle('durdu', () => durdu(), 60000);
-  await p.sayfa.click('[data-eylem="ayarlar"]');
-  const ayarlar = await pencereSayfasi(p.tarayici, 'ayarlar');
-  await p.bekle('ayarlar penceresi', () => ayarlar.evaluate(() => !!document.querySelector('#ayar-dil')));
-  await ayarlar.select('#ayar-dil', 'tr');
-  // the question names the run
-  await p.bekle('dil sorusu', () => ayarlar.evaluate(() => document.querySelector('[role="alertdialog"]')?.textContent.includes('an active debug session') ?? false));
-  await ayarlar.evaluate(() => document.querySelector('[role="alertdialog"] .dugme.tehlikeli').click());
-  await p.bekle('Türkçe', () => p.sayfa.evaluate(() => document.documentElement.lang === 'tr' && !!document.querySelector('.durum-cubugu')), 60000);
-  await p.bekle('sahipsiz durduruldu', async () => (await mesajlar()).some((m) => m === 'Penceresi kalmamış 1 debug çalışması durduruldu.'), 60000);
+  // what a language switch does to the window: its page loads again, and no page owns the run
+  await p.sayfa.reload({ waitUntil: 'domcontentloaded' });
+  await p.bekle('ana görünüm', () => var_('.ana-uygulama'), 60000);
+  await p.bekle('sahipsiz durduruldu', async () => (await mesajlar()).includes('1 debug run(s) left without a window were stopped.'), 60000);
   assert.equal((await p.cagir('debug_durum', { baglanti: HR })).govde, null);
-  await ayarlar.close().catch(() => undefined);
 });

@@ -73,7 +73,7 @@ import { DbaPaneli } from '../dba/DbaPaneli';
 import { DbaKutusu } from '../dba/DbaKutusu';
 import type { DbaSekmesi } from '../dba/mantik';
 import { gitHedefineAbone } from '../git/hedef';
-import { BreakpointKutusu, DebugDiyaloglari, debugDenetcisi } from '../debug';
+import { BreakpointKutusu, DebugCubugu, DebugDiyaloglari, debugDenetcisi } from '../debug';
 import { ciktiEkle } from '../worksheet/cikti';
 
 /** The idle checker's closed sessions go to the message list; returns what stops that. */
@@ -695,6 +695,7 @@ export function AnaUygulama({ tema, guncelleyici }: AnaUygulamaOzellikleri) {
             onKaynakAc={kaynaktaAc}
             gorunum={gorunum}
           />
+          <DebugCubugu />
           <AltPanel gorunur={altPanel} goster={altPaneliGoster} />
           <DebugDiyaloglari />
         </main>

@@ -15,12 +15,15 @@ export function useDebug(d: DebugDenetcisi = debugDenetcisi()) {
   return useDepo(d.depo);
 }
 
-/** The step toolbar, over the worksheet whose block runs. */
-export function DebugCubugu({ wsId, d = debugDenetcisi() }: { wsId: number; d?: DebugDenetcisi }) {
+/**
+ * The step toolbar of the window's run, above the bottom panel: it stays in reach whichever tab
+ * the stop brought forward, the worksheet or a unit's source.
+ */
+export function DebugCubugu({ d = debugDenetcisi() }: { d?: DebugDenetcisi }) {
   const durum = useDepo(d.depo);
   const ayar = useAyarlar();
   const k = durum.kosu;
-  if (!k || k.wsId !== wsId) return null;
+  if (!k) return null;
   const tuslar = kisayolHaritasi(ayar.kisayolProfili, ayar.kisayolOzel);
   const durdu = k.hal.durum === 'Durdu' && !k.adimda;
   const dugme = (eylem: 'devam' | 'atla' | 'gir' | 'cik', tus: 'debugDevam' | 'debugAtla' | 'debugGir' | 'debugCik') => (

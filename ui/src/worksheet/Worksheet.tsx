@@ -50,7 +50,7 @@ import { OTO_EYLEM_GECIKMESI_MS, yorumlarSonrasi } from './otoEylem';
 import { useTuning } from '../tuning/useTuning';
 import type { TuningPaneliOzellikleri } from '../tuning/TuningPaneli';
 import { sonradan } from '../ortak/sonradan';
-import { DebugCubugu, debugDenetcisi, useDebug } from '../debug';
+import { debugDenetcisi, useDebug } from '../debug';
 
 // What a worksheet shows only after a run (the result grid, the call stack, the run's questions)
 // comes in chunks of their own, the first time each is shown.
@@ -726,7 +726,6 @@ export function Worksheet({
         </span>
         {kosuyor && <span className="ws-kosuyor">{cevir(durum.iptalEdiliyor ? 'ws.iptal-ediliyor' : 'ws.kosuyor', saniye)}</span>}
       </div>
-      {!ayrik && <DebugCubugu wsId={no} />}
       <CalisanSerit kosuyor={kosuyor} baglanti={acikBaglanti} no={no} prod={bilgiRef.current.prod} />
       {editorGoster && editorHazir && (
         <div className="ws-editor" style={{ minHeight: enAz.editor }}>
