@@ -202,10 +202,13 @@ test('the Profiler tab profiles a block calling HR\'s package and marks the hott
 // last: connecting SCOTT makes it the window's active connection, which the DBA panel follows
 test('SCOTT is told that ADVISOR is missing', async () => {
   await baglan(SC);
-  await p.sayfa.click('.sekme:not([data-tur="dba"]) .sekme-etiket');
-  await p.bekle('worksheet görünür', () => var_(gorunen('[data-eylem="ws-baglanti"]')));
-  await worksheetBaglantisi(SC);
-  await editoreKoy('select * from emp');
+  const once = await hepsi('.sekme-etiket');
+  await p.sayfa.evaluate(async (baglanti) => {
+    const kopru = await window.__tsvdlKopru;
+    await new Promise((coz) => kopru.olayYay('wsp-sql-ac', JSON.stringify({ sql: 'select * from emp', baslik: 'SCOTT', baglanti }), 'main', coz));
+  }, SC);
+  await p.bekle('yeni sekme', async () => (await hepsi('.sekme-etiket')).length > once.length);
+  await p.bekle('SCOTT worksheet', async () => (await p.sayfa.$eval(gorunen('[data-eylem="ws-baglanti"]'), (x) => x.value).catch(() => null)) === SC);
   // SCOTT may not read V$PARAMETER: the probe fails and the button stays disabled
   await p.bekle('kapalı', async () => (await dugme(gorunen('[data-eylem="ws-tuning"]')))?.kapali === true);
   await menuSec(p.sayfa, 'tuning');
