@@ -276,12 +276,12 @@ TEST_F(Tuning, StaleStatisticsGiveAProfileWhoseTaskIsKeptAndABigScanAnIndex) {
   baglan("DEV");
   for (const char* sql :
        {"CREATE TABLE tuning_t (id NUMBER, ad VARCHAR2(1000), maas NUMBER)",
-        "INSERT INTO tuning_t SELECT employee_id, RPAD(last_name, 1000, 'x'), salary FROM employees", "COMMIT",
-        "BEGIN DBMS_STATS.GATHER_TABLE_STATS('HR', 'TUNING_T'); END;",
-        "INSERT INTO tuning_t SELECT employee_id + 1000, RPAD(last_name, 1000, 'y'), salary + 1 FROM employees",
-        "COMMIT"})
+        "INSERT INTO tuning_t SELECT a.employee_id, RPAD(a.last_name, 1000, 'x'), a.employee_id * 1000 + b.employee_id "
+        "FROM employees a, employees b",
+        "COMMIT", "BEGIN DBMS_STATS.GATHER_TABLE_STATS('HR', 'TUNING_T'); END;",
+        "INSERT INTO tuning_t SELECT id, ad, maas + 1000000 FROM tuning_t", "COMMIT"})
     sorgu("DEV", sql);
-  auto r = tuning_kos(app(), sc(), "DEV", "select * from tuning_t where maas = 24001", std::nullopt);
+  auto r = tuning_kos(app(), sc(), "DEV", "select * from tuning_t where maas = 100100", std::nullopt);
   ASSERT_TRUE(r) << r.error();
   std::vector<std::string> basliklar;
   for (const auto& b : (*r)["oneriler"]) basliklar.push_back(metin(b["baslik"]));
