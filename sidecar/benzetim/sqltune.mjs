@@ -11,8 +11,9 @@
 //     statistics finding ("are stale") and a SQL profile finding, whose benefit is that
 //     difference (the estimate the profile corrects);
 //   - a full scan with a filter of a table of at least 8 blocks that keeps at most a tenth of
-//     its rows: an index finding on the filter's columns, its benefit the cost saved by an
-//     index range scan over the rows kept (two blocks of index, then the rows' blocks).
+//     its rows: an index finding on the filter's columns, its benefit the blocks saved by an
+//     index range scan over the rows kept (two blocks of index, then the rows' blocks) against
+//     the full scan's read of every block.
 // The report is laid out as the advisor's TEXT report of level TYPICAL, statements wrapped at
 // 80 columns with their continuation lines indented.
 
@@ -154,9 +155,10 @@ async function cozumle(o, g) {
     const kalan = Number(s.CARDINALITY ?? 0);
     if (bloklar < BUYUK_TABLO_BLOK || kalan > satirSayisi / 10) continue;
     const yeni = 2 + Math.ceil((kalan * uzunluk) / BLOK);
-    const eskiMaliyet = Number(s.COST);
+    // a full scan reads every block of the table
+    const eskiMaliyet = bloklar + 1;
     if (!(eskiMaliyet > yeni)) continue;
-    const kolonlar = [...new Set([...String(s.FILTER_PREDICATES).matchAll(/"[^"]+"\."([^"]+)"/g)].map((m) => m[1]))];
+    const kolonlar = [...new Set([...String(s.FILTER_PREDICATES).matchAll(/(?:"[^"]+"\.)?"([^"]+)"/g)].map((m) => m[1]))];
     if (kolonlar.length === 0) continue;
     const indeks = `${sahip}.IDX$$_${g.TASK_ID.toString(16).toUpperCase().padStart(4, '0')}0001`;
     const liste = kolonlar.map((k) => `"${k}"`).join(',');

@@ -112,7 +112,7 @@ bool yalniz_tire(std::string_view s) {
 // A decimal number that fills the whole text (an optional leading "+"; "nan" and "inf" read).
 std::optional<double> sayi_oku(std::string_view s) {
   if (s.starts_with('+')) s.remove_prefix(1);
-  if (s.empty() || s.starts_with('-') && s.size() > 1 && s[1] == '+') return std::nullopt;
+  if (s.empty()) return std::nullopt;
   double d = 0;
   const auto [son, ec] = std::from_chars(s.data(), s.data() + s.size(), d, std::chars_format::general);
   if (ec != std::errc() || son != s.data() + s.size()) return std::nullopt;

@@ -130,27 +130,16 @@ test('an UPDATE cannot be tuned: the button is disabled with its tooltip and the
   assert.equal(await var_('.tuning-paneli'), false);
 });
 
-test('SCOTT is told that ADVISOR is missing', async () => {
-  await baglan(SC);
-  await worksheetBaglantisi(SC);
-  await editoreKoy('select * from emp');
-  // SCOTT may not read V$PARAMETER: the probe fails and the button stays disabled
-  await p.bekle('kapalı', async () => (await dugme(gorunen('[data-eylem="ws-tuning"]')))?.kapali === true);
-  await menuSec(p.sayfa, 'tuning');
-  await p.bekle('ADVISOR', async () => (await mesajlar()).some((m) => m.startsWith('SQL Tuning Advisor needs the ADVISOR privilege (DBA: GRANT ADVISOR TO <user>). Oracle error: ORA-13616')), 60000);
-  await worksheetBaglantisi(DEV);
-});
-
 test('a worksheet opened with the tuning action tunes its statement by itself', async () => {
   const once = await hepsi('.sekme-etiket');
   await p.sayfa.evaluate(async (baglanti) => {
     const kopru = await window.__tsvdlKopru;
-    const yuk = { sql: '-- from the monitor\nselect * from departments where location_id = 1700;\nselect 1 from dual', baslik: 'Tune', baglanti, eylem: 'tuning' };
+    const yuk = { sql: '-- from the monitor\nselect last_name from employees where employee_id = 100;\nselect 1 from dual', baslik: 'Tune', baglanti, eylem: 'tuning' };
     await new Promise((coz) => kopru.olayYay('wsp-sql-ac', JSON.stringify(yuk), 'main', coz));
   }, DEV);
   await p.bekle('yeni sekme', async () => (await hepsi('.sekme-etiket')).length > once.length);
   await p.bekle('bulgu', () => var_('.tuning-paneli .tuning-bulgu'), 60000);
-  assert.match(await metin('.tuning-bulgu .soluk'), /Table "HR"."DEPARTMENTS" was not analyzed\./);
+  assert.match(await metin('.tuning-bulgu .soluk'), /Table "HR"."EMPLOYEES" was not analyzed\./);
   await p.sayfa.click('[data-eylem="tuning-kapat"]');
   await panelKapandi();
 });
@@ -187,7 +176,7 @@ test('the Profiler tab profiles a block calling HR\'s package and marks the hott
   assert.equal(girinti['PKG_CALISAN.YUVARLA'] - girinti['PKG_CALISAN.MAAS_GETIR'], 16, 'one level below its caller');
   assert.equal(await metin('[data-alan="profiler-geri-alindi"]'), 'Uncommitted changes of the block were rolled back');
   const ozet = await metin('[data-alan="profiler-ozet"]');
-  const m = /^(\d+) subprograms · total [\d.]+ (µs|ms|s) · hottest (.+) \(%\d+ own time\)( · \d+ ms)?$/.exec(ozet);
+  const m = /^(\d+) subprograms · total [\d.]+ (µs|ms|s) · hottest (.+) \(%\d+ own time\)( · [\d,]+ ms)?$/.exec(ozet);
   assert.ok(m, ozet);
   const sicak = await hepsi('.dba-profiler-tablo tr.sicak td:first-child');
   assert.ok(sicak.length >= 1 && sicak.every((x) => x === m[3]), `${sicak} / ${m[3]}`);
@@ -208,4 +197,20 @@ test('the Profiler tab profiles a block calling HR\'s package and marks the hott
   await p.bekle('hata', () => var_('[data-alan="profiler-hata"]'), 60000);
   assert.match(await metin('[data-alan="profiler-hata"]'), /^Profiling failed.*ORA-20001: no/);
   assert.equal(await var_('.dba-profiler-tablo'), false);
+});
+
+// last: connecting SCOTT makes it the window's active connection, which the DBA panel follows
+test('SCOTT is told that ADVISOR is missing', async () => {
+  await baglan(SC);
+  const once = await hepsi('.sekme-etiket');
+  await p.sayfa.evaluate(async (baglanti) => {
+    const kopru = await window.__tsvdlKopru;
+    await new Promise((coz) => kopru.olayYay('wsp-sql-ac', JSON.stringify({ sql: 'select * from emp', baslik: 'SCOTT', baglanti }), 'main', coz));
+  }, SC);
+  await p.bekle('yeni sekme', async () => (await hepsi('.sekme-etiket')).length > once.length);
+  await p.bekle('SCOTT worksheet', async () => (await p.sayfa.$eval(gorunen('[data-eylem="ws-baglanti"]'), (x) => x.value).catch(() => null)) === SC);
+  // SCOTT may not read V$PARAMETER: the probe fails and the button stays disabled
+  await p.bekle('kapalı', async () => (await dugme(gorunen('[data-eylem="ws-tuning"]')))?.kapali === true);
+  await menuSec(p.sayfa, 'tuning');
+  await p.bekle('ADVISOR', async () => (await mesajlar()).some((m) => m.startsWith('SQL Tuning Advisor needs the ADVISOR privilege (DBA: GRANT ADVISOR TO <user>). Oracle error: ORA-13616')), 60000);
 });

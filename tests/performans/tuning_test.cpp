@@ -103,7 +103,9 @@ TEST(TuningRaporu, BenefitsAreTheLargestParsedPercentage) {
     const auto b = tuning_raporu_ayristir("1- X Finding\n" + d.govde);
     ASSERT_EQ(b.size(), 1u) << d.govde;
     ASSERT_EQ(b[0].kazanc.has_value(), d.kazanc.has_value()) << d.govde;
-    if (d.kazanc) EXPECT_DOUBLE_EQ(*b[0].kazanc, *d.kazanc) << d.govde;
+    if (d.kazanc) {
+      EXPECT_DOUBLE_EQ(*b[0].kazanc, *d.kazanc) << d.govde;
+    }
   }
 }
 
@@ -149,8 +151,10 @@ TEST(TuningGorevi, NamesLimitsAndTheKeptTaskTest) {
     EXPECT_EQ(tuning_zaman_limiti(d.istenen), d.beklenen);
 
   const std::vector<TuningBulgusu> bulgular = {
-      {.baslik = "Index Finding", .ifadeler = {"create index i on t(a);"}},
+      {.baslik = "Index Finding", .mesaj = "", .kazanc = std::nullopt, .ifadeler = {"create index i on t(a);"}},
       {.baslik = "SQL Profile Finding",
+       .mesaj = "",
+       .kazanc = std::nullopt,
        .ifadeler = {"execute dbms_sqltune.accept_sql_profile(task_name => 'tsvdl_tune_123', replace => TRUE);"}}};
   EXPECT_TRUE(icerenleri_bul(bulgular, "TSVDL_TUNE_123"));
   EXPECT_FALSE(icerenleri_bul(bulgular, "TSVDL_TUNE_12X"));
@@ -215,6 +219,8 @@ class Tuning : public BenzetimTesti {
     kaydet("SC", "scott", "tiger");
     auto r = baglantilar::baglanti_kaydet(app(), tanim("T2", "hr", "dev", "TSVDL2"), "hr", std::nullopt);
     EXPECT_TRUE(r) << r.error();
+    auto s = baglantilar::baglanti_kaydet(app(), tanim("T2S", "system", "dev", "TSVDL2"), "manager", std::nullopt);
+    EXPECT_TRUE(s) << s.error();
   }
   void baglan(std::string_view ad) {
     auto r = baglanti_komutlari::baglanti_ac(app(), ad, std::nullopt);
@@ -269,13 +275,13 @@ TEST_F(Tuning, AStatementWithoutStatisticsGetsItsFindingAndTheTaskIsDropped) {
 TEST_F(Tuning, StaleStatisticsGiveAProfileWhoseTaskIsKeptAndABigScanAnIndex) {
   baglan("DEV");
   for (const char* sql :
-       {"CREATE TABLE tuning_t (id NUMBER, ad VARCHAR2(200), maas NUMBER)",
-        "INSERT INTO tuning_t SELECT employee_id, RPAD(last_name, 150, 'x'), salary FROM employees",
-        "BEGIN DBMS_STATS.GATHER_TABLE_STATS('HR', 'TUNING_T'); END;",
-        "INSERT INTO tuning_t SELECT employee_id + 1000, RPAD(last_name, 150, 'y'), salary + 1 FROM employees",
-        "COMMIT"})
+       {"CREATE TABLE tuning_t (id NUMBER, ad VARCHAR2(1000), maas NUMBER)",
+        "INSERT INTO tuning_t SELECT a.employee_id, RPAD(a.last_name, 1000, 'x'), a.employee_id * 1000 + b.employee_id "
+        "FROM employees a, employees b",
+        "COMMIT", "BEGIN DBMS_STATS.GATHER_TABLE_STATS('HR', 'TUNING_T'); END;",
+        "INSERT INTO tuning_t SELECT id, ad, maas + 1000000 FROM tuning_t", "COMMIT"})
     sorgu("DEV", sql);
-  auto r = tuning_kos(app(), sc(), "DEV", "select * from tuning_t where maas = 24001", std::nullopt);
+  auto r = tuning_kos(app(), sc(), "DEV", "select * from tuning_t where maas = 100100", std::nullopt);
   ASSERT_TRUE(r) << r.error();
   std::vector<std::string> basliklar;
   for (const auto& b : (*r)["oneriler"]) basliklar.push_back(metin(b["baslik"]));
@@ -317,7 +323,7 @@ TEST_F(Tuning, FailuresOfCreateAndExecute) {
 
 TEST_F(Tuning, TheProbeKeepsItsSessionAndARunUsesOneOfItsOwn) {
   baglan("DEV");
-  baglan("T2");
+  baglan("T2S");
   baglan("SC");
   auto y = tuning_yetenek(app(), sc(), "DEV");
   ASSERT_TRUE(y) << y.error();
@@ -340,9 +346,10 @@ TEST_F(Tuning, TheProbeKeepsItsSessionAndARunUsesOneOfItsOwn) {
   EXPECT_EQ(metin(sorgu("DEV::tuning", "SELECT sys_context('userenv','sid') s FROM dual")[0]["S"]), sid);
   for (const auto& o : oturumlar()) EXPECT_FALSE(o.starts_with("DEV::tuning-")) << o << " is closed after its run";
 
-  auto t2 = tuning_yetenek(app(), sc(), "T2");
+  // a DBA of a database whose pack access lacks the Tuning Pack
+  auto t2 = tuning_yetenek(app(), sc(), "T2S");
   ASSERT_TRUE(t2) << t2.error();
-  EXPECT_EQ(t2->eksikler, std::vector<std::string>{"ADVISOR", "control_management_pack_access = DIAGNOSTIC+TUNING"});
+  EXPECT_EQ(t2->eksikler, std::vector<std::string>{"control_management_pack_access = DIAGNOSTIC+TUNING"});
   auto scott = tuning_yetenek(app(), sc(), "SC");
   ASSERT_FALSE(scott);
   EXPECT_TRUE(scott.error().starts_with("ORA-00942")) << scott.error();

@@ -1,11 +1,11 @@
 // The DBA panel's Profiler tab: a PL/SQL block run under the hierarchical profiler, and the
 // tree of the subprograms that ran with their calls, own times and subtree times.
-import { useEffect, useMemo, useRef, useState } from 'react';
+import { useEffect, useLayoutEffect, useMemo, useRef, useState } from 'react';
 import { profilKos, profilYetenek, type ProfilYetenek } from '../api/komutlar';
 import { cevir, objeTipiEtiketi } from '../dil/cevir';
 import { sayiYaz } from '../dil/bicim';
 import { hataAcikla, hataMetni } from '../hata/hataMetni';
-import { agacKur, enPahali, payYazisi, satirCevir, zamanYazisi, type ProfilSatiri } from './profiler';
+import { agacKur, enPahali, payYazisi, satirCevir, zamanYazisi, type ProfilDugumu, type ProfilSatiri } from './profiler';
 
 export function ProfilerSekmesi({ baglanti }: { baglanti: string | null }) {
   const [blok, blokAyarla] = useState('');
@@ -109,36 +109,71 @@ export function ProfilerSekmesi({ baglanti }: { baglanti: string | null }) {
         </div>
       )}
       {satirlar.length === 0 && !hata && <p className="soluk" data-alan="profiler-bos">{cevir('profiler.bos')}</p>}
-      {satirlar.length > 0 && (
-        <table className="dba-tablo dba-profiler-tablo" data-satir-sayisi={liste.length}>
-          <thead>
-            <tr>
-              <th>{cevir('profiler.sutun-ad')}</th>
-              <th className="sayi">{cevir('profiler.sutun-cagri')}</th>
-              <th className="sayi">{cevir('profiler.sutun-self')}</th>
-              <th className="sayi">{cevir('profiler.sutun-total')}</th>
+      {satirlar.length > 0 && <AgacTablosu liste={liste} sicak={sicak} toplam={toplam} />}
+    </div>
+  );
+}
+
+/** A line's height (dba.css gives every line of the tree this height). */
+const SATIR_YUKSEKLIGI = 22;
+/** Lines built above and below those in view, and while the height is not known yet. */
+const PAY = 10;
+const ILK_GORUNEN = 40;
+
+/**
+ * The tree's lines, only those in view (and a margin) built: 500 rows placed under several
+ * callers draw far more lines than a frame can build.
+ */
+function AgacTablosu({ liste, sicak, toplam }: { liste: ProfilDugumu[]; sicak: number | null; toplam: number }) {
+  const kutu = useRef<HTMLDivElement>(null);
+  const [ilk, ilkAyarla] = useState(0);
+  const [gorunen, gorunenAyarla] = useState(ILK_GORUNEN);
+  useLayoutEffect(() => {
+    const el = kutu.current;
+    if (!el) return;
+    const olc = () => {
+      if (el.clientHeight > 0) gorunenAyarla(Math.ceil(el.clientHeight / SATIR_YUKSEKLIGI) + 1);
+    };
+    olc();
+    if (typeof ResizeObserver === 'undefined') return;
+    const g = new ResizeObserver(olc);
+    g.observe(el);
+    return () => g.disconnect();
+  }, []);
+  const bas = Math.max(0, Math.min(ilk, liste.length) - PAY);
+  const son = Math.min(liste.length, ilk + gorunen + PAY);
+  return (
+    <div ref={kutu} className="dba-profiler-kutu" onScroll={(e) => ilkAyarla(Math.floor(e.currentTarget.scrollTop / SATIR_YUKSEKLIGI))}>
+      <table className="dba-tablo dba-profiler-tablo" data-satir-sayisi={liste.length}>
+        <thead>
+          <tr>
+            <th>{cevir('profiler.sutun-ad')}</th>
+            <th className="sayi">{cevir('profiler.sutun-cagri')}</th>
+            <th className="sayi">{cevir('profiler.sutun-self')}</th>
+            <th className="sayi">{cevir('profiler.sutun-total')}</th>
+          </tr>
+        </thead>
+        <tbody>
+          {bas > 0 && <tr className="dba-profiler-bosluk" style={{ height: bas * SATIR_YUKSEKLIGI }} />}
+          {liste.slice(bas, son).map((d, i) => (
+            <tr
+              key={bas + i}
+              className={d.id === sicak ? 'sicak' : undefined}
+              data-id={d.id}
+              title={`${d.sema ? `${d.sema}.` : ''}${d.ad}${d.tip ? ` · ${objeTipiEtiketi(d.tip)}` : ''}`}
+            >
+              <td style={{ paddingLeft: 6 + d.derinlik * 16 }}>{d.ad}</td>
+              <td className="sayi">{d.altCagri}</td>
+              <td className="sayi">
+                {zamanYazisi(d.selfUs)}
+                <span className="soluk kucuk"> %{payYazisi(d.selfUs, toplam)}</span>
+              </td>
+              <td className="sayi">{zamanYazisi(d.totalUs)}</td>
             </tr>
-          </thead>
-          <tbody>
-            {liste.map((d, i) => (
-              <tr
-                key={i}
-                className={d.id === sicak ? 'sicak' : undefined}
-                data-id={d.id}
-                title={`${d.sema ? `${d.sema}.` : ''}${d.ad}${d.tip ? ` · ${objeTipiEtiketi(d.tip)}` : ''}`}
-              >
-                <td style={{ paddingLeft: 6 + d.derinlik * 16 }}>{d.ad}</td>
-                <td className="sayi">{d.altCagri}</td>
-                <td className="sayi">
-                  {zamanYazisi(d.selfUs)}
-                  <span className="soluk kucuk"> %{payYazisi(d.selfUs, toplam)}</span>
-                </td>
-                <td className="sayi">{zamanYazisi(d.totalUs)}</td>
-              </tr>
-            ))}
-          </tbody>
-        </table>
-      )}
+          ))}
+          {son < liste.length && <tr className="dba-profiler-bosluk" style={{ height: (liste.length - son) * SATIR_YUKSEKLIGI }} />}
+        </tbody>
+      </table>
     </div>
   );
 }
