@@ -9,7 +9,8 @@
 //     beside the bare dba_oturumlar round trip through the bridge (the bar: under 300 ms);
 //   - a keystroke in the sessions' search until the frame with the filtered rows is painted (the
 //     bar: under 30 ms);
-//   - the panel resized until its tab bar has taken its new level of labels (the bar: under 16 ms).
+//   - the panel resized until its tab bar has taken its new level of labels and is painted, on the
+//     Overview tab (the bar: under 16 ms).
 // Medians, 95th percentiles and maxima in milliseconds; nothing is asserted.
 import fs from 'node:fs';
 import os from 'node:os';
@@ -124,7 +125,13 @@ try {
         ),
       );
     }
+  }
 
+  // the refit alone: on the Overview, whose content is small, so the figure is the bar's and not
+  // the relayout of 500 rows beside it
+  await p.sayfa.click('.dba-sekme[data-sekme="ozet"]');
+  await p.bekle('Overview', () => p.sayfa.evaluate(() => document.querySelector('.dba-paneli')?.dataset.sekme === 'ozet'));
+  for (let i = 0; i < TUR; i++) {
     for (const genislik of ['420px', '']) {
       sigdirma.push(
         await p.sayfa.evaluate(async (genislik) => {

@@ -1,7 +1,7 @@
 // The DBA panel: the active connection's database as a DBA sees it. One view at a time, chosen
 // in a tab bar whose labels give way by priority as it narrows; one loader per panel, so a burst
 // of triggers costs one further load and a slow reply never shows under another connection.
-import { useEffect, useMemo, useRef, useState, type ReactNode } from 'react';
+import { memo, useEffect, useMemo, useRef, useState, type ReactNode } from 'react';
 import {
   dbaAlertLog, dbaKill, dbaKilitler, dbaOturumDetay, dbaOturumlar, dbaOzet, dbaRedoUndoTemp,
   type Kilitler, type OturumDetayi, type SozlukSatiri,
@@ -384,6 +384,40 @@ function Kesik({ metin }: { metin: string }) {
   );
 }
 
+// One session's row: drawn again only when its row or its selection changes, so a search
+// keystroke over hundreds of sessions builds only the rows that come and go.
+const OturumSatiri = memo(function OturumSatiri({ r, secili, sec, menuAc }: {
+  r: SozlukSatiri;
+  secili: boolean;
+  sec: (s: SozlukSatiri | null) => void;
+  menuAc: (m: { satir: SozlukSatiri; capa: Capa }) => void;
+}) {
+  const b = bloklayan(r);
+  const sn = hucre(r, 'SECONDS_IN_WAIT');
+  const snSayi = Number(sn);
+  const sinif = [b ? 'sorun' : '', secili ? 'secili' : ''].filter(Boolean).join(' ');
+  return (
+    <tr
+      data-sid={hucre(r, 'SID')}
+      className={sinif}
+      onClick={() => sec(r)}
+      onContextMenu={(e) => {
+        e.preventDefault();
+        sec(r);
+        menuAc({ satir: r, capa: noktaCapasi(e.clientX, e.clientY) });
+      }}
+    >
+      <Kesik metin={`${hucre(r, 'SID')},${hucre(r, 'SERIAL_NO')}`} />
+      <Kesik metin={hucre(r, 'USERNAME')} />
+      <td>{hucre(r, 'STATUS')}</td>
+      <Kesik metin={hucre(r, 'MACHINE')} />
+      <Kesik metin={hucre(r, 'EVENT')} />
+      {sn.trim() === '' || !Number.isFinite(snSayi) ? <td>{sn}</td> : <td title={`${sayiYaz(snSayi)} ${cevir('ortak.sn')}`}>{sureYaz(snSayi)}</td>}
+      <td className="sorun-deger">{b}</td>
+    </tr>
+  );
+});
+
 function OturumlarSekmesi(p: {
   baglanti: string;
   satirlar: readonly SozlukSatiri[];
@@ -430,37 +464,15 @@ function OturumlarSekmesi(p: {
               </tr>
             </thead>
             <tbody>
-              {satirlar.map((r) => {
-                const b = bloklayan(r);
-                const sn = hucre(r, 'SECONDS_IN_WAIT');
-                const snSayi = Number(sn);
-                const sinif = [b ? 'sorun' : '', seciliSid === hucre(r, 'SID') ? 'secili' : ''].filter(Boolean).join(' ');
-                return (
-                  <tr
-                    key={`${hucre(r, 'SID')},${hucre(r, 'SERIAL_NO')}`}
-                    data-sid={hucre(r, 'SID')}
-                    className={sinif}
-                    onClick={() => sec(r)}
-                    onContextMenu={(e) => {
-                      e.preventDefault();
-                      sec(r);
-                      menuAyarla({ satir: r, capa: noktaCapasi(e.clientX, e.clientY) });
-                    }}
-                  >
-                    <Kesik metin={`${hucre(r, 'SID')},${hucre(r, 'SERIAL_NO')}`} />
-                    <Kesik metin={hucre(r, 'USERNAME')} />
-                    <td>{hucre(r, 'STATUS')}</td>
-                    <Kesik metin={hucre(r, 'MACHINE')} />
-                    <Kesik metin={hucre(r, 'EVENT')} />
-                    {sn.trim() === '' || !Number.isFinite(snSayi) ? (
-                      <td>{sn}</td>
-                    ) : (
-                      <td title={`${sayiYaz(snSayi)} ${cevir('ortak.sn')}`}>{sureYaz(snSayi)}</td>
-                    )}
-                    <td className="sorun-deger">{b}</td>
-                  </tr>
-                );
-              })}
+              {satirlar.map((r) => (
+                <OturumSatiri
+                  key={`${hucre(r, 'SID')},${hucre(r, 'SERIAL_NO')}`}
+                  r={r}
+                  secili={seciliSid === hucre(r, 'SID')}
+                  sec={sec}
+                  menuAc={menuAyarla}
+                />
+              ))}
             </tbody>
           </table>
         )}

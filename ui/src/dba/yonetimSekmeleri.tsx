@@ -387,7 +387,7 @@ function InvalidSekmesi({ veri, durum, durumAyarla, baglanti, prod, mesaj, yenil
       (s) => {
         const m = derlemeMesajlari(s, (k, ...a) => cevir(k, ...a), objeTipiEtiketi);
         for (const h of m.hatalar) mesaj(h, true);
-        mesaj(m.ozet, s.basarisiz.length > 0);
+        mesaj(m.ozet);
         derleniyorAyarla(false);
         yenile();
       },

@@ -1,0 +1,285 @@
+// End to end: the DBA panel's administration tabs against the simulated database — users with
+// their profiles, unlocking an account and setting a password that then logs in (on a production
+// connection only after the acknowledgement), the backup history, the Resource Manager, the audit
+// trail's search and row count, SCOTT's privilege texts; screenshots of each tab in both themes.
+import { test, before, after } from 'node:test';
+import assert from 'node:assert/strict';
+import fs from 'node:fs';
+import os from 'node:os';
+import path from 'node:path';
+import { fileURLToPath } from 'node:url';
+import { baglantiyiAc, baglantilariEkle, CIKTI, kosullariKabulEt, programiBaslat } from './destek.mjs';
+
+let p;
+let surucu;
+let sistem;
+const ON = `DY${process.pid}`;
+const SYS = `${ON}-SYS`;
+const PRD = `${ON}-PRD`;
+const SC = `${ON}-SC`;
+
+const metin = (s) => p.sayfa.evaluate((x) => document.querySelector(x)?.textContent ?? null, s);
+const hepsi = (s) => p.sayfa.evaluate((x) => [...document.querySelectorAll(x)].map((e) => e.textContent), s);
+const var_ = (s) => p.sayfa.evaluate((x) => !!document.querySelector(x), s);
+const ekran = (ad) => p.sayfa.screenshot({ path: path.join(CIKTI, ad) });
+const sekme = () => p.sayfa.evaluate(() => document.querySelector('.dba-paneli')?.dataset.sekme ?? null);
+const hesapDurumu = async (ad) => (await sistem.execute(`SELECT account_status FROM dba_users WHERE username = '${ad}'`)).rows[0][0];
+
+async function baglan(ad, prod = false) {
+  await baglantiyiAc(p.sayfa, ad);
+  if (prod) {
+    await p.bekle('PROD sorusu', () => var_('.onay-diyalogu [data-deger="baglan"]'));
+    await p.sayfa.click('.onay-diyalogu [data-deger="baglan"]');
+  }
+  await p.bekle(`${ad} bağlandı`, () => p.sayfa.evaluate((a) => !!document.querySelector(`.sp-satir[data-baglanti="${a}"] .durum-nokta.bagli`), ad));
+}
+
+async function dbaSekmesi(s) {
+  await p.sayfa.click(`.dba-sekme[data-sekme="${s}"]`);
+  await p.bekle(`${s} sekmesi`, async () => (await sekme()) === s);
+}
+
+// The panel loads again with the refresh button; `kosul` is what the new reply shows.
+async function yenileVeBekle(ne, kosul) {
+  await p.sayfa.click('[data-eylem="dba-yenile"]');
+  await p.bekle(ne, kosul);
+}
+
+before(async () => {
+  const ev = fs.mkdtempSync(path.join(os.tmpdir(), 'tsvdl-e2e-ev-'));
+  const db = path.join(ev, 'db');
+  p = await programiBaslat({ ev, ortamEk: { NODE_OPTIONS: '--conditions=benzetim', TSVDL_BENZETIM_DIZIN: db } });
+  process.env.TSVDL_BENZETIM_DIZIN = db;
+  const yer = path.join(path.dirname(fileURLToPath(import.meta.url)), '../../sidecar/benzetim/surucu.mjs');
+  surucu = (await import(yer)).default;
+  await kosullariKabulEt(p.sayfa);
+  fs.mkdirSync(CIKTI, { recursive: true });
+  await baglantilariEkle(p, [
+    { ad: SYS, kullanici: 'system', tip: 'dev', sifre: 'manager' },
+    { ad: PRD, kullanici: 'system', tip: 'prod', sifre: 'manager' },
+    { ad: SC, kullanici: 'scott', tip: 'dev', sifre: 'tiger' },
+  ]);
+  sistem = await surucu.getConnection({ user: 'system', password: 'manager', connectString: 'localhost:1521/TSVDL' });
+  await baglan(SYS);
+});
+
+after(async () => {
+  await sistem?.close().catch(() => undefined);
+  await p?.kapat();
+});
+
+test('Users / Profiles: a locked account is unlocked, and a new password with outer blanks logs in', async () => {
+  await sistem.execute('ALTER USER scott ACCOUNT LOCK');
+  await p.sayfa.click('[data-eylem="dba"]');
+  await dbaSekmesi('kullanicilar');
+  await p.bekle('kullanıcılar', () => var_('[data-alan="kullanicilar"] tr[data-kullanici="HR"]'));
+  const limit = await p.sayfa.evaluate(() =>
+    [...document.querySelectorAll('[data-alan="profiller"] tbody tr')].map((r) => [...r.cells].map((c) => c.textContent)).find((c) => c[1] === 'FAILED_LOGIN_ATTEMPTS'),
+  );
+  assert.deepEqual(limit, ['DEFAULT', 'FAILED_LOGIN_ATTEMPTS', 'PASSWORD', '10']);
+  const scott = '[data-alan="kullanicilar"] tr[data-kullanici="SCOTT"]';
+  assert.equal(await p.sayfa.evaluate((s) => document.querySelector(s).classList.contains('sorun'), scott), true, 'a locked user is a problem row');
+  assert.equal(await var_(`[data-alan="kullanicilar"] tr[data-kullanici="HR"] [data-eylem="k-unlock"]`), false, 'an open user has no unlock button');
+  await ekran('dba-yonetim-kullanicilar.png');
+
+  // unlock: the statement shown, run on confirming
+  await p.sayfa.click(`${scott} [data-eylem="k-unlock"]`);
+  await p.bekle('kilit diyaloğu', () => var_('.calistir-diyalogu .sema-ifade'));
+  assert.equal(await metin('.calistir-diyalogu .sema-ifade'), 'ALTER USER "SCOTT" ACCOUNT UNLOCK');
+  assert.match(await metin('.calistir-diyalogu'), /Unlock account: SCOTT/);
+  await p.sayfa.click('.calistir-diyalogu .sema-calistir');
+  await p.bekle('diyalog kapandı', async () => !(await var_('.calistir-diyalogu')));
+  await p.bekle('kilit açıldı', async () => !(await p.sayfa.evaluate((s) => document.querySelector(s)?.classList.contains('sorun') ?? true, scott)));
+  assert.equal(await hesapDurumu('SCOTT'), 'OPEN');
+
+  // a password: hidden while typed, masked in the preview, set as typed (blanks kept)
+  await p.sayfa.click(`${scott} [data-eylem="k-sifre"]`);
+  await p.bekle('şifre diyaloğu', () => var_('.calistir-diyalogu [data-alan="hesap-sifre"]'));
+  assert.equal(await p.sayfa.evaluate(() => document.querySelector('[data-alan="hesap-sifre"]').type), 'password');
+  assert.equal(await p.sayfa.evaluate(() => document.querySelector('.calistir-diyalogu .sema-calistir').disabled), true, 'a blank password cannot run');
+  await p.sayfa.type('[data-alan="hesap-sifre"]', 'a"b');
+  await p.bekle('tırnak reddi', () => var_('[data-alan="hesap-sifre-hatasi"]'));
+  assert.equal(await p.sayfa.evaluate(() => document.querySelector('.calistir-diyalogu .sema-calistir').disabled), true);
+  await p.sayfa.click('[data-alan="hesap-sifre"]', { clickCount: 3 });
+  await p.sayfa.keyboard.press('Backspace');
+  await p.sayfa.type('[data-alan="hesap-sifre"]', ' Yeni parola1 ');
+  await p.bekle('önizleme', async () => (await metin('.calistir-diyalogu .sema-ifade')) === 'ALTER USER "SCOTT" IDENTIFIED BY "********"');
+  assert.equal((await metin('.calistir-diyalogu')).includes('Yeni parola1'), false, 'the password is never shown');
+  await ekran('dba-yonetim-sifre.png');
+  await p.sayfa.click('.calistir-diyalogu .sema-calistir');
+  await p.bekle('diyalog kapandı', async () => !(await var_('.calistir-diyalogu')));
+  const yeni = await surucu.getConnection({ user: 'scott', password: ' Yeni parola1 ', connectString: 'localhost:1521/TSVDL' });
+  await yeni.close();
+  await assert.rejects(surucu.getConnection({ user: 'scott', password: 'Yeni parola1', connectString: 'localhost:1521/TSVDL' }), /ORA-01017/);
+  await sistem.execute('ALTER USER scott IDENTIFIED BY tiger');
+});
+
+test('on a production connection an unlock runs only after the acknowledgement', async () => {
+  await sistem.execute('ALTER USER hr ACCOUNT LOCK');
+  try {
+    await prodUnlock();
+  } finally {
+    await sistem.execute('ALTER USER hr ACCOUNT UNLOCK');
+  }
+  await baglan(SYS);
+});
+
+async function prodUnlock() {
+  await baglan(PRD, true);
+  await p.sayfa.click('[data-eylem="dba"]');
+  await dbaSekmesi('kullanicilar');
+  const hr = '[data-alan="kullanicilar"] tr[data-kullanici="HR"]';
+  await p.bekle('HR kilitli', () => var_(`${hr} [data-eylem="k-unlock"]`));
+  await p.sayfa.click(`${hr} [data-eylem="k-unlock"]`);
+  await p.bekle('diyalog', () => var_('.calistir-diyalogu .sema-prod-kabul input'));
+  assert.equal(await p.sayfa.evaluate(() => document.querySelector('.calistir-diyalogu .sema-calistir').disabled), true, 'not before the box');
+  await p.sayfa.click('.calistir-diyalogu .sema-prod-kabul input');
+  await p.sayfa.click('.calistir-diyalogu .sema-calistir');
+  await p.bekle('diyalog kapandı', async () => !(await var_('.calistir-diyalogu')));
+  await p.bekle('HR açık', async () => !(await var_(`${hr} [data-eylem="k-unlock"]`)));
+  assert.equal(await hesapDurumu('HR'), 'OPEN');
+
+  // Escape cancels and runs nothing
+  await sistem.execute('ALTER USER hr ACCOUNT LOCK');
+  await yenileVeBekle('HR yine kilitli', () => var_(`${hr} [data-eylem="k-unlock"]`));
+  await p.sayfa.click(`${hr} [data-eylem="k-unlock"]`);
+  await p.bekle('diyalog', () => var_('.calistir-diyalogu'));
+  await p.sayfa.keyboard.press('Escape');
+  await p.bekle('vazgeçildi', async () => !(await var_('.calistir-diyalogu')));
+  assert.equal(await hesapDurumu('HR'), 'LOCKED');
+}
+
+test('RMAN / Backup and Resource Manager show their history and plans', async () => {
+  await p.sayfa.click('[data-eylem="dba"]');
+  await dbaSekmesi('rman');
+  await p.bekle('yedekler', async () => (await hepsi('[data-alan="rman-joblar"] tbody tr')).length >= 10);
+  const basarisiz = await p.sayfa.evaluate(() =>
+    [...document.querySelectorAll('[data-alan="rman-joblar"] tbody tr')].filter((r) => r.classList.contains('sorun')).map((r) => r.cells[3].textContent),
+  );
+  assert.deepEqual(basarisiz, ['FAILED']);
+  assert.match((await hepsi('[data-alan="rman-joblar"] tbody tr td:nth-child(6)'))[0], /^\d[\d,]* MB$/);
+  assert.ok((await hepsi('[data-alan="rman-datafile"] tbody tr td:last-child')).every((t) => t === 'OK'));
+  await ekran('dba-yonetim-rman.png');
+
+  await dbaSekmesi('resourceManager');
+  await p.bekle('aktif plan', () => var_('[data-alan="rm-aktif"]'));
+  assert.equal(await metin('[data-alan="rm-aktif"]'), 'DEFAULT_PLAN (top plan)');
+  assert.ok((await hepsi('[data-alan="rm-planlar"] tbody td:first-child')).includes('INTERNAL_PLAN'));
+  const sys = await p.sayfa.evaluate(() =>
+    [...document.querySelectorAll('[data-alan="rm-directifler"] tbody tr')].map((r) => [...r.cells].map((c) => c.textContent)).find((c) => c[0] === 'DEFAULT_PLAN' && c[1] === 'SYS_GROUP'),
+  );
+  assert.equal(sys[2], '90%');
+  await ekran('dba-yonetim-resourcemanager.png');
+});
+
+test('Auditing: search with Enter and with the button, and the row count', async () => {
+  await p.sayfa.click('[data-eylem="dba"]');
+  await dbaSekmesi('audit');
+  await p.bekle('denetim', async () => (await hepsi('[data-alan="audit-tablo"] tbody tr')).length >= 5);
+  const toplam = (await hepsi('[data-alan="audit-tablo"] tbody tr')).length;
+  await p.sayfa.type('[data-alan="audit-ara"]', 'scott');
+  await p.sayfa.keyboard.press('Enter');
+  await p.bekle('süzüldü', async () => {
+    const k = await hepsi('[data-alan="audit-tablo"] tbody td:nth-child(2)');
+    return k.length > 0 && k.length < toplam && k.every((x) => x === 'SCOTT');
+  });
+  // a failed logon's return code is a problem row
+  assert.ok(await p.sayfa.evaluate(() => [...document.querySelectorAll('[data-alan="audit-tablo"] tbody tr.sorun')].some((r) => r.cells[4].textContent === '1017')));
+  await ekran('dba-yonetim-audit.png');
+
+  // the search survives a tab switch; the button applies an emptied text
+  await dbaSekmesi('rman');
+  await dbaSekmesi('audit');
+  assert.equal(await p.sayfa.evaluate(() => document.querySelector('[data-alan="audit-ara"]').value), 'scott');
+  await p.sayfa.click('[data-alan="audit-ara"]', { clickCount: 3 });
+  await p.sayfa.keyboard.press('Backspace');
+  await p.sayfa.click('[data-eylem="audit-ara"]');
+  await p.bekle('hepsi geri', async () => (await hepsi('[data-alan="audit-tablo"] tbody tr')).length === toplam);
+  await p.sayfa.type('[data-alan="audit-ara"]', 'nobody-such');
+  await p.sayfa.keyboard.press('Enter');
+  await p.bekle('boş metin', async () => ((await metin('.dba-audit')) ?? '').includes('No audit trail entries found for this filter'));
+  await p.sayfa.click('[data-alan="audit-ara"]', { clickCount: 3 });
+  await p.sayfa.keyboard.press('Backspace');
+  await p.sayfa.keyboard.press('Enter');
+  await p.bekle('hepsi geri', async () => (await hepsi('[data-alan="audit-tablo"] tbody tr')).length === toplam);
+  await p.sayfa.select('[data-alan="audit-satir"]', '50');
+  assert.equal(await p.sayfa.evaluate(() => document.querySelector('[data-alan="audit-satir"]').value), '50');
+
+  // the same tabs in the other theme
+  await p.sayfa.click('[data-eylem="tema"]');
+  for (const s of ['kullanicilar', 'rman', 'resourceManager', 'audit', 'invalid', 'parametre', 'aq']) {
+    await dbaSekmesi(s);
+    await ekran(`dba-yonetim-${s}-tema2.png`);
+  }
+  await p.sayfa.click('[data-eylem="tema"]');
+});
+
+test('Invalid objects: a schema\'s objects compiled after the confirmation; Parameters and AQ queues', async () => {
+  const hr = await surucu.getConnection({ user: 'hr', password: 'hr', connectString: 'localhost:1521/TSVDL' });
+  try {
+    await hr.execute('CREATE OR REPLACE PROCEDURE dy_eksik IS n NUMBER; BEGIN SELECT count(*) INTO n FROM dy_sonra_t; END;').catch(() => undefined);
+    await hr.execute('CREATE TABLE dy_sonra_t (a NUMBER)');
+  } finally {
+    await hr.close();
+  }
+  await p.sayfa.click('[data-eylem="dba"]');
+  await dbaSekmesi('invalid');
+  const adlar = () => hepsi('[data-alan="invalid-tablo"] tbody td:nth-child(2)');
+  await p.bekle('geçersizler', async () => (await adlar()).includes('DY_EKSIK'));
+  await p.sayfa.select('[data-alan="invalid-sema"]', 'HR');
+  await p.bekle('HR süzüldü', async () => (await hepsi('[data-alan="invalid-tablo"] tbody td:first-child')).every((o) => o === 'HR'));
+  const sayi = (await adlar()).length;
+  assert.equal(await metin('[data-alan="invalid-sayi"]'), `${sayi} invalid objects`);
+  await ekran('dba-yonetim-invalid.png');
+  await p.sayfa.click('[data-eylem="hepsini-derle"]');
+  await p.bekle('onay', () => var_('.dba-onay-diyalog'));
+  assert.equal(await metin('.dba-onay-detay'), `${sayi} object(s) will be compiled in: HR. Narrow the schema filter to limit the scope.`);
+  assert.equal(await var_('[data-alan="onay-prod"]'), false, 'no production box on a dev connection');
+  await p.sayfa.click('[data-eylem="onay-vazgec"]');
+  await p.bekle('vazgeçildi', async () => !(await var_('.dba-onay-diyalog')));
+  await p.sayfa.click('[data-eylem="hepsini-derle"]');
+  await p.bekle('onay', () => var_('.dba-onay-diyalog'));
+  await p.sayfa.click('[data-eylem="onay-onayla"]');
+  // the summary of a compile in which every object of the schema compiled
+  await p.bekle('derleme özeti', async () => /^Bulk compile: (\d+)\/\1 succeeded 🎉$/.test((await metin('.durum-cubugu .durum-notu')) ?? ''));
+  await p.bekle('DY_EKSIK derlendi', async () => !(await adlar()).includes('DY_EKSIK'));
+  assert.equal(await metin('[data-alan="invalid-sayi"]'), '0 invalid objects');
+
+  await dbaSekmesi('parametre');
+  await p.bekle('parametreler', async () => (await hepsi('[data-alan="param-tablo"] tbody tr')).length > 0);
+  const sapanlar = (await hepsi('[data-alan="param-tablo"] tbody tr')).length;
+  assert.ok((await hepsi('[data-alan="param-tablo"] tbody td:nth-child(3)')).every((t) => t === 'no — modified'));
+  await p.sayfa.type('[data-alan="param-ara"]', 'SGA');
+  await p.bekle('sga', async () => {
+    const a = await hepsi('[data-alan="param-tablo"] tbody td:first-child');
+    return a.length > 0 && a.every((x) => x.includes('sga'));
+  });
+  await p.sayfa.click('[data-alan="param-sapan"]');
+  await p.sayfa.click('[data-alan="param-ara"]', { clickCount: 3 });
+  await p.sayfa.keyboard.press('Backspace');
+  await p.bekle('hepsi', async () => (await hepsi('[data-alan="param-tablo"] tbody tr')).length > sapanlar);
+  await p.sayfa.click('[data-alan="param-sapan"]');
+  await ekran('dba-yonetim-parametre.png');
+
+  await dbaSekmesi('aq');
+  await p.bekle('kuyruk yok', async () => ((await metin('.dba-icerik')) ?? '').includes('No queue'));
+  await ekran('dba-yonetim-aq.png');
+});
+
+test("SCOTT's connection gets each administration view's privilege text", async () => {
+  await baglan(SC);
+  await p.sayfa.click('[data-eylem="dba"]');
+  const durumlar = [
+    ['kullanicilar', 'viewing the Users/Profiles panel requires'],
+    ['rman', 'viewing the RMAN/Backup panel requires'],
+    ['resourceManager', 'viewing the Resource Manager panel requires'],
+    ['audit', 'viewing the Auditing panel requires'],
+  ];
+  for (const [s, beklenen] of durumlar) {
+    await dbaSekmesi(s);
+    await p.bekle(`${s} yetki metni`, async () => ((await metin('.dba-hata')) ?? '').includes(beklenen));
+  }
+  // the failed tab shows its empty form under the error
+  assert.ok(((await metin('.dba-audit')) ?? '').includes('No audit trail entries found'));
+  await ekran('dba-yonetim-yetkisiz.png');
+});
