@@ -28,7 +28,8 @@ import { oracleIslevleri } from './islevler.mjs';
 import { siraIslevleri } from './sira.mjs';
 import { planTablosuKur } from './plan.mjs';
 import { sqlAlaniKur, SQL_ALANI_GORUNUMLERI } from './sql_alani.mjs';
-import { dbaTablolari, dbaGorunumleri, DBA_GORUNUMLERI, oturumAdresi } from './dba_gorunumleri.mjs';
+import { dbaTablolari, dbaGorunumleri, DBA_GORUNUMLERI, oturumAdresi, istatistikArtir } from './dba_gorunumleri.mjs';
+import { sistemTablolari, sistemGorunumleri, SISTEM_ISTATISTIK_GORUNUMLERI } from './sistem_istatistik.mjs';
 import { keepIslevleriKur } from './keep.mjs';
 import { DERLEME_TABLOLARI, gecersizleriTohumla } from './derleme.mjs';
 import { tabloKisitlari } from './kisitlar.mjs';
@@ -339,6 +340,7 @@ class Ornek {
       kullanici: ad, yetkiler, program, sysdba: yetki === 'SYSDBA',
       sema: yetki === 'SYSDBA' ? 'SYS' : ad,
     });
+    istatistikArtir(oturum, 'oturumAcma');
     return { oturum, uyari };
   }
 
@@ -385,7 +387,7 @@ const SOZLUK_GENEL = ['DUAL', 'PRODUCT_COMPONENT_VERSION', 'ALL_OBJECTS', 'USER_
 const SOZLUK_YETKILI = ['DBA_OBJECTS', 'DBA_SOURCE', 'DBA_ERRORS', 'DBA_TAB_COLUMNS', 'DBA_TABLES',
   'DBA_VIEWS', 'DBA_INDEXES', 'DBA_USERS', 'V$SESSION', 'GV$SESSION', 'V$INSTANCE', 'V$DATABASE', 'V$VERSION',
   'DBA_SYNONYMS', 'DBA_SEGMENTS', 'V$PARAMETER', 'V$PDBS', 'V$SESSION_LONGOPS', 'DBA_SEQUENCES', 'DBA_CONSTRAINTS',
-  'DBA_CONS_COLUMNS', 'DBA_IND_COLUMNS', 'DBA_PLSQL_OBJECT_SETTINGS', ...SQL_ALANI_GORUNUMLERI, ...DBA_GORUNUMLERI, ...TABLO_SOZLUGU_YETKILI, ...HESAP_YETKILI, ...EK_NESNE_YETKILI, ...METADATA_SOZLUK_YETKILI, ...BAGIMLILIK_YETKILI, ...TETIK_KOLON_YETKILI];
+  'DBA_CONS_COLUMNS', 'DBA_IND_COLUMNS', 'DBA_PLSQL_OBJECT_SETTINGS', ...SQL_ALANI_GORUNUMLERI, ...DBA_GORUNUMLERI, ...SISTEM_ISTATISTIK_GORUNUMLERI, ...TABLO_SOZLUGU_YETKILI, ...HESAP_YETKILI, ...EK_NESNE_YETKILI, ...METADATA_SOZLUK_YETKILI, ...BAGIMLILIK_YETKILI, ...TETIK_KOLON_YETKILI];
 export const SOZLUK = new Set([...SOZLUK_GENEL, ...SOZLUK_YETKILI]);
 const SOZLUK_GENEL_KUMESI = new Set(SOZLUK_GENEL);
 
@@ -442,6 +444,7 @@ export class SunucuOturumu {
     this.semaListesi = semalar;
     islevleriKaydet(db, this);
     dbaTablolari(db, this);
+    sistemTablolari(db, this);
     sozlukGorunumleri(db, semalar.filter((s) => s !== 'SYS'));
     hesapGorunumleri(db);
     ekNesneGorunumleri(db, this);
@@ -864,6 +867,7 @@ function sozlukGorunumleri(db, semalar) {
     ORA_OTURUM_ALANI(SID, "SERIAL#", 'BLOCKING_SESSION', NULL) AS BLOCKING_SESSION,
     ORA_HAM(ORA_OTURUM_ALANI(SID, "SERIAL#", 'P1RAW', '0000000054435000')) AS P1RAW FROM SYS."SESSION$"`;
   g('V$SESSION', oturum);
+  sistemGorunumleri(g);
   g('GV$SESSION', 'SELECT 1 AS INST_ID, * FROM "V$SESSION"');
   dbaGorunumleri(g);
   g('V$INSTANCE', 'SELECT * FROM SYS."INSTANCE$"');
