@@ -392,9 +392,17 @@ Sonuc<Json> izleme_instance_raporu(sqlite::Baglanti& db, std::string_view baglan
                      "WHERE e.baglanti = ?1 AND e.zaman >= ?2 ORDER BY m.ad, e.zaman, e.id",
                      baglanti, bas - 3600);
     if (!d) return hata(std::move(d.error()));
+    // the rows come ordered by name: the map is looked up once per name, not once per row
+    std::vector<std::pair<std::int64_t, double>>* hedef = nullptr;
+    std::string son_ad;
     satirlari_oku(*d, [&] {
       if (!yazi(*d, 0) || !tam(*d, 1) || !sayi(*d, 2)) return;
-      noktalar[std::string(d->metin(0))].emplace_back(d->tamsayi(1), d->kayan(2));
+      const auto ad = d->metin(0);
+      if (!hedef || ad != son_ad) {
+        son_ad = ad;
+        hedef = &noktalar[son_ad];
+      }
+      hedef->emplace_back(d->tamsayi(1), d->kayan(2));
     });
   }
   Json metrik = Json::object();
