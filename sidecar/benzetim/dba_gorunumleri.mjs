@@ -8,6 +8,7 @@ import { arizalar } from './arizalar.mjs';
 import { oraHatasi } from './hatalar.mjs';
 import { tarihCoz, tarihMetni } from './bicim.mjs';
 import { rowidMetni } from './sunucu.mjs';
+import { sistemeEkle } from './sistem_istatistik.mjs';
 
 export const DBA_GORUNUMLERI = ['V$SESSTAT', 'V$STATNAME', 'V$LOCKED_OBJECT', 'DBA_LOCK', 'V$DB_OBJECT_CACHE', 'DBA_KGLLOCK',
   'DBA_TABLESPACE_USAGE_METRICS', 'V$LOG', 'V$LOG_HISTORY', 'V$UNDOSTAT', 'DBA_TEMP_FREE_SPACE', 'V$DIAG_ALERT_EXT'];
@@ -27,6 +28,8 @@ export const ISTATISTIKLER = [
 export function istatistikArtir(o, ad, n = 1) {
   const s = (o.istatistik ??= {});
   s[ad] = (s[ad] ?? 0) + n;
+  // the instance keeps the sum of every session's counts, ended sessions included
+  if (o.ornek) sistemeEkle(o.ornek, ad, n);
 }
 
 // A session's state object address and a library-cache handle, as RAW(8) hex text.

@@ -29,9 +29,10 @@ import { oracleIslevleri } from './islevler.mjs';
 import { siraIslevleri } from './sira.mjs';
 import { planTablosuKur } from './plan.mjs';
 import { sqlAlaniKur, SQL_ALANI_GORUNUMLERI } from './sql_alani.mjs';
-import { dbaTablolari, dbaGorunumleri, DBA_GORUNUMLERI, oturumAdresi } from './dba_gorunumleri.mjs';
+import { dbaTablolari, dbaGorunumleri, DBA_GORUNUMLERI, oturumAdresi, istatistikArtir } from './dba_gorunumleri.mjs';
 import { awrTablolari, awrGorunumleri, AWR_GORUNUMLERI, AWR_TABLOLARI, ilkKonteyner } from './awr.mjs';
 import { yonetimTablolari, yonetimGorunumleri, YONETIM_GORUNUMLERI } from './yonetim_gorunumleri.mjs';
+import { sistemTablolari, sistemGorunumleri, SISTEM_ISTATISTIK_GORUNUMLERI } from './sistem_istatistik.mjs';
 import { keepIslevleriKur } from './keep.mjs';
 import { DERLEME_TABLOLARI, gecersizleriTohumla } from './derleme.mjs';
 import { tabloKisitlari } from './kisitlar.mjs';
@@ -349,6 +350,7 @@ class Ornek {
       kullanici: ad, yetkiler, program, sysdba: yetki === 'SYSDBA',
       sema: yetki === 'SYSDBA' ? 'SYS' : ad,
     });
+    istatistikArtir(oturum, 'oturumAcma');
     return { oturum, uyari };
   }
 
@@ -395,7 +397,7 @@ const SOZLUK_GENEL = ['DUAL', 'PRODUCT_COMPONENT_VERSION', 'ALL_OBJECTS', 'USER_
 const SOZLUK_YETKILI = ['DBA_OBJECTS', 'DBA_SOURCE', 'DBA_ERRORS', 'DBA_TAB_COLUMNS', 'DBA_TABLES',
   'DBA_VIEWS', 'DBA_INDEXES', 'DBA_USERS', 'V$SESSION', 'GV$SESSION', 'V$INSTANCE', 'V$DATABASE', 'V$VERSION',
   'DBA_SYNONYMS', 'DBA_SEGMENTS', 'V$PARAMETER', 'V$PDBS', 'V$SESSION_LONGOPS', 'DBA_SEQUENCES', 'DBA_CONSTRAINTS',
-  'DBA_CONS_COLUMNS', 'DBA_IND_COLUMNS', 'DBA_PLSQL_OBJECT_SETTINGS', ...SQL_ALANI_GORUNUMLERI, ...DBA_GORUNUMLERI, ...AWR_GORUNUMLERI, ...YONETIM_GORUNUMLERI, ...TABLO_SOZLUGU_YETKILI, ...HESAP_YETKILI, ...EK_NESNE_YETKILI, ...METADATA_SOZLUK_YETKILI, ...BAGIMLILIK_YETKILI, ...TETIK_KOLON_YETKILI];
+  'DBA_CONS_COLUMNS', 'DBA_IND_COLUMNS', 'DBA_PLSQL_OBJECT_SETTINGS', ...SQL_ALANI_GORUNUMLERI, ...DBA_GORUNUMLERI, ...AWR_GORUNUMLERI, ...YONETIM_GORUNUMLERI, ...SISTEM_ISTATISTIK_GORUNUMLERI, ...TABLO_SOZLUGU_YETKILI, ...HESAP_YETKILI, ...EK_NESNE_YETKILI, ...METADATA_SOZLUK_YETKILI, ...BAGIMLILIK_YETKILI, ...TETIK_KOLON_YETKILI];
 export const SOZLUK = new Set([...SOZLUK_GENEL, ...SOZLUK_YETKILI]);
 const SOZLUK_GENEL_KUMESI = new Set(SOZLUK_GENEL);
 
@@ -456,6 +458,7 @@ export class SunucuOturumu {
     dbaTablolari(db, this);
     awrTablolari(db, this);
     yonetimTablolari(db);
+    sistemTablolari(db, this);
     sozlukGorunumleri(db, semalar.filter((s) => s !== 'SYS'), this.ornek.tanim.eksikPaketler ?? []);
     hesapGorunumleri(db);
     ekNesneGorunumleri(db, this);
@@ -878,6 +881,7 @@ function sozlukGorunumleri(db, semalar, eksikPaketler) {
     ORA_OTURUM_ALANI(SID, "SERIAL#", 'BLOCKING_SESSION', NULL) AS BLOCKING_SESSION,
     ORA_HAM(ORA_OTURUM_ALANI(SID, "SERIAL#", 'P1RAW', '0000000054435000')) AS P1RAW FROM SYS."SESSION$"`;
   g('V$SESSION', oturum);
+  sistemGorunumleri(g);
   g('GV$SESSION', 'SELECT 1 AS INST_ID, * FROM "V$SESSION"');
   dbaGorunumleri(g);
   awrGorunumleri(g);

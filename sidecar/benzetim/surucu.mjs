@@ -10,6 +10,7 @@ import { tarihNesnesi, tarihCoz, tarihBicimle, sayiMetni } from './bicim.mjs';
 import { ariza, kuralVar } from './arizalar.mjs';
 import { katmanVar, katmaniKapat } from './katman.mjs';
 import { imlecleriBosalt, imlecleriBekletmez } from './imlec.mjs';
+import { istatistikArtir } from './dba_gorunumleri.mjs';
 import { createRequire } from 'node:module';
 
 // A scripted delay: its time, or until a break; one of a held rule also ends once the rule is
@@ -296,6 +297,9 @@ class Connection {
       zaman = setTimeout(() => kontrol.abort(njsHatasi(123, this.callTimeout)), this.callTimeout);
     }
     const sinyal = kontrol.signal;
+    // every call is a user call, and its whole time (waits included) the session's DB time
+    istatistikArtir(o, 'cagri');
+    const cagriBas = process.hrtime.bigint();
     const gecikme = ariza('gecikme', durum);
     o.gecikmeBekle = async (s) => { if (gecikme) await bekle(gecikme.ms ?? 0, s); };
     try {
@@ -319,6 +323,7 @@ class Connection {
       if (sinyal.aborted && (e === sinyal.reason || e?.name === 'AbortError')) throw sinyal.reason;
       throw e;
     } finally {
+      istatistikArtir(o, 'dbZaman', Number(process.hrtime.bigint() - cagriBas) / 1e7);
       if (zaman) clearTimeout(zaman);
       this._calisan = null;
       // between calls the session's changes wait in its layer, not in a write transaction; a

@@ -27,6 +27,7 @@ import { yerlesikIslevMi, yerlesikSabitMi } from './yerlesik.mjs';
 import { lobKarsilastirmasi } from './lob_kosulu.mjs';
 import { aciklaPlan } from './plan.mjs';
 import { istatistikArtir } from './dba_gorunumleri.mjs';
+import { ayristirmaSay } from './sistem_istatistik.mjs';
 import { imlecBasla, imlecBirak, imlecBitir, sqlAlaniniYenile, xplanSorgusu, SQL_ALANI_SORGUSU } from './sql_alani.mjs';
 import { alterDerle, birimiDerle, derlemeAlteriMi, kaynakDegisti, plsqlAyarla } from './derleme.mjs';
 import { imlecAc } from './imlec.mjs';
@@ -1378,6 +1379,7 @@ function nesneYetkisiVer(o, t, on, kime) {
 // full rollback is the user's.
 function istatistikSay(o, sql) {
   istatistikArtir(o, 'ayristirma');
+  if (o.ornek) ayristirmaSay(o.ornek, sql);
   istatistikArtir(o, 'calistirma');
   if (/^\s*COMMIT\b/i.test(sql)) istatistikArtir(o, 'commit');
   else if (/^\s*ROLLBACK\s*(WORK\s*)?;?\s*$/i.test(sql)) istatistikArtir(o, 'rollback');
@@ -1395,6 +1397,7 @@ export async function yurut(o, sql, binds, secenek = {}) {
       // centiseconds of work, and the rows read as the session's logical reads
       istatistikArtir(o, 'cpu', Number(process.hrtime.bigint() - bas) / 1e7);
       if (Array.isArray(r?.satirlar)) istatistikArtir(o, 'mantiksal', r.satirlar.length);
+      if (r?.tur === 'dml' && r.etkilenen > 0) istatistikArtir(o, 'redoSatir', r.etkilenen);
     }
     await imlecBitir(o, imlec, r, sorgu);
     return r;

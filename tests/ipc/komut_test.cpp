@@ -353,7 +353,7 @@ TEST_F(Yanitlama, IzlemeLisansi) {
   for (bool acik : {true, false}) {
     const Yanit y = app_.cagir("main", "izleme_lisans", {{"acik", acik}});
     EXPECT_EQ(y.govde, acik);
-    EXPECT_EQ(iz.tani_paketi_izinli.load(), acik);
+    EXPECT_EQ(iz.lisans.load(), acik);
   }
 }
 

@@ -32,8 +32,9 @@ class CalismaOlayi : public ::testing::Test {
     const cerceve::Uygulama& u = app_->uygulama();
     izleme_bayragi_ = std::make_shared<std::atomic<bool>>(false);
     poll_bayragi_ = std::make_shared<std::atomic<bool>>(false);
-    u.durum<izleme::IzlemeDurum>().izlemeler["DEV"] = {izleme_bayragi_};
-    u.durum<izleme::IzlemeDurum>().izlemeler["BASLIYOR"] = {nullptr};
+    u.durum<izleme::IzlemeDurum>().izleyiciler["DEV"] =
+        izleme::Izleyici{izleme_bayragi_, std::make_shared<izleme::IzlemeSayaclari>()};
+    u.durum<izleme::IzlemeDurum>().izleyiciler["BASLIYOR"] = std::nullopt;
     u.durum<git::GitArkaPlanDurum>().poll_bayraklari["proje"] = poll_bayragi_;
     u.durum<sidecar::SidecarDurum>().cocuk = std::make_unique<SahteCocuk>(&olduruldu_);
   }
@@ -124,7 +125,7 @@ TEST_F(CalismaOlayi, KodluCikisHerSeyiDurdurur) {
   EXPECT_TRUE(*izleme_bayragi_);
   EXPECT_TRUE(*poll_bayragi_);
   EXPECT_EQ(olduruldu_, 1);
-  EXPECT_TRUE(app_->uygulama().durum<izleme::IzlemeDurum>().izlemeler.empty());
+  EXPECT_TRUE(app_->uygulama().durum<izleme::IzlemeDurum>().izleyiciler.empty());
   EXPECT_TRUE(app_->uygulama().durum<git::GitArkaPlanDurum>().poll_bayraklari.empty());
   EXPECT_FALSE(app_->uygulama().durum<sidecar::SidecarDurum>().cocuk);
   EXPECT_TRUE(app_->platform().olaylar().empty());

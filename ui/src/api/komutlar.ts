@@ -30,6 +30,22 @@ export interface IzlemeDurumu {
 export const izlemeDurum = (baglanti: string | null = null) =>
   komut<'izleme_durum', IzlemeDurumu>('izleme_durum', { baglanti });
 
+export const izlemeBaslat = <T = unknown>(baglanti: string, aralikSn: number | null = null, saklamaGun: number | null = null) =>
+  komut<'izleme_baslat', T>('izleme_baslat', { baglanti, aralikSn, saklamaGun });
+export const izlemeDurdur = (baglanti: string) =>
+  komut<'izleme_durdur', { baglanti: string; kaydediyor: false }>('izleme_durdur', { baglanti });
+export const izlemeTemizle = (baglanti: string | null = null) => komut<'izleme_temizle', number>('izleme_temizle', { baglanti });
+export const izlemeOzet = <T = unknown>(baglanti: string, dakika: number | null = null) =>
+  komut<'izleme_ozet', T>('izleme_ozet', { baglanti, dakika });
+export const izlemeSeri = <T = unknown>(baglanti: string, dakika: number | null = null) =>
+  komut<'izleme_seri', T>('izleme_seri', { baglanti, dakika });
+export const izlemeTop = <T = unknown>(baglanti: string, bas: number, son: number) =>
+  komut<'izleme_top', T>('izleme_top', { baglanti, bas, son });
+export const izlemeLisansliSorgu = <T = unknown>(baglanti: string, tur: string) =>
+  komut<'izleme_lisansli_sorgu', T>('izleme_lisansli_sorgu', { baglanti, tur });
+export const izlemeSqlMetni = <T = unknown>(baglanti: string, sqlIdler: string[]) =>
+  komut<'izleme_sql_metni', T>('izleme_sql_metni', { baglanti, sqlIdler });
+
 export const oracleRpc = <T = unknown>(metod: string, params: object) =>
   komut<'oracle_rpc', T>('oracle_rpc', { metod, params });
 

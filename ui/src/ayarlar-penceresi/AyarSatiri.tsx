@@ -34,7 +34,7 @@ export function AyarSatiri({ satir, kayit, guncelle, vurgulu, mod, zoom, zoomSec
   const { uye } = satir;
   const degismis = uye !== undefined && degismisMi(kayit, uye);
   const etiket = yazi(satir.etiket, satir.etiketArgumanlari);
-  const ipucu = satirIpucu(satir, aktifBaglanti);
+  const ipucu = satirIpucu(satir, aktifBaglanti, kayit);
   const kimlik = `ayar-${satir.kimlik}`;
 
   return (

@@ -1,7 +1,8 @@
 import { describe, expect, it } from 'vitest';
 import { VARSAYILAN, type AyarAdi } from '../ayarlar/varsayilan';
 import { ayarSecenekleri } from '../editor/ayarSecenekleri';
-import { KATEGORILER } from './satirlar';
+import { KATEGORILER, kategoriBul } from './satirlar';
+import { satirIpucu } from './yardimcilar';
 
 const tumSatirlar = KATEGORILER.flatMap((k) => k.gruplar.flatMap((g) => g.satirlar));
 // The options as text: plain data built in one order, so equal options give equal texts.
@@ -28,5 +29,18 @@ describe('the large-text note', () => {
   it('sits on exactly those rows', () => {
     const notlu = tumSatirlar.filter((s) => s.ipucu === 'ayar.buyuk-dosya-notu').map((s) => s.kimlik);
     expect(notlu.sort()).toEqual([...zorlananlar].sort());
+  });
+});
+
+describe('sampling interval hint', () => {
+  const satir = kategoriBul('izleme').gruplar.flatMap((g) => g.satirlar).find((s) => s.kimlik === 'izlemeAralikSn')!;
+  it.each([
+    [2, '100'],
+    [10, '200'],
+    [30, '600'],
+    [49.9, '998'],
+    [3600, '1000'],
+  ])('an interval of %s s shows a budget of %s ms', (aralik, butce) => {
+    expect(satirIpucu(satir, null, { ...VARSAYILAN, izlemeAralikSn: aralik })).toBe(`seconds · budget ${butce} ms`);
   });
 });

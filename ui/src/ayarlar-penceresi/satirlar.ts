@@ -313,7 +313,7 @@ export const KATEGORILER: readonly Kategori[] = [
         baslik: 'ayar.grup-ornekleme',
         satirlar: [
           {
-            kimlik: 'izlemeAralikSn', uye: 'izlemeAralikSn', etiket: 'ayar.izleme-aralik', ipucu: 'ayar.izleme-aralik-ipucu', ipucuArgumanlari: ['50'],
+            kimlik: 'izlemeAralikSn', uye: 'izlemeAralikSn', etiket: 'ayar.izleme-aralik', ipucu: 'ayar.izleme-aralik-ipucu', ipucuArgumanlari: ['200'],
             kontrol: sayi('izlemeAralikSn', 1, 'ortak.sn'),
           },
           {

@@ -193,10 +193,7 @@ export const AYAR_METINLERI: Record<string, MesajCifti> = {
 
   'ayar.izleme-not': ['Monitoring runs only for the connections you start it on.', 'İzleme yalnızca başlattığın bağlantılarda çalışır.'],
   'ayar.izleme-aralik': ['Sampling interval', 'Örnekleme aralığı'],
-  'ayar.izleme-aralik-ipucu': [
-    'A sample may take at most {0}% of the interval; slower samples double it.',
-    'Bir örnek aralığın en fazla %{0} kadarını alabilir; daha yavaş örnekler aralığı ikiye katlar.',
-  ],
+  'ayar.izleme-aralik-ipucu': ['seconds · budget {0} ms', 'saniye · örnek bütçesi {0} ms'],
   'ayar.izleme-saklama': ['Keep samples for', 'Örnekleri sakla'],
   'ayar.izleme-saklama-ipucu': ['days', 'gün'],
   'ayar.izleme-lisans': ['Use the Diagnostics and Tuning Pack views', 'Diagnostics ve Tuning Pack görünümlerini kullan'],

@@ -50,8 +50,8 @@ export function DurumCubugu({ tur, kimlik, senkron, ...baglanti }: DurumCubuguOz
       {kimlikMetni && <span className="durum-kimlik">{kimlikMetni}</span>}
       {senkron && <span className="durum-senkron">{cevir('durum.senkron', sayiYaz(senkron.alinan), sayiYaz(senkron.toplam))}</span>}
       {izleme.kaydedenler.length > 0 && (
-        <span className="durum-kayit" title={cevir('durum.kayit-ipucu', kaydedenler)}>
-          <span className="kayit-noktasi" aria-hidden="true" />
+        <span className="durum-kayit" data-testid="durum-kayit" title={cevir('durum.kayit-ipucu', kaydedenler)}>
+          <span className="izleme-nokta acik" aria-hidden="true" />
           {cevir('durum.kayit', kaydedenler)}
           {izleme.backoff && <span className="rozet rozet-uyari">{cevir('izleme.backoff')}</span>}
         </span>

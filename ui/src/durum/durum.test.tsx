@@ -180,6 +180,9 @@ describe('status bar', () => {
     expect(metin()).toContain('sync 1,200/5,000');
     expect(metin()).toContain('REC DEV, PROD');
     expect(metin()).toContain('backed off');
+    const kayit = kap.querySelector('[data-testid="durum-kayit"]');
+    expect(kayit?.getAttribute('title')).toBe('Monitoring is recording on DEV, PROD');
+    expect(kayit?.querySelector('.izleme-nokta.acik')).not.toBeNull();
     expect(kap.querySelector('.baglanti-noktasi')?.getAttribute('aria-label')).toBe('connected');
   });
 });

@@ -1,0 +1,181 @@
+// The arithmetic under the monitoring charts, drawn by hand in SVG: number and time formats,
+// scales, value ticks, paths, stacking and the wait-class colours. Pure functions: they keep no
+// data and call no command.
+
+export interface Nokta {
+  x: number;
+  y: number;
+}
+
+/** The texts of the relative time labels: now, seconds, minutes, hours. */
+export interface ZamanEtiketleri {
+  simdi: string;
+  sn: string;
+  dk: string;
+  sa: string;
+}
+
+export const VARSAYILAN_ETIKETLER: ZamanEtiketleri = { simdi: 'now', sn: 's', dk: 'min', sa: 'h' };
+
+const EKSI = '\u2212';
+
+const ondalik = (v: number, basamak: number) => v.toFixed(basamak);
+
+/** 950 → 950, 1234 → 1.2K, 12345 → 12K, 2500000 → 2.5M, 3.14159 → 3.1, 42.7 → 43. */
+export function kisaSayi(v: number): string {
+  const a = Math.abs(v);
+  if (a >= 1e9) return `${ondalik(v / 1e9, 1)}G`;
+  if (a >= 1e6) return `${ondalik(v / 1e6, 1)}M`;
+  if (a >= 1e3) return `${ondalik(v / 1e3, a >= 1e4 ? 0 : 1)}K`;
+  if (Number.isInteger(v)) return String(v);
+  return ondalik(v, a >= 10 ? 0 : 1);
+}
+
+/** Bytes as GiB with one decimal; "—" when missing. */
+export function gibMetni(bayt: number | null | undefined): string {
+  if (bayt === null || bayt === undefined || !Number.isFinite(bayt)) return '—';
+  return ondalik(bayt / 1073741824, 1);
+}
+
+export const mib = (bayt: number) => bayt / 1048576;
+
+export function sonDeger(seri: readonly number[] | null | undefined): number {
+  return seri && seri.length ? seri[seri.length - 1] : 0;
+}
+
+/** How long before now, as the charts label it: now, −45 s, −2 min, −1.5 h (U+2212 minus). */
+export function goreliZaman(s: number, e: ZamanEtiketleri = VARSAYILAN_ETIKETLER): string {
+  if (s <= 0) return e.simdi;
+  if (s < 60) return `${EKSI}${Math.round(s)} ${e.sn}`;
+  if (s < 3600) return `${EKSI}${Math.round(s / 60)} ${e.dk}`;
+  const h = s / 3600;
+  return `${EKSI}${Number.isInteger(h) ? h : ondalik(h, 1)} ${e.sa}`;
+}
+
+export type EsikSinifi = 'uyari' | 'kritik' | null;
+
+/** "kritik" from c on, "uyari" from w on, none below or for a value that is not a number. */
+export function esikSinifi(v: number | null | undefined, w: number, c: number): EsikSinifi {
+  if (typeof v !== 'number' || Number.isNaN(v)) return null;
+  if (v >= c) return 'kritik';
+  if (v >= w) return 'uyari';
+  return null;
+}
+
+/** Index of the time closest to t; on a tie the earlier one. -1 for an empty list. */
+export function enYakinZaman(zamanlar: readonly number[], t: number): number {
+  let en = -1;
+  let fark = Infinity;
+  zamanlar.forEach((z, i) => {
+    const d = Math.abs(z - t);
+    if (d < fark) {
+      fark = d;
+      en = i;
+    }
+  });
+  return en;
+}
+
+export const sirali = (a: number, b: number): [number, number] => (a <= b ? [a, b] : [b, a]);
+
+/** A linear map of [d0, d1] onto [r0, r1]; a domain of no width maps to the middle. */
+export function dogrusal(d0: number, d1: number, r0: number, r1: number): (v: number) => number {
+  if (d1 === d0) return () => (r0 + r1) / 2;
+  return (v) => r0 + ((v - d0) / (d1 - d0)) * (r1 - r0);
+}
+
+/** About three steps up to the largest value m: the step, the top of the axis and its ticks. */
+export function degerIsaretleri(m: number): { adim: number; tepe: number; isaretler: number[] } {
+  let adim = 1;
+  if (m > 0) {
+    const ham = m / 3;
+    const e = 10 ** Math.floor(Math.log10(ham));
+    const f = ham / e;
+    adim = e * (f <= 1.5 ? 1 : f <= 3.5 ? 2 : f <= 7.5 ? 5 : 10);
+  }
+  const tepe = adim * Math.ceil(Math.max(m, adim) / adim);
+  const isaretler: number[] = [];
+  for (let i = 0; i * adim <= tepe + adim / 1e6; i++) isaretler.push(Number((i * adim).toFixed(10)));
+  return { adim, tepe, isaretler };
+}
+
+const yaz = (v: number) => v.toFixed(1);
+
+export function kirikCizgi(p: readonly Nokta[]): string {
+  if (!p.length) return '';
+  return p.map((n, i) => `${i ? 'L' : 'M'}${yaz(n.x)} ${yaz(n.y)}`).join('');
+}
+
+/** A smooth curve through the points whose control points never leave a segment's own y range. */
+export function yumusakEgri(p: readonly Nokta[], gerilim = 0.35): string {
+  if (p.length < 3 || gerilim <= 0) return kirikCizgi(p);
+  const k = gerilim / 2;
+  let s = `M${yaz(p[0].x)} ${yaz(p[0].y)}`;
+  for (let i = 0; i < p.length - 1; i++) {
+    const onceki = p[i - 1] ?? p[i];
+    const a = p[i];
+    const b = p[i + 1];
+    const sonraki = p[i + 2] ?? p[i + 1];
+    const alt = Math.min(a.y, b.y);
+    const ust = Math.max(a.y, b.y);
+    const kis = (y: number) => Math.min(ust, Math.max(alt, y));
+    const c1 = { x: a.x + (b.x - onceki.x) * k, y: kis(a.y + (b.y - onceki.y) * k) };
+    const c2 = { x: b.x - (sonraki.x - a.x) * k, y: kis(b.y - (sonraki.y - a.y) * k) };
+    s += `C${yaz(c1.x)} ${yaz(c1.y)} ${yaz(c2.x)} ${yaz(c2.y)} ${yaz(b.x)} ${yaz(b.y)}`;
+  }
+  return s;
+}
+
+/** The band between an upper and a lower line over the same x values. */
+export function bant(ust: readonly Nokta[], alt: readonly Nokta[]): string {
+  if (!ust.length) return '';
+  const geri = yumusakEgri([...alt].reverse()).replace(/^M/, 'L');
+  return `${yumusakEgri(ust)}${geri}Z`;
+}
+
+/** The area under a line down to a base y. */
+export function alan(p: readonly Nokta[], taban: number): string {
+  if (!p.length) return '';
+  return `${yumusakEgri(p)}L${yaz(p[p.length - 1].x)} ${yaz(taban)}L${yaz(p[0].x)} ${yaz(taban)}Z`;
+}
+
+/** The sparkline's value range: given, or 0.9 × the least to 1.05 × the largest, never of no width. */
+export function kivilcimAraligi(degerler: readonly number[], aralik?: [number, number]): [number, number] {
+  let [alt, ust] = aralik ?? [Math.min(...degerler) * 0.9, Math.max(...degerler) * 1.05];
+  if (ust === alt) ust = alt + 1;
+  return [alt, ust];
+}
+
+/** Wait classes in the order they are stacked and listed, with their colour variables. */
+export const BEKLEME_SINIFLARI: readonly [string, string][] = [
+  ['ON CPU', '--wc-cpu'],
+  ['User I/O', '--wc-uio'],
+  ['System I/O', '--wc-sio'],
+  ['Concurrency', '--wc-conc'],
+  ['Commit', '--wc-commit'],
+  ['Application', '--wc-app'],
+  ['Network', '--wc-net'],
+  ['Configuration', '--wc-conf'],
+  ['Scheduler', '--wc-sched'],
+  ['Other', '--wc-other'],
+];
+const RENKLER = new Map(BEKLEME_SINIFLARI);
+
+/** The colour of a class by its exact name; anything else (including "?") is Other's. */
+export const sinifRengi = (sinif: string) => `var(${RENKLER.get(sinif) ?? '--wc-other'})`;
+
+export interface Seri {
+  ad: string;
+  renk: string;
+  degerler: readonly number[];
+}
+
+/** The lower and upper line of every series, stacked bottom first; a missing value counts 0. */
+export function yigin(seriler: readonly Seri[], nokta: number): { alt: number[]; ust: number[] }[] {
+  const toplam = new Array<number>(nokta).fill(0);
+  return seriler.map((s) => {
+    const alt = toplam.slice();
+    for (let i = 0; i < nokta; i++) toplam[i] += s.degerler[i] ?? 0;
+    return { alt, ust: toplam.slice() };
+  });
+}
