@@ -2,7 +2,8 @@
 // over http or, with a certificate, https.
 //
 // Run on its own: `node git_sunucusu.mjs '<json>'` with {kok, kullanici?, sifre?, sertifika?,
-// anahtar?, dinle?} (dinle: the address to listen on, 127.0.0.1 unless given); it prints "port <n>" on its first line and serves until its standard input closes.
+// anahtar?, dinle?, ad?} (dinle: the address to listen on, 127.0.0.1 unless given; ad: the host
+// name its addresses use, for a certificate made out to a name); it prints "port <n>" on its first line and serves until its standard input closes.
 // Imported, `gitSunucusuBaslat(ayar)` gives {port, adres(yol), sayac(), kapat()}.
 //
 // Without `kullanici` every request is served anonymously. With it, a request without
@@ -105,7 +106,7 @@ export function gitSunucusuBaslat(ayar) {
       const sema = ayar.sertifika ? 'https' : 'http';
       coz({
         port,
-        adres: (yol) => `${sema}://${ayar.dinle ?? '127.0.0.1'}:${port}${yol}`,
+        adres: (yol) => `${sema}://${ayar.ad ?? ayar.dinle ?? '127.0.0.1'}:${port}${yol}`,
         sayac: () => sayac,
         sifirla: () => {
           sayac = 0;

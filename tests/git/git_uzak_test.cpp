@@ -190,7 +190,6 @@ TEST_F(GitUzak, KimlikBilgileri) {
     ASSERT_FALSE(r);
     EXPECT_TRUE(r.error().starts_with("git-e-kimlik:")) << r.error();
     EXPECT_EQ(r.error().find("urlsifresi"), std::string::npos) << r.error();
-    std::printf("URL-REJECT: %s\n", r.error().c_str());
   }
 
   // A helper named in the user's git configuration answers as command-line git would ask it.
