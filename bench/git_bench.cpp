@@ -4,6 +4,9 @@
 // The git tab: git_durum through the command layer on a tree of 20,000 files (20 owners, 5 types,
 // 200 files each; 200 changed, 50 new) against `git status --porcelain -uall`, and git_diff of a
 // 10,000-line file with 500 changed lines against `git diff`.
+// The main window's summary: git_durum_ozet through the command layer on a branch of 20,000
+// commits never pushed, against a loopback http remote with nothing to fetch, beside `git fetch`
+// and `git rev-list --count` on the same clone.
 #include <benchmark/benchmark.h>
 
 #include <cstdio>
@@ -17,6 +20,7 @@
 #include "cekirdek/dosya_yaz.hpp"
 #include "destek/basliksiz.hpp"
 #include "destek/gecici_ev.hpp"
+#include "destek/git_sunucusu.hpp"
 #include "git/obje_dosyasi.hpp"
 #include "git/proje_deposu.hpp"
 #include "kabuk/yapilandirma.hpp"
@@ -242,6 +246,86 @@ void BM_GitDiffKomutSatiri(benchmark::State& s) {
   for (auto _ : s) benchmark::DoNotOptimize(kabuk("git -C '" + o.depo + "' diff -- 'BUYUK/PACKAGE BODY/BUYUK.sql'"));
 }
 BENCHMARK(BM_GitDiffKomutSatiri)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+struct OzetOrtami {
+  std::filesystem::path kok;
+  std::string depo;
+  std::unique_ptr<tsvdl_test::GitSunucusu> sunucu;
+  std::unique_ptr<tessaravondel_test::BasliksizUygulama> app;
+  OzetOrtami() {
+    std::string sablon = (std::filesystem::temp_directory_path() / "tsvdl-git-ozet-XXXXXX").string();
+    if (!::mkdtemp(sablon.data())) std::abort();
+    kok = sablon;
+    ::setenv("XDG_DATA_HOME", (kok / "veri").c_str(), 1);
+    ::setenv("GIT_CONFIG_NOSYSTEM", "1", 1);
+    dizin_hucrelerini_sifirla_test();
+    depo = (kok / "depo").string();
+    const std::string g = "git -c user.name=b -c user.email=b@e -C '" + depo + "' ";
+    kabuk("git init -q -b main '" + depo + "'");
+    // 20,000 commits in one stream, each changing one file.
+    {
+      std::ofstream akis(kok / "akis");
+      for (int i = 1; i <= 20000; ++i) {
+        const std::string icerik = "-- " + std::to_string(i) + "\n";
+        akis << "commit refs/heads/main\ncommitter b <b@e> " << 1700000000 + i << " +0000\ndata 1\nc\n";
+        if (i > 1) akis << "from refs/heads/main^0\n";
+        akis << "M 644 inline HR/PACKAGE/P.sql\ndata " << icerik.size() << "\n" << icerik << "\n";
+      }
+    }
+    kabuk(g + "fast-import --quiet < '" + (kok / "akis").string() + "'");
+    kabuk(g + "checkout -q -f main");
+    // The remote holds one small branch of its own and nothing of this one.
+    const std::string bare = (kok / "sunucu/d.git").string();
+    kabuk("git init -q --bare -b baska '" + bare + "'");
+    const std::string tohum = (kok / "tohum").string();
+    kabuk("git init -q -b baska '" + tohum + "'");
+    dosya(std::filesystem::path(tohum) / "x", "x");
+    kabuk("git -c user.name=b -c user.email=b@e -C '" + tohum + "' add -A");
+    kabuk("git -c user.name=b -c user.email=b@e -C '" + tohum + "' commit -qm x");
+    kabuk("git -C '" + tohum + "' push -q '" + bare + "' baska");
+    sunucu = std::make_unique<tsvdl_test::GitSunucusu>((kok / "sunucu").string());
+    kabuk(g + "remote add origin '" + sunucu->adres("/d.git") + "'");
+    app = std::make_unique<tessaravondel_test::BasliksizUygulama>(uygulama_kurucusu().al(),
+                                                                  uygulama_baglami_olustur(cerceve::VarlikTablosu({})));
+    GitProje p;
+    p.ad = "uzun";
+    p.baglanti = "HR";
+    p.klasor_yolu = depo;
+    p.remote_url = sunucu->adres("/d.git");
+    p.surum = 2;
+    if (!git_projeleri_yaz(app->uygulama(), {p})) std::abort();
+  }
+  ~OzetOrtami() {
+    app.reset();
+    sunucu.reset();
+    std::error_code ec;
+    std::filesystem::remove_all(kok, ec);
+  }
+};
+
+OzetOrtami& ozet_ortami() {
+  static OzetOrtami o;
+  return o;
+}
+
+void BM_GitDurumOzetKomutu(benchmark::State& s) {
+  auto& o = ozet_ortami();
+  for (auto _ : s) {
+    auto y = o.app->cagir("main", "git_durum_ozet", cerceve::Json{{"projeAd", "uzun"}});
+    if (!y.basarili) s.SkipWithError(y.govde.dump().c_str());
+    if (y.govde.value("ileride", 0) != 20000) s.SkipWithError(y.govde.dump().c_str());
+  }
+}
+BENCHMARK(BM_GitDurumOzetKomutu)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+void BM_GitFetchVeRevList(benchmark::State& s) {
+  auto& o = ozet_ortami();
+  for (auto _ : s) {
+    kabuk("git -C '" + o.depo + "' fetch -q origin");
+    benchmark::DoNotOptimize(kabuk("git -C '" + o.depo + "' rev-list --count HEAD"));
+  }
+}
+BENCHMARK(BM_GitFetchVeRevList)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 }  // namespace
 

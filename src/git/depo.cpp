@@ -2,6 +2,7 @@
 
 #include <sys/stat.h>
 
+#include <cstdlib>
 #include <filesystem>
 #include <mutex>
 #include <system_error>
@@ -15,7 +16,17 @@ namespace tessaravondel_lib::git {
 
 void libgit2_baslat() {
   static std::once_flag bir;
-  std::call_once(bir, [] { git_libgit2_init(); });
+  std::call_once(bir, [] {
+    git_libgit2_init();
+    // This libgit2 is built on mbedTLS, which knows no certificate authority of its own: without
+    // a bundle every https remote would be refused. SSL_CERT_FILE names another bundle, as it
+    // does for the other TLS clients of the system.
+    const char* ortam = std::getenv("SSL_CERT_FILE");
+    std::string demet = ortam && *ortam ? ortam : "/etc/ssl/certs/ca-certificates.crt";
+    struct stat st {};
+    if (::stat(demet.c_str(), &st) == 0 && S_ISREG(st.st_mode))
+      git_libgit2_opts(GIT_OPT_SET_SSL_CERT_LOCATIONS, demet.c_str(), nullptr);
+  });
 }
 
 std::expected<DepoTutamaci, GitHatasi> depo_ac_duz(const std::string& klasor) {

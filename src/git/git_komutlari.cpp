@@ -7,6 +7,8 @@
 #include "git/metinler.hpp"
 #include "git/proje_deposu.hpp"
 #include "git/proje_komutlari.hpp"
+#include "git/uzak.hpp"
+#include "cekirdek/metin.hpp"
 #include "ipc/komut.hpp"
 #include "katalog/indeks.hpp"
 #include "oracle/baglantilar.hpp"
@@ -29,6 +31,32 @@ auto projede(KomutBaglami& b, std::string_view ad, F f) -> decltype(f(std::strin
   auto p = git::git_proje_bul(b.app, ad);
   if (!p) return hata(p.error());
   return f(p->klasor_yolu);
+}
+
+// The project with its remote URL, or the reason there is none to reach.
+template <class F>
+auto uzakta(KomutBaglami& b, std::string_view ad, F f) -> decltype(f(std::declval<git::GitProje&>(), std::declval<git::UzakKimlik&>())) {
+  auto p = git::git_proje_bul(b.app, ad);
+  if (!p) return hata(p.error());
+  if (!p->remote_url) return hata(std::string(git::REMOTE_YOK));
+  git::UzakKimlik k{p->auth, p->ad, git::sir_okuyucu(b.app)};
+  return f(*p, k);
+}
+
+// The branch lists, after a fetch of origin when the project has a remote; a failed fetch only
+// fills fetch_hata.
+Sonuc<std::string> dal_bilgisi_yenile(KomutBaglami& b, std::string_view ad) {
+  auto p = git::git_proje_bul(b.app, ad);
+  if (!p) return hata(p.error());
+  std::optional<std::string> fetch_hata;
+  if (p->remote_url) {
+    git::UzakKimlik k{p->auth, p->ad, git::sir_okuyucu(b.app)};
+    if (auto f = git::origin_getir(p->klasor_yolu, *p->remote_url, k); !f) fetch_hata = f.error();
+  }
+  auto r = git::dal_bilgisi_oku(p->klasor_yolu);
+  if (!r) return hata(r.error());
+  r->fetch_hata = std::move(fetch_hata);
+  return json_metni(*r);
 }
 
 Sonuc<std::string> secimli_yol(std::optional<std::string> yol) {
@@ -85,7 +113,12 @@ constexpr KomutTanimi SATIRLAR[] = {
        const auto ad = b.arg.metin("projeAd");
        return bos(git::git_auth_sifre_kaydet(b.app, ad, b.arg.gizli("sifre")));
      }},
-    {"git_baglanti_testi", Kip::Asenkron, a_git_baglanti_testi, Enjekte::Uygulama, "null"},
+    {"git_baglanti_testi", Kip::Asenkron, a_git_baglanti_testi, Enjekte::Uygulama, "null", DURUMSUZ, Yer::Havuzda,
+     [](KomutBaglami& b) {
+       return bos(uzakta(b, b.arg.metin("projeAd"), [](const git::GitProje& p, const git::UzakKimlik& k) {
+         return git::baglanti_dene(*p.remote_url, k);
+       }));
+     }},
     {"git_commit", Kip::Asenkron, a_git_commit, Enjekte::Uygulama, "text", DURUMSUZ, Yer::Havuzda,
      [](KomutBaglami& b) -> Sonuc<std::string> {
        const auto ad = b.arg.metin("projeAd");
@@ -104,10 +137,27 @@ constexpr KomutTanimi SATIRLAR[] = {
        if (!r) return hata(r.error());
        return json_metni(*r);
      }},
-    {"git_dal_bilgisi_yenile", Kip::Asenkron, a_git_dal_bilgisi_yenile, Enjekte::Uygulama, "`GitDalBilgisi`"},
-    {"git_dal_degistir", Kip::Asenkron, a_git_dal_degistir, Enjekte::Uygulama, "null"},
-    {"git_dal_olustur", Kip::Asenkron, a_git_dal_olustur, Enjekte::Uygulama, "null"},
-    {"git_dal_uzaktan_getir", Kip::Asenkron, a_git_dal_uzaktan_getir, Enjekte::Uygulama, "null"},
+    {"git_dal_bilgisi_yenile", Kip::Asenkron, a_git_dal_bilgisi_yenile, Enjekte::Uygulama, "`GitDalBilgisi`", DURUMSUZ,
+     Yer::Havuzda, [](KomutBaglami& b) { return dal_bilgisi_yenile(b, b.arg.metin("projeAd")); }},
+    {"git_dal_degistir", Kip::Asenkron, a_git_dal_degistir, Enjekte::Uygulama, "null", DURUMSUZ, Yer::Havuzda,
+     [](KomutBaglami& b) {
+       const auto ad = b.arg.metin("projeAd");
+       const auto dal = b.arg.metin("dal");
+       return bos(projede(b, ad, [&](const std::string& k) { return git::dala_gec(k, dal); }));
+     }},
+    {"git_dal_olustur", Kip::Asenkron, a_git_dal_olustur, Enjekte::Uygulama, "null", DURUMSUZ, Yer::Havuzda,
+     [](KomutBaglami& b) {
+       const auto ad = b.arg.metin("projeAd");
+       const std::string dal(metin_kirp(b.arg.metin("dal")));
+       if (dal.empty()) return bos(Sonuc<void>(hata(std::string(git::DAL_ADI_BOS))));
+       return bos(projede(b, ad, [&](const std::string& k) { return git::yeni_dal_ac(k, dal); }));
+     }},
+    {"git_dal_uzaktan_getir", Kip::Asenkron, a_git_dal_uzaktan_getir, Enjekte::Uygulama, "null", DURUMSUZ, Yer::Havuzda,
+     [](KomutBaglami& b) {
+       const auto ad = b.arg.metin("projeAd");
+       const auto dal = b.arg.metin("dal");
+       return bos(projede(b, ad, [&](const std::string& k) { return git::uzak_dali_yerele_al(k, dal); }));
+     }},
     {"git_diff", Kip::Asenkron, a_git_diff, Enjekte::Uygulama, "`GitDiffSonucu`", DURUMSUZ, Yer::Havuzda,
      [](KomutBaglami& b) -> Sonuc<std::string> {
        const auto ad = b.arg.metin("projeAd");
@@ -136,7 +186,12 @@ constexpr KomutTanimi SATIRLAR[] = {
        return git::liste_metni<git::GitDurumGirdisi>(*r);
      }},
     {"git_durum_detay", Kip::Asenkron, a_git_durum_detay, Enjekte::Uygulama, "list of `GitIzlenenDurumu`"},
-    {"git_durum_ozet", Kip::Asenkron, a_git_durum_ozet, Enjekte::Uygulama, "`GitDurumOzeti`"},
+    {"git_durum_ozet", Kip::Asenkron, a_git_durum_ozet, Enjekte::Uygulama, "`GitDurumOzeti`", DURUMSUZ, Yer::Havuzda,
+     [](KomutBaglami& b) -> Sonuc<std::string> {
+       auto p = git::git_proje_bul(b.app, b.arg.metin("projeAd"));
+       if (!p) return hata(p.error());
+       return json_metni(git::durum_ozeti_hesapla(*p, git::sir_okuyucu(b.app)));
+     }},
     {"git_form_denetle", Kip::Asenkron, a_git_form_denetle, Enjekte::Uygulama, "`GitFormDenetimi`", DURUMSUZ, Yer::Havuzda,
      [](KomutBaglami& b) -> Sonuc<std::string> {
        auto ad = b.arg.secimli_metin("projeAd");
@@ -175,8 +230,20 @@ constexpr KomutTanimi SATIRLAR[] = {
        if (r) baglantilar::sifre_sil(b.app, std::string(git::HESAP_ONEKI) + ad);
        return projeler(std::move(r));
      }},
-    {"git_pull", Kip::Asenkron, a_git_pull, Enjekte::Uygulama, "`GitPullSonucu`"},
-    {"git_push", Kip::Asenkron, a_git_push, Enjekte::Uygulama, "null"},
+    {"git_pull", Kip::Asenkron, a_git_pull, Enjekte::Uygulama, "`GitPullSonucu`", DURUMSUZ, Yer::Havuzda,
+     [](KomutBaglami& b) -> Sonuc<std::string> {
+       auto r = uzakta(b, b.arg.metin("projeAd"), [](const git::GitProje& p, const git::UzakKimlik& k) {
+         return git::hizli_ileri_pull(p.klasor_yolu, *p.remote_url, k);
+       });
+       if (!r) return hata(r.error());
+       return json_metni(*r);
+     }},
+    {"git_push", Kip::Asenkron, a_git_push, Enjekte::Uygulama, "null", DURUMSUZ, Yer::Havuzda,
+     [](KomutBaglami& b) {
+       return bos(uzakta(b, b.arg.metin("projeAd"), [](const git::GitProje& p, const git::UzakKimlik& k) {
+         return git::dali_push_et(p.klasor_yolu, *p.remote_url, k);
+       }));
+     }},
     {"git_stage", Kip::Asenkron, a_git_stage, Enjekte::Uygulama, "null", DURUMSUZ, Yer::Havuzda,
      [](KomutBaglami& b) {
        const auto ad = b.arg.metin("projeAd");

@@ -75,6 +75,9 @@ import type { DbaSekmesi } from '../dba/mantik';
 import { gitHedefineAbone } from '../git/hedef';
 import { BreakpointKutusu, DebugCubugu, DebugDiyaloglari, debugDenetcisi } from '../debug';
 import { ciktiEkle } from '../worksheet/cikti';
+import { GitUstbarDugmesi } from '../git/GitUstbarDugmesi';
+import { gitOzetDeposu, useGitOzetleri, useGitOzetYenileme } from '../git/ozetDeposu';
+import { useGitProjeleri } from '../git/projeler';
 
 /** The idle checker's closed sessions go to the message list; returns what stops that. */
 function bostaBildirimi(): () => void {
@@ -485,6 +488,14 @@ export function AnaUygulama({ tema, guncelleyici }: AnaUygulamaOzellikleri) {
 
   useBaglantiBaslangici(mesajEkle);
   const baglanti = useBaglantiDurumu();
+  // Each git project's summary: the top bar's Git button, the git tab and the source banners read it.
+  const gitProjeleri = useGitProjeleri();
+  const gitOzetleri = useGitOzetleri();
+  useGitOzetYenileme(gitProjeleri.liste, baglanti.aktif);
+  const gitKaynak = useMemo(
+    () => ({ projeler: gitProjeleri.liste ?? [], ozetler: gitOzetleri, tazele: (ad: string) => void gitOzetDeposu.tazele(ad) }),
+    [gitProjeleri.liste, gitOzetleri],
+  );
   const wspDurumYay = useCallback(() => {
     const d = baglantiYoneticisi().al();
     void cekirdekAl().then((c) => c.emit('wsp-durum', { acikBaglantilar: d.acik, kimlikler: d.kimlikler })).catch(() => undefined);
@@ -596,7 +607,7 @@ export function AnaUygulama({ tema, guncelleyici }: AnaUygulamaOzellikleri) {
   const gorunum = useCallback(
     (s: Parameters<typeof kaynakGorunumu>[0], aktif: boolean) =>
       (s.tur === 'eklentiler' ? <EklentilerPaneli onMesaj={(m) => mesajEkle(m)} /> : null) ??
-      kaynakGorunumu(s, aktif, { o: kaynakOrtami, baglantilar: baglanti, tema: temaAdi, Editor: EditorYeri, onImlec: imlecBildir, onObjeAc: solPanelCagrilari.onObjeAc }) ??
+      kaynakGorunumu(s, aktif, { o: kaynakOrtami, baglantilar: baglanti, tema: temaAdi, Editor: EditorYeri, onImlec: imlecBildir, onObjeAc: solPanelCagrilari.onObjeAc, git: gitKaynak }) ??
       tanimGorunumu(s, { baglantilar: baglanti, onObjeAc: (o, t, a) => solPanelCagrilari.onObjeAc?.(o, t, a) }) ??
       (s.tur === 'git' ? <GitSekmesi aktifBaglanti={baglanti.aktif} aktif={aktif} onObjeAc={solPanelCagrilari.onObjeAc} onMesaj={(m) => mesajEkle(m)} /> : null) ??
       (s.tur === 'dba' ? (
@@ -611,7 +622,7 @@ export function AnaUygulama({ tema, guncelleyici }: AnaUygulamaOzellikleri) {
           gorunur={aktif}
         />
       ) : null),
-    [kaynakOrtami, baglanti, temaAdi, solPanelCagrilari, dbaIstek, dbaOrtami],
+    [kaynakOrtami, baglanti, temaAdi, solPanelCagrilari, dbaIstek, dbaOrtami, gitKaynak],
   );
   const solPanel = useMemo(
     () => (
@@ -650,6 +661,7 @@ export function AnaUygulama({ tema, guncelleyici }: AnaUygulamaOzellikleri) {
           worksheet={() => sekmeler.yeni()}
           sec={(tur) => solPanelCagrilari.onYeniObje?.(tur, '')}
         />
+        <GitUstbarDugmesi liste={gitProjeleri.liste ?? []} ozetler={gitOzetleri} aktifBaglanti={baglanti.aktif} ac={() => menuEylemi('git')} />
         <button type="button" className="ikon-dugme" data-eylem="dba" title={cevir('ustbar.dba-ipucu')} aria-label={cevir('ustbar.dba-ipucu')} onClick={() => menuEylemi('dba')}>
           <Ikon ad="dba" />
         </button>

@@ -10,6 +10,7 @@ import { mesajEkle } from '../durum/mesajlar';
 import type { KodEditoruOzellikleri } from '../editor/KodEditoru';
 import { agacTestBlogu, kaynakGirdisiOku, kaynakSekmesiAc, sekmeKimligi, tanimaGit, type GorunumAcici, type KaynakGirdisi, type KaynakSekmesiOzellikleri } from '../kaynak';
 import { cevir } from '../dil/cevir';
+import type { GitDurumOzeti, GitProjesi } from '../kaynak/gitAfisi';
 import { sonradan } from '../ortak/sonradan';
 import type { Sekme } from '../sekmeler/model';
 import { sonSurumu } from '../solpanel/agacCagrilari';
@@ -101,6 +102,8 @@ interface GorunumBaglami {
   Editor: ComponentType<KodEditoruOzellikleri>;
   onImlec?: (satir: number, kolon: number) => void;
   onObjeAc?: (owner: string, tip: string, ad: string) => void;
+  /** The git projects and their summaries, for the banner of a tracked object. */
+  git?: { projeler: readonly GitProjesi[]; ozetler: Readonly<Record<string, GitDurumOzeti>>; tazele: (ad: string) => void };
 }
 
 /** The view of a "kaynak" tab; null for any other kind. */
@@ -129,6 +132,9 @@ export function kaynakGorunumu(s: Sekme, aktif: boolean, b: GorunumBaglami) {
       onTestBlogu={(baslik, sql) => b.o.acici.worksheetAc({ metin: sql, baglanti, baslik })}
       onImlec={aktif ? b.onImlec : undefined}
       derleDugmesi={(d) => <DerleDugmesi b={d} onMesaj={mesaj} />}
+      gitProjeler={b.git?.projeler}
+      gitDurumOzetleri={b.git?.ozetler}
+      onGitDurumTazele={b.git?.tazele}
     />
   );
 }

@@ -523,6 +523,27 @@ export const gitKimlikAyarla = (projeAd: string, ad: string, eposta: string) =>
 export const gitDosyaGeriAl = (projeAd: string, dosyaYolu: string) =>
   komut<'git_dosya_geri_al', null>('git_dosya_geri_al', { projeAd, dosyaYolu });
 export const gitDalBilgisi = (projeAd: string) => komut<'git_dal_bilgisi', GitDalBilgisi>('git_dal_bilgisi', { projeAd });
+/** Changed files, and for a project with a remote the commits ahead and behind origin after a fetch. */
+export interface GitDurumOzeti {
+  degisen_sayisi: number;
+  ileride: number | null;
+  geride: number | null;
+  fetch_hata: string | null;
+}
+export interface GitPullSonucu {
+  degisti: boolean;
+  mesaj: string;
+}
+export const gitDurumOzet = (projeAd: string) => komut<'git_durum_ozet', GitDurumOzeti>('git_durum_ozet', { projeAd });
+export const gitPull = (projeAd: string) => komut<'git_pull', GitPullSonucu>('git_pull', { projeAd });
+export const gitPush = (projeAd: string) => komut<'git_push', null>('git_push', { projeAd });
+export const gitBaglantiTesti = (projeAd: string) => komut<'git_baglanti_testi', null>('git_baglanti_testi', { projeAd });
+export const gitDalBilgisiYenile = (projeAd: string) =>
+  komut<'git_dal_bilgisi_yenile', GitDalBilgisi>('git_dal_bilgisi_yenile', { projeAd });
+export const gitDalOlustur = (projeAd: string, dal: string) => komut<'git_dal_olustur', null>('git_dal_olustur', { projeAd, dal });
+export const gitDalDegistir = (projeAd: string, dal: string) => komut<'git_dal_degistir', null>('git_dal_degistir', { projeAd, dal });
+export const gitDalUzaktanGetir = (projeAd: string, dal: string) =>
+  komut<'git_dal_uzaktan_getir', null>('git_dal_uzaktan_getir', { projeAd, dal });
 
 // ---- quick open and lookups: the local catalogue answers, the database only for source words
 

@@ -45,6 +45,7 @@ export const KAYNAK_METINLERI: Record<string, MesajCifti> = {
     '{0} commit(s) not pushed, {1} commit(s) not pulled from remote.',
     '{0} commit push edilmedi, {1} commit remote\'tan çekilmedi.',
   ],
+  'kaynak.git-fetch-hata': ['Could not reach the remote server: {0}', 'Uzak sunucuya ulaşılamadı: {0}'],
   'kaynak.bul-ipucu': ['Find (Ctrl+F)', 'Bul (Ctrl+F)'],
   'kaynak.bul-degistir-ipucu': ['Find and replace (Ctrl+H)', 'Bul ve değiştir (Ctrl+H)'],
   'kaynak.bul': ['Find', 'Bul'],

@@ -25,6 +25,7 @@ import { useEscKapat } from '../ortak/escYigini';
 import { useIkincilIstek } from '../ortak/ikincilIstek';
 import { boyamadanSonra, pencereyiAc } from '../ortak/pencereyiGoster';
 import {
+  acikHttpMi,
   alanDegistir,
   alanHatalari,
   AUTH_YONTEMLERI,
@@ -39,6 +40,7 @@ import {
   type FormAlani,
   type GitProjeFormu,
 } from './mantik';
+import { UzakEylemleri } from './UzakEylemleri';
 import './git-ayarlar.css';
 
 export interface GitAyarlarIstegi {
@@ -276,6 +278,7 @@ function Icerik({ istek, liste, listeAyarla, baglantilar }: IcerikOzellikleri) {
               {cevir('git.proje-sil')}
             </button>
           </div>
+          <UzakEylemleri key={proje.ad} proje={proje} mesaj={mesaj} />
         </section>
       )}
       <footer className="git-ayarlar-altlik">
@@ -399,6 +402,11 @@ function ProjeFormu({ form, baglantilar, alan, kaydet, vazgec, soruyuKapat, anah
         <label>
           {cevir('git.form-remote')}
           {metin('remoteUrl')}
+          {acikHttpMi(f.remoteUrl) && (
+            <div className="git-form-uyari" data-uyari="acik-http">
+              {cevir('git.form-uyari-acik-http')}
+            </div>
+          )}
         </label>
         <label>
           {cevir('git.form-auth')}

@@ -156,3 +156,16 @@ export function klasorSorusu(metin: string): { anahtar: string; yol: string } | 
 
 /** The label key of a project's method. */
 export const yontemAnahtari = (y: AuthYontemAdi) => AUTH_YONTEMLERI.find((a) => a.yontem === y)?.anahtar ?? 'git.auth-helper';
+
+/**
+ * Whether a remote URL is plain http:// to a host other than this machine's 127.0.0.1, localhost
+ * or ::1: the program sends no password or token there, and the form says so.
+ */
+export function acikHttpMi(url: string): boolean {
+  const m = /^http:\/\/([^/?#]*)/i.exec(url.trim());
+  if (!m) return false;
+  let sunucu = m[1].slice(m[1].lastIndexOf('@') + 1);
+  sunucu = sunucu.startsWith('[') ? sunucu.slice(1, sunucu.indexOf(']') >>> 0) : sunucu.split(':')[0];
+  sunucu = sunucu.replace(/[A-Z]/g, (c) => c.toLowerCase());
+  return sunucu !== '127.0.0.1' && sunucu !== 'localhost' && sunucu !== '::1';
+}

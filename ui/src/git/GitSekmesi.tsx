@@ -10,9 +10,12 @@ import {
   gitDosyaGeriAl,
   gitDurumListesi,
   gitKimlikAyarla,
+  gitPull,
+  gitPush,
   gitStage,
   gitUnstage,
   type GitDurumGirdisi,
+  type GitDurumOzeti,
   type GitProje,
 } from '../api/komutlar';
 import { useOlay } from '../api/useOlay';
@@ -22,7 +25,19 @@ import { GitHataKutusu } from '../hata/gitHatasi';
 import { Diyalog } from '../ortak/Diyalog';
 import { FarkEditoru } from './FarkEditoru';
 import { gitHedefi, gitHedefineAbone } from './hedef';
-import { bolumlereAyir, bolumSayisi, GitIncelemesi, suz, topluEylem, yolObjesi, type IncelemeKomutlari } from './inceleme';
+import {
+  bolumlereAyir,
+  bolumSayisi,
+  GitIncelemesi,
+  suz,
+  topluEylem,
+  ustbarSayisi,
+  ustbarUzakMetni,
+  uzakDugmeleri,
+  yolObjesi,
+  type IncelemeKomutlari,
+} from './inceleme';
+import { gitOzetDeposu, useGitOzetleri } from './ozetDeposu';
 import { useGitProjeleri } from './projeler';
 import './git.css';
 
@@ -43,7 +58,11 @@ const GERCEK_KOMUTLAR: IncelemeKomutlari = {
   kimlikAyarla: gitKimlikAyarla,
   geriAl: gitDosyaGeriAl,
   dalBilgisi: gitDalBilgisi,
+  push: gitPush,
+  pull: gitPull,
 };
+
+const OZETLER = { al: (p: string) => gitOzetDeposu.al()[p], tazele: (p: string) => gitOzetDeposu.tazele(p) };
 
 const SATIR = 26;
 
@@ -56,7 +75,7 @@ export function GitSekmesi({ aktifBaglanti, aktif = true, onObjeAc, onMesaj }: G
   const mesajRef = useRef(onMesaj);
   mesajRef.current = onMesaj;
   const inceleme = useMemo(
-    () => new GitIncelemesi({ komutlar: GERCEK_KOMUTLAR, mesaj: (m) => mesajRef.current?.(m), simdi: () => performance.now() }),
+    () => new GitIncelemesi({ komutlar: GERCEK_KOMUTLAR, mesaj: (m) => mesajRef.current?.(m), simdi: () => performance.now(), ozetler: OZETLER }),
     [],
   );
 
@@ -91,6 +110,15 @@ export function GitSekmesi({ aktifBaglanti, aktif = true, onObjeAc, onMesaj }: G
   useEffect(() => {
     if (aktif) inceleme.odaklandi();
   }, [aktif, inceleme]);
+  // A new summary (a fetch, a pull elsewhere, the background work) may mean new changes.
+  const ozet = useGitOzetleri()[proje?.ad ?? ''];
+  const oncekiOzet = useRef(ozet);
+  useEffect(() => {
+    if (oncekiOzet.current === ozet) return;
+    const ilk = oncekiOzet.current === undefined;
+    oncekiOzet.current = ozet;
+    if (!ilk) void inceleme.degisiklikleriOku(true);
+  }, [ozet, inceleme]);
   useEffect(() => {
     const odak = () => {
       if (aktif && document.visibilityState === 'visible') inceleme.odaklandi();
@@ -136,11 +164,12 @@ export function GitSekmesi({ aktifBaglanti, aktif = true, onObjeAc, onMesaj }: G
         ) : (
           <strong data-deger="git-proje">{proje?.ad}</strong>
         )}
-        {proje && <Ustbar proje={proje} inceleme={inceleme} />}
+        {proje && <Ustbar proje={proje} inceleme={inceleme} ozet={ozet} />}
         <span className="esnek" />
         <button type="button" className="dugme" data-eylem="git-yenile" onClick={() => inceleme.yenile()}>
           {cevir('git.g1-yenile')}
         </button>
+        {proje && <UzakDugmeleriGorunumu proje={proje} inceleme={inceleme} ozet={ozet} />}
         <button type="button" className="dugme" data-eylem="git-ayarlara-git" onClick={ayarlaraGit}>
           {cevir('git.ayarlara-git')}
         </button>
@@ -154,9 +183,9 @@ function useInceleme(inceleme: GitIncelemesi) {
   return useSyncExternalStore(inceleme.abone, inceleme.al);
 }
 
-function Ustbar({ proje, inceleme }: { proje: GitProje; inceleme: GitIncelemesi }) {
+function Ustbar({ proje, inceleme, ozet }: { proje: GitProje; inceleme: GitIncelemesi; ozet: GitDurumOzeti | undefined }) {
   const d = useInceleme(inceleme);
-  const sayi = d.durumHatasi ? 0 : (d.degisiklikler?.length ?? 0);
+  const uzak = proje.remote_url ? ustbarUzakMetni(ozet, d.fetchGuncel) : null;
   return (
     <>
       <span data-deger="git-baglanti">{cevir('git.ustbar-baglanti', proje.baglanti || '—')}</span>
@@ -164,8 +193,85 @@ function Ustbar({ proje, inceleme }: { proje: GitProje; inceleme: GitIncelemesi 
         {cevir('git.ustbar-klasor', proje.klasor_yolu)}
       </span>
       {d.dal !== null && d.dal !== '' && <span data-deger="git-dal">{cevir('git.ustbar-dal', d.dal)}</span>}
-      <span data-deger="git-degisiklik-sayisi">{cevir('git.ustbar-degisiklik', String(sayi))}</span>
+      <span data-deger="git-degisiklik-sayisi">{cevir('git.ustbar-degisiklik', String(ustbarSayisi(d, ozet)))}</span>
+      {uzak && <span data-deger="git-uzak">{uzak}</span>}
     </>
+  );
+}
+
+// Fetch, Pull and Push, with Push's confirmation.
+function UzakDugmeleriGorunumu({ proje, inceleme, ozet }: { proje: GitProje; inceleme: GitIncelemesi; ozet: GitDurumOzeti | undefined }) {
+  const d = useInceleme(inceleme);
+  const [onay, onayAyarla] = useState(false);
+  const k = uzakDugmeleri(!!proje.remote_url, ozet);
+  const dugme = (eylem: 'fetch' | 'pull' | 'push', neden: string | null, metin: string, suruyor: string, bas: () => void) => (
+    <button
+      type="button"
+      className="dugme"
+      data-eylem={`git-${eylem}`}
+      disabled={neden !== null || d.uzakSuruyor !== null}
+      title={neden ? cevir(neden) : undefined}
+      onClick={bas}
+    >
+      {cevir(d.uzakSuruyor === eylem ? suruyor : metin)}
+    </button>
+  );
+  return (
+    <>
+      {dugme('fetch', k.fetch, 'git.ayar-fetch', 'git.ayar-fetch-ediliyor', () => void inceleme.fetch())}
+      {dugme('pull', k.pull, 'git.ayar-pull', 'git.ayar-pull-ediliyor', () => void inceleme.pull())}
+      {dugme('push', k.push, 'git.g1-push', 'git.push-ediliyor', () => onayAyarla(true))}
+      {onay && (
+        <Onay
+          baslik="git.push-onay-baslik"
+          metin={cevir('git.push-onay', proje.ad)}
+          evet="git.push-evet"
+          sinif="git-push-onay"
+          kapat={() => onayAyarla(false)}
+          onayla={() => {
+            onayAyarla(false);
+            void inceleme.push();
+          }}
+        />
+      )}
+    </>
+  );
+}
+
+function Onay({
+  baslik,
+  metin,
+  evet,
+  sinif,
+  kapat,
+  onayla,
+}: {
+  baslik: string;
+  metin: string;
+  evet: string;
+  sinif: string;
+  kapat: () => void;
+  onayla: () => void;
+}) {
+  return (
+    <Diyalog
+      baslik={cevir(baslik)}
+      kapat={kapat}
+      sinif={sinif}
+      rol="alertdialog"
+      altlik={
+        <>
+          <button type="button" className="dugme" data-eylem="git-onay-vazgec" onClick={kapat}>
+            {cevir('git.vazgec')}
+          </button>
+          <button type="button" className="dugme birincil" data-eylem="git-onay-evet" onClick={onayla}>
+            {cevir(evet)}
+          </button>
+        </>
+      }
+    >
+      <p>{metin}</p>
+    </Diyalog>
   );
 }
 
@@ -209,7 +315,13 @@ function Inceleme({ proje, inceleme, ayarlaraGit, onObjeAc }: IncelemeOzellikler
         />
       </div>
       <div className="git-sag">
-        {d.eylemHatasi && <GitHataKutusu hata={d.eylemHatasi} kapat={() => inceleme.eylemHatasiKapat()} />}
+        {d.eylemHatasi && (
+          <GitHataKutusu
+            hata={d.eylemHatasi}
+            pull={{ calistir: () => void inceleme.pull(), suruyor: d.uzakSuruyor === 'pull' }}
+            kapat={() => inceleme.eylemHatasiKapat()}
+          />
+        )}
         {!d.secili || !seciliGirdi ? (
           <p className="git-fark-bos" data-git-fark="secilmedi">
             {cevir('git.diff-secilmedi')}
@@ -226,7 +338,7 @@ function Inceleme({ proje, inceleme, ayarlaraGit, onObjeAc }: IncelemeOzellikler
         )}
       </div>
       <div className="git-alt">
-        <Altlik d={d} inceleme={inceleme} ayarlaraGit={ayarlaraGit} />
+        <Altlik d={d} proje={proje} inceleme={inceleme} ayarlaraGit={ayarlaraGit} />
       </div>
       {geriAlinacak && (
         <GeriAlOnayi
@@ -370,7 +482,8 @@ function FarkAlani({
   );
 }
 
-function Altlik({ d, inceleme, ayarlaraGit }: { d: Durum; inceleme: GitIncelemesi; ayarlaraGit: () => void }) {
+function Altlik({ d, proje, inceleme, ayarlaraGit }: { d: Durum; proje: GitProje; inceleme: GitIncelemesi; ayarlaraGit: () => void }) {
+  const [onay, onayAyarla] = useState(false);
   if (d.durumHatasi) {
     return (
       <div className="git-durum-hatasi" data-git-alt="hata">
@@ -414,9 +527,32 @@ function Altlik({ d, inceleme, ayarlaraGit }: { d: Durum; inceleme: GitIncelemes
           disabled={!inceleme.commitYapilabilir()}
           onClick={() => void inceleme.commit()}
         >
-          {cevir(d.commitSuruyor ? 'git.commit-ediliyor' : 'git.commit-buton')}
+          {cevir(d.commitSuruyor && d.uzakSuruyor !== 'push' ? 'git.commit-ediliyor' : 'git.commit-buton')}
+        </button>
+        <button
+          type="button"
+          className="dugme"
+          data-eylem="git-commit-push"
+          disabled={!inceleme.commitYapilabilir() || !proje.remote_url || d.uzakSuruyor !== null}
+          title={proje.remote_url ? undefined : cevir('git.push-remote-yok')}
+          onClick={() => onayAyarla(true)}
+        >
+          {cevir(d.commitSuruyor && d.uzakSuruyor === 'push' ? 'git.commit-push-ediliyor' : 'git.commit-push-buton')}
         </button>
       </div>
+      {onay && (
+        <Onay
+          baslik="git.g1-commit-push-onay-baslik"
+          metin={cevir('git.g1-commit-push-onay', d.degisiklikler.filter((g) => g.staged).length, proje.ad)}
+          evet="git.commit-push-buton"
+          sinif="git-commit-push-onay"
+          kapat={() => onayAyarla(false)}
+          onayla={() => {
+            onayAyarla(false);
+            void inceleme.commitVePush();
+          }}
+        />
+      )}
     </div>
   );
 }

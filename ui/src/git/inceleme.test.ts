@@ -1,6 +1,17 @@
 import { describe, expect, it, vi } from 'vitest';
-import type { GitDiffSonucu, GitDurumGirdisi } from '../api/komutlar';
-import { bolumlereAyir, bolumSayisi, GitIncelemesi, suz, topluEylem, yolObjesi, type IncelemeKomutlari } from './inceleme';
+import type { GitDiffSonucu, GitDurumGirdisi, GitDurumOzeti } from '../api/komutlar';
+import {
+  bolumlereAyir,
+  bolumSayisi,
+  GitIncelemesi,
+  suz,
+  topluEylem,
+  ustbarUzakMetni,
+  uzakDugmeleri,
+  yolObjesi,
+  type IncelemeKomutlari,
+  type UzakDugmeleri,
+} from './inceleme';
 
 const g = (yol: string, durum: GitDurumGirdisi['durum'], staged = false): GitDurumGirdisi => ({ yol, durum, staged });
 
@@ -27,12 +38,21 @@ function kur(k: Partial<IncelemeKomutlari> = {}) {
     kimlikAyarla: vi.fn(() => Promise.resolve(null)),
     geriAl: vi.fn(() => Promise.resolve(null)),
     dalBilgisi: vi.fn(() => Promise.resolve({ aktif: 'main', dallar: ['main'], yalniz_uzak_dallar: [], fetch_hata: null })),
+    push: vi.fn(() => Promise.resolve(null)),
+    pull: vi.fn(() => Promise.resolve({ degisti: false, mesaj: 'zaten güncel' })),
     ...k,
   };
   let saat = 0;
   const mesajlar: string[] = [];
-  const inc = new GitIncelemesi({ komutlar, mesaj: (m) => mesajlar.push(m), simdi: () => saat });
-  return { inc, komutlar, mesajlar, ilerlet: (ms: number) => (saat += ms) };
+  // The summaries as the main window keeps them: the next one each refresh hands out.
+  const ozetSirasi: GitDurumOzeti[] = [];
+  const ozetler: Record<string, GitDurumOzeti> = {};
+  const tazele = vi.fn(async (p: string) => {
+    const o = ozetSirasi.shift();
+    if (o) ozetler[p] = o;
+  });
+  const inc = new GitIncelemesi({ komutlar, mesaj: (m) => mesajlar.push(m), simdi: () => saat, ozetler: { al: (p) => ozetler[p], tazele } });
+  return { inc, komutlar, mesajlar, ilerlet: (ms: number) => (saat += ms), ozetSirasi, tazele };
 }
 
 describe('the changes of the git tab', () => {
@@ -224,5 +244,101 @@ describe('focus and targets', () => {
     expect(inc.al().secili).toBeNull();
     expect(inc.al().degisiklikler).toEqual([]);
     expect(mesajlar).toEqual(['Reverted.']);
+  });
+});
+
+describe('the remote actions of the git tab', () => {
+  const ozet = (ileride: number | null, geride: number | null, fetch_hata: string | null = null): GitDurumOzeti => ({
+    degisen_sayisi: 2,
+    ileride,
+    geride,
+    fetch_hata,
+  });
+
+  it('are disabled without a remote, and Push also with nothing ahead and no fetch error', () => {
+    const durumlar: [boolean, GitDurumOzeti | undefined, UzakDugmeleri][] = [
+      [false, ozet(3, 0), { fetch: 'git.push-remote-yok', pull: 'git.push-remote-yok', push: 'git.push-remote-yok', commitPush: 'git.push-remote-yok' }],
+      [true, ozet(0, 4), { fetch: null, pull: null, push: 'git.g1-push-yok', commitPush: null }],
+      [true, ozet(null, null, 'git-e-ag:x'), { fetch: null, pull: null, push: null, commitPush: null }],
+      [true, ozet(1, 0), { fetch: null, pull: null, push: null, commitPush: null }],
+      [true, undefined, { fetch: null, pull: null, push: null, commitPush: null }],
+    ];
+    for (const [remote, o, beklenen] of durumlar) expect(uzakDugmeleri(remote, o), JSON.stringify(o)).toEqual(beklenen);
+  });
+
+  it('show in the top bar the fetch error, the commits ahead and behind, or an up-to-date fetch', () => {
+    expect(ustbarUzakMetni(ozet(2, 1), false)).toBe('2 commit(s) not pushed, 1 commit(s) not pulled from remote.');
+    expect(ustbarUzakMetni(ozet(0, 0), false)).toBeNull();
+    expect(ustbarUzakMetni(ozet(0, 0), true)).toBe('Up to date');
+    expect(ustbarUzakMetni(ozet(null, null, 'git-e-ag:failed to connect'), true)).toBe(
+      'The remote repository could not be reached — check the network/VPN and the remote URL.',
+    );
+  });
+
+  it('Fetch reports what the new summary found', async () => {
+    const { inc, mesajlar, ozetSirasi } = kur();
+    inc.projeSec('crm');
+    await bitir();
+    ozetSirasi.push(ozet(0, 1), ozet(0, 0), ozet(null, null, 'git-e-kimlik:the server rejected the credentials for https://h/d.git'));
+    await inc.fetch();
+    expect(mesajlar.at(-1)).toBe('0 ahead, 1 behind.');
+    expect(inc.al().fetchGuncel).toBe(false);
+    await inc.fetch();
+    expect(mesajlar.at(-1)).toBe('Up to date');
+    expect(inc.al().fetchGuncel).toBe(true);
+    await inc.fetch();
+    expect(mesajlar.at(-1)).toMatch(/^Fetch: Authentication was rejected/);
+    expect(inc.al().fetchGuncel).toBe(false);
+  });
+
+  it('Pull tells a fast-forward from up to date, and a failed one is wrapped and offers nothing else', async () => {
+    const pull = vi
+      .fn()
+      .mockResolvedValueOnce({ degisti: true, mesaj: 'fast-forward tamamlandı' })
+      .mockResolvedValueOnce({ degisti: false, mesaj: 'zaten güncel' })
+      .mockRejectedValueOnce('git-e-cakisma:1 conflict prevents checkout');
+    const { inc, mesajlar, komutlar, tazele } = kur({ pull });
+    inc.projeSec('crm');
+    await bitir();
+    await inc.pull();
+    expect(mesajlar.at(-1)).toBe('Pull complete: fast-forward tamamlandı');
+    await inc.pull();
+    expect(mesajlar.at(-1)).toBe('Already up to date.');
+    const okumalar = (komutlar.durum as ReturnType<typeof vi.fn>).mock.calls.length;
+    await inc.pull();
+    expect(inc.al().eylemHatasi?.metin).toBe('Pull failed: Your uncommitted changes would be overwritten — commit or discard them first, then try again.');
+    // Every pull reads the changes and the summary again, a failed one too.
+    expect((komutlar.durum as ReturnType<typeof vi.fn>).mock.calls.length).toBe(okumalar + 1);
+    expect(tazele).toHaveBeenCalledTimes(4);
+  });
+
+  it('a push the remote refused for being behind offers Pull in the action error', async () => {
+    const { inc } = kur({ push: vi.fn(() => Promise.reject('git-e-push-geride:refs/heads/main: fetch first')) });
+    inc.projeSec('crm');
+    await bitir();
+    await inc.push();
+    expect(inc.al().eylemHatasi).toMatchObject({ tur: 'push-geride', eylem: 'pull' });
+    expect(inc.al().uzakSuruyor).toBeNull();
+  });
+
+  it('Commit & Push without an identity pushes once, after the one retry the identity form allows', async () => {
+    const commit = vi
+      .fn()
+      .mockRejectedValueOnce('git kullanıcı adı/e-postası ayarlı değil (git config user.name/user.email)')
+      .mockResolvedValue('abc');
+    const { inc, komutlar, mesajlar } = kur({ commit, durum: vi.fn(() => Promise.resolve([g('a', 'yeni', true)])) });
+    inc.projeSec('crm');
+    await bitir();
+    inc.commitMesajiAyarla('  ilk  ');
+    await inc.commitVePush();
+    expect(inc.al().kimlikFormu).toBe(true);
+    expect(komutlar.push).not.toHaveBeenCalled();
+    await inc.kimlikKaydetVeDene(' Ali ', 'a@e');
+    expect(komutlar.kimlikAyarla).toHaveBeenCalledWith('crm', 'Ali', 'a@e');
+    expect(commit).toHaveBeenCalledTimes(2);
+    expect(commit).toHaveBeenLastCalledWith('crm', ['a'], 'ilk');
+    expect(komutlar.push).toHaveBeenCalledTimes(1);
+    expect(mesajlar.at(-1)).toBe('Committed and pushed.');
+    expect(inc.al().commitSuruyor).toBe(false);
   });
 });

@@ -2,7 +2,7 @@
 // the chosen file's two sides, stage and unstage, the commit with the identity form and its one
 // retry, the revert, the filter and the focus refresh. Every read carries a sequence number and
 // the project and file that asked; a reply for anything no longer current is dropped.
-import type { GitDalBilgisi, GitDiffSonucu, GitDurumGirdisi } from '../api/komutlar';
+import type { GitDalBilgisi, GitDiffSonucu, GitDurumGirdisi, GitDurumOzeti, GitPullSonucu } from '../api/komutlar';
 import { cevir } from '../dil/cevir';
 import { gitHataAyrintili, gitHatasiniCoz, type GitHatasi } from '../hata/gitHatasi';
 import { hataMetni } from '../hata/hataMetni';
@@ -17,6 +17,14 @@ export interface IncelemeKomutlari {
   kimlikAyarla(proje: string, ad: string, eposta: string): Promise<null>;
   geriAl(proje: string, yol: string): Promise<null>;
   dalBilgisi(proje: string): Promise<GitDalBilgisi>;
+  push(proje: string): Promise<null>;
+  pull(proje: string): Promise<GitPullSonucu>;
+}
+
+/** The main window's summaries, which the review reads and refreshes. */
+export interface IncelemeOzetleri {
+  al(proje: string): GitDurumOzeti | undefined;
+  tazele(proje: string): Promise<void>;
 }
 
 export interface IncelemeOrtami {
@@ -25,6 +33,7 @@ export interface IncelemeOrtami {
   mesaj(metin: string): void;
   /** Milliseconds of a clock that only goes forward; injected for the focus refresh's spacing. */
   simdi(): number;
+  ozetler?: IncelemeOzetleri;
 }
 
 export interface SeciliFark {
@@ -46,6 +55,10 @@ export interface IncelemeDurumu {
   commitSuruyor: boolean;
   eylemHatasi: GitHatasi | null;
   kimlikFormu: boolean;
+  /** The remote action running, if any. */
+  uzakSuruyor: 'fetch' | 'pull' | 'push' | null;
+  /** The last fetch found nothing ahead or behind: the top bar says so until the next one. */
+  fetchGuncel: boolean;
 }
 
 /** A tracked object's file is owner/type/name.sql; other paths name no object. */
@@ -104,7 +117,42 @@ const bosDurum = (proje: string | null): IncelemeDurumu => ({
   commitSuruyor: false,
   eylemHatasi: null,
   kimlikFormu: false,
+  uzakSuruyor: null,
+  fetchGuncel: false,
 });
+
+/** Why a remote button is disabled (its tooltip key), or null when it can be pressed. */
+export interface UzakDugmeleri {
+  fetch: string | null;
+  pull: string | null;
+  push: string | null;
+  commitPush: string | null;
+}
+
+export function uzakDugmeleri(remoteVar: boolean, ozet: GitDurumOzeti | undefined): UzakDugmeleri {
+  if (!remoteVar) {
+    const k = 'git.push-remote-yok';
+    return { fetch: k, pull: k, push: k, commitPush: k };
+  }
+  const gonderilecekYok = !!ozet && !ozet.fetch_hata && ozet.ileride === 0;
+  return { fetch: null, pull: null, push: gonderilecekYok ? 'git.g1-push-yok' : null, commitPush: null };
+}
+
+/** The top bar's change count: 0 when the status cannot be read, the summary's while the first read runs. */
+export function ustbarSayisi(d: IncelemeDurumu, ozet: GitDurumOzeti | undefined): number {
+  if (d.durumHatasi) return 0;
+  if (d.degisiklikler === null) return ozet?.degisen_sayisi ?? 0;
+  return d.degisiklikler.length;
+}
+
+/** The top bar's remote text: the fetch error, the commits ahead and behind, or the up-to-date fetch. */
+export function ustbarUzakMetni(ozet: GitDurumOzeti | undefined, fetchGuncel: boolean): string | null {
+  if (ozet?.fetch_hata) return gitHatasiniCoz(ozet.fetch_hata).metin;
+  const ileride = ozet?.ileride ?? 0;
+  const geride = ozet?.geride ?? 0;
+  if (ileride > 0 || geride > 0) return cevir('kaynak.git-ileride-geride', ileride, geride);
+  return fetchGuncel ? cevir('git.g1-fetch-guncel') : null;
+}
 
 export class GitIncelemesi {
   private d: IncelemeDurumu = bosDurum(null);
@@ -143,6 +191,7 @@ export class GitIncelemesi {
     this.sonOdak = this.o.simdi();
     void this.degisiklikleriOku();
     void this.dalOku();
+    void this.o.ozetler?.tazele(proje);
   }
 
   /** A target from another view: the project, then the path once the changes list it. */
@@ -198,10 +247,11 @@ export class GitIncelemesi {
     void this.dalOku();
   }
 
-  /** The Refresh button: the branch and the changes at once. */
+  /** The Refresh button: the branch, the changes and the summary at once. */
   yenile(): void {
     void this.dalOku();
     void this.degisiklikleriOku();
+    if (this.d.proje !== null) void this.o.ozetler?.tazele(this.d.proje);
   }
 
   /** The settings window closed: its errors are stale, the branch and the changes may have moved. */
@@ -280,22 +330,21 @@ export class GitIncelemesi {
     return !this.d.commitSuruyor && this.d.commitMesaji.trim() !== '' && !!this.d.degisiklikler?.some((g) => g.staged);
   }
 
+  private sonPushlu = false;
+
   /**
-   * Commits the staged paths with the trimmed message. A refusal for want of an author opens the
-   * identity form, unless this is already the retry after that form.
+   * Commits the staged paths with the trimmed message, then pushes when asked to. A refusal for
+   * want of an author opens the identity form, unless this is already the retry after that form.
    */
-  async commit(tekrar = false): Promise<void> {
+  async commit(tekrar = false, pushla = false): Promise<void> {
     const proje = this.d.proje;
     if (proje === null || !this.commitYapilabilir()) return;
     const yollar = (this.d.degisiklikler ?? []).filter((g) => g.staged).map((g) => g.yol);
     const mesaj = this.d.commitMesaji.trim();
+    this.sonPushlu = pushla;
     this.ayarla({ commitSuruyor: true, eylemHatasi: null });
     try {
       await this.o.komutlar.commit(proje, yollar, mesaj);
-      if (proje !== this.d.proje) return;
-      this.o.mesaj(cevir('git.commit-sonuc'));
-      this.ayarla({ commitSuruyor: false, commitMesaji: '', secili: null, kimlikFormu: false });
-      await this.degisiklikleriOku(true);
     } catch (e) {
       if (proje !== this.d.proje) return;
       this.ayarla({ commitSuruyor: false });
@@ -304,10 +353,26 @@ export class GitIncelemesi {
         this.ayarla({ kimlikFormu: false });
         this.eylemBasarisiz(e);
       }
+      return;
     }
+    if (proje !== this.d.proje) return;
+    this.ayarla({ commitMesaji: '', secili: null, kimlikFormu: false });
+    if (!pushla) this.o.mesaj(cevir('git.commit-sonuc'));
+    await this.degisiklikleriOku(true);
+    const ozet = this.o.ozetler?.tazele(proje);
+    if (pushla) {
+      await ozet;
+      await this.pushGonder(proje, 'git.commit-push-sonuc');
+    }
+    if (proje === this.d.proje) this.ayarla({ commitSuruyor: false });
   }
 
-  /** The identity form's button: the project's identity saved, then the commit once more. */
+  /** Commit & Push's confirmation passed. */
+  commitVePush(): Promise<void> {
+    return this.commit(false, true);
+  }
+
+  /** The identity form's button: the project's identity saved, then the commit (and push) once more. */
   async kimlikKaydetVeDene(ad: string, eposta: string): Promise<void> {
     const proje = this.d.proje;
     if (proje === null || !ad.trim() || !eposta.trim()) return;
@@ -317,7 +382,66 @@ export class GitIncelemesi {
       if (proje === this.d.proje) this.eylemBasarisiz(e);
       return;
     }
-    if (proje === this.d.proje) await this.commit(true);
+    if (proje === this.d.proje) await this.commit(true, this.sonPushlu);
+  }
+
+  private async pushGonder(proje: string, basari: string): Promise<void> {
+    this.ayarla({ uzakSuruyor: 'push' });
+    try {
+      await this.o.komutlar.push(proje);
+      if (proje === this.d.proje) this.o.mesaj(cevir(basari));
+    } catch (e) {
+      if (proje === this.d.proje) this.eylemBasarisiz(e);
+    }
+    if (proje === this.d.proje) this.ayarla({ uzakSuruyor: null });
+    await this.o.ozetler?.tazele(proje);
+  }
+
+  /** Push's confirmation passed. */
+  async push(): Promise<void> {
+    const proje = this.d.proje;
+    if (proje === null || this.d.uzakSuruyor) return;
+    this.ayarla({ eylemHatasi: null });
+    await this.pushGonder(proje, 'git.push-sonuc');
+  }
+
+  /** Fetch: the summary (which fetches) and the branch; then what it found. */
+  async fetch(): Promise<void> {
+    const proje = this.d.proje;
+    if (proje === null || this.d.uzakSuruyor || !this.o.ozetler) return;
+    this.ayarla({ uzakSuruyor: 'fetch', eylemHatasi: null });
+    await Promise.all([this.o.ozetler.tazele(proje), this.dalOku()]);
+    if (proje !== this.d.proje) return;
+    const o = this.o.ozetler.al(proje);
+    let guncel = false;
+    if (o?.fetch_hata) this.o.mesaj(cevir('git.g1-fetch-mesaj', gitHataAyrintili(gitHatasiniCoz(o.fetch_hata))));
+    else if ((o?.ileride ?? 0) > 0 || (o?.geride ?? 0) > 0) this.o.mesaj(cevir('git.ayar-fetch-sonuc', o?.ileride ?? 0, o?.geride ?? 0));
+    else {
+      guncel = true;
+      this.o.mesaj(cevir('git.g1-fetch-guncel'));
+    }
+    this.ayarla({ uzakSuruyor: null, fetchGuncel: guncel });
+  }
+
+  /** Pull by fast-forward; then the changes and the summary again. */
+  async pull(): Promise<void> {
+    const proje = this.d.proje;
+    if (proje === null || this.d.uzakSuruyor) return;
+    this.ayarla({ uzakSuruyor: 'pull', eylemHatasi: null });
+    try {
+      const r = await this.o.komutlar.pull(proje);
+      if (proje === this.d.proje) this.o.mesaj(r.degisti ? cevir('git.ayar-pull-sonuc', r.mesaj) : cevir('git.ayar-pull-guncel'));
+    } catch (e) {
+      if (proje === this.d.proje) {
+        const h = gitHatasiniCoz(e);
+        const sarili = { ...h, metin: cevir('git.ayar-pull-hata', h.metin) };
+        this.ayarla({ eylemHatasi: sarili });
+        this.o.mesaj(gitHataAyrintili(sarili));
+      }
+    }
+    if (proje !== this.d.proje) return;
+    this.ayarla({ uzakSuruyor: null });
+    await Promise.all([this.degisiklikleriOku(true), this.o.ozetler?.tazele(proje)]);
   }
 
   kimlikFormunuKapat(): void {

@@ -37,18 +37,10 @@ import {
   type Uye,
   type UyeSirasi,
 } from './kaynakMantigi';
+import { afisProjesi, gitAfisMetni, type GitDurumOzeti, type GitProjesi } from './gitAfisi';
 import './kaynak.css';
 
-export interface GitProjesi {
-  ad: string;
-  baglanti: string;
-  tracked_objects: { owner: string; tip: string; ad: string }[];
-}
-export interface GitDurumOzeti {
-  fetch_hata?: string | null;
-  ileride?: number;
-  geride?: number;
-}
+export type { GitDurumOzeti, GitProjesi } from './gitAfisi';
 
 /** What the compile button, which the compile feature supplies, gets from the view. */
 export interface DerlemeBaglami {
@@ -405,37 +397,27 @@ export function KaynakSekmesi(p: KaynakSekmesiOzellikleri) {
   );
 
   // Git banner: the first project of this connection that tracks the object.
-  const proje = useMemo(
-    () =>
-      mod === 'normal' && baglanti
-        ? (p.gitProjeler ?? []).find((g) => g.baglanti === baglanti && g.tracked_objects.some((t) => t.owner === owner && t.tip === tip && t.ad === obje))
-        : undefined,
+  const eslesme = useMemo(
+    () => (mod === 'normal' ? afisProjesi(p.gitProjeler ?? [], baglanti, owner, tip, obje) : null),
     [mod, baglanti, p.gitProjeler, owner, tip, obje],
   );
+  const proje = eslesme?.proje;
+  const afisYolu = eslesme?.yol;
   const ozet = proje ? p.gitDurumOzetleri?.[proje.ad] : undefined;
   useEffect(() => {
-    if (!proje) return;
+    if (!proje || !afisYolu) return;
     if (!ozet) cb.current.onGitDurumTazele?.(proje.ad);
-    const yol = `${owner}/${tip}/${obje}.sql`;
     k.gitDurum(proje.ad).then(
       (d) => {
-        const liste = Array.isArray(d) ? d : Array.isArray((d as { dosyalar?: unknown })?.dosyalar) ? (d as { dosyalar: unknown[] }).dosyalar : [];
-        const girdi = liste.find((x) => (x as { yol?: unknown })?.yol === yol) as { durum?: string } | undefined;
+        const liste = Array.isArray(d) ? d : [];
+        const girdi = liste.find((x) => (x as { yol?: unknown })?.yol === afisYolu) as { durum?: string } | undefined;
         gitDurumuAyarla(girdi?.durum ? { durum: girdi.durum } : null);
       },
       () => undefined,
     );
-  }, [proje, ozet, k, owner, tip, obje]);
+  }, [proje, afisYolu, ozet, k]);
 
-  const gitAfisi = proje
-    ? gitDurumu
-      ? cevir('kaynak.git-degisti', proje.ad, cevir(`git.durum-${gitDurumu.durum}`))
-      : ozet?.fetch_hata
-        ? ozet.fetch_hata
-        : (ozet?.ileride ?? 0) > 0 || (ozet?.geride ?? 0) > 0
-          ? cevir('kaynak.git-ileride-geride', ozet?.ileride ?? 0, ozet?.geride ?? 0)
-          : null
-    : null;
+  const gitAfisi = proje ? gitAfisMetni(proje.ad, gitDurumu?.durum ?? null, ozet) : null;
 
   const duzenlenebilir = mod === 'normal' && DUZENLENEBILIR.has(tip);
   const gecis = () => {

@@ -1,0 +1,483 @@
+// A project's remote against real servers on loopback: git http-backend behind Basic auth (which
+// counts the authentication attempts), an https server with a self-signed certificate, bare
+// repositories; the credentials from the real keyring, the results checked with the git command
+// line.
+#include <gtest/gtest.h>
+#include <git2.h>
+
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+#include "destek/basliksiz.hpp"
+#include "destek/gecici_ev.hpp"
+#include "destek/git_sunucusu.hpp"
+#include "destek/test_anahtarligi.hpp"
+#include "git/dal.hpp"
+#include "git/depo.hpp"
+#include "git/metinler.hpp"
+#include "git/proje_komutlari.hpp"
+#include "git/uzak.hpp"
+#include "kabuk/yapilandirma.hpp"
+#include "oracle/baglantilar.hpp"
+#include "uygulama/calistir.hpp"
+
+namespace tessaravondel_test {
+namespace {
+
+using namespace tessaravondel_lib;
+using namespace tessaravondel_lib::git;
+namespace fs = std::filesystem;
+using tsvdl_test::GitSunucusu;
+
+void yaz(const fs::path& p, std::string_view s) {
+  fs::create_directories(p.parent_path());
+  std::ofstream(p, std::ios::binary) << s;
+}
+std::string oku(const fs::path& p) {
+  std::ifstream g(p, std::ios::binary);
+  std::ostringstream s;
+  s << g.rdbuf();
+  return s.str();
+}
+std::string kabuk(const std::string& komut) {
+  std::string c;
+  if (FILE* f = ::popen((komut + " 2>&1").c_str(), "r")) {
+    char tampon[512];
+    while (std::fgets(tampon, sizeof tampon, f)) c += tampon;
+    ::pclose(f);
+  }
+  while (!c.empty() && c.back() == '\n') c.pop_back();
+  return c;
+}
+
+class GitUzak : public ::testing::Test {
+ protected:
+  GitUzak() {
+    app().durum<baglantilar::BaglantilarDurum>().kimlik_ayarla(anahtarlik_);
+    ::setenv("GIT_CONFIG_NOSYSTEM", "1", 1);
+    libgit2_baslat();
+    const std::string ev = ev_.kok().string();
+    git_libgit2_opts(GIT_OPT_SET_SEARCH_PATH, GIT_CONFIG_LEVEL_GLOBAL, ev.c_str());
+    git_libgit2_opts(GIT_OPT_SET_SEARCH_PATH, GIT_CONFIG_LEVEL_XDG, ev.c_str());
+    git_libgit2_opts(GIT_OPT_SET_SEARCH_PATH, GIT_CONFIG_LEVEL_SYSTEM, ev.c_str());
+    sunucu_kok_ = ev_.kok() / "sunucu";
+    fs::create_directories(sunucu_kok_);
+    calisma_ = (ev_.kok() / "calisma").string();
+    EXPECT_TRUE(git_depo_hazirla(calisma_, true));
+  }
+
+  const cerceve::Uygulama& app() { return u_.uygulama; }
+  std::string git(const std::string& klasor, const std::string& arg) {
+    return kabuk("git -c user.name=t -c user.email=t@e -C '" + klasor + "' " + arg);
+  }
+  // A bare repository served under the server root as <ad>.git.
+  std::string bos_depo(const std::string& ad) {
+    const auto yol = (sunucu_kok_ / (ad + ".git")).string();
+    kabuk("git init -q --bare -b main '" + yol + "'");
+    return yol;
+  }
+  void commit(const std::string& klasor, const std::string& dosya, const std::string& icerik) {
+    yaz(fs::path(klasor) / dosya, icerik);
+    git(klasor, "add -A");
+    git(klasor, "commit -qm '" + dosya + "'");
+  }
+  // A second clone of the bare repository that pushes one more commit.
+  void baska_yerden_push(const std::string& bare, const std::string& dosya) {
+    const auto ikinci = (ev_.kok() / ("ikinci-" + dosya)).string();
+    kabuk("git clone -q '" + bare + "' '" + ikinci + "'");
+    commit(ikinci, dosya, "uzak\n");
+    git(ikinci, "push -q origin HEAD:main");
+  }
+  UzakKimlik kimlik(GitAuthYontemi auth, std::string ad = "crm") {
+    return UzakKimlik{std::move(auth), std::move(ad), sir_okuyucu(app())};
+  }
+  UzakKimlik anonim() { return kimlik(CredentialHelper{}); }
+  void sir_kaydet(const std::string& ad, std::string sir) {
+    ASSERT_TRUE(git_auth_sifre_kaydet(app(), ad, Gizli(std::move(sir))));
+  }
+
+  GeciciEv ev_;
+  KaydedenUygulama u_{uygulama_kurucusu().al(), uygulama_yapilandirmasi()};
+  std::shared_ptr<TestAnahtarligi> anahtarlik_ = std::make_shared<TestAnahtarligi>();
+  fs::path sunucu_kok_;
+  std::string calisma_;
+};
+
+TEST(GitUzakUrl, Duzeltme) {
+  const std::pair<std::string_view, std::string_view> durumlar[] = {
+      {"https://h/takim/depo/", "https://h/takim/depo.git"},
+      {"https://h/takim/depo.git/", "https://h/takim/depo.git"},
+      {"http://h/d.git", "http://h/d.git"},
+      {"ssh://git@h/d.git/", "ssh://git@h/d.git"},
+      {"git@h:takim/d///", "git@h:takim/d"},
+      {"HTTPS://h/d", "HTTPS://h/d"},
+      {"/srv/depo/", "/srv/depo"},
+      {"", ""},
+  };
+  for (auto [girdi, beklenen] : durumlar) EXPECT_EQ(uzak_url_duzelt(girdi), beklenen) << girdi;
+}
+
+TEST(GitUzakUrl, SifreMetindenSilinir) {
+  const std::pair<std::string_view, std::string_view> durumlar[] = {
+      {"failed for https://ali:gizli@h/d.git: 401", "failed for https://ali@h/d.git: 401"},
+      {"'http://a:b@h:8080/x' and ssh://c:d@e/f", "'http://a@h:8080/x' and ssh://c@e/f"},
+      {"https://ali@h/d.git", "https://ali@h/d.git"},
+      {"no url: a:b@c", "no url: a:b@c"},
+      {"https://h:443/d", "https://h:443/d"},
+      {"https://u:p:q@h", "https://u@h"},
+  };
+  for (auto [girdi, beklenen] : durumlar) EXPECT_EQ(url_sifresini_sil(girdi), beklenen) << girdi;
+
+  const std::pair<std::string_view, bool> acik[] = {
+      {"http://127.0.0.1:9/x", false}, {"http://localhost/x", false}, {"http://[::1]:80/x", false},
+      {"http://LOCALHOST/x", false},   {"http://127.0.0.2/x", true},  {"HTTP://h/x", true},
+      {"http://u@127.0.0.1.evil/x", true}, {"https://h/x", false},    {"ssh://h/x", false},
+  };
+  for (auto [url, beklenen] : acik) EXPECT_EQ(acik_http_uzak_mi(url), beklenen) << url;
+}
+
+// Every credential path against the counting server: what the operation answers and how many
+// authentication attempts reached the server.
+TEST_F(GitUzak, KimlikBilgileri) {
+  bos_depo("d");
+  GitSunucusu s({{"kok", sunucu_kok_.string()}, {"kullanici", "ali"}, {"sifre", "dogru"}});
+  const std::string url = s.adres("/d.git");
+  fs::create_directories(ev_.kok() / "klasor-anahtar");
+
+  struct Durum {
+    const char* ad;
+    GitAuthYontemi auth;
+    std::optional<std::string> sir;
+    std::string beklenen;  // the whole text, or its beginning when it ends in "*"
+    int deneme;
+  };
+  const std::string yok_anahtar = (ev_.kok() / "yok/id_ed25519").string();
+  const std::string klasor_anahtar = (ev_.kok() / "klasor-anahtar").string();
+  const Durum durumlar[] = {
+      {"sirsiz", HttpsKullaniciSifre{"ali"}, std::nullopt, "git-e-sir-yok:no password/token stored for user 'ali'", 0},
+      {"bos-sir", HttpsKullaniciSifre{"ali"}, "", "git-e-sir-yok:no password/token stored for user 'ali'", 0},
+      {"yanlis", HttpsKullaniciSifre{"ali"}, "yanlis", "git-e-kimlik:the server rejected the credentials for " + url, 1},
+      {"dogru", HttpsKullaniciSifre{"ali"}, "dogru", "", 1},
+      {"anahtar-yok", SshAnahtarDosyasi{"git", yok_anahtar, std::nullopt}, std::nullopt, "git-e-anahtar-yok:" + yok_anahtar, 0},
+      {"anahtar-klasor", SshAnahtarDosyasi{"git", klasor_anahtar, std::nullopt}, "p", "git-e-anahtar-yok:" + klasor_anahtar, 0},
+      {"helper-yok", CredentialHelper{}, std::nullopt, "git-e-kimlik:failed to acquire username/password from local configuration*", 0},
+  };
+  for (const auto& d : durumlar) {
+    SCOPED_TRACE(d.ad);
+    const std::string ad = std::string("p-") + d.ad;
+    if (d.sir) sir_kaydet(ad, *d.sir);
+    s.sifirla();
+    auto r = baglanti_dene(url, kimlik(d.auth, ad));
+    if (d.beklenen.empty()) {
+      EXPECT_TRUE(r) << r.error();
+    } else {
+      ASSERT_FALSE(r);
+      if (d.beklenen.ends_with('*'))
+        EXPECT_TRUE(r.error().starts_with(d.beklenen.substr(0, d.beklenen.size() - 1))) << r.error();
+      else
+        EXPECT_EQ(r.error(), d.beklenen);
+    }
+    EXPECT_EQ(s.sayac(), d.deneme);
+  }
+
+  // A password written into the URL never reaches the text that names the URL.
+  {
+    sir_kaydet("p-url", "yanlis");
+    const std::string sifreli = "http://ali:urlsifresi@127.0.0.1:" + std::to_string(s.port()) + "/d.git";
+    auto r = baglanti_dene(sifreli, kimlik(HttpsKullaniciSifre{"ali"}, "p-url"));
+    ASSERT_FALSE(r);
+    EXPECT_TRUE(r.error().starts_with("git-e-kimlik:")) << r.error();
+    EXPECT_EQ(r.error().find("urlsifresi"), std::string::npos) << r.error();
+  }
+
+  // A helper named in the user's git configuration answers as command-line git would ask it.
+  yaz(ev_.kok() / ".gitconfig", "[credential]\n\thelper = store\n");
+  yaz(ev_.kok() / ".git-credentials", "http://ali:dogru@127.0.0.1:" + std::to_string(s.port()) + "\n");
+  s.sifirla();
+  auto h = baglanti_dene(url, anonim());
+  EXPECT_TRUE(h) << h.error();
+  EXPECT_EQ(s.sayac(), 1);
+  yaz(ev_.kok() / ".git-credentials", "http://ali:eski@127.0.0.1:" + std::to_string(s.port()) + "\n");
+  h = baglanti_dene(url, anonim());
+  ASSERT_FALSE(h);
+  EXPECT_EQ(h.error(), "git-e-kimlik:the server rejected the credentials for " + url);
+}
+
+TEST_F(GitUzak, AcikHttpSifreGondermez) {
+  bos_depo("d");
+  // 127.0.0.2 is this machine, but not one of the names the rule lets through.
+  GitSunucusu s({{"kok", sunucu_kok_.string()}, {"kullanici", "ali"}, {"sifre", "dogru"}, {"dinle", "127.0.0.2"}});
+  sir_kaydet("crm", "dogru");
+  for (GitAuthYontemi auth : {GitAuthYontemi{HttpsKullaniciSifre{"ali"}}, GitAuthYontemi{CredentialHelper{}}}) {
+    yaz(ev_.kok() / ".gitconfig", "[credential]\n\thelper = store\n");
+    yaz(ev_.kok() / ".git-credentials", "http://ali:dogru@127.0.0.2:" + std::to_string(s.port()) + "\n");
+    auto r = baglanti_dene(s.adres("/d.git"), kimlik(auth));
+    ASSERT_FALSE(r);
+    EXPECT_EQ(r.error(), std::string(HTTP_SIFRE_YASAK) + s.adres("/d.git"));
+    EXPECT_EQ(s.sayac(), 0);
+  }
+}
+
+TEST_F(GitUzak, AgVeSertifikaHatalari) {
+  // A port nobody listens on: the server is closed at once and its port refused.
+  int kapali = 0;
+  {
+    GitSunucusu s(sunucu_kok_.string());
+    kapali = s.port();
+  }
+  auto r = baglanti_dene("http://ali:gizli@127.0.0.1:" + std::to_string(kapali) + "/d.git", anonim());
+  ASSERT_FALSE(r);
+  EXPECT_TRUE(r.error().starts_with("git-e-ag:")) << r.error();
+  EXPECT_EQ(r.error().find("gizli"), std::string::npos) << r.error();
+
+  // A self-signed certificate is no certificate authority of the system bundle.
+  const auto sert = ev_.kok() / "sert.pem";
+  const auto anahtar = ev_.kok() / "anahtar.pem";
+  kabuk("openssl req -x509 -newkey rsa:2048 -nodes -days 2 -subj /CN=127.0.0.1 -addext subjectAltName=IP:127.0.0.1 -keyout '" +
+        anahtar.string() + "' -out '" + sert.string() + "'");
+  bos_depo("d");
+  GitSunucusu https({{"kok", sunucu_kok_.string()}, {"sertifika", sert.string()}, {"anahtar", anahtar.string()}});
+  r = baglanti_dene(https.adres("/d.git"), anonim());
+  ASSERT_FALSE(r);
+  EXPECT_TRUE(r.error().starts_with("git-e-host-anahtari:")) << r.error();
+
+  // A remote that is no repository.
+  GitSunucusu s(sunucu_kok_.string());
+  r = baglanti_dene(s.adres("/yok.git"), anonim());
+  ASSERT_FALSE(r);
+  EXPECT_TRUE(r.error().starts_with("git-e-uzak-depo-yok:")) << r.error();
+}
+
+TEST_F(GitUzak, Push) {
+  const auto bare = bos_depo("d");
+  GitSunucusu s(sunucu_kok_.string());
+  const std::string url = s.adres("/d.git");
+
+  // No commit yet: the unborn branch's library text.
+  auto r = dali_push_et(calisma_, url, anonim());
+  ASSERT_FALSE(r);
+  EXPECT_NE(r.error().find("UnbornBranch"), std::string::npos) << r.error();
+
+  // origin is created with the normalised URL, then re-pointed when it differs.
+  git(calisma_, "checkout -q -b main");
+  commit(calisma_, "a.sql", "a\n");
+  r = dali_push_et(calisma_, s.adres("/d/"), anonim());
+  ASSERT_TRUE(r) << r.error();
+  EXPECT_EQ(git(calisma_, "remote get-url origin"), url);
+  EXPECT_EQ(git(bare, "rev-parse main"), git(calisma_, "rev-parse HEAD"));
+  git(calisma_, "remote set-url origin /baska/yer");
+  commit(calisma_, "b.sql", "b\n");
+  ASSERT_TRUE(dali_push_et(calisma_, url, anonim()));
+  EXPECT_EQ(git(calisma_, "remote get-url origin"), url);
+  EXPECT_EQ(git(bare, "rev-parse main"), git(calisma_, "rev-parse HEAD"));
+  // Nothing to send is a success.
+  EXPECT_TRUE(dali_push_et(calisma_, url, anonim()));
+
+  // The remote has a commit this clone never saw, then one it fetched but lacks on its branch.
+  baska_yerden_push(bare, "u1.sql");
+  commit(calisma_, "c.sql", "c\n");
+  r = dali_push_et(calisma_, url, anonim());
+  ASSERT_FALSE(r);
+  EXPECT_TRUE(r.error().starts_with("git-e-push-geride:")) << r.error();
+  git(calisma_, "fetch -q origin");
+  r = dali_push_et(calisma_, url, anonim());
+  ASSERT_FALSE(r);
+  EXPECT_TRUE(r.error().starts_with("git-e-push-geride:")) << r.error();
+
+  // A hook that refuses every push: the server's reason for the reference.
+  const auto bare2 = bos_depo("kancali");
+  yaz(fs::path(bare2) / "hooks/pre-receive", "#!/bin/sh\necho reddedildi >&2\nexit 1\n");
+  fs::permissions(fs::path(bare2) / "hooks/pre-receive", fs::perms::owner_all);
+  r = dali_push_et(calisma_, s.adres("/kancali.git"), anonim());
+  ASSERT_FALSE(r);
+  EXPECT_EQ(r.error(), "git-e-push-red:refs/heads/main: pre-receive hook declined");
+  EXPECT_EQ(git(bare2, "rev-parse --verify -q main"), "");
+}
+
+TEST_F(GitUzak, Pull) {
+  const auto bare = bos_depo("d");
+  GitSunucusu s(sunucu_kok_.string());
+  const std::string url = s.adres("/d.git");
+  git(calisma_, "checkout -q -b main");
+  commit(calisma_, "a.sql", "a\n");
+
+  // The remote has no branch of that name yet.
+  auto r = hizli_ileri_pull(calisma_, url, anonim());
+  ASSERT_FALSE(r);
+  EXPECT_EQ(r.error(), "remote'ta 'main' dalı bulunamadı — henüz push edilmemiş olabilir");
+
+  ASSERT_TRUE(dali_push_et(calisma_, url, anonim()));
+  r = hizli_ileri_pull(calisma_, url, anonim());
+  ASSERT_TRUE(r) << r.error();
+  EXPECT_FALSE(r->degisti);
+  EXPECT_EQ(r->mesaj, ZATEN_GUNCEL);
+  // Ahead of the remote: nothing to take.
+  commit(calisma_, "b.sql", "b\n");
+  ASSERT_TRUE(dali_push_et(calisma_, url, anonim()));
+  commit(calisma_, "yerel.sql", "y\n");
+  r = hizli_ileri_pull(calisma_, url, anonim());
+  ASSERT_TRUE(r);
+  EXPECT_FALSE(r->degisti);
+  git(calisma_, "reset -q --hard HEAD~1");
+
+  // The remote moved on: fast-forward, an untracked file and an unrelated edit kept.
+  baska_yerden_push(bare, "u1.sql");
+  yaz(fs::path(calisma_) / "izsiz.txt", "kalir");
+  yaz(fs::path(calisma_) / "a.sql", "yerel degisiklik\n");
+  r = hizli_ileri_pull(calisma_, url, anonim());
+  ASSERT_TRUE(r) << r.error();
+  EXPECT_TRUE(r->degisti);
+  EXPECT_EQ(r->mesaj, FF_TAMAM);
+  EXPECT_EQ(git(calisma_, "rev-parse HEAD"), git(bare, "rev-parse main"));
+  EXPECT_EQ(oku(fs::path(calisma_) / "u1.sql"), "uzak\n");
+  EXPECT_EQ(oku(fs::path(calisma_) / "izsiz.txt"), "kalir");
+  EXPECT_EQ(oku(fs::path(calisma_) / "a.sql"), "yerel degisiklik\n");
+  EXPECT_EQ(git(calisma_, "reflog -1 --format=%gs main"), PULL_REFLOG);
+  git(calisma_, "checkout -q -- a.sql");
+
+  // An incoming change to a file with uncommitted edits: refused, nothing moved.
+  {
+    const auto ikinci = (ev_.kok() / "ikinci-cakisma").string();
+    kabuk("git clone -q '" + bare + "' '" + ikinci + "'");
+    commit(ikinci, "a.sql", "uzakta degisti\n");
+    git(ikinci, "push -q origin HEAD:main");
+  }
+  yaz(fs::path(calisma_) / "a.sql", "burada da degisti\n");
+  const auto once = git(calisma_, "rev-parse HEAD");
+  r = hizli_ileri_pull(calisma_, url, anonim());
+  ASSERT_FALSE(r);
+  EXPECT_TRUE(r.error().starts_with("git-e-cakisma:")) << r.error();
+  EXPECT_EQ(git(calisma_, "rev-parse HEAD"), once);
+  EXPECT_EQ(oku(fs::path(calisma_) / "a.sql"), "burada da degisti\n");
+  EXPECT_EQ(git(calisma_, "diff --cached --name-only"), "");
+
+  // Both sides moved: diverged, the local branch stays.
+  git(calisma_, "checkout -q -- a.sql");
+  commit(calisma_, "yerel2.sql", "y\n");
+  const auto yerel = git(calisma_, "rev-parse HEAD");
+  r = hizli_ileri_pull(calisma_, url, anonim());
+  ASSERT_FALSE(r);
+  EXPECT_EQ(r.error(), AYRISTI);
+  EXPECT_EQ(git(calisma_, "rev-parse HEAD"), yerel);
+}
+
+TEST_F(GitUzak, DurumOzeti) {
+  const auto bare = bos_depo("d");
+  GitSunucusu s(sunucu_kok_.string());
+  GitProje p;
+  p.ad = "crm";
+  p.klasor_yolu = calisma_;
+  auto sir = sir_okuyucu(app());
+  auto metin = [&] { return json_metni(durum_ozeti_hesapla(p, sir)); };
+
+  yaz(fs::path(calisma_) / "yeni.sql", "x");
+  EXPECT_EQ(metin(), R"({"degisen_sayisi":1,"ileride":null,"geride":null,"fetch_hata":null})");
+  p.remote_url = s.adres("/d/");
+  git(calisma_, "checkout -q -b main");
+  EXPECT_EQ(metin(), R"({"degisen_sayisi":1,"ileride":null,"geride":null,"fetch_hata":"git-dal-bos:main"})");
+
+  fs::remove(fs::path(calisma_) / "yeni.sql");
+  for (int i = 0; i < 3; ++i) commit(calisma_, "c" + std::to_string(i) + ".sql", "c");
+  git(calisma_, "remote add origin " + s.adres("/d"));
+  EXPECT_EQ(metin(), R"({"degisen_sayisi":0,"ileride":3,"geride":0,"fetch_hata":null})");
+  // origin was re-pointed at the normalised URL.
+  EXPECT_EQ(git(calisma_, "remote get-url origin"), s.adres("/d.git"));
+
+  ASSERT_TRUE(dali_push_et(calisma_, *p.remote_url, anonim()));
+  baska_yerden_push(bare, "u.sql");
+  commit(calisma_, "yerel.sql", "y");
+  EXPECT_EQ(metin(), R"({"degisen_sayisi":0,"ileride":1,"geride":1,"fetch_hata":null})");
+
+  // The fetch refused: its coded text, no counts.
+  GitSunucusu kilitli({{"kok", sunucu_kok_.string()}, {"kullanici", "ali"}, {"sifre", "x"}});
+  p.remote_url = kilitli.adres("/d.git");
+  p.auth = HttpsKullaniciSifre{"ali"};
+  EXPECT_EQ(metin(), R"({"degisen_sayisi":0,"ileride":null,"geride":null,"fetch_hata":"git-e-sir-yok:no password/token stored for user 'ali'"})");
+
+  // No repository: the count is 0 and the reason comes with the remote.
+  p.klasor_yolu = (ev_.kok() / "yok").string();
+  auto oz = durum_ozeti_hesapla(p, sir);
+  EXPECT_EQ(oz.degisen_sayisi, 0u);
+  EXPECT_FALSE(oz.ileride);
+  EXPECT_TRUE(oz.fetch_hata);
+}
+
+TEST_F(GitUzak, Dallar) {
+  const auto bare = bos_depo("d");
+  GitSunucusu s(sunucu_kok_.string());
+  const std::string url = s.adres("/d.git");
+  auto r = yeni_dal_ac(calisma_, "yeni");
+  ASSERT_FALSE(r);
+  EXPECT_EQ(r.error(), COMMIT_YOK);
+
+  git(calisma_, "checkout -q -b main");
+  commit(calisma_, "a.sql", "a\n");
+  ASSERT_TRUE(dali_push_et(calisma_, url, anonim()));
+  // Two branches on the remote that this clone has never seen, one of them taken over later.
+  {
+    const auto ikinci = (ev_.kok() / "ikinci").string();
+    kabuk("git clone -q '" + bare + "' '" + ikinci + "'");
+    git(ikinci, "checkout -q -b ozellik/x");
+    commit(ikinci, "x.sql", "x\n");
+    git(ikinci, "push -q origin ozellik/x");
+    git(ikinci, "checkout -q -b yarisan main");
+    commit(ikinci, "y.sql", "uzak\n");
+    git(ikinci, "push -q origin yarisan");
+  }
+  ASSERT_TRUE(origin_getir(calisma_, url, anonim()));
+  auto b = dal_bilgisi_oku(calisma_);
+  ASSERT_TRUE(b);
+  EXPECT_EQ(json_metni(*b), R"({"aktif":"main","dallar":["main"],"yalniz_uzak_dallar":["ozellik/x","yarisan"],"fetch_hata":null})");
+
+  // New branch: created at HEAD and made active; an existing name is coded.
+  ASSERT_TRUE(yeni_dal_ac(calisma_, "yeni"));
+  EXPECT_EQ(git(calisma_, "symbolic-ref --short HEAD"), "yeni");
+  r = yeni_dal_ac(calisma_, "main");
+  ASSERT_FALSE(r);
+  EXPECT_TRUE(r.error().starts_with("git-e-dal-var:")) << r.error();
+  r = yeni_dal_ac(calisma_, "kötü..ad");
+  ASSERT_FALSE(r);
+  EXPECT_TRUE(r.error().starts_with("git-e-dal-adi:")) << r.error();
+  EXPECT_EQ(git(calisma_, "symbolic-ref --short HEAD"), "yeni");
+
+  // Switch: unknown, padded, and blocked by an edit the switch would overwrite.
+  r = dala_gec(calisma_, " main");
+  ASSERT_FALSE(r);
+  EXPECT_EQ(r.error(), "dal bulunamadı:  main");
+  commit(calisma_, "a.sql", "yeni dalda\n");
+  yaz(fs::path(calisma_) / "a.sql", "kaydedilmemis\n");
+  r = dala_gec(calisma_, "main");
+  ASSERT_FALSE(r);
+  EXPECT_TRUE(r.error().starts_with("git-e-cakisma:")) << r.error();
+  EXPECT_EQ(git(calisma_, "symbolic-ref --short HEAD"), "yeni");
+  EXPECT_EQ(oku(fs::path(calisma_) / "a.sql"), "kaydedilmemis\n");
+  git(calisma_, "checkout -q -- a.sql");
+  ASSERT_TRUE(dala_gec(calisma_, "main"));
+  EXPECT_EQ(oku(fs::path(calisma_) / "a.sql"), "a\n");
+
+  // Taking over a remote-only branch: local, tracking origin, active, and off the remote list.
+  r = uzak_dali_yerele_al(calisma_, "yok");
+  ASSERT_FALSE(r);
+  EXPECT_EQ(r.error(), "uzak dal bulunamadı: yok");
+  ASSERT_TRUE(uzak_dali_yerele_al(calisma_, "ozellik/x"));
+  EXPECT_EQ(git(calisma_, "symbolic-ref --short HEAD"), "ozellik/x");
+  EXPECT_EQ(git(calisma_, "rev-parse --abbrev-ref ozellik/x@{upstream}"), "origin/ozellik/x");
+  EXPECT_EQ(oku(fs::path(calisma_) / "x.sql"), "x\n");
+  b = dal_bilgisi_oku(calisma_);
+  ASSERT_TRUE(b);
+  EXPECT_EQ(b->yalniz_uzak_dallar, std::vector<std::string>{"yarisan"});
+
+  // A local branch of the name appeared since the list was read: the switch goes to its own
+  // commit and leaves nothing of the remote's as uncommitted changes.
+  git(calisma_, "branch yarisan main");
+  ASSERT_TRUE(uzak_dali_yerele_al(calisma_, "yarisan"));
+  EXPECT_EQ(git(calisma_, "symbolic-ref --short HEAD"), "yarisan");
+  EXPECT_EQ(git(calisma_, "rev-parse HEAD"), git(calisma_, "rev-parse main"));
+  EXPECT_EQ(git(calisma_, "status --porcelain"), "");
+  EXPECT_FALSE(fs::exists(fs::path(calisma_) / "y.sql"));
+}
+
+}  // namespace
+}  // namespace tessaravondel_test
