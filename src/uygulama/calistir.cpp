@@ -11,6 +11,7 @@
 #include "cekirdek/mesajlar.hpp"
 #include "debug/debug.hpp"
 #include "eklentiler/eklentiler.hpp"
+#include "eklentiler/surec.hpp"
 #include "export/disa_aktar.hpp"
 #include "export/export.hpp"
 #include "git/git.hpp"
@@ -118,6 +119,8 @@ constexpr void (*KAPANIS_ADIMLARI[])(const cerceve::Uygulama&) = {
     [](const cerceve::Uygulama& app) { kalici::kalici_bosalt(app.durum<kalici::KaliciDurum>()); },
     [](const cerceve::Uygulama& app) { izleme::izlemeleri_durdur(app.durum<izleme::IzlemeDurum>()); },
     [](const cerceve::Uygulama& app) { git::git_arkaplani_durdur(app.durum<git::GitArkaPlanDurum>()); },
+    // Plug-ins and their LLM servers end with the program, before the sidecar.
+    [](const cerceve::Uygulama& app) { eklentiler::eklentileri_durdur(app.durum<eklentiler::EklentilerDurum>()); },
     [](const cerceve::Uygulama& app) { sidecar::sidecar_kapat(app.durum<sidecar::SidecarDurum>()); },
 };
 
