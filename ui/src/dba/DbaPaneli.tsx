@@ -15,6 +15,7 @@ import { useEscKapat } from '../ortak/escYigini';
 import { usePencereIcinde, noktaCapasi, type Capa } from '../ortak/pencereIcinde';
 import { useAracCubuguSeviyesi } from '../tema/aracCubugu';
 import { ayarlar } from '../ayarlar/depo';
+import { DbaEklentiAlani, DbaEklentiGrubu, useDbaEklentiListesi } from '../eklentiler/DbaEklentileri';
 import { KillDiyalogu } from './diyaloglar';
 import {
   GRUPLAR, HAZIR_SEKMELER, YUKLEMESIZ, aktifSayisi, alertSinifi, bloklayan, gorununceYukle, hucre, kilitAgaci, oturumAra, yukleyiciKur,
@@ -52,6 +53,9 @@ export function DbaPaneli(p: DbaPaneliOzellikleri) {
   const [alertSatir, alertSatirAyarla] = useState(200);
   const [secili, seciliAyarla] = useState<SozlukSatiri | null>(null);
   const [kill, killAyarla] = useState<SozlukSatiri | null>(null);
+  // the plug-in whose tab is shown instead of a DBA view, or none
+  const [eklentiSecili, eklentiSeciliAyarla] = useState<string | null>(null);
+  const eklentiler = useDbaEklentiListesi(p.gorunur);
 
   // what the loader reads at the moment it runs, not when it was made
   const guncel = useRef({ baglanti: p.baglanti, sekme, yalnizAktif, alertArama, alertSatir });
@@ -120,11 +124,13 @@ export function DbaPaneli(p: DbaPaneliOzellikleri) {
   useEffect(() => {
     if (!p.istek || p.istek.sayac === sonIstek.current) return;
     sonIstek.current = p.istek.sayac;
+    eklentiSeciliAyarla(null);
     if (p.istek.sekme === guncel.current.sekme) yukle();
     else sekmeAyarla(p.istek.sekme);
   }, [p.istek, yukle]);
 
   const sekmeSec = (s: DbaSekmesi) => {
+    eklentiSeciliAyarla(null);
     if (s === sekme) yukle();
     else sekmeAyarla(s);
   };
@@ -151,7 +157,9 @@ export function DbaPaneli(p: DbaPaneliOzellikleri) {
   const saat = sonYenileme === null ? null : new Date(sonYenileme);
   return (
     <div className={`dba-paneli ortam-${p.ortam}`} data-sekme={sekme}>
-      <SekmeCubugu sekme={sekme} sec={sekmeSec} />
+      <SekmeCubugu sekme={eklentiSecili === null ? sekme : null} sec={sekmeSec}>
+        <DbaEklentiGrubu liste={eklentiler.liste} secili={eklentiSecili} sec={eklentiSeciliAyarla} />
+      </SekmeCubugu>
       <div className="dba-baslik">
         <b>{p.baglanti}</b>
         {kimlik && <span className="soluk">{kimlik}</span>}
@@ -195,6 +203,15 @@ export function DbaPaneli(p: DbaPaneliOzellikleri) {
       </div>
       {hata && <div className="dba-hata" role="alert">{hata}</div>}
       <div className="dba-icerik">
+        {eklentiSecili !== null && (
+          <DbaEklentiAlani
+            eklenti={eklentiler.liste.find((e) => e.id === eklentiSecili)}
+            baglanti={p.baglanti}
+            onMesaj={p.onMesaj}
+            yenile={eklentiler.yenile}
+          />
+        )}
+        {eklentiSecili === null && <>
         {!HAZIR_SEKMELER.has(sekme) && <p className="soluk">{cevir('dba.sekme-yok')}</p>}
         {sekme === 'ozet' && <OzetSekmesi veri={veri.ozet} hata={hata !== null} />}
         {sekme === 'oturumlar' && (
@@ -218,6 +235,7 @@ export function DbaPaneli(p: DbaPaneliOzellikleri) {
           />
         )}
         {sekme === 'redoundo' && <RedoSekmesi veri={veri.redoundo as Record<string, SozlukSatiri[] | null> | undefined} />}
+        </>}
       </div>
       {kill && <KillDiyalogu satir={kill} prod={p.prod} kapat={() => killAyarla(null)} onayla={(hemen) => killYap(kill, hemen)} />}
     </div>
@@ -241,7 +259,7 @@ function sekmeYukle(sekme: DbaSekmesi, b: string, g: { yalnizAktif: boolean; ale
   }
 }
 
-function SekmeCubugu({ sekme, sec }: { sekme: DbaSekmesi; sec: (s: DbaSekmesi) => void }) {
+function SekmeCubugu({ sekme, sec, children }: { sekme: DbaSekmesi | null; sec: (s: DbaSekmesi) => void; children?: ReactNode }) {
   const ref = useRef<HTMLDivElement>(null);
   useAracCubuguSeviyesi(ref, ayarlar().aracCubuguStili === 'ikon' ? 0 : 3);
   return (
@@ -268,6 +286,7 @@ function SekmeCubugu({ sekme, sec }: { sekme: DbaSekmesi; sec: (s: DbaSekmesi) =
           ))}
         </div>
       ))}
+      {children}
     </div>
   );
 }
