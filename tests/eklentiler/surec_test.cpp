@@ -113,6 +113,17 @@ class Eklentiler : public ::testing::Test {
     };
     return a;
   }
+  // The real clock with short pauses, for a server that must first come up: on the stepped
+  // clock a slow start of node would use up the limit before the server listens.
+  BaslatmaAyarlari kisa_bekleme() {
+    BaslatmaAyarlari a;
+    a.deneme_arasi = 50ms;
+    a.uyu = [this](std::chrono::milliseconds m) {
+      ++uyku_;
+      std::this_thread::sleep_for(m);
+    };
+    return a;
+  }
   Sonuc<void> baslat(const std::string& id, const BaslatmaAyarlari& a = {}) {
     return eklenti_baslat(durum_, k_.kok(), id, o_.yayici(), a);
   }
@@ -287,7 +298,7 @@ TEST_F(Eklentiler, LlmSunucusuHazirOlunca) {
   const auto port = bos_port();
   eklenti_yaz("m", llm_tanimi(port, {"--bekle", "3"}));
   GeciciKlasor::yaz(k_.kok() / "m" / "model.gguf", "model");
-  ASSERT_TRUE(baslat("m", sahte_saat()));
+  ASSERT_TRUE(baslat("m", kisa_bekleme()));
   EXPECT_GE(uyku_, 3) << "three 503 answers, each followed by the pause";
   ASSERT_TRUE(cagir("m", "kim"));
   auto alindi = o_.bekle("alindi");
@@ -315,7 +326,7 @@ TEST_F(Eklentiler, CikanSunucuSiniriBekler) {
 TEST_F(Eklentiler, EklentiBaslamazsaSunucuKalmaz) {
   eklenti_yaz("m", llm_tanimi(bos_port()), "/olmayan/program");
   GeciciKlasor::yaz(k_.kok() / "m" / "model.gguf", "model");
-  auto r = baslat("m", sahte_saat());
+  auto r = baslat("m", kisa_bekleme());
   ASSERT_FALSE(r);
   EXPECT_TRUE(r.error().starts_with("eklenti başlatılamadı (m): ")) << r.error();
   EXPECT_FALSE(surec_var(llm_pid("m")));
@@ -337,10 +348,12 @@ class EklentiKomutlari : public ::testing::Test {
     (void)app_.cagir("main", "eklenti_durdur", {{"id", "a"}});
     DIL_TURKCE = eski_dil_;
   }
-  void kaydet(const std::string& ad, const std::string& rol, const std::string& sifre) {
+  // A new connection, or (degistir) a change of the one of that name.
+  void kaydet(const std::string& ad, const std::string& rol, const std::string& sifre, bool degistir = false) {
     BaglantiTanim t{.ad = ad, .host = "db.example", .port = 1521, .servis = "ORCL", .kullanici = ad, .tip = "dev", .rol = rol,
                     .baglanti_turu = "servis", .tns_yol = {}, .grup = {}};
-    ASSERT_TRUE(baglantilar::baglanti_kaydet(app_.uygulama(), t, Gizli(sifre), std::nullopt, true));
+    auto r = baglantilar::baglanti_kaydet(app_.uygulama(), t, Gizli(sifre), degistir ? std::optional<std::string>(ad) : std::nullopt, !degistir);
+    ASSERT_TRUE(r) << r.error();
   }
   tessaravondel_test::Yanit cagri(const Json& params) {
     return app_.cagir("main", "eklenti_cagri", {{"id", "a"}, {"metod", "kim"}, {"params", params}});
@@ -409,7 +422,7 @@ TEST_F(EklentiKomutlari, BaglantiYalnizIzinleVerilir) {
   ASSERT_TRUE(j);
   EXPECT_EQ(j->at("conn").at("sysdba"), true);
   // the role of HR changes to SYSDBA later: asked again
-  kaydet("HR", "sysdba", "hr-sifresi");
+  kaydet("HR", "sysdba", "hr-sifresi", true);
   EXPECT_EQ(cagri(Json{{"baglanti", "HR"}}).govde, std::string(metin::IZIN_SYSDBA_YOK) + "HR");
 
   // removal forgets the consents
