@@ -120,8 +120,12 @@ test('SQL ID mode loads a V$SQL row; the pool search lists statements', async ()
   await p.bekle('havuz satırları', async () => (await hepsi('.tuning-havuz-tablo tbody tr')).length > 0, 30000);
   await p.sayfa.click('.tuning-havuz-tablo [data-eylem="tuning-havuz-sec"]');
   await p.bekle('SQL ID modu', async () => (await p.sayfa.evaluate(() => document.querySelector('.tuning').dataset.mod)) === 'sqlid');
-  await p.bekle('detay', () => var_('[data-alan="tuning-detay"]'), 30000);
-  assert.match(await metin('[data-detay="sql-id"]'), /^[0-9a-z]{13}$/);
+  const secilen = await p.sayfa.evaluate(() => document.querySelector('[data-alan="tuning-sqlid"]').value);
+  assert.match(secilen, /^[0-9a-z]{13}$/, "the row's SQL ID fills the input");
+  // the details of that cursor, from V$SQL (an error of the details query would show instead)
+  await p.bekle('detay', async () => (await var_('[data-alan="tuning-detay"]')) || (await var_('[data-alan="tuning-detay-hata"]')), 30000);
+  assert.equal(await metin('[data-alan="tuning-detay-hata"]'), null, 'details of a cursor the pool listed');
+  assert.equal(await metin('[data-detay="sql-id"]'), secilen);
   assert.match(await metin('[data-detay="sure"]'), / ms$/);
 });
 
