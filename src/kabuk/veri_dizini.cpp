@@ -64,6 +64,7 @@ std::string tasindi_notu(const fs::path& yeni) {
 constexpr std::string_view KENDI_DOSYALARI[] = {
     "baglantilar.json", "baglantilar.bekleyen.json", "git_projeler.json", "export-profilleri.json", "menu-dili.txt", "TASINDI.txt",
     "veri-klasoru-tasima.log", "eklentiler", "magaza-indirmeler", "acik-worksheetler.json", "kaynak-taslaklar.json",
+    "eklenti-izinleri.json",
 };
 // SQLite databases, each with the files SQLite keeps beside it.
 constexpr std::string_view KENDI_VERITABANLARI[] = {"gecmis.db", "tessaravondel.db", "telemetri.db", "indeks.db"};

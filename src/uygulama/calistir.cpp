@@ -11,6 +11,7 @@
 #include "cekirdek/mesajlar.hpp"
 #include "debug/debug.hpp"
 #include "eklentiler/eklentiler.hpp"
+#include "eklentiler/surec.hpp"
 #include "export/disa_aktar.hpp"
 #include "export/export.hpp"
 #include "export/kosu_surucusu.hpp"
@@ -121,6 +122,8 @@ constexpr void (*KAPANIS_ADIMLARI[])(const cerceve::Uygulama&) = {
     [](const cerceve::Uygulama& app) { git::git_arkaplani_durdur(app.durum<git::GitArkaPlanDurum>()); },
     // Before the sidecar goes: a running export is cancelled and its log written.
     [](const cerceve::Uygulama& app) { export_::export_kapanis(app.durum<export_::ExportDurum>(), std::chrono::seconds(5)); },
+    // Plug-ins and their LLM servers end with the program, before the sidecar.
+    [](const cerceve::Uygulama& app) { eklentiler::eklentileri_durdur(app.durum<eklentiler::EklentilerDurum>()); },
     [](const cerceve::Uygulama& app) { sidecar::sidecar_kapat(app.durum<sidecar::SidecarDurum>()); },
 };
 

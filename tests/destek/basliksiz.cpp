@@ -215,7 +215,23 @@ Sonuc<void> BasliksizPlatform::olay_gonder(std::optional<std::string_view> hedef
   std::lock_guard k(kilit_);
   if (hedef && !pencereler_.contains(std::string(*hedef))) return hata("pencere yok: " + std::string(*hedef));
   olaylar_.push_back({hedef ? std::optional<std::string>(std::string(*hedef)) : std::nullopt, std::string(ad), yuk});
+  olay_kosulu_.notify_all();
   return {};
+}
+
+std::optional<KayitliOlay> BasliksizPlatform::olay_bekle(const std::function<bool(const KayitliOlay&)>& kosul,
+                                                         std::chrono::milliseconds sure) {
+  std::unique_lock k(kilit_);
+  std::optional<KayitliOlay> bulunan;
+  olay_kosulu_.wait_for(k, sure, [&] {
+    for (const auto& o : olaylar_)
+      if (kosul(o)) {
+        bulunan = o;
+        return true;
+      }
+    return false;
+  });
+  return bulunan;
 }
 
 Sonuc<std::filesystem::path> BasliksizPlatform::uygulama_veri_dizini() const {

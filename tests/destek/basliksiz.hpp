@@ -71,6 +71,8 @@ class BasliksizPlatform final : public cerceve::Platform,
   std::optional<PencereKaydi> kayit(std::string_view etiket) const;
   std::vector<std::optional<int>> cikis_istekleri() const;
   void olaylari_temizle();
+  // The first recorded event that meets the condition, waiting (bounded) for one to come.
+  std::optional<KayitliOlay> olay_bekle(const std::function<bool(const KayitliOlay&)>& kosul, std::chrono::milliseconds sure);
 
   // Runs what other threads posted to the GUI thread; returns how many ran.
   std::size_t bekleyenleri_calistir();
@@ -171,6 +173,7 @@ class BasliksizPlatform final : public cerceve::Platform,
   const std::thread::id gui_;
   mutable std::mutex kilit_;
   std::condition_variable kuyruk_kosulu_;
+  std::condition_variable olay_kosulu_;
   std::map<std::string, PencereKaydi> pencereler_;
   std::vector<std::string> olusturulanlar_, yok_edilenler_, acilanlar_;
   std::vector<std::filesystem::path> gosterilenler_;

@@ -783,6 +783,15 @@ export const eklentiModelIndir = (id: string, url: string, dosyaAdi: string, bas
   komut<'eklenti_model_indir', null>('eklenti_model_indir', { id, url, dosyaAdi, basliklar });
 export const eklentiModelIndirDuraklat = (id: string, dosyaAdi: string) =>
   komut<'eklenti_model_indir_duraklat', boolean>('eklenti_model_indir_duraklat', { id, dosyaAdi });
+/** A request to a running plug-in; its answers come as events, matched by the returned id. */
+export const eklentiCagri = (id: string, metod: string, params: unknown) =>
+  komut<'eklenti_cagri', number>('eklenti_cagri', { id, metod, params });
+export const eklentiGeribildirimGonder = (id: string, govde: unknown) =>
+  komut<'eklenti_geribildirim_gonder', null>('eklenti_geribildirim_gonder', { id, govde });
+/** Whether the plug-in may use the connection (and whether that connection is a SYSDBA one). */
+export const eklentiIzinOku = (id: string, baglanti: string) =>
+  komut<'eklenti_izin_oku', { izinli: boolean; kullanici: string; sysdba: boolean }>('eklenti_izin_oku', { id, baglanti });
+export const eklentiIzinKaydet = (id: string, baglanti: string) => komut<'eklenti_izin_kaydet', null>('eklenti_izin_kaydet', { id, baglanti });
 
 /** One entry of the plug-in store's catalogue, all eleven members written. */
 export interface KatalogGirdisi {

@@ -88,6 +88,8 @@ export interface KomutArgumanlari {
   eklenti_cagri: { id: string; metod: string; params?: unknown | null };
   eklenti_durdur: { id: string };
   eklenti_geribildirim_gonder: { id: string; govde: unknown };
+  eklenti_izin_kaydet: { id: string; baglanti: string };
+  eklenti_izin_oku: { id: string; baglanti: string };
   eklenti_kaldir: { id: string };
   eklenti_listele: Record<string, never>;
   eklenti_model_durumu: { id: string; dosyaAdi: string };
@@ -318,6 +320,8 @@ export interface KomutSonuclari {
   eklenti_cagri: number;
   eklenti_durdur: null;
   eklenti_geribildirim_gonder: null;
+  eklenti_izin_kaydet: null;
+  eklenti_izin_oku: unknown;
   eklenti_kaldir: null;
   eklenti_listele: unknown;
   eklenti_model_durumu: unknown;
@@ -550,6 +554,8 @@ export const KOMUT_ARGUMAN_SIRASI: { readonly [K in KomutAdi]: readonly (keyof K
   eklenti_cagri: ['id', 'metod', 'params'],
   eklenti_durdur: ['id'],
   eklenti_geribildirim_gonder: ['id', 'govde'],
+  eklenti_izin_kaydet: ['id', 'baglanti'],
+  eklenti_izin_oku: ['id', 'baglanti'],
   eklenti_kaldir: ['id'],
   eklenti_listele: [],
   eklenti_model_durumu: ['id', 'dosyaAdi'],

@@ -15,6 +15,7 @@ import { useEscKapat } from '../ortak/escYigini';
 import { usePencereIcinde, noktaCapasi, type Capa } from '../ortak/pencereIcinde';
 import { useAracCubuguSeviyesi } from '../tema/aracCubugu';
 import { ayarlar } from '../ayarlar/depo';
+import { DbaEklentiAlani, DbaEklentiGrubu, useDbaEklentiListesi } from '../eklentiler/DbaEklentileri';
 import { KillDiyalogu } from './diyaloglar';
 import { AwrSekmesi } from './AwrSekmesi';
 import { RaporlarSekmesi } from './RaporlarSekmesi';
@@ -68,6 +69,9 @@ export function DbaPaneli(p: DbaPaneliOzellikleri) {
   // the controls of the hosted tabs: kept across tab switches and connection changes
   const [sekmeDurumu, sekmeDurumuAyarla] = useState<Readonly<Record<string, unknown>>>({});
   const sekmeDurumuDegistir = useMemo(() => (anahtar: string, deger: unknown) => sekmeDurumuAyarla((d) => ({ ...d, [anahtar]: deger })), []);
+  // the plug-in whose tab is shown instead of a DBA view, or none
+  const [eklentiSecili, eklentiSeciliAyarla] = useState<string | null>(null);
+  const eklentiler = useDbaEklentiListesi(p.gorunur);
 
   // what the loader reads at the moment it runs, not when it was made
   const guncel = useRef({ baglanti: p.baglanti, sekme, yalnizAktif, alertArama, alertSatir, sekmeDurumu });
@@ -139,11 +143,13 @@ export function DbaPaneli(p: DbaPaneliOzellikleri) {
   useEffect(() => {
     if (!p.istek || p.istek.sayac === sonIstek.current) return;
     sonIstek.current = p.istek.sayac;
+    eklentiSeciliAyarla(null);
     if (p.istek.sekme === guncel.current.sekme) yukle();
     else sekmeAyarla(p.istek.sekme);
   }, [p.istek, yukle]);
 
   const sekmeSec = (s: DbaSekmesi) => {
+    eklentiSeciliAyarla(null);
     if (s === sekme) yukle();
     else sekmeAyarla(s);
   };
@@ -170,7 +176,9 @@ export function DbaPaneli(p: DbaPaneliOzellikleri) {
   const saat = sonYenileme === null ? null : new Date(sonYenileme);
   return (
     <div className={`dba-paneli ortam-${p.ortam}`} data-sekme={sekme}>
-      <SekmeCubugu sekme={sekme} sec={sekmeSec} />
+      <SekmeCubugu sekme={eklentiSecili === null ? sekme : null} sec={sekmeSec}>
+        <DbaEklentiGrubu liste={eklentiler.liste} secili={eklentiSecili} sec={eklentiSeciliAyarla} />
+      </SekmeCubugu>
       <div className="dba-baslik">
         <b>{p.baglanti}</b>
         {kimlik && <span className="soluk">{kimlik}</span>}
@@ -214,6 +222,15 @@ export function DbaPaneli(p: DbaPaneliOzellikleri) {
       </div>
       {hata && <div className="dba-hata" role="alert">{hata}</div>}
       <div className="dba-icerik">
+        {eklentiSecili !== null && (
+          <DbaEklentiAlani
+            eklenti={eklentiler.liste.find((e) => e.id === eklentiSecili)}
+            baglanti={p.baglanti}
+            onMesaj={p.onMesaj}
+            yenile={eklentiler.yenile}
+          />
+        )}
+        {eklentiSecili === null && <>
         {!hazirMi(sekme) && <p className="soluk">{cevir('dba.sekme-yok')}</p>}
         {sekme === 'ozet' && <OzetSekmesi veri={veri.ozet} hata={hata !== null} />}
         {sekme === 'oturumlar' && (
@@ -257,6 +274,7 @@ export function DbaPaneli(p: DbaPaneliOzellikleri) {
             mesaj={p.onMesaj}
           />
         )}
+        </>}
       </div>
       {kill && <KillDiyalogu satir={kill} prod={p.prod} kapat={() => killAyarla(null)} onayla={(hemen) => killYap(kill, hemen)} />}
     </div>
@@ -285,7 +303,7 @@ function sekmeYukle(sekme: DbaSekmesi, b: string, g: { yalnizAktif: boolean; ale
   }
 }
 
-function SekmeCubugu({ sekme, sec }: { sekme: DbaSekmesi; sec: (s: DbaSekmesi) => void }) {
+function SekmeCubugu({ sekme, sec, children }: { sekme: DbaSekmesi | null; sec: (s: DbaSekmesi) => void; children?: ReactNode }) {
   const ref = useRef<HTMLDivElement>(null);
   useAracCubuguSeviyesi(ref, ayarlar().aracCubuguStili === 'ikon' ? 0 : 3);
   return (
@@ -312,6 +330,7 @@ function SekmeCubugu({ sekme, sec }: { sekme: DbaSekmesi; sec: (s: DbaSekmesi) =
           ))}
         </div>
       ))}
+      {children}
     </div>
   );
 }
