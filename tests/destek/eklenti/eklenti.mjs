@@ -33,6 +33,21 @@ function alinan(istek, ham) {
 
 function analiz(istek) {
   const id = istek.id;
+  // markers in the statement ask for a burst: /* adim=N */ steps, /* bulgu=N */ findings
+  const sayi = (ad) => Number(new RegExp(`${ad}=(\\d+)`).exec(String(istek.sql ?? ''))?.[1] ?? 0);
+  for (let i = 0; i < sayi('adim'); i++) yaz({ ev: 'step', id, text: `Adım ${i + 1}` });
+  if (sayi('bulgu') > 0) {
+    const bulgular = Array.from({ length: sayi('bulgu') }, (_, i) => ({
+      kesinlik: ['kesin', 'orta', 'zayif'][i % 3],
+      aile: `aile_${i}`,
+      nerede: `T${i}`,
+      neden: `neden ${i}`,
+      eylem: `CREATE INDEX IX_${i} ON T${i}(C)`,
+    }));
+    yaz({ ev: 'result', id, kind: 'analysis', sonuc: { karar: { guven: 'kesin', kaynak: 'kural', not: 'n' }, kural_bulgulari: bulgular } });
+    yaz({ ev: 'done', id });
+    return;
+  }
   yaz({ ev: 'step', id, text: 'Plan okunuyor' });
   yaz({ ev: 'step', id, text: 'Kurallar uygulanıyor' });
   // on request it ends here, in the middle of the analysis

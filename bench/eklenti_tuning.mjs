@@ -1,0 +1,96 @@
+// By hand: the SQL tuning view of a running plug-in in the real window, with the fixture plug-in.
+//
+//   TSVDL_PROGRAM=build/tessaravondel tools/anahtarlik.sh node bench/eklenti_tuning.mjs [rounds]
+//
+// Each round asks the plug-in (through the view's Analyze) for a burst: a result of 500 findings,
+// timed from the click on the Recommendations tab to the painted frame that shows all 500 cards
+// (the bar: under 50 ms); and 1,000 "step" events in one burst, timed from the click on Analyze
+// to the painted frame that lists all of them, with the longest main-thread task in that time
+// (the bar: no frame over 50 ms). Beside them, the bare delivery: the time from the click until
+// the page's own listener of the plug-in's channel has received the whole burst. Nothing is
+// asserted.
+import fs from 'node:fs';
+import os from 'node:os';
+import path from 'node:path';
+import { fileURLToPath } from 'node:url';
+import { baglantiyiAc, baglantilariEkle, kosullariKabulEt, menuSec, programiBaslat, veriKlasoru } from '../tests/e2e/destek.mjs';
+
+const TUR = Number(process.argv[2] ?? 5);
+const DESTEK = path.join(path.dirname(fileURLToPath(import.meta.url)), '../tests/destek/eklenti');
+const ev = fs.mkdtempSync(path.join(os.tmpdir(), 'tsvdl-bench-ev-'));
+const klasor = path.join(veriKlasoru(ev), 'eklentiler', 'tuner');
+fs.mkdirSync(klasor, { recursive: true });
+fs.writeFileSync(path.join(klasor, 'eklenti.json'), JSON.stringify({ id: 'tuner', ad: 'Tuner', surum: '1', giris_noktasi: 'node', args: [path.join(DESTEK, 'eklenti.mjs')] }));
+const p = await programiBaslat({ ev, ortamEk: { NODE_OPTIONS: '--conditions=benzetim', TSVDL_BENZETIM_DIZIN: path.join(ev, 'db') } });
+await kosullariKabulEt(p.sayfa);
+await baglantilariEkle(p, [{ ad: 'HR', kullanici: 'hr', tip: 'dev', sifre: 'hr' }]);
+await baglantiyiAc(p.sayfa, 'HR');
+await p.bekle('bağlandı', () => p.sayfa.evaluate(() => !!document.querySelector('.sp-satir[data-baglanti="HR"] .durum-nokta.bagli')));
+await p.cagir('eklenti_izin_kaydet', { id: 'tuner', baglanti: 'HR' });
+await menuSec(p.sayfa, 'dba');
+await p.bekle('eklenti', () => p.sayfa.evaluate(() => !!document.querySelector('[data-eklenti="tuner"]')), 20000);
+await p.sayfa.click('[data-eklenti="tuner"]');
+await p.sayfa.click('[data-eylem="eklenti-baslat"]');
+await p.bekle('görünüm', () => p.sayfa.evaluate(() => !!document.querySelector('.tuning [data-alan="tuning-sql"]')), 20000);
+
+// Times in the page: the click, the bare delivery (a listener of its own on the channel), and
+// the painted frame once the condition holds; the longest task meanwhile.
+async function olc(tiklanan, kosul, bitisOlayi) {
+  return p.sayfa.evaluate(
+    (tiklanan, kosul, bitisOlayi) =>
+      new Promise((coz) => {
+        let enUzun = 0;
+        const gozcu = new PerformanceObserver((l) => {
+          for (const g of l.getEntries()) enUzun = Math.max(enUzun, g.duration);
+        });
+        gozcu.observe({ type: 'longtask', buffered: false });
+        let teslim = null;
+        const bas = performance.now();
+        const kapat = window.__tsvdlKopru?.dinle?.('eklenti://tuner/ilerleme', (yuk) => {
+          if (yuk?.ev === bitisOlayi && teslim === null) teslim = performance.now() - bas;
+        });
+        document.querySelector(tiklanan).click();
+        const bak = () => {
+          if (new Function(`return ${kosul}`)()) {
+            requestAnimationFrame(() =>
+              setTimeout(() => {
+                gozcu.disconnect();
+                if (typeof kapat === 'function') kapat();
+                coz({ ms: performance.now() - bas, teslim, enUzun });
+              }, 0),
+            );
+          } else requestAnimationFrame(bak);
+        };
+        bak();
+      }),
+    tiklanan,
+    kosul,
+    bitisOlayi,
+  );
+}
+
+async function yaz(deger) {
+  await p.sayfa.click('[data-alan="tuning-sql"]', { clickCount: 3 });
+  await p.sayfa.keyboard.press('Backspace');
+  await p.sayfa.type('[data-alan="tuning-sql"]', deger);
+}
+
+const oneriler = [];
+const adimlar = [];
+for (let i = 0; i < TUR; i++) {
+  await yaz(`SELECT ${i} FROM dual /* bulgu=500 */`);
+  await p.sayfa.click('[data-tuning-sekme="ozet"]');
+  await p.sayfa.click('[data-eylem="tuning-analiz"]');
+  await p.bekle('sonuç', () => p.sayfa.evaluate(() => document.querySelector('[data-alan="tuning-oneri-sayisi"]')?.textContent === '500'), 20000);
+  oneriler.push(await olc('[data-tuning-sekme="oneriler"]', "document.querySelectorAll('.tuning-oneri').length === 500", 'never'));
+  await p.sayfa.click('[data-tuning-sekme="ozet"]');
+  await yaz(`SELECT ${i} FROM dual /* adim=1000 */`);
+  adimlar.push(await olc('[data-eylem="tuning-analiz"]', "document.querySelectorAll('[data-alan=\"tuning-adimlar\"] li').length >= 1002", 'done'));
+  await p.bekle('bitti', () => p.sayfa.evaluate(() => !document.querySelector('[data-alan="tuning-calisiyor"]')), 20000);
+}
+const medyan = (v) => [...v].sort((a, b) => a - b)[Math.floor(v.length / 2)];
+console.log(`500 findings drawn in Recommendations: median ${medyan(oneriler.map((o) => o.ms)).toFixed(1)} ms, longest task ${Math.max(...oneriler.map((o) => o.enUzun)).toFixed(1)} ms`);
+console.log(
+  `1,000 steps shown: median ${medyan(adimlar.map((o) => o.ms)).toFixed(1)} ms from the click, longest task ${Math.max(...adimlar.map((o) => o.enUzun)).toFixed(1)} ms; bare delivery of the burst: ${adimlar.map((o) => (o.teslim === null ? 'n/a' : o.teslim.toFixed(1))).join(', ')} ms`,
+);
+await p.kapat();
