@@ -1323,7 +1323,11 @@ function alterUser(o, t) {
   } else if (kelimeMi(t[3], 'PASSWORD') && kelimeMi(t[4], 'EXPIRE')) {
     sys.prepare('UPDATE "USER$" SET ACCOUNT_STATUS = ? WHERE NAME = ?').run('EXPIRED', ad);
   } else if (kelimeMi(t[3], 'ACCOUNT') && kelimeMi(t[4], 'LOCK', 'UNLOCK')) {
-    sys.prepare('UPDATE "USER$" SET ACCOUNT_STATUS = ? WHERE NAME = ?').run(t[4].deger === 'LOCK' ? 'LOCKED' : 'OPEN', ad);
+    const kilit = t[4].deger === 'LOCK';
+    sys.prepare('UPDATE "USER$" SET ACCOUNT_STATUS = ? WHERE NAME = ?').run(kilit ? 'LOCKED' : 'OPEN', ad);
+    // DBA_USERS.LOCK_DATE: when the account was locked, none once it is open again
+    sys.prepare(`INSERT INTO "USERTS$" (NAME, LOCK_DATE) VALUES (?, ?) ON CONFLICT(NAME) DO UPDATE SET LOCK_DATE = excluded.LOCK_DATE`)
+      .run(ad, kilit ? o.simdi() : null);
   } else {
     throw oraHatasi(3001);
   }
