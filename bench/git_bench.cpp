@@ -262,13 +262,12 @@ struct OzetOrtami {
     depo = (kok / "depo").string();
     const std::string g = "git -c user.name=b -c user.email=b@e -C '" + depo + "' ";
     kabuk("git init -q -b main '" + depo + "'");
-    // 20,000 commits in one stream, each changing one file.
+    // 20,000 commits in one stream, each changing one file; each continues the branch's last.
     {
       std::ofstream akis(kok / "akis");
       for (int i = 1; i <= 20000; ++i) {
         const std::string icerik = "-- " + std::to_string(i) + "\n";
         akis << "commit refs/heads/main\ncommitter b <b@e> " << 1700000000 + i << " +0000\ndata 1\nc\n";
-        if (i > 1) akis << "from refs/heads/main^0\n";
         akis << "M 644 inline HR/PACKAGE/P.sql\ndata " << icerik.size() << "\n" << icerik << "\n";
       }
     }
