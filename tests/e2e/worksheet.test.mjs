@@ -358,8 +358,8 @@ test('the menu actions and the toolbar reach the active worksheet', async () => 
   await tikla('ws-buyut');
   assert.deepEqual(await sayfa().evaluate(() => [!!document.querySelector('.ws-editor'), !!document.querySelector('.ws-sonuc')]), [true, true]);
 
-  // Commit and rollback without a transaction are disabled; Debug and Tuning say why.
-  assert.deepEqual([await etkinMi('ws-commit'), await etkinMi('ws-rollback'), await etkinMi('ws-debug'), await etkinMi('ws-tuning')], [false, false, false, false]);
+  // Commit and rollback without a transaction are disabled; Debug says why.
+  assert.deepEqual([await etkinMi('ws-commit'), await etkinMi('ws-rollback'), await etkinMi('ws-debug')], [false, false, false]);
   assert.match(await sayfa().evaluate(() => document.querySelector('[data-eylem="ws-debug"]').title), /later version/);
 
   await menu('gecmis');
@@ -374,8 +374,16 @@ test('the menu actions and the toolbar reach the active worksheet', async () => 
   assert.match(await sayfa().evaluate(() => window.__aktifEditor.getModel().getValue()), /^--/m);
 
   await menu('debug');
+  // the menu's Tuning reaches the worksheet: the advisor's panel on a query, else the reason
+  const tuningPaneli = () => sayfa().evaluate(() => !!document.querySelector('.tuning-paneli'));
+  await sayfa().click('.alt-sekmeler [data-sekme="mesajlar"]');
   await menu('tuning');
-  assert.match(await metin('.durum-cubugu'), /Tuning Advisor comes in a later version/);
+  await p.bekle('tuning', async () => (await tuningPaneli()) || (await mesajlar()).some((m) => /^Only SELECT statements can be tuned$|^SQL Tuning Advisor/.test(m)), 60000);
+  if (await tuningPaneli()) {
+    await p.bekle('tuning sonucu', () => sayfa().evaluate(() => !!document.querySelector('[data-eylem="tuning-rapor"]')), 60000);
+    await sayfa().click('[data-eylem="tuning-kapat"]');
+    await p.bekle('panel kapandı', async () => !(await tuningPaneli()));
+  }
 
   await sayfa().click('.alt-sekmeler [data-sekme="mesajlar"]');
   await menu('aktar-tumu');
