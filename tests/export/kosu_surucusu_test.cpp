@@ -60,6 +60,7 @@ class ExportKosu : public BenzetimTesti {
   ExportAyarlari hr_ddl() const {
     ExportAyarlari a;
     a.kapsam.semalar = {"HR"};
+    a.kapsam.tipler = {"TABLE", "VIEW", "INDEX", "SEQUENCE", "PROCEDURE", "PACKAGE", "SYNONYM", "TRIGGER"};
     a.kapsam.sistemHaric = true;
     a.veri.dahil = false;
     a.cikti.dizin = (ev_.kok() / "out").string();
@@ -75,6 +76,7 @@ class ExportKosu : public BenzetimTesti {
   KosuOzeti kos(const ExportAyarlari& a) {
     auto r = baslat(a);
     EXPECT_TRUE(r) << r.error();
+    if (!r) return {};
     std::shared_ptr<Kosu> k;
     {
       std::lock_guard g(durum().kilit);
