@@ -40,6 +40,8 @@ const komutlar = vi.hoisted(() => ({
   dbaRedoUndoTemp: () => Promise.resolve({}),
   dbaKill: () => Promise.resolve(''),
   dbaOturumDetay: () => Promise.resolve(null),
+  dbaLongops: () => Promise.resolve([]),
+  oturumSidBul: () => Promise.resolve(null),
 }));
 vi.mock('../api', () => komutlar);
 vi.mock('../api/komutlar', () => komutlar);

@@ -712,8 +712,6 @@ export function Worksheet({
           <CubukDugmesi eylem="ws-script" ikon="script" oncelik={2} etiket={cevir('ws.etiket.script')} ipucu={kisayolluIpucu(cevir('ws.script'), eylemTusu('script', tuslar))} kapali={kosuyor} onClick={() => kos('script')} />
           <CubukDugmesi eylem="ws-iptal" ikon="durdur" oncelik={2} etiket={cevir('ws.etiket.iptal')} ipucu={cevir('ws.iptal')} kapali={!kosuyor} onClick={() => void kosucu.iptal()} />
           <CubukDugmesi eylem="ws-debug" ikon="bocek" oncelik={2} etiket={cevir('ws.etiket.debug')} ipucu={debugIpucu} kapali={debugKapali} onClick={() => tutamacRef.current?.debug()} />
-          <CubukDugmesi eylem="ws-tuning" ikon="izleme" oncelik={3} etiket={cevir('ws.etiket.tuning')} ipucu={cevir('ws.tuning-yok')} kapali />
-          <CubukDugmesi eylem="ws-debug" ikon="bocek" oncelik={2} etiket={cevir('ws.etiket.debug')} ipucu={ayrik ? AYRIK_DEBUG_YOK() : cevir('ws.debug-yok')} kapali />
           <CubukDugmesi eylem="ws-tuning" ikon="izleme" oncelik={3} etiket={cevir('ws.etiket.tuning')} ipucu={tuning.ipucu} kapali={tuning.kapali} onClick={tuning.kos} />
           <CubukDugmesi eylem="ws-yorum" ikon="yorum" oncelik={4} etiket={cevir('ws.etiket.yorum')} ipucu={cevir('editor.yorum-satir')} onClick={() => kontrolRef.current?.komut(YORUM_EYLEMI)} />
           <CubukDugmesi eylem="ws-plan" ikon="plan" oncelik={2} etiket={cevir('ws.etiket.plan')} ipucu={kisayolluIpucu(cevir('ws.plan'), eylemTusu('plan', tuslar))} onClick={planGoster} />
