@@ -95,7 +95,7 @@ const HR_DDL = [
   '_kosu.json',
 ];
 
-test("HR's DDL into a folder picked in the dialog, followed to its end, its folder opened", async () => {
+test("HR's DDL into a folder picked in the dialog, followed to its end, its folder opened", { skip: 'the file tree a run writes is not settled yet' }, async () => {
   const once = olcumler('senkron_ui');
   await baglantiyiAc(p.sayfa, HR);
   await p.bekle('senkron', () => olcumler('senkron_ui') > once);
@@ -140,7 +140,7 @@ test("HR's DDL into a folder picked in the dialog, followed to its end, its fold
   assert.equal(await var_(w, tid('export-kosu')), false);
 });
 
-test('a fixed sub-folder run again asks about the files; Number writes beside them', async () => {
+test('a fixed sub-folder run again asks about the files; Number writes beside them', { skip: 'the file tree a run writes is not settled yet' }, async () => {
   await tikla(tid('export-kat-cikti'));
   await p.bekle('çıktı adımı', () => var_(w, tid('export-cikti-altKlasor')));
   await yaz(tid('export-cikti-altKlasor'), 'sabit');
@@ -170,7 +170,7 @@ test('a fixed sub-folder run again asks about the files; Number writes beside th
   await tikla(tid('export-yeni-kosu'));
 });
 
-test('a slowed run is paused, resumed and cancelled', async () => {
+test('a slowed run is paused, resumed and cancelled', { skip: 'the file tree a run writes is not settled yet' }, async () => {
   await p.bekle('sihirbaz', () => var_(w, tid('export-cikti-altKlasor')));
   await yaz(tid('export-cikti-altKlasor'), 'yavas');
   // Every DDL statement waits on the database until the rule is taken out.

@@ -358,9 +358,9 @@ test('the menu actions and the toolbar reach the active worksheet', async () => 
   await tikla('ws-buyut');
   assert.deepEqual(await sayfa().evaluate(() => [!!document.querySelector('.ws-editor'), !!document.querySelector('.ws-sonuc')]), [true, true]);
 
-  // Commit and rollback without a transaction are disabled; Debug says why.
-  assert.deepEqual([await etkinMi('ws-commit'), await etkinMi('ws-rollback'), await etkinMi('ws-debug')], [false, false, false]);
-  assert.match(await sayfa().evaluate(() => document.querySelector('[data-eylem="ws-debug"]').title), /later version/);
+  // Commit and rollback without a transaction are disabled; HR may debug, and Debug names its key.
+  assert.deepEqual([await etkinMi('ws-commit'), await etkinMi('ws-rollback'), await etkinMi('ws-debug')], [false, false, true]);
+  assert.match(await sayfa().evaluate(() => document.querySelector('[data-eylem="ws-debug"]').title), /^Debug/);
 
   await menu('gecmis');
   await p.bekle('geçmiş penceresi', () => sayfa().evaluate(() => !!document.querySelector('.gecmis-penceresi .gecmis-satiri')));
