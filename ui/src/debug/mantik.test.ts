@@ -62,8 +62,8 @@ describe('where a stop is', () => {
   ];
   it.each([
     ['a body namespace', 2, 'HR', ADAYLAR, 'PACKAGE BODY'],
-    ['the specification namespace of a package', 1, 'HR', ADAYLAR, 'PACKAGE'],
-    ['the specification namespace of a procedure', 1, 'HR', [{ owner: 'HR', tip: 'PROCEDURE', ad: 'P_SELAM' }], 'PROCEDURE'],
+    ['the declaration namespace of a package', 1, 'HR', ADAYLAR, 'PACKAGE'],
+    ['the declaration namespace of a procedure', 1, 'HR', [{ owner: 'HR', tip: 'PROCEDURE', ad: 'P_SELAM' }], 'PROCEDURE'],
     ['another owner’s function only', 1, 'SCOTT', [{ owner: 'HR', tip: 'PACKAGE', ad: 'X' }, { owner: 'SCOTT', tip: 'FUNCTION', ad: 'X' }], 'FUNCTION'],
     ['a trigger', 3, 'HR', [], 'TRIGGER'],
     ['a type body', 2, 'HR', [{ owner: 'HR', tip: 'TYPE BODY', ad: 'T' }], 'TYPE BODY'],

@@ -71,7 +71,7 @@ const NS_TETIKLEYICI = 3;
 
 /**
  * The type of a stop's unit, from its namespace and the objects of that name: a body's namespace
- * is a package (or type) body, a trigger's a trigger; the other holds a specification or a unit
+ * is a package (or type) body, a trigger's a trigger; the other holds a package (or type) declaration or a unit
  * of its own, whichever of the owner's objects of that name is not a body.
  */
 export function durakTipi(namespace: number | null, owner: string, adaylar: readonly TanimAdayi[]): string {
