@@ -22,6 +22,7 @@ const ADIM = Number(process.argv[2] ?? 50);
 const AD = `BENCH-${process.pid}`;
 
 function ozet(ad, ornekler) {
+  if (!ornekler.length) return console.log(`${ad}: no samples`);
   const s = [...ornekler].sort((a, b) => a - b);
   const yuzde = (p) => s[Math.min(s.length - 1, Math.floor((p / 100) * s.length))];
   const yaz = (x) => x.toFixed(1);
@@ -54,27 +55,64 @@ async function baslat() {
   await p.bekle('ilk durak', () => durdu(), 60000);
 }
 
-/** One step by its key; the page's time from the key to the frame that shows the new stop, or the watches' new values. */
+/**
+ * One step by its key; the page's time from the key to the frame that shows the new stop, or the
+ * watches' new values. The listener is in place before the key is sent (an input event can reach
+ * the page before a script sent ahead of it runs); a step that shows nothing in 10 s counts as NaN.
+ */
 async function adimla(izlemeler) {
-  const bekleyen = p.sayfa.evaluate((izlemeler) => {
+  await p.sayfa.evaluate((izlemeler) => {
     const once = document.querySelector('[data-debug-konum]').textContent;
     const okuma = () => document.querySelector('.debug-degiskenler')?.dataset.okuma;
     const oncekiOkuma = okuma();
-    return new Promise((coz) => {
+    window.__adimOlcumu = new Promise((coz) => {
       let bas = null;
+      const t0 = performance.now();
       window.addEventListener('keydown', () => (bas ??= performance.now()), { capture: true, once: true });
       const bak = () => {
         const k = document.querySelector('.debug-cubugu');
         const hazir = k?.dataset.debugDurum === 'Durdu' && document.querySelector('[data-debug-konum]').textContent !== once && (!izlemeler || okuma() !== oncekiOkuma);
         if (hazir && bas !== null) requestAnimationFrame(() => coz(performance.now() - bas));
+        else if (performance.now() - t0 > 10000) coz(NaN);
         else requestAnimationFrame(bak);
       };
       requestAnimationFrame(bak);
     });
   }, izlemeler);
   await p.sayfa.keyboard.press('F10');
-  return bekleyen;
+  return p.sayfa.evaluate(() => window.__adimOlcumu);
 }
+
+/** Round trips of one bridge command called from the page, `n` times in a row. */
+function gidisDonus(komut, argumanlar, n) {
+  return p.sayfa.evaluate(
+    async (komut, argumanlar, n) => {
+      const k = await window.__tsvdlKopru;
+      const sureler = [];
+      for (let i = 0; i < n; i++) {
+        const no = 900000 + i;
+        const bas = performance.now();
+        await new Promise((coz) => {
+          const dinle = (m) => {
+            if (m !== no) return;
+            k.yanit.disconnect(dinle);
+            coz();
+          };
+          k.yanit.connect(dinle);
+          k.invoke(no, komut, JSON.stringify(argumanlar));
+        });
+        sureler.push(performance.now() - bas);
+      }
+      return sureler;
+    },
+    komut,
+    argumanlar,
+    n,
+  );
+}
+
+/** Where the run stands now, to wait for a stop somewhere else. */
+const konum = () => p.sayfa.evaluate(() => document.querySelector('[data-debug-konum]')?.textContent);
 
 try {
   await kosullariKabulEt(p.sayfa);
@@ -82,34 +120,17 @@ try {
   await baglantiyiAc(p.sayfa, AD);
   await baslat();
   // in the loop first: each step over changes the line
+  const ilk = await konum();
   await p.sayfa.keyboard.press('F11');
-  await p.bekle('döngüde', () => durdu(), 30000);
+  await p.bekle('döngüde', async () => (await durdu()) && (await konum()) !== ilk, 30000);
 
   const cizim = [];
   for (let i = 0; i < ADIM; i++) cizim.push(await adimla(false));
-  ozet(`step key → stop drawn (${ADIM} steps)`, cizim);
+  ozet(`step key → stop drawn (${ADIM} steps)`, cizim.filter((x) => !Number.isNaN(x)));
+  if (cizim.some((x) => Number.isNaN(x))) console.log(`steps that showed nothing in 10 s: ${cizim.filter((x) => Number.isNaN(x)).length}`);
 
   // debug_adim alone, from the page through the bridge
-  const gidis = await p.sayfa.evaluate(async (n, ad) => {
-    const k = await window.__tsvdlKopru;
-    const sureler = [];
-    for (let i = 0; i < n; i++) {
-      const no = 900000 + i;
-      const bas = performance.now();
-      await new Promise((coz) => {
-        const dinle = (m) => {
-          if (m !== no) return;
-          k.yanit.disconnect(dinle);
-          coz();
-        };
-        k.yanit.connect(dinle);
-        k.invoke(no, 'debug_adim', JSON.stringify({ baglanti: ad, mod: 'atla' }));
-      });
-      sureler.push(performance.now() - bas);
-    }
-    return sureler;
-  }, ADIM, AD);
-  ozet(`debug_adim round trip (${ADIM} steps)`, gidis);
+  ozet(`debug_adim round trip (${ADIM} steps)`, await gidisDonus('debug_adim', { baglanti: AD, mod: 'atla' }, ADIM));
 
   // 120 watches refreshed after each stop
   await p.sayfa.evaluate(() => document.querySelector('.alt-sekmeler [data-sekme="degiskenler"]')?.click());
@@ -121,8 +142,10 @@ try {
   }
   await p.sayfa.evaluate(() => window.__aktifEditor.focus());
   const izleme = [];
-  for (let i = 0; i < 20; i++) izleme.push(await adimla(true).catch(() => NaN));
+  for (let i = 0; i < 20; i++) izleme.push(await adimla(true));
   ozet('step key → 120 watches drawn (20 steps)', izleme.filter((x) => !Number.isNaN(x)));
+  const adlar = await p.sayfa.evaluate(() => [...document.querySelectorAll('.debug-degiskenler [data-izleme]')].map((e) => e.dataset.izleme));
+  ozet(`debug_degerler round trip of ${adlar.length} names (20 calls)`, await gidisDonus('debug_degerler', { baglanti: AD, adlar, cerceve: null }, 20));
 } finally {
   await p.cagir('debug_hepsini_durdur', {}).catch(() => undefined);
   await p.cagir('baglanti_sil', { ad: AD }).catch(() => undefined);

@@ -196,6 +196,25 @@ describe('a run', () => {
     expect(d.birimDuranSatir('DEV', { owner: 'hr', tip: 'PACKAGE BODY', ad: 'pkg_dongu' })).toBe(9);
     expect(d.birimDuranSatir('DEV', { owner: 'HR', tip: 'PACKAGE', ad: 'PKG_DONGU' })).toBeNull();
     expect(d.birimDuranSatir('TEST', { owner: 'HR', tip: 'PACKAGE BODY', ad: 'PKG_DONGU' })).toBeNull();
+    // the next stop in the same unit knows its type without asking the catalogue again
+    const sorulan = k.tanimBul.mock.calls.length;
+    k.debugAdim.mockResolvedValueOnce(durdu({ owner: 'HR', ad: 'PKG_DONGU', namespace: 2, satir: 10, derinlik: 3 }));
+    await d.adim('atla');
+    expect(k.tanimBul.mock.calls.length).toBe(sorulan);
+    expect(ortam.kaynakAc).toHaveBeenLastCalledWith('HR', 'PACKAGE BODY', 'PKG_DONGU', 0, 'DEV');
+    expect(d.birimDuranSatir('DEV', { owner: 'HR', tip: 'PACKAGE BODY', ad: 'PKG_DONGU' })).toBe(10);
+  });
+
+  it('asks the catalogue again at the next stop when it failed', async () => {
+    await baslat();
+    k.tanimBul.mockRejectedValueOnce(new Error('ORA-03113'));
+    k.debugAdim.mockResolvedValueOnce(durdu({ owner: 'HR', ad: 'PKG_DONGU', namespace: 2, satir: 9, derinlik: 3 }));
+    await d.adim('gir');
+    const sorulan = k.tanimBul.mock.calls.length;
+    k.debugAdim.mockResolvedValueOnce(durdu({ owner: 'HR', ad: 'PKG_DONGU', namespace: 2, satir: 10, derinlik: 3 }));
+    await d.adim('atla');
+    expect(k.tanimBul.mock.calls.length).toBe(sorulan + 1);
+    expect(ortam.kaynakAc).toHaveBeenLastCalledWith('HR', 'PACKAGE BODY', 'PKG_DONGU', 0, 'DEV');
   });
 
   it('keeps one poll in flight, and appends only the new output lines', async () => {

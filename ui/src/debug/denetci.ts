@@ -134,6 +134,8 @@ export class DebugDenetcisi {
   private bpBirak: (() => void) | null = null;
   /** Breakpoint numbers the run gave, by the stored entry. */
   private bpNolari = new Map<KesmeNoktasi, number>();
+  /** A unit's object type by connection, owner, name and namespace: it cannot change during a run, and each stop in a unit would ask again. */
+  private tipler = new Map<string, string>();
   private nesil = 0;
 
   constructor(
@@ -313,6 +315,7 @@ export class DebugDenetcisi {
     }));
     this.ciktiSayisi = 0;
     this.bpNolari.clear();
+    this.tipler.clear();
     this.ortam.altPaneliGoster?.();
     this.tuslariBirak?.();
     this.tuslariBirak = this.tuslar({
@@ -395,13 +398,19 @@ export class DebugDenetcisi {
   }
 
   private async tipBul(baglanti: string, owner: string, ad: string, ns: number | null): Promise<string> {
-    let adaylar: TanimAdayi[] = [];
+    const anahtar = JSON.stringify([baglanti, owner.toUpperCase(), ad.toUpperCase(), ns]);
+    const bilinen = this.tipler.get(anahtar);
+    if (bilinen !== undefined) return bilinen;
+    let adaylar: TanimAdayi[];
     try {
       adaylar = await this.k.tanimBul(baglanti, ad);
     } catch {
-      // without the catalogue the namespace alone decides
+      // without the catalogue the namespace alone decides, and the next stop asks again
+      return durakTipi(ns, owner, []);
     }
-    return durakTipi(ns, owner, adaylar);
+    const tip = durakTipi(ns, owner, adaylar);
+    this.tipler.set(anahtar, tip);
+    return tip;
   }
 
   private async yiginOku(): Promise<void> {
@@ -482,6 +491,7 @@ export class DebugDenetcisi {
     this.bpBirak?.();
     this.bpBirak = null;
     this.bpNolari.clear();
+    this.tipler.clear();
   }
 
   /** Stops the run (or the start in progress). */
