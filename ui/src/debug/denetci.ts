@@ -394,7 +394,8 @@ export class DebugDenetcisi {
       this.ortam.kaynakAc(konum.owner, tip, konum.ad, 0, k.baglanti);
     }
     this.kosuDegis(() => ({ durakTipi: tip, cerceve: 0 }));
-    await Promise.all([this.yiginOku(), this.degerleriOku()]);
+    // the watches first: both go to the one debug session, one after the other, and the values are what the user waits for
+    await Promise.all([this.degerleriOku(), this.yiginOku()]);
   }
 
   private async tipBul(baglanti: string, owner: string, ad: string, ns: number | null): Promise<string> {
