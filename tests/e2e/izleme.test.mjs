@@ -192,13 +192,13 @@ test('the context menu: copy a value, copy the full text, details with its close
   assert.match(await metin(`${tid('iv-ayrinti')} b`), /^Top SQL — 5 min$/);
   await ekran('iv-ayrinti.png');
   await p.sayfa.click(tid('iv-ayrinti-kapat'));
-  await p.bekle('kapandı', async () => !(await var_(tid('iv-ayrinti'))));
+  await p.bekle('kapatma düğmesiyle kapandı', async () => !(await var_(tid('iv-ayrinti'))));
   // the sessions' details; closed by a click on the overlay, then by Escape
   await sagTik(tid('iv-kart-aktif'));
   await p.sayfa.click(tid('iv-menu-ayrinti'));
   await p.bekle('oturum ayrıntısı', async () => (await metin(`${tid('iv-ayrinti')} b`)) === 'Sessions — last sample');
   await p.sayfa.mouse.click(5, 5);
-  await p.bekle('kapandı', async () => !(await var_(tid('iv-ayrinti'))));
+  await p.bekle('örtüye tıklayınca kapandı', async () => !(await var_(tid('iv-ayrinti'))));
   await sagTik(tid('iv-kart-bloklu'));
   await p.sayfa.keyboard.press('Escape');
   await p.bekle('menü Escape', async () => !(await var_(tid('iv-menu'))));
