@@ -57,6 +57,24 @@ async function sagTik(secici) {
   await p.bekle('menü', () => var_(tid('iv-menu')));
 }
 
+// The Top SQL row of the worksheet's UPDATE: other sampled statements (the program's own
+// sessions between two calls) may rank above it.
+let updateId = null;
+const updateSatiri = () => `[data-testid="iv-topsql-satir"][data-sql-id="${updateId}"]`;
+async function updateBekle() {
+  updateId = await p.bekle(
+    'UPDATE satırı',
+    () =>
+      p.sayfa.evaluate(() => {
+        const r = [...document.querySelectorAll('[data-testid="iv-topsql-satir"]')].find((x) =>
+          (x.querySelector('[data-testid="iv-sql-metin"]')?.textContent ?? '').startsWith('UPDATE employees'),
+        );
+        return r ? r.dataset.sqlId : null;
+      }),
+    60000,
+  );
+}
+
 const menuGirisleri = () =>
   p.sayfa.evaluate(() => [...document.querySelectorAll('[data-testid="iv-menu"] button')].map((b) => `${b.dataset.testid}${b.disabled ? ' (off)' : ''}`));
 
@@ -110,8 +128,7 @@ test('DBA → Instance for HR records, shows REC and fills its cards from the sa
   assert.equal(await p.sayfa.evaluate(() => document.querySelector('[data-testid="iv-aralik-5"]').className), 'secili');
   await p.sayfa.click(tid('iv-yenile-1'));
   await p.bekle('Top Activity', () => var_(`${tid('iv-aas')} svg`), 60000);
-  await p.bekle('Top SQL', () => var_(tid('iv-topsql-satir')), 60000);
-  await p.bekle('SQL metni', async () => ((await metin(tid('iv-sql-metin'))) ?? '').startsWith('UPDATE employees'), 30000);
+  await updateBekle();
   assert.match(await metin(tid('iv-kayit-not')), /^Sampling every 2 s/);
   assert.equal(await metin(tid('iv-lisans')), 'Licensed layer: off');
   assert.match(await metin(tid('iv-olcum')), /^live.*tick \d+ ms · draw \d+\.\d ms · sampling 2 s\d+ buckets · 1 s$/);
@@ -151,6 +168,7 @@ test('a drag on Top Activity narrows Top SQL to the slice and a click clears it;
   await p.bekle('dilim gitti', async () => !(await var_(tid('iv-aas-secim'))));
   await p.bekle('pencere başlığı', async () => (await metin(tid('iv-topsql-bilgi'))) === 'last 5 min · by sampled activity');
 
+  await updateBekle();
   await p.sayfa.click(tid('iv-sira-cpu'));
   await p.bekle('CPU sırası', async () => (await metin(tid('iv-sira-cpu'))) === 'CPU ▾');
   await p.sayfa.click(tid('iv-sira-adet'));
@@ -174,19 +192,20 @@ test('the context menu: copy a value, copy the full text, details with its close
   await p.bekle('menü kapandı', async () => !(await var_(tid('iv-menu'))));
 
   // a Top SQL row: every entry
-  await sagTik(tid('iv-topsql-satir'));
+  await updateBekle();
+  await sagTik(updateSatiri());
   assert.deepEqual(await menuGirisleri(), ['iv-menu-ayrinti', 'iv-menu-kopyala', 'iv-menu-sql-ac', 'iv-menu-sql-kopyala', 'iv-menu-sql-plan', 'iv-menu-sql-tuning']);
   await ekran('iv-menu.png');
-  const id = await p.sayfa.evaluate(() => document.querySelector('[data-testid="iv-topsql-satir"]').dataset.sqlId);
+  const id = updateId;
   await p.sayfa.click(tid('iv-menu-kopyala'));
   await p.bekle('SQL id panoda', async () => (await pano()) === id);
-  await sagTik(tid('iv-topsql-satir'));
+  await sagTik(updateSatiri());
   await p.sayfa.click(tid('iv-menu-sql-kopyala'));
   await p.bekle('tam metin panoda', async () => (await pano()).startsWith('UPDATE employees SET salary = salary + 1'));
   await p.bekle('mesaj', () => p.sayfa.evaluate((i) => document.body.textContent.includes(`SQL text of ${i} copied`), id));
 
   // the details of the Top SQL list; closed by its button
-  await sagTik(tid('iv-topsql-satir'));
+  await sagTik(updateSatiri());
   await p.sayfa.click(tid('iv-menu-ayrinti'));
   await p.bekle('ayrıntı', () => var_(tid('iv-ayrinti-satir')));
   assert.match(await metin(`${tid('iv-ayrinti')} b`), /^Top SQL — 5 min$/);
@@ -219,16 +238,16 @@ test('the context menu: copy a value, copy the full text, details with its close
 test('Show execution plan, Open, the open button, double click and the advisor each open a new worksheet', async () => {
   await dbaSekmesi('izleme');
   await p.sayfa.click(tid('iv-aralik-5'));
-  await p.bekle('Top SQL', () => var_(tid('iv-topsql-satir')), 60000);
+  await updateBekle();
   const sekmeler = () => p.sayfa.evaluate(() => document.querySelectorAll('.sekme[data-tur="worksheet"]').length);
   const yeniWorksheet = async (once) => {
     await p.bekle('yeni worksheet', async () => (await sekmeler()) === once + 1, 30000);
     await p.bekle('editör metni', () => p.sayfa.evaluate(() => window.__aktifEditor?.getModel().getValue().startsWith('-- SQL_ID: ')));
   };
-  const geri = () => dbaSekmesi('izleme').then(() => p.bekle('Top SQL', () => var_(tid('iv-topsql-satir')), 60000));
+  const geri = () => dbaSekmesi('izleme').then(() => p.sayfa.click(tid('iv-aralik-5'))).then(updateBekle);
 
   let once = await sekmeler();
-  await sagTik(tid('iv-topsql-satir'));
+  await sagTik(updateSatiri());
   await p.sayfa.click(tid('iv-menu-sql-plan'));
   await yeniWorksheet(once);
   assert.match(await p.sayfa.evaluate(() => window.__aktifEditor.getModel().getValue()), /^-- SQL_ID: \w+\nUPDATE employees SET salary = salary \+ 1/);
@@ -236,10 +255,10 @@ test('Show execution plan, Open, the open button, double click and the advisor e
   await ekran('iv-plan.png');
 
   for (const [ne, yap] of [
-    ['menu Open', async () => (await sagTik(tid('iv-topsql-satir')), p.sayfa.click(tid('iv-menu-sql-ac')))],
-    ['open button', () => p.sayfa.click(tid('iv-sql-worksheet'))],
-    ['double click', () => p.sayfa.click(tid('iv-topsql-satir'), { clickCount: 2 })],
-    ['tuning', async () => (await sagTik(tid('iv-topsql-satir')), p.sayfa.click(tid('iv-menu-sql-tuning')))],
+    ['menu Open', async () => (await sagTik(updateSatiri()), p.sayfa.click(tid('iv-menu-sql-ac')))],
+    ['open button', () => p.sayfa.click(`${updateSatiri()} ${tid('iv-sql-worksheet')}`)],
+    ['double click', () => p.sayfa.click(`${updateSatiri()} code`, { clickCount: 2 })],
+    ['tuning', async () => (await sagTik(updateSatiri()), p.sayfa.click(tid('iv-menu-sql-tuning')))],
   ]) {
     await geri();
     once = await sekmeler();
@@ -266,7 +285,6 @@ test('the licensed layer switched on in the settings window brings the pack card
   await ekran('iv-lisans.png');
   await w.click(tid('ayar-izleme-lisans'));
   await p.bekle('kartlar gitti', async () => !(await var_(tid('iv-kart-ash'))), 30000);
-  await w.close().catch(() => undefined);
 });
 
 test('leaving the tab stops the monitor it started; one running before the viewer keeps running', async () => {
