@@ -11,6 +11,7 @@
 #include <filesystem>
 #include <functional>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "destek/gecici_ev.hpp"
@@ -186,6 +187,29 @@ int main(int argc, char** argv) {
   const auto dur_ms = medyan(TEKRAR, [&] { (void)izleme_durum(durum, yol, std::string("DEV")); });
   const auto dur_y = medyan(TEKRAR, [&] { yalin(yol, DURUM, 0, 0); });
   satir("izleme_durum DEV", dur_ms, dur_y, 100);
+
+  // a tick of the Instance Viewer: its four store reads at the same time, each on its own
+  // connection to the file, against the same four one after another; the bar is the 1 s refresh
+  for (const int dk : {60, 360}) {
+    const auto dort = [&](bool paralel) {
+      std::vector<std::function<void()>> okumalar = {
+          [&] { (void)al(izleme_seri(yol, "DEV", dk, simdi), "seri"); },
+          [&] { (void)al(izleme_ozet(yol, "DEV", dk, simdi), "ozet"); },
+          [&] { (void)izleme_durum(durum, yol, std::string("DEV")); },
+          [&] { (void)al(izleme_top(yol, "DEV", simdi - dk * 60, simdi), "top"); },
+      };
+      if (!paralel) {
+        for (auto& f : okumalar) f();
+        return;
+      }
+      std::vector<std::jthread> isler;
+      for (auto& f : okumalar) isler.emplace_back(f);
+    };
+    const auto paralel = medyan(std::max(3, TEKRAR / 3), [&] { dort(true); });
+    const auto sirayla = medyan(std::max(3, TEKRAR / 3), [&] { dort(false); });
+    std::printf("tick's four reads %4d min %9.2f ms  one by one %9.2f ms  ratio to 1 s %5.2f  %s\n", dk, paralel, sirayla,
+                paralel / 1000.0, paralel < 1000 ? "ok" : "OVER");
+  }
 
   // one sample of 200 sessions and 60 metrics, on a connection kept open as the sampler keeps it
   std::vector<Json> oturumlar;

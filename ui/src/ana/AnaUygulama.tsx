@@ -620,9 +620,12 @@ export function AnaUygulama({ tema, guncelleyici }: AnaUygulamaOzellikleri) {
           onOlcum={olcumYaz}
           istek={dbaIstek}
           gorunur={aktif}
+          onSqlAc={(metin, baslik, eylem) =>
+            sekmeler.worksheetAc({ metin, baslik, baglanti: baglanti.aktif ?? undefined, ...(eylem ? { otoEylem: eylem } : {}) })
+          }
         />
       ) : null),
-    [kaynakOrtami, baglanti, temaAdi, solPanelCagrilari, dbaIstek, dbaOrtami, gitKaynak],
+    [kaynakOrtami, baglanti, temaAdi, solPanelCagrilari, dbaIstek, dbaOrtami, gitKaynak, sekmeler],
   );
   const solPanel = useMemo(
     () => (

@@ -14,7 +14,11 @@ export function BolumBasligi({ kategori }: { kategori: Kategori }) {
     <header className="ayar-bolum-basligi">
       <h2>{cevir(kategori.baslik)}</h2>
       <p className="soluk">{cevir(kategori.aciklama)}</p>
-      {kategori.not && <p className="ayar-notu">{cevir(kategori.not)}</p>}
+      {kategori.not && (
+        <p className="ayar-notu" data-testid={`ayar-${kategori.kimlik}-not`}>
+          {cevir(kategori.not)}
+        </p>
+      )}
     </header>
   );
 }
@@ -119,7 +123,9 @@ function AyarKontrolu({
 
   switch (kontrol.tur) {
     case 'onay':
-      return <input id={kimlik} type="checkbox" className="anahtar" checked={deger === true} onChange={(e) => ata(e.target.checked)} />;
+      return (
+        <input id={kimlik} data-testid={satir.testid} type="checkbox" className="anahtar" checked={deger === true} onChange={(e) => ata(e.target.checked)} />
+      );
     case 'secim':
       return <SecimListesi kimlik={kimlik} secenekler={kontrol.secenekler} deger={deger as string | number} sec={ata} />;
     case 'metin':
@@ -137,6 +143,7 @@ function AyarKontrolu({
         <>
           <SayiAlani
             kimlik={kimlik}
+            {...(satir.testid ? { testid: satir.testid } : {})}
             etiket={etiket}
             deger={deger as number}
             min={kontrol.min}

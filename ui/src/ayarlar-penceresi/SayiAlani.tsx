@@ -10,9 +10,10 @@ export interface SayiAlaniOzellikleri extends SayiAlaniKurali {
   kaydet: (yeni: number) => void;
   etiket: string;
   kimlik?: string;
+  testid?: string;
 }
 
-export function SayiAlani({ deger, adim, kaydet, etiket, kimlik, ...kural }: SayiAlaniOzellikleri) {
+export function SayiAlani({ deger, adim, kaydet, etiket, kimlik, testid, ...kural }: SayiAlaniOzellikleri) {
   const [taslak, taslakAyarla] = useState<string | null>(null);
   const [uyari, uyariAyarla] = useState<string | null>(null);
 
@@ -50,6 +51,7 @@ export function SayiAlani({ deger, adim, kaydet, etiket, kimlik, ...kural }: Say
     <span className="sayi-alani">
       <input
         id={kimlik}
+        data-testid={testid}
         type="text"
         inputMode="decimal"
         role="spinbutton"

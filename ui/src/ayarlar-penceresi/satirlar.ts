@@ -30,6 +30,8 @@ export interface Satir {
   /** Searched, never shown: message keys or plain words. */
   ekKelimeler?: readonly string[];
   kontrol: Kontrol;
+  /** The control's data-testid, where a view's tests name it. */
+  testid?: string;
 }
 
 export interface Grup {
@@ -314,11 +316,11 @@ export const KATEGORILER: readonly Kategori[] = [
         satirlar: [
           {
             kimlik: 'izlemeAralikSn', uye: 'izlemeAralikSn', etiket: 'ayar.izleme-aralik', ipucu: 'ayar.izleme-aralik-ipucu', ipucuArgumanlari: ['200'],
-            kontrol: sayi('izlemeAralikSn', 1, 'ortak.sn'),
+            kontrol: sayi('izlemeAralikSn', 1, 'ortak.sn'), testid: 'ayar-izleme-aralik',
           },
           {
             kimlik: 'izlemeSaklamaGun', uye: 'izlemeSaklamaGun', etiket: 'ayar.izleme-saklama', ipucu: 'ayar.izleme-saklama-ipucu',
-            kontrol: sayi('izlemeSaklamaGun', 1),
+            kontrol: sayi('izlemeSaklamaGun', 1), testid: 'ayar-izleme-saklama',
           },
         ],
       },
@@ -328,6 +330,7 @@ export const KATEGORILER: readonly Kategori[] = [
           {
             kimlik: 'izlemeLisansliKatman', uye: 'izlemeLisansliKatman', etiket: 'ayar.izleme-lisans', ipucu: 'ayar.izleme-lisans-not',
             ekKelimeler: ['diagnostics tuning pack ash awr'], kontrol: onay(),
+            testid: 'ayar-izleme-lisans',
           },
         ],
       },

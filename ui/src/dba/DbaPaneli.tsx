@@ -28,6 +28,7 @@ import {
 import './dba.css';
 import './raporlar.css';
 import { ProfilerSekmesi } from './ProfilerSekmesi';
+import { IzlemeGoruntusu } from '../izleme/IzlemeGoruntusu';
 
 export interface DbaPaneliOzellikleri {
   baglanti: string | null;
@@ -39,6 +40,8 @@ export interface DbaPaneliOzellikleri {
   onOlcum: (etiket: string, ms: number, detay: string) => void;
   istek: { sekme: DbaSekmesi; sayac: number } | null;
   gorunur: boolean;
+  /** Opens SQL text in a new worksheet of the panel's connection, with an automatic action. */
+  onSqlAc?: (metin: string, baslik: string, eylem?: 'plan' | 'tuning') => void;
 }
 
 type Veri = Partial<Record<DbaSekmesi, unknown>>;
@@ -254,6 +257,15 @@ export function DbaPaneli(p: DbaPaneliOzellikleri) {
           />
         )}
         {sekme === 'profiler' && <ProfilerSekmesi baglanti={p.baglanti} />}
+        {sekme === 'izleme' && (
+          <IzlemeGoruntusu
+            aktifBaglanti={p.baglanti}
+            prodMu={p.prod}
+            onMesaj={(m) => p.onMesaj(m)}
+            onGorunum={(s) => sekmeSec(s as DbaSekmesi)}
+            {...(p.onSqlAc ? { onSqlAc: p.onSqlAc } : {})}
+          />
+        )}
         {sekme === 'redoundo' && <RedoSekmesi veri={veri.redoundo as Record<string, SozlukSatiri[] | null> | undefined} />}
         {/* kept mounted: their choices, results and reports survive a switch of tabs */}
         <div hidden={sekme !== 'awr'} className="dba-sekme-kutusu">

@@ -35,7 +35,7 @@ export const GRUPLAR: readonly { baslik: string; sekmeler: readonly SekmeTanimi[
 export const TUM_SEKMELER: readonly DbaSekmesi[] = GRUPLAR.flatMap((g) => g.sekmeler.map((t) => t.sekme));
 
 /** The tabs this version draws; the others say "not available". */
-export const HAZIR_SEKMELER: ReadonlySet<DbaSekmesi> = new Set(['ozet', 'oturumlar', 'kilitler', 'alert', 'awr', 'profiler', 'redoundo', 'raporlar']);
+export const HAZIR_SEKMELER: ReadonlySet<DbaSekmesi> = new Set(['ozet', 'izleme', 'oturumlar', 'kilitler', 'alert', 'awr', 'profiler', 'redoundo', 'raporlar']);
 
 /** Tabs that load nothing through the loader: their views fetch their own data. */
 export const YUKLEMESIZ: ReadonlySet<DbaSekmesi> = new Set(['izleme', 'awr', 'raporlar', 'profiler']);

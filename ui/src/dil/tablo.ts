@@ -32,6 +32,7 @@ import { EDITOR_SERVIS_METINLERI } from './editorServisMetinleri';
 import { EXPORT_METINLERI } from './exportMetinleri';
 import { EKLENTI_METINLERI } from './eklentiMetinleri';
 import { DEBUG_METINLERI } from './debugMetinleri';
+import { IZLEME_METINLERI } from './izlemeMetinleri';
 import type { MesajCifti } from './tipler';
 
 const GENEL: Record<string, MesajCifti> = {
@@ -282,6 +283,7 @@ export const MESAJ_TABLOSU: Readonly<Record<string, MesajCifti>> = Object.freeze
   ...PALET_METINLERI,
   ...PLAN_METINLERI,
   ...TUNING_METINLERI,
+  ...IZLEME_METINLERI,
   ...AGAC_METINLERI,
   ...ISLER_METINLERI,
   ...SOL_PANEL_METINLERI,

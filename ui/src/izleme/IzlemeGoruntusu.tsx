@@ -1,0 +1,681 @@
+// The Instance Viewer: one connection live, drawn from the viewer's state: the toolbar, the
+// status row, the card grid, the bottom bar, the context menu and the details dialog.
+import { useEffect, useLayoutEffect, useRef, useState, useSyncExternalStore, type MouseEvent, type ReactNode } from 'react';
+import { cevir } from '../dil/cevir';
+import { ayarlar, ayarDinle } from '../ayarlar/depo';
+import { useEscKapat } from '../ortak/escYigini';
+import { esikSinifi, gibMetni, goreliZaman, kisaSayi, sinifRengi, sonDeger, type ZamanEtiketleri } from './grafik';
+import { AlanGrafigi, CubukListesi, Kivilcim } from './grafikler';
+import {
+  hucreMetni, IzlemeDenetcisi, PENCERELER, YENILEMELER, type IzlemeKomutlari, type IzlemeVerisi, type SqlEylemi,
+} from './denetci';
+import {
+  ashVerisi, beklemeSerileri, bellek, cpuSayisi, dikkatOgeleri, havuzlar, hostCpuYuzdesi, oturumSayilari, pencereEtiketi,
+  satirSayisi, topSqlCubuklari, topSqlListesi,
+} from './turetilen';
+import './izleme.css';
+
+export interface IzlemeGoruntusuOzellikleri {
+  aktifBaglanti: string | null;
+  prodMu: boolean;
+  onMesaj: (metin: string) => void;
+  onGorunum?: (sayfa: string) => void;
+  onSqlAc?: (metin: string, baslik: string, eylem?: SqlEylemi) => void;
+  /** Stand-ins of the commands, for the unit tests. */
+  komutlar?: IzlemeKomutlari;
+}
+
+type Hedef = 'oturumlar' | 'sql' | null;
+interface Menu {
+  x: number;
+  y: number;
+  hedef: Hedef;
+  deger: string | null;
+  sql?: { id: string; kisa: string };
+}
+
+const ETIKETLER = (): ZamanEtiketleri => ({ simdi: cevir('iv.zaman-simdi'), sn: cevir('ortak.sn'), dk: cevir('ortak.dk'), sa: cevir('iv.zaman-sa') });
+
+export function IzlemeGoruntusu(p: IzlemeGoruntusuOzellikleri) {
+  const [den] = useState(() => new IzlemeDenetcisi({ onMesaj: p.onMesaj, onSqlAc: p.onSqlAc }, p.komutlar));
+  den.evsahibiAyarla({ onMesaj: p.onMesaj, onSqlAc: p.onSqlAc });
+  const v = useSyncExternalStore(den.abone, den.al);
+  useEffect(() => {
+    den.baglantiAyarla(p.aktifBaglanti);
+  }, [den, p.aktifBaglanti]);
+  useEffect(() => () => den.kapat(), [den]);
+  // the recording note follows the setting at once
+  const [, ayarSurumu] = useState(0);
+  useEffect(() => ayarDinle(() => ayarSurumu((n) => n + 1)), []);
+  useLayoutEffect(() => den.cizildi(), [den, v.seri]);
+
+  const [menu, menuAyarla] = useState<Menu | null>(null);
+  const [ayrinti, ayrintiAyarla] = useState<Hedef>(null);
+  const hepsiniKapat = () => {
+    menuAyarla(null);
+    ayrintiAyarla(null);
+  };
+  useEscKapat(menu !== null || ayrinti !== null, hepsiniKapat);
+  const menuRef = useRef<HTMLDivElement>(null);
+  useEffect(() => {
+    if (!menu) return undefined;
+    const disari = (e: globalThis.MouseEvent) => {
+      if (menuRef.current && e.target instanceof Node && menuRef.current.contains(e.target)) return;
+      menuAyarla(null);
+    };
+    window.addEventListener('mousedown', disari, true);
+    return () => window.removeEventListener('mousedown', disari, true);
+  }, [menu]);
+
+  const menuAc = (e: MouseEvent, hedef: Hedef, deger: string | null, sql?: Menu['sql']) => {
+    e.preventDefault();
+    e.stopPropagation();
+    const ust = sql ? 220 : 120;
+    menuAyarla({ x: Math.min(e.clientX, window.innerWidth - 230), y: Math.min(e.clientY, window.innerHeight - ust), hedef, deger, ...(sql ? { sql } : {}) });
+  };
+
+  const simdi = Math.floor(Date.now() / 1000);
+  const etiketler = ETIKETLER();
+  const kova = v.seri?.zaman?.length ?? 0;
+  const canli = (
+    <span className="iv-canli" data-testid="iv-canli">
+      <span className="iv-nabiz" />
+      {cevir('iv.canli')}
+    </span>
+  );
+  const olcumMetni = cevir(
+    'iv.olcum',
+    v.sonSureMs === null ? '—' : v.sonSureMs.toFixed(0),
+    v.cizimMs === null ? '—' : v.cizimMs.toFixed(1),
+    v.aralikSn === null ? '—' : String(v.aralikSn),
+  );
+
+  return (
+    <div className="dba-icerik iv" data-testid="iv-panel">
+      <div className="iv-arac">
+        {canli}
+        <span className="iv-dugmeler" data-testid="iv-aralik">
+          {PENCERELER.map((n) => (
+            <button key={n} type="button" data-testid={`iv-aralik-${n}`} className={v.pencere === n ? 'secili' : ''} onClick={() => den.pencereSec(n)}>
+              {pencereEtiketi(n)}
+            </button>
+          ))}
+        </span>
+        <span className="soluk">{cevir('iv.yenile')}</span>
+        <span className="iv-dugmeler" data-testid="iv-yenile">
+          {YENILEMELER.map((n) => (
+            <button key={n} type="button" data-testid={`iv-yenile-${n}`} className={v.yenileme === n ? 'secili' : ''} onClick={() => den.yenilemeSec(n)}>
+              {`${n} sn`}
+            </button>
+          ))}
+        </span>
+        <span className="esnek" />
+        <span className="soluk iv-kayit-not" data-testid="iv-kayit-not">
+          {cevir('iv.kayit-not', ayarlar().izlemeAralikSn)}
+        </span>
+        <span className="iv-lisans" data-testid="iv-lisans" title={cevir('ayar.izleme-lisans')}>
+          {v.lisans === null ? '' : cevir('iv.lisans', cevir(v.lisans ? 'iv.acik' : 'iv.kapali'))}
+        </span>
+      </div>
+      {v.hata && (
+        <div className="form-hata" data-testid="iv-hata">
+          {v.hata}
+        </div>
+      )}
+      <DurumSatiri v={v} baglanti={p.aktifBaglanti ?? ''} menuAc={menuAc} />
+      <div className="iv-izgara">
+        <Kartlar v={v} simdi={simdi} etiketler={etiketler} den={den} menuAc={menuAc} sqlAcilir={p.onSqlAc !== undefined} />
+      </div>
+      <div className="iv-altbar" data-testid="iv-olcum">
+        <span className="iv-canli">
+          <span className="iv-nabiz" />
+          {p.prodMu ? `PROD · ${cevir('iv.canli')}` : cevir('iv.canli')}
+        </span>
+        <span>{olcumMetni}</span>
+        {kova > 0 && <span>{cevir('iv.kova', kova, v.seri?.kovaSn ?? 0)}</span>}
+      </div>
+      {menu && (
+        <div
+          ref={menuRef}
+          className="baglam-menu iv-menu"
+          role="menu"
+          data-testid="iv-menu"
+          style={{ left: menu.x, top: menu.y }}
+          onContextMenu={(e) => e.preventDefault()}
+        >
+          <button
+            type="button"
+            role="menuitem"
+            className="kalin"
+            data-testid="iv-menu-ayrinti"
+            disabled={menu.hedef === null}
+            onClick={() => {
+              ayrintiAyarla(menu.hedef);
+              menuAyarla(null);
+            }}
+          >
+            {cevir('iv.menu-ayrinti')}
+          </button>
+          <button
+            type="button"
+            role="menuitem"
+            data-testid="iv-menu-kopyala"
+            disabled={menu.deger === null}
+            onClick={() => {
+              if (menu.deger !== null) den.degerKopyala(menu.deger);
+              menuAyarla(null);
+            }}
+          >
+            {cevir('iv.menu-kopyala')}
+          </button>
+          {menu.sql && p.onSqlAc && (
+            <>
+              <hr />
+              {(
+                [
+                  ['iv-menu-sql-ac', 'iv.menu-sql-ac', () => den.sqlAc(menu.sql!.id, menu.sql!.kisa)],
+                  ['iv-menu-sql-kopyala', 'iv.menu-sql-kopyala', () => den.sqlKopyala(menu.sql!.id, menu.sql!.kisa)],
+                  ['iv-menu-sql-plan', 'iv.menu-sql-plan', () => den.sqlAc(menu.sql!.id, menu.sql!.kisa, 'plan')],
+                  ['iv-menu-sql-tuning', 'iv.menu-sql-tuning', () => den.sqlAc(menu.sql!.id, menu.sql!.kisa, 'tuning')],
+                ] as const
+              ).map(([testid, anahtar, yap]) => (
+                <button
+                  key={testid}
+                  type="button"
+                  role="menuitem"
+                  data-testid={testid}
+                  onClick={() => {
+                    menuAyarla(null);
+                    void yap();
+                  }}
+                >
+                  {cevir(anahtar)}
+                </button>
+              ))}
+            </>
+          )}
+        </div>
+      )}
+      {ayrinti && (
+        <AyrintiDiyalogu
+          hedef={ayrinti}
+          v={v}
+          prod={p.prodMu}
+          kapat={() => ayrintiAyarla(null)}
+          onGorunum={p.onGorunum}
+        />
+      )}
+    </div>
+  );
+}
+
+type MenuAc = (e: MouseEvent, hedef: Hedef, deger: string | null, sql?: Menu['sql']) => void;
+
+function Kart(p: { testid: string; sinif: string; baslik: ReactNode; sag?: ReactNode; hedef: Hedef; deger: string | null; menuAc: MenuAc; children: ReactNode }) {
+  return (
+    <div className={`iv-kart ${p.sinif}`} data-testid={p.testid} onContextMenu={(e) => p.menuAc(e, p.hedef, p.deger)}>
+      <div className="iv-kart-baslik">
+        <span>{p.baslik}</span>
+        {p.sag}
+      </div>
+      {p.children}
+    </div>
+  );
+}
+
+function Stat(p: { testid: string; sinif?: string | null; baslik: ReactNode; deger: ReactNode; alt: ReactNode; ek?: ReactNode; hedef: Hedef; kopya: string | null; menuAc: MenuAc; degerId?: string }) {
+  return (
+    <div className={['iv-kart', 'iv-stat', p.sinif ?? ''].filter(Boolean).join(' ')} data-testid={p.testid} onContextMenu={(e) => p.menuAc(e, p.hedef, p.kopya)}>
+      <div className="iv-stat-baslik">{p.baslik}</div>
+      <div className="iv-stat-deger" data-testid={p.degerId}>
+        {p.deger}
+      </div>
+      <div className="iv-stat-alt soluk">{p.alt}</div>
+      {p.ek}
+    </div>
+  );
+}
+
+function DurumSatiri({ v, baglanti, menuAc }: { v: IzlemeVerisi; baglanti: string; menuAc: MenuAc }) {
+  const cpu = cpuSayisi(v.seri);
+  const yuzde = hostCpuYuzdesi(v.seri);
+  const o = oturumSayilari(v.seri);
+  const { sga, pga } = bellek(v.seri);
+  const i = v.instance;
+  const olaylar = v.seri?.anlik?.olaylar ?? [];
+  const aktifSeri = v.seri?.aktif ?? [];
+  const busy = v.seri?.metrik?.os_busy ?? [];
+  const ts = satirSayisi(v.sayac, 'EN_DOLU_TS');
+  const job = satirSayisi(v.sayac, 'BOZUK_JOB');
+  const inv = satirSayisi(v.sayac, 'INVALID');
+  const ad = hucreMetni(i, 'INSTANCE_NAME') || baglanti;
+  const rol = hucreMetni(i, 'DATABASE_ROLE');
+  const ilkSatir = [hucreMetni(i, 'VERSION'), cpu > 0 ? cevir('iv.cpu-cekirdek', cpu) : '', hucreMetni(i, 'GUN') ? `${hucreMetni(i, 'GUN')} g` : '']
+    .filter(Boolean)
+    .join(' · ');
+  const kucuk = (m: string) => <small>{m}</small>;
+  return (
+    <div className="iv-durum" data-testid="iv-durum">
+      <div className="iv-kart iv-db" data-testid="iv-kart-instance" onContextMenu={(e) => menuAc(e, 'oturumlar', null)}>
+        <div className="iv-stat-baslik">⚡</div>
+        <div className="iv-stat-deger">{rol ? `${ad} · ${rol}` : ad}</div>
+        <div className="iv-stat-alt soluk">{ilkSatir}</div>
+        <div className="iv-stat-alt soluk">{hucreMetni(i, 'HOST_NAME')}</div>
+      </div>
+      <Stat
+        testid="iv-kart-aktif" baslik={cevir('iv.aktif-oturum')} hedef="oturumlar" kopya={String(o.aktif)} menuAc={menuAc} degerId="iv-deger-aktif"
+        deger={<>{o.aktif}{o.hepsi > 0 && kucuk(` / ${o.hepsi}`)}</>}
+        alt={olaylar.length ? olaylar.slice(0, 2).map((e) => `${e.adet} ${e.olay}`).join(' · ') : '—'}
+        ek={aktifSeri.length > 1 && <Kivilcim degerler={aktifSeri.slice(-40)} renk="var(--wc-cpu)" yukseklik={26} />}
+      />
+      <Stat
+        testid="iv-kart-bloklu" sinif={o.bloklu > 0 ? 'kritik' : null} baslik={cevir('iv.bloklu')} hedef="oturumlar" kopya={String(o.bloklu)} menuAc={menuAc}
+        degerId="iv-deger-bloklu" deger={o.bloklu} alt={o.bloklu > 0 ? cevir('iv.bloklu-var', o.bloklu) : cevir('iv.bloklu-yok')}
+      />
+      <Stat
+        testid="iv-kart-cpu" sinif={esikSinifi(yuzde, 70, 85)} baslik={cevir('iv.host-cpu')} hedef={null} kopya={yuzde === null ? null : `${yuzde}%`} menuAc={menuAc}
+        deger={yuzde === null ? '—' : <>{yuzde}{kucuk('%')}</>} alt={cpu > 0 ? cevir('iv.cpu-cekirdek', cpu) : '—'}
+        ek={busy.length > 1 && <Kivilcim degerler={busy.slice(-40)} renk="var(--wc-uio)" yukseklik={26} />}
+      />
+      <Stat
+        testid="iv-kart-bellek" baslik={cevir('iv.bellek')} hedef={null} kopya={sga === null ? null : `${gibMetni(sga)} GB`} menuAc={menuAc}
+        deger={sga === null ? '—' : <>{gibMetni(sga + (pga ?? 0))}{kucuk('GB')}</>}
+        alt={sga === null ? '—' : `SGA ${gibMetni(sga)} · PGA ${gibMetni(pga)}`}
+      />
+      <Stat
+        testid="iv-kart-ts" sinif={esikSinifi(ts, 80, 90)} baslik={cevir('iv.en-dolu-ts')} hedef={null} kopya={Number.isNaN(ts) ? null : `${ts}%`} menuAc={menuAc}
+        deger={Number.isNaN(ts) ? '—' : <>{Math.round(ts)}{kucuk('%')}</>} alt="—"
+      />
+      <Stat
+        testid="iv-kart-job" sinif={job > 0 ? 'kritik' : null} baslik={cevir('iv.joblar')} hedef={null} kopya={Number.isNaN(job) ? null : String(job)} menuAc={menuAc}
+        deger={Number.isNaN(job) ? '—' : job} alt={Number.isNaN(inv) ? '—' : cevir('iv.joblar-alt', kisaSayi(inv))}
+      />
+    </div>
+  );
+}
+
+function Lejant({ ogeler, cpu }: { ogeler: { ad: string; renk: string }[]; cpu?: number }) {
+  return (
+    <div className="iv-lejant">
+      {ogeler.map((o) => (
+        <span key={o.ad}>
+          <i style={{ background: o.renk }} />
+          {o.ad}
+        </span>
+      ))}
+      {cpu !== undefined && cpu > 0 && <span>{`- - ${cevir('iv.cpu-cekirdek', cpu)}`}</span>}
+    </div>
+  );
+}
+
+const HIZLAR = [
+  { id: 'exec', baslik: 'iv.exec', seri: 'exec', renk: '--wc-cpu', olcek: 1, deger: (x: number) => kisaSayi(x) },
+  { id: 'parse', baslik: 'iv.parse', seri: 'parse', renk: '--wc-uio', olcek: 1, deger: (x: number) => kisaSayi(x) },
+  { id: 'cursor', baslik: 'iv.cursor', seri: 'cursors', renk: '--wc-net', olcek: 1, deger: (x: number) => kisaSayi(x) },
+  { id: 'commit', baslik: 'iv.commit', seri: 'commit', renk: '--wc-commit', olcek: 1, deger: (x: number) => x.toFixed(1) },
+  { id: 'okuma', baslik: 'iv.okuma', seri: 'phys_read_bytes', renk: '--wc-sio', olcek: 1048576, deger: (x: number) => x.toFixed(1) },
+  { id: 'redo', baslik: 'iv.redo', seri: 'redo_bytes', renk: '--wc-other', olcek: 1048576, deger: (x: number) => x.toFixed(2) },
+] as const;
+
+function Kartlar({ v, simdi, etiketler, den, menuAc, sqlAcilir }: {
+  v: IzlemeVerisi; simdi: number; etiketler: ZamanEtiketleri; den: IzlemeDenetcisi; menuAc: MenuAc; sqlAcilir: boolean;
+}) {
+  const zaman = v.seri?.zaman ?? [];
+  const cok = zaman.length > 1;
+  const cpu = cpuSayisi(v.seri);
+  const seriler = beklemeSerileri(v.seri);
+  const o = oturumSayilari(v.seri);
+  const bosMetin = cevir(cok ? 'iv.sakin' : 'iv.bos');
+  const pEtiket = pencereEtiketi(v.pencere);
+  const liste = topSqlListesi(v);
+  const olaylar = v.seri?.anlik?.olaylar ?? [];
+  const metrik = v.seri?.metrik ?? {};
+  const { sga, pga } = bellek(v.seri);
+  const pools = havuzlar(v.seri);
+  const dikkat = dikkatOgeleri(v);
+  const ornek = v.top?.ornek ?? 0;
+  const oturumSerileri = [
+    { ad: cevir('iv.aktif-oturum'), renk: 'var(--wc-cpu)', degerler: v.seri?.aktif ?? [] },
+    { ad: cevir('iv.bloklu'), renk: 'var(--wc-conc)', degerler: v.seri?.bloklu ?? [] },
+  ];
+  return (
+    <>
+      <Kart
+        testid="iv-kart-aas" sinif="iv-genis" baslik={cevir('iv.top-activity')} hedef="oturumlar" deger={null} menuAc={menuAc}
+        sag={
+          <span className="soluk" data-testid="iv-dilim-bilgi">
+            {v.dilim
+              ? cevir('iv.dilim-secili', goreliZaman(simdi - v.dilim[0], etiketler), goreliZaman(simdi - v.dilim[1], etiketler))
+              : cevir('iv.dilim-ipucu', pEtiket)}
+          </span>
+        }
+      >
+        {cok ? (
+          <AlanGrafigi
+            testid="iv-aas" yukseklik={180} zaman={zaman} seriler={seriler} secim={v.dilim} onSecim={(d) => den.dilimSec(d)} simdi={simdi} etiketler={etiketler}
+            {...(cpu > 0 ? { referans: { deger: cpu, etiket: cevir('iv.cpu-cekirdek', cpu) } } : {})}
+          />
+        ) : (
+          <div className="iv-bos soluk" data-testid="iv-bos">{cevir('iv.bos')}</div>
+        )}
+        <Lejant ogeler={seriler} cpu={cpu} />
+      </Kart>
+      <Kart
+        testid="iv-kart-oturum" sinif="iv-dar" baslik={cevir('iv.oturumlar')} hedef="oturumlar" deger={null} menuAc={menuAc}
+        sag={o.hepsi > 0 ? <span className="soluk">{cevir('iv.oturumlar-alt', o.hepsi, o.bosta)}</span> : undefined}
+      >
+        {cok ? (
+          <AlanGrafigi testid="iv-oturum" yukseklik={180} zaman={zaman} seriler={oturumSerileri} simdi={simdi} etiketler={etiketler} />
+        ) : (
+          <div className="iv-bos soluk">{cevir('iv.bos')}</div>
+        )}
+        <Lejant ogeler={oturumSerileri} />
+      </Kart>
+      <Kart
+        testid="iv-kart-topsql" sinif="iv-genis" baslik={cevir('iv.top-sql')} hedef="sql" deger={null} menuAc={menuAc}
+        sag={
+          <span className="soluk" data-testid="iv-topsql-bilgi">
+            {v.dilim && v.top
+              ? cevir('iv.top-sql-dilim', goreliZaman(simdi - (v.top.bas ?? simdi), etiketler), goreliZaman(simdi - (v.top.son ?? simdi), etiketler), ornek)
+              : cevir('iv.top-sql-alt', pEtiket)}
+          </span>
+        }
+      >
+        {liste.length ? (
+          <table className="iv-tablo" data-testid="iv-topsql">
+            <thead>
+              <tr>
+                <th>#</th>
+                <th>{cevir('iv.kolon-sql')}</th>
+                <th className={v.sira === 'cpu' ? 'aktif' : ''} data-testid="iv-sira-cpu" title={cevir('iv.sirala', 'CPU')} onClick={() => den.siraSec('cpu')}>
+                  {cevir('iv.kolon-cpu')}
+                  {v.sira === 'cpu' && ' ▾'}
+                </th>
+                <th className={v.sira === 'adet' ? 'aktif' : ''} data-testid="iv-sira-adet" title={cevir('iv.sirala', cevir('iv.kolon-ornek'))} onClick={() => den.siraSec('adet')}>
+                  {cevir('iv.kolon-ornek')}
+                  {v.sira === 'adet' && ' ▾'}
+                </th>
+                <th>{cevir('iv.kolon-aas')}</th>
+                <th>{cevir('iv.kolon-calistirma')}</th>
+                <th>{cevir('iv.kolon-sure')}</th>
+                <th>{cevir('iv.kolon-modul')}</th>
+              </tr>
+            </thead>
+            <tbody>
+              {liste.map((s, n) => {
+                const m = v.metinler[s.sqlId];
+                const kisa = hucreMetni(m, 'METIN');
+                const c = topSqlCubuklari(s, liste[0]);
+                const cal = Number(hucreMetni(m, 'CALISTIRMA'));
+                const sure = Number(hucreMetni(m, 'SURE_SN'));
+                return (
+                  <tr
+                    key={s.sqlId}
+                    data-testid="iv-topsql-satir"
+                    data-sql-id={s.sqlId}
+                    title={kisa || s.sqlId}
+                    onDoubleClick={() => sqlAcilir && void den.sqlAc(s.sqlId, kisa)}
+                    onContextMenu={(e) => menuAc(e, 'sql', s.sqlId, { id: s.sqlId, kisa })}
+                  >
+                    <td>{n + 1}</td>
+                    <td className="iv-sql-hucre">
+                      {sqlAcilir && (
+                        <button type="button" data-testid="iv-sql-worksheet" title={cevir('iv.sql-worksheet')} aria-label={cevir('iv.sql-worksheet')} onClick={() => void den.sqlAc(s.sqlId, kisa)}>
+                          ↗
+                        </button>
+                      )}
+                      <code>{s.sqlId}</code>
+                      {kisa && <span className="iv-sql-metin soluk" data-testid="iv-sql-metin">{kisa}</span>}
+                    </td>
+                    <td>
+                      <span className="iv-bar" style={{ width: c.cpuPx }} />
+                      {`${c.cpuYuzde}%`}
+                    </td>
+                    <td>
+                      <span className="iv-bar io" style={{ width: c.adetPx }} />
+                      {s.adet}
+                    </td>
+                    <td>{ornek > 0 ? (s.adet / ornek).toFixed(2) : '—'}</td>
+                    <td>{cal > 0 ? kisaSayi(cal) : '—'}</td>
+                    <td>{sure > 0 ? `${hucreMetni(m, 'SURE_SN')} s` : '—'}</td>
+                    <td>{hucreMetni(m, 'MODUL') || s.kullanici}</td>
+                  </tr>
+                );
+              })}
+            </tbody>
+          </table>
+        ) : (
+          <div className="iv-bos soluk" data-testid="iv-topsql-bos">{bosMetin}</div>
+        )}
+      </Kart>
+      <Kart
+        testid="iv-kart-bekleme" sinif="iv-dar" baslik={cevir('iv.bekleme')} sag={<span className="soluk">{cevir('iv.bekleme-alt')}</span>} hedef="oturumlar" deger={null}
+        menuAc={menuAc}
+      >
+        {olaylar.length ? (
+          <CubukListesi
+            testid="iv-bekleme"
+            satirlar={olaylar.map((e) => ({ ad: e.olay, deger: e.adet, renk: sinifRengi(e.sinif), ipucu: `${e.olay} · ${e.sinif}` }))}
+            bicim={(x) => String(x)}
+          />
+        ) : (
+          <div className="iv-bos soluk" data-testid="iv-bekleme-bos">{bosMetin}</div>
+        )}
+      </Kart>
+      {v.seri &&
+        HIZLAR.map((h) => {
+          const seri = (metrik[h.seri] ?? []).map((x) => x / h.olcek);
+          const son = sonDeger(seri);
+          const hp = sonDeger(metrik.hard_parse);
+          const p = sonDeger(metrik.parse);
+          const deger = h.deger(son);
+          return (
+            <div key={h.id} className="iv-kart iv-hiz" data-testid={`iv-hiz-${h.id}`} onContextMenu={(e) => menuAc(e, null, deger)}>
+              <div className="iv-kart-baslik">
+                <span>{cevir(h.baslik)}</span>
+                {h.id === 'parse' && p > 0 && <span className="soluk">{cevir('iv.hard', Math.round((hp / p) * 100))}</span>}
+              </div>
+              <div className="iv-hiz-deger">{deger}</div>
+              {seri.length > 1 ? <Kivilcim degerler={seri.slice(-120)} renk={`var(${h.renk})`} yukseklik={46} /> : <div style={{ height: 46 }} />}
+            </div>
+          );
+        })}
+      <Kart
+        testid="iv-kart-bellek-havuz" sinif="iv-yarim" baslik={cevir('iv.bellek-havuzlari')} hedef={null} deger={sga === null ? null : `${gibMetni(sga)} GB`} menuAc={menuAc}
+        sag={sga !== null ? <span className="soluk">{`SGA ${gibMetni(sga)} · PGA ${gibMetni(pga)} GB`}</span> : undefined}
+      >
+        {pools.length ? (
+          <CubukListesi testid="iv-havuz" satirlar={pools} {...(sga !== null ? { maks: sga } : {})} bicim={(x) => `${gibMetni(x)}G`} />
+        ) : (
+          <div className="iv-bos soluk">{cevir('iv.bos')}</div>
+        )}
+      </Kart>
+      <Kart
+        testid="iv-kart-depolama" sinif="iv-yarim" baslik={cevir('iv.depolama')} hedef={null} deger={null} menuAc={menuAc}
+        sag={v.tablespace.length ? <span className="soluk">{cevir('iv.depolama-alt', v.tablespace.length)}</span> : undefined}
+      >
+        {v.tablespace.length ? (
+          <CubukListesi
+            testid="iv-ts"
+            maks={100}
+            satirlar={v.tablespace.slice(0, 6).map((r) => {
+              const d = Number(hucreMetni(r, 'DOLULUK'));
+              const deger = Number.isFinite(d) ? d : 0;
+              return {
+                ad: hucreMetni(r, 'TABLESPACE_NAME'),
+                deger,
+                durum: esikSinifi(deger, 80, 90),
+                ipucu: `${hucreMetni(r, 'TABLESPACE_NAME')} · ${hucreMetni(r, 'KULLANILAN_MB')} / ${hucreMetni(r, 'TOPLAM_MB')} MB`,
+              };
+            })}
+            bicim={(x) => `${Math.round(x)}%`}
+          />
+        ) : (
+          <div className="iv-bos soluk">{cevir('iv.bos')}</div>
+        )}
+      </Kart>
+      <Kart
+        testid="iv-kart-dikkat" sinif="iv-tam" baslik={cevir('iv.dikkat')} hedef="oturumlar" deger={null} menuAc={menuAc}
+        sag={dikkat.length ? <span className="soluk">{dikkat.length}</span> : undefined}
+      >
+        {dikkat.length ? (
+          <div className="iv-dikkat">
+            {dikkat.map((d, n) => (
+              <div key={n} className={`iv-dikkat-oge ${d.sinif}`} data-testid={`iv-dikkat-${d.tur.toLowerCase().replace('-', '')}`} title={d.metin}>
+                <b>{d.tur}</b>
+                <span className="iv-dikkat-metin">{d.metin}</span>
+                {d.yuzde !== undefined && (
+                  <>
+                    <span className="iv-ilerleme">
+                      <span style={{ width: `${Math.min(100, d.yuzde)}%` }} />
+                    </span>
+                    <span>{`${Math.round(d.yuzde)}%`}</span>
+                  </>
+                )}
+              </div>
+            ))}
+          </div>
+        ) : (
+          <div className="iv-bos soluk">{cevir('iv.dikkat-bos')}</div>
+        )}
+      </Kart>
+      {v.lisans === true && <PaketKartlari v={v} simdi={simdi} etiketler={etiketler} cpu={cpu} menuAc={menuAc} />}
+    </>
+  );
+}
+
+function PaketKartlari({ v, simdi, etiketler, cpu, menuAc }: { v: IzlemeVerisi; simdi: number; etiketler: ZamanEtiketleri; cpu: number; menuAc: MenuAc }) {
+  const ash = v.ash && v.ash.length ? ashVerisi(v.ash, simdi) : null;
+  return (
+    <>
+      <Kart
+        testid="iv-kart-ash" sinif="iv-genis" baslik={cevir('iv.ash')} sag={<span className="soluk">{cevir('iv.ash-alt')}</span>} hedef="oturumlar" deger={null}
+        menuAc={menuAc}
+      >
+        {v.paketHata ? (
+          <div className="form-hata">{cevir('iv.lisans-hata', v.paketHata)}</div>
+        ) : ash ? (
+          <AlanGrafigi testid="iv-ash" yukseklik={150} zaman={ash.zaman} seriler={ash.seriler} simdi={simdi} etiketler={etiketler} {...(cpu > 0 ? { referans: { deger: cpu } } : {})} />
+        ) : (
+          <div className="iv-bos soluk">{cevir('iv.bos')}</div>
+        )}
+      </Kart>
+      <Kart testid="iv-kart-sqlmon" sinif="iv-dar" baslik={cevir('iv.sqlmon')} hedef="sql" deger={null} menuAc={menuAc}>
+        {v.sqlmon && v.sqlmon.length ? (
+          <table className="iv-tablo">
+            <thead>
+              <tr>
+                <th>{cevir('iv.kolon-durum')}</th>
+                <th>{cevir('iv.kolon-sql')}</th>
+                <th>{cevir('iv.kolon-sure')}</th>
+                <th>{cevir('iv.kolon-baslangic')}</th>
+              </tr>
+            </thead>
+            <tbody>
+              {v.sqlmon.slice(0, 8).map((r, n) => {
+                const durum = hucreMetni(r, 'STATUS');
+                return (
+                  <tr key={n} data-testid="iv-sqlmon-satir" title={hucreMetni(r, 'METIN')}>
+                    <td className={durum === 'EXECUTING' ? 'iv-kosuyor' : 'soluk'}>{durum.replace(' (ALL ROWS)', '')}</td>
+                    <td>{hucreMetni(r, 'METIN') || hucreMetni(r, 'SQL_ID')}</td>
+                    <td>{`${hucreMetni(r, 'SURE_SN')} s`}</td>
+                    <td>{hucreMetni(r, 'BASLANGIC')}</td>
+                  </tr>
+                );
+              })}
+            </tbody>
+          </table>
+        ) : (
+          <div className="iv-bos soluk">{v.paketHata ? cevir('iv.lisans-hata', v.paketHata) : cevir('iv.bos')}</div>
+        )}
+      </Kart>
+    </>
+  );
+}
+
+function AyrintiDiyalogu({ hedef, v, prod, kapat, onGorunum }: { hedef: 'oturumlar' | 'sql'; v: IzlemeVerisi; prod: boolean; kapat: () => void; onGorunum?: (s: string) => void }) {
+  const liste = topSqlListesi(v);
+  return (
+    <div className="palet-fon" data-testid="iv-ayrinti" onMouseDown={(e) => e.target === e.currentTarget && kapat()}>
+      <div className="yonetici iv-modal" role="dialog" aria-modal="true">
+        <div className="iv-modal-baslik">
+          <b>{hedef === 'sql' ? cevir('iv.ayrinti-sql', pencereEtiketi(v.pencere)) : cevir('iv.ayrinti-oturumlar')}</b>
+          <span className="esnek" />
+          <button type="button" data-testid="iv-ayrinti-kapat" aria-label={cevir('ortak.kapat')} title={cevir('ortak.kapat')} onClick={kapat}>
+            ✕
+          </button>
+        </div>
+        <div className="iv-modal-govde">
+          {hedef === 'sql' ? (
+            <table className="iv-tablo">
+              <thead>
+                <tr>
+                  {['#', cevir('iv.kolon-sql-id'), cevir('iv.kolon-sql'), cevir('iv.kolon-ornek'), cevir('iv.kolon-cpu'), cevir('iv.kolon-oturum'),
+                    cevir('iv.kolon-calistirma'), cevir('iv.kolon-sure'), cevir('iv.kolon-modul')].map((b) => <th key={b}>{b}</th>)}
+                </tr>
+              </thead>
+              <tbody>
+                {liste.map((s, n) => {
+                  const m = v.metinler[s.sqlId];
+                  const sure = Number(hucreMetni(m, 'SURE_SN'));
+                  return (
+                    <tr key={s.sqlId} data-testid="iv-ayrinti-satir" title={hucreMetni(m, 'METIN')}>
+                      <td>{n + 1}</td>
+                      <td><code>{s.sqlId}</code></td>
+                      <td>{hucreMetni(m, 'METIN')}</td>
+                      <td>{s.adet}</td>
+                      <td>{s.cpu}</td>
+                      <td>{s.oturum}</td>
+                      <td>{hucreMetni(m, 'CALISTIRMA') || '—'}</td>
+                      <td>{sure > 0 ? `${hucreMetni(m, 'SURE_SN')} s` : '—'}</td>
+                      <td>{hucreMetni(m, 'MODUL') || s.kullanici}</td>
+                    </tr>
+                  );
+                })}
+              </tbody>
+            </table>
+          ) : (
+            <table className="iv-tablo">
+              <thead>
+                <tr>
+                  {['SID', cevir('iv.kolon-kullanici'), cevir('iv.kolon-program'), cevir('iv.kolon-modul'), cevir('iv.kolon-sinif'), cevir('iv.kolon-olay'), 'SQL_ID',
+                    cevir('iv.kolon-bloklayan')].map((b) => <th key={b}>{b}</th>)}
+                </tr>
+              </thead>
+              <tbody>
+                {(v.ozet?.canli ?? []).map((o, n) => (
+                  <tr key={`${o.sid}-${n}`} data-testid="iv-ayrinti-satir">
+                    <td>{o.sid}</td>
+                    <td>{o.kullanici}</td>
+                    <td>{o.program}</td>
+                    <td>{o.modul}</td>
+                    <td>{o.sinif}</td>
+                    <td>{o.olay ?? ''}</td>
+                    <td>{o.sqlId}</td>
+                    <td>{o.bloklayan ?? ''}</td>
+                  </tr>
+                ))}
+              </tbody>
+            </table>
+          )}
+        </div>
+        <div className="iv-modal-alt">
+          <span className="soluk">{cevir(prod ? 'iv.ayrinti-not' : 'iv.ayrinti-not-test')}</span>
+          <span className="esnek" />
+          {hedef === 'oturumlar' && onGorunum && (
+            <button
+              type="button"
+              data-testid="iv-tam-sayfa"
+              onClick={() => {
+                kapat();
+                onGorunum('oturumlar');
+              }}
+            >
+              {cevir('iv.tam-sayfa')}
+            </button>
+          )}
+        </div>
+      </div>
+    </div>
+  );
+}
