@@ -5,6 +5,27 @@ import type { MesajCifti } from './tipler';
 export const GIT_METINLERI: Record<string, MesajCifti> = {
   'git-ayarlar.pencere': ['Tessaravondel — Git settings', 'Tessaravondel — Git ayarları'],
   'git-izlenen.pencere': ['Tessaravondel — Tracked objects', 'Tessaravondel — İzlenen objeler'],
+  'git.senkronla': ['Sync from DB', "DB'den senkronla"],
+  'git.senkron-sonuc': ['{0} file(s) synced.', '{0} dosya senkronlandı.'],
+  'git.catisma-bant': [
+    '{0} object(s) changed in both the database and the repository. Nothing is overwritten automatically.',
+    "{0} obje hem veritabanında hem repo'da değişti. Hiçbiri otomatik ezilmiyor.",
+  ],
+  'git.catisma-liste-baslik': ['CONFLICTS ({0})', 'ÇATIŞMALAR ({0})'],
+  'git.tracked-ozet-baslik': ['Tracked Objects ({0})', 'İzlenen Objeler ({0})'],
+  'git.tracked-ozet-yonet': ['Manage', 'Yönet'],
+  'git.catisma-baslik': ['Conflict', 'Çatışma'],
+  'git.catisma-aciklama': [
+    'This object changed in the database and in the repository since they last agreed.',
+    'Bu obje, son uyuştukları andan beri hem veritabanında hem repo’da değişti.',
+  ],
+  'git.catisma-cozum': [
+    'To keep the database version, use "Sync from DB" and commit. To keep the repository version, open the file and compile it.',
+    "DB sürümünü tutmak için \"DB'den senkronla\" deyip commit'le. Repo sürümünü tutmak için dosyayı aç ve derle.",
+  ],
+  'git.catisma-taraflar': ['Left: HEAD · Right: the database now', 'Sol: HEAD · Sağ: veritabanındaki güncel hali'],
+  'git.g2-db-okunuyor': ['Checking the database…', 'Veritabanı denetleniyor…'],
+  'git.g2-db-okunamadi': ['Database state unavailable: {0}', 'Veritabanı durumu okunamadı: {0}'],
   'git.izlenen-baslik': ['Tracked Database Objects', 'İzlenen veritabanı objeleri'],
   'git.g1-izlenen-ara': ['Search tracked objects', 'İzlenen objelerde ara'],
   'git.g1-izlenen-ara-yok': ['No tracked object matches "{0}".', '"{0}" ile eşleşen izlenen obje yok.'],
