@@ -33,10 +33,11 @@ export interface IzlenenIstegi {
 const ETIKET = 'git-izlenen';
 const SATIR = 26;
 
-const gonder = (ad: string, yuk: unknown) =>
-  void cekirdekAl()
+const olayGonder = (ad: string, yuk: unknown): Promise<void> =>
+  cekirdekAl()
     .then((c) => c.emit(ad, yuk))
     .catch(() => undefined);
+const gonder = (ad: string, yuk: unknown) => void olayGonder(ad, yuk);
 const mesaj = (e: unknown) => anaPencereyeMesaj(hataMetni(e));
 
 export function IzlenenObjelerPenceresi() {
@@ -104,8 +105,8 @@ function Liste({ istek }: { istek: IzlenenIstegi }) {
     });
 
   const ac = (o: GitTrackedObject) => {
-    gonder('gi-obje-ac', { owner: o.owner, tip: o.tip, ad: o.ad });
-    void gecerliPencere().kapat();
+    // closed only once the event is on its way, or it would go with the window
+    void olayGonder('gi-obje-ac', { owner: o.owner, tip: o.tip, ad: o.ad }).then(() => gecerliPencere().kapat());
   };
   const senkronla = (o: GitTrackedObject) => {
     const k = satirAnahtari(o);

@@ -86,6 +86,15 @@ export function GitSekmesi({ aktifBaglanti, aktif = true, onObjeAc, onMesaj }: G
 
   const okuyucu = useMemo(() => new IzlenenDurumOkuyucu(gitDurumDetay, gitIzlenenListesi), []);
   const durumlar = useSyncExternalStore(okuyucu.abone, okuyucu.al);
+  // a changed tracked list (the tracked-objects window) is checked again
+  const izlenenAnahtari = proje ? `${proje.ad}\u0000${proje.tracked_objects.map((o) => `${o.owner}|${o.tip}|${o.ad}|${o.etkin}`).join('\u0000')}` : null;
+  const oncekiIzlenen = useRef(izlenenAnahtari);
+  useEffect(() => {
+    const onceki = oncekiIzlenen.current;
+    oncekiIzlenen.current = izlenenAnahtari;
+    if (!proje || onceki === izlenenAnahtari || onceki === null || !onceki.startsWith(`${proje.ad}\u0000`)) return;
+    void okuyucu.tazele(proje.ad);
+  }, [izlenenAnahtari, proje, okuyucu]);
 
   // A request from another view names the project; its path is taken once the changes list it.
   const alinanHedef = useRef(0);
@@ -340,7 +349,18 @@ function Inceleme({ proje, inceleme, ayarlaraGit, onObjeAc, durumlar, mesaj, taz
   const seciliYol = d.secili?.yol ?? null;
   useEffect(() => catismaAyarla(null), [seciliYol]);
   const acikCatisma = catisma && catismalar(durumlar.satirlar).some((c) => c.yol === catisma.yol) ? catisma : null;
-  const projeGorunumu = durumlar.izlenenler ? { ...proje, tracked_objects: durumlar.izlenenler } : proje;
+  // the project's own list, with the last DDL times the latest check recorded
+  const projeGorunumu = useMemo(() => {
+    const sonDdl = new Map((durumlar.izlenenler ?? []).map((o) => [`${o.owner}|${o.tip}|${o.ad}`, o.last_ddl_time]));
+    if (sonDdl.size === 0) return proje;
+    return {
+      ...proje,
+      tracked_objects: proje.tracked_objects.map((o) => {
+        const t = sonDdl.get(`${o.owner}|${o.tip}|${o.ad}`);
+        return t === undefined ? o : { ...o, last_ddl_time: t };
+      }),
+    };
+  }, [proje, durumlar.izlenenler]);
   const [geriAlinacak, geriAlinacakAyarla] = useState<GitDurumGirdisi | null>(null);
   const bolumler = useMemo(() => bolumlereAyir(d.degisiklikler ?? []), [d.degisiklikler]);
   const seciliGirdi = d.secili ? (d.degisiklikler?.find((g) => g.yol === d.secili?.yol) ?? null) : null;
