@@ -3,6 +3,7 @@
 #include "git/calisma.hpp"
 #include "git/dal.hpp"
 #include "git/git.hpp"
+#include "git/izlenen.hpp"
 #include "git/kayit.hpp"
 #include "git/metinler.hpp"
 #include "git/proje_deposu.hpp"
@@ -57,6 +58,17 @@ Sonuc<std::string> dal_bilgisi_yenile(KomutBaglami& b, std::string_view ad) {
   if (!r) return hata(r.error());
   r->fetch_hata = std::move(fetch_hata);
   return json_metni(*r);
+}
+
+// The tracked-list commands of one object: project, owner, type and name; the whole list back.
+template <class F>
+Sonuc<std::string> izlenenler(KomutBaglami& b, F f) {
+  const auto proje = b.arg.metin("projeAd");
+  const auto owner = b.arg.metin("owner");
+  const auto tip = b.arg.metin("tip");
+  auto r = f(b.app, b.app.durum<Indeks>(), proje, owner, tip, b.arg.metin("ad"));
+  if (!r) return hata(r.error());
+  return git::liste_metni<git::GitTrackedObject>(*r);
 }
 
 Sonuc<std::string> secimli_yol(std::optional<std::string> yol) {
@@ -185,7 +197,12 @@ constexpr KomutTanimi SATIRLAR[] = {
        if (!r) return hata(r.error());
        return git::liste_metni<git::GitDurumGirdisi>(*r);
      }},
-    {"git_durum_detay", Kip::Asenkron, a_git_durum_detay, Enjekte::Uygulama, "list of `GitIzlenenDurumu`"},
+    {"git_durum_detay", Kip::Asenkron, a_git_durum_detay, Enjekte::Uygulama, "list of `GitIzlenenDurumu`", DURUMSUZ,
+     Yer::Havuzda, [](KomutBaglami& b) -> Sonuc<std::string> {
+       auto r = git::izlenen_durumlari_hesapla(b.app, b.arg.metin("projeAd"));
+       if (!r) return hata(r.error());
+       return git::liste_metni<git::GitIzlenenDurumu>(*r);
+     }},
     {"git_durum_ozet", Kip::Asenkron, a_git_durum_ozet, Enjekte::Uygulama, "`GitDurumOzeti`", DURUMSUZ, Yer::Havuzda,
      [](KomutBaglami& b) -> Sonuc<std::string> {
        auto p = git::git_proje_bul(b.app, b.arg.metin("projeAd"));
@@ -197,11 +214,35 @@ constexpr KomutTanimi SATIRLAR[] = {
        auto ad = b.arg.secimli_metin("projeAd");
        return json_metni(git::git_form_denetle(b.app, ad, b.arg.secimli_metin("ozelAnahtarYolu")));
      }},
-    {"git_izlenen_ara", Kip::Esz, a_git_izlenen_ara, Enjekte::Uygulama, "list of `AramaSonucu`", d_st},
-    {"git_izlenen_ekle", Kip::Asenkron, a_git_izlenen_ekle, Enjekte::Uygulama, "list of the tracked objects of the project"},
-    {"git_izlenen_kaldir", Kip::Esz, a_git_izlenen_kaldir, Enjekte::Uygulama, "list of `GitTrackedObject`"},
-    {"git_izlenen_listesi", Kip::Esz, a_git_izlenen_listesi, Enjekte::Uygulama, "list of `GitTrackedObject`"},
-    {"git_izlenen_senkronla_tek", Kip::Asenkron, a_git_izlenen_senkronla_tek, Enjekte::Uygulama, "`GitTrackedObject`"},
+    // The catalogue and the project file may be held by a long task: these wait on the pool.
+    {"git_izlenen_ara", Kip::Esz, a_git_izlenen_ara, Enjekte::Uygulama, "list of `AramaSonucu`", d_st, Yer::Havuzda,
+     [](KomutBaglami& b) -> Sonuc<std::string> {
+       auto baglanti = b.arg.secimli_metin("baglanti");
+       const auto aranan = b.arg.metin("aranan");
+       auto tip = b.arg.secimli_metin("tipFiltre");
+       auto r = git::git_izlenen_ara(b.app, b.app.durum<Indeks>(), baglanti, aranan, tip, b.arg.secimli_metin("ownerFiltre"));
+       if (!r) return hata(r.error());
+       return git::liste_metni<katalog::AramaSonucu>(*r);
+     }},
+    {"git_izlenen_ekle", Kip::Asenkron, a_git_izlenen_ekle, Enjekte::Uygulama, "list of the tracked objects of the project",
+     d_st, Yer::Havuzda, [](KomutBaglami& b) { return izlenenler(b, git::git_izlenen_ekle); }},
+    {"git_izlenen_kaldir", Kip::Esz, a_git_izlenen_kaldir, Enjekte::Uygulama, "list of `GitTrackedObject`", d_st,
+     Yer::Havuzda, [](KomutBaglami& b) { return izlenenler(b, git::git_izlenen_kaldir); }},
+    {"git_izlenen_listesi", Kip::Esz, a_git_izlenen_listesi, Enjekte::Uygulama, "list of `GitTrackedObject`", d_st,
+     Yer::Havuzda, [](KomutBaglami& b) -> Sonuc<std::string> {
+       auto r = git::git_izlenen_listesi(b.app, b.app.durum<Indeks>(), b.arg.metin("projeAd"));
+       if (!r) return hata(r.error());
+       return git::liste_metni<git::GitTrackedObject>(*r);
+     }},
+    {"git_izlenen_senkronla_tek", Kip::Asenkron, a_git_izlenen_senkronla_tek, Enjekte::Uygulama, "`GitTrackedObject`",
+     d_st, Yer::Havuzda, [](KomutBaglami& b) -> Sonuc<std::string> {
+       const auto ad = b.arg.metin("projeAd");
+       const auto owner = b.arg.metin("owner");
+       const auto tip = b.arg.metin("tip");
+       auto r = git::git_izlenen_senkronla_tek(b.app, ad, owner, tip, b.arg.metin("ad"));
+       if (!r) return hata(r.error());
+       return json_metni(*r);
+     }},
     {"git_kimlik_ayarla", Kip::Asenkron, a_git_kimlik_ayarla, Enjekte::Uygulama, "null", DURUMSUZ, Yer::Havuzda,
      [](KomutBaglami& b) {
        const auto proje = b.arg.metin("projeAd");
@@ -221,7 +262,12 @@ constexpr KomutTanimi SATIRLAR[] = {
        const bool onay = b.arg.secimli_mantiksal("klasorOnay").value_or(false);
        return projeler(git::git_proje_olustur(b.app, b.app.durum<git::GitArkaPlanDurum>(), std::move(proje), onay));
      }},
-    {"git_proje_senkronla", Kip::Asenkron, a_git_proje_senkronla, Enjekte::Uygulama, "`GitSenkronSonucu`"},
+    {"git_proje_senkronla", Kip::Asenkron, a_git_proje_senkronla, Enjekte::Uygulama, "`GitSenkronSonucu`", d_st,
+     Yer::Havuzda, [](KomutBaglami& b) -> Sonuc<std::string> {
+       auto r = git::git_proje_senkronla(b.app, b.arg.metin("projeAd"));
+       if (!r) return hata(r.error());
+       return json_metni(*r);
+     }},
     {"git_proje_sil", Kip::Esz, a_git_proje_sil, Enjekte::Uygulama, "list of `GitProje`", DURUMSUZ, Yer::Havuzda,
      [](KomutBaglami& b) -> Sonuc<std::string> {
        const auto ad = b.arg.metin("ad");

@@ -5,6 +5,7 @@ import { anaPencereyiOneGetir, bekleyenDosyalariAl, dosyaAc, ekPencereAc, olcumK
 import { bekleyenDosyaDinle, cekirdekAl } from '../api/olay';
 import { istekleriYanitla } from '../api/pencereArasi';
 import { useOlay } from '../api/useOlay';
+import { gecerliPencere } from '../cerceve/pencere';
 import { arkaUcAyarlariniIzle } from '../ayarlar/arkaUc';
 import { sayiYaz } from '../dil/bicim';
 import { dilDegistirVeYenidenYukle, yenidenYuklemedenAl, yenidenYuklemeyeSakla } from '../ayarlar/yenidenYukleme';
@@ -546,6 +547,14 @@ export function AnaUygulama({ tema, guncelleyici }: AnaUygulamaOzellikleri) {
     const onDisaAktar = (owner: string, tip: string, ad: string) => agactanExport(exportIstemi(), agacOncedeni(owner, tip, ad));
     return { ...agac, ...sema, onYeniObje, onDisaAktar, onVeriAktar: veriAktar, onSonSqlAc: (sql) => worksheetAc({ metin: sql }), sqlMaskele: sifreMaskele };
   }, [kaynakOrtami, sekmeler]);
+
+  // The tracked-objects window opens an object here: this window comes forward with its source.
+  useOlay<{ owner?: unknown; tip?: unknown; ad?: unknown }>('gi-obje-ac', (y) => {
+    if (typeof y?.owner !== 'string' || typeof y.tip !== 'string' || typeof y.ad !== 'string') return;
+    const pencere = gecerliPencere();
+    void pencere.goster().then(() => pencere.odakla()).catch(() => undefined);
+    kaynakAc(kaynakOrtami, { owner: y.owner, tip: y.tip, obje: y.ad });
+  });
 
   // Go to definition from a worksheet here or in a detached window: a table opens its
   // description, anything else its source tab.

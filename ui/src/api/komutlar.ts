@@ -494,6 +494,41 @@ export const gitAnahtarSec = () => komut<'git_anahtar_sec', string | null>('git_
 export const gitKlasorSec = () => komut<'git_klasor_sec', string | null>('git_klasor_sec');
 export const gitKlasorAc = (projeAd: string) => komut<'git_klasor_ac', null>('git_klasor_ac', { projeAd });
 
+/** One catalogue search row offered for tracking. */
+export interface IzlenenAdayi {
+  id: number;
+  owner: string;
+  tip: string;
+  ad: string;
+  durum: string;
+}
+export const gitIzlenenListesi = (projeAd: string) =>
+  komut<'git_izlenen_listesi', GitTrackedObject[]>('git_izlenen_listesi', { projeAd });
+export const gitIzlenenEkle = (projeAd: string, owner: string, tip: string, ad: string) =>
+  komut<'git_izlenen_ekle', GitTrackedObject[]>('git_izlenen_ekle', { projeAd, owner, tip, ad });
+export const gitIzlenenKaldir = (projeAd: string, owner: string, tip: string, ad: string) =>
+  komut<'git_izlenen_kaldir', GitTrackedObject[]>('git_izlenen_kaldir', { projeAd, owner, tip, ad });
+export const gitIzlenenAra = (baglanti: string | null, aranan: string, tipFiltre: string | null, ownerFiltre: string | null) =>
+  komut<'git_izlenen_ara', IzlenenAdayi[]>('git_izlenen_ara', { baglanti, aranan, tipFiltre, ownerFiltre });
+export const gitIzlenenSenkronlaTek = (projeAd: string, owner: string, tip: string, ad: string) =>
+  komut<'git_izlenen_senkronla_tek', GitTrackedObject>('git_izlenen_senkronla_tek', { projeAd, owner, tip, ad });
+/** How many object files a synchronisation of the whole project wrote. */
+export interface GitSenkronSonucu {
+  yazilan: number;
+}
+export const gitProjeSenkronla = (projeAd: string) =>
+  komut<'git_proje_senkronla', GitSenkronSonucu>('git_proje_senkronla', { projeAd });
+/** A tracked object's state: which side changed since the database and the repository agreed. */
+export interface GitIzlenenDurumu {
+  owner: string;
+  tip: string;
+  ad: string;
+  yol: string;
+  durum: 'temiz' | 'db_degisti' | 'repo_degisti' | 'catisma';
+  db_kontrol_hata: string | null;
+}
+export const gitDurumDetay = (projeAd: string) => komut<'git_durum_detay', GitIzlenenDurumu[]>('git_durum_detay', { projeAd });
+
 /** One changed file of a project's working tree; `staged` when the index holds the change. */
 export interface GitDurumGirdisi {
   yol: string;

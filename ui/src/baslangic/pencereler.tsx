@@ -37,6 +37,9 @@ const AyarlarPenceresi = pencereGorunumu(() => import('../ayarlar-penceresi/Ayar
 const BaglantilarPenceresi = pencereGorunumu(() => import('../baglantilar/BaglantilarPenceresi').then((m) => m.BaglantilarPenceresi));
 const ExportPenceresi = pencereGorunumu(() => import('../export-penceresi/ExportPenceresi').then((m) => m.ExportPenceresi));
 const GitAyarlarPenceresi = pencereGorunumu(() => import('../git-ayarlar/GitAyarlarPenceresi').then((m) => m.GitAyarlarPenceresi));
+const IzlenenObjelerPenceresi = pencereGorunumu(() =>
+  import('../git-izlenen/IzlenenObjelerPenceresi').then((m) => m.IzlenenObjelerPenceresi),
+);
 const HataBildirPenceresi = pencereGorunumu(() => import('../hata-bildir/HataBildirPenceresi').then((m) => m.HataBildirPenceresi));
 const AyrikPencere = pencereGorunumu(() => import('../sekmeler/AyrikPencere').then((m) => m.AyrikPencere));
 
@@ -82,7 +85,7 @@ const PENCERELER: Readonly<Record<string, PencereTanimi>> = {
   baglantilar: { ad: adi('pencere.baglantilar'), Gorunum: BaglantilarPenceresi },
   export: { ad: adi('pencere.export'), Gorunum: ExportPenceresi },
   'git-ayarlar': { ad: adi('pencere.git-ayarlar'), Gorunum: GitAyarlarPenceresi },
-  'git-izlenen': { ad: adi('pencere.git-izlenen'), Gorunum: null },
+  'git-izlenen': { ad: adi('pencere.git-izlenen'), Gorunum: IzlenenObjelerPenceresi },
   'hata-bildir': { ad: adi('pencere.hata-bildir'), Gorunum: HataBildirPenceresi },
 };
 

@@ -62,6 +62,7 @@ const GENEL: Record<string, MesajCifti> = {
 
   'sidecar.baglanti-yok': ['not connected: {0}', 'bağlantı yok: {0}'],
   'sidecar.baglanti-kapatildi': ['not connected: {0} (closed)', 'bağlantı yok: {0} (kapatıldı)'],
+  'ws.baglanti-kapali': ["'{0}' is not connected — nothing was run. Connect first.", "'{0}' bağlantısı açık değil — sorgu koşmadı. Önce bağlan."],
   'nokta.bagli': ['connected', 'bağlı'],
   'nokta.baglaniyor': ['connecting…', 'bağlanıyor…'],
   'nokta.kapali': ['not connected', 'bağlı değil'],

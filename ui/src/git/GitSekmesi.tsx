@@ -8,7 +8,9 @@ import {
   gitDalBilgisi,
   gitDiff,
   gitDosyaGeriAl,
+  gitDurumDetay,
   gitDurumListesi,
+  gitIzlenenListesi,
   gitKimlikAyarla,
   gitPull,
   gitPush,
@@ -16,15 +18,18 @@ import {
   gitUnstage,
   type GitDurumGirdisi,
   type GitDurumOzeti,
+  type GitIzlenenDurumu,
   type GitProje,
 } from '../api/komutlar';
 import { useOlay } from '../api/useOlay';
 import { useSanalListe } from '../baglanti/sanalListe';
 import { cevir } from '../dil/cevir';
-import { GitHataKutusu } from '../hata/gitHatasi';
+import { GitHataKutusu, gitHatasiniCoz } from '../hata/gitHatasi';
 import { Diyalog } from '../ortak/Diyalog';
 import { FarkEditoru } from './FarkEditoru';
 import { gitHedefi, gitHedefineAbone } from './hedef';
+import { CatismaBandi, CatismaGorunumu, CatismaListesi, IzlenenOzeti, SenkronDugmesi } from './IzlenenBolumu';
+import { catismalar, dbHatasi, IzlenenDurumOkuyucu, type IzlenenDurumlari } from './izlenenDurumlari';
 import {
   bolumlereAyir,
   bolumSayisi,
@@ -79,6 +84,18 @@ export function GitSekmesi({ aktifBaglanti, aktif = true, onObjeAc, onMesaj }: G
     [],
   );
 
+  const okuyucu = useMemo(() => new IzlenenDurumOkuyucu(gitDurumDetay, gitIzlenenListesi), []);
+  const durumlar = useSyncExternalStore(okuyucu.abone, okuyucu.al);
+  // a changed tracked list (the tracked-objects window) is checked again
+  const izlenenAnahtari = proje ? `${proje.ad}\u0000${proje.tracked_objects.map((o) => `${o.owner}|${o.tip}|${o.ad}|${o.etkin}`).join('\u0000')}` : null;
+  const oncekiIzlenen = useRef(izlenenAnahtari);
+  useEffect(() => {
+    const onceki = oncekiIzlenen.current;
+    oncekiIzlenen.current = izlenenAnahtari;
+    if (!proje || onceki === izlenenAnahtari || onceki === null || !onceki.startsWith(`${proje.ad}\u0000`)) return;
+    void okuyucu.tazele(proje.ad);
+  }, [izlenenAnahtari, proje, okuyucu]);
+
   // A request from another view names the project; its path is taken once the changes list it.
   const alinanHedef = useRef(0);
   useEffect(() => {
@@ -95,11 +112,13 @@ export function GitSekmesi({ aktifBaglanti, aktif = true, onObjeAc, onMesaj }: G
     if (onceki === anahtar) return;
     sonAnahtar.current = anahtar;
     const ad = proje?.ad ?? null;
+    okuyucu.sifirla();
+    if (ad !== null) void okuyucu.tazele(ad);
     const oncekiAd = onceki == null ? null : onceki.split('\u0000')[0];
     // A request switched to this project already: its first read is under way.
     if (ad !== null && inceleme.al().proje === ad && oncekiAd !== ad) return;
     inceleme.projeSec(ad);
-  }, [anahtar, proje, inceleme]);
+  }, [anahtar, proje, inceleme, okuyucu]);
 
   // The settings window, closed on another project than it was opened for, hands that one over.
   useOlay<unknown>('ga-kapandi', (ad) => {
@@ -117,8 +136,11 @@ export function GitSekmesi({ aktifBaglanti, aktif = true, onObjeAc, onMesaj }: G
     if (oncekiOzet.current === ozet) return;
     const ilk = oncekiOzet.current === undefined;
     oncekiOzet.current = ozet;
-    if (!ilk) void inceleme.degisiklikleriOku(true);
-  }, [ozet, inceleme]);
+    if (!ilk) {
+      void inceleme.degisiklikleriOku(true);
+      if (proje) void okuyucu.tazele(proje.ad);
+    }
+  }, [ozet, inceleme, okuyucu, proje]);
   useEffect(() => {
     const odak = () => {
       if (aktif && document.visibilityState === 'visible') inceleme.odaklandi();
@@ -164,9 +186,12 @@ export function GitSekmesi({ aktifBaglanti, aktif = true, onObjeAc, onMesaj }: G
         ) : (
           <strong data-deger="git-proje">{proje?.ad}</strong>
         )}
-        {proje && <Ustbar proje={proje} inceleme={inceleme} ozet={ozet} />}
+        {proje && <Ustbar proje={proje} inceleme={inceleme} ozet={ozet} durumlar={durumlar} />}
         <span className="esnek" />
-        <button type="button" className="dugme" data-eylem="git-yenile" onClick={() => inceleme.yenile()}>
+        <button type="button" className="dugme" data-eylem="git-yenile" onClick={() => {
+            inceleme.yenile();
+            if (proje) void okuyucu.tazele(proje.ad);
+          }}>
           {cevir('git.g1-yenile')}
         </button>
         {proje && <UzakDugmeleriGorunumu proje={proje} inceleme={inceleme} ozet={ozet} />}
@@ -174,7 +199,21 @@ export function GitSekmesi({ aktifBaglanti, aktif = true, onObjeAc, onMesaj }: G
           {cevir('git.ayarlara-git')}
         </button>
       </div>
-      {proje && <Inceleme proje={proje} inceleme={inceleme} ayarlaraGit={ayarlaraGit} onObjeAc={onObjeAc} />}
+      {proje && (
+        <Inceleme
+          proje={proje}
+          inceleme={inceleme}
+          ayarlaraGit={ayarlaraGit}
+          onObjeAc={onObjeAc}
+          durumlar={durumlar}
+          mesaj={(m) => mesajRef.current?.(m)}
+          tazele={() => {
+            void inceleme.degisiklikleriOku(true);
+            void okuyucu.tazele(proje.ad);
+            void OZETLER.tazele(proje.ad);
+          }}
+        />
+      )}
     </div>
   );
 }
@@ -183,8 +222,19 @@ function useInceleme(inceleme: GitIncelemesi) {
   return useSyncExternalStore(inceleme.abone, inceleme.al);
 }
 
-function Ustbar({ proje, inceleme, ozet }: { proje: GitProje; inceleme: GitIncelemesi; ozet: GitDurumOzeti | undefined }) {
+function Ustbar({
+  proje,
+  inceleme,
+  ozet,
+  durumlar,
+}: {
+  proje: GitProje;
+  inceleme: GitIncelemesi;
+  ozet: GitDurumOzeti | undefined;
+  durumlar: IzlenenDurumlari;
+}) {
   const d = useInceleme(inceleme);
+  const dbHata = dbHatasi(durumlar);
   const uzak = proje.remote_url ? ustbarUzakMetni(ozet, d.fetchGuncel) : null;
   return (
     <>
@@ -193,6 +243,13 @@ function Ustbar({ proje, inceleme, ozet }: { proje: GitProje; inceleme: GitIncel
         {cevir('git.ustbar-klasor', proje.klasor_yolu)}
       </span>
       {d.dal !== null && d.dal !== '' && <span data-deger="git-dal">{cevir('git.ustbar-dal', d.dal)}</span>}
+      {durumlar.okunuyor ? (
+        <span data-deger="git-db-durum">{cevir('git.g2-db-okunuyor')}</span>
+      ) : dbHata !== null ? (
+        <span data-deger="git-db-durum" className="git-sekme-hata">
+          {cevir('git.g2-db-okunamadi', gitHatasiniCoz(dbHata).metin)}
+        </span>
+      ) : null}
       <span data-deger="git-degisiklik-sayisi">{cevir('git.ustbar-degisiklik', String(ustbarSayisi(d, ozet)))}</span>
       {uzak && <span data-deger="git-uzak">{uzak}</span>}
     </>
@@ -280,10 +337,30 @@ interface IncelemeOzellikleri {
   inceleme: GitIncelemesi;
   ayarlaraGit: () => void;
   onObjeAc?: (owner: string, tip: string, ad: string) => void;
+  durumlar: IzlenenDurumlari;
+  mesaj: (m: string) => void;
+  tazele: () => void;
 }
 
-function Inceleme({ proje, inceleme, ayarlaraGit, onObjeAc }: IncelemeOzellikleri) {
+function Inceleme({ proje, inceleme, ayarlaraGit, onObjeAc, durumlar, mesaj, tazele }: IncelemeOzellikleri) {
   const d = useInceleme(inceleme);
+  const [catisma, catismaAyarla] = useState<GitIzlenenDurumu | null>(null);
+  // choosing a file leaves the conflict; a conflict that is settled leaves as well
+  const seciliYol = d.secili?.yol ?? null;
+  useEffect(() => catismaAyarla(null), [seciliYol]);
+  const acikCatisma = catisma && catismalar(durumlar.satirlar).some((c) => c.yol === catisma.yol) ? catisma : null;
+  // the project's own list, with the last DDL times the latest check recorded
+  const projeGorunumu = useMemo(() => {
+    const sonDdl = new Map((durumlar.izlenenler ?? []).map((o) => [`${o.owner}|${o.tip}|${o.ad}`, o.last_ddl_time]));
+    if (sonDdl.size === 0) return proje;
+    return {
+      ...proje,
+      tracked_objects: proje.tracked_objects.map((o) => {
+        const t = sonDdl.get(`${o.owner}|${o.tip}|${o.ad}`);
+        return t === undefined ? o : { ...o, last_ddl_time: t };
+      }),
+    };
+  }, [proje, durumlar.izlenenler]);
   const [geriAlinacak, geriAlinacakAyarla] = useState<GitDurumGirdisi | null>(null);
   const bolumler = useMemo(() => bolumlereAyir(d.degisiklikler ?? []), [d.degisiklikler]);
   const seciliGirdi = d.secili ? (d.degisiklikler?.find((g) => g.yol === d.secili?.yol) ?? null) : null;
@@ -299,6 +376,7 @@ function Inceleme({ proje, inceleme, ayarlaraGit, onObjeAc }: IncelemeOzellikler
           value={d.filtre}
           onChange={(e) => inceleme.filtreAyarla(e.target.value)}
         />
+        <SenkronDugmesi proje={proje} devreDisi={d.durumHatasi != null} mesaj={mesaj} bitti={tazele} />
         <Bolum
           tur="staged"
           baslik="git.staged-baslik"
@@ -313,6 +391,8 @@ function Inceleme({ proje, inceleme, ayarlaraGit, onObjeAc }: IncelemeOzellikler
           d={d}
           inceleme={inceleme}
         />
+        <CatismaListesi durumlar={durumlar} secili={acikCatisma?.yol ?? null} sec={catismaAyarla} />
+        <IzlenenOzeti proje={projeGorunumu} />
       </div>
       <div className="git-sag">
         {d.eylemHatasi && (
@@ -322,13 +402,16 @@ function Inceleme({ proje, inceleme, ayarlaraGit, onObjeAc }: IncelemeOzellikler
             kapat={() => inceleme.eylemHatasiKapat()}
           />
         )}
-        {!d.secili || !seciliGirdi ? (
+        {!acikCatisma && !catismalar(durumlar.satirlar).some((c) => c.yol === seciliYol) && <CatismaBandi durumlar={durumlar} />}
+        {acikCatisma ? (
+          <CatismaGorunumu proje={proje} satir={acikCatisma} />
+        ) : !d.secili || !seciliGirdi ? (
           <p className="git-fark-bos" data-git-fark="secilmedi">
             {cevir('git.diff-secilmedi')}
           </p>
         ) : (
           <FarkAlani
-            proje={proje}
+            proje={projeGorunumu}
             girdi={seciliGirdi}
             d={d}
             inceleme={inceleme}

@@ -1,7 +1,7 @@
 // The main window's git project list: read once, then replaced by what the settings window
 // answers after each save or delete.
 import { useEffect, useState } from 'react';
-import { gitProjeListesi, type GitProje } from '../api/komutlar';
+import { gitIzlenenListesi, gitProjeListesi, type GitProje } from '../api/komutlar';
 import { useOlay } from '../api/useOlay';
 import { hataMetni } from '../hata/hataMetni';
 
@@ -23,5 +23,17 @@ export function useGitProjeleri(): GitProjeleri {
     };
   }, []);
   useOlay<unknown>('ga-projeler', (yuk) => Array.isArray(yuk) && durumAyarla({ liste: yuk as GitProje[], hata: null }));
+  // The tracked-objects window changed a project's list: that list is read again (errors ignored).
+  useOlay<{ projeAd?: unknown }>('gi-degisti', (yuk) => {
+    const ad = yuk?.projeAd;
+    if (typeof ad !== 'string') return;
+    gitIzlenenListesi(ad).then(
+      (tracked) =>
+        durumAyarla((d) =>
+          d.liste === null ? d : { ...d, liste: d.liste.map((p) => (p.ad === ad ? { ...p, tracked_objects: tracked } : p)) },
+        ),
+      () => undefined,
+    );
+  });
   return durum;
 }

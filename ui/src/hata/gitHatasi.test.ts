@@ -82,7 +82,14 @@ describe('gitHatasiniCoz', () => {
   it('recognises a closed connection in either language', async () => {
     for (const dil of ['en', 'tr'] as const) {
       await yukle(dil);
-      for (const metin of ['not connected: HR (closed)', 'bağlantı yok: HR (kapatıldı)', 'not connected: HR ', 'bağlantı yok: HR']) {
+      for (const metin of [
+        'not connected: HR (closed)',
+        'bağlantı yok: HR (kapatıldı)',
+        'not connected: HR ',
+        'bağlantı yok: HR',
+        "'HR' is not connected — nothing was run. Connect first.",
+        "'HR' bağlantısı açık değil — sorgu koşmadı. Önce bağlan.",
+      ]) {
         const h = m.gitHatasiniCoz(metin);
         expect([dil, metin, h.tur, h.metin]).toEqual([dil, metin, 'baglanti-kapali', cevir('git.hata-baglanti-kapali', 'HR')]);
       }

@@ -99,7 +99,8 @@ export function gitHatasiniCoz(deger: unknown): GitHatasi {
     const m = turMetni(kodlu[1], kalan);
     if (m !== null) return sonuc(m, kalan, kodlu[1]);
   }
-  for (const anahtar of ['sidecar.baglanti-kapatildi', 'sidecar.baglanti-yok']) {
+  // what a side session's opening answers while the user is not connected reads the same way
+  for (const anahtar of ['sidecar.baglanti-kapatildi', 'sidecar.baglanti-yok', 'ws.baglanti-kapali']) {
     const a = metindenArgumanlar(anahtar, t);
     if (a) return sonuc(cevir('git.hata-baglanti-kapali', a[0].trim()), null, 'baglanti-kapali');
   }

@@ -6,7 +6,7 @@ export const KATMANLAR: readonly { ad: string; klasorler: readonly string[] }[] 
   { ad: 'platform köprüsü', klasorler: ['cerceve', 'api'] },
   { ad: 'ortak bileşenler', klasorler: ['ortak', 'dil', 'ayarlar', 'tema', 'tasarim', 'hata', 'surum'] },
   { ad: 'özellikler', klasorler: ['editor', 'kisayol', 'durum', 'baglanti', 'katalog', 'grid', 'worksheet', 'agac', 'derle', 'solpanel', 'isler', 'sekmeler', 'sema', 'describe', 'palet', 'kaynak', 'aktar', 'plan', 'tuning', 'export', 'git', 'eklentiler', 'dba', 'debug', 'izleme'] },
-  { ad: 'pencereler', klasorler: ['ana', 'ayarlar-penceresi', 'baglantilar', 'export-penceresi', 'git-ayarlar', 'hata-bildir'] },
+  { ad: 'pencereler', klasorler: ['ana', 'ayarlar-penceresi', 'baglantilar', 'export-penceresi', 'git-ayarlar', 'git-izlenen', 'hata-bildir'] },
   { ad: 'kabuk', klasorler: ['baslangic', 'main'] },
 ];
 
