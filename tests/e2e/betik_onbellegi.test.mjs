@@ -103,6 +103,34 @@ test('the first start hands the scripts over; the second is served them from Cac
   const v = await verilenler();
   assert.equal(v.surum, surum);
   assert.deepEqual([...new Set(v.verilenler)].sort(), [...betikler].sort());
+
+  // Every other request of the page passes the worker untouched: a large answer, held for the
+  // page by the program and read from its scheme, still comes through.
+  const taslak = 'x'.repeat(900 * 1024);
+  assert.equal((await p.cagir('kalici_yaz', { ad: 'kaynak-taslaklar', deger: { e2e: taslak } })).basarili, true);
+  const buyuk = await p.sayfa.evaluate(async () => {
+    const k = await window.__tsvdlKopru;
+    const no = 300001;
+    const yol = await new Promise((tamam) => {
+      const dinle = (n, _basarili, y) => {
+        if (n !== no) return;
+        k.buyukYanit.disconnect(dinle);
+        tamam(y);
+      };
+      k.buyukYanit.connect(dinle);
+      k.invoke(no, 'kalici_oku', JSON.stringify({ ad: 'kaynak-taslaklar' }), true);
+    });
+    return await new Promise((tamam) => {
+      const x = new XMLHttpRequest();
+      x.open('GET', yol);
+      x.onload = () => tamam({ durum: x.status, uzunluk: x.responseText.length });
+      x.onerror = () => tamam({ durum: -1 });
+      x.send();
+    });
+  });
+  assert.equal(buyuk.durum, 200);
+  assert.ok(buyuk.uzunluk > taslak.length, `${buyuk.uzunluk}`);
+  assert.equal((await p.cagir('kalici_yaz', { ad: 'kaynak-taslaklar', deger: {} })).basarili, true);
 });
 
 test('a worker of another version is replaced at the next start, its cache dropped; a lost script comes from the scheme', async () => {
