@@ -19,6 +19,12 @@
 // storage and so the accepted terms kept, as after an update of the program. Its time to the
 // editor is given beside that of the later starts.
 //
+// The program keeps its scripts in a service worker's Cache Storage, which the engine compiles
+// once and serves with their code: a first start (caches, and so the worker, dropped) runs
+// without it, the later ones with it. The warm-up start waits until the build's worker is active.
+// For the same starts without the worker, name the build before it as TSVDL_PROGRAM_ESKI: the
+// figures of both are then given side by side, in the same turns.
+//
 // With TSVDL_BENCH_PROFIL=1, one more start of the program is profiled instead of timed: its page
 // is held back (TSVDL_DENEME_VARLIK_BEKLET) until the page's sampling profiler runs, then the
 // page's milestones from its navigation to the editor are printed, with where its main thread
@@ -199,7 +205,8 @@ async function olc(tur, ev, { bellekle = true } = {}) {
 const ONBELLEK_KLASORU = /^(Cache|Code Cache|GPUCache|DawnCache|Service Worker|webview-onbellek|\.cache)$/;
 
 function onbelleksizKopya(ev, hedef) {
-  fs.cpSync(ev, hedef, { recursive: true });
+  // The single-instance socket a start leaves behind is no file to copy.
+  fs.cpSync(ev, hedef, { recursive: true, filter: (yol) => !fs.lstatSync(yol).isSocket() });
   const yigin = [hedef];
   while (yigin.length) {
     const k = yigin.pop();
@@ -220,6 +227,25 @@ async function ilkBaslangic(tur, ev) {
   } finally {
     fs.rmSync(kopya, { recursive: true, force: true });
   }
+}
+
+/** Until the build's script worker is active; at once for a build without one. */
+async function isciBekle(sayfa) {
+  const surum = await sayfa.evaluate(
+    () =>
+      new Promise((tamam) => {
+        const x = new XMLHttpRequest();
+        x.open('GET', '/betikler.json');
+        x.onload = () => tamam(x.status === 200 ? JSON.parse(x.responseText).surum : null);
+        x.onerror = () => tamam(null);
+        x.send();
+      }),
+  );
+  if (!surum) return;
+  await kosulBekle(
+    () => sayfa.evaluate(async (s) => (await navigator.serviceWorker.getRegistration('/'))?.active?.scriptURL?.endsWith(`surum=${s}`) ?? false, surum),
+    120000,
+  );
 }
 
 const medyan = (v) => {
@@ -333,6 +359,7 @@ try {
     const b = await baslat(tur, evler[tur]);
     if (tur !== 'taban') await kosullariKabulEt(b.sayfa);
     await hazirZamani(b.sayfa);
+    if (tur !== 'taban') await isciBekle(b.sayfa);
     await bekle(1000);
     await b.kapat();
   }
@@ -386,6 +413,13 @@ async function olcVeYaz() {
     console.log(
     `${tur} / floor: ready ${(p.sureMs / t.sureMs).toFixed(2)}x${p.yazilabilirMs === null ? '' : `, typing accepted ${(p.yazilabilirMs / t.sureMs).toFixed(2)}x`}, first start ${(p.ilkMs / t.ilkMs).toFixed(2)}x, PSS after start ${(p.pssMb / t.pssMb).toFixed(2)}x, ` +
       `RSS after start ${(p.rssMb / t.rssMb).toFixed(2)}x, PSS with the second window ${(p.ikinciPssMb / t.ikinciPssMb).toFixed(2)}x`,
+    );
+  }
+  if (ESKI) {
+    const [y, e] = [ozet.program, ozet.eski];
+    console.log(
+      `with the worker / without (program / eski): later starts ready ${(y.sureMs / e.sureMs).toFixed(2)}x (${y.sureMs.toFixed(0)} / ${e.sureMs.toFixed(0)} ms), ` +
+        `first start ${(y.ilkMs / e.ilkMs).toFixed(2)}x (${y.ilkMs.toFixed(0)} / ${e.ilkMs.toFixed(0)} ms)`,
     );
   }
   console.log(`load average at the end: ${os.loadavg().map((x) => x.toFixed(1)).join(' ')} (${os.cpus().length} cores)`);

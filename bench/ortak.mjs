@@ -44,8 +44,9 @@ export async function worksheetBagla(p, ad) {
     const k = await window.__tsvdlKopru;
     await new Promise((coz) => k.olayYay('by-liste', '[]', '', coz));
   });
-  await p.bekle('bağlantı satırı', () => p.sayfa.evaluate((a) => !!document.querySelector(`.sp-satir[data-baglanti="${a}"]`), ad));
-  await p.sayfa.click(`.sp-satir[data-baglanti="${ad}"]`, { clickCount: 2 });
+  // A double click the panel moved under is pressed again, as the end-to-end tests do.
+  const { baglantiyiAc } = await import('../tests/e2e/destek.mjs');
+  await baglantiyiAc(p.sayfa, ad);
   await p.bekle('worksheet bağlı', () => p.sayfa.evaluate((a) => document.querySelector('[data-eylem="ws-baglanti"]')?.value === a, ad));
 }
 

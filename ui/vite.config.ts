@@ -1,17 +1,56 @@
 import { defineConfig } from 'vitest/config';
 import react from '@vitejs/plugin-react';
+import type { Plugin } from 'vite';
+
+// Node's modules, without Node's types in the UI's type check (the config runs in Node).
+const dugum = (globalThis as unknown as {
+  process: {
+    getBuiltinModule(ad: 'node:fs'): { readFileSync(yol: URL, kodlama: 'utf8'): string };
+    getBuiltinModule(ad: 'node:crypto'): { createHash(tur: 'sha256'): { update(m: string): { digest(k: 'hex'): string } } };
+  };
+}).process;
+
+/**
+ * The service worker and its list: the entry, the editor's chunk and the editor's worker, whose
+ * names carry their contents' hashes; the version is a hash of those names, so that any change
+ * of them is a new worker.
+ */
+function betikIscisi(): Plugin {
+  return {
+    name: 'tsvdl-betik-iscisi',
+    apply: 'build',
+    enforce: 'post',
+    generateBundle(_secenekler, paket) {
+      let giris: string | null = null;
+      let editor: string | null = null;
+      let isci: string | null = null;
+      for (const [ad, o] of Object.entries(paket)) {
+        if (o.type === 'chunk' && o.isEntry) giris = ad;
+        else if (o.type === 'chunk' && o.name === 'editorHazirla') editor = ad;
+        else if (/^assets\/editor\.worker-[^/]*\.js$/.test(ad)) isci = ad;
+      }
+      if (!giris || !editor || !isci) this.error(`betik işçisi: giriş ${giris}, editör ${editor}, işçi ${isci}`);
+      const betikler = [giris, editor, isci].map((ad) => `/${ad}`);
+      const surum = dugum.getBuiltinModule('node:crypto').createHash('sha256').update(betikler.join('\n')).digest('hex').slice(0, 16);
+      const kaynak = dugum.getBuiltinModule('node:fs').readFileSync(new URL('./sw/betikIscisi.js', import.meta.url), 'utf8');
+      const yer = '/* betik listesi */ [];';
+      if (!kaynak.includes(yer)) this.error('betik işçisi: liste yeri yok');
+      this.emitFile({ type: 'asset', fileName: 'sw.js', source: kaynak.replace(yer, `${JSON.stringify(betikler)};`) });
+      this.emitFile({ type: 'asset', fileName: 'betikler.json', source: JSON.stringify({ surum, betikler }) });
+    },
+  };
+}
 
 // The pages run in the Chromium of Qt WebEngine 6.4 and are served from the
 // program's own embedded assets, so everything must be in the bundle.
-// That engine parses scripts of the program's scheme on the page's main thread and keeps no
-// compiled code for them between starts. A service worker cannot keep it either: with the scheme
-// allowed service workers one registers and controls the page, but Cache Storage refuses every
-// request of the scheme ("Request scheme 'tsvdl' is unsupported") and fetch() of the scheme fails
-// in the page and in the worker alike, so the worker can neither store nor serve the scripts.
-// Every start parses what it loads, and what the first view does not need belongs in a later chunk.
+// That engine keeps no compiled code for scripts of the program's scheme between starts, but it
+// does for scripts a service worker put into Cache Storage while installing: the build writes
+// that worker (sw/betikIscisi.js, with the scripts every start loads named in it) and a list the
+// page reads to hand it those scripts (cerceve/betikOnbellegi.ts). What the first view does not
+// need still belongs in a later chunk.
 export default defineConfig({
   base: '/',
-  plugins: [react()],
+  plugins: [react(), betikIscisi()],
   build: {
     target: 'chrome102',
     outDir: 'dist',

@@ -356,7 +356,7 @@ Sonuc<int> masaustu_calistir(KurucuIcerigi icerik, Baglam baglam, CalismaOlayiIs
     QWebEngineUrlScheme sema(SEMA);
     sema.setSyntax(QWebEngineUrlScheme::Syntax::Host);
     sema.setFlags(QWebEngineUrlScheme::SecureScheme | QWebEngineUrlScheme::LocalAccessAllowed |
-                  QWebEngineUrlScheme::CorsEnabled);
+                  QWebEngineUrlScheme::CorsEnabled | QWebEngineUrlScheme::ServiceWorkersAllowed);
     QWebEngineUrlScheme::registerScheme(sema);
   }
   QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);

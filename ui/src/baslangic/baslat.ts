@@ -4,6 +4,7 @@ import { createRoot } from 'react-dom/client';
 import { dilAyarla } from '../api/komut';
 import { ayarKoprusunuKur } from '../ayarlar/kopru';
 import { etkinDil } from '../ayarlar/etkinDil';
+import { betikOnbelleginiKur, editorHazirOlunca } from '../cerceve/betikOnbellegi';
 import { gecerliPencere } from '../cerceve/pencere';
 import { dilDenetim } from '../dil/cevir';
 import type { Guncelleyici } from '../durum/guncelleme';
@@ -55,6 +56,7 @@ export async function baslat({ guncelleyici }: BaslangicSecenekleri = {}): Promi
 
   if (cerceveEtiketi === 'main') {
     boyamadanSonra(() => void pencereyiAc(`${UYGULAMA_ADI} (${SURUM} ${DERLEME_TARIHI})`));
+    editorHazirOlunca(() => void betikOnbelleginiKur());
   }
   girdiDavranislariniKur();
 }
