@@ -3,12 +3,15 @@
 //   TSVDL_PROGRAM=build/tessaravondel tools/anahtarlik.sh node bench/eklenti_tuning.mjs [rounds]
 //
 // Each round asks the plug-in (through the view's Analyze) for a burst: a result of 500 findings,
-// timed from the click on the Recommendations tab to the painted frame that shows all 500 cards
-// (the bar: under 50 ms); and 1,000 "step" events in one burst, timed from the click on Analyze
-// to the painted frame that lists all of them, with the longest main-thread task in that time
-// (the bar: no frame over 50 ms). Beside them, the bare delivery: the time from the click until
-// the page's own listener of the plug-in's channel has received the whole burst. Nothing is
-// asserted.
+// timed from the click on the Recommendations tab to the painted frame that shows the list of
+// 500 (the cards in view drawn; the list draws only those) (the bar: under 50 ms); and 1,000
+// "step" events in one burst, timed from the click on Analyze to the painted frame whose list
+// holds all of them and shows the last, with the longest main-thread task in that time (the bar:
+// no frame over 50 ms). Beside them, the bare delivery: the time from the click until
+// a listener of the page's own on the bridge's event signal has received the burst's "done".
+// Then a page of 200 shared-pool rows (200 statements run first): the time from the search's
+// click to the painted table, beside the same search command called bare from the page, whose
+// difference is what the view spends drawing (the bar: under 30 ms). Nothing is asserted.
 import fs from 'node:fs';
 import os from 'node:os';
 import path from 'node:path';
@@ -33,12 +36,14 @@ await p.sayfa.click('[data-eklenti="tuner"]');
 await p.sayfa.click('[data-eylem="eklenti-baslat"]');
 await p.bekle('görünüm', () => p.sayfa.evaluate(() => !!document.querySelector('.tuning [data-alan="tuning-sql"]')), 20000);
 
-// Times in the page: the click, the bare delivery (a listener of its own on the channel), and
-// the painted frame once the condition holds; the longest task meanwhile.
+// Times in the page: the click, the bare delivery (a listener of its own on the bridge's event
+// signal, which sees each event before the view's queue does), and the painted frame once the
+// condition holds; the longest task meanwhile.
 async function olc(tiklanan, kosul, bitisOlayi) {
   return p.sayfa.evaluate(
-    (tiklanan, kosul, bitisOlayi) =>
-      new Promise((coz) => {
+    async (tiklanan, kosul, bitisOlayi) => {
+      const kopru = await window.__tsvdlKopru;
+      return new Promise((coz) => {
         let enUzun = 0;
         const gozcu = new PerformanceObserver((l) => {
           for (const g of l.getEntries()) enUzun = Math.max(enUzun, g.duration);
@@ -46,23 +51,26 @@ async function olc(tiklanan, kosul, bitisOlayi) {
         gozcu.observe({ type: 'longtask', buffered: false });
         let teslim = null;
         const bas = performance.now();
-        const kapat = window.__tsvdlKopru?.dinle?.('eklenti://tuner/ilerleme', (yuk) => {
-          if (yuk?.ev === bitisOlayi && teslim === null) teslim = performance.now() - bas;
-        });
+        const isaret = `"ev":"${bitisOlayi}"`;
+        const dinleyici = (ad, yukJson) => {
+          if (teslim === null && ad === 'eklenti://tuner/ilerleme' && yukJson.includes(isaret)) teslim = performance.now() - bas;
+        };
+        kopru.olay.connect(dinleyici);
         document.querySelector(tiklanan).click();
         const bak = () => {
           if (new Function(`return ${kosul}`)()) {
             requestAnimationFrame(() =>
               setTimeout(() => {
                 gozcu.disconnect();
-                if (typeof kapat === 'function') kapat();
+                kopru.olay.disconnect(dinleyici);
                 coz({ ms: performance.now() - bas, teslim, enUzun });
               }, 0),
             );
           } else requestAnimationFrame(bak);
         };
         bak();
-      }),
+      });
+    },
     tiklanan,
     kosul,
     bitisOlayi,
@@ -82,15 +90,43 @@ for (let i = 0; i < TUR; i++) {
   await p.sayfa.click('[data-tuning-sekme="ozet"]');
   await p.sayfa.click('[data-eylem="tuning-analiz"]');
   await p.bekle('sonuç', () => p.sayfa.evaluate(() => document.querySelector('[data-alan="tuning-oneri-sayisi"]')?.textContent === '500'), 20000);
-  oneriler.push(await olc('[data-tuning-sekme="oneriler"]', "document.querySelectorAll('.tuning-oneri').length === 500", 'never'));
+  oneriler.push(await olc('[data-tuning-sekme="oneriler"]', "document.querySelector('.tuning-oneriler')?.dataset.adet === '500' && document.querySelectorAll('.tuning-oneri').length > 0", 'never'));
   await p.sayfa.click('[data-tuning-sekme="ozet"]');
   await yaz(`SELECT ${i} FROM dual /* adim=1000 */`);
-  adimlar.push(await olc('[data-eylem="tuning-analiz"]', "document.querySelectorAll('[data-alan=\"tuning-adimlar\"] li').length >= 1002", 'done'));
+  adimlar.push(await olc('[data-eylem="tuning-analiz"]', "Number(document.querySelector('[data-alan=\"tuning-adimlar\"]')?.dataset.adet) >= 1002 && document.querySelector('[data-alan=\"tuning-adimlar\"] li:last-child')?.textContent === 'Kurallar uygulanıyor'", 'done'));
   await p.bekle('bitti', () => p.sayfa.evaluate(() => !document.querySelector('[data-alan="tuning-calisiyor"]')), 20000);
 }
+
+// The shared pool: 200 statements of their own, then the search that lists them.
+for (let i = 0; i < 200; i++) await p.cagir('ws_calistir', { baglanti: 'HR', ws: 9, sql: `SELECT ${i} AS n FROM dual /* havuzolcum */`, degiskenler: {} });
+await p.sayfa.click('[data-tuning-mod="havuz"]');
+await p.sayfa.type('[data-alan="tuning-havuz-ara"]', 'havuzolcum');
+const havuz = [];
+for (let i = 0; i < TUR; i++) {
+  const bare = await p.sayfa.evaluate(async () => {
+    const k = await window.__tsvdlKopru;
+    const no = (window.__benchNo = (window.__benchNo ?? 200000) + 1);
+    const bas = performance.now();
+    return new Promise((coz) => {
+      const dinle = (n, _basarili, govde) => {
+        if (n !== no) return;
+        k.yanit.disconnect(dinle);
+        coz({ ms: performance.now() - bas, satir: JSON.parse(govde)?.length ?? 0 });
+      };
+      k.yanit.connect(dinle);
+      k.invoke(no, 'sql_havuzda_ara', JSON.stringify({ baglanti: 'HR', arama: 'havuzolcum', offset: 0 }));
+    });
+  });
+  const gorunum = await olc('[data-eylem="tuning-havuz-ara"]', "document.querySelectorAll('.tuning-havuz-tablo tbody tr').length === 200 && !document.querySelector('[data-eylem=\"tuning-havuz-ara\"]').disabled", 'never');
+  havuz.push({ ...gorunum, bare: bare.ms, satir: bare.satir });
+}
+
 const medyan = (v) => [...v].sort((a, b) => a - b)[Math.floor(v.length / 2)];
 console.log(`500 findings drawn in Recommendations: median ${medyan(oneriler.map((o) => o.ms)).toFixed(1)} ms, longest task ${Math.max(...oneriler.map((o) => o.enUzun)).toFixed(1)} ms`);
 console.log(
-  `1,000 steps shown: median ${medyan(adimlar.map((o) => o.ms)).toFixed(1)} ms from the click, longest task ${Math.max(...adimlar.map((o) => o.enUzun)).toFixed(1)} ms; bare delivery of the burst: ${adimlar.map((o) => (o.teslim === null ? 'n/a' : o.teslim.toFixed(1))).join(', ')} ms`,
+  `1,000 steps shown: median ${medyan(adimlar.map((o) => o.ms)).toFixed(1)} ms from the click, longest task ${Math.max(...adimlar.map((o) => o.enUzun)).toFixed(1)} ms; bare delivery of the burst: median ${medyan(adimlar.map((o) => o.teslim ?? Infinity)).toFixed(1)} ms`,
+);
+console.log(
+  `pool page of ${havuz[0].satir} rows: median ${medyan(havuz.map((o) => o.ms)).toFixed(1)} ms from the click to the painted table, the search command alone median ${medyan(havuz.map((o) => o.bare)).toFixed(1)} ms, so drawing ≈ ${(medyan(havuz.map((o) => o.ms)) - medyan(havuz.map((o) => o.bare))).toFixed(1)} ms; longest task ${Math.max(...havuz.map((o) => o.enUzun)).toFixed(1)} ms`,
 );
 await p.kapat();

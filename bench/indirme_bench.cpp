@@ -15,6 +15,8 @@
 #include <filesystem>
 #include <fstream>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include <fmt/format.h>
 
@@ -102,7 +104,23 @@ std::string sha256(const fs::path& yol) {
 struct Olcum {
   double duvar = 0, islemci = 0;
   long bellek_kib = 0;
-  int olay = 0;
+  std::vector<Saat::time_point> olaylar;
+
+  // The most progress events any one second held (both its ends included): what "at most five
+  // a second" bounds. Events over the whole download divided by its time would also count the
+  // report sent at once at the start, on top of one per 200 ms.
+  std::size_t en_yogun_saniye() const {
+    std::size_t en_cok = 0;
+    for (std::size_t i = 0, j = 0; i < olaylar.size(); ++i) {
+      while (j < olaylar.size() && olaylar[j] - olaylar[i] <= std::chrono::seconds(1)) ++j;
+      en_cok = std::max(en_cok, j - i);
+    }
+    return en_cok;
+  }
+  // Events a second between the first and the last.
+  double ortalama() const {
+    return olaylar.size() < 2 ? 0 : (olaylar.size() - 1) / sn(olaylar.back() - olaylar.front());
+  }
 };
 
 }  // namespace
@@ -136,7 +154,7 @@ int main(int argc, char** argv) {
   Olcum t;
   {
     const long rss = en_cok_rss_kib();
-    IlerlemeBaglami b([&](std::string_view, const Json&) { ++t.olay; }, "bench");
+    IlerlemeBaglami b([&](std::string_view, const Json&) { t.olaylar.push_back(Saat::now()); }, "bench");
     const double once = cpu(RUSAGE_SELF);
     const auto bas = Saat::now();
     auto r = indirme_baslat(dizin / "taze.bin", adres, {}, b);
@@ -158,7 +176,7 @@ int main(int argc, char** argv) {
     std::atomic<bool> istendi{false};
     IlerlemeBaglami b(
         [&](std::string_view, const Json& y) {
-          ++d.olay;
+          d.olaylar.push_back(Saat::now());
           if (!istendi && y.value("alinan", std::uint64_t{0}) >= boyut / 2) {
             istendi = true;
             indirme_duraklat(hedef);
@@ -184,10 +202,12 @@ int main(int argc, char** argv) {
 
   std::printf("size %llu MiB; curl %.2f s wall, %.2f s CPU\n", static_cast<unsigned long long>(mib), c.duvar,
               c.islemci);
-  std::printf("fresh:   wall %.2f s (%.2fx curl), CPU %.2f s (%.2fx curl), memory +%ld KiB, %.1f events/s\n", t.duvar,
-              t.duvar / c.duvar, t.islemci, t.islemci / c.islemci, t.bellek_kib, t.olay / t.duvar);
-  std::printf("resumed: wall %.2f s (%.2fx curl), CPU %.2f s (%.2fx curl), memory +%ld KiB, %.1f events/s\n", d.duvar,
-              d.duvar / c.duvar, d.islemci, d.islemci / c.islemci, d.bellek_kib, d.olay / d.duvar);
+  for (const auto& [ad, o] : {std::pair<const char*, const Olcum&>{"fresh:  ", t}, {"resumed:", d}})
+    std::printf(
+        "%s wall %.2f s (%.2fx curl), CPU %.2f s (%.2fx curl), memory +%ld KiB, %zu progress events, at most %zu in "
+        "one second, %.2f a second from the first to the last\n",
+        ad, o.duvar, o.duvar / c.duvar, o.islemci, o.islemci / c.islemci, o.bellek_kib, o.olaylar.size(),
+        o.en_yogun_saniye(), o.ortalama());
   std::printf("paused at %llu bytes, resumed with \"%s\"; SHA-256 %s the source's\n",
               static_cast<unsigned long long>(durulan), aralik.c_str(), ozet_tutar ? "matches" : "DIFFERS FROM");
 

@@ -2,6 +2,7 @@
 
 #include <curl/curl.h>
 #include <fcntl.h>
+#include <openssl/evp.h>
 #include <sodium.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -535,24 +536,45 @@ Sonuc<Dogrulayici> dogrulayici_hazirla(std::string_view imza_metni, std::string_
   return Dogrulayici{*anahtar, std::move(*imza)};
 }
 
+// The BLAKE2b-512 of a file (unkeyed, 64 bytes: what a prehashed minisign signature covers).
+// Large packages spend nearly all of their check here, so the file is read in 256 KiB blocks
+// straight into one buffer and hashed by OpenSSL, whose BLAKE2b is about 1.5 times as fast as
+// libsodium's on current x86 machines; the digest is the same.
+Sonuc<std::array<unsigned char, 64>> blake2b_512(const std::filesystem::path& yol) {
+  const int fd = ::open(yol.c_str(), O_RDONLY | O_CLOEXEC);
+  if (fd < 0) return hata(fmt::format("could not read {}", yol.string()));
+  ::posix_fadvise(fd, 0, 0, POSIX_FADV_SEQUENTIAL);
+  const std::unique_ptr<EVP_MD_CTX, void (*)(EVP_MD_CTX*)> durum(EVP_MD_CTX_new(), EVP_MD_CTX_free);
+  bool tamam = durum && EVP_DigestInit_ex(durum.get(), EVP_blake2b512(), nullptr) == 1;
+  bool okundu = true;
+  constexpr std::size_t BLOK = 256u << 10;
+  const auto tampon = std::make_unique_for_overwrite<unsigned char[]>(BLOK);
+  while (tamam) {
+    const ssize_t n = ::read(fd, tampon.get(), BLOK);
+    if (n < 0 && errno == EINTR) continue;
+    if (n < 0) okundu = false;
+    if (n <= 0) break;
+    tamam = EVP_DigestUpdate(durum.get(), tampon.get(), static_cast<std::size_t>(n)) == 1;
+  }
+  ::close(fd);
+  if (!okundu) return hata(fmt::format("could not read {}", yol.string()));
+  std::array<unsigned char, 64> ozet{};
+  unsigned int boy = 0;
+  if (!tamam || EVP_DigestFinal_ex(durum.get(), ozet.data(), &boy) != 1 || boy != ozet.size())
+    return hata("the signature library could not hash the file");
+  return ozet;
+}
+
 Sonuc<void> dosyayi_dogrula(const std::filesystem::path& yol, const Dogrulayici& d, std::uint64_t eski_en_cok) {
-  std::ifstream f(yol, std::ios::binary);
-  if (!f) return hata(fmt::format("could not read {}", yol.string()));
-  std::vector<char> tampon(1u << 16);
   int sonuc;
   if (d.imza.onceden_ozetli) {
-    crypto_generichash_state durum;
-    crypto_generichash_init(&durum, nullptr, 0, crypto_generichash_BYTES_MAX);
-    while (f) {
-      f.read(tampon.data(), static_cast<std::streamsize>(tampon.size()));
-      crypto_generichash_update(&durum, reinterpret_cast<const unsigned char*>(tampon.data()),
-                                static_cast<unsigned long long>(f.gcount()));
-    }
-    if (f.bad()) return hata(fmt::format("could not read {}", yol.string()));
-    std::array<unsigned char, crypto_generichash_BYTES_MAX> ozet;
-    crypto_generichash_final(&durum, ozet.data(), ozet.size());
-    sonuc = crypto_sign_verify_detached(d.imza.imza.data(), ozet.data(), ozet.size(), d.anahtar.anahtar.data());
+    auto ozet = blake2b_512(yol);
+    if (!ozet) return hata(ozet.error());
+    sonuc = crypto_sign_verify_detached(d.imza.imza.data(), ozet->data(), ozet->size(), d.anahtar.anahtar.data());
   } else {
+    std::ifstream f(yol, std::ios::binary);
+    if (!f) return hata(fmt::format("could not read {}", yol.string()));
+    std::vector<char> tampon(1u << 16);
     // The algorithm bytes are not covered by any signature, so a forged "Ed" must not make us
     // hold an arbitrarily large package in memory; large packages are signed prehashed.
     std::error_code ec;

@@ -268,7 +268,9 @@ bool indirme_duraklat(const fs::path& hedef) {
 void indirme_ilerleme_bildir(IlerlemeBaglami& baglam, std::uint64_t alinan, std::optional<std::uint64_t> toplam) {
   std::lock_guard k(baglam.kilit);
   const auto simdi = baglam.saat();
-  if (simdi - baglam.son_olay < std::chrono::milliseconds(200)) return;
+  // Strictly more than 200 ms apart: five gaps then span more than a second, so no second (its
+  // ends included) holds more than five events. Exactly 200 ms would let a second hold six.
+  if (simdi - baglam.son_olay <= std::chrono::milliseconds(200)) return;
   baglam.son_olay = simdi;
   if (!baglam.yay) return;
   try {

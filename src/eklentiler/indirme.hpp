@@ -63,7 +63,8 @@ Sonuc<IndirmeSonucu> dosya_indir(const std::filesystem::path& hedef, const std::
                                  const cerceve::http::Basliklar& basliklar, IlerlemeBaglami& baglam,
                                  const std::atomic<bool>& duraklat, const IndirmeAyarlari& ayarlar = {});
 
-// At most one "indirme-ilerleme" event per 200 ms of the context's clock.
+// At most one "indirme-ilerleme" event per 200 ms of the context's clock, and so at most five in
+// any one second; the first report of a download is sent at once.
 void indirme_ilerleme_bildir(IlerlemeBaglami& baglam, std::uint64_t alinan, std::optional<std::uint64_t> toplam);
 
 // The total of a content-range value ("bytes 0-99/5000" gives 5000), or none.

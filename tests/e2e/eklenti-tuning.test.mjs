@@ -114,23 +114,47 @@ test('Analyze asks for the connection once, then shows steps, cards, recommendat
 });
 
 test('the pool search lists statements, and picking one fills the SQL ID mode', async () => {
+  // the statement analysed above, run once as a worksheet would (the plan view left only its
+  // EXPLAIN PLAN in the pool)
+  const hedef = 'SELECT * FROM employees WHERE department_id = 50';
+  const kos = await p.cagir('ws_calistir', { baglanti: HR, ws: 7, sql: hedef, degiskenler: {} });
+  assert.ok(kos.basarili, JSON.stringify(kos.govde));
   await p.sayfa.click('[data-tuning-mod="havuz"]');
   await yaz('[data-alan="tuning-havuz-ara"]', 'employees');
   await p.sayfa.keyboard.press('Enter');
   await p.bekle('havuz satırları', async () => (await hepsi('.tuning-havuz-tablo tbody tr')).length > 0, 30000);
-  await p.sayfa.click('.tuning-havuz-tablo [data-eylem="tuning-havuz-sec"]');
+  await p.bekle('analiz edilen imleç', () => p.sayfa.evaluate((h) => [...document.querySelectorAll('.tuning-havuz-tablo tbody tr')].some((r) => r.cells[3].textContent === h), hedef));
+  const sec = await p.sayfa.evaluateHandle((h) => [...document.querySelectorAll('.tuning-havuz-tablo tbody tr')].find((r) => r.cells[3].textContent === h).querySelector('[data-eylem="tuning-havuz-sec"]'), hedef);
+  await sec.click();
   await p.bekle('SQL ID modu', async () => (await p.sayfa.evaluate(() => document.querySelector('.tuning').dataset.mod)) === 'sqlid');
   const secilen = await p.sayfa.evaluate(() => document.querySelector('[data-alan="tuning-sqlid"]').value);
   assert.match(secilen, /^[0-9a-z]{13}$/, "the row's SQL ID fills the input");
 });
 
-test('SQL ID mode loads the V$SQL row of the cursor picked', { skip: 'the simulated database refuses the cursor-details query' }, async () => {
+test('SQL ID mode loads the V$SQL row of the cursor picked', async () => {
   const secilen = await p.sayfa.evaluate(() => document.querySelector('[data-alan="tuning-sqlid"]').value);
   // the details of that cursor, from V$SQL (an error of the details query would show instead)
   await p.bekle('detay', async () => (await var_('[data-alan="tuning-detay"]')) || (await var_('[data-alan="tuning-detay-hata"]')), 30000);
   assert.equal(await metin('[data-alan="tuning-detay-hata"]'), null, 'details of a cursor the pool listed');
   assert.equal(await metin('[data-detay="sql-id"]'), secilen);
   assert.match(await metin('[data-detay="sure"]'), / ms$/);
+});
+
+test('a full page of the pool offers Load more, which brings the rest', async () => {
+  // 201 statements of their own in the shared pool
+  for (let i = 0; i < 201; i++) {
+    const r = await p.cagir('ws_calistir', { baglanti: HR, ws: 7, sql: `SELECT ${i} AS n FROM dual /* yukledaha */`, degiskenler: {} });
+    assert.ok(r.basarili, JSON.stringify(r.govde));
+  }
+  await p.sayfa.click('[data-tuning-mod="havuz"]');
+  await yaz('[data-alan="tuning-havuz-ara"]', 'yukledaha');
+  await p.sayfa.keyboard.press('Enter');
+  await p.bekle('ilk sayfa', async () => (await hepsi('.tuning-havuz-tablo tbody tr')).length === 200, 30000);
+  assert.equal(await metin('[data-alan="tuning-havuz-tamam"]'), null);
+  await p.sayfa.click('[data-eylem="tuning-havuz-daha"]');
+  await p.bekle('tümü', async () => (await metin('[data-alan="tuning-havuz-tamam"]')) === 'All results loaded · 201', 30000);
+  assert.equal((await hepsi('.tuning-havuz-tablo tbody tr')).length, 201);
+  assert.ok(!(await var_('[data-eylem="tuning-havuz-daha"]')));
 });
 
 test('votes and a comment reach the feedback server; with it down they are kept locally', async () => {

@@ -6,6 +6,8 @@
 #include <condition_variable>
 #include <future>
 #include <thread>
+#include <utility>
+#include <vector>
 
 #include <fmt/format.h>
 
@@ -292,25 +294,45 @@ TEST_F(Indirme, ASecondDownloadOfOneTargetIsRefusedAndThePauseStopsTheFirst) {
   EXPECT_TRUE(GeciciKlasor::oku(hedef()) == HttpSunucusu::dosya(200000));
 }
 
-TEST(IndirmeIlerlemesi, AtMostOneEventPer200ms) {
+TEST(IndirmeIlerlemesi, AtMostFiveEventsInAnySecond) {
   IndirmeSaati::time_point simdi{};
-  int olay = 0;
-  IlerlemeBaglami b([&](std::string_view, const Json&) { ++olay; }, "kanal", [&] { return simdi; });
-  // 10 MB in 64 KiB blocks over one second.
-  const int blok = (10 << 20) / (64 << 10);
-  for (int i = 0; i <= blok; ++i) {
-    simdi = IndirmeSaati::time_point{} + std::chrono::microseconds(1'000'000LL * i / blok);
-    indirme_ilerleme_bildir(b, static_cast<std::uint64_t>(i) * 65536, 10u << 20);
+  std::vector<IndirmeSaati::time_point> olaylar;
+  const auto kayit = [&](std::string_view, const Json&) { olaylar.push_back(simdi); };
+  // The densest one-second window, both ends included.
+  const auto en_yogun = [&] {
+    std::size_t en_cok = 0;
+    for (std::size_t i = 0; i < olaylar.size(); ++i) {
+      std::size_t j = i;
+      while (j < olaylar.size() && olaylar[j] - olaylar[i] <= std::chrono::seconds(1)) ++j;
+      en_cok = std::max(en_cok, j - i);
+    }
+    return en_cok;
+  };
+  // Blocks every 1 ms for three seconds (10 MB a second in 10 KiB blocks), and blocks at exact
+  // multiples of 200 ms, where a second would hold six events at a 200 ms spacing.
+  // [block spacing, the fewest events three seconds must still give]
+  const std::pair<std::chrono::microseconds, std::size_t> durumlar[] = {{std::chrono::microseconds(1000), 14},
+                                                                        {std::chrono::microseconds(200'000), 7}};
+  for (const auto& [adim, en_az] : durumlar) {
+    olaylar.clear();
+    simdi = IndirmeSaati::time_point{} + std::chrono::hours(1);
+    IlerlemeBaglami b(kayit, "kanal", [&] { return simdi; });
+    const auto bas = simdi;
+    for (; simdi - bas <= std::chrono::seconds(3); simdi += adim) indirme_ilerleme_bildir(b, 1, std::nullopt);
+    ASSERT_FALSE(olaylar.empty());
+    EXPECT_EQ(olaylar.front(), bas) << "the first report goes at once";
+    EXPECT_LE(en_yogun(), 5u) << adim.count();
+    EXPECT_GE(olaylar.size(), en_az) << adim.count();
+    for (std::size_t i = 1; i < olaylar.size(); ++i) EXPECT_GT(olaylar[i] - olaylar[i - 1], std::chrono::milliseconds(200));
   }
-  EXPECT_LE(olay, 6);
-  EXPECT_GE(olay, 5);
+
   // Two reports 100 ms apart give one event, the first.
-  olay = 0;
-  IlerlemeBaglami c([&](std::string_view, const Json&) { ++olay; }, "kanal", [&] { return simdi; });
+  olaylar.clear();
+  IlerlemeBaglami c(kayit, "kanal", [&] { return simdi; });
   indirme_ilerleme_bildir(c, 1, std::nullopt);
   simdi += std::chrono::milliseconds(100);
   indirme_ilerleme_bildir(c, 2, std::nullopt);
-  EXPECT_EQ(olay, 1);
+  EXPECT_EQ(olaylar.size(), 1u);
 }
 
 TEST(ContentRangeToplami, ReadsTheNumberAfterTheLastSlash) {

@@ -2,7 +2,7 @@
 import { act } from 'react';
 import { createRoot, type Root } from 'react-dom/client';
 import { afterEach, beforeEach, describe, expect, it, vi } from 'vitest';
-import { BOS_CALISMA, etkiSeviyesi, gecmisEkle, gecmisOku, gosterilenBulgular, mmss, olayIsle, type Calisma } from './tuning';
+import { BOS_CALISMA, etkiSeviyesi, gecmisEkle, gecmisOku, gosterilenBulgular, mmss, olaylariIsle, olayIsle, type Calisma } from './tuning';
 
 declare global {
   // eslint-disable-next-line no-var
@@ -37,6 +37,27 @@ describe('olayIsle', () => {
   });
   it('the end of a plug-in that is not running changes nothing', () => {
     expect(olayIsle(BOS_CALISMA, { ev: 'surec-bitti' }).durum).toBe(BOS_CALISMA);
+  });
+  it('a run of events gives what they give one by one, in order, with every finished analysis', () => {
+    const sonuc = (n: number) => ({ ev: 'result', id: 5, kind: 'analysis', sonuc: { karar: { not: String(n) }, kural_bulgulari: [] } });
+    const olaylar = [
+      { ev: 'step', id: 5, text: 'a' },
+      { ev: 'step', id: 4, text: 'eski' },
+      { ev: 'step', text: 'b' },
+      sonuc(1),
+      { ev: 'step', id: 5, text: 'c' },
+      { ev: 'error', id: 5, error: 'x' },
+      sonuc(2),
+      { ev: 'step', id: 5 },
+      { ev: 'done', id: 5 },
+      { ev: 'step', id: 5, text: 'sonra' },
+    ];
+    const tek = olaylar.reduce((d, o) => olayIsle(d, o).durum, calisan);
+    const r = olaylariIsle(calisan, olaylar);
+    expect(r.durum).toEqual(tek);
+    expect(r.durum.adimlar).toEqual(['a', 'b', 'c', '', 'sonra']);
+    expect(r.sonuclar.map((s) => s.karar?.not)).toEqual(['1', '2']);
+    expect(olaylariIsle(calisan, [{ ev: 'step', id: 4 }, { ev: 'indirme-tamam' }]).durum).toBe(calisan);
   });
 });
 
@@ -138,8 +159,16 @@ describe('TuningGorunumu', () => {
     });
     await bekle();
   }
-  const olay = async (yuk: unknown) => {
-    act(() => api.dinleyici?.(yuk));
+  // events are applied on the next frame
+  const kare = async () => {
+    if (vi.isFakeTimers()) act(() => void vi.advanceTimersToNextFrame());
+    else await act(() => new Promise<void>((r) => requestAnimationFrame(() => r())));
+  };
+  const olay = async (...yukler: unknown[]) => {
+    act(() => {
+      for (const y of yukler) api.dinleyici?.(y);
+    });
+    await kare();
     await bekle();
   };
   async function ac(ozellik: { baglanti?: string | null; formAlanlari?: string[] } = {}) {
@@ -204,6 +233,40 @@ describe('TuningGorunumu', () => {
     await tikla('[data-tuning-sekme="gecmis"]');
     expect(kap.querySelectorAll('[data-alan="tuning-gecmis"] tbody tr').length).toBe(1);
     expect(gecmisOku(localStorage, 'p', 'HR')[0]).toMatchObject({ sqlId: null, sqlOnizleme: 'select * from employees', bulguSayisi: 2, karar });
+  });
+
+  it('a burst of a thousand steps in one task is shown whole on the next frame, with the events after it', async () => {
+    await ac();
+    await yaz('[data-alan="tuning-sql"]', 'select 1 from dual');
+    await tikla('[data-eylem="tuning-analiz"]');
+    const adimlar = Array.from({ length: 1000 }, (_, i) => ({ ev: 'step', id: 1, text: `s${i}` }));
+    act(() => {
+      for (const y of adimlar) api.dinleyici?.(y);
+    });
+    expect(bul('[data-alan="tuning-adimlar"]')).toBeNull();
+    await olay({ ev: 'step', id: 1, text: 'son' }, { ev: 'done', id: 1 });
+    const liste = bul('[data-alan="tuning-adimlar"]')!;
+    expect(liste.dataset.adet).toBe('1001');
+    // only a slice is drawn; its items are numbered by their place in the whole list
+    const li = [...liste.querySelectorAll('li')];
+    expect(li.length).toBeLessThan(200);
+    expect(li[0].textContent).toBe(`s${Number(liste.getAttribute('start')) - 1}`);
+    expect(bul('[data-alan="tuning-calisiyor"]')).toBeNull();
+  });
+
+  it('500 findings: the badge counts them all, the tab draws the slice in view', async () => {
+    await ac();
+    await yaz('[data-alan="tuning-sql"]', 'select 1 from dual');
+    await tikla('[data-eylem="tuning-analiz"]');
+    const kural_bulgulari = Array.from({ length: 500 }, (_, i) => ({ kesinlik: 'kesin', aile: `a${i}`, eylem: `e${i}` }));
+    await olay({ ev: 'result', id: 1, kind: 'analysis', sonuc: { karar: { guven: 'kesin' }, kural_bulgulari } });
+    expect(metin('[data-alan="tuning-oneri-sayisi"]')).toBe('500');
+    await tikla('[data-tuning-sekme="oneriler"]');
+    expect(bul('.tuning-oneriler')?.dataset.adet).toBe('500');
+    const kartlar = [...kap.querySelectorAll('.tuning-oneri')];
+    expect(kartlar.length).toBeGreaterThan(0);
+    expect(kartlar.length).toBeLessThan(100);
+    expect(kartlar[0].textContent).toContain('a0');
   });
 
   it('an empty list with a verdict finding gives one recommendation and the badge 1', async () => {
@@ -278,7 +341,7 @@ describe('TuningGorunumu', () => {
   });
 
   it('the timer ticks while running; the plug-in ending mid-run clears it', async () => {
-    vi.useFakeTimers({ toFake: ['setInterval', 'clearInterval', 'Date'] });
+    vi.useFakeTimers({ toFake: ['setInterval', 'clearInterval', 'Date', 'requestAnimationFrame', 'cancelAnimationFrame'] });
     await ac();
     await yaz('[data-alan="tuning-sql"]', 'select 1 from dual');
     await tikla('[data-eylem="tuning-analiz"]');

@@ -2,7 +2,7 @@
 // SQL ID or picked from the shared pool goes to the plug-in as "analyze"; its steps, verdict and
 // findings come back on the plug-in's channel, matched by request id. Before the first request
 // that hands the plug-in a connection's password the user is asked.
-import { useEffect, useRef, useState } from 'react';
+import { memo, useEffect, useLayoutEffect, useMemo, useRef, useState } from 'react';
 import {
   eklentiCagri, eklentiGeribildirimGonder, eklentiIzinKaydet, eklentiIzinOku, eklentiOlayDinle, HAVUZ_SAYFA_BOYUTU, sqlDetay, sqlHavuzdaAra,
 } from '../api';
@@ -12,10 +12,11 @@ import { dilYereli } from '../ayarlar/etkinDil';
 import { hataMetni } from '../hata/hataMetni';
 import { Diyalog } from '../ortak/Diyalog';
 import { sqlBicimlendir } from '../editor/bicimlendirici';
+import { useOlculuSanalListe, useSanalListe } from '../baglanti/sanalListe';
 import { PlanGorunumu } from '../plan/PlanGorunumu';
 import {
   BOS_CALISMA, ETKI_ANAHTARI, ETKI_RENGI, etkiSeviyesi, gecmisEkle, gecmisOku, geribildirimAnahtari, gosterilenBulgular, kaydet, mmss,
-  olayIsle, onizleme, oyGovdesi, yorumGovdesi, type Bulgu, type Calisma, type Etki, type GecmisGirdisi, type Oy,
+  olaylariIsle, onizleme, oyGovdesi, yorumGovdesi, type Bulgu, type Calisma, type Etki, type GecmisGirdisi, type Oy,
 } from './tuning';
 
 export interface TuningGorunumuOzellikleri {
@@ -31,6 +32,7 @@ type Sekme = 'ozet' | 'oneriler' | 'plan' | 'profil' | 'detaylar' | 'gecmis';
 const SEKMELER: Sekme[] = ['ozet', 'oneriler', 'plan', 'profil', 'detaylar', 'gecmis'];
 type Satir = Record<string, unknown> | unknown[];
 
+const OLAY_GECIKMESI_MS = 100;
 const HAVUZ_SUTUNLARI = ['sql_id', 'parsing_schema_name', 'executions', 'last_active_time', 'sql_text'];
 const DETAY_SUTUNLARI = ['sql_id', 'plan_hash_value', 'parsing_schema_name', 'last_active_time', 'executions', 'buffer_gets', 'disk_reads', 'elapsed_ms', 'sql_fulltext'];
 
@@ -74,7 +76,6 @@ export function TuningGorunumu(p: TuningGorunumuOzellikleri) {
   const [oy, oyAyarla] = useState<Oy | null>(null);
   const [yorum, yorumAyarla] = useState('');
   const [yorumBitti, yorumBittiAyarla] = useState(false);
-  const [gecen, gecenAyarla] = useState(0);
   const [gecmis, gecmisAyarla] = useState<GecmisGirdisi[]>([]);
   const [gonderildi, gonderildiAyarla] = useState(false);
   const [izin, izinAyarla] = useState<Izin | null>(null);
@@ -110,18 +111,31 @@ export function TuningGorunumu(p: TuningGorunumuOzellikleri) {
     // eslint-disable-next-line react-hooks/exhaustive-deps
   }, [p.eklentiId, p.baglanti]);
 
+  // Events are collected and applied once per frame: a burst of a thousand steps is one update
+  // of the view, not a thousand. A hidden window draws no frames, so a timer applies them too.
   useEffect(() => {
-    const abonelik = eklentiOlayDinle(p.eklentiId, (yuk) => {
+    let kuyruk: unknown[] = [];
+    let kare: number | null = null;
+    let zamanlayici: ReturnType<typeof setTimeout> | null = null;
+    const uygula = () => {
+      if (kare !== null) cancelAnimationFrame(kare);
+      if (zamanlayici !== null) clearTimeout(zamanlayici);
+      kare = null;
+      zamanlayici = null;
+      const olaylar = kuyruk;
+      kuyruk = [];
       const g = guncel.current;
       const onceki = g.c;
-      const { durum, sonuc } = olayIsle(onceki, yuk);
+      const { durum, sonuclar } = olaylariIsle(onceki, olaylar);
       if (durum === onceki) return;
       g.c = durum;
       cAyarla(durum);
       if (durum.bitti && !onceki.bitti) mesaj.current(cevir('eklentiler.surec-bitti'), true);
-      if (sonuc && g.baglanti) {
-        const depo = yerelDepo();
-        const tam = alan(g.detay, 'sql_fulltext', DETAY_SUTUNLARI);
+      if (sonuclar.length === 0 || !g.baglanti) return;
+      const depo = yerelDepo();
+      const tam = alan(g.detay, 'sql_fulltext', DETAY_SUTUNLARI);
+      const baglanti = g.baglanti;
+      for (const sonuc of sonuclar) {
         const girdi: GecmisGirdisi = {
           ts: new Date().toISOString(),
           sqlId: g.mod === 'sqlid' && g.sqlId.trim() ? g.sqlId.trim() : null,
@@ -129,20 +143,22 @@ export function TuningGorunumu(p: TuningGorunumuOzellikleri) {
           karar: sonuc.karar,
           bulguSayisi: sonuc.bulgular.length,
         };
-        if (depo) gecmisAyarla(gecmisEkle(depo, g.eklentiId, g.baglanti, girdi));
+        if (depo) gecmisAyarla(gecmisEkle(depo, g.eklentiId, baglanti, girdi));
         else gecmisAyarla((l) => [girdi, ...l].slice(0, 20));
       }
+    };
+    const abonelik = eklentiOlayDinle(p.eklentiId, (yuk) => {
+      kuyruk.push(yuk);
+      if (kare === null) kare = requestAnimationFrame(uygula);
+      if (zamanlayici === null) zamanlayici = setTimeout(uygula, OLAY_GECIKMESI_MS);
     });
-    return () => abonelik();
+    return () => {
+      abonelik();
+      if (kare !== null) cancelAnimationFrame(kare);
+      if (zamanlayici !== null) clearTimeout(zamanlayici);
+      kuyruk = [];
+    };
   }, [p.eklentiId]);
-
-  useEffect(() => {
-    if (!c.calisiyor) return undefined;
-    const bas = Date.now();
-    gecenAyarla(0);
-    const t = setInterval(() => gecenAyarla((Date.now() - bas) / 1000), 250);
-    return () => clearInterval(t);
-  }, [c.calisiyor, c.istekId]);
 
   if (!p.baglanti) return <p className="eklenti-uyari tuning-baglanti-yok">{cevir('eklentiler.baglanti-gerekli')}</p>;
   const baglanti = p.baglanti;
@@ -295,7 +311,7 @@ export function TuningGorunumu(p: TuningGorunumuOzellikleri) {
 
   const tamMetin = alan(detay, 'sql_fulltext', DETAY_SUTUNLARI);
   const planSql = sql.trim() ? sql : typeof tamMetin === 'string' ? tamMetin : '';
-  const bulgular = gosterilenBulgular(c.karar, c.bulgular);
+  const bulgular = useMemo(() => gosterilenBulgular(c.karar, c.bulgular), [c.karar, c.bulgular]);
   const analizKapali = c.calisiyor || (mod === 'sqlid' ? sqlId.trim() === '' : sql.trim() === '');
 
   return (
@@ -352,11 +368,7 @@ export function TuningGorunumu(p: TuningGorunumuOzellikleri) {
           {cevir('ortak.temizle')}
         </button>
         <span className="esnek" />
-        {c.calisiyor && (
-          <span className="tuning-calisiyor" data-alan="tuning-calisiyor">
-            {cevir('eklentiler.calisiyor-etiket')} · {mmss(gecen)}
-          </span>
-        )}
+        {c.calisiyor && <CalismaSuresi key={c.istekId ?? 'bekliyor'} />}
         <button type="button" data-eylem="tuning-analiz" disabled={analizKapali} onClick={() => izinleGonder('analyze')}>
           {cevir('eklentiler.analiz-et')}
         </button>
@@ -364,16 +376,7 @@ export function TuningGorunumu(p: TuningGorunumuOzellikleri) {
           {cevir('eklentiler.havuz-tara')}
         </button>
       </div>
-      {c.adimlar.length > 0 && (
-        <div className="tuning-adimlar">
-          <b>{cevir('eklentiler.adimlar-baslik')}</b>
-          <ol data-alan="tuning-adimlar">
-            {c.adimlar.map((a, i) => (
-              <li key={i}>{a}</li>
-            ))}
-          </ol>
-        </div>
-      )}
+      {c.adimlar.length > 0 && <AdimListesi adimlar={c.adimlar} />}
       {c.hata !== null && (
         <p className="tuning-hata" role="alert" data-alan="tuning-hata">
           {cevir('eklentiler.hata-baslik')}: {c.hata}
@@ -450,6 +453,56 @@ export function TuningGorunumu(p: TuningGorunumuOzellikleri) {
     </div>
   );
 }
+
+/** The time of the run so far, ticking on its own so the rest of the view is not drawn again. */
+function CalismaSuresi() {
+  const [gecen, gecenAyarla] = useState(0);
+  useEffect(() => {
+    const bas = Date.now();
+    const t = setInterval(() => gecenAyarla((Date.now() - bas) / 1000), 250);
+    return () => clearInterval(t);
+  }, []);
+  return (
+    <span className="tuning-calisiyor" data-alan="tuning-calisiyor">
+      {cevir('eklentiler.calisiyor-etiket')} · {mmss(gecen)}
+    </span>
+  );
+}
+
+// Both long lists are drawn only where they can be seen, in boxes of their own: a plug-in may
+// send a thousand steps or five hundred findings, and every element drawn costs layout.
+const ADIM_YUKSEKLIGI = 20;
+const KART_YUKSEKLIGI = 90;
+
+/** The steps, following the newest while the box is scrolled to its end. */
+const AdimListesi = memo(function AdimListesi({ adimlar }: { adimlar: string[] }) {
+  const kap = useRef<HTMLDivElement>(null);
+  const takip = useRef(true);
+  const { dilim, kaydirildi, goster } = useSanalListe(kap, adimlar.length, ADIM_YUKSEKLIGI);
+  useLayoutEffect(() => {
+    if (takip.current && adimlar.length > 0) goster(adimlar.length - 1);
+  }, [adimlar.length, goster]);
+  return (
+    <div className="tuning-adimlar">
+      <b>{cevir('eklentiler.adimlar-baslik')}</b>
+      <div
+        ref={kap}
+        className="tuning-adim-kutusu"
+        onScroll={(e) => {
+          const el = e.currentTarget;
+          takip.current = el.scrollTop + el.clientHeight >= el.scrollHeight - ADIM_YUKSEKLIGI;
+          kaydirildi(e);
+        }}
+      >
+        <ol data-alan="tuning-adimlar" data-adet={adimlar.length} start={dilim.bas + 1} style={{ paddingTop: dilim.ustBosluk, paddingBottom: dilim.altBosluk }}>
+          {adimlar.slice(dilim.bas, dilim.son).map((a, i) => (
+            <li key={dilim.bas + i}>{a}</li>
+          ))}
+        </ol>
+      </div>
+    </div>
+  );
+});
 
 function ModDugmesi({ mod, secili, sec }: { mod: Mod; secili: Mod; sec: (m: Mod) => void }) {
   return (
@@ -669,29 +722,38 @@ function OzetSekmesi(p: {
   );
 }
 
-function OnerilerSekmesi({ bulgular }: { bulgular: Bulgu[] }) {
+const OnerilerSekmesi = memo(function OnerilerSekmesi({ bulgular }: { bulgular: Bulgu[] }) {
+  const kap = useRef<HTMLDivElement>(null);
+  const anahtarlar = useMemo(() => bulgular.map((_, i) => String(i)), [bulgular]);
+  const { dilim, kaydirildi, olc } = useOlculuSanalListe(kap, anahtarlar, KART_YUKSEKLIGI);
   if (bulgular.length === 0) return <p className="soluk">{cevir('eklentiler.oneri-yok')}</p>;
   return (
-    <div className="tuning-oneriler">
-      {bulgular.map((b, i) => {
-        const etki = etkiSeviyesi(b.kesinlik);
-        return (
-          <div key={i} className="tuning-oneri" data-etki={etki} style={{ borderLeftColor: ETKI_RENGI[etki] }}>
-            <div>
-              <b>{b.aile ? b.aile.replace(/_/g, ' ') : cevir('eklentiler.hukum-baslik')}</b> <EtkiEtiketi etki={etki} />
-              {' · '}
-              {cevir('eklentiler.oneri-nerede')}: {b.nerede ?? ''}
-            </div>
-            <div>
-              {cevir('eklentiler.oneri-neden')}: {b.neden ?? ''}
-            </div>
-            {b.eylem && <Eylem metin={b.eylem} />}
-          </div>
-        );
-      })}
+    <div ref={kap} className="tuning-oneriler" data-adet={bulgular.length} onScroll={kaydirildi}>
+      <div style={{ paddingTop: dilim.ustBosluk, paddingBottom: dilim.altBosluk }}>
+        {bulgular.slice(dilim.bas, dilim.son).map((b, i) => (
+          <OneriKarti key={dilim.bas + i} b={b} olc={olc(String(dilim.bas + i))} />
+        ))}
+      </div>
     </div>
   );
-}
+});
+
+const OneriKarti = memo(function OneriKarti({ b, olc }: { b: Bulgu; olc: (el: HTMLElement | null) => void }) {
+  const etki = etkiSeviyesi(b.kesinlik);
+  return (
+    <div ref={olc} className="tuning-oneri" data-etki={etki} style={{ borderLeftColor: ETKI_RENGI[etki] }}>
+      <div>
+        <b>{b.aile ? b.aile.replace(/_/g, ' ') : cevir('eklentiler.hukum-baslik')}</b> <EtkiEtiketi etki={etki} />
+        {' · '}
+        {cevir('eklentiler.oneri-nerede')}: {b.nerede ?? ''}
+      </div>
+      <div>
+        {cevir('eklentiler.oneri-neden')}: {b.neden ?? ''}
+      </div>
+      {b.eylem && <Eylem metin={b.eylem} />}
+    </div>
+  );
+});
 
 function GecmisSekmesi({ gecmis }: { gecmis: GecmisGirdisi[] }) {
   if (gecmis.length === 0) return <p className="soluk">{cevir('eklentiler.gecmis-bos')}</p>;

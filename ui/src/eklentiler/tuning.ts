@@ -121,6 +121,35 @@ const INDIRME_OLAYLARI = new Set(['indirme-ilerleme', 'indirme-tamam', 'indirme-
 
 export type OlayEtkisi = { durum: Calisma; sonuc?: { karar: Karar | null; bulgular: Bulgu[] } };
 
+/**
+ * What a run of events does to the run, in their order: the state after the last, and every
+ * finished analysis among them (each one a history entry). The steps of a burst are appended
+ * once, not copied per step.
+ */
+export function olaylariIsle(d: Calisma, olaylar: readonly unknown[]): { durum: Calisma; sonuclar: NonNullable<OlayEtkisi['sonuc']>[] } {
+  let durum = d;
+  const sonuclar: NonNullable<OlayEtkisi['sonuc']>[] = [];
+  let bekleyenAdimlar: string[] = [];
+  const adimlariEkle = () => {
+    if (bekleyenAdimlar.length === 0) return;
+    durum = { ...durum, adimlar: durum.adimlar.concat(bekleyenAdimlar) };
+    bekleyenAdimlar = [];
+  };
+  for (const olay of olaylar) {
+    const o = olay as Record<string, unknown> | null;
+    if (o && typeof o === 'object' && !Array.isArray(o) && o.ev === 'step' && !('id' in o && o.id !== durum.istekId)) {
+      bekleyenAdimlar.push(typeof o.text === 'string' ? o.text : '');
+      continue;
+    }
+    adimlariEkle();
+    const r = olayIsle(durum, olay);
+    durum = r.durum;
+    if (r.sonuc) sonuclar.push(r.sonuc);
+  }
+  adimlariEkle();
+  return { durum, sonuclar };
+}
+
 /** What one event of the channel does to the run; `sonuc` is set when a history entry is due. */
 export function olayIsle(d: Calisma, olay: unknown): OlayEtkisi {
   if (!olay || typeof olay !== 'object' || Array.isArray(olay)) return { durum: d };
