@@ -21,6 +21,8 @@ import { AwrSekmesi } from './AwrSekmesi';
 import { RaporlarSekmesi } from './RaporlarSekmesi';
 import type { SekmeSatiri } from './sekmeSatiri';
 import { YONETIM_SEKMELERI } from './yonetimSekmeleri';
+import { DEPOLAMA_SEKMELERI } from './depolamaSekmeleri';
+import { DolumCubugu } from './DolumCubugu';
 import {
   GRUPLAR, HAZIR_SEKMELER, YUKLEMESIZ, aktifSayisi, alertSinifi, bloklayan, gorununceYukle, hucre, kilitAgaci, oturumAra, yukleyiciKur,
   type DbaSekmesi, type KilitDugumu,
@@ -46,6 +48,7 @@ type Veri = Partial<Record<DbaSekmesi, unknown>>;
 // The tab host's rows for tabs drawn by modules of their own; a module adds its row here.
 const SEKME_SATIRLARI: Partial<Record<DbaSekmesi, SekmeSatiri>> = {
   ...YONETIM_SEKMELERI,
+  ...DEPOLAMA_SEKMELERI,
 };
 const hazirMi = (s: DbaSekmesi) => HAZIR_SEKMELER.has(s) || SEKME_SATIRLARI[s] !== undefined;
 
@@ -724,18 +727,6 @@ function AlertSekmesi(p: {
 }
 
 const mb = (v: number) => `${sayiYaz(v)} MB`;
-
-function DolumCubugu({ deger }: { deger: number }) {
-  const dolu = deger >= 85;
-  return (
-    <span className="dolum">
-      <span className="dolum-cubugu" style={{ width: 180 }}>
-        <span className={dolu ? 'dolu' : ''} style={{ width: `${Math.min(100, Math.max(0, deger))}%` }} />
-      </span>
-      <span className={dolu ? 'hata-renk' : 'soluk'}>{`%${sayiYaz(deger)}`}</span>
-    </span>
-  );
-}
 
 function RedoSekmesi({ veri }: { veri: Record<string, SozlukSatiri[] | null> | undefined }) {
   const redo = veri?.redo ?? [];
