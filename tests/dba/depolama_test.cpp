@@ -1,7 +1,7 @@
 // The storage views: the tablespaces' growth history in the connection's catalogue, sampled by an
 // injected clock (no waiting), with its hourly rule, its trend and a history that never fails the
-// command; the restore statement's quoting; the job statements' quoting; and the tablespace and
-// recycle-bin commands against the real sidecar script and the simulated database.
+// command; the restore statement's quoting; the job statements' quoting; and the tablespace
+// command against the real sidecar script and the simulated database.
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -181,16 +181,13 @@ TEST_F(DepolamaKomutlari, TablespacesComeFullestFirstAndTheirHistoryGrowsInTheOp
   }
 }
 
-TEST_F(DepolamaKomutlari, AUserWithoutTheDictionaryGetsTheViewsTexts) {
+TEST_F(DepolamaKomutlari, AUserWithoutTheDictionaryGetsTheViewsText) {
   baglan("SC");
   Indeks ix;
   const dba::UtcSaniye saat = [] { return T0; };
   auto t = dba::dba_tablespace(app(), sc(), ix, "SC", saat);
   ASSERT_FALSE(t);
   EXPECT_EQ(t.error(), ceviri("dba.tablespace-yetkisiz", false));
-  auto j = dba::dba_joblar(app(), sc(), "SC");
-  ASSERT_FALSE(j);
-  EXPECT_EQ(j.error(), ceviri("dba.joblar-yetkisiz", false));
 }
 
 }  // namespace

@@ -23,6 +23,7 @@ import type { SekmeSatiri } from './sekmeSatiri';
 import { YONETIM_SEKMELERI } from './yonetimSekmeleri';
 import { DEPOLAMA_SEKMELERI } from './depolamaSekmeleri';
 import { DolumCubugu } from './DolumCubugu';
+import { useSanalListe } from '../baglanti/sanalListe';
 import {
   GRUPLAR, HAZIR_SEKMELER, YUKLEMESIZ, aktifSayisi, alertSinifi, bloklayan, gorununceYukle, hucre, kilitAgaci, oturumAra, yukleyiciKur,
   type DbaSekmesi, type KilitDugumu,
@@ -406,6 +407,9 @@ function Kesik({ metin }: { metin: string }) {
   );
 }
 
+/** A session row's height in pixels, fixed by the stylesheet so that the list can be drawn in slices. */
+const OTURUM_SATIR_YUKSEKLIGI = 22;
+
 // One session's row: drawn again only when its row or its selection changes, so a search
 // keystroke over hundreds of sessions builds only the rows that come and go.
 const OturumSatiri = memo(function OturumSatiri({ r, secili, sec, menuAc }: {
@@ -467,13 +471,17 @@ function OturumlarSekmesi(p: {
       gecerli = false;
     };
   }, [p.baglanti, seciliSid]);
+  // only the rows the list can show are drawn: a keystroke or a resize lays out a screenful, not
+  // every session of a busy instance
+  const liste = useRef<HTMLDivElement>(null);
+  const { dilim, kaydirildi } = useSanalListe(liste, satirlar.length, OTURUM_SATIR_YUKSEKLIGI);
   return (
     <div className="dba-oturumlar">
-      <div className="dba-liste">
+      <div className="dba-liste" ref={liste} onScroll={kaydirildi}>
         {satirlar.length === 0 ? (
           <p className="soluk">{cevir('dba.kayit-yok')}</p>
         ) : (
-          <table className="dba-tablo">
+          <table className="dba-tablo dba-oturum-tablo" data-adet={satirlar.length}>
             <thead>
               <tr>
                 <th>SID</th>
@@ -486,7 +494,8 @@ function OturumlarSekmesi(p: {
               </tr>
             </thead>
             <tbody>
-              {satirlar.map((r) => (
+              {dilim.ustBosluk > 0 && <tr className="dba-bosluk" style={{ height: dilim.ustBosluk }} aria-hidden />}
+              {satirlar.slice(dilim.bas, dilim.son).map((r) => (
                 <OturumSatiri
                   key={`${hucre(r, 'SID')},${hucre(r, 'SERIAL_NO')}`}
                   r={r}
@@ -495,6 +504,7 @@ function OturumlarSekmesi(p: {
                   menuAc={menuAyarla}
                 />
               ))}
+              {dilim.altBosluk > 0 && <tr className="dba-bosluk" style={{ height: dilim.altBosluk }} aria-hidden />}
             </tbody>
           </table>
         )}
