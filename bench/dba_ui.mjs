@@ -46,7 +46,8 @@ try {
   await p.sayfa.click('.dba-sekme[data-sekme="oturumlar"]');
   await p.bekle('Sessions', () => p.sayfa.evaluate(() => document.querySelector('.dba-paneli')?.dataset.sekme === 'oturumlar'));
   await p.sayfa.click('[data-alan="yalniz-aktif"]');
-  const satirSayisi = () => p.sayfa.evaluate(() => document.querySelectorAll('.dba-oturumlar tbody tr[data-sid]').length);
+  // the table draws only the rows in view; it names how many the list holds
+  const satirSayisi = () => p.sayfa.evaluate(() => Number(document.querySelector('.dba-oturumlar table')?.dataset.adet ?? 0));
   await p.bekle('500 oturum', async () => (await satirSayisi()) >= OTURUM);
   const toplam = await satirSayisi();
 
@@ -115,7 +116,7 @@ try {
             const t0 = performance.now();
             ayarla.call(girdi, deger);
             girdi.dispatchEvent(new Event('input', { bubbles: true }));
-            const n = () => document.querySelectorAll('.dba-oturumlar tbody tr[data-sid]').length;
+            const n = () => Number(document.querySelector('.dba-oturumlar table')?.dataset.adet ?? 0);
             const bitti = await window.__dbaBench.boyaninArdindan(() => (tumu ? n() === toplam : n() < toplam));
             return bitti - t0;
           },
@@ -127,31 +128,37 @@ try {
     }
   }
 
-  // the refit alone: on the Overview, whose content is small, so the figure is the bar's and not
-  // the relayout of 500 rows beside it
-  await p.sayfa.click('.dba-sekme[data-sekme="ozet"]');
-  await p.bekle('Overview', () => p.sayfa.evaluate(() => document.querySelector('.dba-paneli')?.dataset.sekme === 'ozet'));
-  for (let i = 0; i < TUR; i++) {
-    for (const genislik of ['420px', '']) {
-      sigdirma.push(
-        await p.sayfa.evaluate(async (genislik) => {
-          const panel = document.querySelector('.dba-paneli');
-          const cubuk = panel.querySelector('.dba-sekme-cubugu');
-          const once = cubuk.dataset.seviye;
-          const t0 = performance.now();
-          panel.style.width = genislik;
-          const bitti = await window.__dbaBench.boyaninArdindan(() => cubuk.dataset.seviye !== once);
-          return bitti - t0;
-        }, genislik),
-      );
+  // the refit on the Sessions tab with its 500 rows beside the bar, then on the Overview, whose
+  // content is small, so that figure is the bar's alone
+  const sigdirmaOturum = [];
+  const sigdirmaOlc = async (sekme, hedef) => {
+    await p.sayfa.click(`.dba-sekme[data-sekme="${sekme}"]`);
+    await p.bekle(sekme, () => p.sayfa.evaluate((s) => document.querySelector('.dba-paneli')?.dataset.sekme === s, sekme));
+    for (let i = 0; i < TUR; i++) {
+      for (const genislik of ['420px', '']) {
+        hedef.push(
+          await p.sayfa.evaluate(async (genislik) => {
+            const panel = document.querySelector('.dba-paneli');
+            const cubuk = panel.querySelector('.dba-sekme-cubugu');
+            const once = cubuk.dataset.seviye;
+            const t0 = performance.now();
+            panel.style.width = genislik;
+            const bitti = await window.__dbaBench.boyaninArdindan(() => cubuk.dataset.seviye !== once);
+            return bitti - t0;
+          }, genislik),
+        );
+      }
     }
-  }
+  };
+  await sigdirmaOlc('oturumlar', sigdirmaOturum);
+  await sigdirmaOlc('ozet', sigdirma);
 
   console.log(`Sessions tab with ${toplam} sessions, ${TUR} rounds:`);
   ozet('dba_oturumlar round trip (bridge, back end, sidecar)', gidisDonus);
   ozet('refresh pressed → 500 rows painted', yukleme);
   ozet('search keystroke → filtered rows painted', tus);
-  ozet('panel resized → tab bar refitted and painted', sigdirma);
+  ozet('panel resized → tab bar refitted and painted (Sessions, 500 rows)', sigdirmaOturum);
+  ozet('panel resized → tab bar refitted and painted (Overview)', sigdirma);
 } finally {
   for (const b of disari) await b.close().catch(() => undefined);
   await p.kapat();

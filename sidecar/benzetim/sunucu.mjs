@@ -23,7 +23,7 @@ import { saklanacakDeger } from './yurutucu.mjs';
 import { DIZI_TABLOSU, sonrakiDeger, simdikiDeger } from './dizi.mjs';
 import { TABLO_DEGISIM_TABLOLARI, gizliKolonAdi } from './tablo_degisimi.mjs';
 import { SQLTUNE_TABLOLARI, SQLTUNE_SOZLUGU, sqltuneGorunumleri } from './sqltune.mjs';
-import { HESAP_TABLOLARI, HESAP_SOZLUGU, HESAP_YETKILI, hesapGorunumleri, rolleriAc } from './hesaplar.mjs';
+import { HESAP_TABLOLARI, HESAP_SOZLUGU, HESAP_YETKILI, hesapGorunumleri, parolaZamani, rolleriAc } from './hesaplar.mjs';
 import { EK_NESNE_TABLOLARI, EK_NESNE_SOZLUGU, EK_NESNE_YETKILI, ekNesneGorunumleri } from './ek_nesneler.mjs';
 import { oracleIslevleri } from './islevler.mjs';
 import { siraIslevleri } from './sira.mjs';
@@ -32,6 +32,7 @@ import { sqlAlaniKur, SQL_ALANI_GORUNUMLERI } from './sql_alani.mjs';
 import { dbaTablolari, dbaGorunumleri, DBA_GORUNUMLERI, oturumAdresi, istatistikArtir } from './dba_gorunumleri.mjs';
 import { awrTablolari, awrGorunumleri, AWR_GORUNUMLERI, AWR_TABLOLARI, ilkKonteyner } from './awr.mjs';
 import { yonetimTablolari, yonetimGorunumleri, YONETIM_GORUNUMLERI } from './yonetim_gorunumleri.mjs';
+import { depolamaGorunumleri, DEPOLAMA_GORUNUMLERI, DEPOLAMA_GENEL } from './depolama_gorunumleri.mjs';
 import { sistemTablolari, sistemGorunumleri, SISTEM_ISTATISTIK_GORUNUMLERI } from './sistem_istatistik.mjs';
 import { keepIslevleriKur } from './keep.mjs';
 import { DERLEME_TABLOLARI, gecersizleriTohumla } from './derleme.mjs';
@@ -322,7 +323,20 @@ class Ornek {
       const uygulandi = this.sys.prepare('SELECT 1 FROM "SAYAC$" WHERE AD = ?').get(anahtar);
       if (uygulandi) continue;
       const durum = { 'suresi-doldu': 'EXPIRED', 'dolmak-uzere': 'EXPIRED(GRACE)', kilitli: 'LOCKED', acik: 'OPEN' }[k.durum] ?? 'OPEN';
-      this.sys.prepare('UPDATE "USER$" SET ACCOUNT_STATUS = ?, GRACE_DAYS = ? WHERE NAME = ?').run(durum, k.gun ?? 7, k.kullanici.toUpperCase());
+      const ad = k.kullanici.toUpperCase();
+      this.sys.prepare('UPDATE "USER$" SET ACCOUNT_STATUS = ?, GRACE_DAYS = ? WHERE NAME = ?').run(durum, k.gun ?? 7, ad);
+      // the dates DBA_USERS shows follow the state: an expired password expired now, one in its
+      // grace period expires when the grace ends, a locked account was locked now
+      const simdi = simdiMetni();
+      if (k.durum === 'suresi-doldu') parolaZamani(this.sys, ad, { bitis: simdi });
+      if (k.durum === 'dolmak-uzere') {
+        parolaZamani(this.sys, ad, { bitis: this.sys.prepare("SELECT strftime('%Y-%m-%d %H:%M:%S', ?, ?)").pluck().get(simdi, `+${Number(k.gun ?? 7)} days`) });
+      }
+      if (k.durum === 'acik') parolaZamani(this.sys, ad, { degisti: simdi });
+      if (k.durum === 'kilitli' || k.durum === 'acik') {
+        this.sys.prepare(`INSERT INTO "USERTS$" (NAME, LOCK_DATE) VALUES (?, ?) ON CONFLICT(NAME) DO UPDATE SET LOCK_DATE = excluded.LOCK_DATE`)
+          .run(ad, k.durum === 'kilitli' ? simdi : null);
+      }
       this.sys.prepare('INSERT INTO "SAYAC$" (AD, DEGER) VALUES (?, 1)').run(anahtar);
     }
   }
@@ -341,6 +355,7 @@ class Ornek {
     if (yeniSifre !== undefined && yeniSifre !== null) {
       if (yeniSifre === sifre) throw oraHatasi(28007);
       this.sys.prepare('UPDATE "USER$" SET PASSWORD = ?, ACCOUNT_STATUS = ? WHERE NAME = ?').run(yeniSifre, 'OPEN', ad);
+      parolaZamani(this.sys, ad, { degisti: simdiMetni() });
     } else if (k.ACCOUNT_STATUS === 'EXPIRED') {
       throw oraHatasi(28001);
     } else if (k.ACCOUNT_STATUS === 'EXPIRED(GRACE)') {
@@ -393,11 +408,11 @@ const SOZLUK_GENEL = ['DUAL', 'PRODUCT_COMPONENT_VERSION', 'ALL_OBJECTS', 'USER_
   'USER_ERRORS', 'ALL_TAB_COLUMNS', 'USER_TAB_COLUMNS', 'ALL_TABLES', 'USER_TABLES', 'ALL_VIEWS',
   'USER_VIEWS', 'ALL_INDEXES', 'USER_INDEXES', 'ALL_USERS', 'ALL_SYNONYMS', 'USER_SYNONYMS', 'USER_SEGMENTS',
   'ALL_SEQUENCES', 'USER_SEQUENCES', 'ALL_CONSTRAINTS', 'USER_CONSTRAINTS', 'ALL_CONS_COLUMNS', 'USER_CONS_COLUMNS',
-  'ALL_IND_COLUMNS', 'USER_IND_COLUMNS', 'ALL_PLSQL_OBJECT_SETTINGS', 'USER_PLSQL_OBJECT_SETTINGS', ...TABLO_SOZLUGU_GORUNUMLERI, ...HESAP_SOZLUGU, ...SQLTUNE_SOZLUGU, ...EK_NESNE_SOZLUGU, ...METADATA_SOZLUK_GENEL, ...BAGIMLILIK_GENEL, ...TETIK_KOLON_GENEL];
+  'ALL_IND_COLUMNS', 'USER_IND_COLUMNS', 'ALL_PLSQL_OBJECT_SETTINGS', 'USER_PLSQL_OBJECT_SETTINGS', ...TABLO_SOZLUGU_GORUNUMLERI, ...HESAP_SOZLUGU, ...SQLTUNE_SOZLUGU, ...EK_NESNE_SOZLUGU, ...METADATA_SOZLUK_GENEL, ...BAGIMLILIK_GENEL, ...TETIK_KOLON_GENEL, ...DEPOLAMA_GENEL];
 const SOZLUK_YETKILI = ['DBA_OBJECTS', 'DBA_SOURCE', 'DBA_ERRORS', 'DBA_TAB_COLUMNS', 'DBA_TABLES',
   'DBA_VIEWS', 'DBA_INDEXES', 'DBA_USERS', 'V$SESSION', 'GV$SESSION', 'V$INSTANCE', 'V$DATABASE', 'V$VERSION',
   'DBA_SYNONYMS', 'DBA_SEGMENTS', 'V$PARAMETER', 'V$PDBS', 'V$SESSION_LONGOPS', 'DBA_SEQUENCES', 'DBA_CONSTRAINTS',
-  'DBA_CONS_COLUMNS', 'DBA_IND_COLUMNS', 'DBA_PLSQL_OBJECT_SETTINGS', ...SQL_ALANI_GORUNUMLERI, ...DBA_GORUNUMLERI, ...AWR_GORUNUMLERI, ...YONETIM_GORUNUMLERI, ...SISTEM_ISTATISTIK_GORUNUMLERI, ...TABLO_SOZLUGU_YETKILI, ...HESAP_YETKILI, ...EK_NESNE_YETKILI, ...METADATA_SOZLUK_YETKILI, ...BAGIMLILIK_YETKILI, ...TETIK_KOLON_YETKILI];
+  'DBA_CONS_COLUMNS', 'DBA_IND_COLUMNS', 'DBA_PLSQL_OBJECT_SETTINGS', ...SQL_ALANI_GORUNUMLERI, ...DBA_GORUNUMLERI, ...AWR_GORUNUMLERI, ...YONETIM_GORUNUMLERI, ...DEPOLAMA_GORUNUMLERI, ...SISTEM_ISTATISTIK_GORUNUMLERI, ...TABLO_SOZLUGU_YETKILI, ...HESAP_YETKILI, ...EK_NESNE_YETKILI, ...METADATA_SOZLUK_YETKILI, ...BAGIMLILIK_YETKILI, ...TETIK_KOLON_YETKILI];
 export const SOZLUK = new Set([...SOZLUK_GENEL, ...SOZLUK_YETKILI]);
 const SOZLUK_GENEL_KUMESI = new Set(SOZLUK_GENEL);
 
@@ -886,6 +901,7 @@ function sozlukGorunumleri(db, semalar, eksikPaketler) {
   dbaGorunumleri(g);
   awrGorunumleri(g);
   yonetimGorunumleri(g);
+  depolamaGorunumleri(g);
   g('V$INSTANCE', 'SELECT * FROM SYS."INSTANCE$"');
   g('V$DATABASE', 'SELECT * FROM SYS."DATABASE$"');
   g('PRODUCT_COMPONENT_VERSION', `SELECT 'Oracle Database 19c Enterprise Edition' AS PRODUCT, VERSION, VERSION AS VERSION_FULL,

@@ -35,7 +35,7 @@ import {
   kisitEkle, kolonEkle, kolonDegistir, indeksSecenekleri, indeksOgeleri, indeksAyrintisiYaz, tablespaceDenetle, tablespaceYaz,
   tetikleyiciBasligi, tetikleyiciKosulunuYaz, diziDegistir, dusurulenleriTemizle,
 } from './tablo_degisimi.mjs';
-import { kullaniciOlustur, rolOlustur, sistemYetkisi } from './hesaplar.mjs';
+import { kullaniciOlustur, parolaZamani, rolOlustur, sistemYetkisi } from './hesaplar.mjs';
 import { adAlanindaVarMi } from './ek_nesneler.mjs';
 import { mviewOlustur, dbLinkOlustur, dizinOlustur, dizinYetkisi } from './ek_nesneler.mjs';
 import { triggerKaydet, tabloIzleriniSil, tabloIzleriniTasi, nesneYetkisi } from './tablo_sozlugu.mjs';
@@ -1320,8 +1320,10 @@ function alterUser(o, t) {
     // a new password ends an expiry, not a lock
     const durum = String(k.ACCOUNT_STATUS ?? 'OPEN').includes('LOCKED') ? String(k.ACCOUNT_STATUS).replace(/^EXPIRED(\(GRACE\))? & /, '') : 'OPEN';
     sys.prepare('UPDATE "USER$" SET PASSWORD = ?, ACCOUNT_STATUS = ? WHERE NAME = ?').run(yeni, durum, ad);
+    parolaZamani(sys, ad, { degisti: o.simdi() });
   } else if (kelimeMi(t[3], 'PASSWORD') && kelimeMi(t[4], 'EXPIRE')) {
     sys.prepare('UPDATE "USER$" SET ACCOUNT_STATUS = ? WHERE NAME = ?').run('EXPIRED', ad);
+    parolaZamani(sys, ad, { bitis: o.simdi() });
   } else if (kelimeMi(t[3], 'ACCOUNT') && kelimeMi(t[4], 'LOCK', 'UNLOCK')) {
     const kilit = t[4].deger === 'LOCK';
     sys.prepare('UPDATE "USER$" SET ACCOUNT_STATUS = ? WHERE NAME = ?').run(kilit ? 'LOCKED' : 'OPEN', ad);

@@ -1,6 +1,8 @@
 #include "dba/dba_komutlari.hpp"
 
 #include "dba/awr.hpp"
+#include "dba/depolama.hpp"
+#include "dba/joblar.hpp"
 #include "dba/raporlar.hpp"
 #include "dba/hesap_yonetimi.hpp"
 #include "dba/oturum_izleme.hpp"
@@ -84,10 +86,35 @@ constexpr KomutTanimi SATIRLAR[] = {
        const auto owner = b.arg.metin("owner");
        return deger(dba::dba_bagimlilik(b.app, b.app.durum<sidecar::SidecarDurum>(), baglanti, owner, b.arg.metin("ad")));
      }},
-    {"dba_geri_getir", Kip::Asenkron, a_dba_geri_getir, Enjekte::Uygulama, "text"},
-    {"dba_job_calismalari", Kip::Asenkron, a_dba_job_calismalari, Enjekte::Uygulama, "JSON value"},
-    {"dba_job_degistir", Kip::Asenkron, a_dba_job_degistir, Enjekte::Uygulama, "text"},
-    {"dba_joblar", Kip::Asenkron, a_dba_joblar, Enjekte::Uygulama, "JSON value"},
+    {"dba_geri_getir", Kip::Asenkron, a_dba_geri_getir, Enjekte::Uygulama, "text", DURUMSUZ, Yer::Havuzda,
+     [](KomutBaglami& b) {
+       const auto baglanti = b.arg.metin("baglanti");
+       const auto owner = b.arg.metin("owner");
+       const auto obje = b.arg.metin("obje");
+       const auto bin = b.arg.secimli_metin("bin");
+       const auto yeni = b.arg.secimli_metin("yeniAd");
+       return dize(dba::dba_geri_getir(b.app, b.app.durum<sidecar::SidecarDurum>(), baglanti, owner, obje,
+                                       bin ? std::optional<std::string_view>(*bin) : std::nullopt,
+                                       yeni ? std::optional<std::string_view>(*yeni) : std::nullopt));
+     }},
+    {"dba_job_calismalari", Kip::Asenkron, a_dba_job_calismalari, Enjekte::Uygulama, "JSON value", DURUMSUZ, Yer::Havuzda,
+     [](KomutBaglami& b) {
+       const auto baglanti = b.arg.metin("baglanti");
+       const auto owner = b.arg.metin("owner");
+       return deger(dba::dba_job_calismalari(b.app, b.app.durum<sidecar::SidecarDurum>(), baglanti, owner, b.arg.metin("job")));
+     }},
+    {"dba_job_degistir", Kip::Asenkron, a_dba_job_degistir, Enjekte::Uygulama, "text", DURUMSUZ, Yer::Havuzda,
+     [](KomutBaglami& b) {
+       const auto baglanti = b.arg.metin("baglanti");
+       const auto owner = b.arg.metin("owner");
+       const auto job = b.arg.metin("job");
+       return dize(dba::dba_job_degistir(b.app, b.app.durum<sidecar::SidecarDurum>(), baglanti, owner, job,
+                                         b.arg.mantiksal("etkin")));
+     }},
+    {"dba_joblar", Kip::Asenkron, a_dba_joblar, Enjekte::Uygulama, "JSON value", DURUMSUZ, Yer::Havuzda,
+     [](KomutBaglami& b) {
+       return deger(dba::dba_joblar(b.app, b.app.durum<sidecar::SidecarDurum>(), b.arg.metin("baglanti")));
+     }},
     {"dba_kilitler", Kip::Asenkron, a_dba_kilitler, Enjekte::Uygulama, "JSON value", DURUMSUZ, Yer::Havuzda,
      [](KomutBaglami& b) {
        return deger(dba::dba_kilitler(b.app, b.app.durum<sidecar::SidecarDurum>(), b.arg.metin("baglanti")));
@@ -127,7 +154,10 @@ constexpr KomutTanimi SATIRLAR[] = {
        const auto baglanti = b.arg.metin("baglanti");
        return deger(dba::dba_rapor_calistir(b.app, b.app.durum<sidecar::SidecarDurum>(), baglanti, b.arg.metin("sql")));
      }},
-    {"dba_recyclebin", Kip::Asenkron, a_dba_recyclebin, Enjekte::Uygulama, "JSON value"},
+    {"dba_recyclebin", Kip::Asenkron, a_dba_recyclebin, Enjekte::Uygulama, "JSON value", DURUMSUZ, Yer::Havuzda,
+     [](KomutBaglami& b) {
+       return deger(dba::dba_recyclebin(b.app, b.app.durum<sidecar::SidecarDurum>(), b.arg.metin("baglanti")));
+     }},
     {"dba_redo_undo_temp", Kip::Asenkron, a_dba_redo_undo_temp, Enjekte::Uygulama, "JSON value", DURUMSUZ, Yer::Havuzda,
      [](KomutBaglami& b) {
        return deger(dba::dba_redo_undo_temp(b.app, b.app.durum<sidecar::SidecarDurum>(), b.arg.metin("baglanti")));
@@ -140,7 +170,11 @@ constexpr KomutTanimi SATIRLAR[] = {
      [](KomutBaglami& b) {
        return deger(dba::dba_rman(b.app, b.app.durum<sidecar::SidecarDurum>(), b.arg.metin("baglanti")));
      }},
-    {"dba_tablespace", Kip::Asenkron, a_dba_tablespace, Enjekte::Uygulama, "JSON value"},
+    {"dba_tablespace", Kip::Asenkron, a_dba_tablespace, Enjekte::Uygulama, "JSON value", DURUMSUZ, Yer::Havuzda,
+     [](KomutBaglami& b) {
+       return deger(dba::dba_tablespace(b.app, b.app.durum<sidecar::SidecarDurum>(), b.app.durum<Indeks>(),
+                                        b.arg.metin("baglanti"), dba::sistem_utc_saniye));
+     }},
     {"oturum_sid_bul", Kip::Asenkron, a_oturum_sid_bul, Enjekte::Uygulama, "signed integer or null", DURUMSUZ, Yer::Havuzda,
      [](KomutBaglami& b) -> Sonuc<std::string> {
        const auto baglanti = b.arg.metin("baglanti");

@@ -1,16 +1,19 @@
 // End to end: the DBA panel's administration tabs against the simulated database — users with
 // their profiles, unlocking an account and setting a password that then logs in (on a production
 // connection only after the acknowledgement), the backup history, the Resource Manager, the audit
-// trail's search and row count, SCOTT's privilege texts; screenshots of each tab in both themes.
+// trail's search and row count, SCOTT's privilege texts, the tablespaces with the growth trend kept
+// in the connection's catalogue; screenshots of each tab in both themes.
 import { test, before, after } from 'node:test';
 import assert from 'node:assert/strict';
 import fs from 'node:fs';
 import os from 'node:os';
 import path from 'node:path';
 import { fileURLToPath } from 'node:url';
-import { baglantiyiAc, baglantilariEkle, CIKTI, kosullariKabulEt, programiBaslat } from './destek.mjs';
+import { createRequire } from 'node:module';
+import { baglantiyiAc, baglantilariEkle, cagir, CIKTI, kosullariKabulEt, programiBaslat, veriKlasoru } from './destek.mjs';
 
 let p;
+let ev;
 let surucu;
 let sistem;
 const ON = `DY${process.pid}`;
@@ -46,7 +49,7 @@ async function yenileVeBekle(ne, kosul) {
 }
 
 before(async () => {
-  const ev = fs.mkdtempSync(path.join(os.tmpdir(), 'tsvdl-e2e-ev-'));
+  ev = fs.mkdtempSync(path.join(os.tmpdir(), 'tsvdl-e2e-ev-'));
   const db = path.join(ev, 'db');
   p = await programiBaslat({ ev, ortamEk: { NODE_OPTIONS: '--conditions=benzetim', TSVDL_BENZETIM_DIZIN: db } });
   process.env.TSVDL_BENZETIM_DIZIN = db;
@@ -266,6 +269,35 @@ test('Invalid objects: a schema\'s objects compiled after the confirmation; Para
   await ekran('dba-yonetim-aq.png');
 });
 
+test('Tablespaces: the fullest first, and a growth trend from an older sample in the catalogue', async () => {
+  // the catalogue of the connection is open (the tree's store); an older sample is laid in it
+  const h = await cagir(p.sayfa, 'indeks_hazirla', { baglanti: SYS });
+  assert.equal(h.basarili, true, JSON.stringify(h));
+  const dosya = fs.readdirSync(veriKlasoru(ev)).find((d) => d.startsWith('indeks-') && d.includes(`${ON}-SYS`));
+  assert.ok(dosya, 'the catalogue file');
+  const Database = createRequire(import.meta.url)('../../sidecar/node_modules/better-sqlite3');
+  const db = new Database(path.join(veriKlasoru(ev), dosya));
+  db.exec('CREATE TABLE IF NOT EXISTS ts_gecmis (ts_adi TEXT NOT NULL, kullanilan_mb REAL NOT NULL, zaman REAL NOT NULL)');
+  const ikiGunOnce = Math.floor(Date.now() / 1000) / 86400 - 2;
+  db.prepare('INSERT INTO ts_gecmis VALUES (?, ?, ?)').run('ARSIV16K', 800, ikiGunOnce);
+  db.close();
+
+  await p.sayfa.click('[data-eylem="dba"]');
+  await dbaSekmesi('tablespace');
+  await p.bekle('tablespace satırları', () => var_('[data-alan="tablespace"] tr[data-ts="USERS"]'));
+  const satirlar = await p.sayfa.evaluate(() => [...document.querySelectorAll('[data-alan="tablespace"] tbody tr')].map((r) => [...r.cells].map((c) => c.textContent)));
+  assert.equal(satirlar[0][0], 'ARSIV16K', 'fullest first');
+  assert.deepEqual(satirlar[0].slice(2), ['819 MB', '1,024 MB', '↑ 9.5 MB/day', '2', 'NO', 'ONLINE']);
+  assert.equal(await p.sayfa.evaluate(() => document.querySelector('[data-alan="tablespace"] tr[data-ts="ARSIV16K"] [data-buyume]').title), 'from 2.0 days of snapshots');
+  // the first call sampled every other tablespace; one sample is no trend yet
+  assert.equal(await metin('[data-alan="tablespace"] tr[data-ts="USERS"] [data-buyume]'), '—');
+  assert.equal(await p.sayfa.evaluate(() => document.querySelector('[data-alan="tablespace"] tr[data-ts="USERS"] [data-buyume]').title), 'A trend needs at least two snapshots');
+  await ekran('dba-yonetim-tablespace.png');
+  await p.sayfa.click('[data-eylem="tema"]');
+  await ekran('dba-yonetim-tablespace-tema2.png');
+  await p.sayfa.click('[data-eylem="tema"]');
+});
+
 test("SCOTT's connection gets each administration view's privilege text", async () => {
   await baglan(SC);
   await p.sayfa.click('[data-eylem="dba"]');
@@ -273,6 +305,7 @@ test("SCOTT's connection gets each administration view's privilege text", async 
     ['kullanicilar', 'viewing the Users/Profiles panel requires'],
     ['rman', 'viewing the RMAN/Backup panel requires'],
     ['resourceManager', 'viewing the Resource Manager panel requires'],
+    ['tablespace', 'viewing the Tablespace panel requires'],
     ['audit', 'viewing the Auditing panel requires'],
   ];
   for (const [s, beklenen] of durumlar) {

@@ -92,7 +92,7 @@ test('the menu, the top-bar button and the left panel box open the Overview', as
   await p.sayfa.click('[data-kutu="dba"] [data-dba-sekme="ozet"]');
   await p.bekle('özet', async () => (await sekme()) === 'ozet');
   // a tab of a later version says so
-  await dbaSekmesi('tablespace');
+  await dbaSekmesi('joblar');
   assert.equal(await metin('.dba-icerik > p'), 'Not available in this version');
   await dbaSekmesi('ozet');
 });

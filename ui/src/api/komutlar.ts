@@ -396,6 +396,9 @@ export const dbaRman = (baglanti: string) => komut<'dba_rman', RmanGecmisi>('dba
 export const dbaAudit = (baglanti: string, arama: string, satir: number) =>
   komut<'dba_audit', SozlukSatiri[]>('dba_audit', { baglanti, arama, satir });
 
+/** Every tablespace's usage, fullest first, with its growth trend once the catalogue holds samples. */
+export const dbaTablespace = (baglanti: string) => komut<'dba_tablespace', SozlukSatiri[]>('dba_tablespace', { baglanti });
+
 // --- end of the table description block ---
 
 // --- table dialogs and sequences ---

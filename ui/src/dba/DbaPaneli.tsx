@@ -21,6 +21,9 @@ import { AwrSekmesi } from './AwrSekmesi';
 import { RaporlarSekmesi } from './RaporlarSekmesi';
 import type { SekmeSatiri } from './sekmeSatiri';
 import { YONETIM_SEKMELERI } from './yonetimSekmeleri';
+import { DEPOLAMA_SEKMELERI } from './depolamaSekmeleri';
+import { DolumCubugu } from './DolumCubugu';
+import { useSanalListe } from '../baglanti/sanalListe';
 import {
   GRUPLAR, HAZIR_SEKMELER, YUKLEMESIZ, aktifSayisi, alertSinifi, bloklayan, gorununceYukle, hucre, kilitAgaci, oturumAra, yukleyiciKur,
   type DbaSekmesi, type KilitDugumu,
@@ -49,6 +52,7 @@ type Veri = Partial<Record<DbaSekmesi, unknown>>;
 // The tab host's rows for tabs drawn by modules of their own; a module adds its row here.
 const SEKME_SATIRLARI: Partial<Record<DbaSekmesi, SekmeSatiri>> = {
   ...YONETIM_SEKMELERI,
+  ...DEPOLAMA_SEKMELERI,
 };
 const hazirMi = (s: DbaSekmesi) => HAZIR_SEKMELER.has(s) || SEKME_SATIRLARI[s] !== undefined;
 
@@ -415,6 +419,9 @@ function Kesik({ metin }: { metin: string }) {
   );
 }
 
+/** A session row's height in pixels, fixed by the stylesheet so that the list can be drawn in slices. */
+const OTURUM_SATIR_YUKSEKLIGI = 22;
+
 // One session's row: drawn again only when its row or its selection changes, so a search
 // keystroke over hundreds of sessions builds only the rows that come and go.
 const OturumSatiri = memo(function OturumSatiri({ r, secili, sec, menuAc }: {
@@ -476,13 +483,17 @@ function OturumlarSekmesi(p: {
       gecerli = false;
     };
   }, [p.baglanti, seciliSid]);
+  // only the rows the list can show are drawn: a keystroke or a resize lays out a screenful, not
+  // every session of a busy instance
+  const liste = useRef<HTMLDivElement>(null);
+  const { dilim, kaydirildi } = useSanalListe(liste, satirlar.length, OTURUM_SATIR_YUKSEKLIGI);
   return (
     <div className="dba-oturumlar">
-      <div className="dba-liste">
+      <div className="dba-liste" ref={liste} onScroll={kaydirildi}>
         {satirlar.length === 0 ? (
           <p className="soluk">{cevir('dba.kayit-yok')}</p>
         ) : (
-          <table className="dba-tablo">
+          <table className="dba-tablo dba-oturum-tablo" data-adet={satirlar.length}>
             <thead>
               <tr>
                 <th>SID</th>
@@ -495,7 +506,8 @@ function OturumlarSekmesi(p: {
               </tr>
             </thead>
             <tbody>
-              {satirlar.map((r) => (
+              {dilim.ustBosluk > 0 && <tr className="dba-bosluk" style={{ height: dilim.ustBosluk }} aria-hidden />}
+              {satirlar.slice(dilim.bas, dilim.son).map((r) => (
                 <OturumSatiri
                   key={`${hucre(r, 'SID')},${hucre(r, 'SERIAL_NO')}`}
                   r={r}
@@ -504,6 +516,7 @@ function OturumlarSekmesi(p: {
                   menuAc={menuAyarla}
                 />
               ))}
+              {dilim.altBosluk > 0 && <tr className="dba-bosluk" style={{ height: dilim.altBosluk }} aria-hidden />}
             </tbody>
           </table>
         )}
@@ -736,18 +749,6 @@ function AlertSekmesi(p: {
 }
 
 const mb = (v: number) => `${sayiYaz(v)} MB`;
-
-function DolumCubugu({ deger }: { deger: number }) {
-  const dolu = deger >= 85;
-  return (
-    <span className="dolum">
-      <span className="dolum-cubugu" style={{ width: 180 }}>
-        <span className={dolu ? 'dolu' : ''} style={{ width: `${Math.min(100, Math.max(0, deger))}%` }} />
-      </span>
-      <span className={dolu ? 'hata-renk' : 'soluk'}>{`%${sayiYaz(deger)}`}</span>
-    </span>
-  );
-}
 
 function RedoSekmesi({ veri }: { veri: Record<string, SozlukSatiri[] | null> | undefined }) {
   const redo = veri?.redo ?? [];

@@ -13,6 +13,7 @@ import { KAYNAK_METINLERI } from './kaynakMetinleri';
 import { DBA_METINLERI } from './dbaMetinleri';
 import { DBA_RAPOR_METINLERI } from './dbaRaporMetinleri';
 import { DBA_YONETIM_METINLERI } from './dbaYonetimMetinleri';
+import { DBA_DEPOLAMA_METINLERI } from './dbaDepolamaMetinleri';
 import { DERLE_METINLERI } from './derleMetinleri';
 import { KATALOG_METINLERI } from './katalogMetinleri';
 import { PALET_METINLERI } from './paletMetinleri';
@@ -304,4 +305,5 @@ export const MESAJ_TABLOSU: Readonly<Record<string, MesajCifti>> = Object.freeze
   ...DBA_METINLERI,
   ...DBA_RAPOR_METINLERI,
   ...DBA_YONETIM_METINLERI,
+  ...DBA_DEPOLAMA_METINLERI,
 });

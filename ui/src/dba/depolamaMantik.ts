@@ -1,0 +1,21 @@
+// What the storage tab derives from its rows: the growth cell of a tablespace.
+import { cevir } from '../dil/cevir';
+import { sayiYaz } from '../dil/bicim';
+import type { SozlukSatiri } from '../api/komutlar';
+import { hucre } from './mantik';
+
+export interface Buyume {
+  metin: string;
+  ipucu: string;
+  /** No trend yet: drawn muted. */
+  yok: boolean;
+}
+
+/** "↑ 12.5 MB/day" for a growing tablespace, the figure alone otherwise, "—" without a trend. */
+export function buyumeHucresi(r: SozlukSatiri): Buyume {
+  if (r.TREND_MB_GUN === undefined || r.TREND_MB_GUN === null) return { metin: '—', ipucu: cevir('dba.ts-trend-yok'), yok: true };
+  const n = Number(hucre(r, 'TREND_MB_GUN'));
+  const deger = Number.isFinite(n) ? n : 0;
+  const yazi = cevir('dba.ts-mb-gun', sayiYaz(deger, { minimumFractionDigits: 1, maximumFractionDigits: 1 }));
+  return { metin: deger > 0 ? `↑ ${yazi}` : yazi, ipucu: cevir('dba.ts-trend-kaynak', hucre(r, 'TREND_GUN')), yok: false };
+}
