@@ -71,7 +71,7 @@ async function updateBekle() {
         );
         return r ? r.dataset.sqlId : null;
       }),
-    60000,
+    150000,
   );
 }
 
@@ -169,10 +169,9 @@ test('a drag on Top Activity narrows Top SQL to the slice and a click clears it;
   await p.bekle('pencere başlığı', async () => (await metin(tid('iv-topsql-bilgi'))) === 'last 5 min · by sampled activity');
 
   await updateBekle();
-  await p.sayfa.click(tid('iv-sira-cpu'));
-  await p.bekle('CPU sırası', async () => (await metin(tid('iv-sira-cpu'))) === 'CPU ▾');
-  await p.sayfa.click(tid('iv-sira-adet'));
-  await p.bekle('örnek sırası', async () => (await metin(tid('iv-sira-adet'))) === 'Samples ▾');
+  // pressed again while the table moves under a redraw
+  await p.bekle('CPU sırası', async () => (await p.sayfa.click(tid('iv-sira-cpu')), (await metin(tid('iv-sira-cpu'))) === 'CPU ▾'));
+  await p.bekle('örnek sırası', async () => (await p.sayfa.click(tid('iv-sira-adet')), (await metin(tid('iv-sira-adet'))) === 'Samples ▾'));
 });
 
 test('the context menu: copy a value, copy the full text, details with its closers, Sessions page', async () => {

@@ -1,6 +1,6 @@
 // The Instance Viewer: one connection live, drawn from the viewer's state: the toolbar, the
 // status row, the card grid, the bottom bar, the context menu and the details dialog.
-import { useEffect, useLayoutEffect, useRef, useState, useSyncExternalStore, type MouseEvent, type ReactNode } from 'react';
+import { useCallback, useEffect, useLayoutEffect, useMemo, useRef, useState, useSyncExternalStore, type MouseEvent, type ReactNode } from 'react';
 import { cevir } from '../dil/cevir';
 import { ayarlar, ayarDinle } from '../ayarlar/depo';
 import { useEscKapat } from '../ortak/escYigini';
@@ -75,7 +75,7 @@ export function IzlemeGoruntusu(p: IzlemeGoruntusuOzellikleri) {
   };
 
   const simdi = Math.floor(Date.now() / 1000);
-  const etiketler = ETIKETLER();
+  const etiketler = useMemo(ETIKETLER, []);
   const kova = v.seri?.zaman?.length ?? 0;
   const canli = (
     <span className="iv-canli" data-testid="iv-canli">
@@ -320,24 +320,32 @@ const HIZLAR = [
 function Kartlar({ v, simdi, etiketler, den, menuAc, sqlAcilir }: {
   v: IzlemeVerisi; simdi: number; etiketler: ZamanEtiketleri; den: IzlemeDenetcisi; menuAc: MenuAc; sqlAcilir: boolean;
 }) {
-  const zaman = v.seri?.zaman ?? [];
+  // what the charts are handed stays the same object until a new series arrives, so the other
+  // updates of a tick (texts, long operations, the draw time) do not redraw them
+  const zaman = useMemo(() => v.seri?.zaman ?? [], [v.seri]);
   const cok = zaman.length > 1;
   const cpu = cpuSayisi(v.seri);
-  const seriler = beklemeSerileri(v.seri);
+  const seriler = useMemo(() => beklemeSerileri(v.seri), [v.seri]);
+  const referans = useMemo(() => (cpu > 0 ? { deger: cpu, etiket: cevir('iv.cpu-cekirdek', cpu) } : undefined), [cpu]);
+  const dilimSec = useCallback((d: [number, number] | null) => den.dilimSec(d), [den]);
   const o = oturumSayilari(v.seri);
   const bosMetin = cevir(cok ? 'iv.sakin' : 'iv.bos');
   const pEtiket = pencereEtiketi(v.pencere);
   const liste = topSqlListesi(v);
   const olaylar = v.seri?.anlik?.olaylar ?? [];
-  const metrik = v.seri?.metrik ?? {};
+  const metrik = useMemo(() => v.seri?.metrik ?? {}, [v.seri]);
   const { sga, pga } = bellek(v.seri);
   const pools = havuzlar(v.seri);
   const dikkat = dikkatOgeleri(v);
   const ornek = v.top?.ornek ?? 0;
-  const oturumSerileri = [
-    { ad: cevir('iv.aktif-oturum'), renk: 'var(--wc-cpu)', degerler: v.seri?.aktif ?? [] },
-    { ad: cevir('iv.bloklu'), renk: 'var(--wc-conc)', degerler: v.seri?.bloklu ?? [] },
-  ];
+  const oturumSerileri = useMemo(
+    () => [
+      { ad: cevir('iv.aktif-oturum'), renk: 'var(--wc-cpu)', degerler: v.seri?.aktif ?? [] },
+      { ad: cevir('iv.bloklu'), renk: 'var(--wc-conc)', degerler: v.seri?.bloklu ?? [] },
+    ],
+    [v.seri],
+  );
+  const hizSerileri = useMemo(() => HIZLAR.map((h) => (metrik[h.seri] ?? []).map((x) => x / h.olcek).slice(-120)), [metrik]);
   return (
     <>
       <Kart
@@ -352,8 +360,8 @@ function Kartlar({ v, simdi, etiketler, den, menuAc, sqlAcilir }: {
       >
         {cok ? (
           <AlanGrafigi
-            testid="iv-aas" yukseklik={180} zaman={zaman} seriler={seriler} secim={v.dilim} onSecim={(d) => den.dilimSec(d)} simdi={simdi} etiketler={etiketler}
-            {...(cpu > 0 ? { referans: { deger: cpu, etiket: cevir('iv.cpu-cekirdek', cpu) } } : {})}
+            testid="iv-aas" yukseklik={180} zaman={zaman} seriler={seriler} secim={v.dilim} onSecim={dilimSec} simdi={simdi} etiketler={etiketler}
+            {...(referans ? { referans } : {})}
           />
         ) : (
           <div className="iv-bos soluk" data-testid="iv-bos">{cevir('iv.bos')}</div>
@@ -463,8 +471,8 @@ function Kartlar({ v, simdi, etiketler, den, menuAc, sqlAcilir }: {
         )}
       </Kart>
       {v.seri &&
-        HIZLAR.map((h) => {
-          const seri = (metrik[h.seri] ?? []).map((x) => x / h.olcek);
+        HIZLAR.map((h, k) => {
+          const seri = hizSerileri[k];
           const son = sonDeger(seri);
           const hp = sonDeger(metrik.hard_parse);
           const p = sonDeger(metrik.parse);
@@ -476,7 +484,7 @@ function Kartlar({ v, simdi, etiketler, den, menuAc, sqlAcilir }: {
                 {h.id === 'parse' && p > 0 && <span className="soluk">{cevir('iv.hard', Math.round((hp / p) * 100))}</span>}
               </div>
               <div className="iv-hiz-deger">{deger}</div>
-              {seri.length > 1 ? <Kivilcim degerler={seri.slice(-120)} renk={`var(${h.renk})`} yukseklik={46} /> : <div style={{ height: 46 }} />}
+              {seri.length > 1 ? <Kivilcim degerler={seri} renk={`var(${h.renk})`} yukseklik={46} /> : <div style={{ height: 46 }} />}
             </div>
           );
         })}

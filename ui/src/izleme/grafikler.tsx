@@ -1,7 +1,7 @@
 // The monitoring charts, drawn by hand in SVG: the stacked area chart with its axes, reference
 // line, readout and drag selection; the sparkline; the bar list. They draw what they are given
 // and keep only their size, the hovered index and the drag start.
-import { useLayoutEffect, useMemo, useRef, useState, type RefObject } from 'react';
+import { memo, useLayoutEffect, useMemo, useRef, useState, type RefObject } from 'react';
 import {
   alan, bant, degerIsaretleri, dogrusal, enYakinZaman, goreliZaman, kisaSayi, kivilcimAraligi, sirali, VARSAYILAN_ETIKETLER,
   yigin, yumusakEgri, type Seri, type ZamanEtiketleri,
@@ -85,7 +85,7 @@ export interface AlanGrafigiOzellikleri {
   testid: string;
 }
 
-export function AlanGrafigi(p: AlanGrafigiOzellikleri) {
+export const AlanGrafigi = memo(function AlanGrafigi(p: AlanGrafigiOzellikleri) {
   const kap = useRef<HTMLDivElement>(null);
   const { g: olculen } = useBoyut(kap);
   const yukseklik = p.yukseklik ?? 180;
@@ -130,29 +130,12 @@ export function AlanGrafigi(p: AlanGrafigiOzellikleri) {
     const kutuX = Math.min(lx + 8, genislik - SAG - kutuG);
     return { lx, metin, kutuG, kutuX };
   })();
-  const yerler = zamanEtiketYerleri(genislik, s);
-  let oncekiEtiket = '';
-
-  return (
-    <div ref={kap} className="grafik-kap" data-testid={p.testid}>
-      {olculen > 0 && (
-        <svg
-          className="grafik-svg"
-          width={genislik}
-          height={yukseklik}
-          onMouseMove={(e) => {
-            const i = nokta(e);
-            uzerindeAyarla(i);
-            if (p.onSecim) surukleBas.current = surukleIsle('hareket', i, surukleBas.current, p.zaman, p.onSecim);
-          }}
-          onMouseLeave={() => uzerindeAyarla(null)}
-          onMouseDown={(e) => {
-            if (p.onSecim && e.button === 0 && s >= 2) surukleBas.current = surukleIsle('bas', nokta(e), null, p.zaman, p.onSecim);
-          }}
-          onMouseUp={(e) => {
-            if (p.onSecim) surukleBas.current = surukleIsle('birak', nokta(e), surukleBas.current, p.zaman, p.onSecim);
-          }}
-        >
+  // what does not follow the pointer is built once per input, so a move redraws only the readout
+  const govde = useMemo(() => {
+    const yerler = zamanEtiketYerleri(genislik, s);
+    let oncekiEtiket = '';
+    return (
+      <>
           {cizim.isaretler.map((t) => (
             <g key={t}>
               <line className="grafik-izgara" x1={SOL} x2={genislik - SAG} y1={y(t)} y2={y(t)} />
@@ -188,6 +171,31 @@ export function AlanGrafigi(p: AlanGrafigiOzellikleri) {
               </text>
             );
           })}
+      </>
+    );
+  }, [cizim, genislik, yukseklik, s, p.referans, p.zaman, p.testid, simdi, etiketler]);
+
+  return (
+    <div ref={kap} className="grafik-kap" data-testid={p.testid}>
+      {olculen > 0 && (
+        <svg
+          className="grafik-svg"
+          width={genislik}
+          height={yukseklik}
+          onMouseMove={(e) => {
+            const i = nokta(e);
+            uzerindeAyarla(i);
+            if (p.onSecim) surukleBas.current = surukleIsle('hareket', i, surukleBas.current, p.zaman, p.onSecim);
+          }}
+          onMouseLeave={() => uzerindeAyarla(null)}
+          onMouseDown={(e) => {
+            if (p.onSecim && e.button === 0 && s >= 2) surukleBas.current = surukleIsle('bas', nokta(e), null, p.zaman, p.onSecim);
+          }}
+          onMouseUp={(e) => {
+            if (p.onSecim) surukleBas.current = surukleIsle('birak', nokta(e), surukleBas.current, p.zaman, p.onSecim);
+          }}
+        >
+          {govde}
           {secimKutusu && (
             <rect
               className="grafik-secim"
@@ -211,7 +219,7 @@ export function AlanGrafigi(p: AlanGrafigiOzellikleri) {
       )}
     </div>
   );
-}
+});
 
 export interface KivilcimOzellikleri {
   degerler: readonly number[];
@@ -230,7 +238,7 @@ export function kivilcimNoktalari(degerler: readonly number[], genislik: number,
   return degerler.map((v, i) => ({ x: x(i), y: y(v) }));
 }
 
-export function Kivilcim(p: KivilcimOzellikleri) {
+export const Kivilcim = memo(function Kivilcim(p: KivilcimOzellikleri) {
   const kap = useRef<HTMLDivElement>(null);
   const { g: olculen } = useBoyut(kap);
   const yukseklik = p.yukseklik ?? 46;
@@ -250,7 +258,7 @@ export function Kivilcim(p: KivilcimOzellikleri) {
       )}
     </div>
   );
-}
+});
 
 export interface Cubuk {
   ad: string;
