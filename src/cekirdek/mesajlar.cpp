@@ -474,6 +474,12 @@ constexpr MesajGirdisi TABLO[] = {
 
     {"ayarlar.pencere", "Tessaravondel — Ayarlar", "Tessaravondel — Settings"},
     {"ddl.alinamadi", "-- DDL alınamadı: {0}", "-- Could not fetch DDL: {0}"},
+    {"export.devam-disarida",
+     "Sürdürülecek klasör '{0}' çıktı klasörü ya da onun doğrudan alt klasörü değil.",
+     "The folder to resume '{0}' is neither the output folder nor a folder directly in it."},
+    {"export.devam-uyusmaz",
+     "'{0}' klasöründeki koşu sürdürülemez: günlüğü başka bir bağlantının ya da ayarları özetiyle uyuşmuyor.",
+     "The run in '{0}' cannot be resumed: its log belongs to another connection or its settings do not match their digest."},
     {"export.klasor-disarida",
      "Koşu klasörü '{0}' çıktı klasörünün dışında: alt klasör kalıbı çıktı klasörünün içinde bir ad vermeli.",
      "The run folder '{0}' lies outside the output folder: the sub-folder pattern must name a folder inside it."},
@@ -547,7 +553,7 @@ constexpr bool tablo_saglam() {
     return true;
 }
 
-static_assert(GIRDI_SAYISI == 267);
+static_assert(GIRDI_SAYISI == 269);
 static_assert(tablo_saglam(), "every key 7..29 bytes long and unique");
 static_assert(BOLGE[EN_UZUN_ANAHTAR + 1] == GIRDI_SAYISI);
 

@@ -4,6 +4,7 @@
 #include "export/disa_aktar.hpp"
 #include "export/export_pencere.hpp"
 #include "export/kapsam.hpp"
+#include "export/kosu_gecmisi.hpp"
 #include "export/kosu_surucusu.hpp"
 #include "export/onizleme.hpp"
 #include "export/profiller.hpp"
@@ -133,7 +134,16 @@ constexpr KomutTanimi SATIRLAR[] = {
        if (!ayarlar) return hata(std::move(ayarlar.error()));
        return deger(export_::export_ddl_onizleme(b.app, sidecar_durumu(b), b.app, baglanti, *ayarlar));
      }},
-    {"export_devam_bilgisi", Kip::Esz, a_export_devam_bilgisi, Enjekte::Hic, "`DevamBilgisi` or null"},
+    {"export_devam_bilgisi", Kip::Esz, a_export_devam_bilgisi, Enjekte::Hic, "`DevamBilgisi` or null", DURUMSUZ,
+     Yer::Havuzda,
+     [](KomutBaglami& b) -> Sonuc<std::string> {
+       const auto baglanti = b.arg.metin("baglanti");
+       auto ayarlar = export_::export_ayarlari_coz(b.arg.json("ayarlar"));
+       if (!ayarlar) return hata(std::move(ayarlar.error()));
+       auto d = export_::export_devam_bilgisi(baglanti, *ayarlar);
+       if (!d) return std::string(NULL_METNI);
+       return json_metni(*d);
+     }},
     {"export_dizin_sec", Kip::Asenkron, ARGSIZ, Enjekte::Uygulama, "text or null", DURUMSUZ, Yer::Havuzda,
      [](KomutBaglami& b) -> Sonuc<std::string> {
        auto s = klasor_sec(b.app);
@@ -158,8 +168,10 @@ constexpr KomutTanimi SATIRLAR[] = {
      }},
     {"export_klasor_ac", Kip::Esz, a_export_klasor_ac, Enjekte::Uygulama, "null", DURUMSUZ, Yer::Havuzda,
      [](KomutBaglami& b) { return bos(klasor_ac(b.app, b.arg.metin("yol"))); }},
-    {"export_kosu_sil", Kip::Asenkron, a_export_kosu_sil, Enjekte::Uygulama, "null"},
-    {"export_kosular", Kip::Asenkron, a_export_kosular, Enjekte::Hic, "list of `KosuKaydi`"},
+    {"export_kosu_sil", Kip::Asenkron, a_export_kosu_sil, Enjekte::Uygulama, "null", DURUMSUZ, Yer::Havuzda,
+     [](KomutBaglami& b) { return bos(export_::export_kosu_sil(export_durumu(b), b.arg.metin("dizin"))); }},
+    {"export_kosular", Kip::Asenkron, a_export_kosular, Enjekte::Hic, "list of `KosuKaydi`", DURUMSUZ, Yer::Havuzda,
+     [](KomutBaglami& b) { return kayit_yaniti(export_::export_kosular(b.arg.metin("dizin"))); }},
     {"export_pencere_ac", Kip::Esz, a_export_pencere_ac, Enjekte::Uygulama, "null", DURUMSUZ, Yer::Arayuzde,
      [](KomutBaglami& b) {
        const auto baglanti = b.arg.metin("baglanti");

@@ -10,10 +10,13 @@
 
 #include "cekirdek/mesajlar.hpp"
 #include "cekirdek/metin.hpp"
+#include "cekirdek/utf8.hpp"
 #include "export/bolmeli_yazici.hpp"
 #include "export/degerler.hpp"
 #include "export/veri_betigi.hpp"
 #include "export/kapsam.hpp"
+#include "export/kosu_gecmisi.hpp"
+#include "export/kosu_sonu.hpp"
 #include "export/kurallar.hpp"
 #include "export/profiller.hpp"
 #include "export/sozluk.hpp"
@@ -575,14 +578,57 @@ Sonuc<KosuGunlugu> kosu_surucusu(std::shared_ptr<const CagriIslevi> cagir, const
       for (const auto& [is, m] : kalan) son.hatalar.push_back({is_anahtari(is), m});
     }
   }
-  if (!iptal && !dur && !yarim) son.bitis = yerel_zaman("%Y-%m-%d %H:%M:%S");
-  (void)kosu_gunlugu_yaz(b.dizin, son);
+  const bool tamamlandi = !iptal && !dur && !yarim;
+  bool betik_yazildi = false;
+  if (tamamlandi) {
+    // The single file, then the load script that calls it or the files themselves.
+    std::optional<std::vector<std::string>> tek;
+    if (b.ayarlar.cikti.duzen == "tek")
+      tek = tek_dosya_yaz(b.dizin, b.ayarlar, yukleme_gruplari_olustur(isler, b.ayarlar, son.dosyalar), son.dosyalar,
+                          *kosu);
+    if (b.ayarlar.cikti.anaBetik) {
+      auto r = yukleme_betigi_yaz(b.dizin, yukleme_gruplari_olustur(isler, b.ayarlar, son.dosyalar), tek);
+      if (r)
+        betik_yazildi = *r;
+      else
+        not_ekle(*kosu, "yükleme betiği: " + r.error());
+    }
+    son.bitis = yerel_zaman("%Y-%m-%d %H:%M:%S");
+  }
+  if (auto r = kosu_gunlugu_yaz(b.dizin, son); !r) not_ekle(*kosu, "günlük: " + r.error());
 
   std::vector<std::string> dosyalar = son.dosyalar;
   for (auto& d : dosyalar) std::replace(d.begin(), d.end(), '\\', '/');
   std::sort(dosyalar.begin(), dosyalar.end());
   dosyalar.erase(std::unique(dosyalar.begin(), dosyalar.end()), dosyalar.end());
-  dosya_sayisi_ata(*kosu, dosyalar.size());
+  std::uint64_t dosya_sayisi = dosyalar.size() + (betik_yazildi ? 1 : 0);
+
+  if (tamamlandi && b.ayarlar.cikti.zip) {
+    fs::path klasor = b.dizin.lexically_normal();
+    if (klasor.filename().empty()) klasor = klasor.parent_path();
+    std::string ad = klasor.filename().string();
+    while (auto i = utf8_hata_konumu(ad)) ad.replace(*i, 1, "\xEF\xBF\xBD");
+    if (ad.empty() || ad == "." || ad == "..") ad = "export";
+    const fs::path arsiv = klasor.parent_path() / (ad + ".zip");
+    if (auto r = klasoru_arsivle(b.dizin, arsiv); !r) {
+      not_ekle(*kosu, "zip: " + r.error());
+    } else {
+      const fs::path kok = b.kok.empty() ? fs::path(ev_dizini_ac(b.ayarlar.cikti.dizin)) : b.kok;
+      // A run written straight into the output folder (a blank sub-folder pattern, maybe the
+      // home folder) keeps its files: the folder is not the run's alone.
+      if (cikti_icinde_mi(kok, b.dizin) && !ayni_klasor_mu(kok, b.dizin)) {
+        std::vector<std::string> planli;
+        std::vector<std::string> notlar;
+        for (const auto& d : is_dosyalari(b.ayarlar, isler, notlar))
+          planli.push_back(d.bicim.empty() && !isler[d.is].dosya.empty() ? isler[d.is].dosya : d.yol);
+        if (auto s = kosu_dosyalarini_sil(b.dizin, son, planli); !s) not_ekle(*kosu, "zip: " + s.error());
+      } else {
+        not_ekle(*kosu, "zip: " + arsiv.string() + " yazıldı; koşu çıktı klasörüne yazıldığından dosyaları yerinde kaldı");
+      }
+      dosya_sayisi = 1;
+    }
+  }
+  dosya_sayisi_ata(*kosu, dosya_sayisi);
 
   std::optional<std::string> son_hata;
   if (iptal)
@@ -734,12 +780,26 @@ Sonuc<Json> export_baslat(const oturum::OturumAcici& acici, sidecar::SidecarDuru
   KosuBaglami b;
   b.baglanti = std::string(baglanti);
   b.ayarlar = ayarlar;
+  b.kok = ev_dizini_ac(ayarlar.cikti.dizin);
   if (devam_dizini && !devam_dizini->empty()) {
     b.dizin = *devam_dizini;
+    // The page names the folder: it must be a run of this output folder, of this connection,
+    // whose settings are the ones its digest was made of; the log decides the scope, the filter
+    // and the texts written into every file.
+    fs::path klasor = b.dizin.lexically_normal();
+    if (klasor.filename().empty()) klasor = klasor.parent_path();
+    if (!ayni_klasor_mu(klasor, b.kok) && !ayni_klasor_mu(klasor.parent_path(), b.kok))
+      return hata(ceviri_bicimle("export.devam-disarida", {b.dizin.string()}));
     if (auto g = kosu_gunlugu_oku(b.dizin)) {
-      if (g->ayarlar.is_object())
-        if (auto onceki = export_ayarlari_coz(g->ayarlar)) b.ayarlar = std::move(*onceki);
-      b.oncekiBitenler.insert(g->biten.begin(), g->biten.end());
+      if (g->baglanti != baglanti) return hata(ceviri_bicimle("export.devam-uyusmaz", {b.dizin.string()}));
+      if (g->ayarlar.is_object()) {
+        auto onceki = export_ayarlari_coz(g->ayarlar);
+        if (!onceki || ayar_ozeti_hesapla(*onceki) != g->ayarOzeti)
+          return hata(ceviri_bicimle("export.devam-uyusmaz", {b.dizin.string()}));
+        b.ayarlar = std::move(*onceki);
+      }
+      // Only a log the run continues says which jobs are done.
+      if (g->ayarOzeti == ayar_ozeti_hesapla(b.ayarlar)) b.oncekiBitenler.insert(g->biten.begin(), g->biten.end());
     }
   } else {
     auto d = yeni_kosu_dizini(ayarlar, baglanti);

@@ -39,6 +39,9 @@ struct KosuBaglami {
   std::vector<KosuIsi> isler;
   std::filesystem::path dizin;
   std::set<std::string> oncekiBitenler;
+  // The output folder the run folder was made in (empty: the settings' own). A ZIP archive
+  // replaces the run folder only when the run folder lies below it.
+  std::filesystem::path kok{};
 };
 
 struct IsSonucu {

@@ -81,6 +81,8 @@ async function bitisiBekle(ne, parca) {
   await p.bekle(ne, async () => ((await metin(tid('export-kosu-baslik'))) ?? '').includes(parca), 90000);
 }
 
+// The window's default types leave indexes out of the scope; every table with a key has its
+// constraints file; the load script is written last.
 const HR_DDL = [
   '03_tables/HR.DEPARTMENTS.sql',
   '03_tables/HR.EMPLOYEES.sql',
@@ -88,14 +90,18 @@ const HR_DDL = [
   '03_tables/HR.SAYILAR.sql',
   '04_constraints/HR.DEPARTMENTS.constraints.sql',
   '04_constraints/HR.EMPLOYEES.constraints.sql',
+  '04_constraints/HR.OLCUMLER.constraints.sql',
+  '04_constraints/HR.SAYILAR.constraints.sql',
   '05_indexes/HR.EMPLOYEES.indexes.sql',
   '06_views/HR.EMP_DETAILS_VIEW.sql',
-  '09_code/HR.EMP_DEPARTMENT_IX.sql',
   '12_ref_constraints/HR.EMPLOYEES.fk.sql',
   '_kosu.json',
+  '_yukle.sql',
 ];
+// The jobs' own files, without the log and the load script.
+const IS_DOSYASI = HR_DDL.length - 2;
 
-test("HR's DDL into a folder picked in the dialog, followed to its end, its folder opened", { skip: 'the file tree a run writes is not settled yet' }, async () => {
+test("HR's DDL into a folder picked in the dialog, followed to its end, its folder opened", async () => {
   const once = olcumler('senkron_ui');
   await baglantiyiAc(p.sayfa, HR);
   await p.bekle('senkron', () => olcumler('senkron_ui') > once);
@@ -127,7 +133,7 @@ test("HR's DDL into a folder picked in the dialog, followed to its end, its fold
   assert.deepEqual(dosyalar(kosu), HR_DDL);
   assert.equal(await metin(tid('export-yuzde')), '100%');
   assert.ok((await metin(tid('export-sayac-objeler'))).includes('/'));
-  assert.ok((await metin(tid('export-sayac-yazilan'))).includes('10 files'));
+  assert.ok((await metin(tid('export-sayac-yazilan'))).includes(`${IS_DOSYASI + 1} files`));
   assert.equal(JSON.parse(fs.readFileSync(path.join(kosu, '_kosu.json'), 'utf8')).bitis !== null, true);
   await w.screenshot({ path: path.join(CIKTI, 'export-kosu-bitti.png') });
   // The folder went into the settings.
@@ -140,7 +146,7 @@ test("HR's DDL into a folder picked in the dialog, followed to its end, its fold
   assert.equal(await var_(w, tid('export-kosu')), false);
 });
 
-test('a fixed sub-folder run again asks about the files; Number writes beside them', { skip: 'the file tree a run writes is not settled yet' }, async () => {
+test('a fixed sub-folder run again asks about the files; Number writes beside them', async () => {
   await tikla(tid('export-kat-cikti'));
   await p.bekle('çıktı adımı', () => var_(w, tid('export-cikti-altKlasor')));
   await yaz(tid('export-cikti-altKlasor'), 'sabit');
@@ -154,7 +160,7 @@ test('a fixed sub-folder run again asks about the files; Number writes beside th
   await tikla(tid('export-baslat'));
   await p.bekle('soru', () => var_(w, tid('export-cakisma-numarala')));
   const soru = await metin('.onay-diyalogu');
-  assert.ok(soru.includes(`10 files this export would write already exist in ${sabit}`), soru);
+  assert.ok(soru.includes(`${IS_DOSYASI} files this export would write already exist in ${sabit}`), soru);
   assert.ok(soru.includes('03_tables/HR.DEPARTMENTS.sql'), soru);
   await w.screenshot({ path: path.join(CIKTI, 'export-kosu-cakisma.png') });
   await tikla(tid('export-cakisma-numarala'));
@@ -170,7 +176,7 @@ test('a fixed sub-folder run again asks about the files; Number writes beside th
   await tikla(tid('export-yeni-kosu'));
 });
 
-test('a slowed run is paused, resumed and cancelled', { skip: 'the file tree a run writes is not settled yet' }, async () => {
+test('a slowed run is paused, resumed and cancelled', async () => {
   await p.bekle('sihirbaz', () => var_(w, tid('export-cikti-altKlasor')));
   await yaz(tid('export-cikti-altKlasor'), 'yavas');
   // Every DDL statement waits on the database until the rule is taken out.

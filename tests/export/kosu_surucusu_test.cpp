@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <atomic>
+#include <cstdlib>
 #include <fstream>
 #include <mutex>
 #include <set>
@@ -16,6 +17,7 @@
 #include "destek/benzetim_testi.hpp"
 #include "destek/istek_kaydi.hpp"
 #include "export/kapsam.hpp"
+#include "export/kosu_sonu.hpp"
 #include "export/kosu_surucusu.hpp"
 #include "katalog/indeks.hpp"
 #include "katalog/palet.hpp"
@@ -107,9 +109,32 @@ class ExportKosu : public BenzetimTesti {
   IstekKaydi kayit_{sc(), ev_.kok() / "istekler.jsonl", BETIK};
 };
 
-// Off: a run also writes the key indexes under 09_code and the constraint files of tables this
-// tree leaves out; which of the two is right is not settled yet.
-TEST_F(ExportKosu, DISABLED_HrTipKlasorleri) {
+// Every index in scope is an object of its own in 09_code, the key indexes too; every table with
+// a key has its constraints file; the load script comes last.
+const std::vector<std::string> HR_DDL{
+    "03_tables/HR.DEPARTMENTS.sql",
+    "03_tables/HR.EMPLOYEES.sql",
+    "03_tables/HR.OLCUMLER.sql",
+    "03_tables/HR.SAYILAR.sql",
+    "04_constraints/HR.DEPARTMENTS.constraints.sql",
+    "04_constraints/HR.EMPLOYEES.constraints.sql",
+    "04_constraints/HR.OLCUMLER.constraints.sql",
+    "04_constraints/HR.SAYILAR.constraints.sql",
+    "05_indexes/HR.EMPLOYEES.indexes.sql",
+    "06_views/HR.EMP_DETAILS_VIEW.sql",
+    "09_code/HR.DEPT_ID_PK.sql",
+    "09_code/HR.EMP_DEPARTMENT_IX.sql",
+    "09_code/HR.EMP_EMAIL_UK.sql",
+    "09_code/HR.EMP_EMP_ID_PK.sql",
+    "09_code/HR.OLCUM_PK.sql",
+    "09_code/HR.SAYILAR_PK.sql",
+    "12_ref_constraints/HR.EMPLOYEES.fk.sql",
+    "_kosu.json",
+    "_yukle.sql",
+};
+constexpr std::size_t HR_IS_DOSYASI = 17;
+
+TEST_F(ExportKosu, HrTipKlasorleri) {
   auto a = hr_ddl();
   const auto o = kos(a);
   EXPECT_EQ(o.hata, std::nullopt);
@@ -117,13 +142,8 @@ TEST_F(ExportKosu, DISABLED_HrTipKlasorleri) {
   EXPECT_EQ(o.biten, o.toplam);
   const fs::path d = ev_.kok() / "out" / "kosu";
   EXPECT_EQ(o.dizin, d.string());
-  EXPECT_EQ(dosyalar(d), (std::vector<std::string>{
-                             "03_tables/HR.DEPARTMENTS.sql", "03_tables/HR.EMPLOYEES.sql", "03_tables/HR.OLCUMLER.sql",
-                             "03_tables/HR.SAYILAR.sql", "04_constraints/HR.DEPARTMENTS.constraints.sql",
-                             "04_constraints/HR.EMPLOYEES.constraints.sql", "05_indexes/HR.EMPLOYEES.indexes.sql",
-                             "06_views/HR.EMP_DETAILS_VIEW.sql", "09_code/HR.EMP_DEPARTMENT_IX.sql",
-                             "12_ref_constraints/HR.EMPLOYEES.fk.sql", "_kosu.json"}));
-  EXPECT_EQ(o.dosyaSayisi, 10u);
+  EXPECT_EQ(dosyalar(d), HR_DDL);
+  EXPECT_EQ(o.dosyaSayisi, HR_IS_DOSYASI + 1) << "the load script counts";
   EXPECT_EQ(oku(d / "03_tables/HR.DEPARTMENTS.sql").rfind("CREATE TABLE \"HR\".\"DEPARTMENTS\"", 0), 0u);
   EXPECT_NE(oku(d / "05_indexes/HR.EMPLOYEES.indexes.sql").find("EMP_DEPARTMENT_IX"), std::string::npos);
 
@@ -135,13 +155,17 @@ TEST_F(ExportKosu, DISABLED_HrTipKlasorleri) {
   EXPECT_EQ(g->ayarOzeti, ayar_ozeti_hesapla(a));
   EXPECT_EQ(g->baglanti, "DEV");
   EXPECT_TRUE(g->hatalar.empty());
-  EXPECT_EQ(g->dosyalar.size(), 10u);
+  EXPECT_EQ(g->dosyalar.size(), HR_IS_DOSYASI);
   // Objects without a section's DDL get no file: their jobs end with the note "bos".
   std::size_t bos = 0;
   for (const auto& s : o.satirlar) bos += s.not_ == "bos";
-  EXPECT_EQ(bos, o.toplam - 10);
-  // All jobs on the first worker's session, which is closed at the end.
-  EXPECT_EQ(export_oturumlari(), std::set<std::string>{"DEV::export1"});
+  EXPECT_EQ(bos, o.toplam - HR_IS_DOSYASI);
+  // The load script calls every file, the data-free tables before their foreign keys.
+  const auto betik = oku(d / "_yukle.sql");
+  EXPECT_NE(betik.find("@@09_code/HR.EMP_DEPARTMENT_IX.sql\n"), std::string::npos) << betik;
+  EXPECT_LT(betik.find("PROMPT == 03_tables"), betik.find("PROMPT == 12_ref_constraints"));
+  // All jobs on the session of the worker that reached the queue first, closed at the end.
+  EXPECT_EQ(export_oturumlari().size(), 1u);
   EXPECT_EQ(kayit_.metodlar().back(), "kapat");
 }
 
@@ -165,8 +189,7 @@ TEST_F(ExportKosu, KosuIsParcacigiHatayiKaydeder) {
   EXPECT_NE(satirlar[0].find("biten=0 hatali=0 satir=0 bayt=0"), std::string::npos) << satirlar[0];
 }
 
-// Off: the file count of these layouts comes back 0; not settled yet.
-TEST_F(ExportKosu, DISABLED_DigerDuzenlerVeBaslik) {
+TEST_F(ExportKosu, DigerDuzenlerVeBaslik) {
   auto a = hr_ddl();
   a.cikti.duzen = "obje-basina";
   a.cikti.baslikYorumu = true;
@@ -174,26 +197,33 @@ TEST_F(ExportKosu, DISABLED_DigerDuzenlerVeBaslik) {
   a.kapsam.tipler = {"VIEW"};
   auto o = kos(a);
   const fs::path d = ev_.kok() / "out" / "kosu";
-  EXPECT_EQ(dosyalar(d), (std::vector<std::string>{"HR.EMP_DETAILS_VIEW.sql", "_kosu.json"}));
+  EXPECT_EQ(dosyalar(d), (std::vector<std::string>{"HR.EMP_DETAILS_VIEW.sql", "_kosu.json", "_yukle.sql"}));
+  EXPECT_EQ(o.dosyaSayisi, 2u);
   const auto metin = oku(d / "HR.EMP_DETAILS_VIEW.sql");
   EXPECT_EQ(metin.rfind("-- Tessaravondel ", 0), 0u) << metin;
   EXPECT_NE(metin.find(" export · DEV · "), std::string::npos);
   EXPECT_NE(metin.find("\n\nSET DEFINE OFF\nCREATE OR REPLACE"), std::string::npos) << metin;
   EXPECT_EQ(o.satirlar.at(0).bayt, metin.size());
 
-  // A second run into the same folder with "numarala" writes beside the first file.
+  // A second run into the same folder with "numarala" writes beside the first file, and its load
+  // script calls the file it wrote.
   a.cikti.mevcutDosya = "numarala";
   o = kos(a);
-  EXPECT_EQ(dosyalar(d), (std::vector<std::string>{"HR.EMP_DETAILS_VIEW (2).sql", "HR.EMP_DETAILS_VIEW.sql", "_kosu.json"}));
-  // "atla" writes nothing and says so.
+  EXPECT_EQ(dosyalar(d), (std::vector<std::string>{"HR.EMP_DETAILS_VIEW (2).sql", "HR.EMP_DETAILS_VIEW.sql", "_kosu.json", "_yukle.sql"}));
+  EXPECT_NE(oku(d / "_yukle.sql").find("@@\"HR.EMP_DETAILS_VIEW (2).sql\"\n"), std::string::npos);
+  // "atla" writes nothing and says so. Its settings are not the earlier runs' (the choice is part
+  // of the digest), so its log starts afresh and lists no file: the load script alone counts.
   a.cikti.mevcutDosya = "atla";
   o = kos(a);
   EXPECT_EQ(o.satirlar.at(0).not_, "mevcut, atlandi");
-  EXPECT_EQ(o.dosyaSayisi, 2u) << "the log of the same settings carries the earlier files";
+  EXPECT_EQ(o.dosyaSayisi, 1u);
+  auto g = kosu_gunlugu_oku(d);
+  ASSERT_TRUE(g);
+  EXPECT_TRUE(g->dosyalar.empty());
+  EXPECT_EQ(g->ayarOzeti, ayar_ozeti_hesapla(a));
 }
 
-// Off: two batches open three worker sessions here; not settled yet.
-TEST_F(ExportKosu, DISABLED_IsciSayisiVeOturumlar) {
+TEST_F(ExportKosu, IsciSayisiVeOturumlar) {
   // 0 workers run as one, 20 as eight; with fewer than 50 jobs the first takes them all.
   for (std::uint64_t paralel : {0u, 20u}) {
     auto a = hr_ddl();
@@ -219,7 +249,8 @@ TEST_F(ExportKosu, DISABLED_IsciSayisiVeOturumlar) {
   const auto tek = b.isler;
   b.isler.clear();
   // The same jobs six times over; the run gives the copies files of their own.
-  for (int i = 0; i < 6; ++i) b.isler.insert(b.isler.end(), tek.begin(), tek.end());
+  while (b.isler.size() < 60) b.isler.insert(b.isler.end(), tek.begin(), tek.end());
+  b.isler.resize(60);
   std::mutex m;
   std::set<std::uint32_t> acilan;
   auto gercek = export_oturumu_ac(app(), sc(), "DEV");
@@ -362,7 +393,9 @@ TEST_F(ExportKosu, TabloVerisi) {
   EXPECT_EQ(o.hatali, 0u) << (o.satirlar.empty() ? "" : o.satirlar[0].not_);
   const fs::path d = ev_.kok() / "out" / "kosu";
   EXPECT_EQ(dosyalar(d), (std::vector<std::string>{"13_data/HR.DEPARTMENTS.csv", "13_data/HR.DEPARTMENTS.json",
-                                                   "13_data/HR.DEPARTMENTS.sql", "_kosu.json"}));
+                                                   "13_data/HR.DEPARTMENTS.sql", "_kosu.json", "_yukle.sql"}));
+  // The load script calls the INSERT file alone: CSV and JSON are not SQL.
+  EXPECT_NE(oku(d / "_yukle.sql").find("\nPROMPT == 13_data\n@@13_data/HR.DEPARTMENTS.sql\n\nCOMMIT;\n"), std::string::npos);
   const auto sql = oku(d / "13_data/HR.DEPARTMENTS.sql");
   EXPECT_NE(sql.find("INSERT INTO \"HR\".\"DEPARTMENTS\" (\"DEPARTMENT_ID\""), std::string::npos) << sql;
   EXPECT_TRUE(sql.ends_with("COMMIT;\n"));
@@ -385,8 +418,84 @@ TEST_F(ExportKosu, TabloVerisi) {
   EXPECT_FALSE(where_filtresi_guvenli("(1=1"));
 }
 
-// Off: the conflict check counts the same larger file tree as the run above; not settled yet.
-TEST_F(ExportKosu, DISABLED_Cakisma) {
+TEST_F(ExportKosu, DevamKosusuYalnizBuKlasorunKendiKosusu) {
+  auto a = hr_ddl();
+  const fs::path d = ev_.kok() / "out" / "kosu";
+  const auto isler = baglam(a, d).isler;
+  ASSERT_GT(isler.size(), 10u);
+  // An earlier run of these settings finished its first ten jobs and was cancelled.
+  KosuGunlugu g;
+  g.ayarOzeti = ayar_ozeti_hesapla(a);
+  g.baglanti = "DEV";
+  g.baslangic = "2020-01-02 03:04:05";
+  g.toplam = isler.size();
+  for (std::size_t i = 0; i < 10; ++i) g.biten.push_back(is_anahtari(isler[i]));
+  g.ayarlar = json_degere(a);
+  fs::create_directories(d);
+  ASSERT_TRUE(kosu_gunlugu_yaz(d, g));
+
+  // Another connection's log, settings that are not their digest, a folder elsewhere: refused.
+  auto baska = g;
+  baska.baglanti = "PROD";
+  ASSERT_TRUE(kosu_gunlugu_yaz(d, baska));
+  auto r = baslat(a, d.string());
+  ASSERT_FALSE(r);
+  EXPECT_NE(r.error().find("cannot be resumed"), std::string::npos) << r.error();
+  auto oynanmis = g;
+  oynanmis.ayarlar["veri"]["whereFiltresi"] = "1=0";
+  ASSERT_TRUE(kosu_gunlugu_yaz(d, oynanmis));
+  EXPECT_FALSE(baslat(a, d.string()));
+  fs::create_directories(ev_.kok() / "baska" / "kosu");
+  ASSERT_TRUE(kosu_gunlugu_yaz(ev_.kok() / "baska" / "kosu", g));
+  r = baslat(a, (ev_.kok() / "baska" / "kosu").string());
+  ASSERT_FALSE(r);
+  EXPECT_NE(r.error().find("neither the output folder"), std::string::npos) << r.error();
+
+  ASSERT_TRUE(kosu_gunlugu_yaz(d, g));
+  ASSERT_TRUE(baslat(a, d.string() + "/"));
+  std::shared_ptr<Kosu> k;
+  {
+    std::lock_guard gk(durum().kilit);
+    k = durum().kosu->kosu;
+  }
+  ASSERT_TRUE(bitmesini_bekle(*k, std::chrono::seconds(60)));
+  const auto o = kosu_ozeti_al(*k);
+  EXPECT_EQ(o.hata, std::nullopt);
+  EXPECT_EQ(o.atlanan, 10u);
+  EXPECT_EQ(o.biten, o.toplam);
+  EXPECT_EQ(std::count_if(o.satirlar.begin(), o.satirlar.end(), [](const IsDurumu& s) { return s.durum == "atlandi"; }), 10);
+  auto son = kosu_gunlugu_oku(d);
+  ASSERT_TRUE(son);
+  EXPECT_EQ(son->baslangic, "2020-01-02 03:04:05");
+  EXPECT_TRUE(son->bitis);
+  EXPECT_EQ(son->biten.size(), isler.size());
+  EXPECT_EQ(std::vector<std::string>(son->biten.begin(), son->biten.begin() + 10), g.biten) << "the earlier ones first";
+}
+
+TEST_F(ExportKosu, ZipArsiviKlasorunYerine) {
+  auto a = hr_ddl();
+  a.cikti.zip = true;
+  auto o = kos(a);
+  EXPECT_EQ(o.hata, std::nullopt);
+  EXPECT_EQ(o.dosyaSayisi, 1u);
+  EXPECT_FALSE(fs::exists(ev_.kok() / "out" / "kosu"));
+  const fs::path arsiv = ev_.kok() / "out" / "kosu.zip";
+  ASSERT_TRUE(fs::exists(arsiv));
+  const std::string py = "python3 -c \"import sys,zipfile; z=zipfile.ZipFile(sys.argv[1]); assert z.testzip() is None; "
+                         "n=z.namelist(); assert n==sorted(n) and '_kosu.json' in n and '_yukle.sql' in n, n\" " + arsiv.string();
+  EXPECT_EQ(std::system(py.c_str()), 0);
+
+  // Straight into the output folder: the archive beside it, the folder's files left in place.
+  a.cikti.altKlasor = "";
+  a.kapsam.tipler = {"VIEW"};
+  o = kos(a);
+  EXPECT_TRUE(fs::exists(ev_.kok() / "out.zip"));
+  EXPECT_TRUE(fs::exists(ev_.kok() / "out" / "06_views" / "HR.EMP_DETAILS_VIEW.sql"));
+  ASSERT_FALSE(o.notlar.empty());
+  EXPECT_TRUE(o.notlar.back().starts_with("zip: ")) << o.notlar.back();
+}
+
+TEST_F(ExportKosu, Cakisma) {
   auto a = hr_ddl();
   auto c = export_cakisma(app(), "DEV", a);
   ASSERT_TRUE(c);
@@ -395,14 +504,14 @@ TEST_F(ExportKosu, DISABLED_Cakisma) {
   kos(a);
   c = export_cakisma(app(), "DEV", a);
   ASSERT_TRUE(c);
-  EXPECT_EQ(c->sayi, 10u);
+  EXPECT_EQ(c->sayi, HR_IS_DOSYASI) << "the jobs' files, not the log or the load script";
   EXPECT_EQ(c->ornekler, (std::vector<std::string>{"03_tables/HR.DEPARTMENTS.sql", "03_tables/HR.EMPLOYEES.sql",
                                                    "03_tables/HR.OLCUMLER.sql", "03_tables/HR.SAYILAR.sql",
                                                    "04_constraints/HR.DEPARTMENTS.constraints.sql"}));
   // A split data file is found by its first part.
   fs::rename(ev_.kok() / "out/kosu/06_views/HR.EMP_DETAILS_VIEW.sql", ev_.kok() / "out/kosu/06_views/HR.EMP_DETAILS_VIEW_001.sql");
   c = export_cakisma(app(), "DEV", a);
-  EXPECT_EQ(c->sayi, 10u);
+  EXPECT_EQ(c->sayi, HR_IS_DOSYASI);
   a.cikti.dizin = "";
   EXPECT_EQ(export_cakisma(app(), "DEV", a).error(), "dizin-yok");
 }

@@ -776,6 +776,32 @@ export const exportDurum = () => komut<'export_durum', KosuOzeti | null>('export
 export const exportIptal = () => komut<'export_iptal', null>('export_iptal');
 export const exportDuraklat = (durum: boolean) => komut<'export_duraklat', null>('export_duraklat', { durum });
 export const exportKlasorAc = (yol: string) => komut<'export_klasor_ac', null>('export_klasor_ac', { yol });
+/** One run folder of an output folder, as its log tells. */
+export interface KosuKaydi {
+  dizin: string;
+  ad: string;
+  baglanti: string;
+  baslangic: string;
+  bitis: string | null;
+  toplam: number;
+  biten: number;
+  hatali: number;
+  boyutBayt: number;
+  ayarVar: boolean;
+  hatalar: { is: string; hata: string }[];
+}
+/** The unfinished run of the same settings that can be resumed. */
+export interface DevamBilgisi {
+  dizin: string;
+  biten: number;
+  toplam: number;
+  baslangic: string;
+  hatali: number;
+}
+export const exportKosular = (dizin: string) => komut<'export_kosular', KosuKaydi[]>('export_kosular', { dizin });
+export const exportKosuSil = (dizin: string) => komut<'export_kosu_sil', null>('export_kosu_sil', { dizin });
+export const exportDevamBilgisi = (baglanti: string, ayarlar: unknown) =>
+  komut<'export_devam_bilgisi', DevamBilgisi | null>('export_devam_bilgisi', { baglanti, ayarlar });
 // ---- plug-ins
 
 /** One installed plug-in as `eklenti_listele` lists it: its manifest and its states. */

@@ -6,17 +6,22 @@ import {
   exportBaslat,
   exportCakisma,
   exportDdlOnizleme,
+  exportDevamBilgisi,
   exportDizinSec,
   exportDuraklat,
   exportDurum,
   exportIptal,
   exportKlasorAc,
+  exportKosular,
+  exportKosuSil,
   exportProfilKaydet,
   exportProfiller,
   exportProfilSil,
   exportSayim,
   exportSemalar,
+  type DevamBilgisi,
   type ExportProfili,
+  type KosuKaydi,
   type KosuOzeti,
   type SayimSonucu,
   type SemaSayisi,
@@ -46,12 +51,14 @@ import { OnizlemeDenetleyicisi, type OnizlemeDurumu } from './onizleme';
 import { SayimDenetleyicisi, type SayimDurumu } from './sayim';
 import { cakismaMesaji, type CakismaSecimi, DurumIzleyici, kosuBaslat } from './kosu';
 import { KosuPaneli } from './KosuPaneli';
+import { KosularAdimi } from './KosularAdimi';
 import { onaySor } from '../baglanti/onay';
 import './sihirbaz.css';
 
-export const ADIMLAR = ['kapsam', 'ddl', 'veri', 'cikti', 'profil', 'ozet'] as const;
+export const ADIMLAR = ['kapsam', 'ddl', 'veri', 'cikti', 'profil', 'kosular', 'ozet'] as const;
 export type Adim = (typeof ADIMLAR)[number];
 export const OTOMATIK_KAYIT_MS = 600;
+export const DEVAM_BEKLEME_MS = 200;
 
 export interface ExportSihirbazOzellikleri {
   baglanti: string;
@@ -250,6 +257,43 @@ export function ExportSihirbaz({ baglanti, onceden, kapat, mesaj, bagimsiz }: Ex
     }
   };
 
+  // The run history of the output folder follows the folder, the step and the run's end; a
+  // reply that comes after a newer load began is dropped.
+  const dizinMetni = ayar.cikti.dizin.trim();
+  const kosuBitti = kosu ? kosu.bitti : true;
+  const [kosular, kosularAyarla] = useState<KosuKaydi[] | null>(null);
+  const gecmisNo = useRef(0);
+  const gecmisYukle = useCallback(() => {
+    const no = ++gecmisNo.current;
+    if (!dizinMetni) {
+      kosularAyarla([]);
+      return;
+    }
+    exportKosular(dizinMetni).then(
+      (l) => no === gecmisNo.current && kosularAyarla(Array.isArray(l) ? l : []),
+      () => no === gecmisNo.current && kosularAyarla([]),
+    );
+  }, [dizinMetni]);
+  useEffect(() => gecmisYukle(), [gecmisYukle, adim, kosuBitti]);
+
+  // The resume offer, asked a moment after the settings, the history or the run's end changed.
+  const [devam, devamAyarla] = useState<DevamBilgisi | null>(null);
+  const ayarMetni = JSON.stringify(ayar);
+  useEffect(() => {
+    let gecerli = true;
+    const t = setTimeout(() => {
+      exportDevamBilgisi(baglanti, JSON.parse(ayarMetni)).then(
+        (d) => gecerli && devamAyarla(d ?? null),
+        () => gecerli && devamAyarla(null),
+      );
+    }, DEVAM_BEKLEME_MS);
+    return () => {
+      gecerli = false;
+      clearTimeout(t);
+    };
+  }, [baglanti, ayarMetni, kosular, kosuBitti]);
+  const aktifDizin = kosuSuruyor && kosu ? kosu.dizin : null;
+
   const s = sayim.sonuc;
   const toplamMetni = s ? sayiBicimi(s.toplam) : '…';
   const duzenMetni = cevir(`exp.sec.duzen.${ayar.cikti.duzen}`);
@@ -260,6 +304,7 @@ export function ExportSihirbaz({ baglanti, onceden, kapat, mesaj, bagimsiz }: Ex
     veri: ayar.veri.dahil ? ayar.veri.bicimler.map((b) => b.toUpperCase()).join(', ') : cevir('exp.ozet-kapali'),
     cikti: dizin ? `${duzenMetni} · ${dizin}` : duzenMetni,
     profil: cevir('exp.nav.profil-alt', listelenen.length),
+    kosular: cevir('exp.nav.kosular-alt', (kosular ?? []).length, (kosular ?? []).filter((k) => !k.bitis).length),
     ozet: s ? cevir('exp.nav.ozet-alt', sayiBicimi(s.toplam)) : '…',
   };
 
@@ -386,6 +431,32 @@ export function ExportSihirbaz({ baglanti, onceden, kapat, mesaj, bagimsiz }: Ex
               </div>
             </section>
           )}
+          {adim === 'kosular' && (
+            <KosularAdimi
+              dizin={dizinMetni}
+              kosular={kosular}
+              baglanti={baglanti}
+              aktifDizin={aktifDizin}
+              devamKapali={baslatiliyor || kosuSuruyor}
+              yenile={gecmisYukle}
+              devamEt={(d) => void baslat(d)}
+              klasorAc={(yol) => void exportKlasorAc(yol).catch((e: unknown) => mesaj(hataMetni(e)))}
+              sil={exportKosuSil}
+              silindi={(k) => {
+                kosularAyarla((l) => (l ?? []).filter((x) => x.dizin !== k.dizin));
+                devamAyarla((d) => (d && d.dizin === k.dizin ? null : d));
+              }}
+              mesaj={mesaj}
+            />
+          )}
+          {adim === 'ozet' && devam && (
+            <div className="export-devam" data-testid="export-devam">
+              ↻ <strong>{cevir('exp.devam-baslik')}</strong> — {cevir('exp.devam-aciklama', devam.biten, devam.toplam, devam.dizin, devam.baslangic)}{' '}
+              <button type="button" className="dugme kucuk" data-testid="export-devam-sifirdan" onClick={() => devamAyarla(null)}>
+                {cevir('exp.devam-sifirdan')}
+              </button>
+            </div>
+          )}
           {adim === 'ozet' && <OzetAdimi ayar={ayar} sonuc={s} />}
           {adim === 'ozet' && onizlemeKutusu}
         </main>
@@ -398,7 +469,18 @@ export function ExportSihirbaz({ baglanti, onceden, kapat, mesaj, bagimsiz }: Ex
         <button type="button" className="dugme" data-testid="export-profil-kaydet-kisa" onClick={() => adimAyarla('profil')}>
           {cevir('exp.profil-kaydet-kisa')}
         </button>
-        {!(panel && kosu) && (
+        {!(panel && kosu) && devam && (
+          <button
+            type="button"
+            className="dugme birincil"
+            data-testid="export-devam-baslat"
+            disabled={baslatiliyor || kosuSuruyor}
+            onClick={() => void baslat(devam.dizin)}
+          >
+            {cevir('exp.devam-et', Math.max(0, devam.toplam - devam.biten))}
+          </button>
+        )}
+        {!(panel && kosu) && !devam && (
           <button
             type="button"
             className="dugme birincil"
