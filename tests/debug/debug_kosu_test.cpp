@@ -18,6 +18,7 @@
 #include "destek/benzetim_testi.hpp"
 #include "oracle/baglanti_komutlari.hpp"
 #include "oracle/sidecar.hpp"
+#include "destek/test_kaynak.hpp"
 
 namespace tessaravondel_test {
 namespace {

@@ -13,6 +13,7 @@
 #include "debug/debug_degerler.hpp"
 #include "debug/debug_hazirlik.hpp"
 #include "debug/debug_kosu.hpp"
+#include "destek/test_kaynak.hpp"
 
 namespace tessaravondel_test {
 namespace {

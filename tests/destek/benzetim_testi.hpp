@@ -29,6 +29,7 @@
 #include "kabuk/yapilandirma.hpp"
 #include "oracle/baglantilar.hpp"
 #include "oracle/sidecar.hpp"
+#include "destek/test_kaynak.hpp"
 
 namespace tessaravondel_test {
 

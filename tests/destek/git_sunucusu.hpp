@@ -13,6 +13,9 @@
 
 #include "cekirdek/json.hpp"
 #include "cerceve/http_istemcisi.hpp"
+#ifndef TSVDL_KAYNAK
+#include "destek/test_kaynak.hpp"
+#endif
 
 extern char** environ;
 
@@ -59,10 +62,10 @@ class GitSunucusu {
   GitSunucusu& operator=(const GitSunucusu&) = delete;
 
   static std::string betik_yolu() {
-#ifdef TSVDL_TEST_KAYNAK
-    return (std::filesystem::path(TSVDL_TEST_KAYNAK) / "destek/git_sunucusu.mjs").string();
-#else
+#ifdef TSVDL_KAYNAK
     return (std::filesystem::path(TSVDL_KAYNAK) / "tests/destek/git_sunucusu.mjs").string();
+#else
+    return (std::filesystem::path(TSVDL_TEST_KAYNAK) / "destek/git_sunucusu.mjs").string();
 #endif
   }
 

@@ -15,6 +15,9 @@
 
 #include "cekirdek/json.hpp"
 #include "cerceve/http_istemcisi.hpp"
+#ifndef TSVDL_KAYNAK
+#include "destek/test_kaynak.hpp"
+#endif
 
 extern char** environ;
 
@@ -53,10 +56,10 @@ class HttpSunucusu {
   HttpSunucusu& operator=(const HttpSunucusu&) = delete;
 
   static std::string betik_yolu() {
-#ifdef TSVDL_TEST_KAYNAK
-    return (std::filesystem::path(TSVDL_TEST_KAYNAK) / "destek/http_sunucusu.mjs").string();
-#else
+#ifdef TSVDL_KAYNAK
     return (std::filesystem::path(TSVDL_KAYNAK) / "tests/destek/http_sunucusu.mjs").string();
+#else
+    return (std::filesystem::path(TSVDL_TEST_KAYNAK) / "destek/http_sunucusu.mjs").string();
 #endif
   }
 

@@ -29,6 +29,7 @@
 #include "oracle/baglantilar.hpp"
 #include "kabuk/yapilandirma.hpp"
 #include "uygulama/calistir.hpp"
+#include "destek/test_kaynak.hpp"
 
 namespace {
 

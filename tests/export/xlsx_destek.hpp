@@ -8,6 +8,7 @@
 #include <string>
 
 #include "cekirdek/json.hpp"
+#include "destek/test_kaynak.hpp"
 
 namespace tessaravondel_test::xlsx {
 

@@ -13,6 +13,7 @@
 #include "git/izlenen_ddl.hpp"
 #include "oracle/baglanti_komutlari.hpp"
 #include "oracle/sidecar_cagrilari.hpp"
+#include "destek/test_kaynak.hpp"
 
 namespace tessaravondel_test {
 namespace {

@@ -24,6 +24,7 @@
 #include "kabuk/gunluk.hpp"
 #include "kabuk/yapilandirma.hpp"
 #include "uygulama/calistir.hpp"
+#include "destek/test_kaynak.hpp"
 
 namespace tessaravondel_test {
 namespace {

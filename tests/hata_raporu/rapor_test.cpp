@@ -18,6 +18,7 @@
 #include "hata_raporu/rapor_parcalari.hpp"
 #include "kabuk/yapilandirma.hpp"
 #include "uygulama/calistir.hpp"
+#include "destek/test_kaynak.hpp"
 
 namespace tessaravondel_test {
 namespace {

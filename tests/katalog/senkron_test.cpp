@@ -24,6 +24,7 @@
 #include "katalog/senkron.hpp"
 #include "oracle/baglanti_komutlari.hpp"
 #include "oracle/oturum.hpp"
+#include "destek/test_kaynak.hpp"
 
 namespace tessaravondel_test {
 namespace {

@@ -14,6 +14,7 @@
 #include "kaynak/kaynak_getir.hpp"
 #include "kaynak/meta.hpp"
 #include "oracle/baglanti_komutlari.hpp"
+#include "destek/test_kaynak.hpp"
 
 namespace tessaravondel_test {
 namespace {

@@ -17,6 +17,7 @@
 #include "oracle/gecis.hpp"
 #include "oracle/oturum.hpp"
 #include "oracle/sidecar.hpp"
+#include "destek/test_kaynak.hpp"
 
 namespace tessaravondel_test {
 namespace {

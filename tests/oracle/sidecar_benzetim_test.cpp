@@ -7,6 +7,7 @@
 
 #include "destek/gecici_ev.hpp"
 #include "oracle/sidecar.hpp"
+#include "destek/test_kaynak.hpp"
 
 namespace tessaravondel_test {
 namespace {

@@ -12,6 +12,7 @@
 #include "cekirdek/olcum.hpp"
 #include "kabuk/veri_dizini.hpp"
 #include "oracle/sidecar.hpp"
+#include "destek/test_kaynak.hpp"
 
 namespace tessaravondel_test {
 namespace {

@@ -14,6 +14,7 @@
 #include "oracle/sidecar.hpp"
 #include "performans/profil.hpp"
 #include "performans/tuning.hpp"
+#include "destek/test_kaynak.hpp"
 
 namespace tessaravondel_test {
 namespace {

@@ -10,6 +10,7 @@
 #include "cekirdek/json.hpp"
 
 #include "worksheet/tehlike.hpp"
+#include "destek/test_kaynak.hpp"
 
 namespace tessaravondel_test {
 namespace {

@@ -1,0 +1,3 @@
+#include "destek/test_kaynak.hpp"
+
+const char* tsvdl_test::kaynak() { return TSVDL_TEST_KAYNAK_YOLU; }
