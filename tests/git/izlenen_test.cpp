@@ -20,6 +20,7 @@
 #include "katalog/indeks.hpp"
 #include "oracle/baglanti_komutlari.hpp"
 #include "oracle/sidecar_cagrilari.hpp"
+#include "destek/test_kaynak.hpp"
 
 namespace tessaravondel_test {
 namespace {
