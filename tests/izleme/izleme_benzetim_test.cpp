@@ -86,6 +86,9 @@ class IzlemeBenzetim : public BenzetimTesti {
     auto saat = gercek_saat();
     // the wall clock moves on only when the test says: samples a known number of seconds apart
     saat.epoch_sn = [this] { return EPOCH + ileri_.load(); };
+    // and a sample costs what the test says (a millisecond a reading), not what a loaded machine
+    // makes it cost: a slow one would stretch the interval the assertions read
+    saat.monoton_ms = [this] { return static_cast<double>(monoton_.fetch_add(1)); };
     saat.bekle = [this](std::chrono::milliseconds) { kapi_.bekle([this] { return sayaclar(); }); };
     auto r = izleme_baslat(app(), "DEV", aralik, std::nullopt, saat);
     if (auto s = sayaclar()) sayac_listesi_.push_back(s);
@@ -115,6 +118,7 @@ class IzlemeBenzetim : public BenzetimTesti {
 
   static constexpr std::int64_t EPOCH = 1'800'000'000;
   std::atomic<std::int64_t> ileri_{0};
+  std::atomic<std::int64_t> monoton_{0};
   Kapi kapi_;
   std::vector<std::shared_ptr<IzlemeSayaclari>> sayac_listesi_;
 };
