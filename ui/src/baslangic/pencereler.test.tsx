@@ -45,7 +45,7 @@ describe('window registry', () => {
     ['the connections', { tur: 'ikincil', etiket: 'baglantilar' }, 'Connections', 'Bağlantılar', true],
     ['the export', { tur: 'ikincil', etiket: 'export' }, 'Export', 'Dışa aktar', true],
     ['the git settings', { tur: 'ikincil', etiket: 'git-ayarlar' }, 'Git settings', 'Git ayarları', true],
-    ['the tracked objects', { tur: 'ikincil', etiket: 'git-izlenen' }, 'Tracked objects', 'İzlenen objeler', false],
+    ['the tracked objects', { tur: 'ikincil', etiket: 'git-izlenen' }, 'Tracked objects', 'İzlenen objeler', true],
     ['the error report', { tur: 'ikincil', etiket: 'hata-bildir' }, 'Report a problem', 'Hata bildir', true],
     ['a detached worksheet', { tur: 'ikincil', etiket: 'ws-3' }, 'Worksheet 3', 'Worksheet 3', true],
     ['a label of no window', { tur: 'ikincil', etiket: 'bilinmeyen' }, 'bilinmeyen', 'bilinmeyen', false],
@@ -82,10 +82,10 @@ describe('root view', () => {
     });
   }
 
-  it('shows a window without a view under its name, not its label', async () => {
+  it('says a window of no view is not available, by the only name it has', async () => {
     localStorage.setItem('ayarlar', JSON.stringify({ dil: 'en' }));
-    await goster({ tur: 'ikincil', etiket: 'git-izlenen' });
-    expect(kap.querySelector('.ikincil-yok')?.textContent).toBe('The view “Tracked objects” is not available in this version.');
+    await goster({ tur: 'ikincil', etiket: 'bilinmeyen' });
+    expect(kap.querySelector('.ikincil-yok')?.textContent).toBe('The view “bilinmeyen” is not available in this version.');
   });
 
   it('a window whose view cannot be loaded says so and shows itself', async () => {
