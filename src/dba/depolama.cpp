@@ -186,6 +186,11 @@ void ts_gecmis_isle(Indeks& ix, std::string_view baglanti, Json& satirlar, const
   sqlite::Baglanti& db = it->second->db;
   (void)db.calistir(TS_TABLO_SQL);
   if (ayar.dizin) (void)db.calistir(TS_DIZIN_SQL);
+  // One transaction for the whole pass: a sample per tablespace would otherwise be a commit, and
+  // a disk sync, each. Without one (the catalogue busy), the samples are written one by one.
+  std::optional<sqlite::Islem> islem;
+  if (!db.islemde())
+    if (auto i = sqlite::Islem::baslat(db, sqlite::IslemTuru::hemen)) islem.emplace(std::move(*i));
   for (Json& satir : satirlar) {
     const auto ad_it = satir.is_object() ? satir.find("TABLESPACE_NAME") : satir.end();
     const std::string ad = satir.is_object() && ad_it != satir.end() && ad_it->is_string() ? ad_it->get<std::string>() : "";
@@ -200,6 +205,7 @@ void ts_gecmis_isle(Indeks& ix, std::string_view baglanti, Json& satirlar, const
     satir["TREND_MB_GUN"] = fmt::format("{:.1f}", (mb - ilk->mb) / gun);
     satir["TREND_GUN"] = fmt::format("{:.1f}", gun);
   }
+  if (islem) (void)islem->onayla();
 }
 
 Sonuc<Json> dba_tablespace(const oturum::OturumAcici& acici, sidecar::SidecarDurum& sidecar, Indeks& ix,
