@@ -346,7 +346,7 @@ TEST_F(Izlenen, EachObjectsStateDatabaseAgainstRepository) {
   EXPECT_EQ(head_yurume_sayisi(), yurume + 2) << "HEAD moved: the full path";
   EXPECT_EQ(oku(dosya("HR", "PACKAGE BODY", "PKG_CALISAN")), "PACKAGE BODY pkg_calisan AS\nEND;") << "never overwritten";
 
-  // a cosmetic recompile of the spec: a new DDL time, the same text — still clean
+  // a cosmetic recompile of the package header: a new DDL time, the same text — still clean
   ariza_yaz(json::array({{{"tur", "saat"}, {"saniye", 200}}}));
   const auto spec_oncesi = proje().tracked_objects[1].last_ddl_time;
   calistir("ALTER PACKAGE pkg_calisan COMPILE SPECIFICATION");
@@ -355,7 +355,7 @@ TEST_F(Izlenen, EachObjectsStateDatabaseAgainstRepository) {
   EXPECT_NE(p.tracked_objects[1].last_ddl_time, spec_oncesi);
   EXPECT_FALSE(p.tracked_objects[1].bekleyen_db_hash);
 
-  // an uncommitted edit of the spec: the tree is dirty, HEAD is no longer recorded
+  // an uncommitted edit of the package header: the tree is dirty, HEAD is no longer recorded
   std::ofstream(dosya("HR", "PACKAGE", "PKG_CALISAN"), std::ios::app) << "\n-- el ile";
   EXPECT_EQ(durumlar(detay()), (std::vector<std::string>{"PKG_CALISAN:catisma", "PKG_CALISAN:temiz"}));
   EXPECT_FALSE(proje().son_bilinen_head_oid);
