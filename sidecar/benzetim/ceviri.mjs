@@ -8,6 +8,7 @@ import {
   sozcukle, anlamli, kelimeMi, opMu, adi, derinlikler, kapanisBul, bolumle,
 } from './sozcuk.mjs';
 import { oraHatasi } from './hatalar.mjs';
+import { aralikMetni } from './aralik.mjs';
 import { charKarsilastirmalari } from './char_karsilastirma.mjs';
 import { diziCagrilari } from './dizi.mjs';
 import { ondalikOku, sqliteSayisi } from './ondalik.mjs';
@@ -48,6 +49,8 @@ const TIP_IPUCU = [
 const HESAPLI_SOZLUK_KOLONLARI = {
   LAST_CALL_ET: 'NUMBER', INST_ID: 'NUMBER', BLOCKING_SESSION: 'NUMBER', SECONDS_IN_WAIT: 'NUMBER', SESSION_ID: 'NUMBER',
   SADDR: 'RAW', P1RAW: 'RAW', KGLLKUSE: 'RAW', KGLLKHDL: 'RAW',
+  // the scheduler's durations
+  LAST_RUN_DURATION: 'INTERVAL DAY TO SECOND', RUN_DURATION: 'INTERVAL DAY TO SECOND', CPU_USED: 'INTERVAL DAY TO SECOND',
 };
 
 // Words SQLite reserves that are plain names in Oracle (DEFERRABLE is a column of ALL_CONSTRAINTS, LIMIT one of DBA_PROFILES):
@@ -58,6 +61,16 @@ function hata03001() {
   return oraHatasi(3001);
 }
 
+
+// INTERVAL 'n' field as the text an INTERVAL DAY(2) TO SECOND(6) value is kept in.
+function aralikLiterali(metin, alan) {
+  if (!/^\s*\d+\s*$/.test(metin)) throw oraHatasi(1867, { metin: 'the interval is invalid' });
+  const n = Number(metin);
+  // the leading field has two digits by default
+  if (n > 99) throw oraHatasi(1873, { metin: 'the leading precision of the interval is too small' });
+  const sn = n * { DAY: 86400, HOUR: 3600, MINUTE: 60, SECOND: 1 }[alan];
+  return `'${aralikMetni(sn * 1e6, 2, 6)}'`;
+}
 
 function tarihLiterali(tur, metin) {
   const m = /^\s*(\d{4})-(\d{1,2})-(\d{1,2})(?:[ T](\d{1,2}):(\d{2})(?::(\d{2})(?:\.(\d{1,9}))?)?)?\s*$/.exec(metin);
@@ -257,8 +270,14 @@ export function cevir(sql, baglam = {}) {
       if (kelimeMi(x, 'RETURNING')) throw hata03001();
       // TABLE(collection): table functions such as DBMS_XPLAN.DISPLAY are not simulated
       if (kelimeMi(x, 'TABLE') && opMu(t[i + 1], '(') && (kelimeMi(t[i - 1], 'FROM', 'JOIN') || opMu(t[i - 1], ','))) throw hata03001();
-      // no INTERVAL type in the simulation
-      if (kelimeMi(x, 'INTERVAL') && t[i + 1]?.tur === 'metin') throw hata03001();
+      // a day-to-second interval of one field (INTERVAL '10' MINUTE); the other forms are not kept
+      if (kelimeMi(x, 'INTERVAL') && t[i + 1]?.tur === 'metin') {
+        const alan = t[i + 2];
+        if (!kelimeMi(alan, 'DAY', 'HOUR', 'MINUTE', 'SECOND') || opMu(t[i + 3], '(') || kelimeMi(t[i + 3], 'TO')) throw hata03001();
+        t[i] = { tur: 'ham', v: aralikLiterali(t[i + 1].deger, alan.deger), tip: 'INTERVAL DAY TO SECOND' };
+        t.splice(i + 1, 2);
+        continue;
+      }
       if ((x.deger === 'DATE' || x.deger === 'TIMESTAMP') && t[i + 1]?.tur === 'metin') {
         // a DATE literal names its select item as written (DATE'2024-02-29'), not by its translation
         const gorunen = x.deger === 'DATE' ? `DATE${metinOf(t[i + 1])}` : undefined;

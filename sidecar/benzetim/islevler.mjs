@@ -286,12 +286,25 @@ function metinIslevleri(f) {
 // operand may be a decimal a double does not hold (SQLite orders any text above any number):
 // -1, 0 or 1, NULL with a NULL. Two dates compare by their canonical texts; a number and a
 // text compare as numbers, as Oracle converts the text (ORA-01722 when it is none).
+// a timestamp with a time zone as nanoseconds since the epoch, in UTC
+function anlik(t) {
+  const dk = (t.tzs.startsWith('-') ? -1 : 1) * (Math.abs(Number(t.tzs)) * 60 + Number(t.tzd));
+  const ms = Date.UTC(t.yil, t.ay - 1, t.gun, t.saat, t.dakika, t.saniye) - dk * 60000;
+  return BigInt(ms) * 1000000n + BigInt((t.kesir ?? '').padEnd(9, '0').slice(0, 9) || '0');
+}
+
 function karsilastir(a, b) {
   if (bos(a) || bos(b)) return null;
   const ta = typeof a === 'string' ? tarihCoz(a) : null;
   const tb = typeof b === 'string' ? tarihCoz(b) : null;
   if (ta || tb) {
-    // a date against a number, or dates of different kinds or time zones, is not followed here
+    // two timestamps with time zones are compared as instants, whatever their offsets
+    if (ta && tb && ta.tzs !== null && tb.tzs !== null) {
+      const x = anlik(ta);
+      const y = anlik(tb);
+      return x < y ? -1n : x > y ? 1n : 0n;
+    }
+    // a date against a number, or dates of different kinds, is not followed here
     if (!ta || !tb || ta.tzs !== null || tb.tzs !== null || a.length !== b.length) throw oraHatasi(3001);
     return a < b ? -1n : a > b ? 1n : 0n;
   }

@@ -13,6 +13,7 @@ import { oraHatasi } from './hatalar.mjs';
 import { tipCoz, tipAdi, veriUzunlugu } from './tipler.mjs';
 import {
   tarihBicimle, tarihOku, tarihCoz, tarihMetni, simdiUtc, sayiMetni, sayiBicimle, sayiOku,
+  sunucuSaatiMs,
 } from './bicim.mjs';
 import { ariza, arizalar } from './arizalar.mjs';
 import { KILIT_TABLOSU, kilitleriBirak } from './kilit.mjs';
@@ -33,6 +34,9 @@ import { dbaTablolari, dbaGorunumleri, DBA_GORUNUMLERI, oturumAdresi, istatistik
 import { awrTablolari, awrGorunumleri, AWR_GORUNUMLERI, AWR_TABLOLARI, ilkKonteyner } from './awr.mjs';
 import { yonetimTablolari, yonetimGorunumleri, YONETIM_GORUNUMLERI } from './yonetim_gorunumleri.mjs';
 import { depolamaGorunumleri, DEPOLAMA_GORUNUMLERI, DEPOLAMA_GENEL } from './depolama_gorunumleri.mjs';
+import { aralikCoz } from './aralik.mjs';
+import { ZAMANLAYICI_TABLOLARI, zamanlayiciTohumla } from './zamanlayici.mjs';
+import { COP_TABLOSU, COP_YETKILI, COP_GENEL, copGorunumleri } from './cop_kutusu.mjs';
 import { sistemTablolari, sistemGorunumleri, SISTEM_ISTATISTIK_GORUNUMLERI } from './sistem_istatistik.mjs';
 import { keepIslevleriKur } from './keep.mjs';
 import { DERLEME_TABLOLARI, gecersizleriTohumla } from './derleme.mjs';
@@ -232,8 +236,11 @@ class Ornek {
     this.sys.exec(SATIRNO_TABLOSU);
     this.sys.exec(DIZI_TABLOSU);
     this.sys.exec(TABLO_DEGISIM_TABLOLARI);
+    this.sys.exec(COP_TABLOSU);
     this.sys.exec(HESAP_TABLOLARI);
     this.sys.exec(EK_NESNE_TABLOLARI);
+    this.sys.exec(ZAMANLAYICI_TABLOLARI);
+    zamanlayiciTohumla(this.sys, sunucuSaatiMs(), nesneEkle);
     this.sys.exec(DERLEME_TABLOLARI);
     this.sys.exec(METADATA_TABLOLARI);
     this.sys.exec(KISIT_DURUM_TABLOSU);
@@ -408,11 +415,11 @@ const SOZLUK_GENEL = ['DUAL', 'PRODUCT_COMPONENT_VERSION', 'ALL_OBJECTS', 'USER_
   'USER_ERRORS', 'ALL_TAB_COLUMNS', 'USER_TAB_COLUMNS', 'ALL_TABLES', 'USER_TABLES', 'ALL_VIEWS',
   'USER_VIEWS', 'ALL_INDEXES', 'USER_INDEXES', 'ALL_USERS', 'ALL_SYNONYMS', 'USER_SYNONYMS', 'USER_SEGMENTS',
   'ALL_SEQUENCES', 'USER_SEQUENCES', 'ALL_CONSTRAINTS', 'USER_CONSTRAINTS', 'ALL_CONS_COLUMNS', 'USER_CONS_COLUMNS',
-  'ALL_IND_COLUMNS', 'USER_IND_COLUMNS', 'ALL_PLSQL_OBJECT_SETTINGS', 'USER_PLSQL_OBJECT_SETTINGS', ...TABLO_SOZLUGU_GORUNUMLERI, ...HESAP_SOZLUGU, ...SQLTUNE_SOZLUGU, ...EK_NESNE_SOZLUGU, ...METADATA_SOZLUK_GENEL, ...BAGIMLILIK_GENEL, ...TETIK_KOLON_GENEL, ...DEPOLAMA_GENEL];
+  'ALL_IND_COLUMNS', 'USER_IND_COLUMNS', 'ALL_PLSQL_OBJECT_SETTINGS', 'USER_PLSQL_OBJECT_SETTINGS', ...TABLO_SOZLUGU_GORUNUMLERI, ...HESAP_SOZLUGU, ...SQLTUNE_SOZLUGU, ...EK_NESNE_SOZLUGU, ...METADATA_SOZLUK_GENEL, ...BAGIMLILIK_GENEL, ...TETIK_KOLON_GENEL, ...DEPOLAMA_GENEL, ...COP_GENEL];
 const SOZLUK_YETKILI = ['DBA_OBJECTS', 'DBA_SOURCE', 'DBA_ERRORS', 'DBA_TAB_COLUMNS', 'DBA_TABLES',
   'DBA_VIEWS', 'DBA_INDEXES', 'DBA_USERS', 'V$SESSION', 'GV$SESSION', 'V$INSTANCE', 'V$DATABASE', 'V$VERSION',
   'DBA_SYNONYMS', 'DBA_SEGMENTS', 'V$PARAMETER', 'V$PDBS', 'V$SESSION_LONGOPS', 'DBA_SEQUENCES', 'DBA_CONSTRAINTS',
-  'DBA_CONS_COLUMNS', 'DBA_IND_COLUMNS', 'DBA_PLSQL_OBJECT_SETTINGS', ...SQL_ALANI_GORUNUMLERI, ...DBA_GORUNUMLERI, ...AWR_GORUNUMLERI, ...YONETIM_GORUNUMLERI, ...DEPOLAMA_GORUNUMLERI, ...SISTEM_ISTATISTIK_GORUNUMLERI, ...TABLO_SOZLUGU_YETKILI, ...HESAP_YETKILI, ...EK_NESNE_YETKILI, ...METADATA_SOZLUK_YETKILI, ...BAGIMLILIK_YETKILI, ...TETIK_KOLON_YETKILI];
+  'DBA_CONS_COLUMNS', 'DBA_IND_COLUMNS', 'DBA_PLSQL_OBJECT_SETTINGS', ...SQL_ALANI_GORUNUMLERI, ...DBA_GORUNUMLERI, ...AWR_GORUNUMLERI, ...YONETIM_GORUNUMLERI, ...DEPOLAMA_GORUNUMLERI, ...COP_YETKILI, ...SISTEM_ISTATISTIK_GORUNUMLERI, ...TABLO_SOZLUGU_YETKILI, ...HESAP_YETKILI, ...EK_NESNE_YETKILI, ...METADATA_SOZLUK_YETKILI, ...BAGIMLILIK_YETKILI, ...TETIK_KOLON_YETKILI];
 export const SOZLUK = new Set([...SOZLUK_GENEL, ...SOZLUK_YETKILI]);
 const SOZLUK_GENEL_KUMESI = new Set(SOZLUK_GENEL);
 
@@ -692,9 +699,29 @@ function tariheGun(t, gun, isaret) {
   return saniyedenTarih(tarihSaniye(t) + isaret * Math.round(yuvarlak));
 }
 
+// timestamp ± day-to-second interval: the same wall clock moved, in the timestamp's own offset
+function zamanaAralik(t, us, isaret) {
+  const kesir = Number((t.kesir ?? '').padEnd(6, '0').slice(0, 6));
+  const toplam = Date.UTC(t.yil, t.ay - 1, t.gun, t.saat, t.dakika, t.saniye) * 1000 + kesir + isaret * us;
+  const ms = Math.floor(toplam / 1000);
+  const d = new Date(ms);
+  return tarihMetni({
+    yil: d.getUTCFullYear(), ay: d.getUTCMonth() + 1, gun: d.getUTCDate(), saat: d.getUTCHours(), dakika: d.getUTCMinutes(),
+    saniye: d.getUTCSeconds(), kesir: String(toplam - ms * 1000 + d.getUTCMilliseconds() * 1000).padStart(6, '0'), tzs: t.tzs, tzd: t.tzd,
+  }, 6);
+}
+
 function aritmetik(op) {
   return (a, b) => {
     if (a === null || b === null || a === undefined || b === undefined) return null;
+    const aa = aralikCoz(a);
+    const ab = aralikCoz(b);
+    if (aa !== null || ab !== null) {
+      const t = aa === null ? tarihDegeri(a) : null;
+      // a timestamp with an interval; interval arithmetic of its own is not kept here
+      if (t && ab !== null && (op === '+' || op === '-') && t.kesir !== null) return zamanaAralik(t, ab, op === '+' ? 1 : -1);
+      throw oraHatasi(3001);
+    }
     const ta = tarihDegeri(a);
     const tb = tarihDegeri(b);
     if (ta || tb) {
@@ -902,6 +929,7 @@ function sozlukGorunumleri(db, semalar, eksikPaketler) {
   awrGorunumleri(g);
   yonetimGorunumleri(g);
   depolamaGorunumleri(g);
+  copGorunumleri(g);
   g('V$INSTANCE', 'SELECT * FROM SYS."INSTANCE$"');
   g('V$DATABASE', 'SELECT * FROM SYS."DATABASE$"');
   g('PRODUCT_COMPONENT_VERSION', `SELECT 'Oracle Database 19c Enterprise Edition' AS PRODUCT, VERSION, VERSION AS VERSION_FULL,

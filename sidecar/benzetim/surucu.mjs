@@ -7,6 +7,7 @@ import { yurut, bekle } from './yurutucu.mjs';
 import { tipCoz } from './tipler.mjs';
 import { KOLEKSIYON_TIPLERI, koleksiyonDegeri } from './awr.mjs';
 import { tarihNesnesi, tarihCoz, tarihBicimle, sayiMetni } from './bicim.mjs';
+import { aralikNesnesi } from './aralik.mjs';
 import { ariza, kuralVar } from './arizalar.mjs';
 import { katmanVar, katmaniKapat } from './katman.mjs';
 import { imlecleriBosalt, imlecleriBekletmez } from './imlec.mjs';
@@ -92,6 +93,7 @@ function dbTipi(ad) {
   const a = t?.ad ?? 'VARCHAR2';
   if (a === 'NUMBER' || a === 'FLOAT') return { tip: T.DB_TYPE_NUMBER, t };
   if (a === 'DATE') return { tip: T.DB_TYPE_DATE, t };
+  if (a.startsWith('INTERVAL DAY')) return { tip: T.DB_TYPE_INTERVAL_DS, t };
   if (a.startsWith('TIMESTAMP')) {
     if (a.includes('LOCAL')) return { tip: T.DB_TYPE_TIMESTAMP_LTZ, t };
     if (a.includes('TIME ZONE')) return { tip: T.DB_TYPE_TIMESTAMP_TZ, t };
@@ -138,6 +140,7 @@ function donustur(deger, m, istenen, oturum) {
   if (tip === T.DB_TYPE_BLOB || tip === T.DB_TYPE_RAW) {
     return Buffer.isBuffer(deger) ? deger : Buffer.from(String(deger));
   }
+  if (tip === T.DB_TYPE_INTERVAL_DS) return aralikNesnesi(deger);
   if (typeof deger === 'bigint') return deger.toString();
   if (Buffer.isBuffer(deger)) return deger;
   return String(deger);

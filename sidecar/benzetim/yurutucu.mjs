@@ -37,6 +37,7 @@ import {
 } from './tablo_degisimi.mjs';
 import { kullaniciOlustur, parolaZamani, rolOlustur, sistemYetkisi } from './hesaplar.mjs';
 import { adAlanindaVarMi } from './ek_nesneler.mjs';
+import { copeAt, geriGetir, temizle, bindeyseReddet, copDmlReddet } from './cop_kutusu.mjs';
 import { mviewOlustur, dbLinkOlustur, dizinOlustur, dizinYetkisi } from './ek_nesneler.mjs';
 import { triggerKaydet, tabloIzleriniSil, tabloIzleriniTasi, nesneYetkisi } from './tablo_sozlugu.mjs';
 import { kisitDurumunuDegistir, tabloDusmedenOnce } from './kisit_durumu.mjs';
@@ -411,7 +412,10 @@ function sutunTipi(decl, ipucu, satirlar, i) {
   if (decl) return decl;
   if (ipucu === 'ARITMETIK') {
     const v = satirlar.find((s) => s[i] !== null && s[i] !== undefined)?.[i];
-    return typeof v === 'string' && tarihCoz(v) ? 'DATE' : 'NUMBER';
+    const t = typeof v === 'string' ? tarihCoz(v) : null;
+    // a timestamp moved by an interval stays the timestamp it was
+    if (t) return t.tzs !== null ? 'TIMESTAMP(6) WITH TIME ZONE' : t.kesir !== null ? 'TIMESTAMP(6)' : 'DATE';
+    return 'NUMBER';
   }
   if (ipucu) return ipucu;
   for (const s of satirlar) {
@@ -1144,6 +1148,7 @@ async function dusur(o, sql, t, sinyal) {
   if ((tur === 'PACKAGE' || tur === 'TYPE') && kelimeMi(t[2], 'BODY')) { turAdi = `${tur} BODY`; j = 3; }
   const { sema, ad } = nesneAdi(t, j, o);
   kendiSemasiMi(o, sema);
+  bindeyseReddet(o, sema, ad);
   if (tur === 'INDEX') indeksTablosuMesgulse(o, sema, ad);
   else tabloMesgulse(o, sema, ad);
   await ortukCommit(o);
@@ -1154,6 +1159,13 @@ async function dusur(o, sql, t, sinyal) {
     if (tur === 'TABLE') {
       const kademeli = t.some((x, n) => kelimeMi(x, 'CASCADE') && kelimeMi(t[n + 1], 'CONSTRAINTS'));
       await tabloDusmedenOnce(o, sema, ad, { kademeli, sinyal }).catch((e) => { throw sqliteHatasi(e, sql, o, { sema, tablo: ad }); });
+    }
+    // without PURGE a table goes to the recycle bin with what belongs to it
+    if (tur === 'TABLE' && !t.some((x) => kelimeMi(x, 'PURGE'))) {
+      await copeAt(o, sema, ad, {
+        yaz: (s) => dogrudan(o, s, sql, sinyal), tabloIzleriniTasi, kisitIndeksleriniKaydet,
+      }).catch((e) => { throw e.errorNum ? e : sqliteHatasi(e, sql, o, { sema, tablo: ad }); });
+      return { tur: 'ddl' };
     }
     await dogrudan(o, `DROP ${tur} "${sema}"."${ad}"`, sql, sinyal);
     sys.prepare('DELETE FROM "NESNE$" WHERE OWNER = ? AND (OBJECT_NAME = ? AND OBJECT_TYPE = ? OR TABLO_ADI = ? AND OBJECT_TYPE = \'INDEX\')').run(sema, ad, tur, ad);
@@ -1198,6 +1210,7 @@ async function dusur(o, sql, t, sinyal) {
 async function degistirTablo(o, sql, t, sinyal) {
   const { sema, ad, son } = nesneAdi(t, 2, o);
   kendiSemasiMi(o, sema);
+  bindeyseReddet(o, sema, ad);
   tabloMesgulse(o, sema, ad);
   await ortukCommit(o);
   const islem = t[son]?.deger;
@@ -1460,6 +1473,7 @@ async function yurutIc(o, ilkSql, binds, secenek = {}) {
     if (o.saltOkunur && (on.kilitli || !(k0 === 'SELECT' || k0 === 'WITH' || k0 === '('))) throw oraHatasi(1456);
     if (on.kilitli) return kilitliSorgu(o, sql, bindler, sinyal, ic);
     if (k0 === 'SELECT' || k0 === 'WITH' || k0 === '(') return sorgu(o, sql, bindler, ic, Boolean(secenek.akis));
+    copDmlReddet(o, sql);
     if (k0 === 'MERGE') return birlestirme(o, sql, bindler, sinyal);
     return dml(o, sql, bindler, sinyal, ic);
   }
@@ -1579,6 +1593,7 @@ async function digerleri(o, sql, binds, { sinyal } = {}, t = anlamli(sozcukle(sq
   if (k0 === 'TRUNCATE' && k1 === 'TABLE') {
     const { sema, ad } = nesneAdi(t, 2, o);
     kendiSemasiMi(o, sema);
+    bindeyseReddet(o, sema, ad);
     tabloMesgulse(o, sema, ad);
     await ortukCommit(o);
     await dogrudan(o, `DELETE FROM "${sema}"."${ad}"`, sql, sinyal);
@@ -1587,7 +1602,15 @@ async function digerleri(o, sql, binds, { sinyal } = {}, t = anlamli(sozcukle(sq
   if (k0 === 'COMMENT') { await ortukCommit(o); return yorumYaz(o, t); }
   if (k0 === 'GRANT' || k0 === 'REVOKE') { await ortukCommit(o); return yetkiVer(o, t); }
   if (k0 === 'EXPLAIN') return aciklaPlan(o, sql, t, { sorgu, yazarak, sinyal });
-  if (['LOCK', 'SET', 'AUDIT', 'NOAUDIT', 'ANALYZE', 'FLASHBACK', 'PURGE', 'RENAME', 'ASSOCIATE'].includes(k0)) throw oraHatasi(3001);
+  if (k0 === 'FLASHBACK' && k1 === 'TABLE') {
+    return geriGetir(o, t, {
+      yaz: (s) => dogrudan(o, s, sql, sinyal), kendiSemasiMi, ortukCommit, tabloIzleriniTasi, kisitIndeksleriniKaydet,
+      adKullanimda: (sema, ad) => Boolean(adAlanindaVarMi(o.ornek.sys, sema, ad, 'TABLE') || o.ornek.sys.prepare(`SELECT 1 FROM "NESNE$" WHERE OWNER = ? AND OBJECT_NAME = ? AND OBJECT_TYPE = 'TABLE'`).get(sema, ad)
+        || o.db.prepare(`SELECT 1 FROM "${sema}".sqlite_master WHERE name = ?`).get(ad)),
+    });
+  }
+  if (k0 === 'PURGE') return temizle(o, t, { kendiSemasiMi, ortukCommit, tabloIzleriniSil, dusurulenleriTemizle });
+  if (['LOCK', 'SET', 'AUDIT', 'NOAUDIT', 'ANALYZE', 'FLASHBACK', 'RENAME', 'ASSOCIATE'].includes(k0)) throw oraHatasi(3001);
   throw oraHatasi(900, { offset: 0 });
 }
 
