@@ -2,7 +2,10 @@
 // their profiles, unlocking an account and setting a password that then logs in (on a production
 // connection only after the acknowledgement), the backup history, the Resource Manager, the audit
 // trail's search and row count, SCOTT's privilege texts, the tablespaces with the growth trend kept
-// in the connection's catalogue; screenshots of each tab in both themes.
+// in the connection's catalogue, a table dropped from a worksheet and restored from the Recycle
+// bin (under a new name when its old one is taken), the Jobs tab with its filters, a job's runs
+// and the jump to the Alert log, and a job disabled and enabled again (on a production connection
+// only after the acknowledgement); screenshots of each tab in both themes.
 import { test, before, after } from 'node:test';
 import assert from 'node:assert/strict';
 import fs from 'node:fs';
@@ -30,14 +33,17 @@ const hesapDurumu = async (ad) => (await sistem.execute(`SELECT account_status F
 
 async function baglan(ad, prod = false) {
   await baglantiyiAc(p.sayfa, ad);
+  const bagli = () => p.sayfa.evaluate((a) => !!document.querySelector(`.sp-satir[data-baglanti="${a}"] .durum-nokta.bagli`), ad);
+  // a production connection asks first, unless it is open already
   if (prod) {
-    await p.bekle('PROD sorusu', () => var_('.onay-diyalogu [data-deger="baglan"]'));
-    await p.sayfa.click('.onay-diyalogu [data-deger="baglan"]');
+    await p.bekle('PROD sorusu', async () => (await var_('.onay-diyalogu [data-deger="baglan"]')) || bagli());
+    if (await var_('.onay-diyalogu [data-deger="baglan"]')) await p.sayfa.click('.onay-diyalogu [data-deger="baglan"]');
   }
   await p.bekle(`${ad} bağlandı`, () => p.sayfa.evaluate((a) => !!document.querySelector(`.sp-satir[data-baglanti="${a}"] .durum-nokta.bagli`), ad));
 }
 
 async function dbaSekmesi(s) {
+  await p.bekle('DBA paneli', () => var_(`.dba-sekme[data-sekme="${s}"]`));
   await p.sayfa.click(`.dba-sekme[data-sekme="${s}"]`);
   await p.bekle(`${s} sekmesi`, async () => (await sekme()) === s);
 }
@@ -315,4 +321,196 @@ test("SCOTT's connection gets each administration view's privilege text", async 
   // the failed tab shows its empty form under the error
   assert.ok(((await metin('.dba-audit')) ?? '').includes('No audit trail entries found'));
   await ekran('dba-yonetim-yetkisiz.png');
+});
+
+// Runs a DROP in the visible worksheet on `baglanti`, confirming it, and waits for it to end.
+async function worksheetteDusur(baglanti, sql) {
+  await p.sayfa.click('.sekme[data-tur="worksheet"]');
+  await p.bekle('editör', () => p.sayfa.evaluate(() => !!window.__aktifEditor));
+  await p.sayfa.select('[data-eylem="ws-baglanti"]', baglanti);
+  await p.sayfa.evaluate((x) => {
+    window.__aktifEditor.getModel().setValue(x);
+    window.__aktifEditor.focus();
+  }, sql);
+  await p.sayfa.click('[data-eylem="ws-calistir"]');
+  // a DROP is asked for first
+  await p.bekle('tehlike diyaloğu', () => var_('.tehlike-onayi'));
+  await p.sayfa.click('.tehlike-onayi [data-eylem="calistir"]');
+  await p.bekle(`${sql} bitti`, () => p.sayfa.evaluate(() => document.querySelector('.worksheet')?.dataset.kosuyor !== 'true'), 30000);
+}
+
+const copSatiri = (ad) => `[data-alan="cop"] tr[data-cop="${ad}"]`;
+const durumNotu = () => metin('.durum-cubugu .durum-notu');
+const sayim = async (sql) => Number((await sistem.execute(sql)).rows[0][0]);
+
+test('Recycle bin: a table dropped in a worksheet is restored; with its name taken, under a new one', async () => {
+  await baglan(SYS);
+  await sistem.execute('CREATE TABLE hr.dy_cop (a NUMBER)');
+  await sistem.execute('INSERT INTO hr.dy_cop VALUES (42)');
+  await sistem.execute('COMMIT');
+  await worksheetteDusur(SYS, 'DROP TABLE hr.dy_cop');
+  await p.sayfa.click('[data-eylem="dba"]');
+  await dbaSekmesi('cop');
+  await p.bekle('çöpteki tablo', () => var_(copSatiri('DY_COP')));
+  const hucreler = await p.sayfa.evaluate((s) => [...document.querySelector(s).cells].map((c) => c.textContent), copSatiri('DY_COP'));
+  assert.equal(hucreler[0], 'HR');
+  assert.match(hucreler[2], /^\d{4}-\d\d-\d\d:\d\d:\d\d:\d\d$/);
+  assert.equal(hucreler[3], '64 KB');
+  assert.match(await p.sayfa.evaluate((s) => document.querySelector(`${s} td:nth-child(2)`).title, copSatiri('DY_COP')), /^BIN\$.{24}\$0$/);
+  await ekran('dba-yonetim-cop.png');
+
+  // Cancel restores nothing; Confirm restores, with the statement shown first
+  await p.sayfa.click(`${copSatiri('DY_COP')} [data-eylem="cop-geri"]`);
+  await p.bekle('onay', () => var_('.dba-onay-diyalog'));
+  assert.equal(await metin('.dba-onay-detay'), 'FLASHBACK TABLE HR.DY_COP TO BEFORE DROP');
+  await p.sayfa.click('[data-eylem="onay-vazgec"]');
+  await p.bekle('vazgeçildi', async () => !(await var_('.dba-onay-diyalog')));
+  assert.equal(await sayim("SELECT COUNT(*) FROM dba_recyclebin WHERE original_name = 'DY_COP'"), 1);
+  await p.sayfa.click(`${copSatiri('DY_COP')} [data-eylem="cop-geri"]`);
+  await p.bekle('onay', () => var_('.dba-onay-diyalog'));
+  await p.sayfa.click('[data-eylem="onay-onayla"]');
+  await p.bekle('geri geldi', async () => (await durumNotu()) === 'HR.DY_COP restored from the recycle bin');
+  await p.bekle('çöp boşaldı', async () => !(await var_(copSatiri('DY_COP'))));
+  assert.equal(await sayim('SELECT a FROM hr.dy_cop'), 42);
+
+  // dropped again while a new table takes its name: the new-name dialog instead of an error
+  await worksheetteDusur(SYS, 'DROP TABLE hr.dy_cop');
+  await sistem.execute('CREATE TABLE hr.dy_cop (b NUMBER)');
+  await p.sayfa.click('[data-eylem="dba"]');
+  await yenileVeBekle('yine çöpte', () => var_(copSatiri('DY_COP')));
+  await p.sayfa.click(`${copSatiri('DY_COP')} [data-eylem="cop-geri"]`);
+  await p.bekle('onay', () => var_('.dba-onay-diyalog'));
+  await p.sayfa.click('[data-eylem="onay-onayla"]');
+  await p.bekle('yeni ad diyaloğu', () => var_('.dba-yeni-ad-diyalog [data-alan="yeni-ad"]'));
+  assert.equal(await p.sayfa.evaluate(() => document.activeElement?.dataset.alan), 'yeni-ad', 'the field has the focus');
+  assert.equal(await p.sayfa.evaluate(() => document.querySelector('[data-alan="yeni-ad"]').value), 'DY_COP_ESKI');
+  assert.match(await metin('.dba-yeni-ad-diyalog'), /already exists \(ORA-38312\) — nothing was restored/);
+  await ekran('dba-yonetim-cop-yeni-ad.png');
+  // a blank name cannot be restored under
+  await p.sayfa.click('[data-alan="yeni-ad"]', { clickCount: 3 });
+  await p.sayfa.keyboard.press('Backspace');
+  await p.sayfa.keyboard.type('   ');
+  assert.equal(await p.sayfa.evaluate(() => document.querySelector('[data-eylem="yeni-adla-geri"]').disabled), true);
+  // a click outside cancels
+  await p.sayfa.mouse.click(5, 5);
+  await p.bekle('kapandı', async () => !(await var_('.dba-yeni-ad-diyalog')));
+  assert.equal(await sayim("SELECT COUNT(*) FROM dba_recyclebin WHERE original_name = 'DY_COP'"), 1);
+  // again, and restored under the name typed (trimmed and upper-cased by the command)
+  await p.sayfa.click(`${copSatiri('DY_COP')} [data-eylem="cop-geri"]`);
+  await p.bekle('onay', () => var_('.dba-onay-diyalog'));
+  await p.sayfa.click('[data-eylem="onay-onayla"]');
+  await p.bekle('yeni ad diyaloğu', () => var_('[data-alan="yeni-ad"]'));
+  await p.sayfa.click('[data-alan="yeni-ad"]', { clickCount: 3 });
+  await p.sayfa.keyboard.type(' dy_cop_geri ');
+  await p.sayfa.click('[data-eylem="yeni-adla-geri"]');
+  await p.bekle('yeni adla geldi', async () => (await durumNotu()) === 'HR.DY_COP_GERI restored from the recycle bin');
+  assert.equal(await sayim('SELECT a FROM hr.dy_cop_geri'), 42);
+  await p.bekle('çöp boş', async () => ((await metin('.dba-cop')) ?? '').includes('Recycle bin is empty'));
+  await p.sayfa.click('[data-eylem="tema"]');
+  await ekran('dba-yonetim-cop-tema2.png');
+  await p.sayfa.click('[data-eylem="tema"]');
+  await sistem.execute('DROP TABLE hr.dy_cop PURGE');
+  await sistem.execute('DROP TABLE hr.dy_cop_geri PURGE');
+});
+
+const jobSatiri = (ad) => `[data-alan="joblar"] tr[data-job="${ad}"]`;
+const jobAdlari = () => p.sayfa.evaluate(() => [...document.querySelectorAll('[data-alan="joblar"] tbody tr[data-job]')].map((r) => r.dataset.job));
+const jobDurumu = async (ad) => (await sistem.execute(`SELECT enabled, state FROM dba_scheduler_jobs WHERE owner = 'SYS' AND job_name = '${ad}'`)).rows[0];
+
+test('Jobs: filters, a failing job\'s runs and the jump to the Alert log; the late warning', async () => {
+  await baglan(SYS);
+  await p.sayfa.click('[data-eylem="dba"]');
+  await dbaSekmesi('joblar');
+  await p.bekle('joblar', () => var_(jobSatiri('SYS.RAPOR_OZET')));
+  const adlar = await jobAdlari();
+  assert.deepEqual(adlar.slice(0, 2), ['SYS.GECE_YEDEK', 'SYS.RAPOR_OZET'], 'running, then broken first');
+  assert.equal(await p.sayfa.evaluate((s) => document.querySelector(s).classList.contains('sorun'), jobSatiri('SYS.RAPOR_OZET')), true);
+  assert.match(await metin(`${jobSatiri('SYS.ISTAT_TOPLA')} [data-gecikmis]`), / ⚠$/);
+  assert.equal(await p.sayfa.evaluate((s) => document.querySelector(`${s} [data-gecikmis]`).title, jobSatiri('SYS.ISTAT_TOPLA')),
+    'Next run time is in the past — the job is not being picked up');
+  assert.match(await metin('[data-alan="job-gecikmis-uyari"]'), /^1 enabled job\(s\) are past their next run time/);
+
+  // the filter is case-blind, the check box keeps failed and broken jobs only
+  await p.sayfa.type('[data-alan="job-filtre"]', 'sys.ar');
+  await p.bekle('süzüldü', async () => JSON.stringify(await jobAdlari()) === JSON.stringify(['SYS.ARSIV_TEMIZLE']));
+  await p.sayfa.click('[data-alan="job-filtre"]', { clickCount: 3 });
+  await p.sayfa.keyboard.press('Backspace');
+  await p.sayfa.click('[data-alan="job-yalniz-hatali"]');
+  await p.bekle('yalnız hatalılar', async () => JSON.stringify((await jobAdlari()).sort()) === JSON.stringify(['SYS.ARSIV_TEMIZLE', 'SYS.RAPOR_OZET']));
+  // the filters are kept across a tab switch
+  await dbaSekmesi('cop');
+  await dbaSekmesi('joblar');
+  await p.bekle('süzgeç kaldı', async () => (await jobAdlari()).length === 2);
+  assert.equal(await p.sayfa.evaluate(() => document.querySelector('[data-alan="job-yalniz-hatali"]').checked), true);
+  await p.sayfa.click('[data-alan="job-yalniz-hatali"]');
+
+  // a click selects the job: its last runs, the newest first, 20 at most
+  await p.sayfa.click(`${jobSatiri('SYS.RAPOR_OZET')} td:nth-child(2)`);
+  await p.bekle('çalışmalar', () => var_('[data-alan="job-kutusu"][data-job="SYS.RAPOR_OZET"] [data-alan="job-calismalari"]'));
+  const kosular = await p.sayfa.evaluate(() => [...document.querySelectorAll('[data-alan="job-calismalari"] tbody tr')].map((r) => [...r.cells].map((c) => c.textContent)));
+  assert.equal(kosular.length, 20);
+  assert.deepEqual(kosular[0].slice(1, 4), ['FAILED', '1555', '+000 00:00:04']);
+  assert.match(kosular[0][4], /^ORA-01555: snapshot too old/);
+  assert.equal(await p.sayfa.evaluate((s) => document.querySelector(s).classList.contains('secili'), jobSatiri('SYS.RAPOR_OZET')), true);
+  await ekran('dba-yonetim-joblar.png');
+  // a job that never ran
+  await p.sayfa.click(`${jobSatiri('SYS.ESKI_GOREV')} td:nth-child(2)`);
+  await p.bekle('çalışma yok', async () => ((await metin('[data-alan="job-kutusu"][data-job="SYS.ESKI_GOREV"]')) ?? '').includes('No run history'));
+  // the close button clears the selection
+  await p.sayfa.click('[data-alan="job-kutusu"] .kapat-dugmesi');
+  await p.bekle('kutu kapandı', async () => !(await var_('[data-alan="job-kutusu"]')));
+
+  // the alert log is searched for the runs' first error code
+  await p.sayfa.click(`${jobSatiri('SYS.RAPOR_OZET')} td:nth-child(2)`);
+  await p.bekle('çalışmalar', () => var_('[data-alan="job-calismalari"]'));
+  await p.sayfa.click('[data-eylem="job-alert-ara"]');
+  await p.bekle('alert sekmesi', async () => (await sekme()) === 'alert');
+  assert.equal(await p.sayfa.evaluate(() => document.querySelector('[data-alan="alert-ara"]').value), 'ORA-01555');
+  await p.bekle('alert satırı', async () => (await hepsi('[data-alan="alert-tablo"] tbody td:nth-child(3)')).some((m) => m.includes('ORA-01555')));
+  assert.ok((await hepsi('[data-alan="alert-tablo"] tbody td:nth-child(3)')).every((m) => m.includes('ORA-01555')));
+
+  // a selected job does not outlive its connection
+  await dbaSekmesi('joblar');
+  await p.bekle('seçim duruyor', () => var_('[data-alan="job-kutusu"][data-job="SYS.RAPOR_OZET"]'));
+  await baglan(PRD, true);
+  await p.sayfa.click('[data-eylem="dba"]');
+  await p.bekle('PRD joblar', () => var_(jobSatiri('SYS.RAPOR_OZET')));
+  assert.equal(await var_('[data-alan="job-kutusu"]'), false, 'the selection went with the connection');
+  await p.sayfa.click('[data-eylem="tema"]');
+  await ekran('dba-yonetim-joblar-tema2.png');
+  await p.sayfa.click('[data-eylem="tema"]');
+});
+
+test('Jobs: on production a job is disabled and enabled only after the acknowledgement', async () => {
+  await baglan(PRD, true);
+  await p.sayfa.click('[data-eylem="dba"]');
+  await dbaSekmesi('joblar');
+  const dugme = `${jobSatiri('SYS.ARSIV_TEMIZLE')} [data-eylem="job-degistir"]`;
+  await p.bekle('joblar', () => var_(dugme));
+  assert.equal(await p.sayfa.evaluate((s) => document.querySelector(s).title, dugme), 'Disable the job');
+  await p.sayfa.click(dugme);
+  await p.bekle('onay', () => var_('.dba-onay-diyalog [data-alan="onay-prod"]'));
+  assert.equal(await var_('[data-alan="job-kutusu"]'), false, 'the power button does not select the row');
+  assert.equal(await metin('.dba-onay-detay'), 'SYS.ARSIV_TEMIZLE will be disabled (DISABLE force)');
+  assert.equal(await p.sayfa.evaluate(() => document.querySelector('[data-eylem="onay-onayla"]').disabled), true, 'not before the box');
+  await ekran('dba-yonetim-job-prod.png');
+  // Escape cancels and changes nothing
+  await p.sayfa.keyboard.press('Escape');
+  await p.bekle('vazgeçildi', async () => !(await var_('.dba-onay-diyalog')));
+  assert.deepEqual(await jobDurumu('ARSIV_TEMIZLE'), ['TRUE', 'SCHEDULED']);
+  await p.sayfa.click(dugme);
+  await p.bekle('onay', () => var_('[data-alan="onay-prod"]'));
+  await p.sayfa.click('[data-alan="onay-prod"]');
+  await p.sayfa.click('[data-eylem="onay-onayla"]');
+  await p.bekle('durduruldu', async () => (await durumNotu()) === '"SYS"."ARSIV_TEMIZLE" DISABLE edildi');
+  await p.bekle('liste yenilendi', async () => (await p.sayfa.evaluate((s) => document.querySelector(s)?.title, dugme)) === 'Enable the job');
+  assert.deepEqual(await jobDurumu('ARSIV_TEMIZLE'), ['FALSE', 'DISABLED']);
+  await p.sayfa.click(dugme);
+  await p.bekle('onay', () => var_('[data-alan="onay-prod"]'));
+  assert.equal(await metin('.dba-onay-detay'), 'SYS.ARSIV_TEMIZLE will be enabled (ENABLE)');
+  await p.sayfa.click('[data-alan="onay-prod"]');
+  await p.sayfa.click('[data-eylem="onay-onayla"]');
+  await p.bekle('etkin', async () => (await durumNotu()) === '"SYS"."ARSIV_TEMIZLE" ENABLE edildi');
+  assert.deepEqual(await jobDurumu('ARSIV_TEMIZLE'), ['TRUE', 'SCHEDULED']);
+  await baglan(SYS);
 });

@@ -91,9 +91,10 @@ test('the menu, the top-bar button and the left panel box open the Overview', as
   await p.bekle('kilitler', async () => (await sekme()) === 'kilitler');
   await p.sayfa.click('[data-kutu="dba"] [data-dba-sekme="ozet"]');
   await p.bekle('özet', async () => (await sekme()) === 'ozet');
-  // a tab of a later version says so
+  // every tab of the bar has its view now: none says it is missing
   await dbaSekmesi('joblar');
-  assert.equal(await metin('.dba-icerik > p'), 'Not available in this version');
+  await p.bekle('joblar', () => var_('[data-alan="joblar"]'));
+  assert.equal(await p.sayfa.evaluate(() => document.querySelector('.dba-icerik')?.textContent?.includes('Not available in this version')), false);
   await dbaSekmesi('ozet');
 });
 

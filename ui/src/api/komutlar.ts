@@ -399,6 +399,24 @@ export const dbaAudit = (baglanti: string, arama: string, satir: number) =>
 /** Every tablespace's usage, fullest first, with its growth trend once the catalogue holds samples. */
 export const dbaTablespace = (baglanti: string) => komut<'dba_tablespace', SozlukSatiri[]>('dba_tablespace', { baglanti });
 
+/** The dropped tables still in the recycle bin, newest drop first (the user's own bin when the instance's is closed). */
+export const dbaRecyclebin = (baglanti: string) => komut<'dba_recyclebin', SozlukSatiri[]>('dba_recyclebin', { baglanti });
+
+/** Restores a dropped table, by its bin name when given, under `yeniAd` when given; the success text. */
+export const dbaGeriGetir = (baglanti: string, owner: string, obje: string, bin: string | null, yeniAd: string | null) =>
+  komut<'dba_geri_getir', string>('dba_geri_getir', { baglanti, owner, obje, bin, yeniAd });
+
+/** Every scheduler job with its state, failures, last and next run in the server's zone, and whether it is late. */
+export const dbaJoblar = (baglanti: string) => komut<'dba_joblar', SozlukSatiri[]>('dba_joblar', { baglanti });
+
+/** The last 20 runs of one job, newest first. */
+export const dbaJobCalismalari = (baglanti: string, owner: string, job: string) =>
+  komut<'dba_job_calismalari', SozlukSatiri[]>('dba_job_calismalari', { baglanti, owner, job });
+
+/** Enables (`etkin`) or disables (with force) one job; the result text. */
+export const dbaJobDegistir = (baglanti: string, owner: string, job: string, etkin: boolean) =>
+  komut<'dba_job_degistir', string>('dba_job_degistir', { baglanti, owner, job, etkin });
+
 // --- end of the table description block ---
 
 // --- table dialogs and sequences ---

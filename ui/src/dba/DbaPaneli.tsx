@@ -22,6 +22,7 @@ import { RaporlarSekmesi } from './RaporlarSekmesi';
 import type { SekmeSatiri } from './sekmeSatiri';
 import { YONETIM_SEKMELERI } from './yonetimSekmeleri';
 import { DEPOLAMA_SEKMELERI } from './depolamaSekmeleri';
+import { JOB_SEKMELERI } from './joblarSekmesi';
 import { DolumCubugu } from './DolumCubugu';
 import { useSanalListe } from '../baglanti/sanalListe';
 import {
@@ -53,7 +54,10 @@ type Veri = Partial<Record<DbaSekmesi, unknown>>;
 const SEKME_SATIRLARI: Partial<Record<DbaSekmesi, SekmeSatiri>> = {
   ...YONETIM_SEKMELERI,
   ...DEPOLAMA_SEKMELERI,
+  ...JOB_SEKMELERI,
 };
+// what of the hosted tabs' state belongs to a connection
+const BAGLANTIYA_BAGLI = Object.values(SEKME_SATIRLARI).flatMap((s) => s?.baglantiyaBagli ?? []);
 const hazirMi = (s: DbaSekmesi) => HAZIR_SEKMELER.has(s) || SEKME_SATIRLARI[s] !== undefined;
 
 const ALERT_SATIRLARI = [50, 200, 500, 1000];
@@ -128,6 +132,13 @@ export function DbaPaneli(p: DbaPaneliOzellikleri) {
       hataAyarla(null);
       seciliAyarla(null);
       killAyarla(null);
+      if (BAGLANTIYA_BAGLI.length) {
+        sekmeDurumuAyarla((d) => {
+          const y = { ...d };
+          for (const k of BAGLANTIYA_BAGLI) delete y[k];
+          return y;
+        });
+      }
     }
     sonYenilemeAyarla(null);
     if (sekme === 'raporlar') raporYuklemeAyarla((n) => n + 1);
@@ -288,6 +299,11 @@ export function DbaPaneli(p: DbaPaneliOzellikleri) {
             baglanti={p.baglanti}
             prod={p.prod}
             mesaj={p.onMesaj}
+            alertAra={(terim) => {
+              alertYazilanAyarla(terim);
+              alertAramaAyarla(terim);
+              sekmeSec('alert');
+            }}
           />
         )}
         </>}

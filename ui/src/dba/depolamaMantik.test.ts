@@ -1,5 +1,5 @@
 import { describe, expect, it } from 'vitest';
-import { buyumeHucresi } from './depolamaMantik';
+import { adKullanimdaMi, buyumeHucresi, copBoyutu, yeniAdOnerisi } from './depolamaMantik';
 
 describe('the growth cell of a tablespace', () => {
   it.each([
@@ -10,5 +10,38 @@ describe('the growth cell of a tablespace', () => {
     [{}, '—', 'A trend needs at least two snapshots', true],
   ])('%j', (satir, metin, ipucu, yok) => {
     expect(buyumeHucresi(satir)).toEqual({ metin, ipucu, yok });
+  });
+});
+
+describe('the size of a dropped table', () => {
+  it.each([
+    [{ MB: '.5' }, '512 KB'],
+    [{ MB: '0.0625' }, '64 KB'],
+    [{ MB: '1.4' }, '1 MB'],
+    [{ MB: '1' }, '1 MB'],
+    [{ MB: '2048.6' }, '2,049 MB'],
+    [{ MB: 0.5 }, '512 KB'],
+    [{}, ''],
+    [{ MB: null }, ''],
+    [{ MB: 'yok' }, ''],
+  ])('%j', (satir, beklenen) => {
+    expect(copBoyutu(satir as never)).toBe(beklenen);
+  });
+});
+
+describe('the new name offered when the old one is taken', () => {
+  it.each([
+    ['EMP', 'EMP_ESKI'],
+    ['A'.repeat(126), `${'A'.repeat(126)}_E`],
+    ['B'.repeat(128), 'B'.repeat(128)],
+  ])('%s', (ad, beklenen) => {
+    const oneri = yeniAdOnerisi(ad);
+    expect(oneri).toBe(beklenen);
+    expect(oneri.length).toBeLessThanOrEqual(128);
+  });
+
+  it('only the name-taken error opens it', () => {
+    expect(adKullanimdaMi('ORA-38312: original name is used by an existing object')).toBe(true);
+    expect(adKullanimdaMi('ORA-38305: object not in RECYCLE BIN')).toBe(false);
   });
 });

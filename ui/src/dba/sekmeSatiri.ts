@@ -14,6 +14,8 @@ export interface SekmeBaglami {
   prod: boolean;
   /** Into the application's message list. */
   mesaj: (metin: string, hata?: boolean) => void;
+  /** Opens the Alert log tab searching for `terim`. */
+  alertAra: (terim: string) => void;
 }
 
 export interface SekmeSatiri {
@@ -21,5 +23,7 @@ export interface SekmeSatiri {
   yukle: (baglanti: string, durum: Readonly<Record<string, unknown>>) => Promise<unknown>;
   /** What of the state, when it changes, loads the tab again (an applied search, a row count). */
   anahtar?: (durum: Readonly<Record<string, unknown>>) => string;
+  /** State keys that belong to the connection: emptied when it changes (a selected row). */
+  baglantiyaBagli?: readonly string[];
   Gorunum: (p: SekmeBaglami) => ReactNode;
 }

@@ -14,6 +14,7 @@ import { DBA_METINLERI } from './dbaMetinleri';
 import { DBA_RAPOR_METINLERI } from './dbaRaporMetinleri';
 import { DBA_YONETIM_METINLERI } from './dbaYonetimMetinleri';
 import { DBA_DEPOLAMA_METINLERI } from './dbaDepolamaMetinleri';
+import { DBA_JOB_METINLERI } from './dbaJobMetinleri';
 import { DERLE_METINLERI } from './derleMetinleri';
 import { KATALOG_METINLERI } from './katalogMetinleri';
 import { PALET_METINLERI } from './paletMetinleri';
@@ -306,4 +307,5 @@ export const MESAJ_TABLOSU: Readonly<Record<string, MesajCifti>> = Object.freeze
   ...DBA_RAPOR_METINLERI,
   ...DBA_YONETIM_METINLERI,
   ...DBA_DEPOLAMA_METINLERI,
+  ...DBA_JOB_METINLERI,
 });
