@@ -1,5 +1,6 @@
-// By hand: the DBA panel's Sessions tab with 500 sessions (the most its statement lists), in the
-// real program's window against the simulated database.
+// By hand: the DBA panel's Sessions tab with 500 sessions (the most its statement lists) and its
+// Jobs tab with 2,000 jobs (the most the panel's runner returns), in the real program's window
+// against the simulated database.
 //
 //   TSVDL_PROGRAM=build/tessaravondel node bench/dba_ui.mjs [rounds]
 //
@@ -10,7 +11,10 @@
 //   - a keystroke in the sessions' search until the frame with the filtered rows is painted (the
 //     bar: under 30 ms);
 //   - the panel resized until its tab bar has taken its new level of labels and is painted, on the
-//     Overview tab (the bar: under 16 ms).
+//     Overview tab (the bar: under 16 ms);
+//   - a keystroke in the Jobs tab's filter until the frame with the filtered jobs is painted, with
+//     2,000 jobs held (the bar: under 30 ms). The jobs beyond the instance's own come from the
+//     simulation's fault rule `gorunum`, as a busy instance would list them.
 // Medians, 95th percentiles and maxima in milliseconds; nothing is asserted.
 import fs from 'node:fs';
 import os from 'node:os';
@@ -25,10 +29,26 @@ const TUR = Number(process.argv[2] ?? 15);
 const OTURUM = 500;
 const AD = `BENCH-DBA-${process.pid}`;
 
+const JOB = 2000;
+// the instance's own jobs (zamanlayici.mjs) make the rest
+const KENDI_JOBLARI = 5;
+
 const ev = fs.mkdtempSync(path.join(os.tmpdir(), 'tsvdl-bench-ev-'));
 const db = path.join(ev, 'db');
+const ariza = path.join(ev, 'ariza.json');
+const iki = (n) => String(n).padStart(2, '0');
+const utc = (ms) => {
+  const d = new Date(ms);
+  return `${d.getUTCFullYear()}-${iki(d.getUTCMonth() + 1)}-${iki(d.getUTCDate())} ${iki(d.getUTCHours())}:${iki(d.getUTCMinutes())}:${iki(d.getUTCSeconds())}.000000 +00:00`;
+};
+const joblar = Array.from({ length: JOB - KENDI_JOBLARI }, (_, i) => ({
+  OWNER: ['HR', 'SCOTT', 'APP', 'ETL'][i % 4], JOB_NAME: `JOB_${String(i).padStart(4, '0')}`, ENABLED: i % 7 ? 'TRUE' : 'FALSE',
+  STATE: i % 7 ? 'SCHEDULED' : 'DISABLED', FAILURE_COUNT: i % 13 === 0 ? 3 : 0, LAST_START_DATE: utc(Date.now() - 3600e3),
+  NEXT_RUN_DATE: utc(Date.now() + (i % 50) * 60e3 - 20 * 60e3), REPEAT_INTERVAL: 'FREQ=HOURLY;INTERVAL=1',
+}));
+fs.writeFileSync(ariza, JSON.stringify({ kurallar: [{ id: 'joblar', tur: 'gorunum', gorunum: 'DBA_SCHEDULER_JOBS', satirlar: joblar }] }));
 process.env.TSVDL_BENZETIM_DIZIN = db;
-const p = await programiBaslat({ ev, ortamEk: { NODE_OPTIONS: '--conditions=benzetim', TSVDL_BENZETIM_DIZIN: db } });
+const p = await programiBaslat({ ev, ortamEk: { NODE_OPTIONS: '--conditions=benzetim', TSVDL_BENZETIM_DIZIN: db, TSVDL_BENZETIM_ARIZA: ariza } });
 const disari = [];
 try {
   await kosullariKabulEt(p.sayfa);
@@ -153,12 +173,43 @@ try {
   await sigdirmaOlc('oturumlar', sigdirmaOturum);
   await sigdirmaOlc('ozet', sigdirma);
 
+  // the Jobs tab: one keystroke narrows the list, the next clears it again
+  await p.sayfa.click('.dba-sekme[data-sekme="joblar"]');
+  await p.bekle('Jobs', () => p.sayfa.evaluate(() => document.querySelector('.dba-paneli')?.dataset.sekme === 'joblar'));
+  const jobSayisi = () => p.sayfa.evaluate(() => Number(document.querySelector('[data-alan="joblar"]')?.dataset.adet ?? 0));
+  await p.bekle(`${JOB} job`, async () => (await jobSayisi()) >= JOB, 120000);
+  const jobToplam = await jobSayisi();
+  const jobTus = [];
+  for (let i = 0; i < TUR; i++) {
+    for (const [deger, tumu] of [['etl.job_1', false], ['', true]]) {
+      jobTus.push(
+        await p.sayfa.evaluate(
+          async (deger, tumu, toplam) => {
+            const girdi = document.querySelector('[data-alan="job-filtre"]');
+            const ayarla = Object.getOwnPropertyDescriptor(HTMLInputElement.prototype, 'value').set;
+            const t0 = performance.now();
+            ayarla.call(girdi, deger);
+            girdi.dispatchEvent(new Event('input', { bubbles: true }));
+            const n = () => Number(document.querySelector('[data-alan="joblar"]')?.dataset.adet ?? 0);
+            const bitti = await window.__dbaBench.boyaninArdindan(() => (tumu ? n() === toplam : n() < toplam));
+            return bitti - t0;
+          },
+          deger,
+          tumu,
+          jobToplam,
+        ),
+      );
+    }
+  }
+
   console.log(`Sessions tab with ${toplam} sessions, ${TUR} rounds:`);
   ozet('dba_oturumlar round trip (bridge, back end, sidecar)', gidisDonus);
   ozet('refresh pressed → 500 rows painted', yukleme);
   ozet('search keystroke → filtered rows painted', tus);
   ozet('panel resized → tab bar refitted and painted (Sessions, 500 rows)', sigdirmaOturum);
   ozet('panel resized → tab bar refitted and painted (Overview)', sigdirma);
+  console.log(`Jobs tab with ${jobToplam} jobs:`);
+  ozet('filter keystroke → filtered jobs painted', jobTus);
 } finally {
   for (const b of disari) await b.close().catch(() => undefined);
   await p.kapat();

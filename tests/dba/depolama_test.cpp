@@ -1,10 +1,13 @@
 // The storage views: the tablespaces' growth history in the connection's catalogue, sampled by an
 // injected clock (no waiting), with its hourly rule, its trend and a history that never fails the
-// command; the restore statement's quoting; the job statements' quoting; and the tablespace
-// command against the real sidecar script and the simulated database.
+// command; the restore statement's quoting; the job statements' quoting; and the tablespace,
+// recycle-bin and job commands against the real sidecar script and the simulated database.
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <filesystem>
+#include <ctime>
+#include <map>
 #include <string>
 
 #include "cekirdek/mesajlar.hpp"
@@ -153,6 +156,19 @@ class DepolamaKomutlari : public BenzetimTesti {
     auto r = baglanti_komutlari::baglanti_ac(app(), ad, std::nullopt);
     ASSERT_TRUE(r) << r.error();
   }
+  void yonet(std::string_view ad, std::string_view sql) {
+    auto r = sidecar::sidecar_cagir(sc(), "sorgula", {{"ad", ad}, {"sql", sql}, {"degiskenler", json::object()}, {"maxSatir", 1}});
+    ASSERT_TRUE(r) << sql << ": " << r.error();
+  }
+  // the bin's row of a table by its name before the drop, or null
+  json cop_satiri(std::string_view baglanti, std::string_view ad) {
+    auto r = dba::dba_recyclebin(app(), sc(), baglanti);
+    EXPECT_TRUE(r) << r.error();
+    if (!r) return nullptr;
+    for (const auto& s : *r)
+      if (s.value("ORIGINAL_NAME", "") == ad) return s;
+    return nullptr;
+  }
 };
 
 TEST_F(DepolamaKomutlari, TablespacesComeFullestFirstAndTheirHistoryGrowsInTheOpenCatalogue) {
@@ -188,6 +204,108 @@ TEST_F(DepolamaKomutlari, AUserWithoutTheDictionaryGetsTheViewsText) {
   auto t = dba::dba_tablespace(app(), sc(), ix, "SC", saat);
   ASSERT_FALSE(t);
   EXPECT_EQ(t.error(), ceviri("dba.tablespace-yetkisiz", false));
+}
+
+TEST_F(DepolamaKomutlari, ADroppedTableIsRestoredByItsBinNameAndUnderANewNameWhenItsOwnIsTaken) {
+  baglan("SYS1");
+  yonet("SYS1", "CREATE TABLE hr.gt_cop (a NUMBER)");
+  yonet("SYS1", "DROP TABLE hr.gt_cop");
+  auto satir = cop_satiri("SYS1", "GT_COP");
+  ASSERT_TRUE(satir.is_object());
+  EXPECT_EQ(satir["OWNER"], "HR");
+  EXPECT_EQ(satir["CAN_UNDROP"], "YES");
+  EXPECT_EQ(dba::satir_metin_al(satir, "MB"), "0.0625");  // 8 blocks of the segment's own 8 KB
+  const std::string bin = satir["OBJECT_NAME"];
+  auto r = dba::dba_geri_getir(app(), sc(), "SYS1", "HR", "GT_COP", bin, std::nullopt);
+  ASSERT_TRUE(r) << r.error();
+  EXPECT_EQ(*r, ceviri_bicimle("dba.geri-getirildi", {"HR.GT_COP"}));
+  EXPECT_TRUE(cop_satiri("SYS1", "GT_COP").is_null());
+
+  // dropped again while a new table has the name: Oracle's error passes unchanged
+  yonet("SYS1", "DROP TABLE hr.gt_cop");
+  yonet("SYS1", "CREATE TABLE hr.gt_cop (b NUMBER)");
+  const std::string bin2 = cop_satiri("SYS1", "GT_COP")["OBJECT_NAME"];
+  r = dba::dba_geri_getir(app(), sc(), "SYS1", "HR", "GT_COP", bin2, std::nullopt);
+  ASSERT_FALSE(r);
+  EXPECT_EQ(r.error().rfind("ORA-38312: original name is used by an existing object", 0), 0u) << r.error();
+  r = dba::dba_geri_getir(app(), sc(), "SYS1", "HR", "GT_COP", bin2, " gt_cop_eski ");
+  ASSERT_TRUE(r) << r.error();
+  EXPECT_EQ(*r, ceviri_bicimle("dba.geri-getirildi", {"HR.GT_COP_ESKI"}));
+  EXPECT_TRUE(cop_satiri("SYS1", "GT_COP").is_null());
+  // by the name before the drop, with nothing of that name in the bin
+  r = dba::dba_geri_getir(app(), sc(), "SYS1", "HR", "GT_YOK", std::nullopt, std::nullopt);
+  ASSERT_FALSE(r);
+  EXPECT_EQ(r.error().rfind("ORA-38305", 0), 0u) << r.error();
+}
+
+TEST_F(DepolamaKomutlari, AUserWithoutTheInstancesBinGetsItsOwnDroppedTables) {
+  baglan("SC");
+  yonet("SC", "CREATE TABLE gt_kendi (a NUMBER)");
+  yonet("SC", "DROP TABLE gt_kendi");
+  auto satir = cop_satiri("SC", "GT_KENDI");
+  ASSERT_TRUE(satir.is_object());
+  EXPECT_EQ(satir["OWNER"], "SCOTT");
+  // only the user's own bin is counted after the restore
+  auto r = dba::dba_geri_getir(app(), sc(), "SC", "SCOTT", "GT_KENDI", std::string(satir["OBJECT_NAME"]), std::nullopt);
+  ASSERT_TRUE(r) << r.error();
+  EXPECT_TRUE(cop_satiri("SC", "GT_KENDI").is_null());
+}
+
+// A scheduler time in UTC, as the views keep it: `dakika` minutes from now.
+std::string utc_dakika_once(int dakika) {
+  const std::time_t t = std::chrono::system_clock::to_time_t(std::chrono::system_clock::now() - std::chrono::minutes(dakika));
+  std::tm g{};
+  ::gmtime_r(&t, &g);
+  char metin[32];
+  std::strftime(metin, sizeof metin, "%Y-%m-%d %H:%M:%S", &g);
+  return std::string(metin) + ".000000 +00:00";
+}
+
+TEST_F(DepolamaKomutlari, JobsComeRunningThenBrokenAndALateJobIsOneMoreThanTenMinutesPastItsNextRun) {
+  const auto is = [](const char* ad, const char* acik, int dakika) {
+    return json{{"OWNER", "GT"}, {"JOB_NAME", ad}, {"ENABLED", acik}, {"STATE", "SCHEDULED"}, {"FAILURE_COUNT", 0},
+                {"NEXT_RUN_DATE", utc_dakika_once(dakika)}, {"REPEAT_INTERVAL", "FREQ=HOURLY"}};
+  };
+  ariza_yaz(json::array({{{"id", "j"}, {"tur", "gorunum"}, {"gorunum", "DBA_SCHEDULER_JOBS"},
+                          {"satirlar", json::array({is("ON_BIR", "TRUE", 11), is("DOKUZ", "TRUE", 9), is("KAPALI", "FALSE", 60)})}}}));
+  baglan("SYS1");
+  auto r = dba::dba_joblar(app(), sc(), "SYS1");
+  ASSERT_TRUE(r) << r.error();
+  ASSERT_GE(r->size(), 8u);
+  EXPECT_EQ((*r)[0]["STATE"], "RUNNING");
+  EXPECT_EQ((*r)[1]["STATE"], "BROKEN");
+  std::map<std::string, std::string> gecikmis;
+  for (const auto& s : *r) gecikmis[s.value("JOB_NAME", "")] = dba::satir_metin_al(s, "GECIKMIS");
+  EXPECT_EQ(gecikmis["ON_BIR"], "1");
+  EXPECT_EQ(gecikmis["DOKUZ"], "0");
+  EXPECT_EQ(gecikmis["KAPALI"], "0");  // a disabled job is never late
+  EXPECT_EQ(gecikmis["ISTAT_TOPLA"], "1");
+  EXPECT_EQ(gecikmis["GECE_YEDEK"], "0");
+}
+
+TEST_F(DepolamaKomutlari, AJobsLastTwentyRunsAndItsEnableAndDisable) {
+  baglan("SYS1");
+  auto k = dba::dba_job_calismalari(app(), sc(), "SYS1", "SYS", "RAPOR_OZET");
+  ASSERT_TRUE(k) << k.error();
+  ASSERT_EQ(k->size(), 20u);
+  EXPECT_EQ(dba::satir_metin_al((*k)[0], "HATA_NO"), "1555");
+  EXPECT_EQ(dba::satir_metin_al((*k)[0], "SURE"), "+000 00:00:04");
+  EXPECT_EQ(std::string((*k)[0]["BILGI"]).rfind("ORA-01555", 0), 0u);
+  EXPECT_GT(std::string((*k)[0]["ZAMAN"]), std::string((*k)[19]["ZAMAN"]));  // newest first
+  k = dba::dba_job_calismalari(app(), sc(), "SYS1", "SYS", "ESKI_GOREV");
+  ASSERT_TRUE(k) << k.error();
+  EXPECT_TRUE(k->empty());
+
+  auto d = dba::dba_job_degistir(app(), sc(), "SYS1", "S\"YS", "ESKI_GOREV", true);
+  ASSERT_TRUE(d) << d.error();
+  EXPECT_EQ(*d, R"("SYS"."ESKI_GOREV" ENABLE edildi)");
+  d = dba::dba_job_degistir(app(), sc(), "SYS1", "SYS", "ESKI_GOREV", false);
+  ASSERT_TRUE(d) << d.error();
+  EXPECT_EQ(*d, R"("SYS"."ESKI_GOREV" DISABLE edildi)");
+  // a single quote inside the name reaches the scheduler as it was typed
+  d = dba::dba_job_degistir(app(), sc(), "SYS1", "SYS", "O'NEIL", true);
+  ASSERT_FALSE(d);
+  EXPECT_EQ(d.error().rfind(R"(ORA-27476: "SYS"."O'NEIL" does not exist)", 0), 0u) << d.error();
 }
 
 }  // namespace
