@@ -9,11 +9,13 @@
 #include <cstdlib>
 #include <filesystem>
 #include <string>
+#include <span>
 #include <vector>
 
 #include "destek/basliksiz.hpp"
 #include "destek/gecici_ev.hpp"
 #include "export/kosu_surucusu.hpp"
+#include "export/xlsx_yazici.hpp"
 #include "kabuk/yapilandirma.hpp"
 #include "oracle/sidecar_cagrilari.hpp"
 #include "uygulama/calistir.hpp"
@@ -170,8 +172,32 @@ print((time.monotonic() - t) * 1000)
     if (std::fgets(t, sizeof t, f)) py_ms = std::atof(t);
     ::pclose(f);
   }
+  // The XLSX writer alone over the same rows, as the job hands them (objects of texts), for the
+  // part of the job's time that is its own rather than the database's.
+  const std::vector<std::string> adlar{"N1", "N2", "N3", "T1", "T2", "T3", "D1", "D2", "Z1", "Z2"};
+  std::vector<Json> nesneler;
+  nesneler.reserve(static_cast<std::size_t>(N));
+  for (long i = 0; i < N; ++i) {
+    const Json s = satir(i);
+    Json o = Json::object();
+    for (std::size_t k = 0; k < adlar.size(); ++k) o[adlar[k]] = s[k].is_string() ? s[k] : Json(s[k].dump());
+    nesneler.push_back(std::move(o));
+  }
+  const auto bas_y = Saat::now();
+  auto yz = disa_aktar::xlsx_yazici_ac(ev.kok() / "yalniz.xlsx", adlar);
+  if (!yz) dur("xlsx", yz.error());
+  disa_aktar::xlsx_kolon_tipleri_ayarla(**yz, {"NUMBER", "NUMBER", "NUMBER", "VARCHAR2", "VARCHAR2", "VARCHAR2", "DATE", "DATE",
+                                               "TIMESTAMP(6)", "TIMESTAMP(6)"});
+  for (std::size_t i = 0; i < nesneler.size(); i += BLOK) {
+    const std::size_t n = std::min<std::size_t>(BLOK, nesneler.size() - i);
+    if (auto r = disa_aktar::xlsx_satir_yaz(**yz, std::span<const Json>(nesneler.data() + i, n)); !r) dur("xlsx", r.error());
+  }
+  if (auto r = disa_aktar::xlsx_yazici_bitir(std::move(*yz)); !r) dur("xlsx", r.error());
+  const double yazici_ms = ms_since(bas_y);
+  std::printf("  XLSX writer alone          %10.1f ms\n", yazici_ms);
   if (py_ms > 0) {
-    std::printf("  openpyxl write-only        %10.1f ms  (the XLSX job %.1fx faster; bar 10x)\n", py_ms, py_ms / xlsx_ms);
+    std::printf("  openpyxl write-only        %10.1f ms  (the XLSX job %.1fx, the writer alone %.1fx faster; bar 10x)\n", py_ms,
+                py_ms / xlsx_ms, py_ms / yazici_ms);
     hepsi = hepsi && py_ms / xlsx_ms >= 10;
   } else {
     std::printf("  openpyxl write-only        not run\n");
