@@ -10,6 +10,7 @@ import os from 'node:os';
 import path from 'node:path';
 import { fileURLToPath } from 'node:url';
 import { oraHatasi } from './hatalar.mjs';
+import { dsAralikMetni, ymAralikMetni } from './aralik.mjs';
 import { tipCoz, tipAdi, veriUzunlugu } from './tipler.mjs';
 import {
   tarihBicimle, tarihOku, tarihCoz, tarihMetni, simdiUtc, sayiMetni, sayiBicimle, sayiOku,
@@ -839,6 +840,8 @@ function islevleriKaydet(db, o) {
     const t = tarihCoz(tarihOku(m, bicim ?? o.nls.zamanTz, { kesirli: true }));
     return tarihMetni(t.tzs === null ? { ...t, tzs: '+00', tzd: '00' } : t, 6);
   });
+  f('TO_DSINTERVAL', (x) => dsAralikMetni(x));
+  f('TO_YMINTERVAL', (x) => ymAralikMetni(x));
   f('TO_TIMESTAMP', (x, bicim) => (x === null ? null : tarihOku(String(x), bicim ?? o.nls.zaman, { kesirli: true })));
   // exact in decimal, by the format model when one is given
   f('TO_NUMBER', (x, bicim) => {

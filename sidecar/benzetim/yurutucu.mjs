@@ -956,6 +956,30 @@ function kolonTanimlari(t, sema) {
       i += 3;
       continue;
     }
+    // INTERVAL DAY [(p)] TO SECOND [(s)], INTERVAL YEAR [(p)] TO MONTH: one word with one
+    // parenthesis group, as SQLite declares types (TO is one of its keywords)
+    if (kelimeMi(x, 'INTERVAL') && kelimeMi(t[i + 1], 'DAY', 'YEAR')) {
+      const gun = t[i + 1].deger === 'DAY';
+      let j = i + 2;
+      let p = 2;
+      let s = 6;
+      if (opMu(t[j], '(')) {
+        if (t[j + 1]?.tur !== 'sayi' || !opMu(t[j + 2], ')')) throw oraHatasi(3001);
+        p = Number(t[j + 1].v);
+        j += 3;
+      }
+      if (!kelimeMi(t[j], 'TO') || !kelimeMi(t[j + 1], gun ? 'SECOND' : 'MONTH')) throw oraHatasi(3001);
+      j += 2;
+      if (gun && opMu(t[j], '(')) {
+        if (t[j + 1]?.tur !== 'sayi' || !opMu(t[j + 2], ')')) throw oraHatasi(3001);
+        s = Number(t[j + 1].v);
+        j += 3;
+      }
+      if (p > 9 || s > 9) throw oraHatasi(3001);
+      cikti.push(gun ? `INTERVAL_DS(${p},${s})` : `INTERVAL_YM(${p})`);
+      i = j - 1;
+      continue;
+    }
     if (kelimeMi(x, 'TIMESTAMP') && opMu(t[i + 1], '(') && opMu(t[i + 3], ')') && kelimeMi(t[i + 4], 'WITH')) {
       const yerel = kelimeMi(t[i + 5], 'LOCAL');
       cikti.push(`TIMESTAMP WITH ${yerel ? 'LOCAL ' : ''}TIME ZONE(${t[i + 2].v})`);

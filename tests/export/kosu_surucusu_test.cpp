@@ -573,17 +573,18 @@ TEST_F(ExportKosu, BetiklerTabloyuGeriKurar) {
 }
 
 // A table of every column kind the job tells apart: LONG is left out and named, RAW and the LOBs
-// are written by their rules, the local time zone kind carries the session's zone; its INSERT
-// script gives the row back.
+// are written by their rules, the local time zone kind carries the session's zone, intervals
+// their texts; its INSERT script gives the row back.
 TEST_F(ExportKosu, TumKolonTurleri) {
   auto cagir = [&](const std::string& sql) { return sidecar::sidecar_cagir(sc(), "sorgula", {{"ad", "DEV"}, {"sql", sql}}); };
   ASSERT_TRUE(cagir("create table TIPLER (ID number(4) primary key, UZUN long, HAM raw(16), B blob, C clob, NC nclob, "
                     "BF binary_float, BD binary_double, G date, Z timestamp(6), ZD timestamp(6) with time zone, "
-                    "ZY timestamp(6) with local time zone)"));
+                    "ZY timestamp(6) with local time zone, GS interval day(2) to second(6), YA interval year(2) to month)"));
   ASSERT_TRUE(cagir("insert into TIPLER values (1, 'uzun metin', HEXTORAW('0A0B0C'), HEXTORAW('FF00'), 'c''lob', 'nçlob', 1.5, "
                     "2.25, TO_DATE('2024-01-02 03:04:05','YYYY-MM-DD HH24:MI:SS'), "
                     "TO_TIMESTAMP('2024-01-02 03:04:05.123456','YYYY-MM-DD HH24:MI:SS.FF6'), "
-                    "TO_TIMESTAMP_TZ('2024-01-02 03:04:05.5 +03:00','YYYY-MM-DD HH24:MI:SS.FF TZR'), TIMESTAMP '2024-01-02 03:04:05.25')"));
+                    "TO_TIMESTAMP_TZ('2024-01-02 03:04:05.5 +03:00','YYYY-MM-DD HH24:MI:SS.FF TZR'), TIMESTAMP '2024-01-02 03:04:05.25', "
+                    "TO_DSINTERVAL('+01 02:03:04.500000'), TO_YMINTERVAL('-01-02'))"));
   ASSERT_TRUE(cagir("insert into TIPLER (ID) values (2)"));
   ASSERT_TRUE(cagir("commit"));
   ASSERT_TRUE(katalog::senkron_gorevi(app(), sc(), app().durum<Indeks>(), app().durum<Palet>(), "DEV"));
@@ -597,24 +598,25 @@ TEST_F(ExportKosu, TumKolonTurleri) {
   EXPECT_NE(o.satirlar.at(0).not_.find("yazılmayan sütunlar: UZUN"), std::string::npos) << o.satirlar.at(0).not_;
   const fs::path d = ev_.kok() / "out" / "kosu" / "13_data";
   const auto csv = xlsx::dosya_oku(d / "HR.TIPLER.csv");
-  EXPECT_EQ(csv, "ID,HAM,B,C,NC,BF,BD,G,Z,ZD,ZY\n"
+  EXPECT_EQ(csv, "ID,HAM,B,C,NC,BF,BD,G,Z,ZD,ZY,GS,YA\n"
                  "1,<BLOB 3 B>,<BLOB 2 B>,c'lob,nçlob,1.5,2.25,2024-01-02 03:04:05,2024-01-02 03:04:05.123456,"
-                 "2024-01-02 03:04:05.500000 +03:00,2024-01-02 03:04:05.250000 +00:00\n"
-                 "2,,,,,,,,,,\n");
+                 "2024-01-02 03:04:05.500000 +03:00,2024-01-02 03:04:05.250000 +00:00,+01 02:03:04.500000,-01-02\n"
+                 "2,,,,,,,,,,,,\n");
   const auto ctl = xlsx::dosya_oku(d / "HR.TIPLER.ctl");
   EXPECT_NE(ctl.find("  \"NC\" CHAR(1000000),\n"), std::string::npos) << ctl;
-  EXPECT_NE(ctl.find("  \"ZY\" TIMESTAMP WITH TIME ZONE 'YYYY-MM-DD HH24:MI:SS.FF6 TZR'\n)\n"), std::string::npos) << ctl;
+  EXPECT_NE(ctl.find("  \"ZY\" TIMESTAMP WITH TIME ZONE 'YYYY-MM-DD HH24:MI:SS.FF6 TZR',\n  \"GS\",\n  \"YA\"\n)\n"), std::string::npos) << ctl;
   const auto js = json::parse(xlsx::dosya_oku(d / "HR.TIPLER.json"));
   EXPECT_EQ(js[0]["HAM"], (json{{"base64", "CgsM"}, {"blob", true}, {"boyut", 3}}));
   EXPECT_FALSE(js[0].contains("UZUN"));
 
   const std::string secim = "select ID, RAWTOHEX(HAM) H, RAWTOHEX(B) B, C, NC, BF, BD, TO_CHAR(G,'YYYY-MM-DD HH24:MI:SS') G, "
                             "TO_CHAR(Z,'YYYY-MM-DD HH24:MI:SS.FF6') Z, TO_CHAR(ZD,'YYYY-MM-DD HH24:MI:SS.FF6 TZR') ZD, "
-                            "TO_CHAR(CAST(ZY AS TIMESTAMP WITH TIME ZONE),'YYYY-MM-DD HH24:MI:SS.FF6 TZR') ZY from TIPLER order by ID";
+                            "TO_CHAR(CAST(ZY AS TIMESTAMP WITH TIME ZONE),'YYYY-MM-DD HH24:MI:SS.FF6 TZR') ZY, GS, YA from TIPLER order by ID";
   auto once = cagir(secim);
   ASSERT_TRUE(once) << once.error();
   const auto betik = xlsx::dosya_oku(d / "HR.TIPLER.sql");
   EXPECT_NE(betik.find("HEXTORAW('0A0B0C')"), std::string::npos) << betik;
+  EXPECT_NE(betik.find("TO_DSINTERVAL('+01 02:03:04.500000'), TO_YMINTERVAL('-01-02')"), std::string::npos) << betik;
   ASSERT_TRUE(cagir("delete from TIPLER"));
   std::size_t bas = 0;
   for (std::size_t i = betik.find(";\n"); i != std::string::npos; i = betik.find(";\n", bas)) {
