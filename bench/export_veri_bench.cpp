@@ -77,7 +77,7 @@ int main(int argc, char** argv) {
   const auto bas_t = Saat::now();
   for (long i = 0; i < N;) {
     Json satirlar = Json::array();
-    for (long k = 0; k < 20000 && i < N; ++k, ++i) satirlar.push_back(satir(i));
+    for (long k = 0; k < 5000 && i < N; ++k, ++i) satirlar.push_back(satir(i));
     cagir("topluEkle",
           {{"ad", "DEV"},
            {"sql", "INSERT INTO BENCH VALUES (:1, :2, :3, :4, :5, :6, TO_DATE(:7,'YYYY-MM-DD HH24:MI:SS'), "

@@ -8,6 +8,7 @@
 #include <atomic>
 #include <cstdlib>
 #include <fstream>
+#include <functional>
 #include <mutex>
 #include <set>
 #include <sstream>
@@ -627,6 +628,66 @@ TEST_F(ExportKosu, TumKolonTurleri) {
   auto sonra = cagir(secim);
   ASSERT_TRUE(sonra) << sonra.error();
   EXPECT_EQ((*sonra)["satirlar"], (*once)["satirlar"]);
+}
+
+// The bytes of the delimited and JSON formats: the array and line forms, an empty result, the tab
+// separator with its header, and one byte order mark when both the code page and the CSV ask.
+TEST_F(ExportKosu, BicimBaytlari) {
+  const std::string d10 = R"({"DEPARTMENT_ID":10,"DEPARTMENT_NAME":"Administration","LOCATION":"Ankara"})";
+  const std::string d20 = R"({"DEPARTMENT_ID":20,"DEPARTMENT_NAME":"Marketing","LOCATION":"İzmir"})";
+  struct Durum {
+    const char* ad;
+    const char* bicim;
+    std::function<void(ExportAyarlari&)> ayarla;
+    std::string beklenen;
+  } durumlar[] = {
+      {"dizi", "json", [](auto&) {}, "[\n  " + d10 + ",\n  " + d20 + "\n]\n"},
+      {"ndjson", "json", [](auto& a) { a.veri.jsonBicimi = "ndjson"; }, d10 + "\n" + d20 + "\n"},
+      {"bos-dizi", "json", [](auto& a) { a.veri.whereFiltresi = "1 = 0"; }, "[\n\n]\n"},
+      {"bos-ndjson", "json", [](auto& a) { a.veri.whereFiltresi = "1 = 0"; a.veri.jsonBicimi = "ndjson"; }, ""},
+      {"sekme", "csv", [](auto& a) { a.veri.csvAyirici = "tab"; a.veri.csvBom = false; },
+       "DEPARTMENT_ID\tDEPARTMENT_NAME\tLOCATION\n10\tAdministration\tAnkara\n20\tMarketing\tİzmir\n"},
+      {"bom-bir-kez", "csv", [](auto& a) { a.cikti.kodlama = "UTF-8-BOM"; a.veri.csvBom = true; a.veri.csvBaslik = false; },
+       "\xEF\xBB\xBF" "10,Administration,Ankara\n20,Marketing,İzmir\n"},
+      {"bom", "csv", [](auto& a) { a.veri.csvBom = true; a.veri.csvBaslik = false; a.veri.csvAyirici = ";"; },
+       "\xEF\xBB\xBF" "10;Administration;Ankara\n20;Marketing;İzmir\n"},
+  };
+  for (const auto& d : durumlar) {
+    SCOPED_TRACE(d.ad);
+    auto a = veri_ayari(hr_ddl(), "DEPARTMENTS", {d.bicim});
+    a.veri.satirLimiti = 2;
+    a.cikti.altKlasor = std::string("bayt-") + d.ad;
+    d.ayarla(a);
+    const auto o = kos(a);
+    ASSERT_EQ(o.hata, std::nullopt);
+    ASSERT_EQ(o.hatali, 0u) << (o.satirlar.empty() ? "" : o.satirlar[0].not_);
+    EXPECT_EQ(xlsx::dosya_oku(ev_.kok() / "out" / a.cikti.altKlasor / "13_data" / (std::string("HR.DEPARTMENTS.") + d.bicim)),
+              d.beklenen);
+  }
+}
+
+// What a format could not write as it stands is named in the job's notes: a CLOB over the inline
+// limit in the script, the same text cut at a cell's limit in the workbook.
+TEST_F(ExportKosu, YazilmayanlarNotlarda) {
+  auto cagir = [&](const std::string& sql) { return sidecar::sidecar_cagir(sc(), "sorgula", {{"ad", "DEV"}, {"sql", sql}}); };
+  ASSERT_TRUE(cagir("create table NOTLU (ID number(4) primary key, C clob)"));
+  std::string uzun = "rpad('x', 4000, 'y')";
+  for (int i = 0; i < 8; ++i) uzun += " || rpad('z', 4000, 'w')";
+  ASSERT_TRUE(cagir("insert into NOTLU values (1, " + uzun + ")"));
+  ASSERT_TRUE(cagir("insert into NOTLU values (2, 'kısa')"));
+  ASSERT_TRUE(cagir("commit"));
+  ASSERT_TRUE(katalog::senkron_gorevi(app(), sc(), app().durum<Indeks>(), app().durum<Palet>(), "DEV"));
+  auto a = veri_ayari(hr_ddl(), "NOTLU", {"insert", "xlsx", "csv"});
+  const auto o = kos(a);
+  ASSERT_EQ(o.hata, std::nullopt);
+  ASSERT_EQ(o.hatali, 0u) << (o.satirlar.empty() ? "" : o.satirlar[0].not_);
+  const auto& n = o.satirlar.at(0).not_;
+  EXPECT_NE(n.find("insert: sınırı aşan CLOB değerleri yazılmadı: C (1)"), std::string::npos) << n;
+  EXPECT_NE(n.find("xlsx: 32767 karakteri aşan metinler kesildi: C (1)"), std::string::npos) << n;
+  EXPECT_EQ(n.find("csv:"), std::string::npos) << "the CSV holds the whole text: " << n;
+  const fs::path d = ev_.kok() / "out" / "kosu" / "13_data";
+  EXPECT_NE(xlsx::dosya_oku(d / "HR.NOTLU.sql").find("NULL /* CLOB sınırı aşıldı */"), std::string::npos);
+  EXPECT_NE(xlsx::dosya_oku(d / "HR.NOTLU.csv").find(std::string(3999, 'y')), std::string::npos);
 }
 
 // A cancel while the rows stream leaves neither the data nor the control file, nor any ".part".
