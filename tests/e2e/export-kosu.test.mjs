@@ -209,7 +209,9 @@ test('a slowed run is paused, resumed and cancelled', async () => {
 
 test("HR's data in all five formats, each file read back, the rows counted in the panel", async () => {
   await tikla(tid('export-yeni-kosu'));
-  await p.bekle('sihirbaz', () => var_(w, tid('export-baslat')));
+  // Until the settings differ from the cancelled run's, the window offers to resume it in place
+  // of a start.
+  await p.bekle('sihirbaz', () => var_(w, tid('export-kat-cikti')));
   await tikla(tid('export-kat-cikti'));
   await p.bekle('çıktı adımı', () => var_(w, tid('export-cikti-altKlasor')));
   await yaz(tid('export-cikti-altKlasor'), 'veri');
@@ -223,6 +225,7 @@ test("HR's data in all five formats, each file read back, the rows counted in th
     await p.bekle(`biçim ${b}`, () => var_(w, tid(`export-veri-bicim-${b}`)));
     if (!(await w.$eval(tid(`export-veri-bicim-${b}`), (e) => e.checked))) await tikla(tid(`export-veri-bicim-${b}`));
   }
+  await p.bekle('başlat', () => w.evaluate((s) => document.querySelector(s)?.disabled === false, tid('export-baslat')));
   await tikla(tid('export-baslat'));
   await p.bekle('panel', () => var_(w, tid('export-kosu')));
   await bitisiBekle('veri bitti', 'Export finished');
