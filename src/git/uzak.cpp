@@ -92,27 +92,10 @@ int kimlik_istegi(git_credential** cikti, const char* url, const char* url_kulla
   if (sirli && g.kimlik->sir) sir = g.kimlik->sir(bitistir({HESAP_ONEKI, g.kimlik->proje_ad}));
   if (auto d = git_sir_denetle(auth, sir); !d) return geri_cagri_hatasi(g, d.error());
 
-  return std::visit(
-      Secici{
-          [&](const SshAnahtarDosyasi& s) {
-            const char* genel = s.genel_anahtar_yolu && !s.genel_anahtar_yolu->empty() ? s.genel_anahtar_yolu->c_str()
-                                                                                      : nullptr;
-            // The secret's own buffer ends in a zero byte: no unwiped copy is made for libgit2.
-            return git_credential_ssh_key_new(cikti, s.kullanici.c_str(), genel, s.ozel_anahtar_yolu.c_str(),
-                                              sir ? sir->ac().data() : nullptr);
-          },
-          [&](const SshAgent& s) { return git_credential_ssh_key_from_agent(cikti, s.kullanici.c_str()); },
-          [&](const HttpsKullaniciSifre& s) {
-            if (acik_http_uzak_mi(adres)) return geri_cagri_hatasi(g, bitistir({HTTP_SIFRE_YASAK, adres}));
-            return git_credential_userpass_plaintext_new(cikti, s.kullanici.c_str(), sir->ac().data());
-          },
-          [&](const CredentialHelper&) {
-            if (acik_http_uzak_mi(adres)) return geri_cagri_hatasi(g, bitistir({HTTP_SIFRE_YASAK, adres}));
-            auto h = helper_kimligi_al(adres, url_kullanici);
-            if (!h) return geri_cagri_hatasi(g, std::string(HELPER_BOS));
-            return git_credential_userpass_plaintext_new(cikti, h->kullanici.c_str(), h->sifre.ac().data());
-          }},
-      auth);
+  auto kimlik = git_kimlik_bilgisi_kur(auth, sir, adres, url_kullanici);
+  if (!kimlik) return geri_cagri_hatasi(g, kimlik.error());
+  *cikti = *kimlik;
+  return 0;
 }
 
 int push_ref_durumu(const char* referans, const char* durum, void* veri) {
@@ -262,6 +245,50 @@ Sonuc<void> git_sir_denetle(const GitAuthYontemi& auth, const std::optional<Gizl
       return hata(bitistir({E_ANAHTAR_YOK, s->ozel_anahtar_yolu}));
   }
   return {};
+}
+
+namespace {
+// libgit2 refuses a key credential whose user differs from the one it was given for the
+// user-name request, and that request is answered with the URL's user when the project names
+// nobody: the key then goes out under that same name.
+std::string ssh_kullanicisi(const std::string& kullanici, const char* url_kullanici) {
+  if (!kullanici.empty() || !url_kullanici) return kullanici;
+  return url_kullanici;
+}
+}  // namespace
+
+Sonuc<git_credential*> git_kimlik_bilgisi_kur(const GitAuthYontemi& auth, const std::optional<Gizli>& sir,
+                                             std::string_view url, const char* url_kullanici) {
+  git_credential* c = nullptr;
+  const std::string adres(url);
+  const int k = std::visit(
+      Secici{
+          [&](const SshAnahtarDosyasi& s) {
+            const std::string kullanici = ssh_kullanicisi(s.kullanici, url_kullanici);
+            const char* genel = s.genel_anahtar_yolu && !s.genel_anahtar_yolu->empty() ? s.genel_anahtar_yolu->c_str()
+                                                                                      : nullptr;
+            // The secret's own buffer ends in a zero byte: no unwiped copy is made for libgit2.
+            return git_credential_ssh_key_new(&c, kullanici.c_str(), genel, s.ozel_anahtar_yolu.c_str(),
+                                              sir ? sir->ac().data() : nullptr);
+          },
+          [&](const SshAgent& s) {
+            return git_credential_ssh_key_from_agent(&c, ssh_kullanicisi(s.kullanici, url_kullanici).c_str());
+          },
+          [&](const HttpsKullaniciSifre& s) {
+            if (acik_http_uzak_mi(adres)) return 1;
+            return git_credential_userpass_plaintext_new(&c, s.kullanici.c_str(), sir ? sir->ac().data() : "");
+          },
+          [&](const CredentialHelper&) {
+            if (acik_http_uzak_mi(adres)) return 1;
+            auto h = helper_kimligi_al(adres, url_kullanici);
+            if (!h) return 2;
+            return git_credential_userpass_plaintext_new(&c, h->kullanici.c_str(), h->sifre.ac().data());
+          }},
+      auth);
+  if (k == 1) return hata(bitistir({HTTP_SIFRE_YASAK, adres}));
+  if (k == 2) return hata(std::string(HELPER_BOS));
+  if (k < 0) return hata(git_hatasi_gosterim(son_git_hatasi(k)));
+  return c;
 }
 
 std::optional<HelperKimligi> helper_kimligi_al(std::string_view url, const char* url_kullanici) {

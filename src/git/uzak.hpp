@@ -83,6 +83,12 @@ bool acik_http_uzak_mi(std::string_view url);
 // The pre-check before any credential is offered.
 Sonuc<void> git_sir_denetle(const GitAuthYontemi& auth, const std::optional<Gizli>& sir);
 
+// The credential of the project's method, whatever kinds the server asked for: a key file with
+// the secret as passphrase, the agent, user and password, or what the git configuration's
+// helpers give. A password is never built for plain http off this machine.
+Sonuc<git_credential*> git_kimlik_bilgisi_kur(const GitAuthYontemi& auth, const std::optional<Gizli>& sir,
+                                             std::string_view url, const char* url_kullanici);
+
 // Runs the installed `git credential fill` for the URL (no shell, no terminal prompt, the user's
 // HOME): the user name and password the configured helpers give, or none.
 struct HelperKimligi {

@@ -13,6 +13,7 @@
 #include "destek/basliksiz.hpp"
 #include "destek/gecici_ev.hpp"
 #include "destek/git_sunucusu.hpp"
+#include "destek/ssh_sunucusu.hpp"
 #include "destek/test_anahtarligi.hpp"
 #include "git/dal.hpp"
 #include "git/depo.hpp"
@@ -30,6 +31,8 @@ using namespace tessaravondel_lib;
 using namespace tessaravondel_lib::git;
 namespace fs = std::filesystem;
 using tsvdl_test::GitSunucusu;
+using tsvdl_test::SshAjani;
+using tsvdl_test::SshSunucusu;
 
 void yaz(const fs::path& p, std::string_view s) {
   fs::create_directories(p.parent_path());
@@ -248,6 +251,109 @@ TEST_F(GitUzak, AgVeSertifikaHatalari) {
   r = baglanti_dene(s.adres("/yok.git"), anonim());
   ASSERT_FALSE(r);
   EXPECT_TRUE(r.error().starts_with("git-e-uzak-depo-yok:")) << r.error();
+}
+
+// The ssh methods against sshd on loopback: the host key checked against known_hosts, a key file
+// with and without passphrase (the passphrase from the keyring), the agent.
+TEST_F(GitUzak, Ssh) {
+  const auto bare = bos_depo("d");
+  SshSunucusu s(ev_.kok() / "sshd");
+  const std::string url = s.adres(bare);
+  const std::string kul = SshSunucusu::kullanici();
+  const auto bilinen = ev_.kok() / ".ssh/known_hosts";
+  const std::string anahtar = s.anahtar().string();
+  const std::string parolali = s.parolali_anahtar().string();
+
+  // No known_hosts, then a line of another key for the address: refused before any credential.
+  const std::string baska_anahtar = oku(s.anahtar().string() + ".pub");
+  const std::string satirlar[] = {"", "127.0.0.1 " + baska_anahtar + "[127.0.0.1]:" + std::to_string(s.port()) + " " + baska_anahtar};
+  for (const auto& satir : satirlar) {
+    SCOPED_TRACE(satir);
+    if (!satir.empty()) yaz(bilinen, satir);
+    auto r = baglanti_dene(url, kimlik(SshAnahtarDosyasi{kul, anahtar, std::nullopt}));
+    ASSERT_FALSE(r);
+    EXPECT_TRUE(r.error().starts_with("git-e-host-anahtari:")) << r.error();
+  }
+  yaz(bilinen, s.bilinen_sunucu_satirlari());
+
+  struct Durum {
+    const char* ad;
+    GitAuthYontemi auth;
+    std::optional<std::string> sir;
+    std::string url;
+    std::string onek;  // the beginning of the error, empty for success
+  };
+  const Durum durumlar[] = {
+      {"anahtar", SshAnahtarDosyasi{kul, anahtar, std::nullopt}, std::nullopt, url, ""},
+      {"anahtar-genel", SshAnahtarDosyasi{kul, anahtar, anahtar + ".pub"}, std::nullopt, url, ""},
+      {"parolali", SshAnahtarDosyasi{kul, parolali, std::nullopt}, SshSunucusu::PAROLA, url, ""},
+      {"parolasiz", SshAnahtarDosyasi{kul, parolali, std::nullopt}, std::nullopt, url, "git-e-"},
+      {"yanlis-parola", SshAnahtarDosyasi{kul, parolali, std::nullopt}, "yanlis", url, "git-e-"},
+      // The name from the URL answers the user-name request when the project names nobody, and
+      // the key goes out under it.
+      {"anahtar-url-kullanici", SshAnahtarDosyasi{"", anahtar, std::nullopt}, std::nullopt, url, ""},
+      {"yetkisiz-kullanici", SshAnahtarDosyasi{"baskasi", anahtar, std::nullopt}, std::nullopt, s.adres(bare, ""), "git-e-kimlik:"},
+  };
+  for (const auto& d : durumlar) {
+    SCOPED_TRACE(d.ad);
+    const std::string ad = std::string("s-") + d.ad;
+    if (d.sir) sir_kaydet(ad, *d.sir);
+    auto r = baglanti_dene(d.url, kimlik(d.auth, ad));
+    if (d.onek.empty()) {
+      EXPECT_TRUE(r) << r.error();
+    } else {
+      ASSERT_FALSE(r);
+      EXPECT_TRUE(r.error().starts_with(d.onek)) << r.error();
+      EXPECT_EQ(r.error().find(SshSunucusu::PAROLA), std::string::npos) << r.error();
+    }
+  }
+
+  // The agent: refused while it is not running, then the key it holds.
+  {
+    ::unsetenv("SSH_AUTH_SOCK");
+    auto r = baglanti_dene(url, kimlik(SshAgent{kul}));
+    ASSERT_FALSE(r);
+    EXPECT_NE(r.error().find("; class=Ssh (23)"), std::string::npos) << r.error();
+    SshAjani ajan(ev_.kok() / "ajan.sock", s.anahtar());
+    for (const std::string& ajan_kullanici : {kul, std::string()}) {
+      r = baglanti_dene(url, kimlik(SshAgent{ajan_kullanici}));
+      EXPECT_TRUE(r) << ajan_kullanici << ": " << r.error();
+    }
+
+    // A push and a pull over the same road, the passphrase key's secret from the keyring.
+    git(calisma_, "checkout -q -b main");
+    commit(calisma_, "a.sql", "a\n");
+    ASSERT_TRUE(dali_push_et(calisma_, url, kimlik(SshAgent{kul})));
+    EXPECT_EQ(git(bare, "rev-parse main"), git(calisma_, "rev-parse HEAD"));
+  }
+  baska_yerden_push(bare, "u.sql");
+  sir_kaydet("s-pull", SshSunucusu::PAROLA);
+  auto p = hizli_ileri_pull(calisma_, url, kimlik(SshAnahtarDosyasi{kul, parolali, std::nullopt}, "s-pull"));
+  ASSERT_TRUE(p) << p.error();
+  EXPECT_TRUE(p->degisti);
+  EXPECT_EQ(git(calisma_, "rev-parse HEAD"), git(bare, "rev-parse main"));
+}
+
+// Bare repositories named by their path: the same push, pull and test without any server.
+TEST_F(GitUzak, YolUzak) {
+  const auto bare = bos_depo("d");
+  git(calisma_, "checkout -q -b main");
+  commit(calisma_, "a.sql", "a\n");
+  ASSERT_TRUE(baglanti_dene(bare, anonim()));
+  // A folder that holds no repository.
+  fs::create_directories(ev_.kok() / "bos.git");
+  auto yok = baglanti_dene((ev_.kok() / "bos.git").string(), anonim());
+  ASSERT_FALSE(yok);
+  EXPECT_TRUE(yok.error().starts_with("git-e-uzak-depo-yok:")) << yok.error();
+
+  ASSERT_TRUE(dali_push_et(calisma_, bare + "/", anonim()));
+  EXPECT_EQ(git(calisma_, "remote get-url origin"), bare);
+  EXPECT_EQ(git(bare, "rev-parse main"), git(calisma_, "rev-parse HEAD"));
+  baska_yerden_push(bare, "u.sql");
+  auto r = hizli_ileri_pull(calisma_, bare, anonim());
+  ASSERT_TRUE(r) << r.error();
+  EXPECT_TRUE(r->degisti);
+  EXPECT_EQ(oku(fs::path(calisma_) / "u.sql"), "uzak\n");
 }
 
 TEST_F(GitUzak, Push) {
