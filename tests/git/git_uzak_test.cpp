@@ -12,12 +12,14 @@
 
 #include "destek/basliksiz.hpp"
 #include "destek/gecici_ev.hpp"
+#include "destek/komut_yaniti.hpp"
 #include "destek/git_sunucusu.hpp"
 #include "destek/ssh_sunucusu.hpp"
 #include "destek/test_anahtarligi.hpp"
 #include "git/dal.hpp"
 #include "git/depo.hpp"
 #include "git/metinler.hpp"
+#include "git/proje_deposu.hpp"
 #include "git/proje_komutlari.hpp"
 #include "git/uzak.hpp"
 #include "kabuk/yapilandirma.hpp"
@@ -583,6 +585,82 @@ TEST_F(GitUzak, Dallar) {
   EXPECT_EQ(git(calisma_, "rev-parse HEAD"), git(calisma_, "rev-parse main"));
   EXPECT_EQ(git(calisma_, "status --porcelain"), "");
   EXPECT_FALSE(fs::exists(fs::path(calisma_) / "y.sql"));
+}
+
+// The commands as the page calls them: the project looked up first, the remote required, the
+// branch name trimmed and checked before the lookup, a failed fetch reported inside the lists.
+TEST_F(GitUzak, Komutlar) {
+  const auto bare = bos_depo("d");
+  int kapali = 0;
+  {
+    GitSunucusu s(sunucu_kok_.string());
+    kapali = s.port();
+  }
+  git(calisma_, "checkout -q -b main");
+  commit(calisma_, "a.sql", "a\n");
+  GitProje yerel;
+  yerel.ad = "yerel";
+  yerel.klasor_yolu = calisma_;
+  GitProje uzak = yerel;
+  uzak.ad = "uzak";
+  uzak.remote_url = bare;
+  GitProje ulasilmaz = yerel;
+  ulasilmaz.ad = "ulasilmaz";
+  ulasilmaz.remote_url = "http://127.0.0.1:" + std::to_string(kapali) + "/d.git";
+  ASSERT_TRUE(git_projeleri_yaz(app(), {yerel, uzak, ulasilmaz}));
+
+  struct Durum {
+    const char* komut;
+    Json arg;
+    bool basarili;
+    const char* beklenen;  // the answer's JSON; a text (an error or fetch_hata) ending in "*" is a beginning
+  };
+  const Durum durumlar[] = {
+      {"git_push", {{"projeAd", "yok"}}, false, R"("git projesi bulunamadı: yok")"},
+      {"git_pull", {{"projeAd", "yok"}}, false, R"("git projesi bulunamadı: yok")"},
+      {"git_baglanti_testi", {{"projeAd", "yok"}}, false, R"("git projesi bulunamadı: yok")"},
+      {"git_durum_ozet", {{"projeAd", "yok"}}, false, R"("git projesi bulunamadı: yok")"},
+      {"git_push", {{"projeAd", "yerel"}}, false, R"("proje için remote_url tanımlı değil")"},
+      {"git_pull", {{"projeAd", "yerel"}}, false, R"("proje için remote_url tanımlı değil")"},
+      {"git_baglanti_testi", {{"projeAd", "yerel"}}, false, R"("proje için remote_url tanımlı değil")"},
+      {"git_durum_ozet", {{"projeAd", "yerel"}}, true, R"({"degisen_sayisi":0,"ileride":null,"geride":null,"fetch_hata":null})"},
+      {"git_dal_bilgisi_yenile", {{"projeAd", "yerel"}}, true, R"({"aktif":"main","dallar":["main"],"yalniz_uzak_dallar":[],"fetch_hata":null})"},
+      {"git_dal_bilgisi_yenile", {{"projeAd", "ulasilmaz"}}, true, R"({"aktif":"main","dallar":["main"],"yalniz_uzak_dallar":[],"fetch_hata":"git-e-ag:*"})"},
+      {"git_durum_ozet", {{"projeAd", "ulasilmaz"}}, true, R"({"degisen_sayisi":0,"ileride":null,"geride":null,"fetch_hata":"git-e-ag:*"})"},
+      {"git_baglanti_testi", {{"projeAd", "ulasilmaz"}}, false, R"("git-e-ag:*")"},
+      {"git_baglanti_testi", {{"projeAd", "uzak"}}, true, "null"},
+      {"git_push", {{"projeAd", "uzak"}}, true, "null"},
+      {"git_pull", {{"projeAd", "uzak"}}, true, R"({"degisti":false,"mesaj":"zaten güncel"})"},
+      {"git_durum_ozet", {{"projeAd", "uzak"}}, true, R"({"degisen_sayisi":0,"ileride":0,"geride":0,"fetch_hata":null})"},
+      {"git_dal_olustur", {{"projeAd", "yok"}, {"dal", " \t\u00a0"}}, false, R"("dal adı boş olamaz")"},
+      {"git_dal_olustur", {{"projeAd", "uzak"}, {"dal", "\u3000 yeni \n"}}, true, "null"},
+      {"git_dal_degistir", {{"projeAd", "uzak"}, {"dal", " main"}}, false, R"("dal bulunamadı:  main")"},
+      {"git_dal_degistir", {{"projeAd", "uzak"}, {"dal", "main"}}, true, "null"},
+      {"git_dal_uzaktan_getir", {{"projeAd", "uzak"}, {"dal", "yok"}}, false, R"("uzak dal bulunamadı: yok")"},
+      {"git_dal_bilgisi", {{"projeAd", "uzak"}}, true, R"({"aktif":"main","dallar":["main","yeni"],"yalniz_uzak_dallar":[],"fetch_hata":null})"},
+  };
+  // A text ending in "*" stands for every text that begins with it.
+  auto esit = [](const Json& gelen, const Json& beklenen) {
+    if (beklenen.is_string() && gelen.is_string()) {
+      const auto b = beklenen.get<std::string>();
+      if (b.ends_with('*')) return gelen.get<std::string>().starts_with(b.substr(0, b.size() - 1));
+    }
+    return gelen == beklenen;
+  };
+  for (const auto& d : durumlar) {
+    SCOPED_TRACE(std::string(d.komut) + " " + d.arg.dump());
+    const auto y = komut_yaniti(app(), d.komut, d.arg);
+    EXPECT_EQ(y.basarili, d.basarili) << y.govde.dump();
+    const Json beklenen = Json::parse(d.beklenen);
+    bool tutar = esit(y.govde, beklenen);
+    if (beklenen.is_object() && y.govde.is_object() && beklenen.size() == y.govde.size()) {
+      tutar = true;
+      for (auto& [k, v] : beklenen.items()) tutar = tutar && y.govde.contains(k) && esit(y.govde[k], v);
+    }
+    EXPECT_TRUE(tutar) << y.govde.dump();
+  }
+  EXPECT_EQ(git(calisma_, "rev-parse --verify -q yeni"), git(calisma_, "rev-parse main"));
+  EXPECT_EQ(git(bare, "rev-parse main"), git(calisma_, "rev-parse main"));
 }
 
 }  // namespace
