@@ -1,5 +1,7 @@
 #include "git/uzak.hpp"
 
+#include <poll.h>
+#include <signal.h>
 #include <spawn.h>
 #include <sys/socket.h>
 #include <sys/wait.h>
@@ -7,6 +9,8 @@
 #include <fcntl.h>
 #include <sys/stat.h>
 
+#include <algorithm>
+#include <chrono>
 #include <cstring>
 #include <initializer_list>
 #include <memory>
@@ -291,7 +295,8 @@ Sonuc<git_credential*> git_kimlik_bilgisi_kur(const GitAuthYontemi& auth, const 
   return c;
 }
 
-std::optional<HelperKimligi> helper_kimligi_al(std::string_view url, const char* url_kullanici) {
+std::optional<HelperKimligi> helper_kimligi_al(std::string_view url, const char* url_kullanici,
+                                              std::chrono::milliseconds sure) {
   const auto sema = url.find("://");
   if (sema == std::string_view::npos) return std::nullopt;
   std::string girdi = "protocol=" + std::string(url.substr(0, sema)) + "\n";
@@ -335,9 +340,15 @@ std::optional<HelperKimligi> helper_kimligi_al(std::string_view url, const char*
   envp.push_back(nullptr);
   char a0[] = "git", a1[] = "credential", a2[] = "fill";
   char* argv[] = {a0, a1, a2, nullptr};
+  // A group of its own, so that a helper that never answers goes with git when the wait ends.
+  posix_spawnattr_t nitelik;
+  posix_spawnattr_init(&nitelik);
+  posix_spawnattr_setflags(&nitelik, POSIX_SPAWN_SETPGROUP);
+  posix_spawnattr_setpgroup(&nitelik, 0);
   pid_t pid = -1;
-  const int r = posix_spawnp(&pid, "git", &eylem, nullptr, argv, envp.data());
+  const int r = posix_spawnp(&pid, "git", &eylem, &nitelik, argv, envp.data());
   posix_spawn_file_actions_destroy(&eylem);
+  posix_spawnattr_destroy(&nitelik);
   ::close(giris[1]);
   ::close(cikis[1]);
   if (bos >= 0) ::close(bos);
@@ -350,7 +361,18 @@ std::optional<HelperKimligi> helper_kimligi_al(std::string_view url, const char*
   ::shutdown(giris[0], SHUT_WR);
   std::string cikti;
   char tampon[1024];
+  bool zaman_asimi = false;
+  const auto son = std::chrono::steady_clock::now() + sure;
   for (;;) {
+    const auto kalan = std::chrono::duration_cast<std::chrono::milliseconds>(son - std::chrono::steady_clock::now());
+    if (kalan.count() <= 0) {
+      zaman_asimi = true;
+      break;
+    }
+    pollfd pf{cikis[0], POLLIN, 0};
+    const int hazir = ::poll(&pf, 1, static_cast<int>(std::min<std::int64_t>(kalan.count(), 60'000)));
+    if (hazir < 0 && errno == EINTR) continue;
+    if (hazir <= 0) continue;
     const ssize_t n = ::read(cikis[0], tampon, sizeof tampon);
     if (n > 0) {
       cikti.append(tampon, static_cast<std::size_t>(n));
@@ -362,11 +384,12 @@ std::optional<HelperKimligi> helper_kimligi_al(std::string_view url, const char*
   }
   ::close(cikis[0]);
   ::close(giris[0]);
+  if (zaman_asimi) ::kill(-pid, SIGKILL);
   int durum = 0;
   while (::waitpid(pid, &durum, 0) < 0 && errno == EINTR) {
   }
   Gizli kopya(std::move(cikti));
-  if (!WIFEXITED(durum) || WEXITSTATUS(durum) != 0) return std::nullopt;
+  if (zaman_asimi || !WIFEXITED(durum) || WEXITSTATUS(durum) != 0) return std::nullopt;
   std::optional<std::string> kullanici;
   std::optional<Gizli> sifre;
   std::string_view m = kopya.ac();

@@ -210,6 +210,38 @@ TEST_F(GitUzak, KimlikBilgileri) {
   EXPECT_EQ(h.error(), "git-e-kimlik:the server rejected the credentials for " + url);
 }
 
+// The helpers command-line git asks for a URL: what they answer, whose URL they serve, and a
+// helper that never answers ended with its git.
+TEST_F(GitUzak, HelperKimligi) {
+  yaz(ev_.kok() / ".gitconfig",
+      "[credential \"https://a.example\"]\n\thelper = \"!f() { echo username=ayse; echo password=a-sifre; }; f\"\n"
+      "[credential \"https://yarim.example\"]\n\thelper = \"!f() { echo username=yarim; }; f\"\n"
+      "[credential \"https://bekleyen.example\"]\n\thelper = \"!f() { exec sleep 600; }; f\"\n");
+  struct Durum {
+    const char* url;
+    const char* url_kullanici;
+    std::optional<std::pair<std::string, std::string>> beklenen;
+    std::chrono::milliseconds sure = HELPER_SURESI;
+  };
+  const Durum durumlar[] = {
+      {"https://a.example/takim/d.git", nullptr, std::pair{"ayse", "a-sifre"}},
+      {"https://b.example/takim/d.git", nullptr, std::nullopt},  // no helper serves this host
+      {"https://yarim.example/d.git", nullptr, std::nullopt},    // a user without a password
+      {"https://a.example/d\nhost=b.example", nullptr, std::nullopt},
+      {"https://a.example/d.git", "x\nhost=b.example", std::pair{"ayse", "a-sifre"}},  // the odd user is not sent
+      {"https://bekleyen.example/d.git", nullptr, std::nullopt, std::chrono::milliseconds(1500)},
+  };
+  for (const auto& d : durumlar) {
+    SCOPED_TRACE(d.url);
+    auto h = helper_kimligi_al(d.url, d.url_kullanici, d.sure);
+    ASSERT_EQ(h.has_value(), d.beklenen.has_value());
+    if (h) {
+      EXPECT_EQ(h->kullanici, d.beklenen->first);
+      EXPECT_EQ(h->sifre.ac(), d.beklenen->second);
+    }
+  }
+}
+
 TEST_F(GitUzak, AcikHttpSifreGondermez) {
   bos_depo("d");
   // 127.0.0.2 is this machine, but not one of the names the rule lets through.
