@@ -3,9 +3,9 @@
 // test made and handed to the program as its certificate bundle (SSL_CERT_FILE); the secret goes
 // through the real keyring. Test connection without and with the secret, Commit & Push, Fetch and
 // Pull after another clone pushed, a refused push whose "Pull now" pulls, a new branch, a switch
-// back and a remote-only branch taken over, the top bar's count, and the git banner of a source
-// tab whose tracked object's file has an uncommitted change; every result is checked with the git
-// command line.
+// back and a remote-only branch taken over, the settings window's Pull and a refused switch, the
+// top bar's count, and the git banner of a source tab whose tracked object's file has an
+// uncommitted change; every result is checked with the git command line.
 import { test, before, after } from 'node:test';
 import assert from 'node:assert/strict';
 import { execFileSync } from 'node:child_process';
@@ -235,6 +235,35 @@ test('branches: a new one, the switch back, and a remote-only one taken over', a
   await p.bekle('uzak grubundan çıktı', () =>
     w.evaluate(() => ![...document.querySelectorAll('[data-alan="ga-dal"] optgroup option')].some((o) => o.value === 'ozellik')),
   );
+});
+
+test('the settings window pulls, and a switch that would overwrite a change says so and keeps the branch', async () => {
+  await w.bringToFront();
+  const k = baskaKlon();
+  git(k, 'checkout', '-q', 'ozellik');
+  yaz(k, 'HR/PACKAGE/OZ2.sql', 'CREATE PACKAGE oz2 AS END;\n');
+  git(k, 'add', '-A');
+  git(k, 'commit', '-qm', 'ozellik 2');
+  git(k, 'push', '-q', 'origin', 'ozellik');
+  let once = await mesajSayisi();
+  await w.click('[data-eylem="ga-pull"]');
+  await mesajBekle('Pull complete: fast-forward tamamlandı', once);
+  assert.equal(git(depo, 'rev-parse', 'HEAD'), git(bare, 'rev-parse', 'ozellik'));
+  once = await mesajSayisi();
+  await w.click('[data-eylem="ga-pull"]');
+  await mesajBekle('Already up to date.', once);
+
+  // OZ.sql is not on main: the switch would delete the edited file, so it is refused.
+  yaz(depo, 'HR/PACKAGE/OZ.sql', 'kaydedilmemis\n');
+  once = await mesajSayisi();
+  await w.select('[data-alan="ga-dal"]', 'main');
+  await w.click('[data-eylem="ga-dal-gec"]');
+  await mesajBekle('Could not switch to branch main: Your uncommitted changes would be overwritten', once);
+  assert.equal(await w.evaluate(() => document.querySelector('.git-hata-kutusu').getAttribute('data-git-hata')), 'cakisma');
+  await p.bekle('seçim geri döndü', async () => (await w.evaluate(() => document.querySelector('[data-alan="ga-dal"]').value)) === 'ozellik');
+  assert.equal(git(depo, 'symbolic-ref', '--short', 'HEAD'), 'ozellik');
+  assert.equal(fs.readFileSync(path.join(depo, 'HR/PACKAGE/OZ.sql'), 'utf8'), 'kaydedilmemis\n');
+  git(depo, 'checkout', '-q', '--', 'HR/PACKAGE/OZ.sql');
 });
 
 test('the top bar counts the changed files of the projects', async () => {
