@@ -304,9 +304,10 @@ std::optional<HelperKimligi> helper_kimligi_al(std::string_view url, const char*
   auto yetki = kalan.substr(0, kalan.find('/'));
   std::string_view yol = yetki.size() < kalan.size() ? kalan.substr(yetki.size() + 1) : std::string_view{};
   if (auto et = yetki.rfind('@'); et != std::string_view::npos) yetki = yetki.substr(et + 1);
-  // A line break inside a value would let the URL add lines of its own to the request.
-  auto satirsiz = [](std::string_view s) { return s.find_first_of("\r\n") == std::string_view::npos; };
-  if (!satirsiz(yetki) || !satirsiz(yol)) return std::nullopt;
+  // A line break inside a value would let the URL add lines of its own to the request, and git
+  // refuses a value with a zero byte.
+  auto satirsiz = [](std::string_view s) { return s.find_first_of(std::string_view("\r\n\0", 3)) == std::string_view::npos; };
+  if (!satirsiz(url.substr(0, sema)) || !satirsiz(yetki) || !satirsiz(yol)) return std::nullopt;
   girdi += "host=" + std::string(yetki) + "\n";
   if (!yol.empty()) girdi += "path=" + std::string(yol) + "\n";
   if (url_kullanici && *url_kullanici && satirsiz(url_kullanici)) girdi += "username=" + std::string(url_kullanici) + "\n";

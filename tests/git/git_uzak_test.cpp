@@ -228,6 +228,7 @@ TEST_F(GitUzak, HelperKimligi) {
       {"https://b.example/takim/d.git", nullptr, std::nullopt},  // no helper serves this host
       {"https://yarim.example/d.git", nullptr, std::nullopt},    // a user without a password
       {"https://a.example/d\nhost=b.example", nullptr, std::nullopt},
+      {"https\nusername=eve\npassword=p\nprotocol=https://b.example/d.git", nullptr, std::nullopt},
       {"https://a.example/d.git", "x\nhost=b.example", std::pair{"ayse", "a-sifre"}},  // the odd user is not sent
       {"https://bekleyen.example/d.git", nullptr, std::nullopt, std::chrono::milliseconds(1500)},
   };
@@ -279,6 +280,25 @@ TEST_F(GitUzak, AgVeSertifikaHatalari) {
   r = baglanti_dene(https.adres("/d.git"), anonim());
   ASSERT_FALSE(r);
   EXPECT_TRUE(r.error().starts_with("git-e-host-anahtari:")) << r.error();
+
+  // The same server once its certificate is the bundle libgit2 is pointed at, made out to a name
+  // (the TLS library of this libgit2 matches names, not addresses): trust comes only from the
+  // locations the program sets, as the library brings no bundle of its own.
+  const auto ad_sert = ev_.kok() / "ad-sert.pem";
+  const auto ad_anahtar = ev_.kok() / "ad-anahtar.pem";
+  kabuk("openssl req -x509 -newkey rsa:2048 -nodes -days 2 -subj /CN=localhost -addext subjectAltName=DNS:localhost -keyout '" +
+        ad_anahtar.string() + "' -out '" + ad_sert.string() + "'");
+  {
+    GitSunucusu adli({{"kok", sunucu_kok_.string()}, {"sertifika", ad_sert.string()}, {"anahtar", ad_anahtar.string()}});
+    const std::string url = "https://localhost:" + std::to_string(adli.port()) + "/d.git";
+    r = baglanti_dene(url, anonim());
+    ASSERT_FALSE(r);
+    EXPECT_TRUE(r.error().starts_with("git-e-host-anahtari:")) << r.error();
+    ASSERT_EQ(git_libgit2_opts(GIT_OPT_SET_SSL_CERT_LOCATIONS, ad_sert.c_str(), nullptr), 0);
+    r = baglanti_dene(url, anonim());
+    git_libgit2_opts(GIT_OPT_SET_SSL_CERT_LOCATIONS, "/etc/ssl/certs/ca-certificates.crt", nullptr);
+    EXPECT_TRUE(r) << r.error();
+  }
 
   // A remote that is no repository.
   GitSunucusu s(sunucu_kok_.string());
