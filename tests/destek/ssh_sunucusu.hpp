@@ -10,8 +10,8 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
-#include <filesystem>
 #include <cstdlib>
+#include <filesystem>
 #include <fstream>
 #include <memory>
 #include <optional>
@@ -166,8 +166,8 @@ class SshSunucusu {
   int port() const { return port_; }
   // ssh://<user>@127.0.0.1:<port><yol>; an absolute path on this machine as yol.
   std::string adres(const std::string& yol, const std::string& kullanici_adi = kullanici()) const {
-    return "ssh://" + (kullanici_adi.empty() ? std::string() : kullanici_adi + "@") + "127.0.0.1:" +
-           std::to_string(port_) + yol;
+    return "ssh://" + (kullanici_adi.empty() ? std::string() : kullanici_adi + "@") +
+           "127.0.0.1:" + std::to_string(port_) + yol;
   }
   std::filesystem::path anahtar() const { return kok_ / "id"; }
   std::filesystem::path parolali_anahtar() const { return kok_ / "id_parolali"; }
@@ -188,8 +188,10 @@ class SshAjani {
  public:
   SshAjani(const std::filesystem::path& soket, const std::filesystem::path& anahtar) {
     // -D keeps it in the foreground; its first line is printed once the socket listens.
-    ajan_ = std::make_unique<ssh_ayrinti::Cocuk>(std::vector<std::string>{"ssh-agent", "-D", "-a", soket.string()}, false);
-    if (ajan_->ilk_satir.find("SSH_AUTH_SOCK=") == std::string::npos) throw std::runtime_error("ssh-agent did not start");
+    ajan_ =
+        std::make_unique<ssh_ayrinti::Cocuk>(std::vector<std::string>{"ssh-agent", "-D", "-a", soket.string()}, false);
+    if (ajan_->ilk_satir.find("SSH_AUTH_SOCK=") == std::string::npos)
+      throw std::runtime_error("ssh-agent did not start");
     const char* eski = std::getenv("SSH_AUTH_SOCK");
     if (eski) eski_ = eski;
     ::setenv("SSH_AUTH_SOCK", soket.c_str(), 1);
