@@ -33,8 +33,12 @@ function useKutuKonumu(kap: RefObject<HTMLElement | null>) {
       const yeni = { kaydirma: el.scrollTop, kutu: el.clientHeight || VARSAYILAN_YUKSEKLIK };
       konumAyarla((o) => (o.kaydirma === yeni.kaydirma && o.kutu === yeni.kutu ? o : yeni));
     };
-    olc();
-    if (typeof ResizeObserver === 'undefined') return undefined;
+    if (typeof ResizeObserver === 'undefined') {
+      olc();
+      return undefined;
+    }
+    // the first figures come with the observer's first report, after the page's own layout:
+    // read here, on a list just made, they would lay the page out once more
     const g = new ResizeObserver(olc);
     g.observe(el);
     return () => g.disconnect();
@@ -120,8 +124,10 @@ export function useOlculuSanalListe(kap: RefObject<HTMLElement | null>, anahtarl
           }
           el.dataset.olcuAnahtari = anahtar;
           elemanlar.current.set(anahtar, el);
-          gozcu.current?.observe(el);
-          guncelle(anahtar, el);
+          // the observer reports the item's first height after the page's layout; read here,
+          // while the list is being drawn, each item would lay the page out on its own
+          if (typeof ResizeObserver === 'undefined') guncelle(anahtar, el);
+          else gozcu.current?.observe(el);
         };
         refler.current.set(anahtar, r);
       }

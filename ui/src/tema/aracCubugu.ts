@@ -68,7 +68,6 @@ export class CubukOlcusu {
   /** Each item's width as last seen at each applied level, to tell its own changes from the level's. */
   private readonly boylar = new Map<string, WeakMap<Element, number>>();
   private readonly bilinen = new WeakSet<Element>();
-  private ilkGorus = true;
   private olcum: { seviye: string | undefined; sik: string | undefined; stil: string[] } | null = null;
 
   constructor(private readonly eleman: HTMLElement) {}
@@ -134,11 +133,12 @@ export class CubukOlcusu {
       if (g.target === e) continue;
       const genislik = girdiGenisligi(g);
       const once = tablo?.get(g.target);
-      if (once === undefined ? !this.ilkGorus && !this.bilinen.has(g.target) : Math.abs(once - genislik) > SIGMA_PAYI_PX) degisti = true;
+      // an item never seen before is new: the first look after the toolbar is made counts too,
+      // since a font or a text may have come between the first fit and that look
+      if (once === undefined ? !this.bilinen.has(g.target) : Math.abs(once - genislik) > SIGMA_PAYI_PX) degisti = true;
       yeni.set(g.target, genislik);
       this.bilinen.add(g.target);
     }
-    this.ilkGorus = false;
     if (degisti) {
       this.unut();
       tablo = undefined;
