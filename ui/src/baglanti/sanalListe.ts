@@ -33,12 +33,8 @@ function useKutuKonumu(kap: RefObject<HTMLElement | null>) {
       const yeni = { kaydirma: el.scrollTop, kutu: el.clientHeight || VARSAYILAN_YUKSEKLIK };
       konumAyarla((o) => (o.kaydirma === yeni.kaydirma && o.kutu === yeni.kutu ? o : yeni));
     };
-    if (typeof ResizeObserver === 'undefined') {
-      olc();
-      return undefined;
-    }
-    // the first figures come with the observer's first report, after the page's own layout:
-    // read here, on a list just made, they would lay the page out once more
+    olc();
+    if (typeof ResizeObserver === 'undefined') return undefined;
     const g = new ResizeObserver(olc);
     g.observe(el);
     return () => g.disconnect();
