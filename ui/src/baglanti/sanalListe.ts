@@ -120,10 +120,8 @@ export function useOlculuSanalListe(kap: RefObject<HTMLElement | null>, anahtarl
           }
           el.dataset.olcuAnahtari = anahtar;
           elemanlar.current.set(anahtar, el);
-          // the observer reports the item's first height after the page's layout; read here,
-          // while the list is being drawn, each item would lay the page out on its own
-          if (typeof ResizeObserver === 'undefined') guncelle(anahtar, el);
-          else gozcu.current?.observe(el);
+          gozcu.current?.observe(el);
+          guncelle(anahtar, el);
         };
         refler.current.set(anahtar, r);
       }
