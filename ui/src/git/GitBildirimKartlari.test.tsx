@@ -73,10 +73,18 @@ describe('the git notice cards', () => {
     expect(kap.textContent).toContain('2 tracked database objects have changed.');
     await bas('git-bildirim-commit-push');
     expect(gonderilen('git_durum')).toHaveLength(1);
+    // a file staged by hand would go into the commit: refused, as the automatic commit refuses
     await yanitla('git_durum', [
       { yol: 'HR/PACKAGE/P1.sql', durum: 'degisti', staged: false },
       { yol: 'BASKA.txt', durum: 'degisti', staged: true },
-      { yol: 'HR/VIEW/V1.sql', durum: 'degisti', staged: false },
+    ]);
+    expect(kap.textContent).toContain('1 other file(s) were staged by hand');
+    expect(document.querySelector('[data-eylem="git-onay-evet"]')).toBeNull();
+    await bas('git-bildirim-commit-push');
+    await yanitla('git_durum', [
+      { yol: 'HR/PACKAGE/P1.sql', durum: 'degisti', staged: false },
+      { yol: 'BASKA.txt', durum: 'degisti', staged: false },
+      { yol: 'HR/VIEW/V1.sql', durum: 'degisti', staged: true },
     ]);
     // the question names the card's files; nothing is committed before the answer
     expect(document.body.textContent).toContain('2 file(s) will be committed and pushed to the remote of "crm".');
@@ -87,7 +95,7 @@ describe('the git notice cards', () => {
     await bas('git-bildirim-commit-push');
     await yanitla('git_durum', [
       { yol: 'HR/PACKAGE/P1.sql', durum: 'degisti', staged: false },
-      { yol: 'BASKA.txt', durum: 'degisti', staged: true },
+      { yol: 'BASKA.txt', durum: 'degisti', staged: false },
       { yol: 'HR/VIEW/V1.sql', durum: 'degisti', staged: false },
     ]);
     await bas('git-onay-evet');

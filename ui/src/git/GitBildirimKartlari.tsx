@@ -36,7 +36,11 @@ function Kart({ kart, proje, mesaj }: { kart: GitKarti; proje: GitProje | undefi
   const sor = () => {
     hataAyarla(null);
     kartDosyalari(kart, gonderici).then(
-      (yollar) => (yollar.length ? soruAyarla(yollar) : mesaj(cevir('bildirim.git-mesaj', kart.proje, cevir('git.temiz')))),
+      ({ yollar, baskaStaged }) => {
+        if (baskaStaged > 0) hataAyarla(cevir('bildirim.git-oto-baska-staged', baskaStaged));
+        else if (yollar.length) soruAyarla(yollar);
+        else mesaj(cevir('bildirim.git-mesaj', kart.proje, cevir('git.temiz')));
+      },
       (e: unknown) => hataAyarla(gitHataAyrintili(gitHatasiniCoz(e))),
     );
   };

@@ -11,13 +11,21 @@ export interface KartGonderici {
   push(proje: string): Promise<unknown>;
 }
 
-/** The card's files among the changes; an empty list sends nothing. */
-export async function kartDosyalari(kart: GitKarti, g: KartGonderici): Promise<string[]> {
+export interface KartDosyalari {
+  /** The card's files among the changes; an empty list sends nothing. */
+  yollar: string[];
+  /** Files staged by hand outside the card: a commit would take them along, so none is made. */
+  baskaStaged: number;
+}
+
+export async function kartDosyalari(kart: GitKarti, g: KartGonderici): Promise<KartDosyalari> {
   const liste = await g.durum(kart.proje);
-  return kartYollari(
+  const yollar = kartYollari(
     kart,
     liste.map((d) => d.yol),
   );
+  const baskaStaged = liste.filter((d) => d.staged && !yollar.includes(d.yol)).length;
+  return { yollar, baskaStaged };
 }
 
 /** Commits the given files of the card and pushes; the number committed (0: nothing was sent). */
