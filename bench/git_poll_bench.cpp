@@ -6,11 +6,17 @@
 //     ALL_SOURCE statements; the thread count after it against the count before;
 //   - the same objects, nothing moved: the 13 list queries alone;
 //   - 5,000 objects of one owner, nothing moved: one owner query.
-// Run from the build folder: bench/git_poll_bench.
+// With the argument "izlenen", the tracked objects' commands on the same 5,000 objects instead:
+//   - git_proje_senkronla of all of them against their ALL_SOURCE statements alone;
+//   - git_durum_detay in a tree of 20,000 committed files right after HEAD moved (the full path,
+//     one tree walk), and again with nothing changed (the quick path) against the 13 list queries.
+// Run from the build folder: bench/git_poll_bench [izlenen].
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
+#include <string_view>
 #include <string>
 
 #include "destek/basliksiz.hpp"
@@ -65,11 +71,11 @@ GitProje proje(const std::string& klasor, const std::vector<std::pair<std::strin
 }
 
 // The statements of the check alone, as the poll sends them on its session.
-double yalniz_sorgular(sidecar::SidecarDurum& sc, const GitProje& p, bool kaynaklar) {
+double yalniz_sorgular(sidecar::SidecarDurum& sc, const GitProje& p, bool kaynaklar, bool listeler = true) {
   std::vector<IzlenenAnahtar> anahtarlar;
   for (const auto& o : p.tracked_objects) anahtarlar.push_back({o.owner, o.tip, o.ad});
   const auto bas = Saat::now();
-  for (auto& s : sorgu_plani(anahtarlar)) {
+  for (auto& s : listeler ? sorgu_plani(anahtarlar) : std::vector<PlanliSorgu>{}) {
     auto r = sidecar::sidecar_cagir(sc, "sorgula",
                                     {{"ad", "DEV::git-poll"}, {"sql", s.sql}, {"degiskenler", s.baglar},
                                      {"maxSatir", s.satir}, {"tampon", GIT_POLL_TAMPON}});
@@ -103,7 +109,44 @@ double tur(const cerceve::Uygulama& app, GitProje& p, std::size_t& degisen) {
 
 }  // namespace
 
-int main() {
+int izlenen_komutlari(const cerceve::Uygulama& app, sidecar::SidecarDurum& sc, GitProje p) {
+  const std::string& klasor = p.klasor_yolu;
+  const double senkron_ref = yalniz_sorgular(sc, p, true, false);
+  auto bas = Saat::now();
+  auto s = git_proje_senkronla(app, p.ad);
+  if (!s) dur("git_proje_senkronla", s.error());
+  const double senkron = ms_since(bas);
+  std::printf("git_proje_senkronla of %llu objects: %.0f ms (limit 15000), ALL_SOURCE statements alone %.0f ms, ratio %.2f "
+              "(limit 2.5)\n",
+              static_cast<unsigned long long>(s->yazilan), senkron, senkron_ref, senkron / senkron_ref);
+  // 15,000 further files beside the 5,000 objects' files, all committed
+  for (int i = 0; i < 15000; ++i) {
+    const auto f = fs::path(klasor) / "diger" / std::to_string(i % 50) / ("dosya_" + std::to_string(i) + ".txt");
+    fs::create_directories(f.parent_path());
+    std::ofstream(f) << "satir " << i << "\n";
+  }
+  const std::string git = "git -c user.name=b -c user.email=b@e -C '" + klasor + "' ";
+  if (std::system((git + "add -A && " + git + "commit -qm agac").c_str()) != 0) dur("commit", klasor);
+  bas = Saat::now();
+  auto tam = izlenen_durumlari_hesapla(app, p.ad);
+  if (!tam) dur("git_durum_detay", tam.error());
+  const double tam_ms = ms_since(bas);
+  double hizli = 1e18, ref = 1e18;
+  for (int i = 0; i < 5; ++i) {
+    bas = Saat::now();
+    auto r = izlenen_durumlari_hesapla(app, p.ad);
+    if (!r) dur("git_durum_detay", r.error());
+    hizli = std::min(hizli, ms_since(bas));
+    ref = std::min(ref, yalniz_sorgular(sc, p, false));
+  }
+  std::printf("git_durum_detay over %zu objects in 20,000 files: after HEAD moved %.0f ms (limit 2500); nothing changed "
+              "%.0f ms, the 13 list queries alone %.0f ms, ratio %.2f (limit 1.15); tree walks %llu\n",
+              tam->size(), tam_ms, hizli, ref, hizli / ref, static_cast<unsigned long long>(head_yurume_sayisi()));
+  return 0;
+}
+
+int main(int argc, char** argv) {
+  const bool izlenen = argc > 1 && std::string_view(argv[1]) == "izlenen";
   GeciciEv ev;
   ::setenv("NODE_OPTIONS", "--conditions=benzetim", 1);
   ::setenv("TSVDL_BENZETIM_DIZIN", (ev.kok() / "db").c_str(), 1);
@@ -130,6 +173,7 @@ int main() {
     for (int i = 0; i < 250; ++i) cok.emplace_back((s < 10 ? "GB0" : "GB") + std::to_string(s), "GP_" + std::to_string(i));
   auto p = proje(klasor, cok);
   if (auto r = git_projeleri_yaz(app, {p}); !r) dur("yaz", r.error());
+  if (izlenen) return izlenen_komutlari(app, sc, p);
 
   // the session is opened once, outside every measured part
   if (auto r = degisen_objeleri_bul(app, sc, "DEV", {{"GB01", "PROCEDURE", "GP_0"}}); !r) dur("oturum", r.error());

@@ -29,7 +29,9 @@ std::shared_ptr<GitArkaPlanDurum> GitArkaPlanDurum_yeni() {
     const std::string_view m(ayar);
     long long ms = 0;
     const auto [son, hata] = std::from_chars(m.data(), m.data() + m.size(), ms);
-    if (hata == std::errc{} && son == m.data() + m.size() && ms > 0) d->dakika = std::chrono::milliseconds(ms);
+    // At most an hour, so that no interval of minutes can overflow the clock's count.
+    if (hata == std::errc{} && son == m.data() + m.size() && ms > 0 && ms <= 3'600'000)
+      d->dakika = std::chrono::milliseconds(ms);
   }
   return d;
 }

@@ -43,7 +43,7 @@ struct GitArkaPlanDurum {
 inline constexpr const char* DAKIKA_AYARI = "TSVDL_TEST_DAKIKA_MS";
 
 // Made once at start; a minute lasts as long as the test setting says when it is a whole number
-// above 0, else 60 seconds.
+// from 1 to 3,600,000, else 60 seconds.
 std::shared_ptr<GitArkaPlanDurum> GitArkaPlanDurum_yeni();
 
 // Second shutdown step: empties the poll map and raises every thread's stop flag, without

@@ -597,5 +597,19 @@ TEST_F(GitArkaPlan, TheEmitterAddsTheProjectsSettingsOrDropsTheEvent) {
   }
 }
 
+TEST(GitArkaPlanAyari, TheMinuteComesFromTheTestSettingWhenItIsAUsableNumber) {
+  const struct {
+    const char* deger;
+    long long ms;
+  } durumlar[] = {{nullptr, 60000}, {"2000", 2000}, {"1", 1}, {"3600000", 3600000}, {"0", 60000}, {"-5", 60000},
+                  {"12x", 60000}, {"", 60000}, {"3600001", 60000}, {"99999999999999999999", 60000}};
+  for (const auto& d : durumlar) {
+    if (d.deger) ::setenv(DAKIKA_AYARI, d.deger, 1);
+    else ::unsetenv(DAKIKA_AYARI);
+    EXPECT_EQ(GitArkaPlanDurum_yeni()->dakika.count(), d.ms) << (d.deger ? d.deger : "(absent)");
+  }
+  ::unsetenv(DAKIKA_AYARI);
+}
+
 }  // namespace
 }  // namespace tessaravondel_test
