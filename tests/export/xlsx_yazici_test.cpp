@@ -10,6 +10,8 @@
 #include <string>
 #include <vector>
 
+#include <zlib.h>
+
 #include "cekirdek/json.hpp"
 
 #include "destek/gecici_ev.hpp"
@@ -49,6 +51,21 @@ TEST(Zip, Crc32BilinenDegerler) {
   auto d = zip::crc32_ilerlet(zip::CRC_BASLANGIC, "1234");
   d = zip::crc32_ilerlet(d, "56789");
   EXPECT_EQ(zip::crc32_bitir(d), 0xCBF43926u);
+
+  // Against zlib over every length around the eight-byte steps, split at every point.
+  std::mt19937 rng(7);
+  std::string veri(200, '\0');
+  for (auto& c : veri) c = static_cast<char>(rng());
+  for (std::size_t n = 0; n <= veri.size(); ++n) {
+    const std::string_view v(veri.data(), n);
+    const auto beklenen = static_cast<std::uint32_t>(
+        ::crc32(0, reinterpret_cast<const Bytef*>(v.data()), static_cast<uInt>(v.size())));
+    ASSERT_EQ(zip::crc32(v), beklenen) << n;
+    for (std::size_t k = 0; k <= n; k += 3)
+      ASSERT_EQ(zip::crc32_bitir(zip::crc32_ilerlet(zip::crc32_ilerlet(zip::CRC_BASLANGIC, v.substr(0, k)), v.substr(k))),
+                beklenen)
+          << n << " / " << k;
+  }
 }
 
 TEST(Zip, KayitlarBaytBayt) {
