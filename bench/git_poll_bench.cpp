@@ -16,8 +16,8 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
-#include <string_view>
 #include <string>
+#include <string_view>
 
 #include "destek/basliksiz.hpp"
 #include "destek/gecici_ev.hpp"
@@ -77,16 +77,22 @@ double yalniz_sorgular(sidecar::SidecarDurum& sc, const GitProje& p, bool kaynak
   const auto bas = Saat::now();
   for (auto& s : listeler ? sorgu_plani(anahtarlar) : std::vector<PlanliSorgu>{}) {
     auto r = sidecar::sidecar_cagir(sc, "sorgula",
-                                    {{"ad", "DEV::git-poll"}, {"sql", s.sql}, {"degiskenler", s.baglar},
-                                     {"maxSatir", s.satir}, {"tampon", GIT_POLL_TAMPON}});
+                                    {{"ad", "DEV::git-poll"},
+                                     {"sql", s.sql},
+                                     {"degiskenler", s.baglar},
+                                     {"maxSatir", s.satir},
+                                     {"tampon", GIT_POLL_TAMPON}});
     if (!r) dur("sorgula", r.error());
   }
   if (kaynaklar)
     for (const auto& a : anahtarlar) {
       auto r = sidecar::sidecar_cagir(
           sc, "sorgula",
-          {{"ad", "DEV"}, {"sql", "SELECT text FROM all_source WHERE owner = :o AND name = :n AND type = :t ORDER BY line"},
-           {"degiskenler", {{"o", a.owner}, {"n", a.ad}, {"t", a.tip}}}, {"maxSatir", 0}, {"tampon", 5000}});
+          {{"ad", "DEV"},
+           {"sql", "SELECT text FROM all_source WHERE owner = :o AND name = :n AND type = :t ORDER BY line"},
+           {"degiskenler", {{"o", a.owner}, {"n", a.ad}, {"t", a.tip}}},
+           {"maxSatir", 0},
+           {"tampon", 5000}});
       if (!r) dur("all_source", r.error());
     }
   return ms_since(bas);
@@ -116,9 +122,10 @@ int izlenen_komutlari(const cerceve::Uygulama& app, sidecar::SidecarDurum& sc, G
   auto s = git_proje_senkronla(app, p.ad);
   if (!s) dur("git_proje_senkronla", s.error());
   const double senkron = ms_since(bas);
-  std::printf("git_proje_senkronla of %llu objects: %.0f ms (limit 15000), ALL_SOURCE statements alone %.0f ms, ratio %.2f "
-              "(limit 2.5)\n",
-              static_cast<unsigned long long>(s->yazilan), senkron, senkron_ref, senkron / senkron_ref);
+  std::printf(
+      "git_proje_senkronla of %llu objects: %.0f ms (limit 15000), ALL_SOURCE statements alone %.0f ms, ratio %.2f "
+      "(limit 2.5)\n",
+      static_cast<unsigned long long>(s->yazilan), senkron, senkron_ref, senkron / senkron_ref);
   // 15,000 further files beside the 5,000 objects' files, all committed
   for (int i = 0; i < 15000; ++i) {
     const auto f = fs::path(klasor) / "diger" / std::to_string(i % 50) / ("dosya_" + std::to_string(i) + ".txt");
@@ -139,9 +146,10 @@ int izlenen_komutlari(const cerceve::Uygulama& app, sidecar::SidecarDurum& sc, G
     hizli = std::min(hizli, ms_since(bas));
     ref = std::min(ref, yalniz_sorgular(sc, p, false));
   }
-  std::printf("git_durum_detay over %zu objects in 20,000 files: after HEAD moved %.0f ms (limit 2500); nothing changed "
-              "%.0f ms, the 13 list queries alone %.0f ms, ratio %.2f (limit 1.15); tree walks %llu\n",
-              tam->size(), tam_ms, hizli, ref, hizli / ref, static_cast<unsigned long long>(head_yurume_sayisi()));
+  std::printf(
+      "git_durum_detay over %zu objects in 20,000 files: after HEAD moved %.0f ms (limit 2500); nothing changed "
+      "%.0f ms, the 13 list queries alone %.0f ms, ratio %.2f (limit 1.15); tree walks %llu\n",
+      tam->size(), tam_ms, hizli, ref, hizli / ref, static_cast<unsigned long long>(head_yurume_sayisi()));
   return 0;
 }
 
@@ -156,21 +164,32 @@ int main(int argc, char** argv) {
   app.durum<baglantilar::BaglantilarDurum>().kimlik_ayarla(std::make_shared<TestAnahtarligi>());
   auto& sc = app.durum<sidecar::SidecarDurum>();
   sc.komut_ezme = {"node", fs::canonical(fs::path(TSVDL_KAYNAK) / "sidecar/index.mjs").string()};
-  BaglantiTanim t{.ad = "DEV", .host = "localhost", .port = 1521, .servis = "TSVDL", .kullanici = "system", .tip = "dev",
-                  .rol = "normal", .baglanti_turu = "servis", .tns_yol = {}, .grup = {}};
-  if (auto r = baglantilar::baglanti_kaydet(app, t, std::string("manager"), std::nullopt); !r) dur("baglanti_kaydet", r.error());
+  BaglantiTanim t{.ad = "DEV",
+                  .host = "localhost",
+                  .port = 1521,
+                  .servis = "TSVDL",
+                  .kullanici = "system",
+                  .tip = "dev",
+                  .rol = "normal",
+                  .baglanti_turu = "servis",
+                  .tns_yol = {},
+                  .grup = {}};
+  if (auto r = baglantilar::baglanti_kaydet(app, t, std::string("manager"), std::nullopt); !r)
+    dur("baglanti_kaydet", r.error());
   if (auto r = baglanti_komutlari::baglanti_ac(app, "DEV", std::nullopt); !r) dur("baglanti_ac", r.error());
   const auto tohum = fs::path(TSVDL_KAYNAK) / "bench/git_poll_tohum.mjs";
   if (std::system(("node '" + tohum.string() + "' TSVDL 20 250").c_str()) != 0) dur("tohum", tohum.string());
   const auto tohumla = fs::path(TSVDL_KAYNAK) / "sidecar/benzetim/tohumla.mjs";
-  if (std::system(("node '" + tohumla.string() + "' TSVDL 5000 0 0 >/dev/null").c_str()) != 0) dur("tohumla", tohumla.string());
+  if (std::system(("node '" + tohumla.string() + "' TSVDL 5000 0 0 >/dev/null").c_str()) != 0)
+    dur("tohumla", tohumla.string());
   libgit2_baslat();
   const std::string klasor = (ev.kok() / "depo").string();
   if (auto r = git_depo_hazirla(klasor, true); !r) dur("depo", r.error());
 
   std::vector<std::pair<std::string, std::string>> cok;
   for (int s = 1; s <= 20; ++s)
-    for (int i = 0; i < 250; ++i) cok.emplace_back((s < 10 ? "GB0" : "GB") + std::to_string(s), "GP_" + std::to_string(i));
+    for (int i = 0; i < 250; ++i)
+      cok.emplace_back((s < 10 ? "GB0" : "GB") + std::to_string(s), "GP_" + std::to_string(i));
   auto p = proje(klasor, cok);
   if (auto r = git_projeleri_yaz(app, {p}); !r) dur("yaz", r.error());
   if (izlenen) return izlenen_komutlari(app, sc, p);
@@ -183,9 +202,10 @@ int main(int argc, char** argv) {
   const double ilk = tur(app, p, degisen);
   const auto ipler_sonra = ip_sayisi();
   const double ilk_ref = yalniz_sorgular(sc, p, true);
-  std::printf("first cycle, 20 owners x 250, every object moved: %.0f ms (%zu changed), statements alone %.0f ms, "
-              "ratio %.2f (limit 2.5); threads %zu -> %zu (limit +8)\n",
-              ilk, degisen, ilk_ref, ilk / ilk_ref, ipler, ipler_sonra);
+  std::printf(
+      "first cycle, 20 owners x 250, every object moved: %.0f ms (%zu changed), statements alone %.0f ms, "
+      "ratio %.2f (limit 2.5); threads %zu -> %zu (limit +8)\n",
+      ilk, degisen, ilk_ref, ilk / ilk_ref, ipler, ipler_sonra);
 
   double en_iyi = 1e18, en_iyi_ref = 1e18;
   for (int i = 0; i < 5; ++i) {
@@ -199,7 +219,12 @@ int main(int argc, char** argv) {
   // 5,000 procedures of HR: one owner query
   std::vector<std::pair<std::string, std::string>> tek;
   {
-    auto r = sidecar::sidecar_cagir(sc, "sorgula", {{"ad", "DEV"}, {"sql", "SELECT object_name FROM all_objects WHERE owner = 'HR' AND object_name LIKE 'TPR_%'"}, {"maxSatir", 0}, {"tampon", 5000}});
+    auto r = sidecar::sidecar_cagir(
+        sc, "sorgula",
+        {{"ad", "DEV"},
+         {"sql", "SELECT object_name FROM all_objects WHERE owner = 'HR' AND object_name LIKE 'TPR_%'"},
+         {"maxSatir", 0},
+         {"tampon", 5000}});
     if (!r) dur("tpr", r.error());
     for (const auto& s : (*r)["satirlar"]) tek.emplace_back("HR", s["OBJECT_NAME"].get<std::string>());
   }
@@ -212,7 +237,7 @@ int main(int argc, char** argv) {
     tek_iyi = std::min(tek_iyi, tur(app, q, degisen));
     tek_ref = std::min(tek_ref, yalniz_sorgular(sc, q, false));
   }
-  std::printf("nothing moved, one owner x %zu: %.0f ms (limit 500), the owner query alone %.0f ms\n", tek.size(), tek_iyi,
-              tek_ref);
+  std::printf("nothing moved, one owner x %zu: %.0f ms (limit 500), the owner query alone %.0f ms\n", tek.size(),
+              tek_iyi, tek_ref);
   return 0;
 }

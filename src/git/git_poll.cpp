@@ -193,7 +193,8 @@ std::set<IzlenenAnahtar> degisen_izlenenleri_topla(const std::vector<GitTrackedO
 }
 
 Sonuc<void> poll_alanlarini_kaydet(const VeriDizini& dizin, std::string_view proje_ad,
-                                   const std::vector<GitTrackedObject>& guncel, const std::set<IzlenenAnahtar>& anahtarlar) {
+                                   const std::vector<GitTrackedObject>& guncel,
+                                   const std::set<IzlenenAnahtar>& anahtarlar) {
   std::lock_guard k(git_projeler_kilidi());
   auto liste = git_projeleri_oku(dizin);
   if (!liste) return hata(liste.error());

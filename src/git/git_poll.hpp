@@ -64,7 +64,8 @@ std::set<IzlenenAnahtar> degisen_izlenenleri_topla(const std::vector<GitTrackedO
 // Those three fields of the listed keys copied into the stored project (of equal stored keys the
 // later one), everything else as stored now; nothing is written when the project is gone.
 Sonuc<void> poll_alanlarini_kaydet(const VeriDizini& dizin, std::string_view proje_ad,
-                                   const std::vector<GitTrackedObject>& guncel, const std::set<IzlenenAnahtar>& anahtarlar);
+                                   const std::vector<GitTrackedObject>& guncel,
+                                   const std::set<IzlenenAnahtar>& anahtarlar);
 
 // "git-ddl-poll-" and the name, cut to the 15 bytes a Linux thread name holds (never inside a
 // character).

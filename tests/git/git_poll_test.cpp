@@ -1,8 +1,8 @@
 // The git projects' background work against the real sidecar, the simulated database and real
 // repositories, on a clock the test moves: the poll threads and their cycles, the update after a
 // compile, and the announcement of what changed after a quiet period.
-#include <gtest/gtest.h>
 #include <git2.h>
+#include <gtest/gtest.h>
 #include <pthread.h>
 
 #include <condition_variable>
@@ -13,11 +13,11 @@
 #include <string>
 #include <vector>
 
+#include "cekirdek/metin.hpp"
+#include "cekirdek/olcum.hpp"
 #include "destek/benzetim_testi.hpp"
 #include "destek/komut_yaniti.hpp"
 #include "destek/test_kaynak.hpp"
-#include "cekirdek/metin.hpp"
-#include "cekirdek/olcum.hpp"
 #include "git/depo.hpp"
 #include "git/git_poll.hpp"
 #include "git/izlenen.hpp"
@@ -295,7 +295,8 @@ TEST_F(GitArkaPlan, ACycleStoppedMidwayCompletesAndAFailureStillAnnouncesWhatItW
   auto komut = saklanan();
   komut.tracked_objects[0].son_bilinen_git_hash = "komutun";
   projeler_yaz({komut});
-  ariza_yaz(json::array({{{"tur", "hata"}, {"sql", "all_views"}, {"hata", "ORA-00942: table or view does not exist"}, {"kez", 0}}}));
+  ariza_yaz(json::array(
+      {{{"tur", "hata"}, {"sql", "all_views"}, {"hata", "ORA-00942: table or view does not exist"}, {"kez", 0}}}));
   // the cycle finishes without the clock moving, and the thread ends without waiting
   EXPECT_TRUE(poll_bitti_bekle());
   EXPECT_NE(metin_buyut(oku(dosya())).find("P_SELAM"), std::string::npos);
@@ -308,7 +309,8 @@ TEST_F(GitArkaPlan, ACycleStoppedMidwayCompletesAndAFailureStillAnnouncesWhatItW
   // the object written before the failure is announced after the quiet period
   ASSERT_TRUE(saat_->giris_bekle("diger", 1));
   saat_->ilerlet(SESSIZ_SURE);
-  auto olay = u_.ic->olay_bekle([](const KayitliOlay& o) { return o.ad == "git-degisiklik"; }, std::chrono::seconds(30));
+  auto olay =
+      u_.ic->olay_bekle([](const KayitliOlay& o) { return o.ad == "git-degisiklik"; }, std::chrono::seconds(30));
   ASSERT_TRUE(olay);
   EXPECT_EQ(olay->yuk["degisen_objeler"], json::parse(R"([{"owner":"HR","tip":"PROCEDURE","ad":"P_SELAM"}])"));
   EXPECT_EQ(olay->yuk["bildirim"], true);
@@ -329,7 +331,8 @@ TEST_F(GitArkaPlan, SaveFailureAndCycleFailureAreTwoLinesSaveFirst) {
   }
   const auto n = saat_->giris("poll");
   yaz(*git_projeler_yolu(app()), "[bozuk");
-  ariza_yaz(json::array({{{"tur", "hata"}, {"sql", "all_views"}, {"hata", "ORA-00942: table or view does not exist"}, {"kez", 0}}}));
+  ariza_yaz(json::array(
+      {{{"tur", "hata"}, {"sql", "all_views"}, {"hata", "ORA-00942: table or view does not exist"}, {"kez", 0}}}));
   ASSERT_TRUE(saat_->giris_bekle("poll", n + 1));
   const auto satirlar = log_satirlari("git_ddl_poll_hatasi");
   ASSERT_EQ(satirlar.size(), 2u);
@@ -429,8 +432,10 @@ TEST_F(GitArkaPlan, TheUpdateAfterACompileReachesTheProjectsThatTrackTheObject) 
       {"otomatik_senkron off", [](GitProje& p) { p.otomatik_senkron = false; }, false, false},
       {"another connection", [](GitProje& p) { p.baglanti = "BASKA"; }, false, false},
       {"disabled", [](GitProje& p) { p.tracked_objects[0].etkin = false; }, false, false},
-      {"lower-case owner and name stored", [](GitProje& p) { p.tracked_objects[0] = izlenen("hr", "PROCEDURE", "p_selam"); }, true, false},
-      {"lower-case type", [](GitProje& p) { p.tracked_objects[0] = izlenen("HR", "procedure", "P_SELAM"); }, false, false},
+      {"lower-case owner and name stored",
+       [](GitProje& p) { p.tracked_objects[0] = izlenen("hr", "PROCEDURE", "p_selam"); }, true, false},
+      {"lower-case type", [](GitProje& p) { p.tracked_objects[0] = izlenen("HR", "procedure", "P_SELAM"); }, false,
+       false},
       {"HEAD moved on to Y, database was X, now N",
        [&](GitProje& p) {
          yaz(dosya(), "Y");
@@ -518,10 +523,9 @@ TEST_F(GitArkaPlan, ChangesAreAnnouncedOnceAQuietPeriodHasPassed) {
   EXPECT_EQ(a, git_durum_kaydi_bul(arka(), "A"));
   const auto b = git_durum_kaydi_bul(arka(), "B");
   // ten changes in two seconds, two of them repeats, and a key differing only in case
-  const std::vector<IzlenenAnahtar> on = {{"HR", "VIEW", "V1"}, {"HR", "VIEW", "V2"}, {"HR", "VIEW", "V1"},
-                                          {"HR", "VIEW", "V3"}, {"HR", "VIEW", "v3"}, {"HR", "VIEW", "V4"},
-                                          {"HR", "VIEW", "V2"}, {"HR", "VIEW", "V5"}, {"HR", "VIEW", "V6"},
-                                          {"HR", "VIEW", "V7"}};
+  const std::vector<IzlenenAnahtar> on = {
+      {"HR", "VIEW", "V1"}, {"HR", "VIEW", "V2"}, {"HR", "VIEW", "V1"}, {"HR", "VIEW", "V3"}, {"HR", "VIEW", "v3"},
+      {"HR", "VIEW", "V4"}, {"HR", "VIEW", "V2"}, {"HR", "VIEW", "V5"}, {"HR", "VIEW", "V6"}, {"HR", "VIEW", "V7"}};
   for (std::size_t i = 0; i < on.size(); ++i) {
     degisiklik_bildir(saat_, a, "A", on[i], yayici);
     saat_->ilerlet(milliseconds(200));
@@ -568,14 +572,18 @@ TEST_F(GitArkaPlan, TheEmitterAddsTheProjectsSettingsOrDropsTheEvent) {
   p.bildirim = true;
   auto sessiz = proje("SESSIZ");
   projeler_yaz({p, sessiz});
-  const json yuk = {{"proje_id", "P"}, {"degisen_objeler", json::array({{{"owner", "HR"}, {"tip", "VIEW"}, {"ad", "V"}}})}, {"toplam_sayi", 1}};
+  const json yuk = {{"proje_id", "P"},
+                    {"degisen_objeler", json::array({{{"owner", "HR"}, {"tip", "VIEW"}, {"ad", "V"}}})},
+                    {"toplam_sayi", 1}};
   struct {
     const char* olay;
     json yuk;
     std::optional<json> giden;
   } durumlar[] = {
       {"baska-olay", {{"x", 1}}, json{{"x", 1}}},
-      {"git-degisiklik", yuk, json::parse(R"({"proje_id":"P","degisen_objeler":[{"owner":"HR","tip":"VIEW","ad":"V"}],"toplam_sayi":1,"bildirim":true,"otomatik":null})")},
+      {"git-degisiklik", yuk,
+       json::parse(
+           R"({"proje_id":"P","degisen_objeler":[{"owner":"HR","tip":"VIEW","ad":"V"}],"toplam_sayi":1,"bildirim":true,"otomatik":null})")},
       {"git-degisiklik", {{"proje_id", "SESSIZ"}, {"degisen_objeler", json::array()}}, std::nullopt},
       {"git-degisiklik", {{"proje_id", "YOK"}}, std::nullopt},
       {"git-degisiklik", {{"proje_id", 5}}, std::nullopt},
@@ -601,8 +609,8 @@ TEST(GitArkaPlanAyari, TheMinuteComesFromTheTestSettingWhenItIsAUsableNumber) {
   const struct {
     const char* deger;
     long long ms;
-  } durumlar[] = {{nullptr, 60000}, {"2000", 2000}, {"1", 1}, {"3600000", 3600000}, {"0", 60000}, {"-5", 60000},
-                  {"12x", 60000}, {"", 60000}, {"3600001", 60000}, {"99999999999999999999", 60000}};
+  } durumlar[] = {{nullptr, 60000}, {"2000", 2000}, {"1", 1},    {"3600000", 3600000}, {"0", 60000},
+                  {"-5", 60000},    {"12x", 60000}, {"", 60000}, {"3600001", 60000},   {"99999999999999999999", 60000}};
   for (const auto& d : durumlar) {
     if (d.deger) ::setenv(DAKIKA_AYARI, d.deger, 1);
     else ::unsetenv(DAKIKA_AYARI);
