@@ -126,6 +126,8 @@ int izlenen_komutlari(const cerceve::Uygulama& app, sidecar::SidecarDurum& sc, G
       "git_proje_senkronla of %llu objects: %.0f ms (limit 15000), ALL_SOURCE statements alone %.0f ms, ratio %.2f "
       "(limit 2.5)\n",
       static_cast<unsigned long long>(s->yazilan), senkron, senkron_ref, senkron / senkron_ref);
+  // the first state check records every DDL time (5,000 fresh reads); it is not what is measured
+  if (auto r = izlenen_durumlari_hesapla(app, p.ad); !r) dur("git_durum_detay", r.error());
   // 15,000 further files beside the 5,000 objects' files, all committed
   for (int i = 0; i < 15000; ++i) {
     const auto f = fs::path(klasor) / "diger" / std::to_string(i % 50) / ("dosya_" + std::to_string(i) + ".txt");
