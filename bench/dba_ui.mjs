@@ -11,11 +11,14 @@
 //   - a keystroke in the sessions' search until the frame with the filtered rows is painted (the
 //     bar: under 30 ms);
 //   - the panel resized until its tab bar has taken its new level of labels and is painted, on the
-//     Overview tab (the bar: under 16 ms);
+//     Overview tab (the bar: under 16 ms), and on the Sessions tab beside a resize that keeps the
+//     level (the page's own layout at a new width: the floor under the refit);
 //   - a keystroke in the Jobs tab's filter until the frame with the filtered jobs is painted, with
 //     2,000 jobs held (the bar: under 30 ms). The jobs beyond the instance's own come from the
 //     simulation's fault rule `gorunum`, as a busy instance would list them.
 // Medians, 95th percentiles and maxima in milliseconds; nothing is asserted.
+// With TSVDL_IZ=kosu the keystrokes, with TSVDL_IZ=sigdirma the resizes on the Sessions tab run
+// under a timeline trace, which prints the main thread's tasks over 16 ms and what ran in them.
 import fs from 'node:fs';
 import os from 'node:os';
 import path from 'node:path';
@@ -24,6 +27,8 @@ import { fileURLToPath } from 'node:url';
 if (process.env.TSVDL_PROGRAM) process.env.TSVDL_PROGRAM = path.resolve(process.env.TSVDL_PROGRAM);
 const { baglantiyiAc, baglantilariEkle, kosullariKabulEt, menuSec, programiBaslat } = await import('../tests/e2e/destek.mjs');
 const { ozet } = await import('./pencere_ortak.mjs');
+const { izBaslat, izOzeti } = await import('./kare_izi.mjs');
+const IZ = process.env.TSVDL_IZ ?? '';
 
 const TUR = Number(process.argv[2] ?? 15);
 const OTURUM = 500;
@@ -88,6 +93,7 @@ try {
   const gidisDonus = [];
   const tus = [];
   const sigdirma = [];
+  const tusIzi = IZ === 'kosu' ? await izBaslat(p.sayfa) : null;
   for (let i = 0; i < TUR; i++) {
     gidisDonus.push(
       await p.sayfa.evaluate(async (baglanti) => {
@@ -148,6 +154,8 @@ try {
     }
   }
 
+  if (tusIzi) await izOzeti(tusIzi);
+
   // the refit on the Sessions tab with its 500 rows beside the bar, then on the Overview, whose
   // content is small, so that figure is the bar's alone
   const sigdirmaOturum = [];
@@ -170,7 +178,26 @@ try {
       }
     }
   };
+  const sigdirmaIzi = IZ === 'sigdirma' ? await izBaslat(p.sayfa) : null;
   await sigdirmaOlc('oturumlar', sigdirmaOturum);
+  if (sigdirmaIzi) await izOzeti(sigdirmaIzi);
+  // the floor beside it: the same tab resized by 40 px, where the tab bar keeps its level, so the
+  // frame holds the page's own layout at the new width and no refit
+  const taban = [];
+  for (let i = 0; i < TUR; i++) {
+    for (const genislik of ['calc(100% - 40px)', '']) {
+      taban.push(
+        await p.sayfa.evaluate(async (genislik) => {
+          const panel = document.querySelector('.dba-paneli');
+          const once = panel.getBoundingClientRect().width;
+          const t0 = performance.now();
+          panel.style.width = genislik;
+          const bitti = await window.__dbaBench.boyaninArdindan(() => panel.getBoundingClientRect().width !== once);
+          return bitti - t0;
+        }, genislik),
+      );
+    }
+  }
   await sigdirmaOlc('ozet', sigdirma);
 
   // the Jobs tab: one keystroke narrows the list, the next clears it again
@@ -207,6 +234,7 @@ try {
   ozet('refresh pressed → 500 rows painted', yukleme);
   ozet('search keystroke → filtered rows painted', tus);
   ozet('panel resized → tab bar refitted and painted (Sessions, 500 rows)', sigdirmaOturum);
+  ozet('panel resized by 40 px, no refit → painted (Sessions, 500 rows; the floor)', taban);
   ozet('panel resized → tab bar refitted and painted (Overview)', sigdirma);
   console.log(`Jobs tab with ${jobToplam} jobs:`);
   ozet('filter keystroke → filtered jobs painted', jobTus);

@@ -12,11 +12,14 @@
 // Then a page of 200 shared-pool rows (200 statements run first): the time from the search's
 // click to the painted table, beside the same search command called bare from the page, whose
 // difference is what the view spends drawing (the bar: under 30 ms). Nothing is asserted.
+// With TSVDL_IZ=adim each burst of steps runs under a timeline trace, which prints the main
+// thread's tasks over 16 ms and what ran in them.
 import fs from 'node:fs';
 import os from 'node:os';
 import path from 'node:path';
 import { fileURLToPath } from 'node:url';
 import { baglantiyiAc, baglantilariEkle, kosullariKabulEt, menuSec, programiBaslat, veriKlasoru } from '../tests/e2e/destek.mjs';
+import { izBaslat, izOzeti } from './kare_izi.mjs';
 
 const TUR = Number(process.argv[2] ?? 5);
 const DESTEK = path.join(path.dirname(fileURLToPath(import.meta.url)), '../tests/destek/eklenti');
@@ -93,8 +96,10 @@ for (let i = 0; i < TUR; i++) {
   oneriler.push(await olc('[data-tuning-sekme="oneriler"]', "document.querySelector('.tuning-oneriler')?.dataset.adet === '500' && document.querySelectorAll('.tuning-oneri').length > 0", 'never'));
   await p.sayfa.click('[data-tuning-sekme="ozet"]');
   await yaz(`SELECT ${i} FROM dual /* adim=1000 */`);
+  const iz = process.env.TSVDL_IZ === 'adim' ? await izBaslat(p.sayfa) : null;
   adimlar.push(await olc('[data-eylem="tuning-analiz"]', "Number(document.querySelector('[data-alan=\"tuning-adimlar\"]')?.dataset.adet) >= 1002 && document.querySelector('[data-alan=\"tuning-adimlar\"] li:last-child')?.textContent === 'Kurallar uygulanıyor'", 'done'));
   await p.bekle('bitti', () => p.sayfa.evaluate(() => !document.querySelector('[data-alan="tuning-calisiyor"]')), 20000);
+  if (iz) await izOzeti(iz);
 }
 
 // The shared pool: 200 statements of their own, then the search that lists them.

@@ -2,7 +2,8 @@
 // files (1 GB) packed into its archive beside Python's zipfile storing the same files (bar 1.2×);
 // the single-file stage over 5,000 files (200 MB) beside cat of them (bar 1.5×); the run list of
 // an output folder of 100 run folders of 1,000 files each (bar 300 ms), beside du -sb of it.
-// Medians of three, interleaved. Run from the build folder: bench/export_zip_bench
+// Medians of three, interleaved. Run from the build folder: bench/export_zip_bench [zip|tek|liste]
+// (no argument: all three).
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
@@ -64,11 +65,14 @@ std::vector<std::string> dosyalar_yaz(const fs::path& dizin, const std::string& 
 
 }  // namespace
 
-int main() {
+int main(int argc, char** argv) {
+  const std::string secim = argc > 1 ? argv[1] : "";
+  auto olculsun = [&](const char* ad) { return secim.empty() || secim == ad; };
   tessaravondel_test::GeciciEv ev;
   const fs::path kok = ev.kok();
 
   // 1. The archive: 2,000 files of 500 KiB.
+  if (olculsun("zip")) {
   const fs::path kosu = kok / "kosu";
   dosyalar_yaz(kosu, "03_tables", 2000, 500 * 1024);
   const std::string py = "python3 -c \"import os,sys,zipfile\nz=zipfile.ZipFile(sys.argv[2],'w',zipfile.ZIP_STORED)\n"
@@ -88,8 +92,10 @@ int main() {
   std::printf("zip 2000 dosya 1 GB: %.0f ms, python zipfile %.0f ms, oran %.2f (sınır 1.2)\n", orta(biz), orta(python),
               orta(biz) / orta(python));
   fs::remove_all(kosu);
+  }
 
   // 2. The single file: 5,000 files of 40 KiB, merged again on every round.
+  if (olculsun("tek")) {
   const fs::path tek = kok / "tek";
   ExportAyarlari a;
   a.cikti.duzen = "tek";
@@ -113,8 +119,10 @@ int main() {
   std::printf("tek dosya 5000 dosya 200 MB: %.0f ms, cat %.0f ms, oran %.2f (sınır 1.5)\n", orta(tek_ms), orta(cat_ms),
               orta(tek_ms) / orta(cat_ms));
   fs::remove_all(tek);
+  }
 
   // 3. The run list: 100 runs of 1,000 files each.
+  if (olculsun("liste")) {
   const fs::path cikti = kok / "cikti";
   for (int k = 0; k < 100; ++k) {
     const fs::path d = cikti / ("kosu" + std::to_string(k));
@@ -135,5 +143,6 @@ int main() {
   }
   std::printf("export_kosular 100 × 1000 dosya: %.0f ms (sınır 300 ms), du -sb %.0f ms, oran %.2f\n", orta(liste),
               orta(du), orta(liste) / orta(du));
+  }
   return 0;
 }

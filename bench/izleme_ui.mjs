@@ -10,8 +10,10 @@
 //   - the draw time the bottom bar reports (replies arrived → layout done), per tick;
 //   - the Top Activity readout per pointer move: from the move's dispatch to the readout's new
 //     text in the page (a mutation observer), each move to another bucket.
-// Nothing is asserted.
+// Nothing is asserted. With TSVDL_PROFIL=1 the ticks run under the page's CPU profiler, which
+// prints the script, style and layout time and the functions with the most time of their own.
 import { baglanmisPencere, ozet } from './pencere_ortak.mjs';
+import { profilBaslat, profilOzeti } from './profil.mjs';
 
 const TIK = Number(process.argv[2] ?? 60);
 const HAREKET = Number(process.argv[3] ?? 200);
@@ -79,6 +81,7 @@ try {
   await p.sayfa.click('[data-testid="iv-yenile-1"]');
 
   // the draw time of each tick, as the bottom bar reports it
+  const profil = process.env.TSVDL_PROFIL === '1' ? await profilBaslat(p.sayfa) : null;
   const cizim = await p.sayfa.evaluate(
     (tik) =>
       new Promise((coz) => {
@@ -100,6 +103,8 @@ try {
       }),
     TIK,
   );
+
+  if (profil) await profilOzeti(profil);
 
   // the readout per pointer move, each move to another bucket
   const okuma = await p.sayfa.evaluate(async (hareket) => {

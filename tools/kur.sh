@@ -5,6 +5,8 @@
 set -euo pipefail
 kok="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 
+# openssh-server: the git remote tests run their own sshd on loopback (as the test user, never as
+# the system's service).
 paketler=(
   g++ make python3 cmake ninja-build pkg-config git openssl ca-certificates
   qt6-base-dev qt6-webengine-dev qt6-webchannel-dev libqt6webenginecore6-bin libgl-dev
@@ -12,7 +14,7 @@ paketler=(
   libgtest-dev libgmock-dev libbenchmark-dev clang-16 libclang-rt-16-dev
   fonts-dejavu-core
   libsecret-1-dev gnome-keyring dbus-daemon dbus-bin libcurl4-openssl-dev libsodium-dev libssl-dev
-  libsqlite3-dev libsimdjson-dev libre2-dev libgit2-dev
+  libsqlite3-dev libsimdjson-dev libre2-dev libgit2-dev openssh-server openssh-client
   zlib1g-dev unzip python3-openpyxl poppler-utils
 )
 

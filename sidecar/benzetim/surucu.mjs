@@ -94,6 +94,7 @@ function dbTipi(ad) {
   if (a === 'NUMBER' || a === 'FLOAT') return { tip: T.DB_TYPE_NUMBER, t };
   if (a === 'DATE') return { tip: T.DB_TYPE_DATE, t };
   if (a.startsWith('INTERVAL DAY')) return { tip: T.DB_TYPE_INTERVAL_DS, t };
+  if (a === 'INTERVAL YEAR TO MONTH') return { tip: T.DB_TYPE_INTERVAL_YM, t };
   if (a.startsWith('TIMESTAMP')) {
     if (a.includes('LOCAL')) return { tip: T.DB_TYPE_TIMESTAMP_LTZ, t };
     if (a.includes('TIME ZONE')) return { tip: T.DB_TYPE_TIMESTAMP_TZ, t };
@@ -137,10 +138,10 @@ function donustur(deger, m, istenen, oturum) {
   if (tip === T.DB_TYPE_DATE || tip === T.DB_TYPE_TIMESTAMP || tip === T.DB_TYPE_TIMESTAMP_TZ || tip === T.DB_TYPE_TIMESTAMP_LTZ) {
     return tarihNesnesi(String(deger)) ?? String(deger);
   }
+  if (tip === T.DB_TYPE_INTERVAL_DS || tip === T.DB_TYPE_INTERVAL_YM) return aralikNesnesi(deger, tip === T.DB_TYPE_INTERVAL_DS);
   if (tip === T.DB_TYPE_BLOB || tip === T.DB_TYPE_RAW) {
     return Buffer.isBuffer(deger) ? deger : Buffer.from(String(deger));
   }
-  if (tip === T.DB_TYPE_INTERVAL_DS) return aralikNesnesi(deger);
   if (typeof deger === 'bigint') return deger.toString();
   if (Buffer.isBuffer(deger)) return deger;
   return String(deger);

@@ -6,16 +6,21 @@ namespace tessaravondel_lib::zip {
 
 namespace {
 
-constexpr std::array<std::uint32_t, 256> crc_tablosu() {
-  std::array<std::uint32_t, 256> t{};
+// Eight tables, so the checksum takes eight bytes a step (an archive of a run reads every byte
+// of a gigabyte of files): table k holds the effect of a byte followed by k zero bytes.
+constexpr std::array<std::array<std::uint32_t, 256>, 8> crc_tablolari() {
+  std::array<std::array<std::uint32_t, 256>, 8> t{};
   for (std::uint32_t i = 0; i < 256; ++i) {
     std::uint32_t c = i;
     for (int k = 0; k < 8; ++k) c = (c & 1u) ? 0xEDB88320u ^ (c >> 1) : c >> 1;
-    t[i] = c;
+    t[0][i] = c;
   }
+  for (std::size_t k = 1; k < 8; ++k)
+    for (std::uint32_t i = 0; i < 256; ++i) t[k][i] = (t[k - 1][i] >> 8) ^ t[0][t[k - 1][i] & 0xFFu];
   return t;
 }
-constexpr auto CRC_TABLOSU = crc_tablosu();
+constexpr auto CRC_TABLOLARI = crc_tablolari();
+constexpr const auto& CRC_TABLOSU = CRC_TABLOLARI[0];
 
 void u16(std::string& s, std::uint16_t v) {
   s.push_back(static_cast<char>(v & 0xFF));
@@ -28,7 +33,19 @@ void u32(std::string& s, std::uint32_t v) {
 }  // namespace
 
 std::uint32_t crc32_ilerlet(std::uint32_t durum, std::span<const unsigned char> veri) noexcept {
-  for (unsigned char b : veri) durum = CRC_TABLOSU[(durum ^ b) & 0xFFu] ^ (durum >> 8);
+  const unsigned char* p = veri.data();
+  std::size_t n = veri.size();
+  const auto& t = CRC_TABLOLARI;
+  for (; n >= 8; p += 8, n -= 8) {
+    // Bytes composed by hand: the same on any byte order, and no unaligned read.
+    const std::uint32_t a = durum ^ (std::uint32_t{p[0]} | std::uint32_t{p[1]} << 8 | std::uint32_t{p[2]} << 16 |
+                                     std::uint32_t{p[3]} << 24);
+    const std::uint32_t b = std::uint32_t{p[4]} | std::uint32_t{p[5]} << 8 | std::uint32_t{p[6]} << 16 |
+                            std::uint32_t{p[7]} << 24;
+    durum = t[7][a & 0xFFu] ^ t[6][(a >> 8) & 0xFFu] ^ t[5][(a >> 16) & 0xFFu] ^ t[4][a >> 24] ^
+            t[3][b & 0xFFu] ^ t[2][(b >> 8) & 0xFFu] ^ t[1][(b >> 16) & 0xFFu] ^ t[0][b >> 24];
+  }
+  for (; n > 0; ++p, --n) durum = CRC_TABLOSU[(durum ^ *p) & 0xFFu] ^ (durum >> 8);
   return durum;
 }
 

@@ -1,6 +1,14 @@
 #include "export/kosu_gecmisi.hpp"
 
+#include <dirent.h>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <algorithm>
+#include <atomic>
+#include <system_error>
+#include <thread>
 
 #include "cekirdek/metin.hpp"
 #include "cekirdek/utf8.hpp"
@@ -59,23 +67,43 @@ std::vector<fs::path> alt_klasor_yollari(const fs::path& klasor) {
   return r;
 }
 
-std::uint64_t klasor_boyutu(const fs::path& klasor) {
-  std::uint64_t toplam = 0;
-  std::error_code ec;
-  for (fs::directory_iterator it(klasor, ec), son; !ec && it != son; it.increment(ec)) {
-    std::error_code e2;
-    const auto d = it->symlink_status(e2);
-    if (e2) continue;
-    // A link is counted as what it is, not as what it points to: a loop must not hang the list.
-    if (fs::is_directory(d)) {
-      toplam += klasor_boyutu(it->path());
-      continue;
-    }
-    if (!fs::is_regular_file(d)) continue;
-    const auto n = it->file_size(e2);
-    if (!e2) toplam += n;
+namespace {
+
+// The bytes of the regular files below an open folder (taken over and closed). One fstatat a
+// file, none for the folders the listing types: a run folder holds thousands of files.
+std::uint64_t acik_klasor_boyutu(int fd) {
+  DIR* d = ::fdopendir(fd);
+  if (!d) {
+    ::close(fd);
+    return 0;
   }
+  std::uint64_t toplam = 0;
+  while (const dirent* g = ::readdir(d)) {
+    const std::string_view ad = g->d_name;
+    if (ad == "." || ad == "..") continue;
+    unsigned char tur = g->d_type;
+    struct stat st {};
+    if (tur == DT_UNKNOWN || tur == DT_REG) {
+      // A link is counted as what it is, not as what it points to: a loop must not hang the list.
+      if (::fstatat(::dirfd(d), g->d_name, &st, AT_SYMLINK_NOFOLLOW) != 0) continue;
+      tur = S_ISDIR(st.st_mode) ? DT_DIR : S_ISREG(st.st_mode) ? DT_REG : DT_LNK;
+    }
+    if (tur == DT_REG) {
+      toplam += static_cast<std::uint64_t>(st.st_size);
+    } else if (tur == DT_DIR) {
+      const int alt = ::openat(::dirfd(d), g->d_name, O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+      if (alt >= 0) toplam += acik_klasor_boyutu(alt);
+    }
+  }
+  ::closedir(d);
   return toplam;
+}
+
+}  // namespace
+
+std::uint64_t klasor_boyutu(const fs::path& klasor) {
+  const int fd = ::open(klasor.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  return fd < 0 ? 0 : acik_klasor_boyutu(fd);
 }
 
 std::optional<std::pair<fs::path, KosuGunlugu>> devam_kosusu_bul(const fs::path& klasor, std::string_view ozet,
@@ -104,8 +132,28 @@ Sonuc<std::vector<KosuKaydi>> export_kosular(std::string_view dizin) {
     if (it->is_directory(e2)) adaylar.push_back(it->path());
   }
   adaylar.push_back(kok);
-  for (const auto& a : adaylar)
-    if (auto g = kosu_gunlugu_oku(a)) r.push_back(kayit_olustur(a, *g));
+  // Each run's log read and folder measured on a few threads: the sizes take one stat a file,
+  // and an output folder keeps many runs of thousands of files.
+  std::vector<std::optional<KosuKaydi>> kayitlar(adaylar.size());
+  std::atomic<std::size_t> sira{0};
+  auto calis = [&] {
+    for (std::size_t i; (i = sira.fetch_add(1)) < adaylar.size();)
+      if (auto g = kosu_gunlugu_oku(adaylar[i])) kayitlar[i] = kayit_olustur(adaylar[i], *g);
+  };
+  {
+    std::vector<std::jthread> iplikler;
+    const std::size_t n = std::min<std::size_t>({8, std::max(1U, std::thread::hardware_concurrency()), adaylar.size()});
+    for (std::size_t i = 1; i < n; ++i) {
+      try {
+        iplikler.emplace_back(calis);
+      } catch (const std::system_error&) {
+        break;  // the ones started and this one finish the work
+      }
+    }
+    calis();
+  }
+  for (auto& k : kayitlar)
+    if (k) r.push_back(std::move(*k));
   std::stable_sort(r.begin(), r.end(), [](const KosuKaydi& x, const KosuKaydi& y) { return x.baslangic > y.baslangic; });
   return r;
 }

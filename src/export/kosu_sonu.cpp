@@ -1,11 +1,19 @@
 #include "export/kosu_sonu.hpp"
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <algorithm>
+#include <atomic>
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
 #include <map>
 #include <set>
+#include <system_error>
+#include <thread>
+#include <utility>
 
 #include "cekirdek/metin.hpp"
 #include "cekirdek/utf8.hpp"
@@ -79,6 +87,135 @@ std::string cagri_satiri(std::string_view yol) {
 }
 
 std::string klasor_satiri(std::uint32_t no) { return "\nPROMPT == " + std::string(klasor_adi(no)) + "\n"; }
+
+// A job's file opened to be appended to the single file: where its text starts (past a UTF-8
+// byte order mark), its size and its last byte.
+struct KaynakDosya {
+  int fd = -1;
+  std::uint64_t bas = 0;
+  std::uint64_t boy = 0;
+  char son = 0;
+  KaynakDosya() = default;
+  KaynakDosya(KaynakDosya&& o) noexcept : fd(std::exchange(o.fd, -1)), bas(o.bas), boy(o.boy), son(o.son) {}
+  KaynakDosya& operator=(KaynakDosya&&) = delete;
+  ~KaynakDosya() {
+    if (fd >= 0) ::close(fd);
+  }
+  static Sonuc<KaynakDosya> ac(const fs::path& p) {
+    KaynakDosya k;
+    k.fd = ::open(p.c_str(), O_RDONLY | O_CLOEXEC);
+    if (k.fd < 0) return hata(sistem_hatasi());
+    struct stat st {};
+    if (::fstat(k.fd, &st) != 0) return hata(sistem_hatasi());
+    if (!S_ISREG(st.st_mode)) return hata(std::strerror(EISDIR));
+    k.boy = static_cast<std::uint64_t>(st.st_size);
+    char bom[3];
+    if (k.boy >= 3 && ::pread(k.fd, bom, 3, 0) == 3 && std::string_view(bom, 3) == "\xEF\xBB\xBF") k.bas = 3;
+    if (k.boy > k.bas && ::pread(k.fd, &k.son, 1, static_cast<off_t>(k.boy - 1)) != 1) return hata(sistem_hatasi());
+    return k;
+  }
+};
+
+// The single file's writer: small texts gathered in a buffer, whole files copied by the kernel
+// (copy_file_range, read and write where the file system cannot), so 200 MB of job files never
+// pass through the program's memory.
+class Ekleyici {
+ public:
+  Ekleyici(Ekleyici&& o) noexcept : fd_(std::exchange(o.fd_, -1)), tampon_(std::move(o.tampon_)) {}
+  Ekleyici& operator=(Ekleyici&&) = delete;
+  ~Ekleyici() {
+    if (fd_ >= 0) ::close(fd_);
+  }
+  static Sonuc<Ekleyici> ac(const fs::path& p) {
+    const int fd = ::open(p.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
+    if (fd < 0) return hata(sistem_hatasi());
+    return Ekleyici(fd);
+  }
+  Sonuc<void> yaz(std::string_view b) {
+    tampon_.append(b);
+    if (tampon_.size() >= YAZMA_TAMPONU) return bosalt();
+    return {};
+  }
+  Sonuc<void> dosya_ekle(const KaynakDosya& k) {
+    if (auto r = bosalt(); !r) return r;
+    off_t giris = static_cast<off_t>(k.bas);
+    std::uint64_t kalan = k.boy - k.bas;
+    bool cekirdek = true;
+    while (kalan > 0) {
+      if (cekirdek) {
+        const ssize_t n = ::copy_file_range(k.fd, &giris, fd_, nullptr, kalan, 0);
+        if (n > 0) {
+          kalan -= static_cast<std::uint64_t>(n);
+          continue;
+        }
+        if (n == 0) return hata("dosya kısaldı");
+        if (errno == EINTR) continue;
+        if (errno != EXDEV && errno != EINVAL && errno != ENOSYS && errno != EOPNOTSUPP && errno != EBADF)
+          return hata(sistem_hatasi());
+        cekirdek = false;
+      }
+      char b[YAZMA_TAMPONU];
+      const ssize_t n = ::pread(k.fd, b, std::min<std::uint64_t>(kalan, sizeof b), giris);
+      if (n < 0 && errno == EINTR) continue;
+      if (n < 0) return hata(sistem_hatasi());
+      if (n == 0) return hata("dosya kısaldı");
+      if (auto r = tamamini_yaz(std::string_view(b, static_cast<std::size_t>(n))); !r) return r;
+      giris += n;
+      kalan -= static_cast<std::uint64_t>(n);
+    }
+    return {};
+  }
+  Sonuc<void> kapat() {
+    auto r = bosalt();
+    const int fd = std::exchange(fd_, -1);
+    if (::close(fd) != 0 && r) return hata(sistem_hatasi());
+    return r;
+  }
+
+ private:
+  explicit Ekleyici(int fd) : fd_(fd) {}
+  Sonuc<void> tamamini_yaz(std::string_view b) {
+    while (!b.empty()) {
+      const ssize_t n = ::write(fd_, b.data(), b.size());
+      if (n < 0 && errno == EINTR) continue;
+      if (n < 0) return hata(sistem_hatasi());
+      b.remove_prefix(static_cast<std::size_t>(n));
+    }
+    return {};
+  }
+  Sonuc<void> bosalt() {
+    auto r = tamamini_yaz(tampon_);
+    tampon_.clear();
+    return r;
+  }
+  int fd_ = -1;
+  std::string tampon_;
+};
+
+// Runs `f(0)` … `f(adet - 1)` on a few threads, for removing files: where the file system
+// discards each freed block on the device, an unlink waits for it, and the waits overlap.
+template <class F>
+void silme_iplikleriyle(std::size_t adet, F&& f) {
+  constexpr std::size_t DOSYA_BASINA = 64;
+  const std::size_t is_parcacigi = std::min<std::size_t>(32, (adet + DOSYA_BASINA - 1) / DOSYA_BASINA);
+  std::atomic<std::size_t> sira{0};
+  auto calis = [&] {
+    for (std::size_t i; (i = sira.fetch_add(1)) < adet;) f(i);
+  };
+  std::vector<std::jthread> iplikler;
+  for (std::size_t i = 1; i < is_parcacigi; ++i) {
+    try {
+      iplikler.emplace_back(calis);
+    } catch (const std::system_error&) {
+      break;  // the ones started and this one finish the work
+    }
+  }
+  calis();
+}
+
+void dosyalari_sil(const std::vector<fs::path>& yollar) {
+  silme_iplikleriyle(yollar.size(), [&](std::size_t i) { ::unlink(yollar[i].c_str()); });
+}
 
 }  // namespace
 
@@ -213,31 +350,24 @@ std::optional<std::vector<std::string>> tek_dosya_yaz(const fs::path& dizin, con
                              ")\nSET DEFINE OFF\nSET SQLBLANKLINES ON\nWHENEVER SQLERROR CONTINUE\n";
 
   std::vector<std::string> parcalar;  // final names, in order
-  std::unique_ptr<std::FILE, ZipYazici::Kapat> acik;
-  auto tampon = std::make_unique<char[]>(YAZMA_TAMPONU);
+  std::optional<Ekleyici> acik;
   std::uint64_t icerik = 0;
   std::uint32_t son_klasor = 0;
-  auto yaz = [&](std::string_view b) -> Sonuc<void> {
-    if (!b.empty() && std::fwrite(b.data(), 1, b.size(), acik.get()) != b.size()) return hata(sistem_hatasi());
-    return {};
-  };
+  auto yaz = [&](std::string_view b) -> Sonuc<void> { return acik->yaz(b); };
   auto kodlu_yaz = [&](std::string_view m) { return yaz(metni_kodla(*kodlayici, m)); };
   auto kapat = [&]() -> Sonuc<void> {
-    if (auto r = kodlu_yaz(BETIK_SONU); !r) return r;
-    std::FILE* f = acik.release();
-    const bool akti = std::fflush(f) == 0;
-    const std::string h = akti ? std::string{} : sistem_hatasi();
-    if (std::fclose(f) != 0 && akti) return hata(sistem_hatasi());
-    if (!akti) return hata(h);
-    return {};
+    auto r = kodlu_yaz(BETIK_SONU);
+    auto k = acik->kapat();
+    acik.reset();
+    if (!r) return r;
+    return k;
   };
   auto ac = [&]() -> Sonuc<void> {
     const std::string ad = tek_parca_adi(kok, static_cast<std::uint32_t>(parcalar.size() + 1));
     const fs::path g = dizin / (ad + ".part");
-    std::FILE* f = std::fopen(g.c_str(), "wb");
-    if (!f) return hata(g.string() + ": " + sistem_hatasi());
-    acik.reset(f);
-    std::setvbuf(f, tampon.get(), _IOFBF, YAZMA_TAMPONU);
+    auto e = Ekleyici::ac(g);
+    if (!e) return hata(g.string() + ": " + e.error());
+    acik.emplace(std::move(*e));
     parcalar.push_back(ad);
     icerik = 0;
     son_klasor = 0;
@@ -253,26 +383,15 @@ std::optional<std::vector<std::string>> tek_dosya_yaz(const fs::path& dizin, con
   };
 
   for (const auto& [no, yol] : duz) {
-    std::string metin;
-    {
-      const fs::path p = dizin / yol;
-      std::FILE* f = std::fopen(p.c_str(), "rb");
-      if (!f) {
-        parcalari_sil();
-        return basarisiz(p.string() + ": " + sistem_hatasi());
-      }
-      char b[ZIP_TAMPONU];
-      std::size_t n;
-      while ((n = std::fread(b, 1, sizeof b, f)) > 0) metin.append(b, n);
-      const bool bozuk = std::ferror(f) != 0;
-      std::fclose(f);
-      if (bozuk) {
-        parcalari_sil();
-        return basarisiz(p.string() + ": " + sistem_hatasi());
-      }
+    // The job's file goes in as it is, past a byte order mark; the kernel copies it when it can.
+    const fs::path p = dizin / yol;
+    auto kaynak = KaynakDosya::ac(p);
+    if (!kaynak) {
+      parcalari_sil();
+      return basarisiz(p.string() + ": " + kaynak.error());
     }
-    if (metin.starts_with("\xEF\xBB\xBF")) metin.erase(0, 3);
-    if (acik && sinir > 0 && icerik > 0 && icerik + metin.size() > sinir)
+    const std::uint64_t boy = kaynak->boy - kaynak->bas;
+    if (acik && sinir > 0 && icerik > 0 && icerik + boy > sinir)
       if (auto r = kapat(); !r) {
         parcalari_sil();
         return basarisiz(std::move(r.error()));
@@ -283,16 +402,19 @@ std::optional<std::vector<std::string>> tek_dosya_yaz(const fs::path& dizin, con
       r = kodlu_yaz(klasor_satiri(no));
       son_klasor = no;
     }
-    if (r) r = yaz(metin);
     if (r) {
-      kodlayici->son_cr = !metin.empty() && metin.back() == '\r';
-      if (metin.empty() || metin.back() != '\n') r = kodlu_yaz("\n");
+      r = acik->dosya_ekle(*kaynak);
+      if (!r) r = hata(p.string() + ": " + r.error());
+    }
+    if (r) {
+      kodlayici->son_cr = boy > 0 && kaynak->son == '\r';
+      if (boy == 0 || kaynak->son != '\n') r = kodlu_yaz("\n");
     }
     if (!r) {
       parcalari_sil();
       return basarisiz(std::move(r.error()));
     }
-    icerik += metin.size();
+    icerik += boy;
   }
   if (auto r = kapat(); !r) {
     parcalari_sil();
@@ -308,11 +430,10 @@ std::optional<std::vector<std::string>> tek_dosya_yaz(const fs::path& dizin, con
   }
   std::set<std::string> birlesen;
   for (const auto& [no, yol] : duz) birlesen.insert(yol);
+  std::vector<fs::path> silinecek;
   for (const auto& y : birlesen)
-    if (std::find(son_adlar.begin(), son_adlar.end(), y) == son_adlar.end()) {
-      std::error_code ec;
-      fs::remove(dizin / y, ec);
-    }
+    if (std::find(son_adlar.begin(), son_adlar.end(), y) == son_adlar.end()) silinecek.push_back(dizin / y);
+  dosyalari_sil(silinecek);
   std::erase_if(dosyalar, [&](const std::string& d) {
     const std::string s = egik_duz(d);
     return birlesen.contains(s) || s == tek_ad || numarali_ad_mi(s, tek_ad);
@@ -543,9 +664,21 @@ Sonuc<void> kosu_dosyalarini_sil(const fs::path& dizin, const KosuGunlugu& g, co
       if (numarali_ad_mi(duz, kok + ".sql")) adlar.push_back(it->path());
     }
   }
-  for (const auto& p : adlar) {
-    sil(p);
-    sil(part(p));
+  {
+    // The first failure in the list's order is the one reported, whatever thread met it.
+    std::vector<std::optional<std::string>> hatalar(adlar.size() * 2);
+    silme_iplikleriyle(hatalar.size(), [&](std::size_t i) {
+      const fs::path p = i % 2 == 0 ? adlar[i / 2] : part(adlar[i / 2]);
+      std::error_code ec;
+      const auto d = fs::symlink_status(p, ec);
+      if (ec || !fs::exists(d)) return;
+      // A folder is never removed here with its contents: only the files a run names.
+      if (fs::is_directory(d) && !fs::is_symlink(d)) return;
+      fs::remove(p, ec);
+      if (ec) hatalar[i] = p.string() + ": " + ec.message();
+    });
+    for (auto& h : hatalar)
+      if (h && !ilk) ilk = std::move(h);
   }
   // The type folders the run made (a temporary file in one is a writer's), then the folder
   // itself, when nothing else is left in them.

@@ -1,8 +1,11 @@
 #include "git/git_komutlari.hpp"
 
+#include <algorithm>
+
 #include "git/calisma.hpp"
 #include "git/dal.hpp"
 #include "git/git.hpp"
+#include "git/git_poll.hpp"
 #include "git/izlenen.hpp"
 #include "git/kayit.hpp"
 #include "git/metinler.hpp"
@@ -260,7 +263,13 @@ constexpr KomutTanimi SATIRLAR[] = {
      [](KomutBaglami& b) {
        auto proje = b.arg.kayit<git::GitProje>("proje");
        const bool onay = b.arg.secimli_mantiksal("klasorOnay").value_or(false);
-       return projeler(git::git_proje_olustur(b.app, b.app.durum<git::GitArkaPlanDurum>(), std::move(proje), onay));
+       const std::string ad = proje.ad;
+       auto r = git::git_proje_olustur(b.app, b.app.durum<git::GitArkaPlanDurum>(), std::move(proje), onay);
+       // The saved record's own thread, with its new interval, from now on.
+       if (r)
+         if (auto it = std::ranges::find_if(*r, [&](const git::GitProje& p) { return p.ad == ad; }); it != r->end())
+           git::poll_baslat(b.app, *it);
+       return projeler(std::move(r));
      }},
     {"git_proje_senkronla", Kip::Asenkron, a_git_proje_senkronla, Enjekte::Uygulama, "`GitSenkronSonucu`", d_st,
      Yer::Havuzda, [](KomutBaglami& b) -> Sonuc<std::string> {

@@ -3,6 +3,8 @@
 #include <git2.h>
 
 #include <algorithm>
+#include <fstream>
+#include <iterator>
 #include <map>
 #include <mutex>
 #include <set>
@@ -405,9 +407,23 @@ Sonuc<std::vector<GitIzlenenDurumu>> izlenen_durumlari_hesapla(const cerceve::Uy
   return satirlar;
 }
 
-Sonuc<std::vector<IzlenenAnahtar>> izlenenleri_denetle(const cerceve::Uygulama& app, GitProje& proje) {
-  std::vector<IzlenenAnahtar> degisen;
-  if (etkin_anahtarlar(proje).empty()) return degisen;
+std::optional<std::string> calisma_ozeti_oku(std::string_view klasor, const GitTrackedObject& o) {
+  auto yol = obje_dosya_yolu(klasor, o.owner, o.tip, o.ad);
+  if (!yol) return std::nullopt;
+  std::ifstream g(*yol, std::ios::binary);
+  if (!g) return std::nullopt;
+  std::string bayt((std::istreambuf_iterator<char>(g)), {});
+  if (g.bad()) return std::nullopt;
+  return icerik_ozeti(utf8_onarimli(bayt));
+}
+
+bool elle_duzenlenmis(const std::optional<std::string>& w, const std::optional<std::string>& d,
+                      const std::optional<std::string>& h, std::string_view n) {
+  return w && *w != n && (!d || *w != *d) && (!h || *w != *h);
+}
+
+Sonuc<void> izlenenleri_denetle(const cerceve::Uygulama& app, GitProje& proje, std::vector<IzlenenAnahtar>& degisen) {
+  if (etkin_anahtarlar(proje).empty()) return {};
   auto zamanlar = ddl_zamanlari(app, proje);
   if (!zamanlar) return hata(zamanlar.error());
   for (auto& o : proje.tracked_objects) {
@@ -423,7 +439,12 @@ Sonuc<std::vector<IzlenenAnahtar>> izlenenleri_denetle(const cerceve::Uygulama& 
     // the repository holds a version of its own: G and HEAD differ and HEAD is not the database text
     // last written
     const bool repo_kendi = g && h && *g != *h && dd && *dd != *h;
-    if (!zaman_oynadi && repo_kendi && *h != *o.bekleyen_db_hash) continue;  // a pending conflict without news
+    // An edit of the file not yet committed is a change of the repository side too: writing the
+    // database text over it would lose the user's work.
+    const auto w = calisma_ozeti_oku(proje.klasor_yolu, o);
+    if (!zaman_oynadi && ((repo_kendi && *h != *o.bekleyen_db_hash) ||
+                          elle_duzenlenmis(w, dd, h, *o.bekleyen_db_hash)))
+      continue;  // a pending conflict without news
     auto metin = taze_kaynak_oku(app, proje.baglanti, o.owner, o.tip, o.ad);
     if (!metin) return hata(metin.error());
     const auto d = icerik_ozeti(*metin);
@@ -432,7 +453,7 @@ Sonuc<std::vector<IzlenenAnahtar>> izlenenleri_denetle(const cerceve::Uygulama& 
       o.bekleyen_db_hash.reset();
       continue;
     }
-    if (repo_kendi && *h != d) {
+    if ((repo_kendi && *h != d) || elle_duzenlenmis(w, dd, h, d)) {
       if (o.bekleyen_db_hash == d) continue;
       o.bekleyen_db_hash = d;
       degisen.push_back({o.owner, o.tip, o.ad});
@@ -441,6 +462,12 @@ Sonuc<std::vector<IzlenenAnahtar>> izlenenleri_denetle(const cerceve::Uygulama& 
     if (auto r = obje_dosyasi_yaz(proje.klasor_yolu, o, *metin); !r) return hata(r.error());
     degisen.push_back({o.owner, o.tip, o.ad});
   }
+  return {};
+}
+
+Sonuc<std::vector<IzlenenAnahtar>> izlenenleri_denetle(const cerceve::Uygulama& app, GitProje& proje) {
+  std::vector<IzlenenAnahtar> degisen;
+  if (auto r = izlenenleri_denetle(app, proje, degisen); !r) return hata(r.error());
   return degisen;
 }
 

@@ -110,5 +110,15 @@ Sonuc<std::vector<GitIzlenenDurumu>> izlenen_durumlari_hesapla(const cerceve::Uy
 // or whose pending conflict may be settled are fetched; their files are written unless the
 // repository holds a change of its own. The changed objects, as stored, in list order.
 Sonuc<std::vector<IzlenenAnahtar>> izlenenleri_denetle(const cerceve::Uygulama& app, GitProje& proje);
+// The same, the changed objects appended to the list as they are found, so that those found
+// before a failure are still known to the caller.
+Sonuc<void> izlenenleri_denetle(const cerceve::Uygulama& app, GitProje& proje, std::vector<IzlenenAnahtar>& degisen);
+
+// The digest of the object's file as it is in the working tree; none when it cannot be read.
+std::optional<std::string> calisma_ozeti_oku(std::string_view klasor, const GitTrackedObject& o);
+// The working-tree file w holds an edit not yet committed: it is neither the database text last
+// written (d), nor HEAD's (h), nor the database text now (n).
+bool elle_duzenlenmis(const std::optional<std::string>& w, const std::optional<std::string>& d,
+                      const std::optional<std::string>& h, std::string_view n);
 
 }  // namespace tessaravondel_lib::git

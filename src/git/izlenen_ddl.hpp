@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "cekirdek/json.hpp"
+#include "cekirdek/kayit.hpp"
 #include "cekirdek/sonuc.hpp"
 #include "oracle/oturum.hpp"
 #include "oracle/sidecar.hpp"
@@ -25,6 +26,10 @@ struct IzlenenAnahtar {
   std::string ad;
   auto operator<=>(const IzlenenAnahtar&) const = default;
 };
+constexpr auto kayit_tanimi(std::type_identity<IzlenenAnahtar>) {
+  using A = IzlenenAnahtar;
+  return kayit<A>("IzlenenAnahtar", alan("owner", &A::owner), alan("tip", &A::tip), alan("ad", &A::ad));
+}
 
 // Key → the DDL time as "YYYY-MM-DD HH24:MI:SS".
 using DdlZamanlari = std::map<IzlenenAnahtar, std::string>;

@@ -9,23 +9,12 @@
 #include <vector>
 
 #include "cekirdek/kayit.hpp"
+#include "git/izlenen_ddl.hpp"
 #include "git/kayit.hpp"
 #include "git/uzak.hpp"
 #include "kabuk/veri_dizini.hpp"
 
 namespace tessaravondel_lib::git {
-
-// One announced object.
-struct IzlenenAnahtar {
-  std::string owner;
-  std::string tip;
-  std::string ad;
-  bool operator==(const IzlenenAnahtar&) const = default;
-};
-constexpr auto kayit_tanimi(std::type_identity<IzlenenAnahtar>) {
-  using A = IzlenenAnahtar;
-  return kayit<A>("IzlenenAnahtar", alan("owner", &A::owner), alan("tip", &A::tip), alan("ad", &A::ad));
-}
 
 struct GitOtomatikSonuc {
   std::vector<std::string> stage_edilen;

@@ -1,5 +1,7 @@
 #include "git/uzak.hpp"
 
+#include <poll.h>
+#include <signal.h>
 #include <spawn.h>
 #include <sys/socket.h>
 #include <sys/wait.h>
@@ -7,6 +9,8 @@
 #include <fcntl.h>
 #include <sys/stat.h>
 
+#include <algorithm>
+#include <chrono>
 #include <cstring>
 #include <initializer_list>
 #include <memory>
@@ -92,27 +96,10 @@ int kimlik_istegi(git_credential** cikti, const char* url, const char* url_kulla
   if (sirli && g.kimlik->sir) sir = g.kimlik->sir(bitistir({HESAP_ONEKI, g.kimlik->proje_ad}));
   if (auto d = git_sir_denetle(auth, sir); !d) return geri_cagri_hatasi(g, d.error());
 
-  return std::visit(
-      Secici{
-          [&](const SshAnahtarDosyasi& s) {
-            const char* genel = s.genel_anahtar_yolu && !s.genel_anahtar_yolu->empty() ? s.genel_anahtar_yolu->c_str()
-                                                                                      : nullptr;
-            // The secret's own buffer ends in a zero byte: no unwiped copy is made for libgit2.
-            return git_credential_ssh_key_new(cikti, s.kullanici.c_str(), genel, s.ozel_anahtar_yolu.c_str(),
-                                              sir ? sir->ac().data() : nullptr);
-          },
-          [&](const SshAgent& s) { return git_credential_ssh_key_from_agent(cikti, s.kullanici.c_str()); },
-          [&](const HttpsKullaniciSifre& s) {
-            if (acik_http_uzak_mi(adres)) return geri_cagri_hatasi(g, bitistir({HTTP_SIFRE_YASAK, adres}));
-            return git_credential_userpass_plaintext_new(cikti, s.kullanici.c_str(), sir->ac().data());
-          },
-          [&](const CredentialHelper&) {
-            if (acik_http_uzak_mi(adres)) return geri_cagri_hatasi(g, bitistir({HTTP_SIFRE_YASAK, adres}));
-            auto h = helper_kimligi_al(adres, url_kullanici);
-            if (!h) return geri_cagri_hatasi(g, std::string(HELPER_BOS));
-            return git_credential_userpass_plaintext_new(cikti, h->kullanici.c_str(), h->sifre.ac().data());
-          }},
-      auth);
+  auto kimlik = git_kimlik_bilgisi_kur(auth, sir, adres, url_kullanici);
+  if (!kimlik) return geri_cagri_hatasi(g, kimlik.error());
+  *cikti = *kimlik;
+  return 0;
 }
 
 int push_ref_durumu(const char* referans, const char* durum, void* veri) {
@@ -264,7 +251,52 @@ Sonuc<void> git_sir_denetle(const GitAuthYontemi& auth, const std::optional<Gizl
   return {};
 }
 
-std::optional<HelperKimligi> helper_kimligi_al(std::string_view url, const char* url_kullanici) {
+namespace {
+// libgit2 refuses a key credential whose user differs from the one it was given for the
+// user-name request, and that request is answered with the URL's user when the project names
+// nobody: the key then goes out under that same name.
+std::string ssh_kullanicisi(const std::string& kullanici, const char* url_kullanici) {
+  if (!kullanici.empty() || !url_kullanici) return kullanici;
+  return url_kullanici;
+}
+}  // namespace
+
+Sonuc<git_credential*> git_kimlik_bilgisi_kur(const GitAuthYontemi& auth, const std::optional<Gizli>& sir,
+                                             std::string_view url, const char* url_kullanici) {
+  git_credential* c = nullptr;
+  const std::string adres(url);
+  const int k = std::visit(
+      Secici{
+          [&](const SshAnahtarDosyasi& s) {
+            const std::string kullanici = ssh_kullanicisi(s.kullanici, url_kullanici);
+            const char* genel = s.genel_anahtar_yolu && !s.genel_anahtar_yolu->empty() ? s.genel_anahtar_yolu->c_str()
+                                                                                      : nullptr;
+            // The secret's own buffer ends in a zero byte: no unwiped copy is made for libgit2.
+            return git_credential_ssh_key_new(&c, kullanici.c_str(), genel, s.ozel_anahtar_yolu.c_str(),
+                                              sir ? sir->ac().data() : nullptr);
+          },
+          [&](const SshAgent& s) {
+            return git_credential_ssh_key_from_agent(&c, ssh_kullanicisi(s.kullanici, url_kullanici).c_str());
+          },
+          [&](const HttpsKullaniciSifre& s) {
+            if (acik_http_uzak_mi(adres)) return 1;
+            return git_credential_userpass_plaintext_new(&c, s.kullanici.c_str(), sir ? sir->ac().data() : "");
+          },
+          [&](const CredentialHelper&) {
+            if (acik_http_uzak_mi(adres)) return 1;
+            auto h = helper_kimligi_al(adres, url_kullanici);
+            if (!h) return 2;
+            return git_credential_userpass_plaintext_new(&c, h->kullanici.c_str(), h->sifre.ac().data());
+          }},
+      auth);
+  if (k == 1) return hata(bitistir({HTTP_SIFRE_YASAK, adres}));
+  if (k == 2) return hata(std::string(HELPER_BOS));
+  if (k < 0) return hata(git_hatasi_gosterim(son_git_hatasi(k)));
+  return c;
+}
+
+std::optional<HelperKimligi> helper_kimligi_al(std::string_view url, const char* url_kullanici,
+                                              std::chrono::milliseconds sure) {
   const auto sema = url.find("://");
   if (sema == std::string_view::npos) return std::nullopt;
   std::string girdi = "protocol=" + std::string(url.substr(0, sema)) + "\n";
@@ -272,9 +304,10 @@ std::optional<HelperKimligi> helper_kimligi_al(std::string_view url, const char*
   auto yetki = kalan.substr(0, kalan.find('/'));
   std::string_view yol = yetki.size() < kalan.size() ? kalan.substr(yetki.size() + 1) : std::string_view{};
   if (auto et = yetki.rfind('@'); et != std::string_view::npos) yetki = yetki.substr(et + 1);
-  // A line break inside a value would let the URL add lines of its own to the request.
-  auto satirsiz = [](std::string_view s) { return s.find_first_of("\r\n") == std::string_view::npos; };
-  if (!satirsiz(yetki) || !satirsiz(yol)) return std::nullopt;
+  // A line break inside a value would let the URL add lines of its own to the request, and git
+  // refuses a value with a zero byte.
+  auto satirsiz = [](std::string_view s) { return s.find_first_of(std::string_view("\r\n\0", 3)) == std::string_view::npos; };
+  if (!satirsiz(url.substr(0, sema)) || !satirsiz(yetki) || !satirsiz(yol)) return std::nullopt;
   girdi += "host=" + std::string(yetki) + "\n";
   if (!yol.empty()) girdi += "path=" + std::string(yol) + "\n";
   if (url_kullanici && *url_kullanici && satirsiz(url_kullanici)) girdi += "username=" + std::string(url_kullanici) + "\n";
@@ -308,9 +341,15 @@ std::optional<HelperKimligi> helper_kimligi_al(std::string_view url, const char*
   envp.push_back(nullptr);
   char a0[] = "git", a1[] = "credential", a2[] = "fill";
   char* argv[] = {a0, a1, a2, nullptr};
+  // A group of its own, so that a helper that never answers goes with git when the wait ends.
+  posix_spawnattr_t nitelik;
+  posix_spawnattr_init(&nitelik);
+  posix_spawnattr_setflags(&nitelik, POSIX_SPAWN_SETPGROUP);
+  posix_spawnattr_setpgroup(&nitelik, 0);
   pid_t pid = -1;
-  const int r = posix_spawnp(&pid, "git", &eylem, nullptr, argv, envp.data());
+  const int r = posix_spawnp(&pid, "git", &eylem, &nitelik, argv, envp.data());
   posix_spawn_file_actions_destroy(&eylem);
+  posix_spawnattr_destroy(&nitelik);
   ::close(giris[1]);
   ::close(cikis[1]);
   if (bos >= 0) ::close(bos);
@@ -323,7 +362,18 @@ std::optional<HelperKimligi> helper_kimligi_al(std::string_view url, const char*
   ::shutdown(giris[0], SHUT_WR);
   std::string cikti;
   char tampon[1024];
+  bool zaman_asimi = false;
+  const auto son = std::chrono::steady_clock::now() + sure;
   for (;;) {
+    const auto kalan = std::chrono::duration_cast<std::chrono::milliseconds>(son - std::chrono::steady_clock::now());
+    if (kalan.count() <= 0) {
+      zaman_asimi = true;
+      break;
+    }
+    pollfd pf{cikis[0], POLLIN, 0};
+    const int hazir = ::poll(&pf, 1, static_cast<int>(std::min<std::int64_t>(kalan.count(), 60'000)));
+    if (hazir < 0 && errno == EINTR) continue;
+    if (hazir <= 0) continue;
     const ssize_t n = ::read(cikis[0], tampon, sizeof tampon);
     if (n > 0) {
       cikti.append(tampon, static_cast<std::size_t>(n));
@@ -335,11 +385,12 @@ std::optional<HelperKimligi> helper_kimligi_al(std::string_view url, const char*
   }
   ::close(cikis[0]);
   ::close(giris[0]);
+  if (zaman_asimi) ::kill(-pid, SIGKILL);
   int durum = 0;
   while (::waitpid(pid, &durum, 0) < 0 && errno == EINTR) {
   }
   Gizli kopya(std::move(cikti));
-  if (!WIFEXITED(durum) || WEXITSTATUS(durum) != 0) return std::nullopt;
+  if (zaman_asimi || !WIFEXITED(durum) || WEXITSTATUS(durum) != 0) return std::nullopt;
   std::optional<std::string> kullanici;
   std::optional<Gizli> sifre;
   std::string_view m = kopya.ac();

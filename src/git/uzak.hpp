@@ -3,6 +3,7 @@
 // pull, the connection test, the status summary with ahead and behind, and the branch
 // operations that switch or take over branches. Every text that leaves here has lost any password
 // written into a URL's user part.
+#include <chrono>
 #include <cstdint>
 #include <functional>
 #include <optional>
@@ -83,13 +84,22 @@ bool acik_http_uzak_mi(std::string_view url);
 // The pre-check before any credential is offered.
 Sonuc<void> git_sir_denetle(const GitAuthYontemi& auth, const std::optional<Gizli>& sir);
 
+// The credential of the project's method, whatever kinds the server asked for: a key file with
+// the secret as passphrase, the agent, user and password, or what the git configuration's
+// helpers give. A password is never built for plain http off this machine.
+Sonuc<git_credential*> git_kimlik_bilgisi_kur(const GitAuthYontemi& auth, const std::optional<Gizli>& sir,
+                                             std::string_view url, const char* url_kullanici);
+
 // Runs the installed `git credential fill` for the URL (no shell, no terminal prompt, the user's
-// HOME): the user name and password the configured helpers give, or none.
+// HOME): the user name and password the configured helpers give, or none. A helper that has not
+// answered within `sure` is ended with git, so a remote operation's thread is never held for good.
 struct HelperKimligi {
   std::string kullanici;
   Gizli sifre;
 };
-std::optional<HelperKimligi> helper_kimligi_al(std::string_view url, const char* url_kullanici);
+inline constexpr std::chrono::milliseconds HELPER_SURESI{120'000};
+std::optional<HelperKimligi> helper_kimligi_al(std::string_view url, const char* url_kullanici,
+                                              std::chrono::milliseconds sure = HELPER_SURESI);
 
 // Points the repository's "origin" at the project's URL (created when missing, re-pointed when it
 // differs) and gives it, looked up afresh.

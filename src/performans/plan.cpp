@@ -148,7 +148,7 @@ constexpr std::string_view CALISMA_PLANI_METINLE =
 constexpr std::string_view HAVUZ_SQL =
     "SELECT sql_id, parsing_schema_name, executions, TO_CHAR(last_active_time,'YYYY-MM-DD HH24:MI:SS') "
     "last_active_time, sql_text FROM v$sql WHERE child_number = 0 AND sql_text LIKE :k AND sql_text NOT LIKE "
-    "'%v$sql%' ORDER BY last_active_time DESC NULLS LAST OFFSET :off ROWS FETCH NEXT :lim ROWS ONLY";
+    "'%v$sql%' ORDER BY last_active_time DESC NULLS LAST, sql_id OFFSET :off ROWS FETCH NEXT :lim ROWS ONLY";
 
 constexpr std::string_view DETAY_SQL =
     "SELECT s.sql_id, MAX(s.plan_hash_value) KEEP (DENSE_RANK LAST ORDER BY s.last_active_time) plan_hash_value, "

@@ -16,6 +16,8 @@
 #include "export/export.hpp"
 #include "export/kosu_surucusu.hpp"
 #include "git/git.hpp"
+#include "git/git_poll.hpp"
+#include "katalog/senkron.hpp"
 #include "uygulama/komutlar.hpp"
 #include "izleme/izleme.hpp"
 #include "katalog/indeks.hpp"
@@ -165,6 +167,11 @@ Sonuc<void> uygulama_kur(const cerceve::Uygulama& app) {
 
   // 4. The native menu in that language; the program does not start without it.
   if (auto r = menu::menu_kur(app); !r) return r;
+
+  // 4b. The git projects' background work: compiled and refreshed objects reach the projects
+  // that track them, and every project with an interval gets its poll thread.
+  katalog::obje_teslimi_ayarla(git::izlenen_obje_guncelle);
+  git::poll_iplerini_baslat(app);
 
   // 5. The watchdog shows the main window if the page never does.
   try {

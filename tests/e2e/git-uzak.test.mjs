@@ -3,16 +3,20 @@
 // test made and handed to the program as its certificate bundle (SSL_CERT_FILE); the secret goes
 // through the real keyring. Test connection without and with the secret, Commit & Push, Fetch and
 // Pull after another clone pushed, a refused push whose "Pull now" pulls, a new branch, a switch
-// back and a remote-only branch taken over, and the top bar's count; every result is checked with
-// the git command line.
+// back and a remote-only branch taken over, the settings window's Pull and a refused switch, the
+// top bar's count, and the git banner of a source tab whose tracked object's file has an
+// uncommitted change; every result is checked with the git command line.
 import { test, before, after } from 'node:test';
 import assert from 'node:assert/strict';
 import { execFileSync } from 'node:child_process';
 import fs from 'node:fs';
 import os from 'node:os';
 import path from 'node:path';
+import { fileURLToPath } from 'node:url';
 import { gitSunucusuBaslat } from '../destek/git_sunucusu.mjs';
-import { CIKTI, kosullariKabulEt, menuSec, pencereSayfasi, programiBaslat } from './destek.mjs';
+import { baglantilariEkle, baglantiyiAc, CIKTI, kosullariKabulEt, menuSec, pencereSayfasi, programiBaslat } from './destek.mjs';
+
+const KOK = path.resolve(path.dirname(fileURLToPath(import.meta.url)), '../..');
 
 let p;
 let ev;
@@ -23,6 +27,9 @@ let sunucu;
 let s;
 let w;
 const AD = `uzak${process.pid}`;
+// The project's connection, whose seeded package body the project tracks.
+const HR = 'HR';
+const GOVDE = 'HR/PACKAGE BODY/PKG_CALISAN.sql';
 
 const ORTAM = () => ({ ...process.env, HOME: ev, GIT_CONFIG_NOSYSTEM: '1' });
 const git = (klasor, ...arg) =>
@@ -65,6 +72,10 @@ before(async () => {
   git(depo, 'config', 'user.name', 'Gelistirici');
   git(depo, 'config', 'user.email', 'gelistirici@ornek');
 
+  execFileSync('node', [path.join(KOK, 'sidecar/benzetim/kaynak_tohumu.mjs'), 'TSVDL'], {
+    env: { ...process.env, NODE_OPTIONS: '--conditions=benzetim', TSVDL_BENZETIM_DIZIN: path.join(ev, 'db') },
+    stdio: ['ignore', 'ignore', 'inherit'],
+  });
   p = await programiBaslat({
     ev,
     ortamEk: { NODE_OPTIONS: '--conditions=benzetim', TSVDL_BENZETIM_DIZIN: path.join(ev, 'db'), GIT_CONFIG_NOSYSTEM: '1', SSL_CERT_FILE: sert },
@@ -73,12 +84,14 @@ before(async () => {
   const r = await p.cagir('git_proje_olustur', {
     proje: {
       ad: AD,
-      baglanti: 'HR',
+      baglanti: HR,
       klasor_yolu: depo,
       remote_url: sunucu.adres('/d'),
       owner_listesi: ['HR'],
       auth: { yontem: 'https_kullanici_sifre', kullanici: 'ali' },
-      tracked_objects: [],
+      tracked_objects: [
+        { owner: 'HR', tip: 'PACKAGE BODY', ad: 'PKG_CALISAN', repo_yolu: path.join(depo, GOVDE), son_bilinen_db_hash: null, son_bilinen_git_hash: null, last_ddl_time: null, etkin: true },
+      ],
       otomatik_senkron: false,
       bildirim: false,
       otomatik_stage: false,
@@ -224,6 +237,35 @@ test('branches: a new one, the switch back, and a remote-only one taken over', a
   );
 });
 
+test('the settings window pulls, and a switch that would overwrite a change says so and keeps the branch', async () => {
+  await w.bringToFront();
+  const k = baskaKlon();
+  git(k, 'checkout', '-q', 'ozellik');
+  yaz(k, 'HR/PACKAGE/OZ2.sql', 'CREATE PACKAGE oz2 AS END;\n');
+  git(k, 'add', '-A');
+  git(k, 'commit', '-qm', 'ozellik 2');
+  git(k, 'push', '-q', 'origin', 'ozellik');
+  let once = await mesajSayisi();
+  await w.click('[data-eylem="ga-pull"]');
+  await mesajBekle('Pull complete: fast-forward tamamlandı', once);
+  assert.equal(git(depo, 'rev-parse', 'HEAD'), git(bare, 'rev-parse', 'ozellik'));
+  once = await mesajSayisi();
+  await w.click('[data-eylem="ga-pull"]');
+  await mesajBekle('Already up to date.', once);
+
+  // OZ.sql is not on main: the switch would delete the edited file, so it is refused.
+  yaz(depo, 'HR/PACKAGE/OZ.sql', 'kaydedilmemis\n');
+  once = await mesajSayisi();
+  await w.select('[data-alan="ga-dal"]', 'main');
+  await w.click('[data-eylem="ga-dal-gec"]');
+  await mesajBekle('Could not switch to branch main: Your uncommitted changes would be overwritten', once);
+  assert.equal(await w.evaluate(() => document.querySelector('.git-hata-kutusu').getAttribute('data-git-hata')), 'cakisma');
+  await p.bekle('seçim geri döndü', async () => (await w.evaluate(() => document.querySelector('[data-alan="ga-dal"]').value)) === 'ozellik');
+  assert.equal(git(depo, 'symbolic-ref', '--short', 'HEAD'), 'ozellik');
+  assert.equal(fs.readFileSync(path.join(depo, 'HR/PACKAGE/OZ.sql'), 'utf8'), 'kaydedilmemis\n');
+  git(depo, 'checkout', '-q', '--', 'HR/PACKAGE/OZ.sql');
+});
+
 test('the top bar counts the changed files of the projects', async () => {
   yaz(depo, 'HR/PACKAGE/BIR.sql', '1\n');
   yaz(depo, 'HR/PACKAGE/IKI.sql', '2\n');
@@ -231,4 +273,37 @@ test('the top bar counts the changed files of the projects', async () => {
   await s.click('[data-eylem="git-yenile"]');
   await p.bekle('sayı', async () => (await s.evaluate(() => document.querySelector('[data-eylem="git-ustbar"]')?.getAttribute('data-git-toplam'))) === '2');
   assert.match(await s.evaluate(() => document.querySelector('[data-eylem="git-ustbar"]').title), new RegExp(`${AD}: 2$`));
+});
+
+test('a source tab of the tracked object whose file has an uncommitted change shows the banner', async () => {
+  yaz(depo, GOVDE, 'CREATE OR REPLACE PACKAGE BODY pkg_calisan AS\nEND;\n');
+  git(depo, 'add', '-A');
+  git(depo, 'commit', '-qm', 'govde');
+  yaz(depo, GOVDE, 'CREATE OR REPLACE PACKAGE BODY pkg_calisan AS\n-- yerel degisiklik\nEND;\n');
+
+  await s.bringToFront();
+  await baglantilariEkle(p, [{ ad: HR, kullanici: 'hr', sifre: 'hr', tip: 'dev' }]);
+  await baglantiyiAc(s, HR);
+  const agac = `.baglanti-agaci[data-agac="${HR}"]`;
+  const tip = `${agac} .agac-tip[data-owner="HR"][data-tip="PACKAGE BODY"]`;
+  const obje = `${agac} .agac-satir[data-tip="PACKAGE BODY"][data-ad="PKG_CALISAN"], ${agac} .agac-satir[data-ad="PKG_CALISAN"]`;
+  await p.bekle('gövdeler', () => var_(s, tip));
+  await s.click(tip);
+  await p.bekle('PKG_CALISAN', () => var_(s, obje));
+  await s.click(obje, { clickCount: 2 });
+  const afis = '.sekme-bolmesi:not([hidden]) .kaynak-sekmesi[data-kaynak="HR.PACKAGE BODY.PKG_CALISAN"] [data-afis="git"]';
+  await p.bekle('git afişi', async () => (await metin(s, afis)) === `This object has uncommitted changes in git project "${AD}" (Modified).`);
+  await s.screenshot({ path: path.join(CIKTI, 'git-uzak-kaynak.png') });
+
+  // Committed, the file has no change left, and the branch is ahead of its remote: the banner says
+  // so once the git tab's Refresh has read the summary again.
+  git(depo, 'commit', '-qam', 'yerel degisiklik');
+  await menuSec(s, 'git');
+  await p.bekle('git sekmesi', () => var_(s, '.sekme-bolmesi:not([hidden]) [data-git-sekme="projeli"]'));
+  await s.click('[data-eylem="git-yenile"]');
+  await s.evaluate(() => {
+    const t = [...document.querySelectorAll('[role="tablist"] .sekme')].find((x) => x.querySelector('.sekme-baslik')?.textContent === 'PKG_CALISAN (body)');
+    t?.querySelector('[role="tab"]')?.click();
+  });
+  await p.bekle('ileride', async () => /^[1-9]\d* commit\(s\) not pushed, 0 commit\(s\) not pulled from remote\.$/.test((await metin(s, afis)) ?? ''));
 });

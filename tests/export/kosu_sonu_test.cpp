@@ -214,6 +214,9 @@ TEST_F(KosuSonu, KosuGecmisi) {
   for (int i = 0; i < 120; ++i) g2.hatalar.push_back({"HR.X" + std::to_string(i) + ".TABLE.Ddl", "ORA-00942"});
   g2.bitis = "2024-03-01 10:05:00";
   yaz(kok / "k2/03_tables/HR.A.sql", std::string(1000, 'x'));
+  // Links count as themselves: a loop back to the output folder, and a second name of a file.
+  fs::create_directory_symlink(kok, kok / "k2/03_tables/dongu");
+  fs::create_symlink(kok / "k2/03_tables/HR.A.sql", kok / "k2/bag.sql");
   ASSERT_TRUE(kosu_gunlugu_yaz(kok / "k2", g2));
   fs::create_directories(kok / "k3");
   ASSERT_TRUE(kosu_gunlugu_yaz(kok / "k3", gunluk("2024-02-01 10:00:00")));

@@ -10,6 +10,8 @@
 #include <string>
 #include <vector>
 
+#include <zlib.h>
+
 #include "cekirdek/json.hpp"
 
 #include "destek/gecici_ev.hpp"
@@ -49,6 +51,21 @@ TEST(Zip, Crc32BilinenDegerler) {
   auto d = zip::crc32_ilerlet(zip::CRC_BASLANGIC, "1234");
   d = zip::crc32_ilerlet(d, "56789");
   EXPECT_EQ(zip::crc32_bitir(d), 0xCBF43926u);
+
+  // Against zlib over every length around the eight-byte steps, split at every point.
+  std::mt19937 rng(7);
+  std::string veri(200, '\0');
+  for (auto& c : veri) c = static_cast<char>(rng());
+  for (std::size_t n = 0; n <= veri.size(); ++n) {
+    const std::string_view v(veri.data(), n);
+    const auto beklenen = static_cast<std::uint32_t>(
+        ::crc32(0, reinterpret_cast<const Bytef*>(v.data()), static_cast<uInt>(v.size())));
+    ASSERT_EQ(zip::crc32(v), beklenen) << n;
+    for (std::size_t k = 0; k <= n; k += 3)
+      ASSERT_EQ(zip::crc32_bitir(zip::crc32_ilerlet(zip::crc32_ilerlet(zip::CRC_BASLANGIC, v.substr(0, k)), v.substr(k))),
+                beklenen)
+          << n << " / " << k;
+  }
 }
 
 TEST(Zip, KayitlarBaytBayt) {
@@ -307,6 +324,44 @@ TEST_F(XlsxDosya, SatirSayisiPartilerBoyuncaToplanir) {
   ASSERT_TRUE(o.is_object()) << o.dump();
   ASSERT_EQ(o["satirlar"].size(), 10001u);
   EXPECT_EQ(o["satirlar"][10000]["A10001"], json::array({"n", 4999}));
+}
+
+TEST(Xlsx, BaslikHucreleri) {
+  std::vector<std::string> basliklar;
+  for (int i = 0; i < 28; ++i) basliklar.push_back(i == 1 ? "a<b&c" : "T" + std::to_string(i));
+  std::string c = "x";
+  xlsx_baslik_hucreleri(c, basliklar, 0);
+  EXPECT_EQ(c.rfind(R"(x<c r="A1" t="inlineStr"><is><t xml:space="preserve">T0</t></is></c>)", 0), 0u);
+  EXPECT_NE(c.find(R"(<c r="B1" t="inlineStr"><is><t xml:space="preserve">a&lt;b&amp;c</t></is></c>)"), std::string::npos);
+  EXPECT_NE(c.find(R"(<c r="Z1" )"), std::string::npos);
+  EXPECT_TRUE(c.ends_with(R"(<c r="AB1" t="inlineStr"><is><t xml:space="preserve">T27</t></is></c>)")) << c.substr(c.size() - 80);
+  std::string d;
+  xlsx_baslik_hucreleri(d, {"X"}, 26);
+  EXPECT_EQ(d, R"(<c r="AA1" t="inlineStr"><is><t xml:space="preserve">X</t></is></c>)");
+}
+
+// A sheet holds 1,048,576 rows with its header: a batch that would go past them is refused, not
+// written into a workbook that spreadsheet programs read only in part.
+TEST_F(XlsxDosya, SatirSiniri) {
+  auto y = xlsx_yazici_ac(yol("sinir.xlsx"), {"N"});
+  ASSERT_TRUE(y);
+  const std::vector<json> parti(EN_COK_SATIR - 2, json::object());
+  EXPECT_EQ(xlsx_satir_yaz(**y, parti).value(), EN_COK_SATIR - 2);
+  const std::vector<json> iki(2, json::object());
+  auto fazla = xlsx_satir_yaz(**y, iki);
+  ASSERT_FALSE(fazla);
+  EXPECT_EQ(fazla.error(), SATIR_SINIRI_METNI);
+  const std::vector<json> son{json{{"N", 7}}};
+  EXPECT_EQ(xlsx_satir_yaz(**y, son).value(), EN_COK_SATIR - 1) << "the last row a sheet holds";
+  auto bir_daha = xlsx_satir_yaz(**y, son);
+  ASSERT_FALSE(bir_daha);
+  EXPECT_EQ(bir_daha.error(), SATIR_SINIRI_METNI);
+  EXPECT_TRUE(xlsx_satir_yaz(**y, {})) << "an empty batch adds no row";
+  auto s = xlsx_yazici_bitir(std::move(*y));
+  ASSERT_TRUE(s);
+  EXPECT_EQ(s->satir_sayisi, EN_COK_SATIR - 1);
+  EXPECT_NE(x::sayfa_xml(yol("sinir.xlsx")).find(R"(<row r="1048576"><c r="A1048576"><v>7</v></c></row></sheetData>)"),
+            std::string::npos);
 }
 
 TEST_F(XlsxDosya, BirakmakDosyayiSiler) {

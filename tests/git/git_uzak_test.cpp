@@ -12,11 +12,14 @@
 
 #include "destek/basliksiz.hpp"
 #include "destek/gecici_ev.hpp"
+#include "destek/komut_yaniti.hpp"
 #include "destek/git_sunucusu.hpp"
+#include "destek/ssh_sunucusu.hpp"
 #include "destek/test_anahtarligi.hpp"
 #include "git/dal.hpp"
 #include "git/depo.hpp"
 #include "git/metinler.hpp"
+#include "git/proje_deposu.hpp"
 #include "git/proje_komutlari.hpp"
 #include "git/uzak.hpp"
 #include "kabuk/yapilandirma.hpp"
@@ -30,6 +33,8 @@ using namespace tessaravondel_lib;
 using namespace tessaravondel_lib::git;
 namespace fs = std::filesystem;
 using tsvdl_test::GitSunucusu;
+using tsvdl_test::SshAjani;
+using tsvdl_test::SshSunucusu;
 
 void yaz(const fs::path& p, std::string_view s) {
   fs::create_directories(p.parent_path());
@@ -205,6 +210,39 @@ TEST_F(GitUzak, KimlikBilgileri) {
   EXPECT_EQ(h.error(), "git-e-kimlik:the server rejected the credentials for " + url);
 }
 
+// The helpers command-line git asks for a URL: what they answer, whose URL they serve, and a
+// helper that never answers ended with its git.
+TEST_F(GitUzak, HelperKimligi) {
+  yaz(ev_.kok() / ".gitconfig",
+      "[credential \"https://a.example\"]\n\thelper = \"!f() { echo username=ayse; echo password=a-sifre; }; f\"\n"
+      "[credential \"https://yarim.example\"]\n\thelper = \"!f() { echo username=yarim; }; f\"\n"
+      "[credential \"https://bekleyen.example\"]\n\thelper = \"!f() { exec sleep 600; }; f\"\n");
+  struct Durum {
+    const char* url;
+    const char* url_kullanici;
+    std::optional<std::pair<std::string, std::string>> beklenen;
+    std::chrono::milliseconds sure = HELPER_SURESI;
+  };
+  const Durum durumlar[] = {
+      {"https://a.example/takim/d.git", nullptr, std::pair{"ayse", "a-sifre"}},
+      {"https://b.example/takim/d.git", nullptr, std::nullopt},  // no helper serves this host
+      {"https://yarim.example/d.git", nullptr, std::nullopt},    // a user without a password
+      {"https://a.example/d\nhost=b.example", nullptr, std::nullopt},
+      {"https\nusername=eve\npassword=p\nprotocol=https://b.example/d.git", nullptr, std::nullopt},
+      {"https://a.example/d.git", "x\nhost=b.example", std::pair{"ayse", "a-sifre"}},  // the odd user is not sent
+      {"https://bekleyen.example/d.git", nullptr, std::nullopt, std::chrono::milliseconds(1500)},
+  };
+  for (const auto& d : durumlar) {
+    SCOPED_TRACE(d.url);
+    auto h = helper_kimligi_al(d.url, d.url_kullanici, d.sure);
+    ASSERT_EQ(h.has_value(), d.beklenen.has_value());
+    if (h) {
+      EXPECT_EQ(h->kullanici, d.beklenen->first);
+      EXPECT_EQ(h->sifre.ac(), d.beklenen->second);
+    }
+  }
+}
+
 TEST_F(GitUzak, AcikHttpSifreGondermez) {
   bos_depo("d");
   // 127.0.0.2 is this machine, but not one of the names the rule lets through.
@@ -243,11 +281,133 @@ TEST_F(GitUzak, AgVeSertifikaHatalari) {
   ASSERT_FALSE(r);
   EXPECT_TRUE(r.error().starts_with("git-e-host-anahtari:")) << r.error();
 
+  // The same server once its certificate is the bundle libgit2 is pointed at, made out to a name
+  // (the TLS library of this libgit2 matches names, not addresses): trust comes only from the
+  // locations the program sets, as the library brings no bundle of its own.
+  const auto ad_sert = ev_.kok() / "ad-sert.pem";
+  const auto ad_anahtar = ev_.kok() / "ad-anahtar.pem";
+  kabuk("openssl req -x509 -newkey rsa:2048 -nodes -days 2 -subj /CN=localhost -addext subjectAltName=DNS:localhost -keyout '" +
+        ad_anahtar.string() + "' -out '" + ad_sert.string() + "'");
+  {
+    GitSunucusu adli({{"kok", sunucu_kok_.string()}, {"sertifika", ad_sert.string()}, {"anahtar", ad_anahtar.string()}});
+    const std::string url = "https://localhost:" + std::to_string(adli.port()) + "/d.git";
+    r = baglanti_dene(url, anonim());
+    ASSERT_FALSE(r);
+    EXPECT_TRUE(r.error().starts_with("git-e-host-anahtari:")) << r.error();
+    ASSERT_EQ(git_libgit2_opts(GIT_OPT_SET_SSL_CERT_LOCATIONS, ad_sert.c_str(), nullptr), 0);
+    r = baglanti_dene(url, anonim());
+    git_libgit2_opts(GIT_OPT_SET_SSL_CERT_LOCATIONS, "/etc/ssl/certs/ca-certificates.crt", nullptr);
+    EXPECT_TRUE(r) << r.error();
+  }
+
   // A remote that is no repository.
   GitSunucusu s(sunucu_kok_.string());
   r = baglanti_dene(s.adres("/yok.git"), anonim());
   ASSERT_FALSE(r);
   EXPECT_TRUE(r.error().starts_with("git-e-uzak-depo-yok:")) << r.error();
+}
+
+// The ssh methods against sshd on loopback: the host key checked against known_hosts, a key file
+// with and without passphrase (the passphrase from the keyring), the agent.
+TEST_F(GitUzak, Ssh) {
+  const auto bare = bos_depo("d");
+  SshSunucusu s(ev_.kok() / "sshd");
+  const std::string url = s.adres(bare);
+  const std::string kul = SshSunucusu::kullanici();
+  const auto bilinen = ev_.kok() / ".ssh/known_hosts";
+  const std::string anahtar = s.anahtar().string();
+  const std::string parolali = s.parolali_anahtar().string();
+
+  // No known_hosts, then a line of another key for the address: refused before any credential.
+  const std::string baska_anahtar = oku(s.anahtar().string() + ".pub");
+  const std::string satirlar[] = {"", "127.0.0.1 " + baska_anahtar + "[127.0.0.1]:" + std::to_string(s.port()) + " " + baska_anahtar};
+  for (const auto& satir : satirlar) {
+    SCOPED_TRACE(satir);
+    if (!satir.empty()) yaz(bilinen, satir);
+    auto r = baglanti_dene(url, kimlik(SshAnahtarDosyasi{kul, anahtar, std::nullopt}));
+    ASSERT_FALSE(r);
+    EXPECT_TRUE(r.error().starts_with("git-e-host-anahtari:")) << r.error();
+  }
+  yaz(bilinen, s.bilinen_sunucu_satirlari());
+
+  struct Durum {
+    const char* ad;
+    GitAuthYontemi auth;
+    std::optional<std::string> sir;
+    std::string url;
+    std::string onek;  // the beginning of the error, empty for success
+  };
+  const Durum durumlar[] = {
+      {"anahtar", SshAnahtarDosyasi{kul, anahtar, std::nullopt}, std::nullopt, url, ""},
+      {"anahtar-genel", SshAnahtarDosyasi{kul, anahtar, anahtar + ".pub"}, std::nullopt, url, ""},
+      {"parolali", SshAnahtarDosyasi{kul, parolali, std::nullopt}, SshSunucusu::PAROLA, url, ""},
+      {"parolasiz", SshAnahtarDosyasi{kul, parolali, std::nullopt}, std::nullopt, url, "git-e-"},
+      {"yanlis-parola", SshAnahtarDosyasi{kul, parolali, std::nullopt}, "yanlis", url, "git-e-"},
+      // The name from the URL answers the user-name request when the project names nobody, and
+      // the key goes out under it.
+      {"anahtar-url-kullanici", SshAnahtarDosyasi{"", anahtar, std::nullopt}, std::nullopt, url, ""},
+      {"yetkisiz-kullanici", SshAnahtarDosyasi{"baskasi", anahtar, std::nullopt}, std::nullopt, s.adres(bare, ""), "git-e-kimlik:"},
+  };
+  for (const auto& d : durumlar) {
+    SCOPED_TRACE(d.ad);
+    const std::string ad = std::string("s-") + d.ad;
+    if (d.sir) sir_kaydet(ad, *d.sir);
+    auto r = baglanti_dene(d.url, kimlik(d.auth, ad));
+    if (d.onek.empty()) {
+      EXPECT_TRUE(r) << r.error();
+    } else {
+      ASSERT_FALSE(r);
+      EXPECT_TRUE(r.error().starts_with(d.onek)) << r.error();
+      EXPECT_EQ(r.error().find(SshSunucusu::PAROLA), std::string::npos) << r.error();
+    }
+  }
+
+  // The agent: refused while it is not running, then the key it holds.
+  {
+    ::unsetenv("SSH_AUTH_SOCK");
+    auto r = baglanti_dene(url, kimlik(SshAgent{kul}));
+    ASSERT_FALSE(r);
+    EXPECT_NE(r.error().find("; class=Ssh (23)"), std::string::npos) << r.error();
+    SshAjani ajan(ev_.kok() / "ajan.sock", s.anahtar());
+    for (const std::string& ajan_kullanici : {kul, std::string()}) {
+      r = baglanti_dene(url, kimlik(SshAgent{ajan_kullanici}));
+      EXPECT_TRUE(r) << ajan_kullanici << ": " << r.error();
+    }
+
+    // A push and a pull over the same road, the passphrase key's secret from the keyring.
+    git(calisma_, "checkout -q -b main");
+    commit(calisma_, "a.sql", "a\n");
+    ASSERT_TRUE(dali_push_et(calisma_, url, kimlik(SshAgent{kul})));
+    EXPECT_EQ(git(bare, "rev-parse main"), git(calisma_, "rev-parse HEAD"));
+  }
+  baska_yerden_push(bare, "u.sql");
+  sir_kaydet("s-pull", SshSunucusu::PAROLA);
+  auto p = hizli_ileri_pull(calisma_, url, kimlik(SshAnahtarDosyasi{kul, parolali, std::nullopt}, "s-pull"));
+  ASSERT_TRUE(p) << p.error();
+  EXPECT_TRUE(p->degisti);
+  EXPECT_EQ(git(calisma_, "rev-parse HEAD"), git(bare, "rev-parse main"));
+}
+
+// Bare repositories named by their path: the same push, pull and test without any server.
+TEST_F(GitUzak, YolUzak) {
+  const auto bare = bos_depo("d");
+  git(calisma_, "checkout -q -b main");
+  commit(calisma_, "a.sql", "a\n");
+  ASSERT_TRUE(baglanti_dene(bare, anonim()));
+  // A folder that holds no repository.
+  fs::create_directories(ev_.kok() / "bos.git");
+  auto yok = baglanti_dene((ev_.kok() / "bos.git").string(), anonim());
+  ASSERT_FALSE(yok);
+  EXPECT_TRUE(yok.error().starts_with("git-e-uzak-depo-yok:")) << yok.error();
+
+  ASSERT_TRUE(dali_push_et(calisma_, bare + "/", anonim()));
+  EXPECT_EQ(git(calisma_, "remote get-url origin"), bare);
+  EXPECT_EQ(git(bare, "rev-parse main"), git(calisma_, "rev-parse HEAD"));
+  baska_yerden_push(bare, "u.sql");
+  auto r = hizli_ileri_pull(calisma_, bare, anonim());
+  ASSERT_TRUE(r) << r.error();
+  EXPECT_TRUE(r->degisti);
+  EXPECT_EQ(oku(fs::path(calisma_) / "u.sql"), "uzak\n");
 }
 
 TEST_F(GitUzak, Push) {
@@ -477,6 +637,82 @@ TEST_F(GitUzak, Dallar) {
   EXPECT_EQ(git(calisma_, "rev-parse HEAD"), git(calisma_, "rev-parse main"));
   EXPECT_EQ(git(calisma_, "status --porcelain"), "");
   EXPECT_FALSE(fs::exists(fs::path(calisma_) / "y.sql"));
+}
+
+// The commands as the page calls them: the project looked up first, the remote required, the
+// branch name trimmed and checked before the lookup, a failed fetch reported inside the lists.
+TEST_F(GitUzak, Komutlar) {
+  const auto bare = bos_depo("d");
+  int kapali = 0;
+  {
+    GitSunucusu s(sunucu_kok_.string());
+    kapali = s.port();
+  }
+  git(calisma_, "checkout -q -b main");
+  commit(calisma_, "a.sql", "a\n");
+  GitProje yerel;
+  yerel.ad = "yerel";
+  yerel.klasor_yolu = calisma_;
+  GitProje uzak = yerel;
+  uzak.ad = "uzak";
+  uzak.remote_url = bare;
+  GitProje ulasilmaz = yerel;
+  ulasilmaz.ad = "ulasilmaz";
+  ulasilmaz.remote_url = "http://127.0.0.1:" + std::to_string(kapali) + "/d.git";
+  ASSERT_TRUE(git_projeleri_yaz(app(), {yerel, uzak, ulasilmaz}));
+
+  struct Durum {
+    const char* komut;
+    Json arg;
+    bool basarili;
+    const char* beklenen;  // the answer's JSON; a text (an error or fetch_hata) ending in "*" is a beginning
+  };
+  const Durum durumlar[] = {
+      {"git_push", {{"projeAd", "yok"}}, false, R"("git projesi bulunamadı: yok")"},
+      {"git_pull", {{"projeAd", "yok"}}, false, R"("git projesi bulunamadı: yok")"},
+      {"git_baglanti_testi", {{"projeAd", "yok"}}, false, R"("git projesi bulunamadı: yok")"},
+      {"git_durum_ozet", {{"projeAd", "yok"}}, false, R"("git projesi bulunamadı: yok")"},
+      {"git_push", {{"projeAd", "yerel"}}, false, R"("proje için remote_url tanımlı değil")"},
+      {"git_pull", {{"projeAd", "yerel"}}, false, R"("proje için remote_url tanımlı değil")"},
+      {"git_baglanti_testi", {{"projeAd", "yerel"}}, false, R"("proje için remote_url tanımlı değil")"},
+      {"git_durum_ozet", {{"projeAd", "yerel"}}, true, R"({"degisen_sayisi":0,"ileride":null,"geride":null,"fetch_hata":null})"},
+      {"git_dal_bilgisi_yenile", {{"projeAd", "yerel"}}, true, R"({"aktif":"main","dallar":["main"],"yalniz_uzak_dallar":[],"fetch_hata":null})"},
+      {"git_dal_bilgisi_yenile", {{"projeAd", "ulasilmaz"}}, true, R"({"aktif":"main","dallar":["main"],"yalniz_uzak_dallar":[],"fetch_hata":"git-e-ag:*"})"},
+      {"git_durum_ozet", {{"projeAd", "ulasilmaz"}}, true, R"({"degisen_sayisi":0,"ileride":null,"geride":null,"fetch_hata":"git-e-ag:*"})"},
+      {"git_baglanti_testi", {{"projeAd", "ulasilmaz"}}, false, R"("git-e-ag:*")"},
+      {"git_baglanti_testi", {{"projeAd", "uzak"}}, true, "null"},
+      {"git_push", {{"projeAd", "uzak"}}, true, "null"},
+      {"git_pull", {{"projeAd", "uzak"}}, true, R"({"degisti":false,"mesaj":"zaten güncel"})"},
+      {"git_durum_ozet", {{"projeAd", "uzak"}}, true, R"({"degisen_sayisi":0,"ileride":0,"geride":0,"fetch_hata":null})"},
+      {"git_dal_olustur", {{"projeAd", "yok"}, {"dal", " \t\u00a0"}}, false, R"("dal adı boş olamaz")"},
+      {"git_dal_olustur", {{"projeAd", "uzak"}, {"dal", "\u3000 yeni \n"}}, true, "null"},
+      {"git_dal_degistir", {{"projeAd", "uzak"}, {"dal", " main"}}, false, R"("dal bulunamadı:  main")"},
+      {"git_dal_degistir", {{"projeAd", "uzak"}, {"dal", "main"}}, true, "null"},
+      {"git_dal_uzaktan_getir", {{"projeAd", "uzak"}, {"dal", "yok"}}, false, R"("uzak dal bulunamadı: yok")"},
+      {"git_dal_bilgisi", {{"projeAd", "uzak"}}, true, R"({"aktif":"main","dallar":["main","yeni"],"yalniz_uzak_dallar":[],"fetch_hata":null})"},
+  };
+  // A text ending in "*" stands for every text that begins with it.
+  auto esit = [](const Json& gelen, const Json& beklenen) {
+    if (beklenen.is_string() && gelen.is_string()) {
+      const auto b = beklenen.get<std::string>();
+      if (b.ends_with('*')) return gelen.get<std::string>().starts_with(b.substr(0, b.size() - 1));
+    }
+    return gelen == beklenen;
+  };
+  for (const auto& d : durumlar) {
+    SCOPED_TRACE(std::string(d.komut) + " " + d.arg.dump());
+    const auto y = komut_yaniti(app(), d.komut, d.arg);
+    EXPECT_EQ(y.basarili, d.basarili) << y.govde.dump();
+    const Json beklenen = Json::parse(d.beklenen);
+    bool tutar = esit(y.govde, beklenen);
+    if (beklenen.is_object() && y.govde.is_object() && beklenen.size() == y.govde.size()) {
+      tutar = true;
+      for (auto& [k, v] : beklenen.items()) tutar = tutar && y.govde.contains(k) && esit(y.govde[k], v);
+    }
+    EXPECT_TRUE(tutar) << y.govde.dump();
+  }
+  EXPECT_EQ(git(calisma_, "rev-parse --verify -q yeni"), git(calisma_, "rev-parse main"));
+  EXPECT_EQ(git(bare, "rev-parse main"), git(calisma_, "rev-parse main"));
 }
 
 }  // namespace

@@ -77,6 +77,7 @@ import { gitHedefineAbone } from '../git/hedef';
 import { BreakpointKutusu, DebugCubugu, DebugDiyaloglari, debugDenetcisi } from '../debug';
 import { ciktiEkle } from '../worksheet/cikti';
 import { GitUstbarDugmesi } from '../git/GitUstbarDugmesi';
+import { GitBildirimKartlari } from '../git/GitBildirimKartlari';
 import { gitOzetDeposu, useGitOzetleri, useGitOzetYenileme } from '../git/ozetDeposu';
 import { useGitProjeleri } from '../git/projeler';
 
@@ -752,6 +753,7 @@ export function AnaUygulama({ tema, guncelleyici }: AnaUygulamaOzellikleri) {
       <VeriAktarKatmani bitti={(m) => mesajEkle(m, 'bilgi')} />
       <ExportFonu aktif={baglanti.aktif} mesaj={(m) => mesajEkle(m, 'durum')} />
       <BildirimKartlari />
+      <GitBildirimKartlari projeler={gitProjeleri.liste ?? []} mesaj={mesajEkle} />
       {guncelleme?.tur === 'teklif' && guncelleyici && (
         <GuncellemeDiyalogu
           guncelleme={guncelleme.guncelleme}

@@ -28,7 +28,11 @@ function useKutuKonumu(kap: RefObject<HTMLElement | null>) {
   useLayoutEffect(() => {
     const el = kap.current;
     if (!el) return undefined;
-    const olc = () => konumAyarla({ kaydirma: el.scrollTop, kutu: el.clientHeight || VARSAYILAN_YUKSEKLIK });
+    // a change of width alone (the panel resized) leaves the slice as it was: no render for it
+    const olc = () => {
+      const yeni = { kaydirma: el.scrollTop, kutu: el.clientHeight || VARSAYILAN_YUKSEKLIK };
+      konumAyarla((o) => (o.kaydirma === yeni.kaydirma && o.kutu === yeni.kutu ? o : yeni));
+    };
     olc();
     if (typeof ResizeObserver === 'undefined') return undefined;
     const g = new ResizeObserver(olc);

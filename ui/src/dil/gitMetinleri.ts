@@ -198,6 +198,12 @@ export const GIT_METINLERI: Record<string, MesajCifti> = {
   'bildirim.git-grup-metin': ['{0} tracked database objects have changed.', '{0} izlenen veritabanı objesi değişti.'],
   'bildirim.git-tek-metin': ['This object is tracked by "{0}" and has changed.', 'Bu obje "{0}" tarafından izleniyor ve değişti.'],
   'bildirim.git-otomatik-commit-mesaj': ['Auto sync: {0} tracked object(s) updated', 'Otomatik senkron: {0} izlenen obje güncellendi'],
+  'bildirim.git-baslik': ['Tracked objects changed', 'İzlenen objeler değişti'],
+  'bildirim.git-oto-hata-baslik': ['Automatic git step failed', 'Otomatik git adımı başarısız'],
+  'bildirim.git-incele': ['Review', 'İncele'],
+  'bildirim.git-sonra': ['Later', 'Sonra'],
+  'bildirim.git-commit-push': ['Commit & Push', 'Commit & Push'],
+  'bildirim.git-gonderiliyor': ['Sending…', 'Gönderiliyor…'],
 
   'git.ustbar-klasor': ['Folder: {0}', 'Klasör: {0}'],
   'git.ustbar-dal': ['Branch: {0}', 'Dal: {0}'],

@@ -243,8 +243,9 @@ function DurumSatiri({ v, baglanti, menuAc }: { v: IzlemeVerisi; baglanti: strin
   const { sga, pga } = bellek(v.seri);
   const i = v.instance;
   const olaylar = v.seri?.anlik?.olaylar ?? [];
-  const aktifSeri = v.seri?.aktif ?? [];
-  const busy = v.seri?.metrik?.os_busy ?? [];
+  // the same arrays until a new series comes, so the other updates of a tick leave the sparklines be
+  const aktifSeri = useMemo(() => (v.seri?.aktif ?? []).slice(-40), [v.seri]);
+  const busy = useMemo(() => (v.seri?.metrik?.os_busy ?? []).slice(-40), [v.seri]);
   const ts = satirSayisi(v.sayac, 'EN_DOLU_TS');
   const job = satirSayisi(v.sayac, 'BOZUK_JOB');
   const inv = satirSayisi(v.sayac, 'INVALID');
@@ -266,7 +267,7 @@ function DurumSatiri({ v, baglanti, menuAc }: { v: IzlemeVerisi; baglanti: strin
         testid="iv-kart-aktif" baslik={cevir('iv.aktif-oturum')} hedef="oturumlar" kopya={String(o.aktif)} menuAc={menuAc} degerId="iv-deger-aktif"
         deger={<>{o.aktif}{o.hepsi > 0 && kucuk(` / ${o.hepsi}`)}</>}
         alt={olaylar.length ? olaylar.slice(0, 2).map((e) => `${e.adet} ${e.olay}`).join(' · ') : '—'}
-        ek={aktifSeri.length > 1 && <Kivilcim degerler={aktifSeri.slice(-40)} renk="var(--wc-cpu)" yukseklik={26} />}
+        ek={aktifSeri.length > 1 && <Kivilcim degerler={aktifSeri} renk="var(--wc-cpu)" yukseklik={26} />}
       />
       <Stat
         testid="iv-kart-bloklu" sinif={o.bloklu > 0 ? 'kritik' : null} baslik={cevir('iv.bloklu')} hedef="oturumlar" kopya={String(o.bloklu)} menuAc={menuAc}
@@ -275,7 +276,7 @@ function DurumSatiri({ v, baglanti, menuAc }: { v: IzlemeVerisi; baglanti: strin
       <Stat
         testid="iv-kart-cpu" sinif={esikSinifi(yuzde, 70, 85)} baslik={cevir('iv.host-cpu')} hedef={null} kopya={yuzde === null ? null : `${yuzde}%`} menuAc={menuAc}
         deger={yuzde === null ? '—' : <>{yuzde}{kucuk('%')}</>} alt={cpu > 0 ? cevir('iv.cpu-cekirdek', cpu) : '—'}
-        ek={busy.length > 1 && <Kivilcim degerler={busy.slice(-40)} renk="var(--wc-uio)" yukseklik={26} />}
+        ek={busy.length > 1 && <Kivilcim degerler={busy} renk="var(--wc-uio)" yukseklik={26} />}
       />
       <Stat
         testid="iv-kart-bellek" baslik={cevir('iv.bellek')} hedef={null} kopya={sga === null ? null : `${gibMetni(sga)} GB`} menuAc={menuAc}

@@ -15,6 +15,7 @@ import {
   sirali,
   sonDeger,
   yigin,
+  yiginYollari,
   yumusakEgri,
 } from './grafik';
 
@@ -175,5 +176,30 @@ describe('stacking, sparkline range and colours', () => {
     expect(sinifRengi('System I/O')).toBe('var(--wc-sio)');
     expect(sinifRengi('?')).toBe('var(--wc-other)');
     expect(sinifRengi('on cpu')).toBe('var(--wc-other)');
+  });
+});
+
+describe('a stacked chart’s paths drawn at once', () => {
+  // each band and its line exactly as drawn point by point with bant and yumusakEgri
+  const noktaNokta = (seriler: number[][], s: number) => {
+    const katlar = yigin(seriler.map((d, i) => ({ ad: String(i), renk: '', degerler: d })), s);
+    const x = dogrusal(0, Math.max(1, s - 1), 30, 394.5);
+    const y = dogrusal(0, Math.max(1, ...katlar.flatMap((k) => k.ust)), 164, 6);
+    const nokta = (d: number[]) => d.map((v, i) => ({ x: x(i), y: y(v) }));
+    return {
+      bekle: katlar.map((k) => ({ dolgu: bant(nokta(k.ust), nokta(k.alt)), cizgi: s ? yumusakEgri(nokta(k.ust)) : '' })),
+      hepsi: yiginYollari(katlar, x, y, s),
+    };
+  };
+  const dalga = (n: number, kay: number) => Array.from({ length: n }, (_, i) => Math.round(Math.abs(Math.sin((i + kay) / 7)) * 300) / 100);
+  it.each([
+    ['no points', [[], []], 0],
+    ['one point', [[2], [1]], 1],
+    ['two points (a polyline)', [[2, 0.5], [1, 3]], 2],
+    ['peaks, a flat run and an empty class', [[0, 5, 0, 0, 2.5, 2.5], [0, 0, 0, 0, 0, 0], [1, 1, 4, 0.33, 0, 7]], 6],
+    ['a long window of ten classes', Array.from({ length: 10 }, (_, k) => dalga(300, k * 13)), 300],
+  ])('%s', (_ad, seriler, s) => {
+    const { bekle, hepsi } = noktaNokta(seriler as number[][], s as number);
+    expect(hepsi).toEqual(bekle);
   });
 });

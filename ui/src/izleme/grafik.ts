@@ -135,8 +135,13 @@ export function bant(ust: readonly Nokta[], alt: readonly Nokta[]): string {
 
 /** The area under a line down to a base y. */
 export function alan(p: readonly Nokta[], taban: number): string {
+  return alanKapat(yumusakEgri(p), p, taban);
+}
+
+/** The area under a line already drawn through `p` (its `yumusakEgri`), down to a base y. */
+export function alanKapat(cizgi: string, p: readonly Nokta[], taban: number): string {
   if (!p.length) return '';
-  return `${yumusakEgri(p)}L${yaz(p[p.length - 1].x)} ${yaz(taban)}L${yaz(p[0].x)} ${yaz(taban)}Z`;
+  return `${cizgi}L${yaz(p[p.length - 1].x)} ${yaz(taban)}L${yaz(p[0].x)} ${yaz(taban)}Z`;
 }
 
 /** The sparkline's value range: given, or 0.9 × the least to 1.05 × the largest, never of no width. */
@@ -178,4 +183,79 @@ export function yigin(seriler: readonly Seri[], nokta: number): { alt: number[];
     for (let i = 0; i < nokta; i++) toplam[i] += s.degerler[i] ?? 0;
     return { alt, ust: toplam.slice() };
   });
+}
+
+/**
+ * The paths of a stacked chart at once: for each series the band between its lower and upper
+ * line and the upper line itself, the same texts `bant` and `yumusakEgri` give point by point.
+ * A tick redraws every band of a long window, so the work is shared: the x texts are written
+ * once for all lines, each line's numbers once for the band above it and the band it tops, and
+ * no point objects are made.
+ */
+export function yiginYollari(
+  katlar: readonly { alt: readonly number[]; ust: readonly number[] }[],
+  x: (i: number) => number,
+  y: (v: number) => number,
+  s: number,
+  gerilim = 0.35,
+): { dolgu: string; cizgi: string }[] {
+  if (s < 3 || gerilim <= 0) {
+    return katlar.map((kat) => {
+      const ust = kat.ust.map((v, i) => ({ x: x(i), y: y(v) }));
+      const alt = kat.alt.map((v, i) => ({ x: x(i), y: y(v) }));
+      return { dolgu: bant(ust, alt), cizgi: s ? yumusakEgri(ust) : '' };
+    });
+  }
+  const k = gerilim / 2;
+  const xs = new Float64Array(s);
+  for (let i = 0; i < s; i++) xs[i] = x(i);
+  // per segment i (point i to i + 1): the texts of its control points' and its end's x
+  const xMetni = new Array<string>(s);
+  const c1x = new Array<string>(s - 1);
+  const c2x = new Array<string>(s - 1);
+  for (let i = 0; i < s; i++) xMetni[i] = yaz(xs[i]);
+  for (let i = 0; i < s - 1; i++) {
+    const onceki = xs[i - 1] ?? xs[i];
+    const sonraki = xs[i + 2] ?? xs[i + 1];
+    c1x[i] = yaz(xs[i] + (xs[i + 1] - onceki) * k);
+    c2x[i] = yaz(xs[i + 1] - (sonraki - xs[i]) * k);
+  }
+  const ys = new Float64Array(s);
+  const c1y = new Array<string>(s - 1);
+  const c2y = new Array<string>(s - 1);
+  const yMetni = new Array<string>(s);
+  /** One line, forwards and backwards (the backwards one begins with L, as a band's return). */
+  const cizgi = (degerler: readonly number[]): [string, string] => {
+    for (let i = 0; i < s; i++) ys[i] = y(degerler[i]);
+    for (let i = 0; i < s; i++) yMetni[i] = yaz(ys[i]);
+    for (let i = 0; i < s - 1; i++) {
+      const a = ys[i];
+      const b = ys[i + 1];
+      const onceki = ys[i - 1] ?? a;
+      const sonraki = ys[i + 2] ?? b;
+      const alt = Math.min(a, b);
+      const ust = Math.max(a, b);
+      c1y[i] = yaz(Math.min(ust, Math.max(alt, a + (b - onceki) * k)));
+      c2y[i] = yaz(Math.min(ust, Math.max(alt, b - (sonraki - a) * k)));
+    }
+    let ileri = `M${xMetni[0]} ${yMetni[0]}`;
+    for (let i = 0; i < s - 1; i++) ileri += `C${c1x[i]} ${c1y[i]} ${c2x[i]} ${c2y[i]} ${xMetni[i + 1]} ${yMetni[i + 1]}`;
+    // backwards each segment swaps its control points, which come out the same numbers
+    let geri = `L${xMetni[s - 1]} ${yMetni[s - 1]}`;
+    for (let i = s - 2; i >= 0; i--) geri += `C${c2x[i]} ${c2y[i]} ${c1x[i]} ${c1y[i]} ${xMetni[i]} ${yMetni[i]}`;
+    return [ileri, geri];
+  };
+  let alttaki: { degerler: readonly number[]; geri: string } | null = null;
+  return katlar.map((kat) => {
+    const [ileri, geri] = cizgi(kat.ust);
+    const altGeri = alttaki && ayniMi(alttaki.degerler, kat.alt) ? alttaki.geri : cizgi(kat.alt)[1];
+    alttaki = { degerler: kat.ust, geri };
+    return { dolgu: `${ileri}${altGeri}Z`, cizgi: ileri };
+  });
+}
+
+function ayniMi(a: readonly number[], b: readonly number[]): boolean {
+  if (a.length !== b.length) return false;
+  for (let i = 0; i < a.length; i++) if (!Object.is(a[i], b[i])) return false;
+  return true;
 }

@@ -3,8 +3,8 @@
 // and keep only their size, the hovered index and the drag start.
 import { memo, useLayoutEffect, useMemo, useRef, useState, type RefObject } from 'react';
 import {
-  alan, bant, degerIsaretleri, dogrusal, enYakinZaman, goreliZaman, kisaSayi, kivilcimAraligi, sirali, VARSAYILAN_ETIKETLER,
-  yigin, yumusakEgri, type Seri, type ZamanEtiketleri,
+  alanKapat, degerIsaretleri, dogrusal, enYakinZaman, goreliZaman, kisaSayi, kivilcimAraligi, sirali, VARSAYILAN_ETIKETLER,
+  yigin, yiginYollari, yumusakEgri, type Seri, type ZamanEtiketleri,
 } from './grafik';
 
 /** The container's size, followed by a resize observer; changes below 1 pixel are ignored. */
@@ -104,11 +104,8 @@ export const AlanGrafigi = memo(function AlanGrafigi(p: AlanGrafigiOzellikleri) 
     const { tepe, isaretler } = degerIsaretleri(m);
     const x = dogrusal(0, Math.max(1, s - 1), SOL, genislik - SAG);
     const y = dogrusal(0, tepe, yukseklik - ALT, UST);
-    const bantlar = p.seriler.map((sr, k) => {
-      const ust = katlar[k].ust.map((v, i) => ({ x: x(i), y: y(v) }));
-      const alt = katlar[k].alt.map((v, i) => ({ x: x(i), y: y(v) }));
-      return { sr, dolgu: bant(ust, alt), cizgi: s ? yumusakEgri(ust) : '' };
-    });
+    const yollar = yiginYollari(katlar, x, y, s);
+    const bantlar = p.seriler.map((sr, k) => ({ sr, ...yollar[k] }));
     return { toplamlar, isaretler, x, y, bantlar };
   }, [p.seriler, p.maks, p.referans?.deger, s, genislik, yukseklik]);
 
@@ -246,7 +243,8 @@ export const Kivilcim = memo(function Kivilcim(p: KivilcimOzellikleri) {
   const yollar = useMemo(() => {
     if (p.degerler.length < 2) return null;
     const n = kivilcimNoktalari(p.degerler, genislik, yukseklik, p.aralik);
-    return { cizgi: yumusakEgri(n), dolgu: alan(n, yukseklik) };
+    const cizgi = yumusakEgri(n);
+    return { cizgi, dolgu: alanKapat(cizgi, n, yukseklik) };
   }, [p.degerler, genislik, yukseklik, p.aralik]);
   return (
     <div ref={kap} className="grafik-kap" data-testid={p.testid} style={{ height: yukseklik }}>
