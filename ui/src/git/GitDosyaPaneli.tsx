@@ -3,6 +3,7 @@
 // HEAD, revert, history), favourites, reveal, and deploy to the active connection. Everything it
 // shows is read again from the git commands; only the chosen project and view are kept.
 import { useCallback, useEffect, useLayoutEffect, useMemo, useRef, useState, type KeyboardEvent, type MouseEvent } from 'react';
+import { createPortal } from 'react-dom';
 import {
   ekPencereAc,
   gitDiff,
@@ -79,7 +80,7 @@ export interface GitDosyaPaneliOzellikleri {
   onDosyaAc(f: { yol: string; ad: string; icerik: string }): void;
   onScriptAc(metin: string, baslik: string): void;
   onIncelemeAc(proje: string, yol: string | null): void;
-  onMesaj(m: string, tur?: 'hata' | 'bilgi'): void;
+  onMesaj(m: string, tur?: 'hata' | 'bilgi' | 'uyari'): void;
 }
 
 const oku = (k: string): string | null => {
@@ -149,7 +150,11 @@ export function GitDosyaPaneli(o: GitDosyaPaneliOzellikleri) {
   const acikRef = useRef(acikKlasorler);
   acikRef.current = acikKlasorler;
 
-  const hata = useCallback((e: unknown) => onMesaj(cevir('gitpanel.hata', hataMetni(e)), 'hata'), [onMesaj]);
+  // The callbacks come anew with every render of the window: read through a ref, so that the
+  // readers below stay the same and a new render never counts as a new project.
+  const mesajRef = useRef(onMesaj);
+  mesajRef.current = onMesaj;
+  const hata = useCallback((e: unknown) => mesajRef.current(cevir('gitpanel.hata', hataMetni(e)), 'hata'), []);
 
   const listele = useCallback(
     async (yol: string): Promise<void> => {
@@ -491,8 +496,8 @@ export function GitDosyaPaneli(o: GitDosyaPaneliOzellikleri) {
   const deploy = async (yollar: string[]) => {
     if (!projeAd) return;
     const uygun = yollar.filter(deployEdilebilir);
-    if (uygun.length === 0) return onMesaj(cevir('gitpanel.deploy-uygun-yok'));
-    if (!aktifBaglanti) return onMesaj(cevir('gitpanel.deploy-baglanti-yok'));
+    if (uygun.length === 0) return onMesaj(cevir('gitpanel.deploy-uygun-yok'), 'uyari');
+    if (!aktifBaglanti) return onMesaj(cevir('gitpanel.deploy-baglanti-yok'), 'uyari');
     if (o.prod) {
       const cevap = await onaySor({
         baslik: cevir('gitpanel.prod-baslik'),
@@ -516,15 +521,15 @@ export function GitDosyaPaneli(o: GitDosyaPaneliOzellikleri) {
       .filter(([y, d]) => (d === 'yeni' || d === 'degisti') && deployEdilebilir(y))
       .map(([y]) => y)
       .sort();
-    if (yollar.length === 0) return onMesaj(cevir('gitpanel.degisen-yok'));
+    if (yollar.length === 0) return onMesaj(cevir('gitpanel.degisen-yok'), 'uyari');
     degisenAyarla({ yollar, secili: new Set(yollar) });
   };
 
   const goster = useCallback(
     (dosya: string | null) => {
-      if (!dosya) return onMesaj(cevir('gitpanel.acik-dosya-yok'));
+      if (!dosya) return onMesaj(cevir('gitpanel.acik-dosya-yok'), 'uyari');
       const goreli = goreliYol(klasor, dosya);
-      if (goreli === null) return onMesaj(cevir('gitpanel.repo-disinda'));
+      if (goreli === null) return onMesaj(cevir('gitpanel.repo-disinda'), 'uyari');
       filtreAyarla('');
       if (gorunum === 'tur') {
         acikGruplarAyarla((s) => new Set([...s, satirlariKur({ gorunum: 'tur', filtre: '', listeler: new Map(), acikKlasorler: new Set(), acikGruplar: new Set(), tumDosyalar: [goreli] })[0]?.yol ?? 'diger']));
@@ -776,6 +781,8 @@ export function GitDosyaPaneli(o: GitDosyaPaneliOzellikleri) {
           }}
         />
       )}
+      {createPortal(
+        <>
       {adDiyalogu && <AdDiyalogu d={adDiyalogu} onayla={adOnayla} kapat={() => adDiyaloguAyarla(null)} />}
       {fark && (
         <Diyalog
@@ -878,6 +885,9 @@ export function GitDosyaPaneli(o: GitDosyaPaneliOzellikleri) {
           ))}
         </Diyalog>
       )}
+        </>,
+        document.body,
+      )}
     </div>
   );
 }
@@ -928,7 +938,8 @@ function BaglamMenusu({ menu, secim, klasorMu, durum, kapat, eylemler: e }: { me
       {metin}
     </button>
   );
-  return (
+  // On the page's body: the side bar's boxes clip and stack what lies inside them.
+  return createPortal(
     <div ref={kutu} className="gp-menu sp-menu" role="menu" style={{ left: menu.x, top: menu.y }}>
       {dosyalar.length > 0 && madde('gp-ac', cevir('gitpanel.ac'), e.ac)}
       {madde('gp-yeni-dosya', cevir('gitpanel.yeni-dosya'), () => e.yeni(false))}
@@ -954,7 +965,8 @@ function BaglamMenusu({ menu, secim, klasorMu, durum, kapat, eylemler: e }: { me
           {madde('gp-deploy', deployEdilen === 1 ? cevir('gitpanel.deploy') : cevir('gitpanel.deploy-secilenler', deployEdilen), e.deploy)}
         </>
       )}
-    </div>
+    </div>,
+    document.body,
   );
 }
 
