@@ -5,6 +5,7 @@
 #include "git/calisma.hpp"
 #include "git/dal.hpp"
 #include "git/git.hpp"
+#include "git/git_dosya.hpp"
 #include "git/git_poll.hpp"
 #include "git/izlenen.hpp"
 #include "git/kayit.hpp"
@@ -72,6 +73,20 @@ Sonuc<std::string> izlenenler(KomutBaglami& b, F f) {
   auto r = f(b.app, b.app.durum<Indeks>(), proje, owner, tip, b.arg.metin("ad"));
   if (!r) return hata(r.error());
   return git::liste_metni<git::GitTrackedObject>(*r);
+}
+
+// The working-tree commands find only the project's folder, then work on it.
+template <class F>
+auto dosyada(KomutBaglami& b, std::string_view ad, F f) -> decltype(f(std::string())) {
+  auto k = git::git_proje_klasoru(b.app, ad);
+  if (!k) return hata(k.error());
+  return f(*k);
+}
+
+template <class T>
+Sonuc<std::string> liste(Sonuc<std::vector<T>> r) {
+  if (!r) return hata(std::move(r.error()));
+  return git::liste_metni<T>(*r);
 }
 
 Sonuc<std::string> secimli_yol(std::optional<std::string> yol) {
@@ -181,19 +196,56 @@ constexpr KomutTanimi SATIRLAR[] = {
        if (!r) return hata(r.error());
        return json_metni(*r);
      }},
-    {"git_dosya_durumlari", Kip::Asenkron, a_git_dosya_durumlari, Enjekte::Uygulama, "list of `GitDosyaDurumu`"},
-    {"git_dosya_gecmisi", Kip::Asenkron, a_git_dosya_gecmisi, Enjekte::Uygulama, "list of `GitCommitGirdisi`"},
+    {"git_dosya_durumlari", Kip::Asenkron, a_git_dosya_durumlari, Enjekte::Uygulama, "list of `GitDosyaDurumu`", DURUMSUZ,
+     Yer::Havuzda, [](KomutBaglami& b) {
+       return dosyada(b, b.arg.metin("projeAd"), [](const std::string& k) { return liste(git::dosya_durumlarini_al(k)); });
+     }},
+    {"git_dosya_gecmisi", Kip::Asenkron, a_git_dosya_gecmisi, Enjekte::Uygulama, "list of `GitCommitGirdisi`", DURUMSUZ,
+     Yer::Havuzda, [](KomutBaglami& b) {
+       const auto ad = b.arg.metin("projeAd");
+       const auto yol = b.arg.metin("yol");
+       return dosyada(b, ad, [&](const std::string& k) { return liste(git::dosya_gecmisi_oku(k, yol)); });
+     }},
     {"git_dosya_geri_al", Kip::Asenkron, a_git_dosya_geri_al, Enjekte::Uygulama, "null", DURUMSUZ, Yer::Havuzda,
      [](KomutBaglami& b) {
        const auto ad = b.arg.metin("projeAd");
        const auto yol = b.arg.metin("dosyaYolu");
        return bos(projede(b, ad, [&](const std::string& k) { return git::dosya_geri_al(k, yol); }));
      }},
-    {"git_dosya_goster", Kip::Asenkron, a_git_dosya_goster, Enjekte::Uygulama, "null"},
-    {"git_dosya_oku", Kip::Asenkron, a_git_dosya_oku, Enjekte::Uygulama, "object of `yol`, `ad`, `icerik`"},
-    {"git_dosya_olustur", Kip::Asenkron, a_git_dosya_olustur, Enjekte::Uygulama, "null"},
-    {"git_dosya_sil", Kip::Asenkron, a_git_dosya_sil, Enjekte::Uygulama, "null"},
-    {"git_dosya_yeniden_adlandir", Kip::Asenkron, a_git_dosya_yeniden_adlandir, Enjekte::Uygulama, "null"},
+    {"git_dosya_goster", Kip::Asenkron, a_git_dosya_goster, Enjekte::Uygulama, "null", DURUMSUZ, Yer::Havuzda,
+     [](KomutBaglami& b) {
+       const auto ad = b.arg.metin("projeAd");
+       const auto yol = b.arg.metin("yol");
+       return bos(dosyada(b, ad, [&](const std::string& k) { return git::proje_dosyasi_goster(b.app, k, yol); }));
+     }},
+    {"git_dosya_oku", Kip::Asenkron, a_git_dosya_oku, Enjekte::Uygulama, "object of `yol`, `ad`, `icerik`", DURUMSUZ,
+     Yer::Havuzda, [](KomutBaglami& b) -> Sonuc<std::string> {
+       const auto ad = b.arg.metin("projeAd");
+       const auto yol = b.arg.metin("yol");
+       auto r = dosyada(b, ad, [&](const std::string& k) { return git::proje_dosyasi_oku(k, yol); });
+       if (!r) return hata(r.error());
+       return deger_json_metni(*r);
+     }},
+    {"git_dosya_olustur", Kip::Asenkron, a_git_dosya_olustur, Enjekte::Uygulama, "null", DURUMSUZ, Yer::Havuzda,
+     [](KomutBaglami& b) {
+       const auto ad = b.arg.metin("projeAd");
+       const auto yol = b.arg.metin("yol");
+       const bool klasor = b.arg.mantiksal("klasor");
+       return bos(dosyada(b, ad, [&](const std::string& k) { return git::proje_dosyasi_olustur(k, yol, klasor); }));
+     }},
+    {"git_dosya_sil", Kip::Asenkron, a_git_dosya_sil, Enjekte::Uygulama, "null", DURUMSUZ, Yer::Havuzda,
+     [](KomutBaglami& b) {
+       const auto ad = b.arg.metin("projeAd");
+       const auto yol = b.arg.metin("yol");
+       return bos(dosyada(b, ad, [&](const std::string& k) { return git::proje_dosyasi_sil(k, yol); }));
+     }},
+    {"git_dosya_yeniden_adlandir", Kip::Asenkron, a_git_dosya_yeniden_adlandir, Enjekte::Uygulama, "null", DURUMSUZ,
+     Yer::Havuzda, [](KomutBaglami& b) {
+       const auto ad = b.arg.metin("projeAd");
+       const auto eski = b.arg.metin("eski");
+       const auto yeni = b.arg.metin("yeni");
+       return bos(dosyada(b, ad, [&](const std::string& k) { return git::proje_dosyasi_adlandir(k, eski, yeni); }));
+     }},
     {"git_durum", Kip::Asenkron, a_git_durum, Enjekte::Uygulama, "list of `GitDurumGirdisi`", DURUMSUZ, Yer::Havuzda,
      [](KomutBaglami& b) -> Sonuc<std::string> {
        auto r = projede(b, b.arg.metin("projeAd"), [](const std::string& k) { return git::calisma_agaci_durumu(k); });
@@ -254,7 +306,12 @@ constexpr KomutTanimi SATIRLAR[] = {
      }},
     {"git_klasor_ac", Kip::Asenkron, a_git_klasor_ac, Enjekte::Uygulama, "null", DURUMSUZ, Yer::Havuzda,
      [](KomutBaglami& b) { return bos(git::git_klasor_ac(b.app, b.arg.metin("projeAd"))); }},
-    {"git_klasor_listele", Kip::Asenkron, a_git_klasor_listele, Enjekte::Uygulama, "list of `GitKlasorGirdisi`"},
+    {"git_klasor_listele", Kip::Asenkron, a_git_klasor_listele, Enjekte::Uygulama, "list of `GitKlasorGirdisi`", DURUMSUZ,
+     Yer::Havuzda, [](KomutBaglami& b) {
+       const auto ad = b.arg.metin("projeAd");
+       const auto yol = b.arg.metin("yol");
+       return dosyada(b, ad, [&](const std::string& k) { return liste(git::klasor_listele(k, yol)); });
+     }},
     {"git_klasor_sec", Kip::Asenkron, ARGSIZ, Enjekte::Uygulama, "text or null", DURUMSUZ, Yer::Havuzda,
      [](KomutBaglami& b) { return secimli_yol(git::git_klasor_sec(b.app)); }},
     {"git_proje_listesi", Kip::Esz, ARGSIZ, Enjekte::Uygulama, "list of `GitProje`", d_st, Yer::Havuzda,
@@ -305,7 +362,10 @@ constexpr KomutTanimi SATIRLAR[] = {
        const auto yollar = b.arg.metin_listesi("yollar");
        return bos(projede(b, ad, [&](const std::string& k) { return git::yollari_stage_et(k, yollar); }));
      }},
-    {"git_tum_dosyalar", Kip::Asenkron, a_git_tum_dosyalar, Enjekte::Uygulama, "list of text"},
+    {"git_tum_dosyalar", Kip::Asenkron, a_git_tum_dosyalar, Enjekte::Uygulama, "list of text", DURUMSUZ, Yer::Havuzda,
+     [](KomutBaglami& b) {
+       return dosyada(b, b.arg.metin("projeAd"), [](const std::string& k) -> Sonuc<std::string> { return deger_json_metni(Json(git::tum_dosyalar(k))); });
+     }},
     {"git_unstage", Kip::Asenkron, a_git_unstage, Enjekte::Uygulama, "null", DURUMSUZ, Yer::Havuzda,
      [](KomutBaglami& b) {
        const auto ad = b.arg.metin("projeAd");

@@ -276,11 +276,13 @@ describe('main window', () => {
       ]);
       // only the box that changed is sent again
       expect(komutlar('panel_menu_isaretle').filter((a) => (a as { id: string }).id === 'panel-son')).toHaveLength(1);
-      // the debugger's box opens with its hint; a box this panel does not have is not there to open
+      // the debugger's box opens with its hint; the git box, without any project, with its own
       await olayGelsin('menu-secim', 'panel-breakpoints');
       expect(kap.querySelector('[data-kutu="breakpoints"] .sp-bos')?.textContent).toMatch(/^No breakpoints/);
       await olayGelsin('menu-secim', 'panel-git');
-      expect(kap.querySelector('[data-kutu="git"]')).toBeNull();
+      expect(kap.querySelector('[data-kutu="git"] .gp-bos p')?.textContent).toBe('No repository is defined in Git settings.');
+      await olayGelsin('menu-secim', 'panel-sorgular');
+      expect(kap.querySelector('[data-kutu="sorgular"]')).toBeNull();
       // the DBA box lists the panel's groups and, without a connection, only its hint
       await olayGelsin('menu-secim', 'panel-dba');
       expect(kap.querySelector('[data-kutu="dba"] .sp-bos')?.textContent).toBe('Pick a connection for the DBA panels');

@@ -80,6 +80,8 @@ import { GitUstbarDugmesi } from '../git/GitUstbarDugmesi';
 import { GitBildirimKartlari } from '../git/GitBildirimKartlari';
 import { gitOzetDeposu, useGitOzetleri, useGitOzetYenileme } from '../git/ozetDeposu';
 import { useGitProjeleri } from '../git/projeler';
+import { GitDosyaPaneli } from '../git/GitDosyaPaneli';
+import { gitHedefiIste } from '../git/hedef';
 
 /** The idle checker's closed sessions go to the message list; returns what stops that. */
 function bostaBildirimi(): () => void {
@@ -546,7 +548,9 @@ export function AnaUygulama({ tema, guncelleyici }: AnaUygulamaOzellikleri) {
     const yeni: YeniObjeOrtami = { mesaj: ana.onMesaj, objeAc: (o, t, a) => agac.onObjeAc?.(o, t, a) };
     const onYeniObje = (tur: string, owner: string) => void yeniObjeAc(tur as YeniObjeTuru, owner, yeni);
     const onDisaAktar = (owner: string, tip: string, ad: string) => agactanExport(exportIstemi(), agacOncedeni(owner, tip, ad));
-    return { ...agac, ...sema, onYeniObje, onDisaAktar, onVeriAktar: veriAktar, onSonSqlAc: (sql) => worksheetAc({ metin: sql }), sqlMaskele: sifreMaskele };
+    // A file entry of the Favorites opens as a tab of its own, read from its git project.
+    const onDosyaAc = (f: { yol: string; ad: string; icerik: string }) => sekmeler.dosyalariAc([f]);
+    return { ...agac, ...sema, onYeniObje, onDisaAktar, onVeriAktar: veriAktar, onSonSqlAc: (sql) => worksheetAc({ metin: sql }), onDosyaAc, sqlMaskele: sifreMaskele };
   }, [kaynakOrtami, sekmeler]);
 
   // The tracked-objects window opens an object here: this window comes forward with its source.
@@ -637,9 +641,31 @@ export function AnaUygulama({ tema, guncelleyici }: AnaUygulamaOzellikleri) {
       ) : null),
     [kaynakOrtami, baglanti, temaAdi, solPanelCagrilari, dbaIstek, dbaOrtami, gitKaynak, sekmeler],
   );
+  // The git box: the focused tab's file is what "show open file" finds; the summaries' change
+  // re-reads the states; a deploy opens a worksheet that runs it as a script.
+  const acikDosyaYolu = odakli?.yol ?? null;
+  const gitYenilemeAnahtari = useMemo(() => JSON.stringify(gitOzetleri), [gitOzetleri]);
+  const aktifProd = prodMu(baglanti.tanimlar.find((t) => t.ad === baglanti.aktif));
+  const gitPaneli = useMemo(
+    () => (
+      <GitDosyaPaneli
+        projeler={gitProjeleri.liste ?? []}
+        aktifBaglanti={baglanti.aktif}
+        prod={aktifProd}
+        acikDosyaYolu={acikDosyaYolu}
+        yenilemeAnahtari={gitYenilemeAnahtari}
+        onDosyaAc={(f) => sekmeler.dosyalariAc([f])}
+        onScriptAc={(metin, baslik) => sekmeler.worksheetAc({ metin, baslik, baglanti: baglanti.aktif, otoKos: 'script' })}
+        onIncelemeAc={(proje, yol) => gitHedefiIste(proje, { yol })}
+        onMesaj={(m, tur) => mesajEkle(m, tur ?? 'durum')}
+      />
+    ),
+    [gitProjeleri.liste, baglanti.aktif, aktifProd, acikDosyaYolu, gitYenilemeAnahtari, sekmeler],
+  );
   const solPanel = useMemo(
     () => (
       <SolPanel
+        git={gitPaneli}
         cagrilar={solPanelCagrilari}
         gizli={!solPanelAcik}
         yeniWorksheet={() => sekmeler.yeni()}
@@ -654,7 +680,7 @@ export function AnaUygulama({ tema, guncelleyici }: AnaUygulamaOzellikleri) {
         }
       />
     ),
-    [solPanelCagrilari, sekmeler, kaynakOrtami, solPanelAcik, baglanti.aktif, dbaAc],
+    [solPanelCagrilari, sekmeler, kaynakOrtami, solPanelAcik, baglanti.aktif, dbaAc, gitPaneli],
   );
 
   const temaMetni = cevir('ustbar.tema-ipucu');

@@ -974,3 +974,35 @@ export const debugGeriDerle = (baglanti: string, birimler: DerlemeBirimi[]) => k
 export const debugYetenek = (baglanti: string) => komut<'debug_yetenek', DebugYetenek>('debug_yetenek', { baglanti });
 export const debugCikti = (baglanti: string) => komut<'debug_cikti', string[]>('debug_cikti', { baglanti });
 export const debugDurum = (baglanti: string) => komut<'debug_durum', DebugHali | null>('debug_durum', { baglanti });
+
+// ---- the git file panel: a project's working tree
+
+export interface GitKlasorGirdisi {
+  ad: string;
+  yol: string;
+  klasor: boolean;
+}
+export interface GitDosyaDurumu {
+  yol: string;
+  durum: 'yeni' | 'degisti' | 'silindi' | 'catisma' | 'yoksayilan';
+}
+export interface GitCommitGirdisi {
+  oid: string;
+  ozet: string;
+  yazar: string;
+  zaman: number;
+}
+export const gitKlasorListele = (projeAd: string, yol: string) =>
+  komut<'git_klasor_listele', GitKlasorGirdisi[]>('git_klasor_listele', { projeAd, yol });
+export const gitTumDosyalar = (projeAd: string) => komut<'git_tum_dosyalar', string[]>('git_tum_dosyalar', { projeAd });
+export const gitDosyaDurumlari = (projeAd: string) => komut<'git_dosya_durumlari', GitDosyaDurumu[]>('git_dosya_durumlari', { projeAd });
+export const gitDosyaOku = (projeAd: string, yol: string) =>
+  komut<'git_dosya_oku', { ad: string; icerik: string; yol: string }>('git_dosya_oku', { projeAd, yol });
+export const gitDosyaOlustur = (projeAd: string, yol: string, klasor: boolean) =>
+  komut<'git_dosya_olustur', null>('git_dosya_olustur', { projeAd, yol, klasor });
+export const gitDosyaYenidenAdlandir = (projeAd: string, eski: string, yeni: string) =>
+  komut<'git_dosya_yeniden_adlandir', null>('git_dosya_yeniden_adlandir', { projeAd, eski, yeni });
+export const gitDosyaSil = (projeAd: string, yol: string) => komut<'git_dosya_sil', null>('git_dosya_sil', { projeAd, yol });
+export const gitDosyaGoster = (projeAd: string, yol: string) => komut<'git_dosya_goster', null>('git_dosya_goster', { projeAd, yol });
+export const gitDosyaGecmisi = (projeAd: string, yol: string) =>
+  komut<'git_dosya_gecmisi', GitCommitGirdisi[]>('git_dosya_gecmisi', { projeAd, yol });

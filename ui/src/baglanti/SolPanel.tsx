@@ -33,11 +33,12 @@ import './baglanti.css';
 const IslerKutusu = sonradan<IslerKutusuOzellikleri>(() => import('../isler/IslerKutusu').then((m) => m.IslerKutusu));
 
 export const ACIK_PANELLER_ANAHTARI = 'solpanel-acik-paneller';
-const KUTULAR = ['baglantilar', 'son', 'favori', 'worksheets', 'yerimleri', 'breakpoints', 'isler', 'dba'] as const;
+const KUTULAR = ['baglantilar', 'son', 'favori', 'worksheets', 'yerimleri', 'breakpoints', 'isler', 'dba', 'git'] as const;
 type Kutu = (typeof KUTULAR)[number];
 // the long-operations box polls while open: it opens when a job is handed over
 const ILK_ACIKLAR = ['baglantilar', 'son', 'favori'];
 const SATIR_YUKSEKLIGI = 24;
+const sanal = (id: string) => id === 'baglantilar' || id === 'git';
 
 /** The open boxes in their stored order; unknown ids are dropped, unreadable means all open. */
 export function acikPanelleriOku(): string[] {
@@ -100,6 +101,7 @@ const BASLIKLAR: Readonly<Record<Kutu, string>> = {
   breakpoints: 'solpanel.breakpoints',
   isler: 'solpanel.isler',
   dba: 'solpanel.dba',
+  git: 'solpanel.git',
 };
 /** A box's header and the divider above an open box, as the stylesheet draws them. */
 const BASLIK_YUKSEKLIGI = 26;
@@ -185,21 +187,23 @@ export interface SolPanelOzellikleri {
   dba?: ReactNode;
   /** The Breakpoints box's content, which the debugger owns. */
   breakpoints?: ReactNode;
+  /** The Git box's content: the git file panel, which the main window feeds. */
+  git?: ReactNode;
   /** Hidden by the window's toggle: kept as it is, only not drawn. */
   gizli?: boolean;
   /** Opens a new worksheet (on the active connection); without it a connection's menu has no such item. */
   yeniWorksheet?: () => void;
 }
 
-export function SolPanel({ cagrilar = {}, worksheetler, yerImleri, dba, breakpoints, gizli = false, yeniWorksheet }: SolPanelOzellikleri) {
+export function SolPanel({ cagrilar = {}, worksheetler, yerImleri, dba, breakpoints, git, gizli = false, yeniWorksheet }: SolPanelOzellikleri) {
   const [genislik, genislikAyarla] = useKayitliBoyut('solpanel', BOYUTLAR.solpanel);
   const [acik, acikAyarla] = useState(acikPanelleriOku);
   const gosterilen = useMemo(
     () =>
       KUTULAR.filter(
-        (id) => (id !== 'worksheets' || worksheetler !== undefined) && (id !== 'yerimleri' || yerImleri !== undefined) && (id !== 'dba' || dba !== undefined) && (id !== 'breakpoints' || breakpoints !== undefined),
+        (id) => (id !== 'worksheets' || worksheetler !== undefined) && (id !== 'yerimleri' || yerImleri !== undefined) && (id !== 'dba' || dba !== undefined) && (id !== 'breakpoints' || breakpoints !== undefined) && (id !== 'git' || git !== undefined),
       ),
-    [worksheetler, yerImleri, dba, breakpoints],
+    [worksheetler, yerImleri, dba, breakpoints, git],
   );
   const [sira, siraAyarla] = useState(() => siraOku());
   const kutular = useMemo(() => siraliKutular(sira, gosterilen) as Kutu[], [sira, gosterilen]);
@@ -263,8 +267,8 @@ export function SolPanel({ cagrilar = {}, worksheetler, yerImleri, dba, breakpoi
   const yerlesimKutulari = kutular.map((id) => ({
     id,
     acik: acik.includes(id),
-    // the connection box lists its rows virtually: it is never sized by its content
-    dogal: id === 'baglantilar' ? Number.MAX_SAFE_INTEGER : (dogal[id] ?? 0),
+    // the connection and git boxes list their rows virtually: never sized by their content
+    dogal: id === 'baglantilar' || id === 'git' ? Number.MAX_SAFE_INTEGER : (dogal[id] ?? 0),
   }));
   const acikSayisi = yerlesimKutulari.filter((k) => k.acik).length;
   const alan = panelYuksekligi - kutular.length * BASLIK_YUKSEKLIGI - Math.max(0, acikSayisi - 1) * AYIRICI_YUKSEKLIGI;
@@ -302,6 +306,8 @@ export function SolPanel({ cagrilar = {}, worksheetler, yerImleri, dba, breakpoi
         return <IslerKutusu />;
       case 'dba':
         return dba;
+      case 'git':
+        return git;
     }
   };
 
@@ -357,7 +363,7 @@ export function SolPanel({ cagrilar = {}, worksheetler, yerImleri, dba, breakpoi
         </h2>
         {kutuAcik && (
           <div className="sp-kutu-icerik" style={{ height: h }}>
-            <div className={id === 'baglantilar' ? 'sp-kutu-dolu' : 'sp-kutu-dogal'} data-dogal={id === 'baglantilar' ? undefined : id} ref={id === 'baglantilar' ? undefined : dogalRef(id)}>
+            <div className={sanal(id) ? 'sp-kutu-dolu' : 'sp-kutu-dogal'} data-dogal={sanal(id) ? undefined : id} ref={sanal(id) ? undefined : dogalRef(id)}>
               {icerik(id)}
             </div>
           </div>

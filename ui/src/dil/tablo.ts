@@ -8,6 +8,7 @@ import { CALISTIRMA_METINLERI } from './calistirmaMetinleri';
 import { WORKSHEET_METINLERI } from './worksheetMetinleri';
 import { GECMIS_METINLERI } from './gecmisMetinleri';
 import { GIT_METINLERI } from './gitMetinleri';
+import { GIT_PANEL_METINLERI } from './gitPanelMetinleri';
 import { HATA_RAPORU_METINLERI } from './hataRaporuMetinleri';
 import { KAYNAK_METINLERI } from './kaynakMetinleri';
 import { DBA_METINLERI } from './dbaMetinleri';
@@ -301,6 +302,7 @@ export const MESAJ_TABLOSU: Readonly<Record<string, MesajCifti>> = Object.freeze
   ...EDITOR_SERVIS_METINLERI,
   ...EXPORT_METINLERI,
   ...GIT_METINLERI,
+  ...GIT_PANEL_METINLERI,
   ...EKLENTI_METINLERI,
   ...HATA_RAPORU_METINLERI,
   ...DBA_METINLERI,

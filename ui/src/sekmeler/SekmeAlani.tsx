@@ -5,6 +5,7 @@
 import './sekmeler.css';
 import { memo, useCallback, useEffect, useLayoutEffect, useMemo, useRef, useState, type ComponentType, type KeyboardEvent as TusOlayi, type ReactNode } from 'react';
 import type { BaglantiDurumu } from '../baglanti/anaDurum';
+import { sayfaOlayiYay } from '../cerceve/sayfaOlayi';
 import { cevir } from '../dil/cevir';
 import type { KodEditoruOzellikleri } from '../editor/KodEditoru';
 import { yerImiSayisi, yerImleriDinle } from '../editor/yerImleri';
@@ -390,6 +391,17 @@ function SekmeMenusu({
       { kimlik: 'cogalt', etiket: cevir('sekme.cogalt'), yap: () => yonetici.cogalt(s.id) },
       { kimlik: 'ayir', etiket: cevir('wsp.ayir'), yap: () => void yonetici.ayir(s.id) },
     );
+    const yol = s.yol;
+    if (yol)
+      maddeler.push({
+        kimlik: 'panelde-goster',
+        etiket: cevir('sekme.panelde-goster'),
+        // The box opens first; the panel inside it hears the request once it is drawn.
+        yap: () => {
+          sayfaOlayiYay('tsvdl-solpanel-kutu-ac', 'git');
+          requestAnimationFrame(() => sayfaOlayiYay('tsvdl-git-panelde-goster', { yol }));
+        },
+      });
   }
   if (cokSekme) {
     maddeler.push(

@@ -1,7 +1,9 @@
 // The Recent and Favorites boxes of the left panel: their entries with icon, name, type, owner
 // and star, a click that opens, the entry menu, and clearing Recent after a confirmation.
 import { useCallback, useEffect, useRef, useState, type MouseEvent } from 'react';
+import { gitDosyaOku } from '../api/komutlar';
 import { sayfaOlayiDinle } from '../cerceve/sayfaOlayi';
+import { hataMetni } from '../hata/hataMetni';
 import { cevir, objeTipiEtiketi } from '../dil/cevir';
 import { useDepo } from '../ortak/depo';
 import { Ikon } from '../ortak/Ikon';
@@ -19,6 +21,8 @@ export interface ListeCagrilari {
   onVeriSorgula?(owner: string, ad: string): void;
   onDisaAktar?(owner: string, tip: string, ad: string): void;
   onSonSqlAc?(sql: string): void;
+  /** A file read from its git project, to open in a tab. */
+  onDosyaAc?(dosya: { yol: string; ad: string; icerik: string }): void;
   onMesaj?(metin: string): void;
   /** Hides a password in a statement (the worksheet's masking); entries written earlier may hold one. */
   sqlMaskele?(sql: string): string;
@@ -60,9 +64,12 @@ export function ListePaneli({ tur, acikPaneller, sor, ...cb }: ListePaneliOzelli
   const maskele = cb.sqlMaskele ?? ((sql: string) => sql);
   const ac = (g: ListeGirdisi) => {
     if (g.tip === 'SQL') return cb.onSonSqlAc ? cb.onSonSqlAc(g.sql ?? g.ad) : yok();
-    // A file entry opens with the file's text read from its git project; git projects cannot be
-    // read from yet, so the click says the action is not available rather than guess the text.
-    if (g.tip === 'DOSYA') return yok();
+    // A file entry: the owner is the git project, the name the file's path in it.
+    if (g.tip === 'DOSYA') {
+      if (!cb.onDosyaAc) return yok();
+      const ac_ = cb.onDosyaAc;
+      return void gitDosyaOku(g.owner, g.ad).then(ac_, (e: unknown) => cb.onMesaj?.(cevir('gitpanel.hata', hataMetni(e))));
+    }
     return cb.onObjeAc ? cb.onObjeAc(g.owner, g.tip, g.ad) : yok();
   };
   const favori = (g: ListeGirdisi) => favoriler.some((f) => girdilerEsit(f, g));

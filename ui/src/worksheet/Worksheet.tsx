@@ -10,6 +10,7 @@ import { acikIslemBildir } from '../baglanti/acikIslemler';
 import type { BaglantiDurumu } from '../baglanti/anaDurum';
 import { onaySor } from '../baglanti/onay';
 import { ac as adresAc } from '../cerceve/acici';
+import { sayfaOlayiYay } from '../cerceve/sayfaOlayi';
 import { cevir, sayiliCevir } from '../dil/cevir';
 import { sayiYaz } from '../dil/bicim';
 import { mesajEkle } from '../durum/mesajlar';
@@ -454,6 +455,8 @@ export function Worksheet({
       yolAyarla(yazilan);
       onBaslik?.(dosyaAdi(yazilan), yazilan);
       mesajEkle(cevir('ws.kaydedildi', yazilan), 'bilgi');
+      // A file of a git project changed on disk: the git panel reads its states again.
+      sayfaOlayiYay('tsvdl-dosya-kaydedildi', { yol: yazilan });
       kirliAyarla(false);
       kontrolRef.current?.kirliSifirla();
       return yazilan;
