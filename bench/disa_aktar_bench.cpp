@@ -101,7 +101,7 @@ void TumSatirlarXlsx(benchmark::State& s) {
   const fs::path yol = ortam().ev.kok() / "tum.xlsx";
   std::int64_t toplam = 0;
   for (auto _ : s) {
-    auto ilk = disa_aktar::disa_aktar_sorgu_baslat(app, sc, "B", SQL, std::nullopt);
+    auto ilk = disa_aktar::disa_aktar_sorgu_baslat(app, sc, durum, "B", SQL, std::nullopt, std::nullopt);
     if (!ilk) dur("sorgu_baslat", ilk.error());
     // Only a path the save dialog gave for this export is written.
     ortam().u.ic->diyalog_yaniti_ekle(yol);

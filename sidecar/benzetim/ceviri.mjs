@@ -35,12 +35,17 @@ const TIP_IPUCU = [
   // ROUND and TRUNC take a number or a date and give the same type back
   [/^(ROUND|TRUNC)\b/, 'ARITMETIK'],
   [/^ORA_SYSTIMESTAMP\(\)$/, 'TIMESTAMP WITH TIME ZONE'],
+  [/^TO_TIMESTAMP_TZ\b/, 'TIMESTAMP WITH TIME ZONE'],
+  [/^TO_DSINTERVAL\b/, 'INTERVAL DAY TO SECOND'],
+  [/^TO_YMINTERVAL\b/, 'INTERVAL YEAR TO MONTH'],
   [/^(ORA_LOCALTIMESTAMP\(\)|TO_TIMESTAMP\b)/, 'TIMESTAMP'],
   [/^group_concat\b/, 'VARCHAR2'],
   [/^(TO_CHAR|ORA_TRIM|SYS_CONTEXT|ORA_USER|SUBSTR|UPPER|LOWER|INITCAP|LPAD|RPAD|TRIM|LTRIM|RTRIM|REPLACE|CONCAT)\b/, 'VARCHAR2'],
   [/^HEXTORAW\b/, 'RAW'],
+  [/^TO_CLOB\b/, 'CLOB'],
   [/^CAST \( .* AS (NUMBER|INTEGER|INT|SMALLINT)( \( [-0-9 ,]+ \))? \)$/, 'NUMBER'],
   [/^CAST \( .* AS DATE \)$/, 'DATE'],
+  [/^CAST \( .* AS TIMESTAMP WITH TIME ZONE \)$/, 'TIMESTAMP WITH TIME ZONE'],
   [/^(ORA_EXTRACT|COUNT|SUM|AVG|LENGTH|TO_NUMBER|INSTR|MOD|REMAINDER|ABS|CEIL|FLOOR|POWER|SIGN|BITAND|ROW_NUMBER|MONTHS_BETWEEN)\b/, 'NUMBER'],
 ];
 
@@ -656,6 +661,11 @@ function sayiyaCevirmeler(t) {
     else if (tip.length === 1 && kelimeMi(tip[0], 'DATE')) {
       // a timestamp made a DATE: its fraction and zone go (SQLite's CAST would read a number)
       t.splice(i, son - i + 1, { tur: 'kelime', deger: 'ORA_TARIHE', v: 'ORA_TARIHE', cikti: 'ORA_TARIHE' }, ACIK(), ...t.slice(i + 2, a), KAPALI());
+      continue;
+    }
+    else if (tip.length === 4 && kelimeMi(tip[0], 'TIMESTAMP') && kelimeMi(tip[1], 'WITH') && kelimeMi(tip[2], 'TIME') && kelimeMi(tip[3], 'ZONE')) {
+      // a timestamp given the session's time zone (SQLite's CAST would read a number)
+      t.splice(i, son - i + 1, { tur: 'kelime', deger: 'ORA_DILIMLE', v: 'ORA_DILIMLE', cikti: 'ORA_DILIMLE' }, ACIK(), ...t.slice(i + 2, a), KAPALI());
       continue;
     }
     else if (!kelimeMi(tip[0], 'NUMBER')) continue;

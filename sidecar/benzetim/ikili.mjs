@@ -1,5 +1,5 @@
 // Raw and BLOB values that statements build from text: HEXTORAW, TO_BLOB of a raw value and
-// EMPTY_BLOB, as the INSERT scripts of grid exports write them.
+// EMPTY_BLOB, as the INSERT scripts of grid exports write them; and TO_CLOB of a text.
 import { oraHatasi } from './hatalar.mjs';
 
 const HEX = /^[0-9A-Fa-f]*$/;
@@ -21,4 +21,11 @@ export function ikiliIslevleri(f) {
     return r;
   });
   f('EMPTY_BLOB', () => Buffer.alloc(0));
+  // TO_CLOB of character data is that text as a CLOB (the pieces an INSERT script joins with
+  // ||); of a raw value it needs a character set conversion the simulation has not.
+  f('TO_CLOB', (m) => {
+    if (m === null || m === undefined) return null;
+    if (Buffer.isBuffer(m)) throw oraHatasi(3001);
+    return String(m);
+  });
 }

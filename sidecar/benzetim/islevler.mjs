@@ -319,7 +319,7 @@ const ARITELER = {
   SINH: [1], COSH: [1], TANH: [1],
   ADD_MONTHS: [2], LAST_DAY: [1], NEXT_DAY: [2], MONTHS_BETWEEN: [2], ROUND: [1, 2], TRUNC: [1, 2],
   SUBSTR: [2, 3], INSTR: [2, 3, 4], LENGTH: [1], REPLACE: [2, 3], LTRIM: [1, 2], RTRIM: [1, 2], TRIM: [1],
-  HEXTORAW: [1], TO_BLOB: [1], EMPTY_BLOB: [0],
+  HEXTORAW: [1], TO_BLOB: [1], EMPTY_BLOB: [0], TO_CLOB: [1],
 };
 const SARMAL = [
   (fn) => () => fn(), (fn) => (a) => fn(a), (fn) => (a, b) => fn(a, b), (fn) => (a, b, c) => fn(a, b, c),

@@ -10,6 +10,7 @@ import os from 'node:os';
 import path from 'node:path';
 import { fileURLToPath } from 'node:url';
 import { oraHatasi } from './hatalar.mjs';
+import { dsAralikMetni, ymAralikMetni } from './aralik.mjs';
 import { tipCoz, tipAdi, veriUzunlugu } from './tipler.mjs';
 import {
   tarihBicimle, tarihOku, tarihCoz, tarihMetni, simdiUtc, sayiMetni, sayiBicimle, sayiOku,
@@ -799,6 +800,15 @@ function islevleriKaydet(db, o) {
   f('ORA_SYSDATE', () => simdiMetni());
   f('ORA_SYSTIMESTAMP', () => tarihMetni({ ...simdiUtc(), tzs: '+00', tzd: '00' }, 6));
   f('ORA_LOCALTIMESTAMP', () => tarihMetni(simdiUtc(), 6));
+  // CAST(x AS TIMESTAMP WITH TIME ZONE): a value without a zone (a TIMESTAMP, or a TIMESTAMP
+  // WITH LOCAL TIME ZONE, kept in the database's zone) takes the session's, which is UTC here as
+  // the database's; a value with a zone keeps it.
+  f('ORA_DILIMLE', (x) => {
+    if (x === null || x === undefined) return null;
+    const t = tarihCoz(String(x));
+    if (!t) throw oraHatasi(1858);
+    return tarihMetni(t.tzs === null ? { ...t, tzs: '+00', tzd: '00' } : t, 6);
+  });
   f('ORA_USER', () => o.kimlik().kullanici);
   f('ORA_DBA_MI', () => (o.yetkiliMi('DBA') ? 1 : 0));
   // a system privilege over other schemas' objects (EXECUTE ANY PROCEDURE, SELECT ANY TABLE…),
@@ -840,6 +850,17 @@ function islevleriKaydet(db, o) {
     return bicim ? sayiBicimle(x, bicim) : sayiMetni(x);
   });
   f('TO_DATE', (x, bicim) => (x === null ? null : tarihOku(String(x), bicim ?? o.nls.tarih)));
+  // TO_TIMESTAMP_TZ with an offset (TZH:TZM or TZR as +hh:mi) or none, which takes the
+  // session's zone (UTC here); a region name needs the time zone file the simulation has not.
+  f('TO_TIMESTAMP_TZ', (x, bicim) => {
+    if (x === null || x === undefined) return null;
+    const m = String(x);
+    if (/\p{L}{2,}\/|\b(UTC|GMT|EST|PST|CET)\b/u.test(m)) throw oraHatasi(3001);
+    const t = tarihCoz(tarihOku(m, bicim ?? o.nls.zamanTz, { kesirli: true }));
+    return tarihMetni(t.tzs === null ? { ...t, tzs: '+00', tzd: '00' } : t, 6);
+  });
+  f('TO_DSINTERVAL', (x) => dsAralikMetni(x));
+  f('TO_YMINTERVAL', (x) => ymAralikMetni(x));
   f('TO_TIMESTAMP', (x, bicim) => (x === null ? null : tarihOku(String(x), bicim ?? o.nls.zaman, { kesirli: true })));
   // exact in decimal, by the format model when one is given
   f('TO_NUMBER', (x, bicim) => {

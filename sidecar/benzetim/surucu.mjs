@@ -5,6 +5,7 @@ import { oraHatasi, njsHatasi, metindenHata } from './hatalar.mjs';
 import { ornekBul } from './sunucu.mjs';
 import { yurut, bekle } from './yurutucu.mjs';
 import { tipCoz } from './tipler.mjs';
+import { aralikNesnesi } from './aralik.mjs';
 import { KOLEKSIYON_TIPLERI, koleksiyonDegeri } from './awr.mjs';
 import { tarihNesnesi, tarihCoz, tarihBicimle, sayiMetni } from './bicim.mjs';
 import { ariza, kuralVar } from './arizalar.mjs';
@@ -92,6 +93,8 @@ function dbTipi(ad) {
   const a = t?.ad ?? 'VARCHAR2';
   if (a === 'NUMBER' || a === 'FLOAT') return { tip: T.DB_TYPE_NUMBER, t };
   if (a === 'DATE') return { tip: T.DB_TYPE_DATE, t };
+  if (a === 'INTERVAL DAY TO SECOND') return { tip: T.DB_TYPE_INTERVAL_DS, t };
+  if (a === 'INTERVAL YEAR TO MONTH') return { tip: T.DB_TYPE_INTERVAL_YM, t };
   if (a.startsWith('TIMESTAMP')) {
     if (a.includes('LOCAL')) return { tip: T.DB_TYPE_TIMESTAMP_LTZ, t };
     if (a.includes('TIME ZONE')) return { tip: T.DB_TYPE_TIMESTAMP_TZ, t };
@@ -135,6 +138,7 @@ function donustur(deger, m, istenen, oturum) {
   if (tip === T.DB_TYPE_DATE || tip === T.DB_TYPE_TIMESTAMP || tip === T.DB_TYPE_TIMESTAMP_TZ || tip === T.DB_TYPE_TIMESTAMP_LTZ) {
     return tarihNesnesi(String(deger)) ?? String(deger);
   }
+  if (tip === T.DB_TYPE_INTERVAL_DS || tip === T.DB_TYPE_INTERVAL_YM) return aralikNesnesi(deger, tip === T.DB_TYPE_INTERVAL_DS);
   if (tip === T.DB_TYPE_BLOB || tip === T.DB_TYPE_RAW) {
     return Buffer.isBuffer(deger) ? deger : Buffer.from(String(deger));
   }

@@ -24,6 +24,11 @@ export function tipCoz(decl) {
   if (ad === 'NUMBER') return { ad, hassasiyet: n1, olcek: n1 !== null ? (n2 ?? 0) : null, uzunluk: 22 };
   if (ad.startsWith('TIMESTAMP')) return { ad: ad.replace(/^TIMESTAMP/, 'TIMESTAMP'), kesir: n1 ?? 6, uzunluk: ad.includes('TIME ZONE') ? 13 : 11 };
   if (ad === 'DATE') return { ad, uzunluk: 7 };
+  // stored as INTERVAL_DS(p,s) and INTERVAL_YM(p): a SQLite type is one parenthesis group
+  if (ad === 'INTERVAL_DS') ad = 'INTERVAL DAY TO SECOND';
+  if (ad === 'INTERVAL_YM') ad = 'INTERVAL YEAR TO MONTH';
+  if (ad === 'INTERVAL DAY TO SECOND') return { ad, gunHassasiyeti: n1 ?? 2, kesir: n2 ?? 6, uzunluk: 11 };
+  if (ad === 'INTERVAL YEAR TO MONTH') return { ad, gunHassasiyeti: n1 ?? 2, uzunluk: 5 };
   if (['VARCHAR2', 'VARCHAR', 'NVARCHAR2', 'CHAR', 'NCHAR', 'RAW'].includes(ad)) {
     return { ad: ad === 'VARCHAR' ? 'VARCHAR2' : ad, uzunluk: n1 ?? (ad.endsWith('CHAR') ? 1 : 2000), karakter: karakter || ad.startsWith('N') };
   }
@@ -35,6 +40,8 @@ export function tipAdi(decl) {
   const t = tipCoz(decl);
   if (!t) return null;
   if (t.ad.startsWith('TIMESTAMP')) return t.ad.replace(/^TIMESTAMP/, `TIMESTAMP(${t.kesir})`);
+  if (t.ad === 'INTERVAL DAY TO SECOND') return `INTERVAL DAY(${t.gunHassasiyeti}) TO SECOND(${t.kesir})`;
+  if (t.ad === 'INTERVAL YEAR TO MONTH') return `INTERVAL YEAR(${t.gunHassasiyeti}) TO MONTH`;
   return t.ad;
 }
 

@@ -558,8 +558,45 @@ async function sorgu(o, sqlIlk, bindlerIlk, ic, akis = false) {
   return { tur: 'sorgu', kolonlar, satirlar };
 }
 
+// INSERT ALL whose every INTO names one table and one column list, over the one row of
+// SELECT 1 FROM dual: the same rows, in one statement, as a multi-row INSERT ... VALUES. Any
+// other form (several tables, WHEN, a real subquery) is not simulated.
+function insertAllCoz(sql, t) {
+  const kapanis = (i) => {
+    for (let d = 0; i < t.length; i++) {
+      if (opMu(t[i], '(')) d++;
+      else if (opMu(t[i], ')') && --d === 0) return i;
+    }
+    throw oraHatasi(907);
+  };
+  const metin = (a, b) => sql.slice(t[a].bas, t[b].son);
+  let i = 2;
+  let hedef = null;
+  const satirlar = [];
+  while (kelimeMi(t[i], 'INTO')) {
+    let j = i + 1;
+    while (j < t.length && !opMu(t[j], '(') && !kelimeMi(t[j], 'VALUES')) j++;
+    if (!opMu(t[j], '(')) throw oraHatasi(3001);
+    const k = kapanis(j);
+    if (!kelimeMi(t[k + 1], 'VALUES') || !opMu(t[k + 2], '(')) throw oraHatasi(3001);
+    const v = kapanis(k + 2);
+    const anahtar = t.slice(i + 1, k + 1).map((x) => `${x.tur}:${x.deger ?? x.v}`).join(' ');
+    if (hedef === null) hedef = { anahtar, metin: metin(i + 1, k) };
+    else if (hedef.anahtar !== anahtar) throw oraHatasi(3001);
+    satirlar.push(metin(k + 2, v));
+    i = v + 1;
+  }
+  const kuyruk = t.slice(i);
+  const birSatir = kuyruk.length === 4 && kelimeMi(kuyruk[0], 'SELECT') && kuyruk[1].tur === 'sayi' && kuyruk[1].v === '1' &&
+    kelimeMi(kuyruk[2], 'FROM') && kelimeMi(kuyruk[3], 'DUAL');
+  if (!hedef || !birSatir) throw oraHatasi(3001);
+  return `INSERT INTO ${hedef.metin} VALUES ${satirlar.join(', ')}`;
+}
+
 async function dml(o, sql, bindler, sinyal, ic) {
   const t = anlamli(sozcukle(sql));
+  while (t.length && opMu(t[t.length - 1], ';')) t.pop();
+  if (kelimeMi(t[0], 'INSERT') && kelimeMi(t[1], 'ALL')) return dml(o, insertAllCoz(sql, t), bindler, sinyal, ic);
   if (kelimeMi(t[0], 'INSERT') && kelimeMi(t[1], 'INTO')) {
     const r = await ekleSecerek(o, sql, t, bindler, sinyal, ic);
     if (r) return r;
@@ -917,6 +954,30 @@ function kolonTanimlari(t, sema) {
       if (t[i + 2].deger === 'CHAR') cikti.push('CHAR');
       cikti.push(`(${t[i + 1].v})`);
       i += 3;
+      continue;
+    }
+    // INTERVAL DAY [(p)] TO SECOND [(s)], INTERVAL YEAR [(p)] TO MONTH: one word with one
+    // parenthesis group, as SQLite declares types (TO is one of its keywords)
+    if (kelimeMi(x, 'INTERVAL') && kelimeMi(t[i + 1], 'DAY', 'YEAR')) {
+      const gun = t[i + 1].deger === 'DAY';
+      let j = i + 2;
+      let p = 2;
+      let s = 6;
+      if (opMu(t[j], '(')) {
+        if (t[j + 1]?.tur !== 'sayi' || !opMu(t[j + 2], ')')) throw oraHatasi(3001);
+        p = Number(t[j + 1].v);
+        j += 3;
+      }
+      if (!kelimeMi(t[j], 'TO') || !kelimeMi(t[j + 1], gun ? 'SECOND' : 'MONTH')) throw oraHatasi(3001);
+      j += 2;
+      if (gun && opMu(t[j], '(')) {
+        if (t[j + 1]?.tur !== 'sayi' || !opMu(t[j + 2], ')')) throw oraHatasi(3001);
+        s = Number(t[j + 1].v);
+        j += 3;
+      }
+      if (p > 9 || s > 9) throw oraHatasi(3001);
+      cikti.push(gun ? `INTERVAL_DS(${p},${s})` : `INTERVAL_YM(${p})`);
+      i = j - 1;
       continue;
     }
     if (kelimeMi(x, 'TIMESTAMP') && opMu(t[i + 1], '(') && opMu(t[i + 3], ')') && kelimeMi(t[i + 4], 'WITH')) {

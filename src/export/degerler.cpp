@@ -39,15 +39,9 @@ std::string lob_literali(const std::string& metin, const VeriAyar& a) {
   if (a.lob == "satir-ici" && metin.size() > sinir) return "NULL /* CLOB sınırı aşıldı */";
   if (metin.size() <= CLOB_PARCASI) return sql_metin_literali(metin);
   std::string r;
-  std::string_view kalan = metin;
-  while (!kalan.empty()) {
-    // At most 3000 bytes, cut before a character's continuation bytes, never inside it.
-    std::size_t n = std::min(kalan.size(), CLOB_PARCASI);
-    while (n > 0 && n < kalan.size() && (static_cast<unsigned char>(kalan[n]) & 0xC0) == 0x80) --n;
-    const auto parca = kalan.substr(0, n);
+  for (const auto& p : clob_parcalari(metin, CLOB_PARCASI)) {
     if (!r.empty()) r += " || ";
-    r += "TO_CLOB(" + sql_metin_literali(parca) + ")";
-    kalan.remove_prefix(parca.size());
+    r += p;
   }
   return r;
 }
@@ -85,13 +79,8 @@ std::string sql_literali_yaz(const Json& d, std::string_view tip, const VeriAyar
   if (d.is_array()) return sql_metin_literali(d.dump());
   if (d.is_object()) {
     if (!ikili_mi(d)) return sql_metin_literali(d.dump());
-    const auto b = ikili_boyut(d);
-    auto hex = d.find("hex");
-    auto kesildi = d.find("kesildi");
-    const bool kesik = kesildi != d.end() && kesildi->is_boolean() && kesildi->get<bool>();
-    if (a.lob != "satir-ici" || b > a.lobSinirKb * 1024 || b > EN_BUYUK_HEX_BAYT || hex == d.end() || !hex->is_string() || kesik)
-      return "NULL /* BLOB " + std::to_string(b) + " B */";
-    return "HEXTORAW('" + hex->get<std::string>() + "')";
+    if (blob_yer_tutucu_mu(d, a)) return "NULL /* BLOB " + std::to_string(ikili_boyut(d)) + " B */";
+    return "HEXTORAW('" + d.find("hex")->get<std::string>() + "')";
   }
   const std::string metin = d.get<std::string>();
   const std::string T = metin_buyut(tip);
@@ -149,6 +138,54 @@ Json ikili_deger_ozetle(const Json& d) {
   auto b = d.find("boyut");
   auto t = d.find("taban64");
   return Json{{"blob", true}, {"boyut", b == d.end() ? Json(nullptr) : *b}, {"base64", t == d.end() ? Json(nullptr) : *t}};
+}
+
+bool ikili_hucre_mi(const Json& d) { return ikili_mi(d); }
+
+bool blob_yer_tutucu_mu(const Json& d, const VeriAyar& a) {
+  if (!ikili_mi(d)) return false;
+  const auto b = ikili_boyut(d);
+  auto hex = d.find("hex");
+  auto kesildi = d.find("kesildi");
+  const bool kesik = kesildi != d.end() && kesildi->is_boolean() && kesildi->get<bool>();
+  return a.lob != "satir-ici" || b > a.lobSinirKb * 1024 || b > EN_BUYUK_HEX_BAYT || hex == d.end() ||
+         !hex->is_string() || kesik;
+}
+
+bool clob_siniri_asar(const Json& d, std::string_view tip, const VeriAyar& a) {
+  if (!d.is_string() || a.lob != "satir-ici") return false;
+  const std::string T = metin_buyut(tip);
+  return (T == "CLOB" || T == "NCLOB") && d.get_ref<const std::string&>().size() > a.lobSinirKb * 1024;
+}
+
+std::vector<std::string> clob_parcalari(std::string_view metin, std::size_t parca) {
+  std::vector<std::string> r;
+  if (parca == 0) parca = 1;
+  while (!metin.empty()) {
+    // Cut before a character's continuation bytes, never inside it; a piece smaller than one
+    // character still takes that character whole.
+    std::size_t n = std::min(metin.size(), parca);
+    while (n > 0 && n < metin.size() && (static_cast<unsigned char>(metin[n]) & 0xC0) == 0x80) --n;
+    if (n == 0) {
+      n = 1;
+      while (n < metin.size() && (static_cast<unsigned char>(metin[n]) & 0xC0) == 0x80) ++n;
+    }
+    r.push_back("TO_CLOB(" + sql_metin_literali(metin.substr(0, n)) + ")");
+    metin.remove_prefix(n);
+  }
+  return r;
+}
+
+std::vector<Json> satirlari_nesneye_cevir(const Json& satirlar, const std::vector<std::string>& kolonlar) {
+  std::vector<Json> r;
+  if (!satirlar.is_array()) return r;
+  r.reserve(satirlar.size());
+  for (const auto& s : satirlar) {
+    Json o = Json::object();
+    for (const auto& k : kolonlar) o[k] = ikili_deger_ozetle(satir_degeri(s, k));
+    r.push_back(std::move(o));
+  }
+  return r;
 }
 
 std::vector<ExportKolonu> kolon_adlari_oku(const Json& satirlar) {

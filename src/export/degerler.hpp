@@ -24,6 +24,19 @@ std::vector<std::string> kolon_ifadeleri(const Json& satir, const std::vector<Ex
 // column's "." (an e-mail address) stays.
 std::string csv_degeri_yaz(const Json& deger, std::string_view tip, const VeriAyar& ayar, char ayirici);
 Json ikili_deger_ozetle(const Json& deger);
+// The text cut into pieces of at most `parca` bytes, never inside a character, each as
+// TO_CLOB('…'); the caller joins them with " || ".
+std::vector<std::string> clob_parcalari(std::string_view metin, std::size_t parca);
+// Per row an object of the named columns (absent: null), binary cells summarised; its members in
+// ascending order of their names.
+std::vector<Json> satirlari_nesneye_cevir(const Json& satirlar, const std::vector<std::string>& kolonlar);
+// Is the value a binary cell of the sidecar (`__ikili` true)?
+bool ikili_hucre_mi(const Json& deger);
+// Does the INSERT script get the placeholder NULL /* BLOB n B */ for this binary cell (LOBs not
+// inline, over the inline limit, over the 2000 bytes an SQL literal holds, or cut by the sidecar)?
+bool blob_yer_tutucu_mu(const Json& deger, const VeriAyar& ayar);
+// Is this CLOB text over the inline limit, so that the script gets NULL in its place?
+bool clob_siniri_asar(const Json& deger, std::string_view tip, const VeriAyar& ayar);
 std::vector<ExportKolonu> kolon_adlari_oku(const Json& satirlar);
 
 // Is the type one of the numeric ones (NUMBER, FLOAT, INTEGER, BINARY_…)?

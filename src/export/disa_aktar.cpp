@@ -6,6 +6,8 @@
 #include "cekirdek/dosya_yaz.hpp"
 #include "kabuk/dosya.hpp"
 #include "oracle/oturum.hpp"
+#include "oracle/sidecar_cagrilari.hpp"
+#include "worksheet/uzun_is.hpp"
 
 namespace tessaravondel_lib::disa_aktar {
 
@@ -53,19 +55,28 @@ std::optional<std::string> bos_oturum_sec(sidecar::SidecarDurum& sc, std::string
 }
 
 Sonuc<Json> disa_aktar_sorgu_baslat(const oturum::OturumAcici& acici, sidecar::SidecarDurum& sc,
-                                    std::string_view baglanti, std::string_view sql,
-                                    const std::optional<std::string>& oturum) {
+                                    DisaAktarimDurum& d, std::string_view baglanti, std::string_view sql,
+                                    const std::optional<std::string>& oturum, const std::optional<Json>& degiskenler) {
+  if (!uzun_is::sorgu_mu(sql)) return hata(std::string(SORGU_DEGIL_METNI));
+  {
+    Tutucu t(d);
+    if (t.zehirli()) return hata(std::string(ZEHIRLI_METNI));
+    if (d.yazici) return hata(std::string(ZATEN_SURUYOR_METNI));
+  }
+  // Binds are an object of names; anything else the page sent is no bind at all.
+  const Json binds = degiskenler && degiskenler->is_object() ? *degiskenler : Json::object();
   if (auto ayni = bos_oturum_sec(sc, baglanti, oturum)) {
     auto r = sidecar::sidecar_cagir(
         sc, "sorgulaAkisli",
-        {{"ad", *ayni}, {"sql", sql}, {"ilk", BLOK}, {"tampon", BLOK}, {"akis", AKIS_ADI}});
+        {{"ad", *ayni}, {"sql", sql}, {"degiskenler", binds}, {"ilk", BLOK}, {"tampon", BLOK}, {"akis", AKIS_ADI}});
     if (!r) return r;
     if (r->is_object()) (*r)["ayniOturum"] = true;
     return r;
   }
   const std::string yan = yan_oturum_adi(baglanti);
   if (auto h = oturum::oturum_hazirla(acici, sc, baglanti, yan, true); !h) return hata(std::move(h.error()));
-  auto r = sidecar::sidecar_cagir(sc, "sorgulaAkisli", {{"ad", yan}, {"sql", sql}, {"ilk", BLOK}, {"tampon", BLOK}});
+  auto r = sidecar::sidecar_cagir(sc, "sorgulaAkisli",
+                                  {{"ad", yan}, {"sql", sql}, {"degiskenler", binds}, {"ilk", BLOK}, {"tampon", BLOK}});
   if (!r) {
     (void)sidecar::cagir(sc, "kapat", {{"ad", yan}});
     return r;
@@ -85,7 +96,7 @@ void disa_aktar_sorgu_kapat(sidecar::SidecarDurum& sc, std::string_view baglanti
   if (!oturum)
     (void)sidecar::cagir(sc, "kapat", {{"ad", yan_oturum_adi(baglanti)}});
   else
-    (void)sidecar::cagir(sc, "akisKapat", {{"ad", *oturum}, {"akis", AKIS_ADI}});
+    (void)sidecar::akis_kapat(sc, {*oturum, std::string(AKIS_ADI)});
 }
 
 Sonuc<void> disa_aktar_baslat(DisaAktarimDurum& d, const VeriDizini& dizin, std::string_view yol,

@@ -46,10 +46,16 @@ std::string yan_oturum_adi(std::string_view baglanti);
 std::optional<std::string> bos_oturum_sec(sidecar::SidecarDurum& sc, std::string_view baglanti,
                                           const std::optional<std::string>& oturum);
 
+inline constexpr std::string_view SORGU_DEGIL_METNI = "Yalnızca bir sorgunun satırları dışa aktarılabilir";
+
 // The first block of the export query, with `ayniOturum` saying which session it runs on.
+// Running the grid's query again is the job, running a DML twice is not: any other statement is
+// refused. So is a second export while a workbook is open, before the sidecar is called: its
+// query would replace the first one's cursor on the shared side session. `degiskenler` are the
+// worksheet's bind values (absent: none).
 Sonuc<Json> disa_aktar_sorgu_baslat(const oturum::OturumAcici& acici, sidecar::SidecarDurum& sc,
-                                    std::string_view baglanti, std::string_view sql,
-                                    const std::optional<std::string>& oturum);
+                                    DisaAktarimDurum& d, std::string_view baglanti, std::string_view sql,
+                                    const std::optional<std::string>& oturum, const std::optional<Json>& degiskenler);
 Sonuc<Json> disa_aktar_sorgu_devam(sidecar::SidecarDurum& sc, std::string_view baglanti,
                                              const std::optional<std::string>& oturum);
 // Never fails: what the sidecar says to closing is dropped.

@@ -52,7 +52,7 @@ Sonuc<std::string> kayit_yaniti(Sonuc<T> r) {
 
 constexpr ArgTanimi a_disa_aktar_baslat[] = {{"yol", ArgTuru::Metin}, {"kolonlar", ArgTuru::MetinListesi}, {"tipler", ArgTuru::SecimliMetinListesi}};
 constexpr ArgTanimi a_disa_aktar_parca[] = {{"satirlar", ArgTuru::JsonListesi}};
-constexpr ArgTanimi a_disa_aktar_sorgu_baslat[] = {{"baglanti", ArgTuru::Metin}, {"sql", ArgTuru::Metin}, {"oturum", ArgTuru::SecimliMetin}};
+constexpr ArgTanimi a_disa_aktar_sorgu_baslat[] = {{"baglanti", ArgTuru::Metin}, {"sql", ArgTuru::Metin}, {"oturum", ArgTuru::SecimliMetin}, {"degiskenler", ArgTuru::SecimliJson}};
 constexpr ArgTanimi a_disa_aktar_sorgu_devam[] = {{"baglanti", ArgTuru::Metin}, {"oturum", ArgTuru::SecimliMetin}};
 constexpr ArgTanimi a_disa_aktar_sorgu_kapat[] = {{"baglanti", ArgTuru::Metin}, {"oturum", ArgTuru::SecimliMetin}};
 constexpr ArgTanimi a_export_baslat[] = {{"baglanti", ArgTuru::Metin}, {"ayarlar", ArgTuru::Json}, {"devamDizini", ArgTuru::SecimliMetin}};
@@ -96,8 +96,9 @@ constexpr KomutTanimi SATIRLAR[] = {
      [](KomutBaglami& b) {
        const auto baglanti = b.arg.metin("baglanti");
        const auto sql = b.arg.metin("sql");
-       return deger(
-           disa_aktar::disa_aktar_sorgu_baslat(b.app, sidecar_durumu(b), baglanti, sql, b.arg.secimli_metin("oturum")));
+       const auto oturum = b.arg.secimli_metin("oturum");
+       return deger(disa_aktar::disa_aktar_sorgu_baslat(b.app, sidecar_durumu(b), dosya_durumu(b), baglanti, sql, oturum,
+                                                        b.arg.secimli_json("degiskenler")));
      }},
     {"disa_aktar_sorgu_devam", Kip::Asenkron, a_disa_aktar_sorgu_devam, Enjekte::Uygulama, "JSON value", DURUMSUZ, Yer::Havuzda,
      [](KomutBaglami& b) {

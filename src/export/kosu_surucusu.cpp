@@ -8,19 +8,24 @@
 #include <mutex>
 #include <thread>
 
+#include "cekirdek/dosya_yaz.hpp"
 #include "cekirdek/mesajlar.hpp"
 #include "cekirdek/metin.hpp"
 #include "cekirdek/utf8.hpp"
 #include "export/bolmeli_yazici.hpp"
 #include "export/degerler.hpp"
-#include "export/veri_betigi.hpp"
 #include "export/kapsam.hpp"
 #include "export/kosu_gecmisi.hpp"
 #include "export/kosu_sonu.hpp"
 #include "export/kurallar.hpp"
 #include "export/profiller.hpp"
 #include "export/sozluk.hpp"
+#include "export/sqlldr.hpp"
+#include "export/veri_betigi.hpp"
+#include "export/xlsx_yazici.hpp"
+#include "kabuk/dosya.hpp"
 #include "katalog/indeks.hpp"
+#include "oracle/sidecar_cagrilari.hpp"
 
 namespace tessaravondel_lib::export_ {
 
@@ -252,7 +257,65 @@ struct BicimDurumu {
   std::vector<ExportKolonu> kolonlar;
   bool ilk_satir = true;
   char ayirici = ',';
+  VeriAyar veri;  // SQL*Loader data: NULL is always the empty field its control file knows
+  // What the format did not write as it stands, by column: CLOBs over the inline limit, binary
+  // values given as their placeholder, XLSX texts cut at the cell limit.
+  std::map<std::string, std::uint64_t> clob_asan, blob_yer_tutucu, xlsx_kesilen;
 };
+
+std::uint64_t kod_noktasi_sayisi(std::string_view m) {
+  std::uint64_t n = 0;
+  for (char c : m) n += (static_cast<unsigned char>(c) & 0xC0) != 0x80;
+  return n;
+}
+
+bool xlsx_keser(const Json& d) {
+  if (d.is_string()) {
+    const auto& m = d.get_ref<const std::string&>();
+    return m.size() > disa_aktar::HUCRE_SINIRI && kod_noktasi_sayisi(m) > disa_aktar::HUCRE_SINIRI;
+  }
+  if (d.is_object() || d.is_array()) {
+    const auto m = d.dump();
+    return m.size() > disa_aktar::HUCRE_SINIRI && kod_noktasi_sayisi(m) > disa_aktar::HUCRE_SINIRI;
+  }
+  return false;
+}
+
+// Counts, for the job's notes, the cells of a block this format does not write as they are.
+void yazilmayanlari_say(BicimDurumu& b, const Json& satirlar) {
+  for (const auto& r : satirlar)
+    for (const auto& [ad, tip] : b.kolonlar) {
+      const Json& d = satir_degeri(r, ad);
+      if (d.is_null()) continue;
+      if (b.bicim == "insert") {
+        if (clob_siniri_asar(d, tip, b.veri)) ++b.clob_asan[ad];
+        else if (blob_yer_tutucu_mu(d, b.veri)) ++b.blob_yer_tutucu[ad];
+      } else if (b.bicim == "csv" || b.bicim == "sqlldr") {
+        if (ikili_hucre_mi(d)) ++b.blob_yer_tutucu[ad];
+      } else if (b.bicim == "json" || b.bicim == "xlsx") {
+        // Without its Base64 text (the sidecar sent a value cut short) a binary cell is only
+        // its size.
+        if (ikili_hucre_mi(d) && !(d.contains("taban64") && d["taban64"].is_string())) ++b.blob_yer_tutucu[ad];
+        if (b.bicim == "xlsx" && xlsx_keser(ikili_deger_ozetle(d))) ++b.xlsx_kesilen[ad];
+      }
+    }
+}
+
+void yazilmayan_notlari(const BicimDurumu& b, std::vector<std::string>& notlar) {
+  auto ekle = [&](const std::map<std::string, std::uint64_t>& m, std::string_view ne) {
+    if (m.empty()) return;
+    std::string n = b.bicim + ": " + std::string(ne) + ":";
+    bool ilk = true;
+    for (const auto& [ad, sayi] : m) {
+      n += (ilk ? " " : ", ") + ad + " (" + std::to_string(sayi) + ")";
+      ilk = false;
+    }
+    notlar.push_back(std::move(n));
+  };
+  ekle(b.clob_asan, "sınırı aşan CLOB değerleri yazılmadı");
+  ekle(b.blob_yer_tutucu, "ikili değerler yer tutucuyla yazıldı");
+  ekle(b.xlsx_kesilen, "32767 karakteri aşan metinler kesildi");
+}
 
 std::string onsoz(const BicimDurumu& b, const ExportAyarlari& a, std::string_view baglanti, const KosuIsi& is) {
   std::string m;
@@ -278,23 +341,24 @@ std::string blok_metni(BicimDurumu& b, const Json& satirlar, const ExportAyarlar
   std::string m;
   if (b.bicim == "insert") {
     const std::vector<Json> s(satirlar.begin(), satirlar.end());
-    return insert_blogu(b.insert, s, a.veri);
+    return insert_blogu(b.insert, s, b.veri);
   }
-  if (b.bicim == "csv") {
+  if (b.bicim == "csv" || b.bicim == "sqlldr") {
     m.reserve(satirlar.size() * 160);
     for (const auto& r : satirlar) {
       for (std::size_t i = 0; i < b.kolonlar.size(); ++i) {
         if (i) m += b.ayirici;
-        m += csv_degeri_yaz(satir_degeri(r, b.kolonlar[i].first), b.kolonlar[i].second, a.veri, b.ayirici);
+        m += csv_degeri_yaz(satir_degeri(r, b.kolonlar[i].first), b.kolonlar[i].second, b.veri, b.ayirici);
       }
       m += "\n";
     }
     return m;
   }
   if (b.bicim == "json") {
-    for (const auto& r : satirlar) {
-      Json o = Json::object();
-      for (const auto& k : b.kolonlar) o[k.first] = ikili_deger_ozetle(satir_degeri(r, k.first));
+    m.reserve(satirlar.size() * 160);
+    std::vector<std::string> adlar;
+    for (const auto& k : b.kolonlar) adlar.push_back(k.first);
+    for (const auto& o : satirlari_nesneye_cevir(satirlar, adlar)) {
       if (a.veri.jsonBicimi == "ndjson") {
         m += o.dump() + "\n";
         continue;
@@ -405,7 +469,6 @@ Sonuc<IsSonucu> veri_isi(const IsciOturumu& o, const KosuIsi& is, const ExportAy
 
   for (const auto& bicim : a.veri.bicimler) {
     if (kosu.iptal_istendi) return hata("iptal");
-    if (bicim == "sqlldr" || bicim == "xlsx") return hata(bicim + " biçimi bu sürümde yazılamıyor");
     fs::path yol = dizin / is_dosya_yolu(a.cikti, is, bicim);
     std::error_code ec;
     if (a.cikti.mevcutDosya == "atla" && fs::exists(yol, ec)) {
@@ -417,6 +480,7 @@ Sonuc<IsSonucu> veri_isi(const IsciOturumu& o, const KosuIsi& is, const ExportAy
     if (!ilk) return hata(std::move(ilk.error()));
     BicimDurumu b;
     b.bicim = bicim;
+    b.veri = a.veri;
     std::vector<std::string> gelen;
     if (ilk->is_object())
       if (auto kl = ilk->find("kolonlar"); kl != ilk->end() && kl->is_array())
@@ -426,15 +490,86 @@ Sonuc<IsSonucu> veri_isi(const IsciOturumu& o, const KosuIsi& is, const ExportAy
       if (gelen.empty() || std::find(gelen.begin(), gelen.end(), kol.first) != gelen.end()) b.kolonlar.push_back(kol);
     b.insert = InsertDurumu{is.sema, is.obje, b.kolonlar, anahtar, 0};
     b.ayirici = a.veri.csvAyirici == "tab" ? '\t' : a.veri.csvAyirici == ";" ? ';' : a.veri.csvAyirici == "|" ? '|' : ',';
-    // Only an INSERT script is cut into parts, and only after a statement it wrote; CSV and JSON
-    // lines end no statement and reach the file as they come.
-    auto y = bolmeli_yazici_ac(yol, a.cikti, bicim == "insert");
-    if (!y) return hata(std::move(y.error()));
-    if (auto r = bolmeli_yaz(*y, onsoz(b, a, baglanti, is)); !r) return hata(std::move(r.error()));
+    if (bicim == "sqlldr") {
+      b.ayirici = '|';
+      // The control file declares no NULL marker of its own: only an empty field is NULL there.
+      b.veri.nullGosterimi = "bos";
+    }
     Json yanit = std::move(*ilk);
     std::uint64_t satir = 0;
+
+    if (bicim == "xlsx") {
+      fs::create_directories(yol.parent_path(), ec);
+      if (ec) return hata(ec.message());
+      fs::path gecici = yol;
+      gecici.replace_extension(".xlsx.part");
+      std::vector<std::string> adlar, tipler;
+      for (const auto& [ad, tip] : b.kolonlar) {
+        adlar.push_back(ad);
+        tipler.push_back(tip);
+      }
+      auto x = disa_aktar::xlsx_yazici_ac(gecici, adlar);
+      if (!x) return hata(std::move(x.error()));
+      // The dictionary's types choose the cells: a VARCHAR2 "1E5" stays text.
+      disa_aktar::xlsx_kolon_tipleri_ayarla(**x, tipler);
+      while (true) {
+        const auto& satirlar = yanit_satirlari(yanit);
+        yazilmayanlari_say(b, satirlar);
+        const auto nesneler = satirlari_nesneye_cevir(satirlar, adlar);
+        if (auto r = disa_aktar::xlsx_satir_yaz(**x, nesneler); !r) {
+          disa_aktar::xlsx_yazici_birak(std::move(*x));
+          return hata(std::move(r.error()));
+        }
+        satir += satirlar.size();
+        kosu.satir_sayaci.fetch_add(satirlar.size());
+        is_ilerleme_yaz(kosu, anahtar_metni, onceki_satir + satir, onceki_bayt, tahmini);
+        duraklamayi_bekle(kosu);
+        if (kosu.iptal_istendi) {
+          disa_aktar::xlsx_yazici_birak(std::move(*x));
+          (void)(*o.cagir)("akisKapat", json_degere(sidecar::AkisKapatIstegi{o.ad, std::nullopt}));
+          return hata("iptal");
+        }
+        if (yanit_bitti(yanit)) break;
+        auto d = (*o.cagir)("devamOku", Json{{"ad", o.ad}, {"adet", blok}});
+        if (!d) {
+          disa_aktar::xlsx_yazici_birak(std::move(*x));
+          return hata(std::move(d.error()));
+        }
+        yanit = std::move(*d);
+      }
+      auto son = disa_aktar::xlsx_yazici_bitir(std::move(*x));
+      if (!son) {
+        fs::remove(gecici, ec);
+        return hata(std::move(son.error()));
+      }
+      fs::rename(gecici, yol, ec);
+      if (ec) {
+        const auto m = ec.message();
+        fs::remove(gecici, ec);
+        return hata(m);
+      }
+      const auto boyut = fs::file_size(yol, ec);
+      const std::uint64_t bayt = ec ? 0 : boyut;
+      sonuc.dosyalar.push_back(yol);
+      sonuc.bayt += bayt;
+      sonuc.satir = std::max(sonuc.satir, satir);
+      onceki_satir += satir;
+      onceki_bayt += bayt;
+      yazilmayan_notlari(b, sonuc.notlar);
+      continue;
+    }
+
+    fs::path veri_yolu = yol;
+    if (bicim == "sqlldr") veri_yolu.replace_extension(".dat");
+    // Only an INSERT script is cut into parts, and only after a statement it wrote; CSV, JSON
+    // and SQL*Loader lines end no statement and reach the file as they come, so a control
+    // file's INFILE always names a file that exists.
+    auto y = bolmeli_yazici_ac(veri_yolu, a.cikti, bicim == "insert");
+    if (!y) return hata(std::move(y.error()));
+    if (auto r = bolmeli_yaz(*y, onsoz(b, a, baglanti, is)); !r) return hata(std::move(r.error()));
     while (true) {
       const auto& satirlar = yanit_satirlari(yanit);
+      yazilmayanlari_say(b, satirlar);
       if (auto r = bolmeli_yaz(*y, blok_metni(b, satirlar, a)); !r) return hata(std::move(r.error()));
       satir += satirlar.size();
       kosu.satir_sayaci.fetch_add(satirlar.size());
@@ -442,7 +577,7 @@ Sonuc<IsSonucu> veri_isi(const IsciOturumu& o, const KosuIsi& is, const ExportAy
       duraklamayi_bekle(kosu);
       if (kosu.iptal_istendi) {
         bolmeli_birak(std::move(*y));
-        (void)(*o.cagir)("akisKapat", Json{{"ad", o.ad}});
+        (void)(*o.cagir)("akisKapat", json_degere(sidecar::AkisKapatIstegi{o.ad, std::nullopt}));
         return hata("iptal");
       }
       if (yanit_bitti(yanit)) break;
@@ -458,6 +593,14 @@ Sonuc<IsSonucu> veri_isi(const IsciOturumu& o, const KosuIsi& is, const ExportAy
     sonuc.satir = std::max(sonuc.satir, satir);
     onceki_satir += satir;
     onceki_bayt += bitti->bayt;
+    if (bicim == "sqlldr") {
+      // Written only once its data file is complete, in one piece, as UTF-8 with line feeds.
+      const std::string kontrol = sqlldr_kontrol_yaz(is.sema, is.obje, b.kolonlar,
+                                                     dosya::yol_metni(veri_yolu.filename()), a.cikti.kodlama);
+      if (auto r = dosya_yaz_atomik(yol, kontrol); !r) return hata(std::move(r.error()));
+      sonuc.dosyalar.push_back(yol);
+    }
+    yazilmayan_notlari(b, sonuc.notlar);
   }
   return sonuc;
 }

@@ -324,12 +324,8 @@ Sonuc<XlsxYaziciPtr> xlsx_yazici_ac(const std::filesystem::path& yol, std::vecto
   y->z.avail_out = static_cast<uInt>(y->cikti.size());
 
   std::string bas(BAS);
-  for (std::size_t p = 0; p < kolonlar.size(); ++p) {
-    y->harfler.push_back(kolon_harfleri(p));
-    bas.append(R"(<c r=")").append(y->harfler.back()).append(R"(1" t="inlineStr"><is><t xml:space="preserve">)");
-    xml_kacis_ekle(bas, kolonlar[p]);
-    bas.append("</t></is></c>");
-  }
+  for (std::size_t p = 0; p < kolonlar.size(); ++p) y->harfler.push_back(kolon_harfleri(p));
+  xlsx_baslik_hucreleri(bas, kolonlar, 0);
   bas.append("</row>");
   if (auto r = y->sikistir(bas, Z_NO_FLUSH); !r) return hata(r.error());
   y->kolonlar = std::move(kolonlar);
@@ -361,7 +357,18 @@ void hucre_yaz(std::string& c, std::string_view harf, std::string_view satir_no,
 
 }  // namespace
 
+void xlsx_baslik_hucreleri(std::string& cikti, const std::vector<std::string>& basliklar, std::size_t ilk) {
+  for (std::size_t i = 0; i < basliklar.size(); ++i) {
+    cikti.append(R"(<c r=")").append(kolon_harfleri(ilk + i)).append(R"(1" t="inlineStr"><is><t xml:space="preserve">)");
+    xml_kacis_ekle(cikti, basliklar[i]);
+    cikti.append("</t></is></c>");
+  }
+}
+
 Sonuc<std::uint64_t> xlsx_satir_yaz(XlsxYazici& y, std::span<const Json> satirlar) {
+  // Spreadsheet programs read no row past the last one a sheet can hold; a workbook that goes
+  // on would show a cut table as if it were whole.
+  if (satirlar.size() > EN_COK_SATIR - y.satir) return hata(std::string(SATIR_SINIRI_METNI));
   std::string& c = y.parti;
   c.clear();
   std::string metin_tutucu;

@@ -55,6 +55,13 @@ void xml_kacis_ekle(std::string& cikti, std::string_view metin);
 bool sayi_mi(std::string_view metin) noexcept;
 
 inline constexpr std::size_t HUCRE_SINIRI = 32767;
+// The rows of a sheet, the header row included.
+inline constexpr std::uint64_t EN_COK_SATIR = 1'048'576;
+inline constexpr std::string_view SATIR_SINIRI_METNI =
+    "Çalışma sayfası en çok 1048576 satır alır (başlık dahil), satır sayısını azaltın";
+
+// One inline-text cell of row 1 per title, from column `ilk` on, appended to `cikti`.
+void xlsx_baslik_hucreleri(std::string& cikti, const std::vector<std::string>& basliklar, std::size_t ilk);
 inline constexpr std::string_view SAYFA_ADI = "xl/worksheets/sheet1.xml";
 
 // The four fixed parts in file order, name and content.

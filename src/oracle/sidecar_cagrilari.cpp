@@ -130,6 +130,10 @@ Cagri<KapatYaniti> kapat(SidecarDurum& durum, const KapatIstegi& istek) {
   return KapatYaniti{json_pozitif_tamsayi(json_uye(*r, "sid"))};
 }
 
+Cagri<void> akis_kapat(SidecarDurum& durum, const AkisKapatIstegi& istek) {
+  return yanitsiz(durum, "akisKapat", json_degere(istek));
+}
+
 Cagri<void> kapat_aile(SidecarDurum& durum, const KapatAileIstegi& istek) {
   return yanitsiz(durum, "kapatAile", json_degere(istek));
 }

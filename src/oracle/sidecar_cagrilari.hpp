@@ -132,6 +132,18 @@ Cagri<std::string> devam_oku_metni(SidecarDurum& durum, const DevamOkuIstegi& is
 // and none returned then (cagir_metin with `ilet`).
 Cagri<std::optional<std::string>> devam_oku_metni(SidecarDurum& durum, const DevamOkuIstegi& istek, MetinIletici ilet);
 
+// akisKapat: closes the session's open result (`akis` names an extra stream of the session; none:
+// its main one) and leaves the session open. The reply holds nothing.
+struct AkisKapatIstegi {
+  std::string ad;
+  std::optional<std::string> akis;
+};
+constexpr auto kayit_tanimi(std::type_identity<AkisKapatIstegi>) {
+  using K = AkisKapatIstegi;
+  return kayit<K>("AkisKapatIstegi", alan("ad", &K::ad), alan("akis", &K::akis));
+}
+Cagri<void> akis_kapat(SidecarDurum& durum, const AkisKapatIstegi& istek);
+
 // iptal: breaks the running call of the session; the reply (its `durum`) goes to the page.
 using IptalYaniti = OlduguGibiYanit;
 Cagri<IptalYaniti> iptal(SidecarDurum& durum, const OturumIstegi& istek);

@@ -246,6 +246,31 @@ test('export all rows runs on the worksheet session and includes its uncommitted
   await p.bekle('diyalog kapandı', async () => (await metin('.tumunu-aktar-diyalogu')) === null);
 });
 
+test('export all rows of a bound query runs it with the values the worksheet ran it with', async () => {
+  await sayfa().evaluate(() => {
+    const e = window.__aktifEditor;
+    e.getModel().setValue('select n, ad from aktarma_deneme where n >= :alt and n < 50 order by n');
+    e.setPosition({ lineNumber: 1, column: 1 });
+  });
+  await sayfa().click('[data-eylem="ws-calistir"]');
+  await p.bekle('değişkenler diyaloğu', () => sayfa().evaluate(() => !!document.querySelector('.degiskenler-diyalogu')));
+  const alan = (await sayfa().$$('.degisken-degeri'))[0];
+  await alan.click({ clickCount: 3 });
+  await sayfa().keyboard.press('Backspace');
+  await alan.type('2');
+  await sayfa().keyboard.press('Enter');
+  await p.bekle('sonuç', async () => ((await metin(g('.izgara-satir-sayisi'))) ?? '').startsWith('2'));
+  const bagli = path.join(ev, 'bagli.xlsx');
+  cevaplar([bagli]);
+  await aktarMenusu('Export all (.xlsx, streamed)…');
+  await p.bekle('bitti', async () => /rows exported to/.test((await metin('[data-alan="tumu-durum"]')) ?? ''));
+  assert.equal(await metin('[data-alan="tumu-durum"]'), `2 rows exported to ${bagli}`);
+  const o = openpyxl(bagli);
+  assert.deepEqual(o.satirlar.slice(1).map((r, i) => r[`A${i + 2}`]), [['n', 2], ['n', 3]]);
+  await sayfa().click('[data-eylem="tumu-tamam"]');
+  await p.bekle('diyalog kapandı', async () => (await metin('.tumunu-aktar-diyalogu')) === null);
+});
+
 test('a second export cancelled midway leaves no file', async () => {
   const olustur = await p.cagir('ws_calistir', { baglanti: AD, ws: 91, sql: 'CREATE TABLE AKTARMA_COK (N NUMBER(10), AD VARCHAR2(20))', degiskenler: {} });
   assert.equal(olustur.basarili, true, JSON.stringify(olustur.govde));

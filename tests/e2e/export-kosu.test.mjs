@@ -1,7 +1,7 @@
 // End to end: a schema export run in the real program against the simulated database. HR's DDL
 // into a folder chosen through the scripted folder dialog, the run panel to its end and Open
 // folder; a fixed sub-folder run twice, the conflict question and Number; a slowed run paused,
-// resumed and cancelled.
+// resumed and cancelled; HR's table data in every format.
 import { test, before, after } from 'node:test';
 import assert from 'node:assert/strict';
 import fs from 'node:fs';
@@ -205,4 +205,51 @@ test('a slowed run is paused, resumed and cancelled', async () => {
   const yavas = path.join(klasor, 'yavas');
   assert.ok(dosyalar(yavas).every((f) => !f.endsWith('.part')));
   assert.equal(JSON.parse(fs.readFileSync(path.join(yavas, '_kosu.json'), 'utf8')).bitis, null);
+});
+
+test("HR's data in all five formats, each file read back, the rows counted in the panel", async () => {
+  await tikla(tid('export-yeni-kosu'));
+  // Until the settings differ from the cancelled run's, the window offers to resume it in place
+  // of a start.
+  await p.bekle('sihirbaz', () => var_(w, tid('export-kat-cikti')));
+  await tikla(tid('export-kat-cikti'));
+  await p.bekle('çıktı adımı', () => var_(w, tid('export-cikti-altKlasor')));
+  await yaz(tid('export-cikti-altKlasor'), 'veri');
+  await tikla(tid('export-kat-ddl'));
+  await p.bekle('ddl adımı', () => var_(w, tid('export-ddl-dahil')));
+  if (await w.$eval(tid('export-ddl-dahil'), (e) => e.checked)) await tikla(tid('export-ddl-dahil'));
+  await tikla(tid('export-kat-veri'));
+  await p.bekle('veri adımı', () => var_(w, tid('export-veri-dahil')));
+  if (!(await w.$eval(tid('export-veri-dahil'), (e) => e.checked))) await tikla(tid('export-veri-dahil'));
+  for (const b of ['insert', 'csv', 'json', 'sqlldr', 'xlsx']) {
+    await p.bekle(`biçim ${b}`, () => var_(w, tid(`export-veri-bicim-${b}`)));
+    if (!(await w.$eval(tid(`export-veri-bicim-${b}`), (e) => e.checked))) await tikla(tid(`export-veri-bicim-${b}`));
+  }
+  await p.bekle('başlat', () => w.evaluate((s) => document.querySelector(s)?.disabled === false, tid('export-baslat')));
+  await tikla(tid('export-baslat'));
+  await p.bekle('panel', () => var_(w, tid('export-kosu')));
+  await bitisiBekle('veri bitti', 'Export finished');
+  await w.screenshot({ path: path.join(CIKTI, 'export-veri-kosu.png') });
+  const d = path.join(klasor, 'veri', '13_data');
+  const tablolar = ['DEPARTMENTS', 'EMPLOYEES', 'OLCUMLER', 'SAYILAR'];
+  assert.deepEqual(
+    dosyalar(d),
+    tablolar.flatMap((t) => ['csv', 'ctl', 'dat', 'json', 'sql', 'xlsx'].map((u) => `HR.${t}.${u}`)).sort(),
+  );
+  let satir = 0;
+  for (const t of tablolar) {
+    const oku = (u) => fs.readFileSync(path.join(d, `HR.${t}.${u}`));
+    const csv = oku('csv').toString('utf8').replace(/^\uFEFF/, '');
+    const n = csv.split('\n').length - 2;
+    const json = JSON.parse(oku('json').toString('utf8'));
+    assert.equal(json.length, n, t);
+    assert.equal(oku('dat').toString('utf8').split('\n').length - 1, n, t);
+    assert.ok(oku('ctl').toString('utf8').includes(`INFILE 'HR.${t}.dat'\nAPPEND INTO TABLE "HR"."${t}"\n`), t);
+    assert.equal(oku('sql').toString('utf8').match(/^INSERT/gm)?.length ?? 0, Math.ceil(n / 100), `${t}: INSERT ALL batches of 100`);
+    assert.equal(oku('xlsx').subarray(0, 2).toString('latin1'), 'PK', t);
+    satir += n;
+  }
+  assert.ok(satir > 2500, String(satir));
+  // Every format's rows count in the run.
+  assert.equal(await metin(tid('export-sayac-satir')), (5 * satir).toLocaleString('en-US'));
 });

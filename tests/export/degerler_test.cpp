@@ -74,6 +74,31 @@ TEST(SqlLiterali, ClobParcalari) {
   EXPECT_NE(sql_literali_yaz(std::string(32769, 'x'), "CLOB", v), "NULL /* CLOB sınırı aşıldı */");
 }
 
+TEST(SqlLiterali, ClobParcaListesi) {
+  struct Durum {
+    std::string metin;
+    std::size_t parca;
+    std::vector<std::size_t> boylar;  // bytes inside each TO_CLOB('…')
+  } durumlar[] = {
+      {std::string(6001, 'a'), 3000, {3000, 3000, 1}},
+      {std::string(2999, 'a') + "ş", 3000, {2999, 2}},
+      {"", 3000, {}},
+      // A piece smaller than a character still holds that character whole.
+      {"şş", 1, {2, 2}},
+  };
+  for (const auto& d : durumlar) {
+    const auto p = clob_parcalari(d.metin, d.parca);
+    ASSERT_EQ(p.size(), d.boylar.size()) << d.metin.size();
+    std::string geri;
+    for (std::size_t i = 0; i < p.size(); ++i) {
+      EXPECT_EQ(p[i].size(), d.boylar[i] + std::string("TO_CLOB('')").size());
+      geri += p[i].substr(9, p[i].size() - 11);
+    }
+    EXPECT_EQ(geri, d.metin);
+  }
+  EXPECT_EQ(clob_parcalari("it's", 3000), (std::vector<std::string>{"TO_CLOB('it''s')"}));
+}
+
 TEST(CsvDegeri, Tablo) {
   VeriAyar v;
   VeriAyar virgul = v, tirnak = v, ters = v;
@@ -115,6 +140,30 @@ TEST(IkiliOzet, VeKolonlar) {
   EXPECT_EQ(k, (std::vector<ExportKolonu>{{"ID", "NUMBER"}, {"", ""}, {"", ""}}));
   const std::vector<ExportKolonu> kolonlar{{"ID", "NUMBER"}, {"AD", "VARCHAR2"}};
   EXPECT_EQ(kolon_ifadeleri(json{{"ID", "7"}}, kolonlar, VeriAyar{}), (std::vector<std::string>{"7 \"ID\"", "NULL \"AD\""}));
+
+  // The JSON rows: members in ascending name order, absent ones null, binary cells summarised.
+  const auto n = satirlari_nesneye_cevir(json::array({{{"B", 1}, {"A", ikili(10, "00", false)}, {"X", 2}}, "x"}), {"B", "A"});
+  ASSERT_EQ(n.size(), 2u);
+  EXPECT_EQ(n[0].dump(), R"({"A":{"base64":"Cgs=","blob":true,"boyut":10},"B":1})");
+  EXPECT_EQ(n[1].dump(), R"({"A":null,"B":null})");
+  EXPECT_TRUE(satirlari_nesneye_cevir(json::object(), {"A"}).empty());
+}
+
+// What the job names in its notes as not written: CLOBs over the limit and binary cells given as
+// their placeholder, exactly where the script gets NULL.
+TEST(SqlLiterali, YazilmayanDegerler) {
+  VeriAyar v;
+  VeriAyar harici = v;
+  harici.lob = "harici";
+  EXPECT_FALSE(blob_yer_tutucu_mu(ikili(2, "0A0B", false), v));
+  EXPECT_TRUE(blob_yer_tutucu_mu(ikili(2, "0A0B", false), harici));
+  EXPECT_TRUE(blob_yer_tutucu_mu(ikili(10, "0A", true), v));
+  EXPECT_TRUE(blob_yer_tutucu_mu(ikili(2001, "00", false), v));
+  EXPECT_FALSE(blob_yer_tutucu_mu("0A0B", v));
+  EXPECT_TRUE(clob_siniri_asar(std::string(32769, 'x'), "clob", v));
+  EXPECT_FALSE(clob_siniri_asar(std::string(32768, 'x'), "CLOB", v));
+  EXPECT_FALSE(clob_siniri_asar(std::string(32769, 'x'), "VARCHAR2", v));
+  EXPECT_FALSE(clob_siniri_asar(std::string(32769, 'x'), "CLOB", harici));
 }
 
 }  // namespace

@@ -10,6 +10,7 @@
 #include <thread>
 
 #include "destek/benzetim_testi.hpp"
+#include "destek/istek_kaydi.hpp"
 #include "export/disa_aktar.hpp"
 #include "export/xlsx_destek.hpp"
 #include "kabuk/dosya.hpp"
@@ -74,9 +75,10 @@ class DisaAktar : public BenzetimTesti {
   // abandon, and always close the query.
   Aktarim aktar(const std::string& sql, std::optional<std::string> oturum, const fs::path& yol,
                 std::function<bool(std::size_t blok)> iptal_mi = {},
-                std::function<void(std::size_t blok)> bloktan_sonra = {}) {
+                std::function<void(std::size_t blok)> bloktan_sonra = {},
+                std::optional<json> degiskenler = std::nullopt) {
     Aktarim a;
-    auto ilk = disa_aktar_sorgu_baslat(app(), sc(), "DEV", sql, oturum);
+    auto ilk = disa_aktar_sorgu_baslat(app(), sc(), durum_, "DEV", sql, oturum, degiskenler);
     if (!ilk) {
       a.hata = ilk.error();
       return a;
@@ -156,6 +158,7 @@ class DisaAktar : public BenzetimTesti {
       if (g.path().filename().string().starts_with(onek)) v.push_back(g.path().filename().string());
     return v;
   }
+  IstekKaydi kayit_{sc(), ev_.kok() / "istekler.jsonl", BETIK};
   DisaAktarimDurum durum_;
 };
 
@@ -319,6 +322,46 @@ TEST_F(DisaAktar, TekAcikDosya) {
       << "a failed open leaves it empty";
   ASSERT_TRUE(disa_aktar_iptal(durum_));
   EXPECT_FALSE(fs::exists(yol("uc.xlsx")));
+}
+
+// Only a query is run again, a bound one with the worksheet's binds; while a workbook is open a
+// second export is refused before its query could replace the first one's cursor.
+TEST_F(DisaAktar, YalnizSorguVeTekAkis) {
+  ASSERT_TRUE(ws("select 1 from dual", 1));
+  auto b = aktar("select department_id, department_name from departments where department_id = :d",
+                 std::nullopt, yol("bagli.xlsx"), {}, {}, json{{"d", 20}});
+  ASSERT_EQ(b.hata, "");
+  ASSERT_TRUE(b.sonuc);
+  EXPECT_EQ(b.sonuc->satir_sayisi, 1u);
+  EXPECT_NE(oku(yol("bagli.xlsx")).size(), 0u);
+
+  struct Durum {
+    std::string sql;
+    std::optional<std::string> oturum;
+  } reddedilen[] = {
+      {"delete from departments where department_id = 10", "DEV::ws1"},
+      {"  /* not a query */ update departments set department_name = 'x'", std::nullopt},
+      {"begin null; end;", std::nullopt},
+      {"insert into departments (department_id, department_name) select 999, 'x' from dual", std::nullopt},
+  };
+  for (const auto& d : reddedilen) {
+    kayit_.temizle();
+    auto r = disa_aktar_sorgu_baslat(app(), sc(), durum_, "DEV", d.sql, d.oturum, std::nullopt);
+    ASSERT_FALSE(r) << d.sql;
+    EXPECT_EQ(r.error(), SORGU_DEGIL_METNI);
+    EXPECT_TRUE(kayit_.istekler().empty()) << "nothing reaches the sidecar: " << d.sql;
+  }
+  auto n = ws("select count(*) as n from departments where department_id = 10 and department_name <> 'x'");
+  ASSERT_TRUE(n) << n.error();
+  EXPECT_EQ((*n)["satirlar"][0]["N"], 1) << "no refused statement ran";
+
+  ASSERT_TRUE(disa_aktar_baslat(durum_, app(), secilen(yol("acik.xlsx")), {"A"}, std::nullopt));
+  kayit_.temizle();
+  auto ikinci = disa_aktar_sorgu_baslat(app(), sc(), durum_, "DEV", "select 1 from dual", std::nullopt, std::nullopt);
+  ASSERT_FALSE(ikinci);
+  EXPECT_EQ(ikinci.error(), ZATEN_SURUYOR_METNI);
+  EXPECT_TRUE(kayit_.istekler().empty());
+  ASSERT_TRUE(disa_aktar_iptal(durum_));
 }
 
 TEST_F(DisaAktar, YalnizPenceredenGelenYolYazilir) {

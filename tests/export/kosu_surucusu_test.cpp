@@ -8,6 +8,7 @@
 #include <atomic>
 #include <cstdlib>
 #include <fstream>
+#include <functional>
 #include <mutex>
 #include <set>
 #include <sstream>
@@ -16,6 +17,7 @@
 
 #include "destek/benzetim_testi.hpp"
 #include "destek/istek_kaydi.hpp"
+#include "export/xlsx_destek.hpp"
 #include "export/kapsam.hpp"
 #include "export/kosu_sonu.hpp"
 #include "export/kosu_surucusu.hpp"
@@ -30,6 +32,7 @@ namespace {
 using namespace tessaravondel_lib;
 using namespace tessaravondel_lib::export_;
 namespace fs = std::filesystem;
+namespace xlsx = tessaravondel_test::xlsx;
 using json = tessaravondel_lib::Json;
 
 std::string oku(const fs::path& p) {
@@ -416,6 +419,299 @@ TEST_F(ExportKosu, TabloVerisi) {
   EXPECT_TRUE(where_filtresi_guvenli(a.veri.whereFiltresi));
   EXPECT_FALSE(where_filtresi_guvenli("1=1; DROP TABLE x"));
   EXPECT_FALSE(where_filtresi_guvenli("(1=1"));
+}
+
+// The settings of a data run over the tables matching `desen`.
+ExportAyarlari veri_ayari(ExportAyarlari a, const std::string& desen, std::vector<std::string> bicimler) {
+  a.ddl.dahil = false;
+  a.veri.dahil = true;
+  a.veri.bicimler = std::move(bicimler);
+  a.kapsam.dahil = desen;
+  a.kapsam.tipler = {"TABLE"};
+  return a;
+}
+
+// HR.OLCUMLER holds timestamps with and without a zone, numbers past 2^53, a CLOB and BLOBs, one
+// of them 40,000 bytes that the sidecar sends cut short. Every format is read back by a reader
+// that shares no code with the writers.
+TEST_F(ExportKosu, VeriBicimleriGeriOkunur) {
+  auto a = veri_ayari(hr_ddl(), "OLCUMLER", {"insert", "csv", "json", "sqlldr", "xlsx"});
+  a.veri.insertTuru = "tek";
+  a.veri.csvBom = false;
+  const auto o = kos(a);
+  ASSERT_EQ(o.hata, std::nullopt);
+  ASSERT_EQ(o.hatali, 0u) << (o.satirlar.empty() ? "" : o.satirlar[0].not_);
+  const fs::path d = ev_.kok() / "out" / "kosu" / "13_data";
+  EXPECT_EQ(dosyalar(d), (std::vector<std::string>{"HR.OLCUMLER.csv", "HR.OLCUMLER.ctl", "HR.OLCUMLER.dat",
+                                                   "HR.OLCUMLER.json", "HR.OLCUMLER.sql", "HR.OLCUMLER.xlsx"}));
+  ASSERT_EQ(o.satirlar.size(), 1u);
+  EXPECT_EQ(o.satirlar[0].satir, 4u);
+  EXPECT_EQ(o.satir, 20u) << "five formats of four rows";
+  const auto& n = o.satirlar[0].not_;
+  // The 40,000-byte value reached none of the formats whole.
+  EXPECT_NE(n.find("insert: ikili değerler yer tutucuyla yazıldı: VERI (1)"), std::string::npos) << n;
+  EXPECT_NE(n.find("csv: ikili değerler yer tutucuyla yazıldı: VERI (3)"), std::string::npos) << n;
+  EXPECT_NE(n.find("json: ikili değerler yer tutucuyla yazıldı: VERI (1)"), std::string::npos) << n;
+
+  const auto csv = xlsx::calistir(
+      "/usr/bin/python3 -c 'import csv,json,sys; print(json.dumps(list(csv.reader(open(sys.argv[1], newline=\"\", "
+      "encoding=\"utf-8\")))))' " +
+      xlsx::tirnakla(d / "HR.OLCUMLER.csv"));
+  ASSERT_EQ(csv.durum, 0) << csv.metin;
+  const auto c = json::parse(csv.metin);
+  ASSERT_EQ(c.size(), 5u);
+  EXPECT_EQ(c[0], json::array({"OLCUM_ID", "ZAMAN", "ANI", "DEGER", "BUYUK", "ETIKET", "VERI", "NOTLAR"}));
+  EXPECT_EQ(c[1][1], "2024-03-05 14:07:09.123456");
+  EXPECT_EQ(c[1][2], "2024-03-05 14:07:09.250000 +03:00");
+  EXPECT_EQ(c[1][4], "9007199254740993");
+  EXPECT_EQ(c[1][6], "<BLOB 8 B>");
+  EXPECT_EQ(c[3][5], "") << "NULL is an empty field";
+
+  const auto js = json::parse(xlsx::dosya_oku(d / "HR.OLCUMLER.json"));
+  ASSERT_EQ(js.size(), 4u);
+  EXPECT_EQ(js[0].begin().key(), "ANI") << "members in name order";
+  EXPECT_EQ(js[0]["VERI"]["base64"], "iVBORw0KGgo=");
+  EXPECT_EQ(js[3]["VERI"]["boyut"], 40000);
+  EXPECT_TRUE(js[3]["VERI"]["base64"].is_null());
+
+  const auto x = xlsx::openpyxl_oku(d / "HR.OLCUMLER.xlsx");
+  ASSERT_TRUE(x.is_object()) << x.dump();
+  ASSERT_EQ(x["satirlar"].size(), 5u);
+  EXPECT_EQ(x["satirlar"][1]["E2"], json::array({"n", 9007199254740993})) << x["satirlar"][1].dump();
+  EXPECT_EQ(x["satirlar"][1]["F2"], json::array({"s", "yarım"}));
+  EXPECT_EQ(x["satirlar"][1]["B2"], json::array({"s", "2024-03-05 14:07:09.123456"}));
+
+  const auto ctl = xlsx::dosya_oku(d / "HR.OLCUMLER.ctl");
+  EXPECT_NE(ctl.find("INFILE 'HR.OLCUMLER.dat'\nAPPEND INTO TABLE \"HR\".\"OLCUMLER\"\n"), std::string::npos) << ctl;
+  EXPECT_NE(ctl.find("  \"ANI\" TIMESTAMP WITH TIME ZONE 'YYYY-MM-DD HH24:MI:SS.FF6 TZR',\n"), std::string::npos) << ctl;
+  EXPECT_NE(ctl.find("  \"NOTLAR\" CHAR(1000000)\n)\n"), std::string::npos) << ctl;
+  const auto dat = xlsx::dosya_oku(d / "HR.OLCUMLER.dat");
+  EXPECT_EQ(std::count(dat.begin(), dat.end(), '\n'), 4) << "no header, one record a row";
+  EXPECT_EQ(dat.rfind("1|2024-03-05 14:07:09.123456|2024-03-05 14:07:09.250000 +03:00|0.5|", 0), 0u) << dat.substr(0, 120);
+
+  // Another NULL marker: the CSV takes it, SQL*Loader's NULL stays the empty field.
+  a.veri.nullGosterimi = "\\N";
+  a.veri.bicimler = {"sqlldr", "csv"};
+  a.cikti.altKlasor = "ikinci";
+  ASSERT_EQ(kos(a).hata, std::nullopt);
+  const fs::path d2 = ev_.kok() / "out" / "ikinci" / "13_data";
+  EXPECT_EQ(xlsx::dosya_oku(d2 / "HR.OLCUMLER.dat").find("\\N"), std::string::npos);
+  EXPECT_NE(xlsx::dosya_oku(d2 / "HR.OLCUMLER.csv").find("\\N"), std::string::npos);
+}
+
+// The scripts of every INSERT form, run on the emptied table, give back its rows; the table is
+// named as the catalogue holds it (mixed case), its key orders the rows, the row limit keeps the
+// first ones by key.
+TEST_F(ExportKosu, BetiklerTabloyuGeriKurar) {
+  auto cagir = [&](const std::string& sql) { return sidecar::sidecar_cagir(sc(), "sorgula", {{"ad", "DEV"}, {"sql", sql}}); };
+  ASSERT_TRUE(cagir("create table \"Karisik\" (ID number(10) primary key, AD varchar2(40), GUN date, AN timestamp(6), UZUN clob, ANAHTARSIZ number)"));
+  ASSERT_TRUE(cagir("insert into \"Karisik\" values (3, 'üç ''tırnak''', TO_DATE('2024-01-02 03:04:05','YYYY-MM-DD HH24:MI:SS'), TO_TIMESTAMP('2024-01-02 03:04:05.123456','YYYY-MM-DD HH24:MI:SS.FF6'), 'kısa', NULL)"));
+  ASSERT_TRUE(cagir("insert into \"Karisik\" values (1, NULL, NULL, NULL, NULL, 7)"));
+  ASSERT_TRUE(cagir("insert into \"Karisik\" values (2, 'iki', NULL, NULL, rpad('x', 4000, 'y') || rpad('z', 4000, 'w'), 8)"));
+  ASSERT_TRUE(cagir("commit"));
+  ASSERT_TRUE(katalog::senkron_gorevi(app(), sc(), app().durum<Indeks>(), app().durum<Palet>(), "DEV"));
+  const std::string secim = "select ID, AD, TO_CHAR(GUN,'YYYY-MM-DD HH24:MI:SS') G, TO_CHAR(AN,'YYYY-MM-DD HH24:MI:SS.FF6') A, UZUN, ANAHTARSIZ from \"Karisik\" order by ID";
+  auto once = cagir(secim);
+  ASSERT_TRUE(once) << once.error();
+
+  auto betigi_kos = [&](const std::string& betik) {
+    // The script's statements, as SQL*Plus would send them one by one.
+    std::size_t bas = 0;
+    for (std::size_t i = betik.find(";\n"); i != std::string::npos; i = betik.find(";\n", bas)) {
+      const auto deyim = betik.substr(bas, i - bas);
+      bas = i + 2;
+      auto r = cagir(deyim);
+      if (!r) return r.error() + "\n" + deyim.substr(0, 400);
+    }
+    return std::string{};
+  };
+  for (const char* tur : {"tek", "all", "merge"}) {
+    SCOPED_TRACE(tur);
+    auto a = veri_ayari(hr_ddl(), "Karisik", {"insert"});
+    a.veri.insertTuru = tur;
+    a.veri.commitSikligi = 2;
+    a.cikti.altKlasor = std::string("betik-") + tur;
+    const auto o = kos(a);
+    ASSERT_EQ(o.hata, std::nullopt);
+    ASSERT_EQ(o.hatali, 0u) << (o.satirlar.empty() ? "" : o.satirlar[0].not_);
+    const auto betik = xlsx::dosya_oku(ev_.kok() / "out" / a.cikti.altKlasor / "13_data" / "HR.Karisik.sql");
+    ASSERT_NE(betik.find("\"HR\".\"Karisik\""), std::string::npos) << betik.substr(0, 300);
+    const bool merge = std::string_view(tur) == "merge";
+    const auto bir = betik.find(merge ? "SELECT 1 \"ID\"" : "VALUES (1, NULL");
+    ASSERT_NE(bir, std::string::npos) << betik.substr(0, 300);
+    EXPECT_LT(bir, betik.find(merge ? "SELECT 2 \"ID\"" : "(2, 'iki'")) << "rows in key order";
+    ASSERT_TRUE(cagir("delete from \"Karisik\""));
+    EXPECT_EQ(betigi_kos(betik), "");
+    auto sonra = cagir(secim);
+    ASSERT_TRUE(sonra) << sonra.error();
+    EXPECT_EQ((*sonra)["satirlar"], (*once)["satirlar"]);
+    if (merge) {
+      // A second run of a MERGE script changes nothing and adds no row.
+      EXPECT_EQ(betigi_kos(betik), "");
+      EXPECT_EQ((*cagir(secim))["satirlar"], (*once)["satirlar"]);
+    }
+  }
+
+  auto a = veri_ayari(hr_ddl(), "Karisik", {"csv"});
+  a.veri.satirLimiti = 2;
+  a.veri.csvBom = false;
+  a.cikti.altKlasor = "sinirli";
+  ASSERT_EQ(kos(a).hata, std::nullopt);
+  const auto csv = xlsx::dosya_oku(ev_.kok() / "out" / "sinirli" / "13_data" / "HR.Karisik.csv");
+  EXPECT_EQ(csv.substr(0, csv.find('\n')), "ID,AD,GUN,AN,UZUN,ANAHTARSIZ");
+  EXPECT_EQ(std::count(csv.begin(), csv.end(), '\n'), 3);
+  EXPECT_NE(csv.find("\n1,"), std::string::npos);
+  EXPECT_NE(csv.find("\n2,"), std::string::npos);
+  EXPECT_EQ(csv.find("\n3,"), std::string::npos) << "the first two by key";
+
+  // "atla" leaves the file there and notes it; "numarala" writes beside it.
+  a.cikti.mevcutDosya = "atla";
+  auto o = kos(a);
+  EXPECT_NE(o.satirlar.at(0).not_.find("csv: mevcut, atlandi"), std::string::npos) << o.satirlar.at(0).not_;
+  a.cikti.mevcutDosya = "numarala";
+  ASSERT_EQ(kos(a).hata, std::nullopt);
+  EXPECT_EQ(xlsx::dosya_oku(ev_.kok() / "out" / "sinirli" / "13_data" / "HR.Karisik (2).csv"), csv);
+}
+
+// A table of every column kind the job tells apart: LONG is left out and named, RAW and the LOBs
+// are written by their rules, the local time zone kind carries the session's zone, intervals
+// their texts; its INSERT script gives the row back.
+TEST_F(ExportKosu, TumKolonTurleri) {
+  auto cagir = [&](const std::string& sql) { return sidecar::sidecar_cagir(sc(), "sorgula", {{"ad", "DEV"}, {"sql", sql}}); };
+  ASSERT_TRUE(cagir("create table TIPLER (ID number(4) primary key, UZUN long, HAM raw(16), B blob, C clob, NC nclob, "
+                    "BF binary_float, BD binary_double, G date, Z timestamp(6), ZD timestamp(6) with time zone, "
+                    "ZY timestamp(6) with local time zone, GS interval day(2) to second(6), YA interval year(2) to month)"));
+  ASSERT_TRUE(cagir("insert into TIPLER values (1, 'uzun metin', HEXTORAW('0A0B0C'), HEXTORAW('FF00'), 'c''lob', 'nçlob', 1.5, "
+                    "2.25, TO_DATE('2024-01-02 03:04:05','YYYY-MM-DD HH24:MI:SS'), "
+                    "TO_TIMESTAMP('2024-01-02 03:04:05.123456','YYYY-MM-DD HH24:MI:SS.FF6'), "
+                    "TO_TIMESTAMP_TZ('2024-01-02 03:04:05.5 +03:00','YYYY-MM-DD HH24:MI:SS.FF TZR'), TIMESTAMP '2024-01-02 03:04:05.25', "
+                    "TO_DSINTERVAL('+01 02:03:04.500000'), TO_YMINTERVAL('-01-02'))"));
+  ASSERT_TRUE(cagir("insert into TIPLER (ID) values (2)"));
+  ASSERT_TRUE(cagir("commit"));
+  ASSERT_TRUE(katalog::senkron_gorevi(app(), sc(), app().durum<Indeks>(), app().durum<Palet>(), "DEV"));
+
+  auto a = veri_ayari(hr_ddl(), "TIPLER", {"insert", "csv", "sqlldr", "json", "xlsx"});
+  a.veri.insertTuru = "tek";
+  a.veri.csvBom = false;
+  const auto o = kos(a);
+  ASSERT_EQ(o.hata, std::nullopt);
+  ASSERT_EQ(o.hatali, 0u) << (o.satirlar.empty() ? "" : o.satirlar[0].not_);
+  EXPECT_NE(o.satirlar.at(0).not_.find("yazılmayan sütunlar: UZUN"), std::string::npos) << o.satirlar.at(0).not_;
+  const fs::path d = ev_.kok() / "out" / "kosu" / "13_data";
+  const auto csv = xlsx::dosya_oku(d / "HR.TIPLER.csv");
+  EXPECT_EQ(csv, "ID,HAM,B,C,NC,BF,BD,G,Z,ZD,ZY,GS,YA\n"
+                 "1,<BLOB 3 B>,<BLOB 2 B>,c'lob,nçlob,1.5,2.25,2024-01-02 03:04:05,2024-01-02 03:04:05.123456,"
+                 "2024-01-02 03:04:05.500000 +03:00,2024-01-02 03:04:05.250000 +00:00,+01 02:03:04.500000,-01-02\n"
+                 "2,,,,,,,,,,,,\n");
+  const auto ctl = xlsx::dosya_oku(d / "HR.TIPLER.ctl");
+  EXPECT_NE(ctl.find("  \"NC\" CHAR(1000000),\n"), std::string::npos) << ctl;
+  EXPECT_NE(ctl.find("  \"ZY\" TIMESTAMP WITH TIME ZONE 'YYYY-MM-DD HH24:MI:SS.FF6 TZR',\n  \"GS\",\n  \"YA\"\n)\n"), std::string::npos) << ctl;
+  const auto js = json::parse(xlsx::dosya_oku(d / "HR.TIPLER.json"));
+  EXPECT_EQ(js[0]["HAM"], (json{{"base64", "CgsM"}, {"blob", true}, {"boyut", 3}}));
+  EXPECT_FALSE(js[0].contains("UZUN"));
+
+  const std::string secim = "select ID, RAWTOHEX(HAM) H, RAWTOHEX(B) B, C, NC, BF, BD, TO_CHAR(G,'YYYY-MM-DD HH24:MI:SS') G, "
+                            "TO_CHAR(Z,'YYYY-MM-DD HH24:MI:SS.FF6') Z, TO_CHAR(ZD,'YYYY-MM-DD HH24:MI:SS.FF6 TZR') ZD, "
+                            "TO_CHAR(CAST(ZY AS TIMESTAMP WITH TIME ZONE),'YYYY-MM-DD HH24:MI:SS.FF6 TZR') ZY, GS, YA from TIPLER order by ID";
+  auto once = cagir(secim);
+  ASSERT_TRUE(once) << once.error();
+  const auto betik = xlsx::dosya_oku(d / "HR.TIPLER.sql");
+  EXPECT_NE(betik.find("HEXTORAW('0A0B0C')"), std::string::npos) << betik;
+  EXPECT_NE(betik.find("TO_DSINTERVAL('+01 02:03:04.500000'), TO_YMINTERVAL('-01-02')"), std::string::npos) << betik;
+  ASSERT_TRUE(cagir("delete from TIPLER"));
+  std::size_t bas = 0;
+  for (std::size_t i = betik.find(";\n"); i != std::string::npos; i = betik.find(";\n", bas)) {
+    auto r = cagir(betik.substr(bas, i - bas));
+    ASSERT_TRUE(r) << r.error() << "\n" << betik.substr(bas, i - bas);
+    bas = i + 2;
+  }
+  auto sonra = cagir(secim);
+  ASSERT_TRUE(sonra) << sonra.error();
+  EXPECT_EQ((*sonra)["satirlar"], (*once)["satirlar"]);
+}
+
+// The bytes of the delimited and JSON formats: the array and line forms, an empty result, the tab
+// separator with its header, and one byte order mark when both the code page and the CSV ask.
+TEST_F(ExportKosu, BicimBaytlari) {
+  const std::string d10 = R"({"DEPARTMENT_ID":10,"DEPARTMENT_NAME":"Administration","LOCATION":"Ankara"})";
+  const std::string d20 = R"({"DEPARTMENT_ID":20,"DEPARTMENT_NAME":"Marketing","LOCATION":"İzmir"})";
+  struct Durum {
+    const char* ad;
+    const char* bicim;
+    std::function<void(ExportAyarlari&)> ayarla;
+    std::string beklenen;
+  } durumlar[] = {
+      {"dizi", "json", [](auto&) {}, "[\n  " + d10 + ",\n  " + d20 + "\n]\n"},
+      {"ndjson", "json", [](auto& a) { a.veri.jsonBicimi = "ndjson"; }, d10 + "\n" + d20 + "\n"},
+      {"bos-dizi", "json", [](auto& a) { a.veri.whereFiltresi = "1 = 0"; }, "[\n\n]\n"},
+      {"bos-ndjson", "json", [](auto& a) { a.veri.whereFiltresi = "1 = 0"; a.veri.jsonBicimi = "ndjson"; }, ""},
+      {"sekme", "csv", [](auto& a) { a.veri.csvAyirici = "tab"; a.veri.csvBom = false; },
+       "DEPARTMENT_ID\tDEPARTMENT_NAME\tLOCATION\n10\tAdministration\tAnkara\n20\tMarketing\tİzmir\n"},
+      {"bom-bir-kez", "csv", [](auto& a) { a.cikti.kodlama = "UTF-8-BOM"; a.veri.csvBom = true; a.veri.csvBaslik = false; },
+       "\xEF\xBB\xBF" "10,Administration,Ankara\n20,Marketing,İzmir\n"},
+      {"bom", "csv", [](auto& a) { a.veri.csvBom = true; a.veri.csvBaslik = false; a.veri.csvAyirici = ";"; },
+       "\xEF\xBB\xBF" "10;Administration;Ankara\n20;Marketing;İzmir\n"},
+  };
+  for (const auto& d : durumlar) {
+    SCOPED_TRACE(d.ad);
+    auto a = veri_ayari(hr_ddl(), "DEPARTMENTS", {d.bicim});
+    a.veri.satirLimiti = 2;
+    a.cikti.altKlasor = std::string("bayt-") + d.ad;
+    d.ayarla(a);
+    const auto o = kos(a);
+    ASSERT_EQ(o.hata, std::nullopt);
+    ASSERT_EQ(o.hatali, 0u) << (o.satirlar.empty() ? "" : o.satirlar[0].not_);
+    EXPECT_EQ(xlsx::dosya_oku(ev_.kok() / "out" / a.cikti.altKlasor / "13_data" / (std::string("HR.DEPARTMENTS.") + d.bicim)),
+              d.beklenen);
+  }
+}
+
+// What a format could not write as it stands is named in the job's notes: a CLOB over the inline
+// limit in the script, the same text cut at a cell's limit in the workbook.
+TEST_F(ExportKosu, YazilmayanlarNotlarda) {
+  auto cagir = [&](const std::string& sql) { return sidecar::sidecar_cagir(sc(), "sorgula", {{"ad", "DEV"}, {"sql", sql}}); };
+  ASSERT_TRUE(cagir("create table NOTLU (ID number(4) primary key, C clob)"));
+  std::string uzun = "rpad('x', 4000, 'y')";
+  for (int i = 0; i < 8; ++i) uzun += " || rpad('z', 4000, 'w')";
+  ASSERT_TRUE(cagir("insert into NOTLU values (1, " + uzun + ")"));
+  ASSERT_TRUE(cagir("insert into NOTLU values (2, 'kısa')"));
+  ASSERT_TRUE(cagir("commit"));
+  ASSERT_TRUE(katalog::senkron_gorevi(app(), sc(), app().durum<Indeks>(), app().durum<Palet>(), "DEV"));
+  auto a = veri_ayari(hr_ddl(), "NOTLU", {"insert", "xlsx", "csv"});
+  const auto o = kos(a);
+  ASSERT_EQ(o.hata, std::nullopt);
+  ASSERT_EQ(o.hatali, 0u) << (o.satirlar.empty() ? "" : o.satirlar[0].not_);
+  const auto& n = o.satirlar.at(0).not_;
+  EXPECT_NE(n.find("insert: sınırı aşan CLOB değerleri yazılmadı: C (1)"), std::string::npos) << n;
+  EXPECT_NE(n.find("xlsx: 32767 karakteri aşan metinler kesildi: C (1)"), std::string::npos) << n;
+  EXPECT_EQ(n.find("csv:"), std::string::npos) << "the CSV holds the whole text: " << n;
+  const fs::path d = ev_.kok() / "out" / "kosu" / "13_data";
+  EXPECT_NE(xlsx::dosya_oku(d / "HR.NOTLU.sql").find("NULL /* CLOB sınırı aşıldı */"), std::string::npos);
+  EXPECT_NE(xlsx::dosya_oku(d / "HR.NOTLU.csv").find(std::string(3999, 'y')), std::string::npos);
+}
+
+// A cancel while the rows stream leaves neither the data nor the control file, nor any ".part".
+TEST_F(ExportKosu, VeriIptaliDosyaBirakmaz) {
+  for (const char* bicim : {"sqlldr", "xlsx", "insert"}) {
+    SCOPED_TRACE(bicim);
+    auto a = veri_ayari(hr_ddl(), "SAYILAR", {bicim});
+    a.cikti.tampon = 100;
+    auto b = baglam(a, ev_.kok() / (std::string("iptal-") + bicim));
+    ASSERT_EQ(b.isler.size(), 1u);
+    auto k = kosu_olustur(b.isler.size(), b.dizin);
+    auto gercek = export_cagri_islevi(sc());
+    int devam = 0;
+    auto cagir = std::make_shared<const CagriIslevi>([&](std::string_view metod, json p) {
+      if (metod == "devamOku" && ++devam == 2) kosu_iptal_et(*k);
+      return (*gercek)(metod, std::move(p));
+    });
+    ASSERT_TRUE(kosu_surucusu(cagir, b, k, export_oturumu_ac(app(), sc(), "DEV")));
+    const auto o = kosu_ozeti_al(*k);
+    EXPECT_EQ(o.hatali, 1u);
+    EXPECT_EQ(o.satirlar.at(0).not_, "iptal");
+    EXPECT_EQ(devam, 2) << "the job stops after the block in progress";
+    for (const auto& f : dosyalar(b.dizin)) EXPECT_TRUE(f == "_kosu.json" || f == "_yukle.sql") << f;
+  }
 }
 
 TEST_F(ExportKosu, DevamKosusuYalnizBuKlasorunKendiKosusu) {

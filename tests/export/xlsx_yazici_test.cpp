@@ -326,6 +326,44 @@ TEST_F(XlsxDosya, SatirSayisiPartilerBoyuncaToplanir) {
   EXPECT_EQ(o["satirlar"][10000]["A10001"], json::array({"n", 4999}));
 }
 
+TEST(Xlsx, BaslikHucreleri) {
+  std::vector<std::string> basliklar;
+  for (int i = 0; i < 28; ++i) basliklar.push_back(i == 1 ? "a<b&c" : "T" + std::to_string(i));
+  std::string c = "x";
+  xlsx_baslik_hucreleri(c, basliklar, 0);
+  EXPECT_EQ(c.rfind(R"(x<c r="A1" t="inlineStr"><is><t xml:space="preserve">T0</t></is></c>)", 0), 0u);
+  EXPECT_NE(c.find(R"(<c r="B1" t="inlineStr"><is><t xml:space="preserve">a&lt;b&amp;c</t></is></c>)"), std::string::npos);
+  EXPECT_NE(c.find(R"(<c r="Z1" )"), std::string::npos);
+  EXPECT_TRUE(c.ends_with(R"(<c r="AB1" t="inlineStr"><is><t xml:space="preserve">T27</t></is></c>)")) << c.substr(c.size() - 80);
+  std::string d;
+  xlsx_baslik_hucreleri(d, {"X"}, 26);
+  EXPECT_EQ(d, R"(<c r="AA1" t="inlineStr"><is><t xml:space="preserve">X</t></is></c>)");
+}
+
+// A sheet holds 1,048,576 rows with its header: a batch that would go past them is refused, not
+// written into a workbook that spreadsheet programs read only in part.
+TEST_F(XlsxDosya, SatirSiniri) {
+  auto y = xlsx_yazici_ac(yol("sinir.xlsx"), {"N"});
+  ASSERT_TRUE(y);
+  const std::vector<json> parti(EN_COK_SATIR - 2, json::object());
+  EXPECT_EQ(xlsx_satir_yaz(**y, parti).value(), EN_COK_SATIR - 2);
+  const std::vector<json> iki(2, json::object());
+  auto fazla = xlsx_satir_yaz(**y, iki);
+  ASSERT_FALSE(fazla);
+  EXPECT_EQ(fazla.error(), SATIR_SINIRI_METNI);
+  const std::vector<json> son{json{{"N", 7}}};
+  EXPECT_EQ(xlsx_satir_yaz(**y, son).value(), EN_COK_SATIR - 1) << "the last row a sheet holds";
+  auto bir_daha = xlsx_satir_yaz(**y, son);
+  ASSERT_FALSE(bir_daha);
+  EXPECT_EQ(bir_daha.error(), SATIR_SINIRI_METNI);
+  EXPECT_TRUE(xlsx_satir_yaz(**y, {})) << "an empty batch adds no row";
+  auto s = xlsx_yazici_bitir(std::move(*y));
+  ASSERT_TRUE(s);
+  EXPECT_EQ(s->satir_sayisi, EN_COK_SATIR - 1);
+  EXPECT_NE(x::sayfa_xml(yol("sinir.xlsx")).find(R"(<row r="1048576"><c r="A1048576"><v>7</v></c></row></sheetData>)"),
+            std::string::npos);
+}
+
 TEST_F(XlsxDosya, BirakmakDosyayiSiler) {
   auto y = xlsx_yazici_ac(yol("b.xlsx"), {"A"});
   ASSERT_TRUE(y);

@@ -71,7 +71,7 @@ export interface KomutArgumanlari {
   disa_aktar_bitir: Record<string, never>;
   disa_aktar_iptal: Record<string, never>;
   disa_aktar_parca: { satirlar: unknown[] };
-  disa_aktar_sorgu_baslat: { baglanti: string; sql: string; oturum?: string | null };
+  disa_aktar_sorgu_baslat: { baglanti: string; sql: string; oturum?: string | null; degiskenler?: unknown | null };
   disa_aktar_sorgu_devam: { baglanti: string; oturum?: string | null };
   disa_aktar_sorgu_kapat: { baglanti: string; oturum?: string | null };
   dosya_ac: Record<string, never>;
@@ -537,7 +537,7 @@ export const KOMUT_ARGUMAN_SIRASI: { readonly [K in KomutAdi]: readonly (keyof K
   disa_aktar_bitir: [],
   disa_aktar_iptal: [],
   disa_aktar_parca: ['satirlar'],
-  disa_aktar_sorgu_baslat: ['baglanti', 'sql', 'oturum'],
+  disa_aktar_sorgu_baslat: ['baglanti', 'sql', 'oturum', 'degiskenler'],
   disa_aktar_sorgu_devam: ['baglanti', 'oturum'],
   disa_aktar_sorgu_kapat: ['baglanti', 'oturum'],
   dosya_ac: [],

@@ -52,7 +52,7 @@ export function KosuPaneli({ ozet: o, baglanti, duraklat, iptal, klasorAc, yeni 
         </div>
         <div>
           <small>{cevir('exp.sayac-satir')}</small>
-          <span>{sayiYaz(o.satir)}</span>
+          <span data-testid="export-sayac-satir">{sayiYaz(o.satir)}</span>
         </div>
         <div>
           <small>{cevir('exp.sayac-yazilan')}</small>

@@ -16,7 +16,7 @@ beforeEach(async () => {
 type Isleyici = (arg: Record<string, unknown>) => { govde: unknown; hata?: boolean };
 
 /** Runs an export against a scripted back end that answers each command as it arrives. */
-async function calistir(isleyiciler: Record<string, Isleyici>, iptalSonra = Infinity) {
+async function calistir(isleyiciler: Record<string, Isleyici>, iptalSonra = Infinity, degiskenler?: Record<string, unknown>) {
   const { tumunuAktar } = await import('./TumunuAktarDiyalogu');
   const durumlar: TumunuAktarDurumu[] = [];
   let parcalar = 0;
@@ -24,6 +24,7 @@ async function calistir(isleyiciler: Record<string, Isleyici>, iptalSonra = Infi
   const is = tumunuAktar({
     baglanti: 'HR',
     sql: 'select * from t',
+    degiskenler,
     oturum: 'HR::ws3',
     onerilenAd: 'T_2026-12-04_0905.xlsx',
     iptalMi: () => parcalar >= iptalSonra,
@@ -54,6 +55,20 @@ const blok = (bas: number, adet: number, bitti: boolean, ek: object = {}) => ({
 });
 
 describe('export of all rows', () => {
+  it('runs the query again with the worksheet\'s binds', async () => {
+    const r = await calistir(
+      {
+        dosya_yolu_sor: () => ({ govde: '/ev/t.xlsx' }),
+        disa_aktar_sorgu_baslat: () => ({ govde: { ...blok(1, 1, true), ayniOturum: false } }),
+        disa_aktar_bitir: () => ({ govde: { yol: '/ev/t.xlsx', satirSayisi: 1 } }),
+      },
+      Infinity,
+      { d: 20, ad: 'x' },
+    );
+    expect(r.komutlar[1]).toEqual(['disa_aktar_sorgu_baslat', { baglanti: 'HR', sql: 'select * from t', oturum: 'HR::ws3', degiskenler: { d: 20, ad: 'x' } }]);
+    expect(r.durumlar.at(-1)).toEqual({ tur: 'bitti', sayi: 1, yol: '/ev/t.xlsx', ayniOturum: false });
+  });
+
   it('streams every block on the worksheet session and finishes with the count', async () => {
     let yazilan = 0;
     const r = await calistir({

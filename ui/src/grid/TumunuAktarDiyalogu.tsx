@@ -29,6 +29,8 @@ interface Blok {
 export interface TumunuAktarGirdisi {
   baglanti: string;
   sql: string;
+  /** The worksheet's last bind values the query names: the query runs again with them. */
+  degiskenler?: Record<string, unknown>;
   oturum: string;
   onerilenAd: string;
   /** Asked between blocks; true stops the loop and discards the file. */
@@ -66,7 +68,7 @@ export async function tumunuAktar(g: TumunuAktarGirdisi): Promise<void> {
   let dosyaAcik = false;
   let oturum: string | null = g.oturum;
   try {
-    let blok = await komut<'disa_aktar_sorgu_baslat', Blok>('disa_aktar_sorgu_baslat', { baglanti: g.baglanti, sql: g.sql, oturum: g.oturum });
+    let blok = await komut<'disa_aktar_sorgu_baslat', Blok>('disa_aktar_sorgu_baslat', { baglanti: g.baglanti, sql: g.sql, oturum: g.oturum, ...(g.degiskenler ? { degiskenler: g.degiskenler } : {}) });
     akisAcik = true;
     ayni = blok.ayniOturum === true;
     if (!ayni) oturum = null;
@@ -102,12 +104,13 @@ export async function tumunuAktar(g: TumunuAktarGirdisi): Promise<void> {
 export interface TumunuAktarDiyaloguOzellikleri {
   baglanti: string;
   sql: string;
+  degiskenler?: Record<string, unknown>;
   oturum: string;
   onerilenAd: string;
   kapat: () => void;
 }
 
-export function TumunuAktarDiyalogu({ baglanti, sql, oturum, onerilenAd, kapat }: TumunuAktarDiyaloguOzellikleri) {
+export function TumunuAktarDiyalogu({ baglanti, sql, degiskenler, oturum, onerilenAd, kapat }: TumunuAktarDiyaloguOzellikleri) {
   const [durum, setDurum] = useState<TumunuAktarDurumu>({ tur: 'yol-seciliyor' });
   const iptal = useRef(false);
   const kapatRef = useRef(kapat);
@@ -117,6 +120,7 @@ export function TumunuAktarDiyalogu({ baglanti, sql, oturum, onerilenAd, kapat }
     void tumunuAktar({
       baglanti,
       sql,
+      degiskenler,
       oturum,
       onerilenAd,
       // A dialog that went away (its worksheet closed) stops at the next step.
@@ -130,7 +134,7 @@ export function TumunuAktarDiyalogu({ baglanti, sql, oturum, onerilenAd, kapat }
     return () => {
       canli = false;
     };
-  }, [baglanti, sql, oturum, onerilenAd]);
+  }, [baglanti, sql, degiskenler, oturum, onerilenAd]);
 
   if (durum.tur === 'kapandi') return null;
   const suruyor = durum.tur === 'yol-seciliyor' || durum.tur === 'yaziliyor';

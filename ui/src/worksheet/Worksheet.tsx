@@ -227,7 +227,7 @@ export function Worksheet({
   const [diyalog, diyalogAyarla] = useState<AcikDiyalog | null>(null);
   // The call-stack browser: the result tab it belongs to and the frame it opened on.
   const [yigin, yiginAyarla] = useState<{ girdi: SonucGirdisi; cerceve: number } | null>(null);
-  const [tumunuAktar, tumunuAktarAyarla] = useState<{ baglanti: string; sql: string; ad: string | null } | null>(null);
+  const [tumunuAktar, tumunuAktarAyarla] = useState<{ baglanti: string; sql: string; ad: string | null; degiskenler: Record<string, unknown> } | null>(null);
   const izgaraRef = useRef<IzgaraDisKontrol | null>(null);
   const kosucu = useMemo(
     () =>
@@ -765,7 +765,7 @@ export function Worksheet({
           )}
           <SonucSekmeleri sonuclar={durum.sonuclar} secili={durum.secili} sec={sonucSec} kapat={sekmeKapat} />
           <div className="ws-sonuc-govde">
-            {secili && <SonucGorunumu girdi={secili} sira={durum.secili} kosucu={kosucu} plan={{ baglanti: acikBaglanti, wsNo: no, mesaj: (m) => mesajEkle(m, 'bilgi') }} yigin={{ cerceve: yigin?.girdi === secili ? yigin.cerceve : null, baglanti: acikBaglanti, Editor, tema, ac: (c) => yiginAyarla({ girdi: secili, cerceve: c }), kapat: () => yiginAyarla(null), sekmedeAc: onKaynakAc && ((o, t, a, n) => onKaynakAc(o, t, a, n, acikBaglanti)) }} izgaraKontrol={(k) => (izgaraRef.current = k)} tumunuAktar={acikBaglanti ? (sql, ad) => tumunuAktarAyarla({ baglanti: acikBaglanti, sql, ad }) : undefined} satiraGit={(s, k) => kontrolRef.current?.araligiSec(...konumdanAralik(editorAnlik().metin, s, k))} />}
+            {secili && <SonucGorunumu girdi={secili} sira={durum.secili} kosucu={kosucu} plan={{ baglanti: acikBaglanti, wsNo: no, mesaj: (m) => mesajEkle(m, 'bilgi') }} yigin={{ cerceve: yigin?.girdi === secili ? yigin.cerceve : null, baglanti: acikBaglanti, Editor, tema, ac: (c) => yiginAyarla({ girdi: secili, cerceve: c }), kapat: () => yiginAyarla(null), sekmedeAc: onKaynakAc && ((o, t, a, n) => onKaynakAc(o, t, a, n, acikBaglanti)) }} izgaraKontrol={(k) => (izgaraRef.current = k)} tumunuAktar={acikBaglanti ? (sql, ad) => tumunuAktarAyarla({ baglanti: acikBaglanti, sql, ad, degiskenler: kosucu.yenidenKosuBindleri(sql) }) : undefined} satiraGit={(s, k) => kontrolRef.current?.araligiSec(...konumdanAralik(editorAnlik().metin, s, k))} />}
           </div>
         </div>
       )}
@@ -773,6 +773,7 @@ export function Worksheet({
         <TumunuAktarDiyalogu
           baglanti={tumunuAktar.baglanti}
           sql={tumunuAktar.sql}
+          degiskenler={tumunuAktar.degiskenler}
           oturum={`${tumunuAktar.baglanti}::ws${no}`}
           onerilenAd={aktarimDosyaAdi(tumunuAktar.ad, 'xlsx')}
           kapat={() => tumunuAktarAyarla(null)}

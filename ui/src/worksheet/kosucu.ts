@@ -658,6 +658,11 @@ export class WorksheetKosucu {
     this.guncelle({ sonuclar: yeni, secili: Math.max(0, Math.min(yeniSecili, yeni.length - 1)) });
   }
 
+  /** The last run's bind values that a statement names: what running it again needs. */
+  yenidenKosuBindleri(sql: string): Record<string, unknown> {
+    return this.hazirlayici.bindSec(sql, this.sonBindler);
+  }
+
   /** The bind values of the last run (a re-run for grid editing reuses them). */
   get sonBindDegerleri(): Record<string, unknown> {
     return this.sonBindler;
