@@ -145,7 +145,7 @@ export function kaynakTohumla(servis, { satir = 50001 } = {}) {
         nesneEkle(sys, { sahip, ad, tur: 'DATABASE LINK' });
       }
     }
-    if (!sys.prepare('SELECT 1 FROM "TABPRIV$"').get()) {
+    if (!sys.prepare(`SELECT 1 FROM "TABPRIV$" WHERE TABLE_SCHEMA = 'HR' AND TABLE_NAME IN ('EMPLOYEES', 'DEPARTMENTS')`).get()) {
       const yetki = sys.prepare('INSERT INTO "TABPRIV$" VALUES (?, ?, ?, ?, ?, ?, ?)');
       yetki.run('HR', 'SCOTT', 'HR', 'EMPLOYEES', 'SELECT', 'NO', 'NO');
       yetki.run('HR', 'SCOTT', 'HR', 'EMPLOYEES', 'UPDATE', 'YES', 'NO');

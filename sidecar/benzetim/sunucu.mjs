@@ -49,6 +49,7 @@ import { gorunumMetni } from './gorunum.mjs';
 import { kipIzle, varsayilanKip } from './deyim_kipi.mjs';
 import { yetkiAnahtari, nesneYetkileriniOku } from './nesne_yetkileri.mjs';
 import { sinonimleriTohumla } from './tohum_sinonim.mjs';
+import { HR_TABLOLARI, SYSTEM_INDEKSI, hrNesneleriniTohumla } from './hr_nesneleri.mjs';
 import {
   METADATA_TABLOLARI, METADATA_SOZLUK_GENEL, METADATA_SOZLUK_YETKILI, metadataGorunumleri,
 } from './metadata.mjs';
@@ -287,6 +288,8 @@ class Ornek {
     const simdi = simdiMetni();
     sys.prepare('INSERT INTO "INSTANCE$" VALUES (1, ?, ?, ?, ?, ?, ?, ?)').run(t.ornekAdi, t.sunucu, t.surum, simdi, 'OPEN', 'ACTIVE', 'PRIMARY_INSTANCE');
     sys.prepare('INSERT INTO "DATABASE$" VALUES (?, ?, ?, ?, ?, ?, ?, ?)').run(t.dbid, t.db, t.db, simdi, 'NOARCHIVELOG', 'READ WRITE', 'PRIMARY', 'Linux x86 64-bit');
+    // HR's further objects need SCOTT and SYSTEM, whom they name
+    const hrEkleri = ['HR', 'SCOTT', 'SYSTEM'].every((ad) => t.kullanicilar.some((k) => k.ad === ad));
     t.kullanicilar.forEach((k, i) => {
       sys.prepare('INSERT INTO "USER$" VALUES (?, ?, ?, ?, NULL, ?, ?)').run(i === 0 && k.ad === 'SYS' ? 0 : 100 + i, k.ad, k.sifre, 'OPEN', k.yetkiler.join(','), simdi);
       const dosya = path.join(gecici, `${k.ad}.db`);
@@ -295,6 +298,7 @@ class Ornek {
         db.pragma('journal_mode = WAL');
         const tohum = path.join(TOHUM, `${k.ad}.sql`);
         if (fs.existsSync(tohum)) db.exec(fs.readFileSync(tohum, 'utf8'));
+        if (k.ad === 'HR' && hrEkleri) db.exec(HR_TABLOLARI);
         db.close();
         nesneleriKaydet(sys, k.ad, dosya);
       }
@@ -302,6 +306,17 @@ class Ornek {
     if (t.kullanicilar.some((k) => k.ad === 'SCOTT')) {
       sys.exec(DERLEME_TABLOLARI);
       gecersizleriTohumla(sys, nesneEkle);
+    }
+    if (hrEkleri) {
+      sys.exec(SYS_EKLERI);
+      sys.exec(DIZI_TABLOSU);
+      sys.exec(DERLEME_TABLOLARI);
+      sys.exec(TABLO_SOZLUGU_SYS);
+      sys.exec(METADATA_TABLOLARI);
+      const hr = new Database(path.join(gecici, 'HR.db'));
+      hr.exec(SYSTEM_INDEKSI);
+      hr.close();
+      sys.transaction(() => hrNesneleriniTohumla(sys, nesneEkle))();
     }
     sys.close();
     try {
@@ -508,6 +523,8 @@ export class SunucuOturumu {
     const indeksler = [];
     const tipler = new Map();
     const ifadeSayisi = new Map();
+    const indeksSahibi = this.ornek.sys.prepare(`SELECT OWNER FROM "NESNE$" WHERE OBJECT_TYPE = 'INDEX' AND TABLO_SAHIBI = ?
+      AND OBJECT_NAME = ? AND TABLO_ADI = ? ORDER BY OWNER = TABLO_SAHIBI DESC LIMIT 1`);
     for (const sema of this.semaListesi.filter((x) => x !== 'SYS')) {
       for (const r of db.prepare(`SELECT type, name, tbl_name, sql FROM "${sema}".sqlite_master WHERE name NOT LIKE 'sqlite_%' AND sql IS NOT NULL`).all()) {
         if (r.type === 'table') {
@@ -521,7 +538,9 @@ export class SunucuOturumu {
           const kolonlar = db.prepare(`SELECT name FROM pragma_index_info(?, ?) ORDER BY seqno`).all(r.name, sema)
             .map((k) => k.name ?? gizliKolonAdi(Number(kolonSayisi), gizli + ++n));
           ifadeSayisi.set(`${sema}.${r.tbl_name}`, gizli + n);
-          indeksler.push({ sema, ad: r.name, tablo: r.tbl_name, kolonlar, azalan: [] });
+          // an index of another schema lives in its table's file; its owner is the dictionary's
+          const sahip = indeksSahibi.get(sema, r.name, r.tbl_name)?.OWNER ?? sema;
+          indeksler.push({ sema, sahip, ad: r.name, tablo: r.tbl_name, kolonlar, azalan: [] });
         }
       }
     }
@@ -557,7 +576,7 @@ export class SunucuOturumu {
         const t = tipler.get(`${x.sema}.${x.tablo}`)?.get(kol);
         const karakter = t && /CHAR/.test(t.ad);
         const bayt = karakter && t.karakter ? t.uzunluk * 4 : t?.uzunluk ?? null;
-        ekleI.run(x.sema, x.ad, x.sema, x.tablo, kol, n + 1, bayt, karakter ? t.uzunluk : 0, 'ASC');
+        ekleI.run(x.sahip ?? x.sema, x.ad, x.sema, x.tablo, kol, n + 1, bayt, karakter ? t.uzunluk : 0, 'ASC');
       });
     }
   }

@@ -1078,11 +1078,16 @@ async function olustur(o, sql, t, sinyal) {
     const { sema, ad, son } = nesneAdi(t, i + 1, o);
     if (!kelimeMi(t[son], 'ON')) throw oraHatasi(905);
     const tablo = nesneAdi(t, son + 1, o);
-    if (tablo.sema !== sema) throw oraHatasi(3001);
+    // an index in another schema than the session's takes CREATE ANY INDEX; one on another
+    // schema's table the INDEX privilege on it, or CREATE ANY INDEX
+    kendiSemasiMi(o, sema);
+    if (tablo.sema !== o.sema && tablo.sema !== o.kullanici && !o.yetkiliMi('DBA')
+      && !o.ornek.sys.prepare(`SELECT 1 FROM "TABPRIV$" WHERE GRANTEE IN (?, 'PUBLIC') AND TABLE_SCHEMA = ? AND TABLE_NAME = ? AND PRIVILEGE = 'INDEX'`)
+        .get(o.kullanici, tablo.sema, tablo.ad)) throw oraHatasi(1031);
     const ac = tablo.son;
     if (!opMu(t[ac], '(')) throw oraHatasi(906);
     const k = kapanisBul(t, ac);
-    const tabloKolon = tabloKolonlari(o, sema, tablo.ad).map((x) => x.ad);
+    const tabloKolon = tabloKolonlari(o, tablo.sema, tablo.ad).map((x) => x.ad);
     if (!tabloKolon.length) throw oraHatasi(942, { offset: t[son + 1].bas });
     const ogeler = indeksOgeleri(t.slice(ac + 1, k), tabloKolon);
     const secenek = indeksSecenekleri(t, k + 1);
@@ -1093,23 +1098,31 @@ async function olustur(o, sql, t, sinyal) {
     const kolonlar = ogeler.map((x) => x.sqlite).join(', ');
     const cevrimici = secenek.cevrimici;
     // an ONLINE build waits for the table's transactions instead
-    if (!cevrimici) tabloMesgulse(o, sema, tablo.ad);
+    if (!cevrimici) tabloMesgulse(o, tablo.sema, tablo.ad);
     await ortukCommit(o);
     // the entry an interrupted ONLINE build left still holds the name
     const kalan = o.ornek.sys.prepare(`SELECT 1 FROM "NESNE$" n JOIN "IND$" i ON i."OBJ#" = n.OBJECT_ID WHERE n.OWNER = ? AND n.OBJECT_NAME = ? AND n.OBJECT_TYPE = 'INDEX'`).get(sema, ad);
     if (kalan) throw oraHatasi(955, { offset: t[i + 1].bas });
+    if (tablo.sema !== sema) {
+      // the index is kept in its table's file: a name its schema already uses there, or one of
+      // another of the index schema's indexes, cannot be told apart
+      if (o.ornek.sys.prepare(`SELECT 1 FROM "NESNE$" WHERE OWNER = ? AND OBJECT_NAME = ? AND OBJECT_TYPE = 'INDEX'`).get(sema, ad)) {
+        throw oraHatasi(955, { offset: t[i + 1].bas });
+      }
+      if (o.db.prepare(`SELECT 1 FROM "${tablo.sema}".sqlite_master WHERE name = ?`).get(ad)) throw oraHatasi(3001);
+    }
     try {
       if (cevrimici) await o.gecikmeBekle?.(sinyal);
-      await dogrudan(o, `CREATE ${benzersiz ? 'UNIQUE ' : ''}INDEX "${sema}"."${ad}" ON "${tablo.ad}" (${kolonlar})`, sql, sinyal);
+      await dogrudan(o, `CREATE ${benzersiz ? 'UNIQUE ' : ''}INDEX "${tablo.sema}"."${ad}" ON "${tablo.ad}" (${kolonlar})`, sql, sinyal);
     } catch (e) {
       // an interrupted ONLINE build leaves its entry in the dictionary, flagged as in progress
       if (cevrimici && (e.errorNum === 1013 || e.code === 'NJS-500')) {
-        const no = nesneEkle(o.ornek.sys, { sahip: sema, ad, tur: 'INDEX', tabloSahibi: sema, tabloAdi: tablo.ad, benzersiz: benzersiz ? 'UNIQUE' : 'NONUNIQUE', durum: 'VALID' });
+        const no = nesneEkle(o.ornek.sys, { sahip: sema, ad, tur: 'INDEX', tabloSahibi: tablo.sema, tabloAdi: tablo.ad, benzersiz: benzersiz ? 'UNIQUE' : 'NONUNIQUE', durum: 'VALID' });
         o.ornek.sys.prepare(`INSERT OR REPLACE INTO "IND$" ("OBJ#", FLAGS) VALUES (?, ${CEVRIMICI_YAPIM})`).run(no);
       }
       throw e;
     }
-    nesneEkle(o.ornek.sys, { sahip: sema, ad, tur: 'INDEX', tabloSahibi: sema, tabloAdi: tablo.ad, benzersiz: benzersiz ? 'UNIQUE' : 'NONUNIQUE' });
+    nesneEkle(o.ornek.sys, { sahip: sema, ad, tur: 'INDEX', tabloSahibi: tablo.sema, tabloAdi: tablo.ad, benzersiz: benzersiz ? 'UNIQUE' : 'NONUNIQUE' });
     indeksAyrintisiYaz(o.ornek.sys, sema, ad, { bitmap, ifadeli: ogeler.some((x) => x.ifade), secenek });
     return { tur: 'ddl' };
   }
@@ -1216,7 +1229,7 @@ async function dusur(o, sql, t, sinyal) {
   if (tur === 'TABLE' || tur === 'VIEW') {
     const var_ = o.db.prepare(`SELECT 1 FROM "${sema}".sqlite_master WHERE type = ? AND name = ?`).get(tur.toLowerCase(), ad);
     if (!var_) throw oraHatasi(942, { offset: t[j].bas });
-    const indeksler = sys.prepare(`SELECT OBJECT_NAME FROM "NESNE$" WHERE OWNER = ? AND TABLO_ADI = ? AND OBJECT_TYPE = 'INDEX'`).all(sema, ad);
+    const indeksler = sys.prepare(`SELECT OWNER, OBJECT_NAME FROM "NESNE$" WHERE COALESCE(TABLO_SAHIBI, OWNER) = ? AND TABLO_ADI = ? AND OBJECT_TYPE = 'INDEX'`).all(sema, ad);
     if (tur === 'TABLE') {
       const kademeli = t.some((x, n) => kelimeMi(x, 'CASCADE') && kelimeMi(t[n + 1], 'CONSTRAINTS'));
       await tabloDusmedenOnce(o, sema, ad, { kademeli, sinyal }).catch((e) => { throw sqliteHatasi(e, sql, o, { sema, tablo: ad }); });
@@ -1229,7 +1242,7 @@ async function dusur(o, sql, t, sinyal) {
       return { tur: 'ddl' };
     }
     await dogrudan(o, `DROP ${tur} "${sema}"."${ad}"`, sql, sinyal);
-    sys.prepare('DELETE FROM "NESNE$" WHERE OWNER = ? AND (OBJECT_NAME = ? AND OBJECT_TYPE = ? OR TABLO_ADI = ? AND OBJECT_TYPE = \'INDEX\')').run(sema, ad, tur, ad);
+    sys.prepare('DELETE FROM "NESNE$" WHERE OWNER = ? AND OBJECT_NAME = ? AND OBJECT_TYPE = ? OR COALESCE(TABLO_SAHIBI, OWNER) = ? AND TABLO_ADI = ? AND OBJECT_TYPE = \'INDEX\'').run(sema, ad, tur, sema, ad);
     if (tur === 'TABLE') {
       // the table's triggers go with it
       for (const tr of sys.prepare('SELECT OWNER, TRIGGER_NAME FROM "TRIGGER$" WHERE TABLE_OWNER = ? AND TABLE_NAME = ?').all(sema, ad)) {
@@ -1239,14 +1252,14 @@ async function dusur(o, sql, t, sinyal) {
       tabloIzleriniSil(sys, sema, ad);
     }
     dusurulenleriTemizle(sys, sema, ad, tur);
-    for (const x of indeksler) dusurulenleriTemizle(sys, sema, x.OBJECT_NAME, 'INDEX');
+    for (const x of indeksler) dusurulenleriTemizle(sys, x.OWNER, x.OBJECT_NAME, 'INDEX');
     return { tur: 'ddl' };
   }
   if (tur === 'INDEX') {
-    const n = sys.prepare(`SELECT OBJECT_ID FROM "NESNE$" WHERE OWNER = ? AND OBJECT_NAME = ? AND OBJECT_TYPE = 'INDEX'`).get(sema, ad);
+    const n = sys.prepare(`SELECT OBJECT_ID, TABLO_SAHIBI FROM "NESNE$" WHERE OWNER = ? AND OBJECT_NAME = ? AND OBJECT_TYPE = 'INDEX'`).get(sema, ad);
     if (!n) throw oraHatasi(1418);
     if (yarimCevrimici(sys, n.OBJECT_ID)) throw oraHatasi(8104, { args: [String(n.OBJECT_ID)] });
-    await dogrudan(o, `DROP INDEX IF EXISTS "${sema}"."${ad}"`, sql, sinyal);
+    await dogrudan(o, `DROP INDEX IF EXISTS "${n.TABLO_SAHIBI ?? sema}"."${ad}"`, sql, sinyal);
     sys.prepare('DELETE FROM "NESNE$" WHERE OBJECT_ID = ?').run(n.OBJECT_ID);
     dusurulenleriTemizle(sys, sema, ad, 'INDEX');
     return { tur: 'ddl' };

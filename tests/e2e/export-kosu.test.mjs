@@ -84,16 +84,25 @@ async function bitisiBekle(ne, parca) {
 // The window's default types leave indexes out of the scope; every table with a key has its
 // constraints file; the load script is written last.
 const HR_DDL = [
+  '01_sequences/HR.GOREV_SEQ.sql',
+  '02_types/HR.T_ARALIK.sql',
   '03_tables/HR.DEPARTMENTS.sql',
   '03_tables/HR.EMPLOYEES.sql',
+  '03_tables/HR.Gorevler.sql',
+  "03_tables/HR.NOT'LAR.sql",
   '03_tables/HR.OLCUMLER.sql',
   '03_tables/HR.SAYILAR.sql',
   '04_constraints/HR.DEPARTMENTS.constraints.sql',
   '04_constraints/HR.EMPLOYEES.constraints.sql',
+  '04_constraints/HR.Gorevler.constraints.sql',
   '04_constraints/HR.OLCUMLER.constraints.sql',
   '04_constraints/HR.SAYILAR.constraints.sql',
   '05_indexes/HR.EMPLOYEES.indexes.sql',
+  '05_indexes/HR.Gorevler.indexes.sql',
   '06_views/HR.EMP_DETAILS_VIEW.sql',
+  '08_synonyms/HR.GOREVLER.sql',
+  '09_code/HR.PKG_GOREV.sql',
+  '10_triggers/HR.GOREVLER_BU.sql',
   '12_ref_constraints/HR.EMPLOYEES.fk.sql',
   '_kosu.json',
   '_yukle.sql',
@@ -231,7 +240,7 @@ test("HR's data in all five formats, each file read back, the rows counted in th
   await bitisiBekle('veri bitti', 'Export finished');
   await w.screenshot({ path: path.join(CIKTI, 'export-veri-kosu.png') });
   const d = path.join(klasor, 'veri', '13_data');
-  const tablolar = ['DEPARTMENTS', 'EMPLOYEES', 'OLCUMLER', 'SAYILAR'];
+  const tablolar = ['DEPARTMENTS', 'EMPLOYEES', 'Gorevler', "NOT'LAR", 'OLCUMLER', 'SAYILAR'];
   assert.deepEqual(
     dosyalar(d),
     tablolar.flatMap((t) => ['csv', 'ctl', 'dat', 'json', 'sql', 'xlsx'].map((u) => `HR.${t}.${u}`)).sort(),

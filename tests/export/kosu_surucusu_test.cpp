@@ -115,27 +115,36 @@ class ExportKosu : public BenzetimTesti {
 // Every index in scope is an object of its own in 09_code, the key indexes too; every table with
 // a key has its constraints file; the load script comes last.
 const std::vector<std::string> HR_DDL{
+    "01_sequences/HR.GOREV_SEQ.sql",
     "03_tables/HR.DEPARTMENTS.sql",
     "03_tables/HR.EMPLOYEES.sql",
+    "03_tables/HR.Gorevler.sql",
+    "03_tables/HR.NOT'LAR.sql",
     "03_tables/HR.OLCUMLER.sql",
     "03_tables/HR.SAYILAR.sql",
     "04_constraints/HR.DEPARTMENTS.constraints.sql",
     "04_constraints/HR.EMPLOYEES.constraints.sql",
+    "04_constraints/HR.Gorevler.constraints.sql",
     "04_constraints/HR.OLCUMLER.constraints.sql",
     "04_constraints/HR.SAYILAR.constraints.sql",
     "05_indexes/HR.EMPLOYEES.indexes.sql",
+    "05_indexes/HR.Gorevler.indexes.sql",
     "06_views/HR.EMP_DETAILS_VIEW.sql",
+    "08_synonyms/HR.GOREVLER.sql",
     "09_code/HR.DEPT_ID_PK.sql",
     "09_code/HR.EMP_DEPARTMENT_IX.sql",
     "09_code/HR.EMP_EMAIL_UK.sql",
     "09_code/HR.EMP_EMP_ID_PK.sql",
+    "09_code/HR.Gorevler_PK.sql",
     "09_code/HR.OLCUM_PK.sql",
+    "09_code/HR.PKG_GOREV.sql",
     "09_code/HR.SAYILAR_PK.sql",
+    "10_triggers/HR.GOREVLER_BU.sql",
     "12_ref_constraints/HR.EMPLOYEES.fk.sql",
     "_kosu.json",
     "_yukle.sql",
 };
-constexpr std::size_t HR_IS_DOSYASI = 17;
+constexpr std::size_t HR_IS_DOSYASI = 26;
 
 TEST_F(ExportKosu, HrTipKlasorleri) {
   auto a = hr_ddl();
@@ -149,6 +158,34 @@ TEST_F(ExportKosu, HrTipKlasorleri) {
   EXPECT_EQ(o.dosyaSayisi, HR_IS_DOSYASI + 1) << "the load script counts";
   EXPECT_EQ(oku(d / "03_tables/HR.DEPARTMENTS.sql").rfind("CREATE TABLE \"HR\".\"DEPARTMENTS\"", 0), 0u);
   EXPECT_NE(oku(d / "05_indexes/HR.EMPLOYEES.indexes.sql").find("EMP_DEPARTMENT_IX"), std::string::npos);
+  // The objects beyond tables: names as the catalogue holds them, comments and grants after
+  // their table, a quote doubled inside a text, SYSTEM's index on an HR table under its owner.
+  const struct {
+    const char* dosya;
+    const char* parca;
+  } icerikler[] = {
+      {"03_tables/HR.Gorevler.sql", "CREATE TABLE \"HR\".\"Gorevler\""},
+      {"03_tables/HR.Gorevler.sql", "COMMENT ON TABLE \"HR\".\"Gorevler\" IS 'Ekibin görevleri';"},
+      {"03_tables/HR.Gorevler.sql", "COMMENT ON COLUMN \"HR\".\"Gorevler\".\"Baslik\" IS 'Görevin başlığı';"},
+      {"03_tables/HR.Gorevler.sql", "TO \"PUBLIC\";"},
+      {"03_tables/HR.Gorevler.sql", "TO \"SCOTT\";"},
+      {"03_tables/HR.NOT'LAR.sql", "CREATE TABLE \"HR\".\"NOT'LAR\""},
+      {"03_tables/HR.NOT'LAR.sql", "COMMENT ON TABLE \"HR\".\"NOT'LAR\" IS 'O''Brien''s notes';"},
+      {"03_tables/HR.NOT'LAR.sql", "GRANT SELECT ON \"HR\".\"NOT'LAR\" TO \"SCOTT\" WITH GRANT OPTION;"},
+      {"05_indexes/HR.Gorevler.indexes.sql", "CREATE INDEX \"SYSTEM\".\"GOREV_ONCELIK_IX\" ON \"HR\".\"Gorevler\""},
+      {"01_sequences/HR.GOREV_SEQ.sql", "CREATE SEQUENCE  \"HR\".\"GOREV_SEQ\""},
+      {"08_synonyms/HR.GOREVLER.sql", "SYNONYM \"HR\".\"GOREVLER\" FOR \"HR\".\"Gorevler\""},
+      {"09_code/HR.PKG_GOREV.sql", "PACKAGE BODY \"HR\".\"PKG_GOREV\""},
+      {"10_triggers/HR.GOREVLER_BU.sql", "TRIGGER \"HR\".\"GOREVLER_BU\""},
+  };
+  for (const auto& c : icerikler) EXPECT_NE(oku(d / c.dosya).find(c.parca), std::string::npos) << c.dosya << "\n" << oku(d / c.dosya);
+  {
+    // the package's spec and body each once
+    const auto paket = oku(d / "09_code/HR.PKG_GOREV.sql");
+    const auto govde = paket.find("PACKAGE BODY");
+    EXPECT_EQ(paket.find("PACKAGE BODY", govde + 1), std::string::npos) << paket;
+    EXPECT_NE(paket.find("PACKAGE \"HR\".\"PKG_GOREV\""), std::string::npos) << paket;
+  }
 
   auto g = kosu_gunlugu_oku(d);
   ASSERT_TRUE(g);
@@ -801,9 +838,9 @@ TEST_F(ExportKosu, Cakisma) {
   c = export_cakisma(app(), "DEV", a);
   ASSERT_TRUE(c);
   EXPECT_EQ(c->sayi, HR_IS_DOSYASI) << "the jobs' files, not the log or the load script";
-  EXPECT_EQ(c->ornekler, (std::vector<std::string>{"03_tables/HR.DEPARTMENTS.sql", "03_tables/HR.EMPLOYEES.sql",
-                                                   "03_tables/HR.OLCUMLER.sql", "03_tables/HR.SAYILAR.sql",
-                                                   "04_constraints/HR.DEPARTMENTS.constraints.sql"}));
+  EXPECT_EQ(c->ornekler, (std::vector<std::string>{"01_sequences/HR.GOREV_SEQ.sql", "03_tables/HR.DEPARTMENTS.sql",
+                                                   "03_tables/HR.EMPLOYEES.sql", "03_tables/HR.Gorevler.sql",
+                                                   "03_tables/HR.NOT'LAR.sql"}));
   // A split data file is found by its first part.
   fs::rename(ev_.kok() / "out/kosu/06_views/HR.EMP_DETAILS_VIEW.sql", ev_.kok() / "out/kosu/06_views/HR.EMP_DETAILS_VIEW_001.sql");
   c = export_cakisma(app(), "DEV", a);

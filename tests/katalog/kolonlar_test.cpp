@@ -222,10 +222,11 @@ TEST_F(VeritabaniArama, KaynakAramasiVeritabaninda) {
   ASSERT_EQ(pak->size(), 1u);
   EXPECT_TRUE(pak->at(0).parca.starts_with("PACKAGE · 1: PACKAGE P_PAK")) << pak->at(0).parca;
 
-  // White space only: every object's first line, numbered from -1 down in reply order.
+  // White space only: every object's first line, numbered from -1 down in reply order; HR's
+  // seeded package, type and trigger count too.
   auto hepsi = kaynak_ara_db(app(), sc(), "T", " ");
   ASSERT_TRUE(hepsi) << hepsi.error();
-  ASSERT_EQ(hepsi->size(), 3u);
+  ASSERT_EQ(hepsi->size(), 6u);
   for (std::size_t i = 0; i < hepsi->size(); ++i) EXPECT_EQ(hepsi->at(i).id, -static_cast<std::int64_t>(i) - 1);
   EXPECT_EQ(log_satirlari("kaynak_ara_db").size(), 3u);
 }
