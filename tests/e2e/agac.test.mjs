@@ -6,7 +6,7 @@ import { execFileSync } from 'node:child_process';
 import fs from 'node:fs';
 import os from 'node:os';
 import path from 'node:path';
-import { fileURLToPath } from 'node:url';
+import { fileURLToPath, pathToFileURL } from 'node:url';
 import { baglantiyiAc, baglantilariEkle, CIKTI, kosullariKabulEt, programiBaslat } from './destek.mjs';
 
 const KOK = path.resolve(path.dirname(fileURLToPath(import.meta.url)), '../..');
@@ -23,6 +23,21 @@ before(async () => {
     env: { ...process.env, ...benzetim },
     stdio: ['ignore', 'ignore', 'inherit'],
   });
+  // SYSTEM here owns nothing, as the tree shows every owner to a user owning nothing: the seed's
+  // one SYSTEM object, an index on an HR table, is dropped.
+  const surucu = pathToFileURL(path.join(KOK, 'sidecar/benzetim/surucu.mjs')).href;
+  execFileSync(
+    'node',
+    [
+      '--input-type=module',
+      '-e',
+      `const s = (await import(${JSON.stringify(surucu)})).default;
+       const b = await s.getConnection({ user: 'system', password: 'manager', connectString: 'localhost:1521/TSVDL' });
+       await b.execute('DROP INDEX system.gorev_oncelik_ix');
+       await b.close();`,
+    ],
+    { env: { ...process.env, ...benzetim }, stdio: ['ignore', 'ignore', 'inherit'] },
+  );
   p = await programiBaslat({ ev, ortamEk: benzetim });
   await kosullariKabulEt(p.sayfa);
   await baglantilariEkle(p, [
