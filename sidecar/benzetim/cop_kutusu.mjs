@@ -116,14 +116,14 @@ export async function copeAt(o, sema, tablo, { yaz, tabloIzleriniTasi, kisitInde
   const tabloNo = Number(tabloNesnesi?.OBJECT_ID ?? 0);
   const olusturma = tabloNesnesi?.CREATED ? copZamani(String(tabloNesnesi.CREATED)) : simdi;
   ekle.run(sema, bin, tablo, 'TABLE', olusturma, simdi, dropScn, 'YES', tabloNo, tabloNo, tabloNo, tabloBlok, JSON.stringify(tabloNesnesi ?? null));
-  // the table's indexes: its own and those of its keys
-  const nesneIndeksleri = sys.prepare(`SELECT * FROM "NESNE$" WHERE OWNER = ? AND TABLO_ADI = ? AND OBJECT_TYPE = 'INDEX'`).all(sema, tablo);
+  // the table's indexes: its own, those of its keys, and those another schema made on it
+  const nesneIndeksleri = sys.prepare(`SELECT * FROM "NESNE$" WHERE COALESCE(TABLO_SAHIBI, OWNER) = ? AND TABLO_ADI = ? AND OBJECT_TYPE = 'INDEX'`).all(sema, tablo);
   for (const n of nesneIndeksleri) {
     const yeni = indeksAdlari.get(n.OBJECT_NAME) ?? adlar.get(n.OBJECT_NAME) ?? copAdi();
-    ekle.run(sema, yeni, n.OBJECT_NAME, 'INDEX', copZamani(String(n.CREATED)), simdi, dropScn, 'NO', tabloNo, tabloNo, Number(n.OBJECT_ID),
+    ekle.run(n.OWNER, yeni, n.OBJECT_NAME, 'INDEX', copZamani(String(n.CREATED)), simdi, dropScn, 'NO', tabloNo, tabloNo, Number(n.OBJECT_ID),
       segment(n.OBJECT_NAME, 'INDEX'), JSON.stringify({ ...n, OBJECT_NAME: yeni, TABLO_ADI: bin }));
-    sys.prepare('UPDATE "INDSEC$" SET INDEX_NAME = ? WHERE OWNER = ? AND INDEX_NAME = ?').run(yeni, sema, n.OBJECT_NAME);
-    sys.prepare(`UPDATE "SEGTS$" SET NAME = ? WHERE OWNER = ? AND NAME = ? AND TYPE = 'INDEX'`).run(yeni, sema, n.OBJECT_NAME);
+    sys.prepare('UPDATE "INDSEC$" SET INDEX_NAME = ? WHERE OWNER = ? AND INDEX_NAME = ?').run(yeni, n.OWNER, n.OBJECT_NAME);
+    sys.prepare(`UPDATE "SEGTS$" SET NAME = ? WHERE OWNER = ? AND NAME = ? AND TYPE = 'INDEX'`).run(yeni, n.OWNER, n.OBJECT_NAME);
   }
   // the table's triggers
   for (const tr of sys.prepare('SELECT OWNER, TRIGGER_NAME FROM "TRIGGER$" WHERE TABLE_OWNER = ? AND TABLE_NAME = ?').all(sema, tablo)) {
@@ -135,7 +135,8 @@ export async function copeAt(o, sema, tablo, { yaz, tabloIzleriniTasi, kisitInde
     sys.prepare(`UPDATE "SOURCE$" SET NAME = ? WHERE OWNER = ? AND NAME = ? AND TYPE = 'TRIGGER'`).run(yeni, tr.OWNER, tr.TRIGGER_NAME);
     sys.prepare(`DELETE FROM "NESNE$" WHERE OWNER = ? AND OBJECT_NAME = ? AND OBJECT_TYPE = 'TRIGGER'`).run(tr.OWNER, tr.TRIGGER_NAME);
   }
-  sys.prepare(`DELETE FROM "NESNE$" WHERE OWNER = ? AND (OBJECT_NAME = ? AND OBJECT_TYPE = 'TABLE' OR TABLO_ADI = ? AND OBJECT_TYPE = 'INDEX')`).run(sema, tablo, tablo);
+  sys.prepare(`DELETE FROM "NESNE$" WHERE OWNER = ? AND OBJECT_NAME = ? AND OBJECT_TYPE = 'TABLE'
+    OR COALESCE(TABLO_SAHIBI, OWNER) = ? AND TABLO_ADI = ? AND OBJECT_TYPE = 'INDEX'`).run(sema, tablo, sema, tablo);
   sys.prepare(`UPDATE "SEGTS$" SET NAME = ? WHERE OWNER = ? AND NAME = ? AND TYPE = 'TABLE'`).run(bin, sema, tablo);
   sys.prepare('UPDATE "TABSTAT$" SET TABLE_NAME = ? WHERE OWNER = ? AND TABLE_NAME = ?').run(bin, sema, tablo);
   // a disabled constraint is kept beside the declaration, with its clause: renamed the same way

@@ -526,13 +526,18 @@ TEST_F(GitArkaPlan, ChangesAreAnnouncedOnceAQuietPeriodHasPassed) {
   const std::vector<IzlenenAnahtar> on = {
       {"HR", "VIEW", "V1"}, {"HR", "VIEW", "V2"}, {"HR", "VIEW", "V1"}, {"HR", "VIEW", "V3"}, {"HR", "VIEW", "v3"},
       {"HR", "VIEW", "V4"}, {"HR", "VIEW", "V2"}, {"HR", "VIEW", "V5"}, {"HR", "VIEW", "V6"}, {"HR", "VIEW", "V7"}};
+  // Each announcer reads the clock when its thread runs: the clock moves only once it waits.
+  auto n = saat_->giris("diger");
   for (std::size_t i = 0; i < on.size(); ++i) {
     degisiklik_bildir(saat_, a, "A", on[i], yayici);
+    if (i == 0) ASSERT_TRUE(saat_->giris_bekle("diger", n + 1));
     saat_->ilerlet(milliseconds(200));
   }
+  n = saat_->giris("diger");
   degisiklik_bildir(saat_, b, "B", {"HR", "VIEW", "B1"}, yayici);
+  ASSERT_TRUE(saat_->giris_bekle("diger", n + 1));
   // 2,499 ms after the last change of A: nothing yet
-  auto n = saat_->giris("diger");
+  n = saat_->giris("diger");
   saat_->ilerlet(milliseconds(2299));
   ASSERT_TRUE(saat_->giris_bekle("diger", n + 1));
   EXPECT_EQ(sayi(), 0u);
