@@ -10,7 +10,7 @@
 
 namespace tessaravondel_lib::export_ {
 
-// The field specification of every column, in order: two spaces, the quoted name, and for the
+// The field entry of every column, in order: two spaces, the quoted name, and for the
 // date, timestamp and character LOB kinds the mask or size the job's SELECT gives them.
 std::vector<std::string> zaman_damgasi_turu(const std::vector<ExportKolonu>& kolonlar);
 
