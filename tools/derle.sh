@@ -6,7 +6,7 @@ kok="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 # shellcheck source=tools/ortam.sh
 source "$kok/tools/ortam.sh"
 derleme="${TSVDL_DERLEME:-$kok/build}"
-cmake -S "$kok" -B "$derleme" -G Ninja -DCMAKE_BUILD_TYPE="${TSVDL_DERLEME_TURU:-RelWithDebInfo}" >/dev/null
+cmake -S "$kok" -B "$derleme" -G Ninja -DCMAKE_BUILD_TYPE="${TSVDL_DERLEME_TURU:-RelWithDebInfo}" "${tsvdl_onbellek[@]}" >/dev/null
 hedefler=()
 for h in "$@"; do hedefler+=(--target "$h"); done
 cmake --build "$derleme" "${hedefler[@]}"

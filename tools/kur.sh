@@ -8,7 +8,7 @@ kok="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 # openssh-server: the git remote tests run their own sshd on loopback (as the test user, never as
 # the system's service).
 paketler=(
-  g++ make python3 cmake ninja-build pkg-config git openssl ca-certificates
+  g++ make python3 cmake ninja-build pkg-config git openssl ca-certificates ccache
   qt6-base-dev qt6-webengine-dev qt6-webchannel-dev libqt6webenginecore6-bin libgl-dev
   nlohmann-json3-dev libfmt-dev libbrotli-dev libpcre2-dev libicu-dev
   libgtest-dev libgmock-dev libbenchmark-dev clang-16 libclang-rt-16-dev

@@ -22,3 +22,13 @@ if tsvdl_onek=$(tsvdl_node_oneki) && [[ -f "$tsvdl_onek/include/node/common.gypi
   export npm_config_nodedir="$tsvdl_onek"
 fi
 unset tsvdl_onek
+
+# A compile cache, when installed, serves every clone on this machine: paths below the clone's
+# parent folder are made relative and the build folder is left out of the key, so a fresh clone
+# (CI's) compiles only what differs from a clone built before it. The CMake settings that use it
+# are in tsvdl_onbellek (empty without the cache).
+tsvdl_onbellek=()
+if command -v ccache >/dev/null 2>&1; then
+  export CCACHE_BASEDIR="${CCACHE_BASEDIR:-$(dirname "$tsvdl_kok")}" CCACHE_NOHASHDIR="${CCACHE_NOHASHDIR:-1}"
+  tsvdl_onbellek=(-DCMAKE_CXX_COMPILER_LAUNCHER=ccache -DCMAKE_C_COMPILER_LAUNCHER=ccache)
+fi

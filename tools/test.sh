@@ -17,7 +17,7 @@ ctest_durumu=0
 fuzz_derleme="${TSVDL_FUZZ_DERLEME:-$kok/build-fuzz}"
 fuzz_durumu=0
 if grep -q '^tsvdl_fuzz(' "$kok/fuzz/CMakeLists.txt"; then
-  { cmake -S "$kok/fuzz" -B "$fuzz_derleme" -G Ninja -DCMAKE_CXX_COMPILER=clang++-16 >/dev/null &&
+  { cmake -S "$kok/fuzz" -B "$fuzz_derleme" -G Ninja -DCMAKE_CXX_COMPILER=clang++-16 "${tsvdl_onbellek[@]}" >/dev/null &&
     cmake --build "$fuzz_derleme" &&
     ctest --test-dir "$fuzz_derleme" --output-on-failure -j "${TSVDL_ISLER:-$(nproc)}"; } || fuzz_durumu=$?
 fi
