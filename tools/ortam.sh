@@ -26,9 +26,12 @@ unset tsvdl_onek
 # A compile cache, when installed, serves every clone on this machine: paths below the clone's
 # parent folder are made relative and the build folder is left out of the key, so a fresh clone
 # (CI's) compiles only what differs from a clone built before it. The CMake settings that use it
-# are in tsvdl_onbellek (empty without the cache).
+# are in tsvdl_onbellek (empty without the cache). Every file is compiled with the precompiled
+# JSON header, which the cache takes only when told that no source uses the time macros and that
+# the header is given by -include (CMake's way): otherwise it compiles everything again.
 tsvdl_onbellek=()
 if command -v ccache >/dev/null 2>&1; then
   export CCACHE_BASEDIR="${CCACHE_BASEDIR:-$(dirname "$tsvdl_kok")}" CCACHE_NOHASHDIR="${CCACHE_NOHASHDIR:-1}"
+  export CCACHE_SLOPPINESS="${CCACHE_SLOPPINESS:-pch_defines,time_macros,include_file_mtime,include_file_ctime}"
   tsvdl_onbellek=(-DCMAKE_CXX_COMPILER_LAUNCHER=ccache -DCMAKE_C_COMPILER_LAUNCHER=ccache)
 fi
