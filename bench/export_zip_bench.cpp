@@ -1,9 +1,8 @@
 // The closing steps of an export run and the run history, on real files: a run folder of 2,000
 // files (1 GB) packed into its archive beside Python's zipfile storing the same files (bar 1.2×);
-// the single-file stage over 5,000 files (200 MB) beside cat of them (bar 1.5×); the run list of
-// an output folder of 100 run folders of 1,000 files each (bar 300 ms), beside du -sb of it.
-// Medians of three, interleaved. Run from the build folder: bench/export_zip_bench [zip|tek|liste]
-// (no argument: all three).
+// the single-file stage over 5,000 files (200 MB) beside cat of them (bar 1.5×) and beside cat and rm of them; the run
+// list of an output folder of 100 run folders of 1,000 files each (bar 300 ms), beside du -sb of it. Medians of three,
+// interleaved. Run from the build folder: bench/export_zip_bench [zip|tek|liste] (no argument: all three).
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
@@ -73,76 +72,93 @@ int main(int argc, char** argv) {
 
   // 1. The archive: 2,000 files of 500 KiB.
   if (olculsun("zip")) {
-  const fs::path kosu = kok / "kosu";
-  dosyalar_yaz(kosu, "03_tables", 2000, 500 * 1024);
-  const std::string py = "python3 -c \"import os,sys,zipfile\nz=zipfile.ZipFile(sys.argv[2],'w',zipfile.ZIP_STORED)\n"
-                         "for d,_,fs in os.walk(sys.argv[1]):\n for f in sorted(fs):\n  p=os.path.join(d,f); "
-                         "z.write(p, os.path.relpath(p, sys.argv[1]))\nz.close()\" ";
-  std::vector<double> biz, python;
-  for (int i = 0; i < TEKRAR; ++i) {
-    komut("sync");
-    biz.push_back(olc([&] {
-      if (auto r = klasoru_arsivle(kosu, kok / "biz.zip"); !r) dur("klasoru_arsivle", r.error());
-    }));
-    fs::remove(kok / "biz.zip");
-    komut("sync");
-    python.push_back(olc([&] { komut(py + kosu.string() + " " + (kok / "py.zip").string()); }));
-    fs::remove(kok / "py.zip");
-  }
-  std::printf("zip 2000 dosya 1 GB: %.0f ms, python zipfile %.0f ms, oran %.2f (sınır 1.2)\n", orta(biz), orta(python),
-              orta(biz) / orta(python));
-  fs::remove_all(kosu);
+    const fs::path kosu = kok / "kosu";
+    dosyalar_yaz(kosu, "03_tables", 2000, 500 * 1024);
+    const std::string py =
+        "python3 -c \"import os,sys,zipfile\nz=zipfile.ZipFile(sys.argv[2],'w',zipfile.ZIP_STORED)\n"
+        "for d,_,fs in os.walk(sys.argv[1]):\n for f in sorted(fs):\n  p=os.path.join(d,f); "
+        "z.write(p, os.path.relpath(p, sys.argv[1]))\nz.close()\" ";
+    std::vector<double> biz, python;
+    for (int i = 0; i < TEKRAR; ++i) {
+      komut("sync");
+      biz.push_back(olc([&] {
+        if (auto r = klasoru_arsivle(kosu, kok / "biz.zip"); !r) dur("klasoru_arsivle", r.error());
+      }));
+      fs::remove(kok / "biz.zip");
+      komut("sync");
+      python.push_back(olc([&] { komut(py + kosu.string() + " " + (kok / "py.zip").string()); }));
+      fs::remove(kok / "py.zip");
+    }
+    std::printf("zip 2000 dosya 1 GB: %.0f ms, python zipfile %.0f ms, oran %.2f (sınır 1.2)\n", orta(biz),
+                orta(python), orta(biz) / orta(python));
+    fs::remove_all(kosu);
   }
 
   // 2. The single file: 5,000 files of 40 KiB, merged again on every round.
   if (olculsun("tek")) {
-  const fs::path tek = kok / "tek";
-  ExportAyarlari a;
-  a.cikti.duzen = "tek";
-  a.cikti.bolmeMb = 0;
-  std::vector<KosuIsi> isler;
-  for (int i = 0; i < 5000; ++i) isler.push_back(KosuIsi{"HR", "T" + std::to_string(i), "TABLE", 3, IsTuru::Ddl});
-  std::vector<double> tek_ms, cat_ms;
-  for (int i = 0; i < TEKRAR; ++i) {
+    const fs::path tek = kok / "tek";
+    ExportAyarlari a;
+    a.cikti.duzen = "tek";
+    a.cikti.bolmeMb = 0;
+    std::vector<KosuIsi> isler;
+    for (int i = 0; i < 5000; ++i) isler.push_back(KosuIsi{"HR", "T" + std::to_string(i), "TABLE", 3, IsTuru::Ddl});
+    std::vector<double> tek_ms, cat_ms, cat_rm_ms;
+    for (int i = 0; i < TEKRAR; ++i) {
+      fs::remove_all(tek);
+      auto adlar = dosyalar_yaz(tek, ".", 5000, 40 * 1024);
+      for (auto& ad : adlar) ad = ad.substr(2);
+      komut("sync");
+      cat_ms.push_back(olc([&] {
+        komut("cd " + tek.string() + " && find . -name 'HR.T*.sql' -print0 | sort -z | xargs -0 cat > ../cat.sql");
+      }));
+      komut("sync");
+      // The stage also removes what it merged: cat followed by rm of the same files, on a copy.
+      const fs::path kopya = kok / "tek-rm";
+      fs::remove_all(kopya);
+      komut("cp -a " + tek.string() + " " + kopya.string() + " && sync");
+      cat_rm_ms.push_back(olc([&] {
+        komut(
+            "cd " + kopya.string() +
+            " && find . -name 'HR.T*.sql' -print0 | sort -z | xargs -0 cat > ../cat.sql && find . -name 'HR.T*.sql' -delete");
+      }));
+      fs::remove_all(kopya);
+      komut("sync");
+      auto kosu_kaydi = kosu_olustur(0, tek);
+      tek_ms.push_back(olc([&] {
+        auto g = yukleme_gruplari_olustur(isler, a, adlar);
+        if (!tek_dosya_yaz(tek, a, g, adlar, *kosu_kaydi))
+          dur("tek_dosya_yaz", kosu_ozeti_al(*kosu_kaydi).notlar.back());
+      }));
+    }
+    std::printf("tek dosya 5000 dosya 200 MB: %.0f ms, cat %.0f ms, oran %.2f (sınır 1.5)\n", orta(tek_ms),
+                orta(cat_ms), orta(tek_ms) / orta(cat_ms));
+    std::printf("  cat and rm of the merged files %.0f ms, oran %.2f\n", orta(cat_rm_ms),
+                orta(tek_ms) / orta(cat_rm_ms));
     fs::remove_all(tek);
-    auto adlar = dosyalar_yaz(tek, ".", 5000, 40 * 1024);
-    for (auto& ad : adlar) ad = ad.substr(2);
-    komut("sync");
-    cat_ms.push_back(olc([&] { komut("cd " + tek.string() + " && find . -name 'HR.T*.sql' -print0 | sort -z | xargs -0 cat > ../cat.sql"); }));
-    komut("sync");
-    auto kosu_kaydi = kosu_olustur(0, tek);
-    tek_ms.push_back(olc([&] {
-      auto g = yukleme_gruplari_olustur(isler, a, adlar);
-      if (!tek_dosya_yaz(tek, a, g, adlar, *kosu_kaydi)) dur("tek_dosya_yaz", kosu_ozeti_al(*kosu_kaydi).notlar.back());
-    }));
-  }
-  std::printf("tek dosya 5000 dosya 200 MB: %.0f ms, cat %.0f ms, oran %.2f (sınır 1.5)\n", orta(tek_ms), orta(cat_ms),
-              orta(tek_ms) / orta(cat_ms));
-  fs::remove_all(tek);
   }
 
   // 3. The run list: 100 runs of 1,000 files each.
   if (olculsun("liste")) {
-  const fs::path cikti = kok / "cikti";
-  for (int k = 0; k < 100; ++k) {
-    const fs::path d = cikti / ("kosu" + std::to_string(k));
-    dosyalar_yaz(d, "03_tables", 1000, 64);
-    KosuGunlugu g;
-    g.baglanti = "DEV";
-    g.baslangic = "2024-01-01 10:00:" + std::to_string(10 + k % 50);
-    g.toplam = 1000;
-    if (auto r = kosu_gunlugu_yaz(d, g); !r) dur("kosu_gunlugu_yaz", r.error());
-  }
-  std::vector<double> liste, du;
-  for (int i = 0; i < TEKRAR; ++i) {
-    liste.push_back(olc([&] {
-      auto r = export_kosular(cikti.string());
-      if (!r || r->size() != 100) dur("export_kosular", r ? std::to_string(r->size()) : r.error());
-    }));
-    du.push_back(olc([&] { komut("du -sb " + cikti.string() + " > /dev/null"); }));
-  }
-  std::printf("export_kosular 100 × 1000 dosya: %.0f ms (sınır 300 ms), du -sb %.0f ms, oran %.2f\n", orta(liste),
-              orta(du), orta(liste) / orta(du));
+    const fs::path cikti = kok / "cikti";
+    for (int k = 0; k < 100; ++k) {
+      const fs::path d = cikti / ("kosu" + std::to_string(k));
+      dosyalar_yaz(d, "03_tables", 1000, 64);
+      KosuGunlugu g;
+      g.baglanti = "DEV";
+      g.baslangic = "2024-01-01 10:00:" + std::to_string(10 + k % 50);
+      g.toplam = 1000;
+      if (auto r = kosu_gunlugu_yaz(d, g); !r) dur("kosu_gunlugu_yaz", r.error());
+    }
+    std::vector<double> liste, du;
+    for (int i = 0; i < TEKRAR; ++i) {
+      liste.push_back(olc([&] {
+        auto r = export_kosular(cikti.string());
+        if (!r || r->size() != 100) dur("export_kosular", r ? std::to_string(r->size()) : r.error());
+      }));
+      du.push_back(olc([&] { komut("du -sb " + cikti.string() + " > /dev/null"); }));
+    }
+    std::printf("export_kosular 100 × 1000 dosya: %.0f ms (sınır 300 ms), du -sb %.0f ms, oran %.2f\n", orta(liste),
+                orta(du), orta(liste) / orta(du));
   }
   return 0;
 }
