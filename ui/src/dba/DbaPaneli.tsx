@@ -200,10 +200,17 @@ export function DbaPaneli(p: DbaPaneliOzellikleri) {
   const gosterilen = useMemo(() => oturumAra(oturumlar, arama), [oturumlar, arama]);
   const aktifOturum = useMemo(() => aktifSayisi(oturumlar), [oturumlar]);
 
+  // the refresh time's texts, made once per refresh rather than on every keystroke
+  const yerel = dilYereli();
+  const saat = useMemo(() => {
+    if (sonYenileme === null) return null;
+    const d = new Date(sonYenileme);
+    return { saat: d.toLocaleTimeString(yerel), tam: d.toLocaleString(yerel) };
+  }, [sonYenileme, yerel]);
+
   if (!p.baglanti) return <div className="dba-paneli dba-bos">{cevir('dba.baglanti')}</div>;
 
   const kimlik = p.kimlik?.db ? (p.kimlik.kullanici ? `${p.kimlik.kullanici}@${p.kimlik.db}` : p.kimlik.db) : '';
-  const saat = sonYenileme === null ? null : new Date(sonYenileme);
   return (
     <div className={`dba-paneli ortam-${p.ortam}`} data-sekme={sekme}>
       <SekmeCubugu sekme={eklentiSecili === null ? sekme : null} sec={sekmeSec} eklentiler={eklentiler.liste} eklentiSecili={eklentiSecili} eklentiSec={eklentiSeciliAyarla} />
@@ -216,14 +223,14 @@ export function DbaPaneli(p: DbaPaneliOzellikleri) {
         <button
           type="button"
           data-eylem="dba-yenile"
-          title={saat ? `${cevir('ortak.yenile')} · ${cevir('dba.son-yenileme', saat.toLocaleTimeString(dilYereli()))}` : cevir('ortak.yenile')}
+          title={saat ? `${cevir('ortak.yenile')} · ${cevir('dba.son-yenileme', saat.saat)}` : cevir('ortak.yenile')}
           onClick={yukle}
         >
           {cevir('ortak.yenile')}
         </button>
         {saat && (
-          <span className="soluk dba-son-yenileme" title={saat.toLocaleString(dilYereli())}>
-            {cevir('dba.son-yenileme', saat.toLocaleTimeString(dilYereli()))}
+          <span className="soluk dba-son-yenileme" title={saat.tam}>
+            {cevir('dba.son-yenileme', saat.saat)}
           </span>
         )}
         {sekme === 'oturumlar' && (
