@@ -10,15 +10,21 @@
 //     beside the bare dba_oturumlar round trip through the bridge (the bar: under 300 ms);
 //   - a keystroke in the sessions' search until the frame with the filtered rows is painted (the
 //     bar: under 30 ms);
-//   - the panel resized until its tab bar has taken its new level of labels and is painted, on the
-//     Overview tab (the bar: under 16 ms), and on the Sessions tab beside a resize that keeps the
-//     level (the page's own layout at a new width: the floor under the refit);
+//   - the panel resized until its tab bar has taken its new level of labels and the frame showing
+//     it is painted, on the Overview tab (the bar: under 16 ms), and on the Sessions tab beside a
+//     resize that keeps the level (the page's own layout at a new width: the floor under the
+//     refit); beside each, the same change seen by a check at the next animation frame, which
+//     runs one frame after the one that showed it;
 //   - a keystroke in the Jobs tab's filter until the frame with the filtered jobs is painted, with
 //     2,000 jobs held (the bar: under 30 ms). The jobs beyond the instance's own come from the
-//     simulation's fault rule `gorunum`, as a busy instance would list them.
+//     simulation's fault rule `gorunum`, as a busy instance would list them;
+//   - the engine's floor under those bars: a bare box over the panel's area, contained so that
+//     nothing else is laid out or painted for it, resized and given another colour, until the
+//     frame that shows it is painted (a resize or a repaint of that area with no page work).
 // Medians, 95th percentiles and maxima in milliseconds; nothing is asserted.
-// With TSVDL_IZ=kosu the keystrokes, with TSVDL_IZ=sigdirma the resizes on the Sessions tab run
-// under a timeline trace, which prints the main thread's tasks over 16 ms and what ran in them.
+// With TSVDL_IZ=kosu the Sessions keystrokes, with TSVDL_IZ=sigdirma the resizes on the Sessions
+// tab, with TSVDL_IZ=job the Jobs keystrokes run under a timeline trace, which prints the main
+// thread's tasks over 16 ms and what ran in them.
 import fs from 'node:fs';
 import os from 'node:os';
 import path from 'node:path';
@@ -169,10 +175,21 @@ try {
             const panel = document.querySelector('.dba-paneli');
             const cubuk = panel.querySelector('.dba-sekme-cubugu');
             const once = cubuk.dataset.seviye;
+            // The fitter sets the level from its resize observer, inside the frame that lays out
+            // the new width; a message posted when the attribute changes runs once that frame is
+            // painted. The check at the next animation frame sees it one frame later.
+            const kanal = new MessageChannel();
+            const goruldu = new Promise((coz) => (kanal.port1.onmessage = () => coz(performance.now())));
+            const mo = new MutationObserver(() => {
+              if (cubuk.dataset.seviye === once) return;
+              mo.disconnect();
+              kanal.port2.postMessage(0);
+            });
+            mo.observe(cubuk, { attributes: true, attributeFilter: ['data-seviye'] });
             const t0 = performance.now();
             panel.style.width = genislik;
-            const bitti = await window.__dbaBench.boyaninArdindan(() => cubuk.dataset.seviye !== once);
-            return bitti - t0;
+            const [boyandi, sonraki] = await Promise.all([goruldu, window.__dbaBench.boyaninArdindan(() => cubuk.dataset.seviye !== once)]);
+            return [boyandi - t0, sonraki - t0];
           }, genislik),
         );
       }
@@ -207,6 +224,7 @@ try {
   await p.bekle(`${JOB} job`, async () => (await jobSayisi()) >= JOB, 120000);
   const jobToplam = await jobSayisi();
   const jobTus = [];
+  const jobIzi = IZ === 'job' ? await izBaslat(p.sayfa) : null;
   for (let i = 0; i < TUR; i++) {
     for (const [deger, tumu] of [['etl.job_1', false], ['', true]]) {
       jobTus.push(
@@ -228,16 +246,58 @@ try {
       );
     }
   }
+  if (jobIzi) await izOzeti(jobIzi);
+
+  // the floor: a box alone over the panel's area (fixed, contained, so nothing else is laid out
+  // or painted for it) resized by 40 px, then given another colour
+  const tabanKutu = { boyut: [], boya: [] };
+  await p.sayfa.evaluate(() => {
+    const r = document.querySelector('.dba-paneli').getBoundingClientRect();
+    const k = document.createElement('div');
+    k.id = 'dba-bench-taban';
+    Object.assign(k.style, {
+      position: 'fixed', left: `${r.left}px`, top: `${r.top}px`, width: `${r.width}px`, height: `${r.height}px`,
+      contain: 'strict', background: 'rgb(250, 250, 250)', zIndex: '10000',
+    });
+    document.body.appendChild(k);
+  });
+  for (let i = 0; i < TUR; i++) {
+    for (const tur of ['boyut', 'boya']) {
+      for (const adim of [0, 1]) {
+        tabanKutu[tur].push(
+          await p.sayfa.evaluate(
+            async (tur, adim) => {
+              const k = document.getElementById('dba-bench-taban');
+              const genislik = Number.parseFloat(k.style.width);
+              const t0 = performance.now();
+              if (tur === 'boyut') k.style.width = `${adim ? genislik + 40 : genislik - 40}px`;
+              else k.style.background = adim ? 'rgb(250, 250, 250)' : 'rgb(240, 244, 250)';
+              const bitti = await window.__dbaBench.boyaninArdindan(() => true);
+              return bitti - t0;
+            },
+            tur,
+            adim,
+          ),
+        );
+      }
+    }
+  }
+  await p.sayfa.evaluate(() => document.getElementById('dba-bench-taban')?.remove());
 
   console.log(`Sessions tab with ${toplam} sessions, ${TUR} rounds:`);
   ozet('dba_oturumlar round trip (bridge, back end, sidecar)', gidisDonus);
   ozet('refresh pressed → 500 rows painted', yukleme);
   ozet('search keystroke → filtered rows painted', tus);
-  ozet('panel resized → tab bar refitted and painted (Sessions, 500 rows)', sigdirmaOturum);
+  ozet('panel resized → tab bar refitted and painted (Sessions, 500 rows)', sigdirmaOturum.map((x) => x[0]));
+  ozet('  the same, seen at the next animation frame (one frame later)', sigdirmaOturum.map((x) => x[1]));
   ozet('panel resized by 40 px, no refit → painted (Sessions, 500 rows; the floor)', taban);
-  ozet('panel resized → tab bar refitted and painted (Overview)', sigdirma);
+  ozet('panel resized → tab bar refitted and painted (Overview)', sigdirma.map((x) => x[0]));
+  ozet('  the same, seen at the next animation frame (one frame later)', sigdirma.map((x) => x[1]));
   console.log(`Jobs tab with ${jobToplam} jobs:`);
   ozet('filter keystroke → filtered jobs painted', jobTus);
+  console.log("The engine's floor, a bare box over the panel's area:");
+  ozet('resized by 40 px → painted', tabanKutu.boyut);
+  ozet('colour changed → painted', tabanKutu.boya);
 } finally {
   for (const b of disari) await b.close().catch(() => undefined);
   await p.kapat();

@@ -1,7 +1,7 @@
 // The DBA panel: the active connection's database as a DBA sees it. One view at a time, chosen
 // in a tab bar whose labels give way by priority as it narrows; one loader per panel, so a burst
 // of triggers costs one further load and a slow reply never shows under another connection.
-import { memo, useEffect, useMemo, useRef, useState, type ReactNode } from 'react';
+import { memo, useCallback, useEffect, useMemo, useRef, useState, type ReactNode } from 'react';
 import {
   dbaAlertLog, dbaKill, dbaKilitler, dbaOturumDetay, dbaOturumlar, dbaOzet, dbaRedoUndoTemp,
   type Kilitler, type OturumDetayi, type SozlukSatiri,
@@ -16,6 +16,7 @@ import { usePencereIcinde, noktaCapasi, type Capa } from '../ortak/pencereIcinde
 import { useAracCubuguSeviyesi } from '../tema/aracCubugu';
 import { ayarlar } from '../ayarlar/depo';
 import { DbaEklentiAlani, DbaEklentiGrubu, useDbaEklentiListesi } from '../eklentiler/DbaEklentileri';
+import type { EklentiGirdisi } from '../api';
 import { KillDiyalogu } from './diyaloglar';
 import { AwrSekmesi } from './AwrSekmesi';
 import { RaporlarSekmesi } from './RaporlarSekmesi';
@@ -61,6 +62,10 @@ const BAGLANTIYA_BAGLI = Object.values(SEKME_SATIRLARI).flatMap((s) => s?.baglan
 const hazirMi = (s: DbaSekmesi) => HAZIR_SEKMELER.has(s) || SEKME_SATIRLARI[s] !== undefined;
 
 const ALERT_SATIRLARI = [50, 200, 500, 1000];
+const BOS_LISTE: readonly SozlukSatiri[] = [];
+// kept mounted while hidden: drawn again only when what they are handed changes
+const AwrSekmesiKutusu = memo(AwrSekmesi);
+const RaporlarSekmesiKutusu = memo(RaporlarSekmesi);
 const OTO_ARALIKLAR = [0, 5, 15, 60];
 
 export function DbaPaneli(p: DbaPaneliOzellikleri) {
@@ -166,11 +171,16 @@ export function DbaPaneli(p: DbaPaneliOzellikleri) {
     else sekmeAyarla(p.istek.sekme);
   }, [p.istek, yukle]);
 
-  const sekmeSec = (s: DbaSekmesi) => {
-    eklentiSeciliAyarla(null);
-    if (s === sekme) yukle();
-    else sekmeAyarla(s);
-  };
+  // one unchanging action for the tab bar, reading the tab at the moment it runs, so that a
+  // keystroke in a tab does not draw the bar again
+  const sekmeSec = useCallback(
+    (s: DbaSekmesi) => {
+      eklentiSeciliAyarla(null);
+      if (s === guncel.current.sekme) yukle();
+      else sekmeAyarla(s);
+    },
+    [yukle],
+  );
 
   const killYap = (satir: SozlukSatiri, hemen: boolean) => {
     const b = p.baglanti;
@@ -186,17 +196,24 @@ export function DbaPaneli(p: DbaPaneliOzellikleri) {
     );
   };
 
+  const oturumlar = (Array.isArray(veri.oturumlar) ? veri.oturumlar : BOS_LISTE) as SozlukSatiri[];
+  const gosterilen = useMemo(() => oturumAra(oturumlar, arama), [oturumlar, arama]);
+  const aktifOturum = useMemo(() => aktifSayisi(oturumlar), [oturumlar]);
+
+  // the refresh time's texts, made once per refresh rather than on every keystroke
+  const yerel = dilYereli();
+  const saat = useMemo(() => {
+    if (sonYenileme === null) return null;
+    const d = new Date(sonYenileme);
+    return { saat: d.toLocaleTimeString(yerel), tam: d.toLocaleString(yerel) };
+  }, [sonYenileme, yerel]);
+
   if (!p.baglanti) return <div className="dba-paneli dba-bos">{cevir('dba.baglanti')}</div>;
 
-  const oturumlar = (Array.isArray(veri.oturumlar) ? veri.oturumlar : []) as SozlukSatiri[];
-  const gosterilen = oturumAra(oturumlar, arama);
   const kimlik = p.kimlik?.db ? (p.kimlik.kullanici ? `${p.kimlik.kullanici}@${p.kimlik.db}` : p.kimlik.db) : '';
-  const saat = sonYenileme === null ? null : new Date(sonYenileme);
   return (
     <div className={`dba-paneli ortam-${p.ortam}`} data-sekme={sekme}>
-      <SekmeCubugu sekme={eklentiSecili === null ? sekme : null} sec={sekmeSec}>
-        <DbaEklentiGrubu liste={eklentiler.liste} secili={eklentiSecili} sec={eklentiSeciliAyarla} />
-      </SekmeCubugu>
+      <SekmeCubugu sekme={eklentiSecili === null ? sekme : null} sec={sekmeSec} eklentiler={eklentiler.liste} eklentiSecili={eklentiSecili} eklentiSec={eklentiSeciliAyarla} />
       <div className="dba-baslik">
         <b>{p.baglanti}</b>
         {kimlik && <span className="soluk">{kimlik}</span>}
@@ -206,14 +223,14 @@ export function DbaPaneli(p: DbaPaneliOzellikleri) {
         <button
           type="button"
           data-eylem="dba-yenile"
-          title={saat ? `${cevir('ortak.yenile')} · ${cevir('dba.son-yenileme', saat.toLocaleTimeString(dilYereli()))}` : cevir('ortak.yenile')}
+          title={saat ? `${cevir('ortak.yenile')} · ${cevir('dba.son-yenileme', saat.saat)}` : cevir('ortak.yenile')}
           onClick={yukle}
         >
           {cevir('ortak.yenile')}
         </button>
         {saat && (
-          <span className="soluk dba-son-yenileme" title={saat.toLocaleString(dilYereli())}>
-            {cevir('dba.son-yenileme', saat.toLocaleTimeString(dilYereli()))}
+          <span className="soluk dba-son-yenileme" title={saat.tam}>
+            {cevir('dba.son-yenileme', saat.saat)}
           </span>
         )}
         {sekme === 'oturumlar' && (
@@ -225,8 +242,8 @@ export function DbaPaneli(p: DbaPaneliOzellikleri) {
             <input className="dba-ara" data-alan="oturum-ara" placeholder={cevir('dba.ara')} value={arama} onChange={(e) => aramaAyarla(e.target.value)} />
             <span className="soluk" data-alan="oturum-sayi">
               {gosterilen.length === oturumlar.length
-                ? cevir('dba.oturum-sayi', sayiYaz(oturumlar.length), sayiYaz(aktifSayisi(oturumlar)))
-                : cevir('dba.oturum-sayi-suzulen', sayiYaz(gosterilen.length), sayiYaz(oturumlar.length), sayiYaz(aktifSayisi(oturumlar)))}
+                ? cevir('dba.oturum-sayi', sayiYaz(oturumlar.length), sayiYaz(aktifOturum))
+                : cevir('dba.oturum-sayi-suzulen', sayiYaz(gosterilen.length), sayiYaz(oturumlar.length), sayiYaz(aktifOturum))}
             </span>
           </>
         )}
@@ -284,10 +301,10 @@ export function DbaPaneli(p: DbaPaneliOzellikleri) {
         {sekme === 'redoundo' && <RedoSekmesi veri={veri.redoundo as Record<string, SozlukSatiri[] | null> | undefined} />}
         {/* kept mounted: their choices, results and reports survive a switch of tabs */}
         <div hidden={sekme !== 'awr'} className="dba-sekme-kutusu">
-          <AwrSekmesi key={p.baglanti} baglanti={p.baglanti} onMesaj={p.onMesaj} />
+          <AwrSekmesiKutusu key={p.baglanti} baglanti={p.baglanti} onMesaj={p.onMesaj} />
         </div>
         <div hidden={sekme !== 'raporlar'} className="dba-sekme-kutusu">
-          <RaporlarSekmesi baglanti={p.baglanti} yukleme={raporYukleme} />
+          <RaporlarSekmesiKutusu baglanti={p.baglanti} yukleme={raporYukleme} />
         </div>
         {SEKME_SATIRLARI[sekme] && (
           <SekmeGorunumu
@@ -335,7 +352,14 @@ function sekmeYukle(sekme: DbaSekmesi, b: string, g: { yalnizAktif: boolean; ale
   }
 }
 
-function SekmeCubugu({ sekme, sec, children }: { sekme: DbaSekmesi | null; sec: (s: DbaSekmesi) => void; children?: ReactNode }) {
+// Drawn again only when the shown tab or the plug-ins change, not on every keystroke of a tab.
+const SekmeCubugu = memo(function SekmeCubugu({ sekme, sec, eklentiler, eklentiSecili, eklentiSec }: {
+  sekme: DbaSekmesi | null;
+  sec: (s: DbaSekmesi) => void;
+  eklentiler: EklentiGirdisi[];
+  eklentiSecili: string | null;
+  eklentiSec: (id: string) => void;
+}) {
   const ref = useRef<HTMLDivElement>(null);
   useAracCubuguSeviyesi(ref, ayarlar().aracCubuguStili === 'ikon' ? 0 : 3);
   return (
@@ -362,10 +386,10 @@ function SekmeCubugu({ sekme, sec, children }: { sekme: DbaSekmesi | null; sec: 
           ))}
         </div>
       ))}
-      {children}
+      <DbaEklentiGrubu liste={eklentiler} secili={eklentiSecili} sec={eklentiSec} />
     </div>
   );
-}
+});
 
 const sayi = (v: string) => {
   const n = Number(v);

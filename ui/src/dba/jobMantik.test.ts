@@ -29,8 +29,10 @@ describe('the Jobs filters', () => {
     // a Turkish locale upper-cases "i" to "İ"; the filter must not depend on it
     String.prototype.toLocaleUpperCase = function (this: string) { return asil.call(this, 'tr-TR'); };
     try {
-      expect(adlar(jobSuz(JOBLAR, 'sys.b1 scheduled', false))).toEqual(['SYS.B1']);
-      expect(adlar(jobSuz(JOBLAR, 'hr.isci', false))).toEqual(['HR.isci']);
+      // rows of their own, so that their text is folded under this locale
+      const taze = JOBLAR.map((r) => ({ ...r }));
+      expect(adlar(jobSuz(taze, 'sys.b1 scheduled', false))).toEqual(['SYS.B1']);
+      expect(adlar(jobSuz(taze, 'hr.isci', false))).toEqual(['HR.isci']);
     } finally {
       String.prototype.toLocaleUpperCase = asil;
     }

@@ -24,8 +24,19 @@ export function jobSuz(satirlar: readonly SozlukSatiri[], filtre: string, yalniz
   return satirlar.filter((r) => {
     if (yalnizHatali && !sorunluJob(r)) return false;
     if (aranan === '') return true;
-    return katla(`${hucre(r, 'OWNER')}.${hucre(r, 'JOB_NAME')} ${hucre(r, 'STATE')}`).includes(aranan);
+    return jobMetni(r).includes(aranan);
   });
+}
+
+// A job's searched text, folded once per row: a reply's rows are never changed.
+const jobMetinleri = new WeakMap<SozlukSatiri, string>();
+function jobMetni(r: SozlukSatiri): string {
+  let m = jobMetinleri.get(r);
+  if (m === undefined) {
+    m = katla(`${hucre(r, 'OWNER')}.${hucre(r, 'JOB_NAME')} ${hucre(r, 'STATE')}`);
+    jobMetinleri.set(r, m);
+  }
+  return m;
 }
 
 /** The first ORA- code of the runs' texts, run by run in list order; else the job's name. */

@@ -1,7 +1,7 @@
 // The Jobs tab of the DBA panel: every scheduler job with its state and failures, filtered as
 // the DBA types; a job's last runs in the box below the list, with the jump to the alert log;
 // enabling or disabling a job after the confirmation.
-import { useEffect, useRef, useState } from 'react';
+import { memo, useCallback, useEffect, useMemo, useRef, useState } from 'react';
 import { dbaJobCalismalari, dbaJobDegistir, dbaJoblar, type SozlukSatiri } from '../api/komutlar';
 import { cevir } from '../dil/cevir';
 import { sayiYaz } from '../dil/bicim';
@@ -87,20 +87,110 @@ function JobKutusu({ secim, kapat, alertAra }: { secim: JobSecimi; kapat: () => 
   );
 }
 
+/** What a job's row is handed: its row, whether it is the selected job, and the two actions. */
+interface JobSatiriOzellikleri {
+  r: SozlukSatiri;
+  secili: boolean;
+  sec: (r: SozlukSatiri) => void;
+  degistirSor: (r: SozlukSatiri) => void;
+}
+
+// One job's row: drawn again only when its row or its selection changes.
+const JobSatiri = memo(function JobSatiri({ r, secili, sec, degistirSor }: JobSatiriOzellikleri) {
+  const owner = hucre(r, 'OWNER');
+  const job = hucre(r, 'JOB_NAME');
+  const acik = hucre(r, 'ENABLED') === 'TRUE';
+  const hata = Number(hucre(r, 'FAILURE_COUNT')) > 0;
+  const gec = gecikmisJob(r);
+  return (
+    <tr
+      data-job={`${owner}.${job}`}
+      className={[sorunluJob(r) ? 'sorun' : '', secili ? 'secili' : ''].filter(Boolean).join(' ')}
+      onClick={() => sec(r)}
+    >
+      <td>{owner}</td>
+      <td>{job}</td>
+      <td>{hucre(r, 'STATE')}</td>
+      <td className={hata ? 'sorun-deger' : ''}>{hucre(r, 'FAILURE_COUNT')}</td>
+      <td>{hucre(r, 'SON_CALISMA')}</td>
+      <td className={gec ? 'sorun-deger' : ''} title={gec ? cevir('dba.job-gecikmis') : undefined} data-gecikmis={gec || undefined}>
+        {gec ? `${hucre(r, 'SONRAKI_CALISMA')} ⚠` : hucre(r, 'SONRAKI_CALISMA')}
+      </td>
+      <td title={hucre(r, 'REPEAT_INTERVAL')}>{hucre(r, 'REPEAT_INTERVAL')}</td>
+      <td>
+        <button
+          type="button"
+          className="ikon-dugme"
+          data-eylem="job-degistir"
+          title={cevir(acik ? 'dba.job-durdur-ipucu' : 'dba.job-etkinlestir-ipucu')}
+          aria-label={cevir(acik ? 'dba.job-durdur-ipucu' : 'dba.job-etkinlestir-ipucu')}
+          onClick={(e) => {
+            e.stopPropagation();
+            degistirSor(r);
+          }}
+        >
+          <Ikon ad="guc" boyut={14} />
+        </button>
+      </td>
+    </tr>
+  );
+});
+
+/**
+ * The list of the jobs kept by the filters, drawn only where it can be seen. It is mounted with
+ * its box, so the virtual list reads that box's height from the first frame rather than assuming
+ * a tall one and drawing twice the rows it shows.
+ */
+function JobListesi({ satirlar, secim, sec, degistirSor }: {
+  satirlar: readonly SozlukSatiri[];
+  secim: JobSecimi | null;
+  sec: (r: SozlukSatiri) => void;
+  degistirSor: (r: SozlukSatiri) => void;
+}) {
+  const listeKutusu = useRef<HTMLDivElement>(null);
+  const { dilim, kaydirildi } = useSanalListe(listeKutusu, satirlar.length, SATIR_YUKSEKLIGI);
+  return (
+    <div className="dba-liste dba-job-liste" ref={listeKutusu} onScroll={kaydirildi}>
+      <table className="dba-tablo dba-oturum-tablo" data-alan="joblar" data-adet={satirlar.length}>
+        <thead>
+          <tr>
+            {BASLIKLAR.map((k, i) => (
+              <th key={i}>{k === '' ? '' : cevir(k)}</th>
+            ))}
+          </tr>
+        </thead>
+        <tbody>
+          {dilim.ustBosluk > 0 && <tr className="dba-bosluk" style={{ height: dilim.ustBosluk }} aria-hidden />}
+          {/* a row is keyed by its place in the list: a filter keystroke changes the text of the
+              rows in view rather than building them anew, and a scroll keeps the rows that stay */}
+          {satirlar.slice(dilim.bas, dilim.son).map((r, i) => (
+            <JobSatiri
+              key={dilim.bas + i}
+              r={r}
+              secili={secim !== null && secim.owner === hucre(r, 'OWNER') && secim.job === hucre(r, 'JOB_NAME')}
+              sec={sec}
+              degistirSor={degistirSor}
+            />
+          ))}
+          {dilim.altBosluk > 0 && <tr className="dba-bosluk" style={{ height: dilim.altBosluk }} aria-hidden />}
+        </tbody>
+      </table>
+    </div>
+  );
+}
+
 function JoblarSekmesi({ veri, durum, durumAyarla, baglanti, prod, mesaj, yenile, alertAra }: SekmeBaglami) {
   const [onay, onayAyarla] = useState<SozlukSatiri | null>(null);
-  const hepsi = liste(veri);
+  const hepsi = useMemo(() => liste(veri), [veri]);
   const filtre = typeof durum.jobFiltre === 'string' ? durum.jobFiltre : '';
   const yalnizHatali = durum.jobYalnizHatali === true;
-  const satirlar = jobSuz(hepsi, filtre, yalnizHatali);
+  const satirlar = useMemo(() => jobSuz(hepsi, filtre, yalnizHatali), [hepsi, filtre, yalnizHatali]);
   const secim = (durum[SECIM] as JobSecimi | null | undefined) ?? null;
   // what is selected at the moment a reply comes
   const guncelSecim = useRef(secim);
   guncelSecim.current = secim;
-  const listeKutusu = useRef<HTMLDivElement>(null);
-  const { dilim, kaydirildi } = useSanalListe(listeKutusu, satirlar.length, SATIR_YUKSEKLIGI);
   const dilimSunucu = hucre(hepsi[0], 'SUNUCU_DILIM').trim();
-  const gecikmis = hepsi.filter(gecikmisJob).length;
+  const gecikmis = useMemo(() => hepsi.filter(gecikmisJob).length, [hepsi]);
 
   const sec = (r: SozlukSatiri) => {
     const owner = hucre(r, 'OWNER');
@@ -120,6 +210,11 @@ function JoblarSekmesi({ veri, durum, durumAyarla, baglanti, prod, mesaj, yenile
       (e: unknown) => uygula({ calismalar: [], hata: hataMetni(e) }),
     );
   };
+  // the rows are handed one unchanging action that runs the current one, so a keystroke leaves
+  // the rows it does not change as they were
+  const guncelSec = useRef(sec);
+  guncelSec.current = sec;
+  const satirSec = useCallback((r: SozlukSatiri) => guncelSec.current(r), []);
 
   const degistir = (r: SozlukSatiri) => {
     const etkin = hucre(r, 'ENABLED') !== 'TRUE';
@@ -155,62 +250,7 @@ function JoblarSekmesi({ veri, durum, durumAyarla, baglanti, prod, mesaj, yenile
       {hepsi.length === 0 ? (
         <p className="soluk">{cevir('dba.job-bos')}</p>
       ) : (
-        <div className="dba-liste dba-job-liste" ref={listeKutusu} onScroll={kaydirildi}>
-          <table className="dba-tablo dba-oturum-tablo" data-alan="joblar" data-adet={satirlar.length}>
-            <thead>
-              <tr>
-                {BASLIKLAR.map((k, i) => (
-                  <th key={i}>{k === '' ? '' : cevir(k)}</th>
-                ))}
-              </tr>
-            </thead>
-            <tbody>
-              {dilim.ustBosluk > 0 && <tr className="dba-bosluk" style={{ height: dilim.ustBosluk }} aria-hidden />}
-              {satirlar.slice(dilim.bas, dilim.son).map((r) => {
-                const owner = hucre(r, 'OWNER');
-                const job = hucre(r, 'JOB_NAME');
-                const secili = secim !== null && secim.owner === owner && secim.job === job;
-                const acik = hucre(r, 'ENABLED') === 'TRUE';
-                const hata = Number(hucre(r, 'FAILURE_COUNT')) > 0;
-                const gec = gecikmisJob(r);
-                return (
-                  <tr
-                    key={`${owner}.${job}`}
-                    data-job={`${owner}.${job}`}
-                    className={[sorunluJob(r) ? 'sorun' : '', secili ? 'secili' : ''].filter(Boolean).join(' ')}
-                    onClick={() => sec(r)}
-                  >
-                    <td>{owner}</td>
-                    <td>{job}</td>
-                    <td>{hucre(r, 'STATE')}</td>
-                    <td className={hata ? 'sorun-deger' : ''}>{hucre(r, 'FAILURE_COUNT')}</td>
-                    <td>{hucre(r, 'SON_CALISMA')}</td>
-                    <td className={gec ? 'sorun-deger' : ''} title={gec ? cevir('dba.job-gecikmis') : undefined} data-gecikmis={gec || undefined}>
-                      {gec ? `${hucre(r, 'SONRAKI_CALISMA')} ⚠` : hucre(r, 'SONRAKI_CALISMA')}
-                    </td>
-                    <td title={hucre(r, 'REPEAT_INTERVAL')}>{hucre(r, 'REPEAT_INTERVAL')}</td>
-                    <td>
-                      <button
-                        type="button"
-                        className="ikon-dugme"
-                        data-eylem="job-degistir"
-                        title={cevir(acik ? 'dba.job-durdur-ipucu' : 'dba.job-etkinlestir-ipucu')}
-                        aria-label={cevir(acik ? 'dba.job-durdur-ipucu' : 'dba.job-etkinlestir-ipucu')}
-                        onClick={(e) => {
-                          e.stopPropagation();
-                          onayAyarla(r);
-                        }}
-                      >
-                        <Ikon ad="guc" boyut={14} />
-                      </button>
-                    </td>
-                  </tr>
-                );
-              })}
-              {dilim.altBosluk > 0 && <tr className="dba-bosluk" style={{ height: dilim.altBosluk }} aria-hidden />}
-            </tbody>
-          </table>
-        </div>
+        <JobListesi satirlar={satirlar} secim={secim} sec={satirSec} degistirSor={onayAyarla} />
       )}
       {secim && (
         <JobKutusu

@@ -116,7 +116,19 @@ export const hucre = (satir: SozlukSatiri | undefined, ad: string): string => {
 export function oturumAra(satirlar: readonly SozlukSatiri[], arama: string): readonly SozlukSatiri[] {
   if (arama.trim() === '') return satirlar;
   const aranan = katla(arama);
-  return satirlar.filter((r) => katla(['USERNAME', 'MACHINE', 'PROGRAM', 'SQL_TEXT', 'SID'].map((k) => hucre(r, k)).join(' ')).includes(aranan));
+  return satirlar.filter((r) => oturumMetni(r).includes(aranan));
+}
+
+// A row's searched text, folded once per row: a reply's rows are never changed, and each
+// keystroke would fold the statements of every session again.
+const oturumMetinleri = new WeakMap<SozlukSatiri, string>();
+function oturumMetni(r: SozlukSatiri): string {
+  let m = oturumMetinleri.get(r);
+  if (m === undefined) {
+    m = katla(['USERNAME', 'MACHINE', 'PROGRAM', 'SQL_TEXT', 'SID'].map((k) => hucre(r, k)).join(' '));
+    oturumMetinleri.set(r, m);
+  }
+  return m;
 }
 
 function katla(m: string): string {
