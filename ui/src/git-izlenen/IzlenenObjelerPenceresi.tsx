@@ -32,6 +32,9 @@ export interface IzlenenIstegi {
 
 const ETIKET = 'git-izlenen';
 const SATIR = 26;
+// Rows beyond each edge of the list: each row holds four buttons, the costliest part of a frame
+// that draws new rows, and five rows still cover a wheel step scrolled before they are drawn.
+const PAY = 5;
 
 const olayGonder = (ad: string, yuk: unknown): Promise<void> =>
   cekirdekAl()
@@ -192,7 +195,7 @@ function Liste({ istek }: { istek: IzlenenIstegi }) {
 
   const gosterilen = useMemo(() => suz(liste, filtre), [liste, filtre]);
   const kap = useRef<HTMLDivElement>(null);
-  const { dilim, kaydirildi } = useSanalListe(kap, gosterilen.length, SATIR);
+  const { dilim, kaydirildi } = useSanalListe(kap, gosterilen.length, SATIR, PAY);
 
   let govde;
   if (yukleniyor) govde = <p className="gi-bilgi">{cevir('git.izlenen-ariyor')}</p>;
