@@ -6,7 +6,13 @@
 // Figures, in milliseconds, measured in the window's page: from each filter keystroke to the
 // next painted frame (the bar: within 50 ms), what each frame cost while the list is scrolled from
 // top to bottom and the time between frames (the bar: every frame under 16 ms), and how long the
-// list took to show after the window was asked for. Nothing is asserted.
+// list took to show after the window was asked for. Then the floor of those figures
+// (bench/liste_zemini.mjs): the rows on screen copied into plain elements beside the page's and
+// in a bare shadow root, replaced as a keystroke would and scrolled the same way. Nothing is
+// asserted.
+//
+// With TSVDL_IZ set, the keystrokes and the scroll run under a timeline trace of the window, which
+// lists the page's tasks over 16 ms (TSVDL_IZ_SINIR lowers it) and what ran inside them.
 import fs from 'node:fs';
 import os from 'node:os';
 import path from 'node:path';
@@ -14,6 +20,8 @@ import path from 'node:path';
 if (process.env.TSVDL_PROGRAM) process.env.TSVDL_PROGRAM = path.resolve(process.env.TSVDL_PROGRAM);
 const { kosullariKabulEt, pencereSayfasi, programiBaslat } = await import('../tests/e2e/destek.mjs');
 const { ozet } = await import('./pencere_ortak.mjs');
+const { izBaslat, izOzeti } = await import('./kare_izi.mjs');
+const { zeminOlc } = await import('./liste_zemini.mjs');
 
 const ev = fs.mkdtempSync(path.join(os.tmpdir(), 'tsvdl-bench-ev-'));
 const depo = path.join(ev, 'depo');
@@ -44,6 +52,7 @@ try {
   await p.bekle('liste', () => w.evaluate(() => document.querySelector('[data-deger="gi-sayac"]')?.textContent === '5000'), 120000);
   console.log(`list of 5,000 tracked objects shown ${Date.now() - t0} ms after the window was asked for`);
 
+  const iz = process.env.TSVDL_IZ ? await izBaslat(w) : null;
   // Each keystroke of a filter: from the key to the frame that shows its result.
   await w.click('[data-alan="gi-filtre"]');
   await w.evaluate(() => document.querySelector('[data-alan="gi-filtre"]').focus());
@@ -89,7 +98,10 @@ try {
         const isler = [];
         const kanal = new MessageChannel();
         let kareBasi = 0;
-        kanal.port1.onmessage = () => isler.push(performance.now() - kareBasi);
+        kanal.port1.onmessage = () => {
+          isler.push(performance.now() - kareBasi);
+          if (isler[isler.length - 1] > 16) performance.mark('gec-kare');
+        };
         let onceki = 0;
         const ad = (t) => {
           if (onceki) araliklar.push(t - onceki);
@@ -106,6 +118,23 @@ try {
   );
   ozet('list: frame cost (scroll to painted)', kaydir.isler);
   ozet('list: time between frames', kaydir.araliklar);
+  if (iz) await izOzeti(iz);
+
+  // the floor, with the rows of a filter on screen (highlights in them)
+  await w.evaluate(() => {
+    const el = document.querySelector('[data-alan="gi-filtre"]');
+    Object.getOwnPropertyDescriptor(HTMLInputElement.prototype, 'value').set.call(el, 'nesne');
+    el.dispatchEvent(new Event('input', { bubbles: true }));
+  });
+  await p.bekle('süzüldü', () => w.evaluate(() => !!document.querySelector('[data-liste="gi-izlenenler"] mark')));
+  const kurallar = fs.readFileSync(new URL('../ui/src/git-izlenen/git-izlenen.css', import.meta.url), 'utf8');
+  const zemin = await zeminOlc(w, { kap: '[data-liste="gi-izlenenler"]', satir: '.gi-satir', h: 26, adet: 5000, adim: 40, kurallar });
+  for (const [yer, z] of Object.entries(zemin)) {
+    const ad = yer === 'sayfa' ? 'floor, plain rows beside the page' : 'floor, plain rows in a bare shadow root';
+    ozet(`${ad}: ${z.cizilen} rows replaced, to painted`, z.tuslar);
+    ozet(`${ad}: scroll frame cost`, z.isler);
+    ozet(`${ad}: time between frames`, z.araliklar);
+  }
 } finally {
   await p.kapat();
 }

@@ -15,6 +15,15 @@ describe('visible slice of a long list', () => {
     // The spacers and the drawn items always add up to the whole list's height.
     expect(d.ustBosluk + (d.son - d.bas) * 24 + d.altBosluk).toBe(adet * 24);
   });
+  it.each<[string, number, number, { bas: number; son: number }]>([
+    ['a narrower margin in the middle', 24 * 500, 5, { bas: 495, son: 515 }],
+    ['a narrower margin at the top', 0, 5, { bas: 0, son: 15 }],
+    ['no margin', 24 * 500 + 12, 0, { bas: 500, son: 511 }],
+  ])('%s', (_ad, kaydirma, pay, beklenen) => {
+    const d = dilimHesapla(2000, 24, kaydirma, 240, pay);
+    expect({ bas: d.bas, son: d.son }).toEqual(beklenen);
+    expect(d.ustBosluk + (d.son - d.bas) * 24 + d.altBosluk).toBe(2000 * 24);
+  });
 });
 
 describe('visible slice of a list with measured items', () => {

@@ -15,10 +15,13 @@ export interface Dilim {
   altBosluk: number;
 }
 
-/** The slice of `adet` items of height `h` that a box of height `kutu` scrolled to `kaydirma` shows. */
-export function dilimHesapla(adet: number, h: number, kaydirma: number, kutu: number): Dilim {
-  const bas = Math.max(0, Math.min(adet, Math.floor(kaydirma / h) - PAYLAR));
-  const son = Math.max(bas, Math.min(adet, Math.ceil((kaydirma + kutu) / h) + PAYLAR));
+/**
+ * The slice of `adet` items of height `h` that a box of height `kutu` scrolled to `kaydirma` shows,
+ * with `pay` items more on each side.
+ */
+export function dilimHesapla(adet: number, h: number, kaydirma: number, kutu: number, pay = PAYLAR): Dilim {
+  const bas = Math.max(0, Math.min(adet, Math.floor(kaydirma / h) - pay));
+  const son = Math.max(bas, Math.min(adet, Math.ceil((kaydirma + kutu) / h) + pay));
   return { bas, son, ustBosluk: bas * h, altBosluk: (adet - son) * h };
 }
 
@@ -138,7 +141,8 @@ export function useOlculuSanalListe(kap: RefObject<HTMLElement | null>, anahtarl
   return { dilim, kaydirildi, olc };
 }
 
-export function useSanalListe(kap: RefObject<HTMLElement | null>, adet: number, h: number) {
+/** `pay`: the items drawn beyond each edge of the box (a list of heavy rows draws fewer). */
+export function useSanalListe(kap: RefObject<HTMLElement | null>, adet: number, h: number, pay = PAYLAR) {
   const { konum, konumAyarla, kaydirildi } = useKutuKonumu(kap);
   /** Scrolls the box so that item `i` is in view. */
   const goster = useCallback(
@@ -152,5 +156,5 @@ export function useSanalListe(kap: RefObject<HTMLElement | null>, adet: number, 
     },
     [kap, h],
   );
-  return { dilim: dilimHesapla(adet, h, konum.kaydirma, konum.kutu), kaydirildi, goster };
+  return { dilim: dilimHesapla(adet, h, konum.kaydirma, konum.kutu, pay), kaydirildi, goster };
 }

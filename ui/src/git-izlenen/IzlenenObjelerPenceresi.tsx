@@ -1,7 +1,7 @@
 // The tracked-objects window: the tracked database objects of one git project, each to open in
 // the main window's editor, synchronise now or stop tracking, and the panel that adds objects
 // found in the local catalogue. It talks to the main window only through window events.
-import { useCallback, useEffect, useMemo, useRef, useState } from 'react';
+import { memo, useCallback, useEffect, useMemo, useRef, useState } from 'react';
 import { cekirdekAl } from '../api/olay';
 import {
   gitIzlenenAra,
@@ -32,6 +32,9 @@ export interface IzlenenIstegi {
 
 const ETIKET = 'git-izlenen';
 const SATIR = 26;
+// Rows beyond each edge of the list: each row holds four buttons, the costliest part of a frame
+// that draws new rows, and five rows still cover a wheel step scrolled before they are drawn.
+const PAY = 5;
 
 const olayGonder = (ad: string, yuk: unknown): Promise<void> =>
   cekirdekAl()
@@ -59,6 +62,54 @@ function Vurgulu({ metin, filtre }: { metin: string; filtre: string }) {
     </>
   );
 }
+
+type SatirEylemi = 'ac' | 'senkronla' | 'kaldir';
+
+/**
+ * One tracked object's row. Its handler stays the same from render to render, so that a row whose
+ * object, filter and busy state are unchanged is left as it is while the list scrolls: only the
+ * rows coming into view are drawn.
+ */
+const IzlenenSatiri = memo(function IzlenenSatiri({
+  o,
+  filtre,
+  calisiyor,
+  eylem,
+}: {
+  o: GitTrackedObject;
+  filtre: string;
+  calisiyor: boolean;
+  eylem: (ne: SatirEylemi, o: GitTrackedObject) => void;
+}) {
+  const etiket = objeTipiEtiketi(o.tip);
+  return (
+    <div className="gi-satir" style={{ height: SATIR }} data-satir={satirAnahtari(o)} title={`${o.owner}.${o.ad} · ${etiket}`}>
+      <span className="gi-owner">
+        <Vurgulu metin={o.owner} filtre={filtre} />
+      </span>
+      <span className="gi-tip">
+        <Vurgulu metin={etiket} filtre={filtre} />
+      </span>
+      <span className="gi-ad">
+        <Vurgulu metin={o.ad} filtre={filtre} />
+      </span>
+      <span className="gi-eylemler">
+        <button type="button" className="dugme kucuk" data-eylem="gi-ac" onClick={() => eylem('ac', o)}>
+          {cevir('git.izlenen-editorde-ac')}
+        </button>
+        <button type="button" className="dugme kucuk" data-eylem="gi-senkron" disabled={calisiyor} onClick={() => eylem('senkronla', o)}>
+          {calisiyor ? cevir('git.izlenen-senkron-ediliyor') : cevir('git.izlenen-senkron')}
+        </button>
+        <button type="button" className="dugme kucuk" data-eylem="gi-tarihce" disabled>
+          {`${cevir('git.izlenen-tarihce')} — ${cevir('git.izlenen-tarihce-yakinda')}`}
+        </button>
+        <button type="button" className="dugme kucuk tehlike" data-eylem="gi-untrack" disabled={calisiyor} onClick={() => eylem('kaldir', o)}>
+          {cevir('git.izlenen-untrack')}
+        </button>
+      </span>
+    </div>
+  );
+});
 
 function Liste({ istek }: { istek: IzlenenIstegi }) {
   const { projeAd, baglanti } = istek;
@@ -137,9 +188,14 @@ function Liste({ istek }: { istek: IzlenenIstegi }) {
       .finally(() => mesgulle(k, false));
   };
 
+  // The rows get one handler that never changes and calls the latest actions of this render.
+  const eylemler = useRef({ ac, senkronla, kaldir });
+  eylemler.current = { ac, senkronla, kaldir };
+  const satirEylemi = useCallback((ne: SatirEylemi, o: GitTrackedObject) => eylemler.current[ne](o), []);
+
   const gosterilen = useMemo(() => suz(liste, filtre), [liste, filtre]);
   const kap = useRef<HTMLDivElement>(null);
-  const { dilim, kaydirildi } = useSanalListe(kap, gosterilen.length, SATIR);
+  const { dilim, kaydirildi } = useSanalListe(kap, gosterilen.length, SATIR, PAY);
 
   let govde;
   if (yukleniyor) govde = <p className="gi-bilgi">{cevir('git.izlenen-ariyor')}</p>;
@@ -151,35 +207,7 @@ function Liste({ istek }: { istek: IzlenenIstegi }) {
         <div style={{ height: dilim.ustBosluk }} />
         {gosterilen.slice(dilim.bas, dilim.son).map((o) => {
           const k = satirAnahtari(o);
-          const calisiyor = mesgul.has(k);
-          const etiket = objeTipiEtiketi(o.tip);
-          return (
-            <div key={k} className="gi-satir" style={{ height: SATIR }} data-satir={k} title={`${o.owner}.${o.ad} · ${etiket}`}>
-              <span className="gi-owner">
-                <Vurgulu metin={o.owner} filtre={filtre} />
-              </span>
-              <span className="gi-tip">
-                <Vurgulu metin={etiket} filtre={filtre} />
-              </span>
-              <span className="gi-ad">
-                <Vurgulu metin={o.ad} filtre={filtre} />
-              </span>
-              <span className="gi-eylemler">
-                <button type="button" className="dugme kucuk" data-eylem="gi-ac" onClick={() => ac(o)}>
-                  {cevir('git.izlenen-editorde-ac')}
-                </button>
-                <button type="button" className="dugme kucuk" data-eylem="gi-senkron" disabled={calisiyor} onClick={() => senkronla(o)}>
-                  {calisiyor ? cevir('git.izlenen-senkron-ediliyor') : cevir('git.izlenen-senkron')}
-                </button>
-                <button type="button" className="dugme kucuk" data-eylem="gi-tarihce" disabled>
-                  {`${cevir('git.izlenen-tarihce')} — ${cevir('git.izlenen-tarihce-yakinda')}`}
-                </button>
-                <button type="button" className="dugme kucuk tehlike" data-eylem="gi-untrack" disabled={calisiyor} onClick={() => kaldir(o)}>
-                  {cevir('git.izlenen-untrack')}
-                </button>
-              </span>
-            </div>
-          );
+          return <IzlenenSatiri key={k} o={o} filtre={filtre} calisiyor={mesgul.has(k)} eylem={satirEylemi} />;
         })}
         <div style={{ height: dilim.altBosluk }} />
       </div>

@@ -2,7 +2,7 @@
 // states, a name filter, keys, the context menu and its dialogs (new, rename, delete, diff to
 // HEAD, revert, history), favourites, reveal, and deploy to the active connection. Everything it
 // shows is read again from the git commands; only the chosen project and view are kept.
-import { useCallback, useEffect, useLayoutEffect, useMemo, useRef, useState, type KeyboardEvent, type MouseEvent } from 'react';
+import { memo, useCallback, useEffect, useLayoutEffect, useMemo, useRef, useState, type KeyboardEvent, type MouseEvent } from 'react';
 import { createPortal } from 'react-dom';
 import {
   ekPencereAc,
@@ -546,6 +546,11 @@ export function GitDosyaPaneli(o: GitDosyaPaneliOzellikleri) {
   );
   useEffect(() => sayfaOlayiDinle('tsvdl-git-panelde-goster', (d) => d && goster(d.yol)), [goster]);
 
+  // The rows get handlers that never change and call the latest ones of this render.
+  const satirIsleyicileri = useRef<{ tikla(e: MouseEvent, s: Satir): void; menuAc(e: MouseEvent, s: Satir): void } | null>(null);
+  const satirTiklandi = useCallback((e: MouseEvent, s: Satir) => satirIsleyicileri.current?.tikla(e, s), []);
+  const satirMenusu = useCallback((e: MouseEvent, s: Satir) => satirIsleyicileri.current?.menuAc(e, s), []);
+
   useEscKapat(menu !== null, () => menuAyarla(null));
   useEscKapat(digerMenu, () => digerMenuAyarla(false));
   useEffect(() => {
@@ -580,6 +585,8 @@ export function GitDosyaPaneli(o: GitDosyaPaneliOzellikleri) {
     }
     menuAyarla({ x: e.clientX, y: e.clientY, yol: s.yol, klasor: s.tur === 'klasor' });
   };
+
+  satirIsleyicileri.current = { tikla, menuAc };
 
   const bas = Math.max(0, Math.floor(kaydirma / SATIR_YUKSEKLIGI) - TASMA);
   const son = Math.min(satirlar.length, Math.ceil((kaydirma + kutuY) / SATIR_YUKSEKLIGI) + TASMA);
@@ -706,49 +713,10 @@ export function GitDosyaPaneli(o: GitDosyaPaneliOzellikleri) {
       >
         <div style={{ height: bas * SATIR_YUKSEKLIGI }} />
         {satirlar.slice(bas, son).map((s) => {
-          if (s.tur === 'yukleniyor')
-            return (
-              <div key={`y:${s.yol}`} className="gp-satir gp-yukleniyor" style={{ height: SATIR_YUKSEKLIGI, paddingLeft: 6 + 14 * s.derinlik + 16 }}>
-                {cevir('gitpanel.yukleniyor')}
-              </div>
-            );
-          if (s.tur === 'grup')
-            return (
-              <div
-                key={`g:${s.yol}`}
-                role="treeitem"
-                aria-expanded={s.acik}
-                className={`gp-satir gp-grup${odak === s.yol ? ' odak' : ''}`}
-                data-grup={s.yol}
-                style={{ height: SATIR_YUKSEKLIGI, paddingLeft: 6 }}
-                onClick={(e) => tikla(e, s)}
-              >
-                <span className="gp-ok">{s.acik ? '▾' : '▸'}</span>
-                <span className="gp-ad">{cevir(`gitpanel.grup-${s.yol}`)}</span>
-                <span className="gp-sayi">{s.sayi}</span>
-              </div>
-            );
+          if (s.tur === 'yukleniyor') return <PanelSatiri key={`y:${s.yol}`} s={s} secili={false} odakta={false} durum={null} tikla={satirTiklandi} menuAc={satirMenusu} />;
+          if (s.tur === 'grup') return <PanelSatiri key={`g:${s.yol}`} s={s} secili={false} odakta={odak === s.yol} durum={null} tikla={satirTiklandi} menuAc={satirMenusu} />;
           const d = s.tur === 'dosya' ? dosyaDurumu(s.yol, durumlar) : klasorDurumu(s.yol, durumlar, rozetler);
-          return (
-            <div
-              key={`${s.tur}:${s.yol}`}
-              role="treeitem"
-              aria-selected={secim.includes(s.yol)}
-              aria-expanded={s.tur === 'klasor' ? s.acik : undefined}
-              className={`gp-satir gp-${s.tur}${secim.includes(s.yol) ? ' secili' : ''}${odak === s.yol ? ' odak' : ''}${d ? ` ${DURUM_SINIFI[d]}` : ''}`}
-              data-yol={s.yol}
-              data-durum={d ?? undefined}
-              title={s.yol}
-              style={{ height: SATIR_YUKSEKLIGI, paddingLeft: 6 + 14 * s.derinlik }}
-              onClick={(e) => tikla(e, s)}
-              onContextMenu={(e) => menuAc(e, s)}
-            >
-              <span className="gp-ok">{s.tur === 'klasor' ? (s.acik ? '▾' : '▸') : ''}</span>
-              <span className="gp-ad">{s.baslik}</span>
-              {s.ikincil ? <span className="gp-ikincil">{s.ikincil}</span> : null}
-              {d && d !== 'yoksayilan' && <span className={`gp-rozet gp-${d}`} data-rozet={d} />}
-            </div>
-          );
+          return <PanelSatiri key={`${s.tur}:${s.yol}`} s={s} secili={secim.includes(s.yol)} odakta={odak === s.yol} durum={d} tikla={satirTiklandi} menuAc={satirMenusu} />;
         })}
         <div style={{ height: Math.max(0, satirlar.length - son) * SATIR_YUKSEKLIGI }} />
       </div>
@@ -891,6 +859,63 @@ export function GitDosyaPaneli(o: GitDosyaPaneliOzellikleri) {
     </div>
   );
 }
+
+interface PanelSatiriOzellikleri {
+  s: Satir;
+  secili: boolean;
+  odakta: boolean;
+  durum: DosyaDurumu | null;
+  tikla(e: MouseEvent, s: Satir): void;
+  menuAc(e: MouseEvent, s: Satir): void;
+}
+
+/**
+ * One row of the list. Its handlers stay the same from render to render, so that a row whose
+ * path, state, selection and focus are unchanged is left as it is while the list scrolls: only
+ * the rows coming into view are drawn.
+ */
+const PanelSatiri = memo(function PanelSatiri({ s, secili, odakta, durum: d, tikla, menuAc }: PanelSatiriOzellikleri) {
+  if (s.tur === 'yukleniyor')
+    return (
+      <div className="gp-satir gp-yukleniyor" style={{ height: SATIR_YUKSEKLIGI, paddingLeft: 6 + 14 * s.derinlik + 16 }}>
+        {cevir('gitpanel.yukleniyor')}
+      </div>
+    );
+  if (s.tur === 'grup')
+    return (
+      <div
+        role="treeitem"
+        aria-expanded={s.acik}
+        className={`gp-satir gp-grup${odakta ? ' odak' : ''}`}
+        data-grup={s.yol}
+        style={{ height: SATIR_YUKSEKLIGI, paddingLeft: 6 }}
+        onClick={(e) => tikla(e, s)}
+      >
+        <span className="gp-ok">{s.acik ? '▾' : '▸'}</span>
+        <span className="gp-ad">{cevir(`gitpanel.grup-${s.yol}`)}</span>
+        <span className="gp-sayi">{s.sayi}</span>
+      </div>
+    );
+  return (
+    <div
+      role="treeitem"
+      aria-selected={secili}
+      aria-expanded={s.tur === 'klasor' ? s.acik : undefined}
+      className={`gp-satir gp-${s.tur}${secili ? ' secili' : ''}${odakta ? ' odak' : ''}${d ? ` ${DURUM_SINIFI[d]}` : ''}`}
+      data-yol={s.yol}
+      data-durum={d ?? undefined}
+      title={s.yol}
+      style={{ height: SATIR_YUKSEKLIGI, paddingLeft: 6 + 14 * s.derinlik }}
+      onClick={(e) => tikla(e, s)}
+      onContextMenu={(e) => menuAc(e, s)}
+    >
+      <span className="gp-ok">{s.tur === 'klasor' ? (s.acik ? '▾' : '▸') : ''}</span>
+      <span className="gp-ad">{s.baslik}</span>
+      {s.ikincil ? <span className="gp-ikincil">{s.ikincil}</span> : null}
+      {d && d !== 'yoksayilan' && <span className={`gp-rozet gp-${d}`} data-rozet={d} />}
+    </div>
+  );
+});
 
 interface MenuEylemleri {
   ac(): void;

@@ -88,6 +88,28 @@ describe('rows', () => {
     const satirlar = satirlariKur({ ...temel, filtre: 'b', listeler: new Map(), tumDosyalar: ['x/PKG_b.sql'] });
     expect(satirlar).toEqual([{ tur: 'dosya', yol: 'x/PKG_b.sql', baslik: 'PKG_b.sql', derinlik: 0, acik: false, ikincil: 'x' }]);
   });
+  it('the type view and the filter over a large list give what a fresh pass over every path gives, read again or not', () => {
+    // names that differ only in case, equal names in other folders, every group, paths with dots in folders
+    const uzantilar = ['.sql', '.PKB', '.pks', '.vw', '.storage', '.ins', '.tps', '.txt', '', '.Sql'];
+    const tum = Array.from({ length: 3000 }, (_, i) => `${i % 7 === 0 ? 'a.b/' : ''}d${i % 13}/${i % 3 ? 'Nesne' : 'nesne'}_${(i * 7919) % 500}${uzantilar[i % 10]}`);
+    const kucuk = (a: string, b: string) => (a.toLowerCase() < b.toLowerCase() ? -1 : a.toLowerCase() > b.toLowerCase() ? 1 : 0);
+    const dosyaAdi_ = (y: string) => y.slice(y.lastIndexOf('/') + 1);
+    const beklenenTur = ['plsql', 'views', 'storage', 'script', 'diger'].flatMap((id) => {
+      const l = tum.filter((y) => grubu(y) === id);
+      if (l.length === 0) return [];
+      return [`grup:${id}:${l.length}`, ...[...l].sort((a, b) => kucuk(dosyaAdi_(a), dosyaAdi_(b))).map((y) => `${y}|${y.slice(0, y.lastIndexOf('/'))}`)];
+    });
+    const turSatirlari = () =>
+      satirlariKur({ ...temel, gorunum: 'tur', listeler: new Map(), acikGruplar: new Set(['plsql', 'views', 'storage', 'script', 'diger']), tumDosyalar: tum }).map((s) =>
+        s.tur === 'grup' ? `grup:${s.yol}:${s.sayi}` : `${s.yol}|${'ikincil' in s ? s.ikincil : ''}`,
+      );
+    expect(turSatirlari()).toEqual(beklenenTur);
+    for (const f of ['nesne_1', ' NESNE_4 ', '.sql', 'x', '']) {
+      const beklenen = tum.filter((y) => dosyaAdi_(y).toLowerCase().includes(f.trim().toLowerCase())).slice(0, FILTRE_SINIRI);
+      expect(filtrele(tum, f)).toEqual(beklenen);
+    }
+    expect(turSatirlari()).toEqual(beklenenTur);
+  });
   it('a range runs between two file or folder rows in either direction', () => {
     const listeler = new Map([['', [e('a', true), e('b.sql'), e('c.sql')]]]);
     const satirlar = satirlariKur({ ...temel, listeler });

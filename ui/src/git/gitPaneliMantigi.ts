@@ -93,19 +93,50 @@ export interface SatirGirdileri {
   tumDosyalar: readonly string[] | null;
 }
 
-const kucuk = (a: string, b: string) => {
-  const x = a.toLowerCase();
-  const y = b.toLowerCase();
-  return x < y ? -1 : x > y ? 1 : 0;
-};
+// What the filter and the type view derive from the whole file list, kept beside that list
+// (the panel holds one array until the list is read again): each keystroke and each group opened
+// would otherwise cut, lower-case, group and sort every one of tens of thousands of paths again.
+const kucukAdlarOnbellegi = new WeakMap<readonly string[], string[]>();
+const turGruplariOnbellegi = new WeakMap<readonly string[], Map<GrupKimligi, string[]>>();
+const BOS: readonly string[] = [];
+
+/** Each path's last segment, lower-cased, in list order. */
+function kucukAdlar(tum: readonly string[]): string[] {
+  let c = kucukAdlarOnbellegi.get(tum);
+  if (!c) {
+    c = tum.map((y) => dosyaAdi(y).toLowerCase());
+    kucukAdlarOnbellegi.set(tum, c);
+  }
+  return c;
+}
+
+/** The files by type group, each group ordered by its file names regardless of case (ties in list order). */
+export function turGruplari(tum: readonly string[]): ReadonlyMap<GrupKimligi, readonly string[]> {
+  let c = turGruplariOnbellegi.get(tum);
+  if (c) return c;
+  const adlar = kucukAdlar(tum);
+  const gruplar = new Map<GrupKimligi, number[]>();
+  tum.forEach((y, i) => {
+    const k = grubu(y);
+    const l = gruplar.get(k);
+    if (l) l.push(i);
+    else gruplar.set(k, [i]);
+  });
+  c = new Map();
+  // a stable sort on the names lower-cased once each, not once per comparison
+  for (const [k, l] of gruplar) c.set(k, l.sort((a, b) => (adlar[a] < adlar[b] ? -1 : adlar[a] > adlar[b] ? 1 : 0)).map((i) => tum[i]));
+  turGruplariOnbellegi.set(tum, c);
+  return c;
+}
 
 /** The files whose last segment holds the trimmed filter, in list order, at most FILTRE_SINIRI. */
 export function filtrele(tum: readonly string[], filtre: string): string[] {
   const f = filtre.trim().toLowerCase();
+  const adlar = kucukAdlar(tum);
   const c: string[] = [];
-  for (const y of tum) {
-    if (!dosyaAdi(y).toLowerCase().includes(f)) continue;
-    c.push(y);
+  for (let i = 0; i < tum.length; i++) {
+    if (!adlar[i].includes(f)) continue;
+    c.push(tum[i]);
     if (c.length >= FILTRE_SINIRI) break;
   }
   return c;
@@ -115,25 +146,18 @@ export function filtrele(tum: readonly string[], filtre: string): string[] {
 export function satirlariKur(g: SatirGirdileri): Satir[] {
   const c: Satir[] = [];
   if (g.filtre.trim() !== '') {
-    for (const y of filtrele(g.tumDosyalar ?? [], g.filtre)) c.push({ tur: 'dosya', yol: y, baslik: dosyaAdi(y), derinlik: 0, acik: false, ikincil: ustKlasor(y) });
+    for (const y of filtrele(g.tumDosyalar ?? BOS, g.filtre)) c.push({ tur: 'dosya', yol: y, baslik: dosyaAdi(y), derinlik: 0, acik: false, ikincil: ustKlasor(y) });
     return c;
   }
   if (g.gorunum === 'tur') {
-    const gruplar = new Map<GrupKimligi, string[]>();
-    for (const y of g.tumDosyalar ?? []) {
-      const k = grubu(y);
-      const l = gruplar.get(k);
-      if (l) l.push(y);
-      else gruplar.set(k, [y]);
-    }
+    const gruplar = turGruplari(g.tumDosyalar ?? BOS);
     for (const { id } of GRUPLAR) {
       const l = gruplar.get(id);
       if (!l) continue;
       const acik = g.acikGruplar.has(id);
       c.push({ tur: 'grup', yol: id, derinlik: 0, acik, sayi: l.length });
       if (!acik) continue;
-      const sirali = [...l].sort((a, b) => kucuk(dosyaAdi(a), dosyaAdi(b)));
-      for (const y of sirali) c.push({ tur: 'dosya', yol: y, baslik: dosyaAdi(y), derinlik: 1, acik: false, ikincil: ustKlasor(y) });
+      for (const y of l) c.push({ tur: 'dosya', yol: y, baslik: dosyaAdi(y), derinlik: 1, acik: false, ikincil: ustKlasor(y) });
     }
     return c;
   }
