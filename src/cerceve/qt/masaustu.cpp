@@ -382,6 +382,21 @@ Sonuc<int> masaustu_calistir(KurucuIcerigi icerik, Baglam baglam, CalismaOlayiIs
     if (!bayraklar.contains("--js-flags")) ekle("--js-flags=\"--max-semi-space-size=2 --expose-gc\"");
     qputenv("QTWEBENGINE_CHROMIUM_FLAGS", bayraklar);
   }
+  {
+    // The engine's processes, started after this with this environment, keep the C allocator's
+    // threshold for mapping a block of its own at its fixed size. Left to move, it rises to the
+    // size of each large block freed (the big buffers of a grid of a million rows), after which
+    // blocks up to that size come from the allocator's heaps, and what the page lets go of stays
+    // there as free memory of the renderer (some 20 MB after 100,000 rows, 40 MB after a
+    // million) instead of going back to the system. The program's own process has started
+    // already: this does not change it.
+    QByteArray ayarlar = qgetenv("GLIBC_TUNABLES");
+    if (!ayarlar.contains("glibc.malloc.mmap_threshold")) {
+      if (!ayarlar.isEmpty()) ayarlar += ':';
+      ayarlar += "glibc.malloc.mmap_threshold=131072";
+      qputenv("GLIBC_TUNABLES", ayarlar);
+    }
+  }
   QApplication qapp(g_argc, g_argv);
   QApplication::setApplicationName(qs(baglam.yapilandirma.program_adi));
   QApplication::setApplicationVersion(qs(baglam.yapilandirma.surum));
