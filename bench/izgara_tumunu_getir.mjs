@@ -214,7 +214,7 @@ async function tabanBaslat() {
   e.QTWEBENGINE_CHROMIUM_FLAGS += ' --process-per-site --js-flags="--max-semi-space-size=2 --expose-gc"';
   e.TSVDL_TABAN_KANAL = '1';
   // and the allocator's setting the program gives the engine's processes
-  if (!/glibc\.malloc\.mmap_threshold/.test(e.GLIBC_TUNABLES ?? '')) e.GLIBC_TUNABLES = [e.GLIBC_TUNABLES, 'glibc.malloc.mmap_threshold=131072'].filter(Boolean).join(':');
+  e.MALLOC_MMAP_THRESHOLD_ ??= '131072';
   const surec = spawn(TABAN, [], { env: e, cwd: ev, stdio: ['pipe', 'ignore', 'ignore'] });
   const kapat = () => {
     surec.kill('SIGKILL');

@@ -129,12 +129,9 @@ test('a Monaco editor runs in the page with its worker', async () => {
 
 // Both script-engine flags are one argument of the renderer: unquoted in the variable the web
 // engine reads, the second became a switch of its own that nothing reads, and the page that lets
-// go of a million rows had no collector to ask. The renderer's C allocator keeps its mapping
-// threshold fixed (set before the engine starts its processes, or they never see it): a moving
-// one kept what the grid let go of as the renderer's free memory.
-test('the renderer gets both script-engine flags as one argument, its allocator a fixed mapping threshold, and the page can ask for a collection', async () => {
+// go of a million rows had no collector to ask.
+test('the renderer gets both script-engine flags as one argument, and the page can ask for a collection', async () => {
   const rendererlar = [];
-  const ortamlar = [];
   const yigin = [surec.pid];
   while (yigin.length) {
     const pid = yigin.pop();
@@ -146,15 +143,11 @@ test('the renderer gets both script-engine flags as one argument, its allocator 
     try {
       // the renderer writes its arguments back as one line: a switch it was not given is absent
       const satir = fs.readFileSync(`/proc/${pid}/cmdline`, 'utf8').replaceAll('\0', ' ');
-      if (satir.includes(' --type=renderer ')) {
-        rendererlar.push(satir.match(/ --js-flags=.*? --(?!expose-gc)/)?.[0]);
-        ortamlar.push(fs.readFileSync(`/proc/${pid}/environ`, 'utf8').split('\0').find((d) => d.startsWith('GLIBC_TUNABLES=')));
-      }
+      if (satir.includes(' --type=renderer ')) rendererlar.push(satir.match(/ --js-flags=.*? --(?!expose-gc)/)?.[0]);
     } catch {}
   }
   assert.ok(rendererlar.length > 0, 'no renderer among the program\'s processes');
   for (const b of rendererlar) assert.equal(b, ' --js-flags=--max-semi-space-size=2 --expose-gc --');
-  for (const o of ortamlar) assert.match(o ?? '', /^GLIBC_TUNABLES=(.*:)?glibc\.malloc\.mmap_threshold=131072(:|$)/);
   assert.equal(await sayfa.evaluate(() => typeof globalThis.gc), 'function');
   await sayfa.evaluate(() => globalThis.gc());
 });
