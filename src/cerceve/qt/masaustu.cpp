@@ -432,7 +432,21 @@ Sonuc<int> masaustu_calistir(KurucuIcerigi icerik, Baglam baglam, CalismaOlayiIs
   const QByteArray eski_veri_evi = qgetenv("XDG_DATA_HOME");
   const bool veri_evi_vardi = qEnvironmentVariableIsSet("XDG_DATA_HOME");
   qputenv("XDG_DATA_HOME", QFile::encodeName(QString::fromStdString((*yerel / "webview-taban").string())));
+  // The engine starts the processes its renderers are forked from as the first profile is made.
+  // They get the C allocator's threshold for giving a block a mapping of its own at its fixed
+  // size: left to move, it rises to the size of each large block freed, after which blocks up to
+  // that size come from the allocator's heaps, and what a page let go of after a grid of many
+  // rows stayed in the renderer as free memory (some 20 MB after 100,000 rows, 40 MB after a
+  // million) instead of going back to the system. Only they get it: the sidecar, started later,
+  // allocates and frees large blocks all the time, and mapping each of its own made it slow. The
+  // older variable, not GLIBC_TUNABLES: the C library copies that one aside at start, and the
+  // engine can then no longer write its processes' titles (every renderer stays named as the
+  // process it was forked from).
+  const bool esik_verilmis =
+      qEnvironmentVariableIsSet("MALLOC_MMAP_THRESHOLD_") || qgetenv("GLIBC_TUNABLES").contains("mmap_threshold");
+  if (!esik_verilmis) qputenv("MALLOC_MMAP_THRESHOLD_", "131072");
   auto* profil = new QWebEngineProfile(QStringLiteral("tessaravondel"), &qapp);
+  if (!esik_verilmis) qunsetenv("MALLOC_MMAP_THRESHOLD_");
   if (veri_evi_vardi)
     qputenv("XDG_DATA_HOME", eski_veri_evi);
   else
