@@ -150,7 +150,11 @@ console.log(
 console.log(
   `pool page of ${havuz[0].satir} rows: median ${medyan(havuz.map((o) => o.ms)).toFixed(1)} ms from the click to the painted table, the search command alone median ${medyan(havuz.map((o) => o.bare)).toFixed(1)} ms, so drawing ≈ ${(medyan(havuz.map((o) => o.ms)) - medyan(havuz.map((o) => o.bare))).toFixed(1)} ms; longest task ${Math.max(...havuz.map((o) => o.enUzun)).toFixed(1)} ms`,
 );
+// a search answered without either signal in the click's time (none seen) is left out
+const yanittan = havuz.map((o) => o.yanittan).filter((v) => v !== null);
 console.log(
-  `pool page drawn: from the answer in the page to the painted table median ${medyan(havuz.map((o) => o.yanittan ?? Infinity)).toFixed(1)} ms, max ${Math.max(...havuz.map((o) => o.yanittan ?? Infinity)).toFixed(1)} ms`,
+  yanittan.length
+    ? `pool page drawn: from the answer in the page to the painted table median ${medyan(yanittan).toFixed(1)} ms, max ${Math.max(...yanittan).toFixed(1)} ms (${yanittan.length} of ${havuz.length} clicks)`
+    : `pool page drawn: no answer signal seen in any click's time`,
 );
 await p.kapat();
