@@ -11,7 +11,9 @@
 // a listener of the page's own on the bridge's event signal has received the burst's "done".
 // Then a page of 200 shared-pool rows (200 statements run first): the time from the search's
 // click to the painted table, beside the same search command called bare from the page, whose
-// difference is what the view spends drawing (the bar: under 30 ms). Nothing is asserted.
+// difference is what the view spends drawing (the bar: under 30 ms); and, in the same click,
+// the time from the search's answer reaching the page (the bridge's answer signal with the
+// page of rows) to the painted table, which is the view's own drawing. Nothing is asserted.
 // With TSVDL_IZ=adim each burst of steps runs under a timeline trace, which prints the main
 // thread's tasks over 16 ms and what ran in them.
 import fs from 'node:fs';
@@ -53,6 +55,17 @@ async function olc(tiklanan, kosul, bitisOlayi) {
         });
         gozcu.observe({ type: 'longtask', buffered: false });
         let teslim = null;
+        // the last large answer to reach the page (a page of rows)
+        let yanit = null;
+        const yanitDinle = (_no, _basarili, govde) => {
+          if (typeof govde === 'string' && govde.length > 2000) yanit = performance.now();
+        };
+        // a large answer comes as a signal naming where its body is to be read
+        const buyukDinle = () => {
+          yanit = performance.now();
+        };
+        kopru.yanit.connect(yanitDinle);
+        kopru.buyukYanit?.connect(buyukDinle);
         const bas = performance.now();
         const isaret = `"ev":"${bitisOlayi}"`;
         const dinleyici = (ad, yukJson) => {
@@ -66,7 +79,10 @@ async function olc(tiklanan, kosul, bitisOlayi) {
               setTimeout(() => {
                 gozcu.disconnect();
                 kopru.olay.disconnect(dinleyici);
-                coz({ ms: performance.now() - bas, teslim, enUzun });
+                kopru.yanit.disconnect(yanitDinle);
+                kopru.buyukYanit?.disconnect(buyukDinle);
+                const son = performance.now();
+                coz({ ms: son - bas, teslim, enUzun, yanittan: yanit === null ? null : son - yanit });
               }, 0),
             );
           } else requestAnimationFrame(bak);
@@ -133,5 +149,12 @@ console.log(
 );
 console.log(
   `pool page of ${havuz[0].satir} rows: median ${medyan(havuz.map((o) => o.ms)).toFixed(1)} ms from the click to the painted table, the search command alone median ${medyan(havuz.map((o) => o.bare)).toFixed(1)} ms, so drawing ≈ ${(medyan(havuz.map((o) => o.ms)) - medyan(havuz.map((o) => o.bare))).toFixed(1)} ms; longest task ${Math.max(...havuz.map((o) => o.enUzun)).toFixed(1)} ms`,
+);
+// a search answered without either signal in the click's time (none seen) is left out
+const yanittan = havuz.map((o) => o.yanittan).filter((v) => v !== null);
+console.log(
+  yanittan.length
+    ? `pool page drawn: from the answer in the page to the painted table median ${medyan(yanittan).toFixed(1)} ms, max ${Math.max(...yanittan).toFixed(1)} ms (${yanittan.length} of ${havuz.length} clicks)`
+    : `pool page drawn: no answer signal seen in any click's time`,
 );
 await p.kapat();

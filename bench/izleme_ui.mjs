@@ -7,13 +7,21 @@
 // in the form the back end writes them (a new series every tick, so every tick redraws all
 // charts); izleme_baslat and izleme_durdur are answered as done; every other command goes to
 // the back end. Figures:
-//   - the draw time the bottom bar reports (replies arrived → layout done), per tick;
+//   - the draw time the bottom bar reports, per tick;
+//   - beside it, the same stretch seen from outside the view: from the moment the last of the
+//     tick's four answers is handed to the page to the painted frame (a task after the frame)
+//     whose Top Activity chart holds the new paths, so that builds measuring differently compare;
 //   - the Top Activity readout per pointer move: from the move's dispatch to the readout's new
 //     text in the page (a mutation observer), each move to another bucket.
+//   - the floor: the ticks stopped, the paths of every chart in the viewer set bare from the page
+//     to the texts of two ticks in turn (the same SVG the view draws, no script of the view's),
+//     from the first attribute set to the painted frame.
 // Nothing is asserted. With TSVDL_PROFIL=1 the ticks run under the page's CPU profiler, which
-// prints the script, style and layout time and the functions with the most time of their own.
+// prints the script, style and layout time and the functions with the most time of their own;
+// with TSVDL_IZ=tik under a timeline trace, which prints the main thread's tasks over 16 ms.
 import { baglanmisPencere, ozet } from './pencere_ortak.mjs';
 import { profilBaslat, profilOzeti } from './profil.mjs';
+import { izBaslat, izOzeti } from './kare_izi.mjs';
 
 const TIK = Number(process.argv[2] ?? 60);
 const HAREKET = Number(process.argv[3] ?? 200);
@@ -62,11 +70,16 @@ try {
       izleme_baslat: () => ({}),
       izleme_durdur: () => ({}),
     };
+    // __benchDur holds every read of the viewer unanswered, so that no tick runs any more
     k.invoke = (no, komut, arg, semadan) => {
       const f = cevap[komut];
       if (!f) return asil(no, komut, arg, semadan);
+      if (window.__benchDur) return;
       const govde = JSON.stringify(f());
-      setTimeout(() => k.signalEmitted(sinyal, [no, true, govde]), 0);
+      setTimeout(() => {
+        if (komut === 'izleme_seri' || komut === 'izleme_ozet' || komut === 'izleme_durum' || komut === 'izleme_top') window.__sonYanit = performance.now();
+        k.signalEmitted(sinyal, [no, true, govde]);
+      }, 0);
     };
   }, AD);
 
@@ -82,10 +95,15 @@ try {
 
   // the draw time of each tick, as the bottom bar reports it
   const profil = process.env.TSVDL_PROFIL === '1' ? await profilBaslat(p.sayfa) : null;
-  const cizim = await p.sayfa.evaluate(
+  const iz = process.env.TSVDL_IZ === 'tik' ? await izBaslat(p.sayfa) : null;
+  const { cizim, boyanan, yollar } = await p.sayfa.evaluate(
     (tik) =>
       new Promise((coz) => {
         const olcumler = [];
+        const boyanan = [];
+        // the paths of every chart of the viewer at two ticks, for the floor below
+        const yollar = [];
+        const yollariAl = () => [...document.querySelectorAll('[data-testid="iv-panel"] path')].map((y) => y.getAttribute('d'));
         const alt = document.querySelector('[data-testid="iv-olcum"]');
         let onceki = alt.textContent;
         const g = new MutationObserver(() => {
@@ -95,16 +113,57 @@ try {
             olcumler.push(Number(m[1]));
             if (olcumler.length >= tik) {
               g.disconnect();
-              coz(olcumler);
+              aas.disconnect();
+              yollar.push(yollariAl());
+              coz({ cizim: olcumler, boyanan, yollar });
             }
           }
         });
         g.observe(alt, { subtree: true, characterData: true, childList: true });
+        // from outside: the last answer handed over → the painted frame with the new chart
+        const kanal = new MessageChannel();
+        let bekleyen = null;
+        kanal.port1.onmessage = () => {
+          if (bekleyen !== null) boyanan.push(performance.now() - bekleyen);
+          bekleyen = null;
+        };
+        const aas = new MutationObserver(() => {
+          if (bekleyen !== null || window.__sonYanit === undefined) return;
+          bekleyen = window.__sonYanit;
+          if (yollar.length === 0 && olcumler.length >= tik - 1) yollar.push(yollariAl());
+          requestAnimationFrame(() => kanal.port2.postMessage(0));
+        });
+        aas.observe(document.querySelector('[data-testid="iv-aas"] svg'), { subtree: true, attributes: true, attributeFilter: ['d'] });
       }),
     TIK,
   );
 
   if (profil) await profilOzeti(profil);
+  if (iz) await izOzeti(iz);
+
+  // the floor: the same paths set bare, two ticks' texts in turn, the view's ticks held
+  const taban = await p.sayfa.evaluate(async (yollar) => {
+    window.__benchDur = true;
+    await new Promise((c) => setTimeout(c, 1500));
+    const elemanlar = [...document.querySelectorAll('[data-testid="iv-panel"] path')];
+    if (elemanlar.length !== yollar[0].length || elemanlar.length !== yollar[1].length) return { hata: `paths ${elemanlar.length} vs ${yollar[0].length}/${yollar[1].length}` };
+    const kanal = new MessageChannel();
+    const olcumler = [];
+    for (let n = 0; n < 60; n++) {
+      const d = yollar[n % 2];
+      await new Promise((coz) => {
+        const bas = performance.now();
+        kanal.port1.onmessage = () => {
+          olcumler.push(performance.now() - bas);
+          coz();
+        };
+        for (let i = 0; i < elemanlar.length; i++) elemanlar[i].setAttribute('d', d[i]);
+        requestAnimationFrame(() => kanal.port2.postMessage(0));
+      });
+      await new Promise((c) => setTimeout(c, 50));
+    }
+    return { olcumler, adet: elemanlar.length, uzunluk: yollar[0].reduce((t, d) => t + d.length, 0) };
+  }, yollar);
 
   // the readout per pointer move, each move to another bucket
   const okuma = await p.sayfa.evaluate(async (hareket) => {
@@ -129,6 +188,9 @@ try {
 
   console.log(`Instance Viewer, 6 h window, 300 buckets × 10 classes, refresh 1 s:`);
   ozet(`draw time per tick (bottom bar), ${TIK} ticks`, cizim);
+  ozet(`last answer handed over → painted frame (from outside), ${boyanan.length} ticks`, boyanan);
+  if (taban.hata) console.log(`floor: not measured (${taban.hata})`);
+  else ozet(`floor: the same ${taban.adet} paths (${taban.uzunluk} characters) set bare → painted frame`, taban.olcumler);
   ozet(`Top Activity readout per pointer move, ${HAREKET} moves`, okuma);
 } finally {
   await p.kapat();

@@ -2,7 +2,7 @@
 // SQL ID or picked from the shared pool goes to the plug-in as "analyze"; its steps, verdict and
 // findings come back on the plug-in's channel, matched by request id. Before the first request
 // that hands the plug-in a connection's password the user is asked.
-import { memo, useEffect, useLayoutEffect, useMemo, useRef, useState } from 'react';
+import { memo, useCallback, useEffect, useLayoutEffect, useMemo, useRef, useState } from 'react';
 import {
   eklentiCagri, eklentiGeribildirimGonder, eklentiIzinKaydet, eklentiIzinOku, eklentiOlayDinle, HAVUZ_SAYFA_BOYUTU, sqlDetay, sqlHavuzdaAra,
 } from '../api';
@@ -12,7 +12,7 @@ import { dilYereli } from '../ayarlar/etkinDil';
 import { hataMetni } from '../hata/hataMetni';
 import { Diyalog } from '../ortak/Diyalog';
 import { sqlBicimlendir } from '../editor/bicimlendirici';
-import { useOlculuSanalListe, useSanalListe } from '../baglanti/sanalListe';
+import { dilimHesapla, useOlculuSanalListe } from '../baglanti/sanalListe';
 import { PlanGorunumu } from '../plan/PlanGorunumu';
 import {
   BOS_CALISMA, ETKI_ANAHTARI, ETKI_RENGI, etkiSeviyesi, gecmisEkle, gecmisOku, geribildirimAnahtari, gosterilenBulgular, kaydet, mmss,
@@ -472,29 +472,69 @@ function CalismaSuresi() {
 // Both long lists are drawn only where they can be seen, in boxes of their own: a plug-in may
 // send a thousand steps or five hundred findings, and every element drawn costs layout.
 const ADIM_YUKSEKLIGI = 20;
+/** Rows the steps box shows before it scrolls (its height, as the style sheet's maximum says). */
+const ADIM_KUTUSU_SATIR = 12;
 const KART_YUKSEKLIGI = 90;
 
-/** The steps, following the newest while the box is scrolled to its end. */
+/**
+ * The steps, following the newest while the box is scrolled to its end. Rows are of one height
+ * and the box's height follows from their count, so the slice in view is known without reading
+ * the page's layout: a burst of steps is drawn once, as it will be seen, and the box is scrolled
+ * to its end after the frame's own layout (the resize observer's turn) instead of laying the
+ * page out once more for it.
+ */
 const AdimListesi = memo(function AdimListesi({ adimlar }: { adimlar: string[] }) {
   const kap = useRef<HTMLDivElement>(null);
-  const takip = useRef(true);
-  const { dilim, kaydirildi, goster } = useSanalListe(kap, adimlar.length, ADIM_YUKSEKLIGI);
+  const liste = useRef<HTMLOListElement>(null);
+  const adet = adimlar.length;
+  const kutu = Math.min(adet, ADIM_KUTUSU_SATIR) * ADIM_YUKSEKLIGI;
+  const son = Math.max(0, adet * ADIM_YUKSEKLIGI - kutu);
+  // null while following the newest; else where the user scrolled to
+  const [kaydirma, kaydirmaAyarla] = useState<number | null>(null);
+  const hedef = useRef(son);
+  hedef.current = kaydirma === null ? son : -1;
+  // the offset this list scrolled itself to: its scroll event, which may come after the list has
+  // grown again, is not the user leaving the end
+  const yazilan = useRef(-1);
+  const dilim = dilimHesapla(adet, ADIM_YUKSEKLIGI, kaydirma ?? son, kutu);
+  /** Scrolls the box to the newest step while following; needs the list laid out. */
+  const izle = useCallback(() => {
+    const el = kap.current;
+    if (!el || hedef.current < 0 || el.scrollTop === hedef.current) return;
+    el.scrollTop = hedef.current;
+    yazilan.current = el.scrollTop;
+  }, []);
   useLayoutEffect(() => {
-    if (takip.current && adimlar.length > 0) goster(adimlar.length - 1);
-  }, [adimlar.length, goster]);
+    const ol = liste.current;
+    if (!ol || typeof ResizeObserver === 'undefined') return undefined;
+    // the list grows with every step: each growth is reported once the frame has laid it out
+    const g = new ResizeObserver(izle);
+    g.observe(ol);
+    return () => g.disconnect();
+  }, [izle]);
+  // without an observer, at once
+  useLayoutEffect(() => {
+    if (typeof ResizeObserver === 'undefined') izle();
+  }, [adet, izle]);
   return (
     <div className="tuning-adimlar">
       <b>{cevir('eklentiler.adimlar-baslik')}</b>
       <div
         ref={kap}
         className="tuning-adim-kutusu"
+        style={{ height: kutu }}
         onScroll={(e) => {
           const el = e.currentTarget;
-          takip.current = el.scrollTop + el.clientHeight >= el.scrollHeight - ADIM_YUKSEKLIGI;
-          kaydirildi(e);
+          if (el.scrollTop === yazilan.current) {
+            yazilan.current = -1;
+            return;
+          }
+          yazilan.current = -1;
+          const sonda = el.scrollTop + el.clientHeight >= el.scrollHeight - ADIM_YUKSEKLIGI;
+          kaydirmaAyarla(sonda ? null : el.scrollTop);
         }}
       >
-        <ol data-alan="tuning-adimlar" data-adet={adimlar.length} start={dilim.bas + 1} style={{ paddingTop: dilim.ustBosluk, paddingBottom: dilim.altBosluk }}>
+        <ol ref={liste} data-alan="tuning-adimlar" data-adet={adet} start={dilim.bas + 1} style={{ paddingTop: dilim.ustBosluk, paddingBottom: dilim.altBosluk }}>
           {adimlar.slice(dilim.bas, dilim.son).map((a, i) => (
             <li key={dilim.bas + i}>{a}</li>
           ))}

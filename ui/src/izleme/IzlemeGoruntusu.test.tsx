@@ -254,6 +254,40 @@ describe('the Instance Viewer panels', () => {
     expect([sayfalar, q('[data-testid="iv-ayrinti"]')]).toEqual([['oturumlar'], null]);
   });
 
+  it('reports the draw time once the frame that shows the tick has been painted, not when its elements are made', async () => {
+    const kareler: FrameRequestCallback[] = [];
+    vi.stubGlobal('requestAnimationFrame', (f: FrameRequestCallback) => kareler.push(f));
+    try {
+      await goster(komutlar());
+      expect(q('[data-testid="iv-aas"] path')).not.toBeNull();
+      expect(metin('[data-testid="iv-olcum"]')).toContain('draw — ms');
+      // the frame runs; the figure comes in the task after it
+      await act(async () => {
+        for (const f of kareler.splice(0)) f(0);
+        await new Promise<void>((coz) => {
+          const k = new MessageChannel();
+          k.port1.onmessage = () => {
+            k.port1.close();
+            coz();
+          };
+          k.port2.postMessage(null);
+        });
+      });
+      expect(metin('[data-testid="iv-olcum"]')).toMatch(/draw \d+\.\d ms/);
+    } finally {
+      vi.unstubAllGlobals();
+    }
+  });
+
+  it('draws the cards again in the new language when the settings change between ticks', async () => {
+    await goster(komutlar());
+    expect(metin('[data-testid="iv-kart-aas"] .iv-kart-baslik > span')).toBe('Top Activity — average active sessions');
+    const { ayarlariGuncelle } = await import('../ayarlar/depo');
+    act(() => ayarlariGuncelle({ dil: 'tr' }));
+    expect(metin('[data-testid="iv-kart-aas"] .iv-kart-baslik > span')).toBe('Top Activity — ortalama aktif oturum');
+    expect(metin('[data-testid="iv-kart-aktif"] .iv-stat-baslik')).toBe('Aktif oturum');
+  });
+
   it('shows the pack cards only while the switch is on, with the error in place of the chart', async () => {
     await goster(
       komutlar({

@@ -1,6 +1,6 @@
 // The Instance Viewer: one connection live, drawn from the viewer's state: the toolbar, the
 // status row, the card grid, the bottom bar, the context menu and the details dialog.
-import { useCallback, useEffect, useLayoutEffect, useMemo, useRef, useState, useSyncExternalStore, type MouseEvent, type ReactNode } from 'react';
+import { memo, useCallback, useEffect, useLayoutEffect, useMemo, useRef, useState, useSyncExternalStore, type MouseEvent, type ReactNode } from 'react';
 import { cevir } from '../dil/cevir';
 import { ayarlar, ayarDinle } from '../ayarlar/depo';
 import { useEscKapat } from '../ortak/escYigini';
@@ -45,7 +45,7 @@ export function IzlemeGoruntusu(p: IzlemeGoruntusuOzellikleri) {
   }, [den, p.aktifBaglanti]);
   useEffect(() => () => den.kapat(), [den]);
   // the recording note follows the setting at once
-  const [, ayarSurumu] = useState(0);
+  const [ayarSurum, ayarSurumu] = useState(0);
   useEffect(() => ayarDinle(() => ayarSurumu((n) => n + 1)), []);
   useLayoutEffect(() => den.cizildi(), [den, v.seri]);
 
@@ -67,12 +67,12 @@ export function IzlemeGoruntusu(p: IzlemeGoruntusuOzellikleri) {
     return () => window.removeEventListener('mousedown', disari, true);
   }, [menu]);
 
-  const menuAc = (e: MouseEvent, hedef: Hedef, deger: string | null, sql?: Menu['sql']) => {
+  const menuAc = useCallback((e: MouseEvent, hedef: Hedef, deger: string | null, sql?: Menu['sql']) => {
     e.preventDefault();
     e.stopPropagation();
     const ust = sql ? 220 : 120;
     menuAyarla({ x: Math.min(e.clientX, window.innerWidth - 230), y: Math.min(e.clientY, window.innerHeight - ust), hedef, deger, ...(sql ? { sql } : {}) });
-  };
+  }, []);
 
   const simdi = Math.floor(Date.now() / 1000);
   const etiketler = useMemo(ETIKETLER, []);
@@ -122,9 +122,9 @@ export function IzlemeGoruntusu(p: IzlemeGoruntusuOzellikleri) {
           {v.hata}
         </div>
       )}
-      <DurumSatiri v={v} baglanti={p.aktifBaglanti ?? ''} menuAc={menuAc} />
+      <DurumSatiri v={v} baglanti={p.aktifBaglanti ?? ''} menuAc={menuAc} surum={ayarSurum} />
       <div className="iv-izgara">
-        <Kartlar v={v} simdi={simdi} etiketler={etiketler} den={den} menuAc={menuAc} sqlAcilir={p.onSqlAc !== undefined} />
+        <Kartlar v={v} simdi={simdi} etiketler={etiketler} den={den} menuAc={menuAc} sqlAcilir={p.onSqlAc !== undefined} surum={ayarSurum} />
       </div>
       <div className="iv-altbar" data-testid="iv-olcum">
         <span className="iv-canli">
@@ -236,7 +236,23 @@ function Stat(p: { testid: string; sinif?: string | null; baslik: ReactNode; deg
   );
 }
 
-function DurumSatiri({ v, baglanti, menuAc }: { v: IzlemeVerisi; baglanti: string; menuAc: MenuAc }) {
+/**
+ * Whether a part of the viewer drawn from `v` would draw the same: the fields it reads are the
+ * same objects and its other inputs are equal. A tick updates the state several times (its
+ * answers, the long operations, the SQL texts, the draw time); each part is drawn again only for
+ * the updates that change what it shows.
+ */
+function ayniGirdiler<T extends { v: IzlemeVerisi }>(alanlar: readonly (keyof IzlemeVerisi)[]) {
+  return (a: T, b: T): boolean => {
+    for (const k of Object.keys(a) as (keyof T)[]) if (k !== 'v' && !Object.is(a[k], b[k])) return false;
+    for (const k of alanlar) if (!Object.is(a.v[k], b.v[k])) return false;
+    return true;
+  };
+}
+
+/** `surum` counts the settings' changes: the language of the texts comes from them. */
+type DurumSatiriOzellikleri = { v: IzlemeVerisi; baglanti: string; menuAc: MenuAc; surum: number };
+const DurumSatiri = memo(function DurumSatiri({ v, baglanti, menuAc }: DurumSatiriOzellikleri) {
   const cpu = cpuSayisi(v.seri);
   const yuzde = hostCpuYuzdesi(v.seri);
   const o = oturumSayilari(v.seri);
@@ -293,7 +309,7 @@ function DurumSatiri({ v, baglanti, menuAc }: { v: IzlemeVerisi; baglanti: strin
       />
     </div>
   );
-}
+}, ayniGirdiler<DurumSatiriOzellikleri>(['seri', 'instance', 'sayac']));
 
 function Lejant({ ogeler, cpu }: { ogeler: { ad: string; renk: string }[]; cpu?: number }) {
   return (
@@ -318,9 +334,10 @@ const HIZLAR = [
   { id: 'redo', baslik: 'iv.redo', seri: 'redo_bytes', renk: '--wc-other', olcek: 1048576, deger: (x: number) => x.toFixed(2) },
 ] as const;
 
-function Kartlar({ v, simdi, etiketler, den, menuAc, sqlAcilir }: {
-  v: IzlemeVerisi; simdi: number; etiketler: ZamanEtiketleri; den: IzlemeDenetcisi; menuAc: MenuAc; sqlAcilir: boolean;
-}) {
+type KartlarOzellikleri = {
+  v: IzlemeVerisi; simdi: number; etiketler: ZamanEtiketleri; den: IzlemeDenetcisi; menuAc: MenuAc; sqlAcilir: boolean; surum: number;
+};
+const Kartlar = memo(function Kartlar({ v, simdi, etiketler, den, menuAc, sqlAcilir }: KartlarOzellikleri) {
   // what the charts are handed stays the same object until a new series arrives, so the other
   // updates of a tick (texts, long operations, the draw time) do not redraw them
   const zaman = useMemo(() => v.seri?.zaman ?? [], [v.seri]);
@@ -551,7 +568,9 @@ function Kartlar({ v, simdi, etiketler, den, menuAc, sqlAcilir }: {
       {v.lisans === true && <PaketKartlari v={v} simdi={simdi} etiketler={etiketler} cpu={cpu} menuAc={menuAc} />}
     </>
   );
-}
+}, ayniGirdiler<KartlarOzellikleri>([
+  'seri', 'dilim', 'pencere', 'top', 'metinler', 'sira', 'ozet', 'sayac', 'tablespace', 'joblar', 'alert', 'longops', 'lisans', 'ash', 'sqlmon', 'paketHata',
+]));
 
 function PaketKartlari({ v, simdi, etiketler, cpu, menuAc }: { v: IzlemeVerisi; simdi: number; etiketler: ZamanEtiketleri; cpu: number; menuAc: MenuAc }) {
   const ash = v.ash && v.ash.length ? ashVerisi(v.ash, simdi) : null;

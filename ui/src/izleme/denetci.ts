@@ -170,6 +170,25 @@ export const hucreMetni = (r: Satir | null | undefined, ad: string): string => {
   return v === null || v === undefined ? '' : String(v);
 };
 
+/**
+ * Runs `f` once the next frame has been painted: a task posted from the frame's own callback runs
+ * after its style, layout and paint. Without frames (no layout engine) at once.
+ */
+function boyandiginda(f: () => void): void {
+  if (typeof requestAnimationFrame !== 'function' || typeof MessageChannel !== 'function') {
+    f();
+    return;
+  }
+  requestAnimationFrame(() => {
+    const kanal = new MessageChannel();
+    kanal.port1.onmessage = () => {
+      kanal.port1.close();
+      f();
+    };
+    kanal.port2.postMessage(null);
+  });
+}
+
 const PAKET_ARALIGI_MS = 60_000;
 const DBA_ARALIGI_MS = 60_000;
 
@@ -380,12 +399,18 @@ export class IzlemeDenetcisi {
     );
   }
 
-  /** Called by the view once the layout of a new series is done: the draw time. */
+  /**
+   * Called by the view once a new series is in the page. The draw time runs on from the tick's
+   * answers to the frame that paints them: the page's own style, layout and paint of the charts
+   * are part of the cost, not only the script that built them.
+   */
   cizildi(): void {
-    if (this.yanitZamani === null) return;
-    const ms = performance.now() - this.yanitZamani;
+    const bas = this.yanitZamani;
+    if (bas === null) return;
     this.yanitZamani = null;
-    this.degistir({ cizimMs: ms });
+    boyandiginda(() => {
+      if (!this.kapali) this.degistir({ cizimMs: performance.now() - bas });
+    });
   }
 
   // ---- the DBA loop ----

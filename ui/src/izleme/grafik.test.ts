@@ -1,9 +1,11 @@
 import { describe, expect, it } from 'vitest';
 import {
   alan,
+  alanKapat,
   bant,
   degerIsaretleri,
   dogrusal,
+  egriVeAlan,
   enYakinZaman,
   esikSinifi,
   gibMetni,
@@ -14,10 +16,12 @@ import {
   sinifRengi,
   sirali,
   sonDeger,
+  tekOndalik,
   yigin,
   yiginYollari,
   yumusakEgri,
 } from './grafik';
+import { kivilcimNoktalari } from './grafikler';
 
 describe('formats', () => {
   it.each([
@@ -201,5 +205,44 @@ describe('a stacked chart’s paths drawn at once', () => {
   ])('%s', (_ad, seriler, s) => {
     const { bekle, hepsi } = noktaNokta(seriler as number[][], s as number);
     expect(hepsi).toEqual(bekle);
+  });
+
+  it('on a grid of exact halves, and with values below the axis, the texts are still those drawn point by point', () => {
+    // x steps of 1.25 put every other point on a half tenth; negative values go above the top
+    const katlar = yigin([[0.5, -1, 2.25, 0.05, 3, -0.35, 1.45, 0], [1, 1, 0, 2.675, 0.15, 1, 0, 4]].map((d, i) => ({ ad: String(i), renk: '', degerler: d })), 8);
+    const x = dogrusal(0, 7, 30, 38.75);
+    const y = dogrusal(0, 4, 164, 6);
+    const nokta = (d: number[]) => d.map((v, i) => ({ x: x(i), y: y(v) }));
+    expect(yiginYollari(katlar, x, y, 8)).toEqual(katlar.map((k) => ({ dolgu: bant(nokta(k.ust), nokta(k.alt)), cizgi: yumusakEgri(nokta(k.ust)) })));
+  });
+});
+
+describe('the path writer', () => {
+  it.each([
+    ['whole and plain', [0, 1, 7, 10, 299, 394.5, 164]],
+    ['exact and near ties', [0.05, 0.15, 0.25, 0.35, 1.25, 1.45, 2.675, 8.55, 1.0000000000000002, 0.04999999999999999, 12345.65, 99999.95]],
+    ['negative values and both zeros', [-0, -0.04, -0.05, -0.25, -1.25, -7.96, -999999.96]],
+    ['round up across a digit', [9.96, 99.95, 999.99, 999999.94]],
+    ['large, infinite and not a number', [999999.95, 1e6, 123456789.25, 1e21, -1e21, Infinity, -Infinity, NaN]],
+  ])('writes %s as toFixed(1) does', (_ad, degerler) => {
+    expect(degerler.map(tekOndalik)).toEqual(degerler.map((v) => v.toFixed(1)));
+  });
+
+  it('writes any value of a chart as toFixed(1) does', () => {
+    // a fixed walk over the values a chart of up to a few thousand pixels meets
+    let t = 0.1234;
+    for (let i = 0; i < 20000; i++) {
+      t = (t * 9301 + 49297) % 233280;
+      const v = (t / 233280) * 5000 - 500 + (i % 7) / 20;
+      expect(tekOndalik(v)).toBe(v.toFixed(1));
+    }
+  });
+
+  it.each([
+    ['two points', [{ x: 0, y: 10 }, { x: 5.25, y: 2 }]],
+    ['a sparkline of 120 values', kivilcimNoktalari(Array.from({ length: 120 }, (_, i) => Math.abs(Math.sin(i / 9)) * 1000), 187.5, 46)],
+  ])('draws the line and area of %s as yumusakEgri and alanKapat do', (_ad, p) => {
+    const cizgi = yumusakEgri(p);
+    expect(egriVeAlan(p, 46)).toEqual({ cizgi, dolgu: alanKapat(cizgi, p, 46) });
   });
 });

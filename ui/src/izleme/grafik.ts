@@ -185,12 +185,190 @@ export function yigin(seriler: readonly Seri[], nokta: number): { alt: number[];
   });
 }
 
+// ---- path texts written as character codes ----
+
+const cozucu = typeof TextDecoder === 'function' ? new TextDecoder() : null;
+
+/**
+ * Writes path texts as character codes into one buffer that grows as needed, and makes each path
+ * a string once. A long window's paths hold tens of thousands of numbers: written as strings of
+ * their own and joined, each number and each join would be an object for the garbage collector.
+ */
+class YolYazici {
+  private b = new Uint8Array(1 << 15);
+  private n = 0;
+
+  private yer(k: number): void {
+    if (this.n + k <= this.b.length) return;
+    const y = new Uint8Array(Math.max(this.b.length * 2, this.n + k));
+    y.set(this.b.subarray(0, this.n));
+    this.b = y;
+  }
+
+  harf(c: number): void {
+    this.yer(1);
+    this.b[this.n++] = c;
+  }
+
+  private metin(m: string): void {
+    this.yer(m.length);
+    for (let i = 0; i < m.length; i++) this.b[this.n++] = m.charCodeAt(i);
+  }
+
+  /** Exactly `v.toFixed(1)`: the nearest tenth, a tie going up, "-" before any negative value. */
+  sayi(v: number): void {
+    let a = v;
+    if (a < 0) {
+      this.harf(45);
+      a = -a;
+    }
+    if (!(a < 1e6)) {
+      // not a number, infinite or large: as the engine writes it
+      this.metin(a.toFixed(1));
+      return;
+    }
+    const t = a * 10;
+    const kesir = t - Math.floor(t);
+    // where ten times the value lies near a half, the product's rounding could decide: the
+    // engine's own digits settle it (below a million the product is off by far less)
+    if (kesir > 0.4999999 && kesir < 0.5000001) {
+      this.metin(a.toFixed(1));
+      return;
+    }
+    const r = Math.round(t);
+    let tam = Math.floor(r / 10);
+    const ondalik = r - tam * 10;
+    let basamak = 1;
+    for (let u = tam; u >= 10; u = Math.floor(u / 10)) basamak++;
+    this.yer(basamak + 2);
+    for (let i = this.n + basamak - 1; i >= this.n; i--) {
+      const q = Math.floor(tam / 10);
+      this.b[i] = 48 + tam - q * 10;
+      tam = q;
+    }
+    this.n += basamak;
+    this.b[this.n++] = 46;
+    this.b[this.n++] = 48 + ondalik;
+  }
+
+  /** The text written since the last call, as a string; the buffer starts over. */
+  al(): string {
+    const n = this.n;
+    this.n = 0;
+    if (cozucu) return cozucu.decode(this.b.subarray(0, n));
+    let s = '';
+    for (let i = 0; i < n; i += 4096) s += String.fromCharCode(...this.b.subarray(i, Math.min(n, i + 4096)));
+    return s;
+  }
+}
+
+const yazici = new YolYazici();
+const M = 77;
+const L = 76;
+const C = 67;
+const Z = 90;
+const BOSLUK = 32;
+
+/** `v.toFixed(1)`, through the path writer: for its tests. */
+export function tekOndalik(v: number): string {
+  yazici.sayi(v);
+  return yazici.al();
+}
+
+/** The x of every point and of both control points of every segment, as the smooth curve places them. */
+function xKontrolleri(xs: Float64Array, s: number, k: number): { c1x: Float64Array; c2x: Float64Array } {
+  const c1x = new Float64Array(Math.max(0, s - 1));
+  const c2x = new Float64Array(Math.max(0, s - 1));
+  for (let i = 0; i < s - 1; i++) {
+    const onceki = xs[i - 1] ?? xs[i];
+    const sonraki = xs[i + 2] ?? xs[i + 1];
+    c1x[i] = xs[i] + (xs[i + 1] - onceki) * k;
+    c2x[i] = xs[i + 1] - (sonraki - xs[i]) * k;
+  }
+  return { c1x, c2x };
+}
+
+/** The control points' y of every segment through `ys`, clamped to the segment's own y range. */
+function yKontrolleri(ys: Float64Array, s: number, k: number, c1y: Float64Array, c2y: Float64Array): void {
+  for (let i = 0; i < s - 1; i++) {
+    const a = ys[i];
+    const b = ys[i + 1];
+    const onceki = ys[i - 1] ?? a;
+    const sonraki = ys[i + 2] ?? b;
+    const alt = Math.min(a, b);
+    const ust = Math.max(a, b);
+    c1y[i] = Math.min(ust, Math.max(alt, a + (b - onceki) * k));
+    c2y[i] = Math.min(ust, Math.max(alt, b - (sonraki - a) * k));
+  }
+}
+
+function ciftYaz(harf: number, x: number, y: number): void {
+  yazici.harf(harf);
+  yazici.sayi(x);
+  yazici.harf(BOSLUK);
+  yazici.sayi(y);
+}
+
+function egriYaz(bas: number, x1: number, y1: number, x2: number, y2: number, x: number, y: number): void {
+  ciftYaz(bas, x1, y1);
+  yazici.harf(BOSLUK);
+  yazici.sayi(x2);
+  yazici.harf(BOSLUK);
+  yazici.sayi(y2);
+  yazici.harf(BOSLUK);
+  yazici.sayi(x);
+  yazici.harf(BOSLUK);
+  yazici.sayi(y);
+}
+
+/** The smooth curve forwards from its first point (as `yumusakEgri` writes it), left in the writer. */
+function ileriYaz(xs: Float64Array, ys: Float64Array, c1x: Float64Array, c2x: Float64Array, c1y: Float64Array, c2y: Float64Array, s: number): void {
+  ciftYaz(M, xs[0], ys[0]);
+  for (let i = 0; i < s - 1; i++) egriYaz(C, c1x[i], c1y[i], c2x[i], c2y[i], xs[i + 1], ys[i + 1]);
+}
+
+/** The same curve backwards from its last point, beginning with L as a band's return. */
+function geriYaz(xs: Float64Array, ys: Float64Array, c1x: Float64Array, c2x: Float64Array, c1y: Float64Array, c2y: Float64Array, s: number): void {
+  // backwards each segment swaps its control points, which come out the same numbers
+  ciftYaz(L, xs[s - 1], ys[s - 1]);
+  for (let i = s - 2; i >= 0; i--) egriYaz(C, c2x[i], c2y[i], c1x[i], c1y[i], xs[i], ys[i]);
+}
+
+/**
+ * The line and the area of a sparkline through `p` down to a base y: the same texts as
+ * `yumusakEgri(p)` and `alanKapat` of it, written at once.
+ */
+export function egriVeAlan(p: readonly Nokta[], taban: number, gerilim = 0.35): { cizgi: string; dolgu: string } {
+  const s = p.length;
+  if (s < 3 || gerilim <= 0) {
+    const cizgi = yumusakEgri(p, gerilim);
+    return { cizgi, dolgu: alanKapat(cizgi, p, taban) };
+  }
+  const k = gerilim / 2;
+  const xs = new Float64Array(s);
+  const ys = new Float64Array(s);
+  for (let i = 0; i < s; i++) {
+    xs[i] = p[i].x;
+    ys[i] = p[i].y;
+  }
+  const { c1x, c2x } = xKontrolleri(xs, s, k);
+  const c1y = new Float64Array(s - 1);
+  const c2y = new Float64Array(s - 1);
+  yKontrolleri(ys, s, k, c1y, c2y);
+  ileriYaz(xs, ys, c1x, c2x, c1y, c2y, s);
+  const cizgi = yazici.al();
+  ciftYaz(L, xs[s - 1], taban);
+  ciftYaz(L, xs[0], taban);
+  yazici.harf(Z);
+  return { cizgi, dolgu: cizgi + yazici.al() };
+}
+
 /**
  * The paths of a stacked chart at once: for each series the band between its lower and upper
  * line and the upper line itself, the same texts `bant` and `yumusakEgri` give point by point.
- * A tick redraws every band of a long window, so the work is shared: the x texts are written
- * once for all lines, each line's numbers once for the band above it and the band it tops, and
- * no point objects are made.
+ * A tick redraws every band of a long window, so the work is shared: the x of every point and
+ * control point is worked out once for all lines, each line once for the band above it and the
+ * band it tops, and the texts are written as character codes, each path made a string once.
  */
 export function yiginYollari(
   katlar: readonly { alt: readonly number[]; ust: readonly number[] }[],
@@ -209,46 +387,26 @@ export function yiginYollari(
   const k = gerilim / 2;
   const xs = new Float64Array(s);
   for (let i = 0; i < s; i++) xs[i] = x(i);
-  // per segment i (point i to i + 1): the texts of its control points' and its end's x
-  const xMetni = new Array<string>(s);
-  const c1x = new Array<string>(s - 1);
-  const c2x = new Array<string>(s - 1);
-  for (let i = 0; i < s; i++) xMetni[i] = yaz(xs[i]);
-  for (let i = 0; i < s - 1; i++) {
-    const onceki = xs[i - 1] ?? xs[i];
-    const sonraki = xs[i + 2] ?? xs[i + 1];
-    c1x[i] = yaz(xs[i] + (xs[i + 1] - onceki) * k);
-    c2x[i] = yaz(xs[i + 1] - (sonraki - xs[i]) * k);
-  }
+  const { c1x, c2x } = xKontrolleri(xs, s, k);
   const ys = new Float64Array(s);
-  const c1y = new Array<string>(s - 1);
-  const c2y = new Array<string>(s - 1);
-  const yMetni = new Array<string>(s);
-  /** One line, forwards and backwards (the backwards one begins with L, as a band's return). */
-  const cizgi = (degerler: readonly number[]): [string, string] => {
+  const c1y = new Float64Array(s - 1);
+  const c2y = new Float64Array(s - 1);
+  /** One line's points and control points, then its text forwards and backwards. */
+  const cizgi = (degerler: readonly number[], ileriDe: boolean): [string, string] => {
     for (let i = 0; i < s; i++) ys[i] = y(degerler[i]);
-    for (let i = 0; i < s; i++) yMetni[i] = yaz(ys[i]);
-    for (let i = 0; i < s - 1; i++) {
-      const a = ys[i];
-      const b = ys[i + 1];
-      const onceki = ys[i - 1] ?? a;
-      const sonraki = ys[i + 2] ?? b;
-      const alt = Math.min(a, b);
-      const ust = Math.max(a, b);
-      c1y[i] = yaz(Math.min(ust, Math.max(alt, a + (b - onceki) * k)));
-      c2y[i] = yaz(Math.min(ust, Math.max(alt, b - (sonraki - a) * k)));
+    yKontrolleri(ys, s, k, c1y, c2y);
+    let ileri = '';
+    if (ileriDe) {
+      ileriYaz(xs, ys, c1x, c2x, c1y, c2y, s);
+      ileri = yazici.al();
     }
-    let ileri = `M${xMetni[0]} ${yMetni[0]}`;
-    for (let i = 0; i < s - 1; i++) ileri += `C${c1x[i]} ${c1y[i]} ${c2x[i]} ${c2y[i]} ${xMetni[i + 1]} ${yMetni[i + 1]}`;
-    // backwards each segment swaps its control points, which come out the same numbers
-    let geri = `L${xMetni[s - 1]} ${yMetni[s - 1]}`;
-    for (let i = s - 2; i >= 0; i--) geri += `C${c2x[i]} ${c2y[i]} ${c1x[i]} ${c1y[i]} ${xMetni[i]} ${yMetni[i]}`;
-    return [ileri, geri];
+    geriYaz(xs, ys, c1x, c2x, c1y, c2y, s);
+    return [ileri, yazici.al()];
   };
   let alttaki: { degerler: readonly number[]; geri: string } | null = null;
   return katlar.map((kat) => {
-    const [ileri, geri] = cizgi(kat.ust);
-    const altGeri = alttaki && ayniMi(alttaki.degerler, kat.alt) ? alttaki.geri : cizgi(kat.alt)[1];
+    const [ileri, geri] = cizgi(kat.ust, true);
+    const altGeri = alttaki && ayniMi(alttaki.degerler, kat.alt) ? alttaki.geri : cizgi(kat.alt, false)[1];
     alttaki = { degerler: kat.ust, geri };
     return { dolgu: `${ileri}${altGeri}Z`, cizgi: ileri };
   });

@@ -3,8 +3,8 @@
 // and keep only their size, the hovered index and the drag start.
 import { memo, useLayoutEffect, useMemo, useRef, useState, type RefObject } from 'react';
 import {
-  alanKapat, degerIsaretleri, dogrusal, enYakinZaman, goreliZaman, kisaSayi, kivilcimAraligi, sirali, VARSAYILAN_ETIKETLER,
-  yigin, yiginYollari, yumusakEgri, type Seri, type ZamanEtiketleri,
+  degerIsaretleri, dogrusal, egriVeAlan, enYakinZaman, goreliZaman, kisaSayi, kivilcimAraligi, sirali, VARSAYILAN_ETIKETLER,
+  yigin, yiginYollari, type Seri, type ZamanEtiketleri,
 } from './grafik';
 
 /** The container's size, followed by a resize observer; changes below 1 pixel are ignored. */
@@ -173,7 +173,7 @@ export const AlanGrafigi = memo(function AlanGrafigi(p: AlanGrafigiOzellikleri) 
   }, [cizim, genislik, yukseklik, s, p.referans, p.zaman, p.testid, simdi, etiketler]);
 
   return (
-    <div ref={kap} className="grafik-kap" data-testid={p.testid}>
+    <div ref={kap} className="grafik-kap" data-testid={p.testid} style={{ height: yukseklik }}>
       {olculen > 0 && (
         <svg
           className="grafik-svg"
@@ -242,9 +242,7 @@ export const Kivilcim = memo(function Kivilcim(p: KivilcimOzellikleri) {
   const genislik = Math.max(20, olculen);
   const yollar = useMemo(() => {
     if (p.degerler.length < 2) return null;
-    const n = kivilcimNoktalari(p.degerler, genislik, yukseklik, p.aralik);
-    const cizgi = yumusakEgri(n);
-    return { cizgi, dolgu: alanKapat(cizgi, n, yukseklik) };
+    return egriVeAlan(kivilcimNoktalari(p.degerler, genislik, yukseklik, p.aralik), yukseklik);
   }, [p.degerler, genislik, yukseklik, p.aralik]);
   return (
     <div ref={kap} className="grafik-kap" data-testid={p.testid} style={{ height: yukseklik }}>
