@@ -249,6 +249,27 @@ TEST_F(Izlenen, SyncWritesTheDatabaseTextAndSavesTheDigestsOfWhatItWrote) {
   EXPECT_EQ(sonra.tracked_objects[0].son_bilinen_db_hash, icerik_ozeti(oku(dosya("HR", "PACKAGE BODY", "PKG_CALISAN"))));
   EXPECT_FALSE(sonra.tracked_objects[1].son_bilinen_db_hash);
 
+  // a write refused in the middle (a folder leading out of the project): that failure is answered,
+  // the file before it is written with its digest kept, and nothing after it is written
+  proje_yaz({izlenen("HR", "PACKAGE", "PKG_CALISAN"), izlenen("HR", "PACKAGE BODY", "PKG_CALISAN"),
+             izlenen("HR", "PROCEDURE", "P_SELAM"), izlenen("HR", "VIEW", "V_GIT")});
+  ariza_yaz(json::array());
+  fs::remove_all(fs::path(klasor_) / "HR");
+  fs::create_directories(ev_.kok() / "disari");
+  fs::create_directories(fs::path(klasor_) / "HR");
+  fs::create_directory_symlink(ev_.kok() / "disari", fs::path(klasor_) / "HR" / "PACKAGE BODY");
+  auto dis = git_proje_senkronla(app(), "P");
+  ASSERT_FALSE(dis);
+  EXPECT_EQ(dis.error(), "invalid path: HR/PACKAGE BODY/PKG_CALISAN.sql") << dis.error();
+  EXPECT_TRUE(fs::is_empty(ev_.kok() / "disari"));
+  EXPECT_FALSE(fs::exists(dosya("HR", "PROCEDURE", "P_SELAM")));
+  EXPECT_FALSE(fs::exists(dosya("HR", "VIEW", "V_GIT")));
+  const auto dis_sonra = proje();
+  EXPECT_EQ(dis_sonra.tracked_objects[0].son_bilinen_db_hash, icerik_ozeti(oku(dosya("HR", "PACKAGE", "PKG_CALISAN"))));
+  EXPECT_FALSE(dis_sonra.tracked_objects[1].son_bilinen_db_hash);
+  EXPECT_FALSE(dis_sonra.tracked_objects[2].son_bilinen_db_hash);
+  EXPECT_FALSE(dis_sonra.tracked_objects[3].son_bilinen_db_hash);
+
   // a project removed meanwhile: the save writes nothing and says so
   EXPECT_EQ(izlenen_hashleri_kaydet(app(), "Q", sonra.tracked_objects), false);
   // a folder that is gone: refused before any fetch
