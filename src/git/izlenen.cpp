@@ -24,6 +24,7 @@
 #include "git/proje_deposu.hpp"
 #include "katalog/indeks.hpp"
 #include "kaynak/kaynak_getir.hpp"
+#include "kaynak/kaynak_onbellek.hpp"
 #include "oracle/sidecar.hpp"
 
 namespace tessaravondel_lib::git {
@@ -262,7 +263,11 @@ class KaynakAkisi {
   Sonuc<std::string> oku(std::size_t i) {
     const auto& o = *objeler_[i];
     try {
-      return taze_kaynak_oku(app_, baglanti_, o.owner, o.tip, o.ad);
+      auto r = kaynak::kaynak_oku(
+          app_, app_.durum<sidecar::SidecarDurum>(), app_.durum<Indeks>(),
+          {.baglanti = baglanti_, .owner = o.owner, .tip = o.tip, .obje = o.ad, .taze = true, .onbellege_yaz = false});
+      if (!r) return hata(std::move(r.error()));
+      return std::move(r->icerik);
     } catch (const std::exception& e) {
       return hata(std::string(e.what()));
     }
@@ -291,6 +296,23 @@ class KaynakAkisi {
   std::vector<std::jthread> isciler_;
 };
 
+// The fetched texts of a block into the connection's open catalogue, as each fetch would have
+// written its own, in one transaction: one commit for the block instead of one per text.
+void onbellege_yaz(const cerceve::Uygulama& app, std::string_view baglanti, std::span<const ObjeYazimi> blok) {
+  auto& ix = app.durum<Indeks>();
+  auto tutucu = ix.kilit.al();
+  if (!tutucu) return;
+  const auto it = ix.baglantilar.find(katalog::ad_kirp(baglanti));
+  if (it == ix.baglantilar.end() || !it->second) return;
+  auto& db = it->second->db;
+  // Without the transaction each write takes its own; a failed one leaves the earlier text.
+  auto islem = sqlite::Islem::baslat(db, sqlite::IslemTuru::hemen);
+  for (const auto& y : blok)
+    if (y.obje->tip != "INDEX" && y.obje->tip != "SYNONYM")
+      (void)kaynak::kaynak_onbellege_yaz(db, y.obje->owner, y.obje->tip, y.obje->ad, y.metin);
+  if (islem) (void)islem->onayla();
+}
+
 }  // namespace
 
 Sonuc<GitSenkronSonucu> git_proje_senkronla(const cerceve::Uygulama& app, std::string_view proje_ad) {
@@ -305,6 +327,7 @@ Sonuc<GitSenkronSonucu> git_proje_senkronla(const cerceve::Uygulama& app, std::s
   // The texts are written a block at a time: one disk sync for a block instead of two per file.
   std::vector<ObjeYazimi> bekleyen;
   auto yaz = [&] {
+    onbellege_yaz(app, p->baglanti, bekleyen);
     auto y = obje_dosyalari_yaz(p->klasor_yolu, bekleyen);
     s.yazilan += y.yazilan;
     bekleyen.clear();
