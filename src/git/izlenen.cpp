@@ -324,7 +324,8 @@ Sonuc<GitSenkronSonucu> git_proje_senkronla(const cerceve::Uygulama& app, std::s
     if (o.etkin) etkinler.push_back(&o);
   GitSenkronSonucu s;
   std::optional<std::string> ariza;
-  // The texts are written a block at a time: one disk sync for a block instead of two per file.
+  // The texts are written a block at a time: their cache rows in one transaction, their files
+  // with the disk syncs taken together instead of two after each file.
   std::vector<ObjeYazimi> bekleyen;
   auto yaz = [&] {
     onbellege_yaz(app, p->baglanti, bekleyen);
