@@ -7,7 +7,8 @@
 //   - the same objects, nothing moved: the 13 list queries alone;
 //   - 5,000 objects of one owner, nothing moved: one owner query.
 // With the argument "izlenen", the tracked objects' commands on the same 5,000 objects instead:
-//   - git_proje_senkronla of all of them against their ALL_SOURCE statements alone;
+//   - git_proje_senkronla of all of them (their files, and their texts into the connection's open
+//     catalogue) against their ALL_SOURCE statements alone;
 //   - git_durum_detay in a tree of 20,000 committed files right after HEAD moved (the full path,
 //     one tree walk), and again with nothing changed (the quick path) against the 13 list queries.
 // Run from the build folder: bench/git_poll_bench [izlenen].
@@ -28,6 +29,7 @@
 #include "git/izlenen_ddl.hpp"
 #include "git/obje_dosyasi.hpp"
 #include "git/proje_deposu.hpp"
+#include "katalog/indeks.hpp"
 #include "kabuk/yapilandirma.hpp"
 #include "oracle/baglanti_komutlari.hpp"
 #include "oracle/baglantilar.hpp"
@@ -117,11 +119,33 @@ double tur(const cerceve::Uygulama& app, GitProje& p, std::size_t& degisen) {
 
 int izlenen_komutlari(const cerceve::Uygulama& app, sidecar::SidecarDurum& sc, GitProje p) {
   const std::string& klasor = p.klasor_yolu;
+  // The connection's catalogue holds the 5,000 objects, open as the program keeps it: every fresh
+  // fetch of the sync writes its text into the catalogue's source cache as well.
+  {
+    auto y = katalog::indeks_yolu(app, "DEV");
+    if (!y) dur("indeks_yolu", y.error());
+    auto db = katalog::indeks_ac(*y);
+    if (!db) dur("indeks_ac", db.error());
+    std::string satirlar;
+    std::int64_t id = 1;
+    for (const auto& o : p.tracked_objects)
+      satirlar += std::string(satirlar.empty() ? "" : ",") + "(" + std::to_string(id++) + ", '" + o.owner + "', '" + o.ad +
+                  "', '" + o.tip + "')";
+    if (auto r = db->calistir("INSERT INTO objects (id, owner, name, type) VALUES " + satirlar); !r)
+      dur("objects", r.error());
+    if (auto r = katalog::indeks_baglantisi(app, app.durum<Indeks>(), "DEV"); !r) dur("indeks_baglantisi", r.error());
+  }
   const double senkron_ref = yalniz_sorgular(sc, p, true, false);
   auto bas = Saat::now();
   auto s = git_proje_senkronla(app, p.ad);
   if (!s) dur("git_proje_senkronla", s.error());
   const double senkron = ms_since(bas);
+  {
+    auto k = katalog::indeks_kilitle(app, app.durum<Indeks>(), "DEV");
+    if (!k) dur("indeks_kilitle", k.error());
+    auto d = k->db().hazirla("SELECT count(*) FROM kaynaklar");
+    if (!d || !d->adim() || d->tamsayi(0) != static_cast<std::int64_t>(s->yazilan)) dur("kaynaklar", "cache rows");
+  }
   std::printf(
       "git_proje_senkronla of %llu objects: %.0f ms (limit 15000), ALL_SOURCE statements alone %.0f ms, ratio %.2f "
       "(limit 2.5)\n",

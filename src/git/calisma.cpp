@@ -115,12 +115,16 @@ Sonuc<fs::path> proje_klasor_yolu(std::string_view klasor, std::string_view yol,
 Sonuc<std::vector<GitDurumGirdisi>> calisma_agaci_durumu(const std::string& klasor) {
   auto d = ac(klasor);
   if (!d) return hata(d.error());
+  return calisma_agaci_durumu(d->get());
+}
+
+Sonuc<std::vector<GitDurumGirdisi>> calisma_agaci_durumu(git_repository* depo) {
   git_status_options se = GIT_STATUS_OPTIONS_INIT;
   se.show = GIT_STATUS_SHOW_INDEX_AND_WORKDIR;
   // Ignored entries stay out: build output and local secrets are never offered for a commit.
   se.flags = GIT_STATUS_OPT_INCLUDE_UNTRACKED | GIT_STATUS_OPT_RECURSE_UNTRACKED_DIRS;
   git_status_list* l = nullptr;
-  if (int k = git_status_list_new(&l, d->get(), &se); k < 0) return hata(gosterim(k));
+  if (int k = git_status_list_new(&l, depo, &se); k < 0) return hata(gosterim(k));
   DurumListesiTutamaci liste(l);
   std::vector<GitDurumGirdisi> c;
   const std::size_t n = git_status_list_entrycount(l);

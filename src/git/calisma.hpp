@@ -12,6 +12,8 @@
 #include "cekirdek/sonuc.hpp"
 #include "kabuk/veri_dizini.hpp"
 
+struct git_repository;
+
 namespace tessaravondel_lib::git {
 
 struct GitDurumGirdisi {
@@ -43,6 +45,8 @@ Sonuc<std::filesystem::path> proje_klasor_yolu(std::string_view klasor, std::str
 
 // The changed files, ignored ones left out.
 Sonuc<std::vector<GitDurumGirdisi>> calisma_agaci_durumu(const std::string& klasor);
+// The same on a repository already open.
+Sonuc<std::vector<GitDurumGirdisi>> calisma_agaci_durumu(git_repository* depo);
 Sonuc<void> yollari_stage_et(const std::string& klasor, std::span<const std::string> yollar);
 Sonuc<void> yollari_unstage_et(const std::string& klasor, std::span<const std::string> yollar);
 // The only commit maker: the paths brought up to date in the index, then the whole index

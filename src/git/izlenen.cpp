@@ -3,11 +3,16 @@
 #include <git2.h>
 
 #include <algorithm>
+#include <atomic>
+#include <condition_variable>
 #include <fstream>
+#include <future>
 #include <iterator>
 #include <map>
 #include <mutex>
 #include <set>
+#include <system_error>
+#include <thread>
 
 #include "cekirdek/metin.hpp"
 #include "cekirdek/sqlite.hpp"
@@ -19,6 +24,7 @@
 #include "git/proje_deposu.hpp"
 #include "katalog/indeks.hpp"
 #include "kaynak/kaynak_getir.hpp"
+#include "kaynak/kaynak_onbellek.hpp"
 #include "oracle/sidecar.hpp"
 
 namespace tessaravondel_lib::git {
@@ -26,6 +32,12 @@ namespace tessaravondel_lib::git {
 namespace {
 
 std::atomic<std::uint64_t> HEAD_YURUMESI{0};
+
+// Objects whose files the sync writes together; few enough that their open files stay well
+// under the descriptor limit.
+constexpr std::size_t SENKRON_YAZIM_BLOGU = 200;
+// Source statements of the sync in flight at once.
+constexpr unsigned SENKRON_ESZAMANLI = 4;
 
 bool ayni_anahtar(const GitTrackedObject& o, std::string_view owner, std::string_view tip, std::string_view ad) {
   return o.owner == owner && o.tip == tip && o.ad == ad;
@@ -212,20 +224,133 @@ Sonuc<GitTrackedObject> git_izlenen_senkronla_tek(const cerceve::Uygulama& app, 
   return o;
 }
 
+namespace {
+
+// The fresh texts of the listed objects, answered in the list's order, with a few statements in
+// flight at once: the connection's session still runs them one after the other, but the next one
+// is already waiting when one ends, and the work on an answer overlaps the next statement.
+class KaynakAkisi {
+ public:
+  KaynakAkisi(const cerceve::Uygulama& app, std::string baglanti, std::vector<const GitTrackedObject*> objeler)
+      : app_(app), baglanti_(std::move(baglanti)), objeler_(std::move(objeler)), sonuclar_(objeler_.size()) {
+    for (unsigned n = 0; n < SENKRON_ESZAMANLI && n < objeler_.size(); ++n) {
+      try {
+        isciler_.emplace_back([this] { calis(); });
+      } catch (const std::system_error&) {
+        break;  // fewer workers; with none the caller's thread fetches each text itself
+      }
+    }
+  }
+  KaynakAkisi(const KaynakAkisi&) = delete;
+  KaynakAkisi& operator=(const KaynakAkisi&) = delete;
+  // the workers take no further object and are waited for
+  ~KaynakAkisi() {
+    dur_ = true;
+    isciler_.clear();
+  }
+
+  // The i-th object's text; asked for in order, each once.
+  Sonuc<std::string> al(std::size_t i) {
+    if (isciler_.empty()) return oku(i);
+    std::unique_lock k(kilit_);
+    hazir_.wait(k, [&] { return sonuclar_[i].has_value(); });
+    auto r = std::move(*sonuclar_[i]);
+    sonuclar_[i].reset();
+    return r;
+  }
+
+ private:
+  Sonuc<std::string> oku(std::size_t i) {
+    const auto& o = *objeler_[i];
+    try {
+      auto r = kaynak::kaynak_oku(
+          app_, app_.durum<sidecar::SidecarDurum>(), app_.durum<Indeks>(),
+          {.baglanti = baglanti_, .owner = o.owner, .tip = o.tip, .obje = o.ad, .taze = true, .onbellege_yaz = false});
+      if (!r) return hata(std::move(r.error()));
+      return std::move(r->icerik);
+    } catch (const std::exception& e) {
+      return hata(std::string(e.what()));
+    }
+  }
+  void calis() {
+    while (!dur_) {
+      const std::size_t i = siradaki_.fetch_add(1);
+      if (i >= objeler_.size()) return;
+      auto r = oku(i);
+      {
+        std::lock_guard k(kilit_);
+        sonuclar_[i] = std::move(r);
+      }
+      hazir_.notify_all();
+    }
+  }
+
+  const cerceve::Uygulama& app_;
+  const std::string baglanti_;
+  const std::vector<const GitTrackedObject*> objeler_;
+  std::vector<std::optional<Sonuc<std::string>>> sonuclar_;
+  std::mutex kilit_;
+  std::condition_variable hazir_;
+  std::atomic<std::size_t> siradaki_{0};
+  std::atomic<bool> dur_{false};
+  std::vector<std::jthread> isciler_;
+};
+
+// The fetched texts of a block into the connection's open catalogue, as each fetch would have
+// written its own, in one transaction: one commit for the block instead of one per text.
+void onbellege_yaz(const cerceve::Uygulama& app, std::string_view baglanti, std::span<const ObjeYazimi> blok) {
+  auto& ix = app.durum<Indeks>();
+  auto tutucu = ix.kilit.al();
+  if (!tutucu) return;
+  const auto it = ix.baglantilar.find(katalog::ad_kirp(baglanti));
+  if (it == ix.baglantilar.end() || !it->second) return;
+  auto& db = it->second->db;
+  // Without the transaction each write takes its own; a failed one leaves the earlier text.
+  auto islem = sqlite::Islem::baslat(db, sqlite::IslemTuru::hemen);
+  for (const auto& y : blok)
+    if (y.obje->tip != "INDEX" && y.obje->tip != "SYNONYM")
+      (void)kaynak::kaynak_onbellege_yaz(db, y.obje->owner, y.obje->tip, y.obje->ad, y.metin);
+  if (islem) (void)islem->onayla();
+}
+
+}  // namespace
+
 Sonuc<GitSenkronSonucu> git_proje_senkronla(const cerceve::Uygulama& app, std::string_view proje_ad) {
   auto p = depolu_proje(app, proje_ad);
   if (!p) return hata(p.error());
   auto calisma = p->tracked_objects;
+  std::vector<GitTrackedObject*> etkinler;
+  for (auto& o : calisma)
+    if (o.etkin) etkinler.push_back(&o);
   GitSenkronSonucu s;
   std::optional<std::string> ariza;
-  for (auto& o : calisma) {
-    if (!o.etkin) continue;
-    if (auto r = obje_yaz(app, *p, o); !r) {
-      ariza = std::move(r.error());
-      break;
+  // The texts are written a block at a time: their cache rows in one transaction, their files
+  // with the disk syncs taken together instead of two after each file.
+  std::vector<ObjeYazimi> bekleyen;
+  auto yaz = [&] {
+    onbellege_yaz(app, p->baglanti, bekleyen);
+    auto y = obje_dosyalari_yaz(p->klasor_yolu, bekleyen);
+    s.yazilan += y.yazilan;
+    bekleyen.clear();
+    // a write failed before the fetch that failed after it: the write's is the first failure
+    if (y.hata) ariza = std::move(y.hata);
+  };
+  {
+    // Objects after the first failure may have been read already; none of them is written.
+    KaynakAkisi akis(app, p->baglanti, {etkinler.begin(), etkinler.end()});
+    for (std::size_t i = 0; i < etkinler.size(); ++i) {
+      auto metin = akis.al(i);
+      if (!metin) {
+        ariza = std::move(metin.error());
+        break;
+      }
+      bekleyen.push_back({etkinler[i], std::move(*metin)});
+      if (bekleyen.size() < SENKRON_YAZIM_BLOGU) continue;
+      yaz();
+      if (ariza) break;
     }
-    ++s.yazilan;
   }
+  if (!bekleyen.empty()) yaz();
   // Saved also after a failure: the files written before it hold the database text, and without
   // their digests they would show as changes made in the repository.
   auto kayit = izlenen_hashleri_kaydet(app, proje_ad, calisma);
@@ -292,13 +417,28 @@ Sonuc<std::vector<GitIzlenenDurumu>> izlenen_durumlari_hesapla(const cerceve::Uy
   std::vector<Anlik> anlik;
   for (const auto& o : p.tracked_objects) anlik.push_back({o.son_bilinen_git_hash, o.head_hash_farkli});
 
+  // The database side runs beside the repository side: its list queries and the status list
+  // and tree walk wait on different things, and neither reads what the other changes.
+  const auto anahtarlar = etkin_anahtarlar(p);
+  auto db_tarafi = [&app, baglanti = p.baglanti, anahtarlar]() -> Sonuc<DdlZamanlari> {
+    return degisen_objeleri_bul(app, app.durum<sidecar::SidecarDurum>(), baglanti, anahtarlar);
+  };
+  std::future<Sonuc<DdlZamanlari>> db_isi;
+  if (!anahtarlar.empty()) {
+    try {
+      db_isi = std::async(std::launch::async, db_tarafi);
+    } catch (const std::system_error&) {
+      db_isi = std::async(std::launch::deferred, db_tarafi);  // no thread to be had: run after
+    }
+  }
+
   // repository side
   std::vector<std::optional<std::string>> r_ozeti(p.tracked_objects.size());
   {
     auto d = depo_ac_duz(p.klasor_yolu);
     if (!d) return hata(git_hatasi_gosterim(d.error()));
     const auto simdiki = head_kimligi(d->get());
-    auto durum = calisma_agaci_durumu(p.klasor_yolu);
+    auto durum = calisma_agaci_durumu(d->get());
     if (!durum) return hata(durum.error());
     const std::size_t n = durum->size();
     if (n == 0 && simdiki && p.son_bilinen_head_oid && *p.son_bilinen_head_oid == *simdiki) {
@@ -319,16 +459,12 @@ Sonuc<std::vector<GitIzlenenDurumu>> izlenen_durumlari_hesapla(const cerceve::Uy
         }
       }
     } else {
-      auto d2 = depo_ac_duz(p.klasor_yolu);
-      if (!d2) return hata(git_hatasi_gosterim(d2.error()));
-      auto durum2 = calisma_agaci_durumu(p.klasor_yolu);
-      if (!durum2) return hata(durum2.error());
       std::set<std::string> yollar, kirli;
       for (const auto& o : p.tracked_objects)
         if (o.etkin) yollar.insert(obje_repo_yolu(o));
-      for (const auto& g : *durum2) kirli.insert(g.yol);
+      for (const auto& g : *durum) kirli.insert(g.yol);
       HEAD_YURUMESI.fetch_add(1);
-      const auto head = head_ozetleri(d2->get(), yollar);
+      const auto head = head_ozetleri(d->get(), yollar);
       for (std::size_t i = 0; i < p.tracked_objects.size(); ++i) {
         auto& o = p.tracked_objects[i];
         if (!o.etkin) continue;
@@ -345,8 +481,8 @@ Sonuc<std::vector<GitIzlenenDurumu>> izlenen_durumlari_hesapla(const cerceve::Uy
   // database side
   std::optional<std::string> sorgu_hatasi;
   DdlZamanlari zamanlar;
-  if (!etkin_anahtarlar(p).empty()) {
-    auto z = ddl_zamanlari(app, p);
+  if (db_isi.valid()) {
+    auto z = db_isi.get();
     if (z) zamanlar = std::move(*z);
     else sorgu_hatasi = std::move(z.error());
   }
@@ -388,21 +524,26 @@ Sonuc<std::vector<GitIzlenenDurumu>> izlenen_durumlari_hesapla(const cerceve::Uy
   if (!saklanan) return hata(saklanan.error());
   auto s = proje_bul(*saklanan, proje_ad);
   if (s == saklanan->end()) return satirlar;
+  // each key's stored entry: of equal keys the repository fields go to the last and the
+  // observations to the first
+  std::map<IzlenenAnahtar, GitTrackedObject*> son_ikiz, ilk_ikiz;
+  for (auto& so : s->tracked_objects) {
+    IzlenenAnahtar a{so.owner, so.tip, so.ad};
+    ilk_ikiz.try_emplace(a, &so);
+    son_ikiz.insert_or_assign(std::move(a), &so);
+  }
   if (repo_degisti) {
     s->son_bilinen_head_oid = p.son_bilinen_head_oid;
     for (const auto& o : p.tracked_objects) {
-      GitTrackedObject* ikiz = nullptr;
-      for (auto& so : s->tracked_objects)
-        if (ayni_anahtar(so, o.owner, o.tip, o.ad)) ikiz = &so;
-      if (!ikiz) continue;
-      ikiz->son_bilinen_git_hash = o.son_bilinen_git_hash;
-      ikiz->head_hash_farkli = o.head_hash_farkli;
+      const auto ikiz = son_ikiz.find({o.owner, o.tip, o.ad});
+      if (ikiz == son_ikiz.end()) continue;
+      ikiz->second->son_bilinen_git_hash = o.son_bilinen_git_hash;
+      ikiz->second->head_hash_farkli = o.head_hash_farkli;
     }
   }
-  for (const auto& g : gozlemler) {
-    auto it = std::ranges::find_if(s->tracked_objects, [&](const GitTrackedObject& so) { return ayni_anahtar(so, g.owner, g.tip, g.ad); });
-    if (it != s->tracked_objects.end()) db_gozlemi_kaydet(*it, g.zaman, g.ozet);
-  }
+  for (const auto& g : gozlemler)
+    if (const auto it = ilk_ikiz.find({g.owner, g.tip, g.ad}); it != ilk_ikiz.end())
+      db_gozlemi_kaydet(*it->second, g.zaman, g.ozet);
   if (auto r = git_projeleri_yaz(app, *saklanan); !r) return hata(r.error());
   return satirlar;
 }

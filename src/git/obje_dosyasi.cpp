@@ -1,14 +1,20 @@
 #include "git/obje_dosyasi.hpp"
 
+#include <fcntl.h>
 #include <git2.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <array>
+#include <atomic>
+#include <cerrno>
 #include <cstdint>
 #include <cstring>
 #include <fstream>
 #include <sstream>
 #include <system_error>
+#include <thread>
+#include <vector>
 
 #include "cekirdek/dosya_yaz.hpp"
 #include "cekirdek/mesajlar.hpp"
@@ -217,32 +223,182 @@ Sonuc<fs::path> obje_dosya_yolu(std::string_view klasor, std::string_view owner,
 
 std::string obje_repo_yolu(const GitTrackedObject& o) { return o.owner + "/" + o.tip + "/" + o.ad + ".sql"; }
 
-Sonuc<void> obje_dosyasi_yaz(std::string_view klasor, GitTrackedObject& obje, std::string_view metin) {
-  auto yol = obje_dosya_yolu(klasor, obje.owner, obje.tip, obje.ad);
-  if (!yol) return hata(yol.error());
+namespace {
+
+// The real folder the object's file goes in, made folder by folder from the project folder down:
+// each one that exists must resolve inside the project folder (a link a pull brought may point
+// anywhere), and a missing one is made inside a folder already checked.
+Sonuc<fs::path> dosya_klasoru(const fs::path& kok, std::string_view klasor, const fs::path& yol,
+                              const GitTrackedObject& obje) {
   std::error_code ec;
-  const fs::path kok = fs::canonical(fs::path(klasor), ec);
-  if (ec) return hata(ec.message());
-  // Folder by folder from the project folder down: each one that exists must resolve inside
-  // the project folder (a link a pull brought may point anywhere), and a missing one is made
-  // inside a folder already checked.
-  const fs::path goreli = yol->lexically_relative(fs::path(klasor));
+  const fs::path goreli = yol.lexically_relative(fs::path(klasor));
   fs::path ust = kok;
   for (auto it = goreli.begin(); it != goreli.end(); ++it) {
     if (std::next(it) == goreli.end()) break;
     fs::path aday = ust / *it;
-    if (::mkdir(aday.c_str(), 0777) != 0 && errno != EEXIST) return hata(std::error_code(errno, std::generic_category()).message());
+    if (::mkdir(aday.c_str(), 0777) != 0 && errno != EEXIST)
+      return hata(std::error_code(errno, std::generic_category()).message());
     const fs::path gercek = fs::canonical(aday, ec);
     if (ec) return hata(ec.message());
     const auto ic = gercek.lexically_relative(kok);
     if (ic.empty() || *ic.begin() == "..") return hata(ceviri_bicimle("gitdosya.yol-gecersiz", {obje_repo_yolu(obje)}));
     ust = gercek;
   }
+  return ust;
+}
+
+// Threads that sync the files of one list together.
+constexpr unsigned ESLEME_IPLIGI = 8;
+
+std::string sistem_hatasi(std::string_view ne, const fs::path& yol, int e) {
+  return std::string(ne) + " " + yol.string() + ": " + std::strerror(e);
+}
+
+}  // namespace
+
+Sonuc<void> obje_dosyasi_yaz(std::string_view klasor, GitTrackedObject& obje, std::string_view metin) {
+  auto yol = obje_dosya_yolu(klasor, obje.owner, obje.tip, obje.ad);
+  if (!yol) return hata(yol.error());
+  std::error_code ec;
+  const fs::path kok = fs::canonical(fs::path(klasor), ec);
+  if (ec) return hata(ec.message());
+  auto ust = dosya_klasoru(kok, klasor, *yol, obje);
+  if (!ust) return hata(ust.error());
   // Written beside its place and renamed over it: a link standing there is replaced, not followed.
-  if (auto r = dosya_yaz_atomik(ust / yol->filename(), metin); !r) return r;
+  if (auto r = dosya_yaz_atomik(*ust / yol->filename(), metin); !r) return r;
   obje.son_bilinen_db_hash = icerik_ozeti(metin);
   obje.bekleyen_db_hash.reset();
   return {};
+}
+
+ObjeYazimSonucu obje_dosyalari_yaz(std::string_view klasor, std::span<ObjeYazimi> yazimlar) {
+  ObjeYazimSonucu s;
+  if (yazimlar.empty()) return s;
+  std::error_code ec;
+  const fs::path kok = fs::canonical(fs::path(klasor), ec);
+  if (ec) {
+    s.hata = ec.message();
+    return s;
+  }
+  struct Gecici {
+    fs::path hedef, ad;
+    int fd = -1;
+  };
+  std::vector<Gecici> g;
+  g.reserve(yazimlar.size());
+  // the folders already checked in this call, by the path the object names
+  std::map<fs::path, fs::path> klasorler;
+  auto birak = [&](std::size_t bas) {
+    for (std::size_t i = bas; i < g.size(); ++i) {
+      if (g[i].fd >= 0) ::close(g[i].fd);
+      ::unlink(g[i].ad.c_str());
+    }
+    g.resize(bas);
+  };
+
+  // each text beside its place, its writeback started at once: the disk takes them all together
+  for (auto& y : yazimlar) {
+    auto yol = obje_dosya_yolu(klasor, y.obje->owner, y.obje->tip, y.obje->ad);
+    if (!yol) {
+      s.hata = yol.error();
+      break;
+    }
+    auto k = klasorler.find(yol->parent_path());
+    if (k == klasorler.end()) {
+      auto ust = dosya_klasoru(kok, klasor, *yol, *y.obje);
+      if (!ust) {
+        s.hata = ust.error();
+        break;
+      }
+      k = klasorler.emplace(yol->parent_path(), std::move(*ust)).first;
+    }
+    Gecici t;
+    t.hedef = k->second / yol->filename();
+    t.ad = gecici_yol(t.hedef);
+    t.fd = ::open(t.ad.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+    if (t.fd < 0) {
+      s.hata = t.hedef.string() + ": " + std::strerror(errno);
+      break;
+    }
+    g.push_back(std::move(t));
+    std::size_t yazilan = 0;
+    int e = 0;
+    while (yazilan < y.metin.size()) {
+      const ssize_t n = ::write(g.back().fd, y.metin.data() + yazilan, y.metin.size() - yazilan);
+      if (n < 0 && errno == EINTR) continue;
+      if (n < 0) {
+        e = errno;
+        break;
+      }
+      yazilan += static_cast<std::size_t>(n);
+    }
+    if (e) {
+      s.hata = sistem_hatasi("yazılamadı", g.back().hedef, e);
+      birak(g.size() - 1);
+      break;
+    }
+    (void)::sync_file_range(g.back().fd, 0, 0, SYNC_FILE_RANGE_WRITE);
+  }
+
+  // Each file synced, several at once: the journal takes the syncs that wait together in one
+  // commit, where one after the other each would pay a commit of its own.
+  std::vector<int> hata_no(g.size(), 0);
+  {
+    std::atomic<std::size_t> siradaki{0};
+    auto esle = [&] {
+      for (std::size_t i; (i = siradaki.fetch_add(1)) < g.size();)
+        if (::fsync(g[i].fd) != 0) hata_no[i] = errno ? errno : EIO;
+    };
+    std::vector<std::jthread> ipler;
+    for (unsigned n = 1; n < ESLEME_IPLIGI && n < g.size(); ++n) {
+      try {
+        ipler.emplace_back(esle);
+      } catch (const std::system_error&) {
+        break;  // the threads there are share the rest
+      }
+    }
+    esle();
+  }
+  for (std::size_t i = 0; i < g.size(); ++i) {
+    if (::close(g[i].fd) != 0 && !hata_no[i]) hata_no[i] = errno;
+    g[i].fd = -1;
+  }
+  for (std::size_t i = 0; i < g.size(); ++i)
+    if (hata_no[i]) {
+      // an earlier object than one that failed before: its failure is the one answered
+      s.hata = sistem_hatasi("yazılamadı", g[i].hedef, hata_no[i]);
+      birak(i);
+      break;
+    }
+
+  // renamed over their places in order, then each folder synced once
+  std::size_t yerinde = 0;
+  for (; yerinde < g.size(); ++yerinde)
+    if (::rename(g[yerinde].ad.c_str(), g[yerinde].hedef.c_str()) != 0) {
+      s.hata = sistem_hatasi("yerine konamadı", g[yerinde].hedef, errno);
+      ::unlink(g[yerinde].ad.c_str());
+      for (std::size_t i = yerinde + 1; i < g.size(); ++i) ::unlink(g[i].ad.c_str());
+      break;
+    }
+  std::size_t tamam = yerinde;
+  std::set<fs::path> eslenen;
+  for (std::size_t i = 0; i < yerinde; ++i) {
+    const auto ust = g[i].hedef.parent_path();
+    if (eslenen.contains(ust)) continue;
+    if (auto r = dizini_esle(ust); !r) {
+      // the files from the first one of this folder on are in place but not known to last
+      s.hata = r.error();
+      tamam = i;
+      break;
+    }
+    eslenen.insert(ust);
+  }
+  for (std::size_t i = 0; i < tamam; ++i) {
+    yazimlar[i].obje->son_bilinen_db_hash = icerik_ozeti(yazimlar[i].metin);
+    yazimlar[i].obje->bekleyen_db_hash.reset();
+  }
+  s.yazilan = tamam;
+  return s;
 }
 
 std::optional<std::string> head_ozeti_oku(const std::string& klasor, std::string_view owner, std::string_view tip,

@@ -39,6 +39,21 @@ std::string utf8_onarimli(std::string_view bayt);
 // is cleared; on failure the object is unchanged.
 Sonuc<void> obje_dosyasi_yaz(std::string_view klasor, GitTrackedObject& obje, std::string_view metin);
 
+// One object's text waiting to be written as its file.
+struct ObjeYazimi {
+  GitTrackedObject* obje;
+  std::string metin;
+};
+struct ObjeYazimSonucu {
+  std::size_t yazilan = 0;          // the first this many of the list, written and their digests set
+  std::optional<std::string> hata;  // the failure that stopped the rest
+};
+// obje_dosyasi_yaz over a list, in its order, with the disk syncs of all of them taken together:
+// the texts are written beside their places, synced, renamed over their places, and each folder
+// synced once. The same files and digests as one call each; at the first failure the objects
+// before it are written and the rest are left as they were.
+ObjeYazimSonucu obje_dosyalari_yaz(std::string_view klasor, std::span<ObjeYazimi> yazimlar);
+
 // The digest of the object's file as committed in HEAD, or none (no repository, unborn HEAD,
 // no such path, not a blob).
 std::optional<std::string> head_ozeti_oku(const std::string& klasor, std::string_view owner, std::string_view tip,

@@ -202,7 +202,7 @@ Sonuc<KaynakSonucu> kaynak_getir_gorevi(const oturum::OturumAcici& acici, sideca
   auto metin = kaynak_metni_kur(istek, *yanit);
   if (!metin) return hata(std::move(metin.error()));
 
-  if (istek.tip != "INDEX" && istek.tip != "SYNONYM") {
+  if (istek.onbellege_yaz && istek.tip != "INDEX" && istek.tip != "SYNONYM") {
     auto tutucu = ix.kilit.al();
     if (!tutucu) return hata(std::move(tutucu.error()));
     // A failed write leaves the earlier text; the fetched one is still the answer.

@@ -35,6 +35,9 @@ struct KaynakIstegi {
   std::string tip;  // as the dictionary spells it, compared exactly
   std::string obje;
   bool taze = false;  // skip the cache
+  // false: the fetched text is not written into the cache here; the caller writes it (many
+  // texts in one transaction)
+  bool onbellege_yaz = true;
 };
 
 // The text of a sorgula reply for the request's type (the row shapes of the dictionary queries),

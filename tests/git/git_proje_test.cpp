@@ -487,6 +487,98 @@ TEST_F(GitProjeleri, ObjeDosyasiYolKurali) {
   EXPECT_FALSE(fs::is_symlink(klasor / "A/T/link.sql"));
 }
 
+// The files of a whole list written together are those the object-by-object writes make: the same
+// bytes, permissions and digests, nothing left beside them, and at a failure the same first error
+// with the objects before it written and the rest untouched.
+TEST_F(GitProjeleri, ObjeDosyalariBirlikteYazilinca) {
+  // The same folder in two copies: a link inside it, one outside it, a file already in place.
+  auto kur = [&](const std::string& ad) {
+    const fs::path k = fs::path(kok()) / ad;
+    fs::create_directories(k / "IC");
+    fs::create_directory_symlink(k / "IC", k / "BAGLI");
+    fs::create_directories(ev_.kok() / (ad + "-disari"));
+    fs::create_directory_symlink(ev_.kok() / (ad + "-disari"), k / "DIS");
+    yaz(k / "A/T/ESKI.sql", "eski metin, daha uzun olan");
+    ::chmod((k / "A/T/ESKI.sql").c_str(), 0600);
+    return k;
+  };
+  auto agac = [](const fs::path& k) {
+    std::map<std::string, std::pair<std::string, fs::perms>> m;
+    for (const auto& g : fs::recursive_directory_iterator(k))
+      if (g.is_regular_file() && !g.is_symlink())
+        m[fs::relative(g.path(), k).string()] = {oku(g.path()), fs::status(g.path()).permissions()};
+    return m;
+  };
+  struct Yazim {
+    const char *owner, *tip, *ad, *metin;
+  };
+  const std::vector<Yazim> hepsi_olur = {
+      {"A", "PACKAGE BODY", "P1", "CREATE OR REPLACE PACKAGE BODY p1 IS\r\nEND;\r\n"},
+      {"A", "PACKAGE BODY", "P2", ""},
+      {"A", "T", "ESKI", "yeni"},
+      {"B", "VIEW", "java/lang/X", "  satır  \n\n"},
+      {"BAGLI", "T", "ic", "bağlı klasörün içinde"},
+      {"A", "PACKAGE BODY", "P1", "aynı nesne ikinci kez, son yazılan kalır"},
+  };
+  struct Durum {
+    const char* ad;
+    std::vector<Yazim> liste;
+    std::size_t yazilan;
+  };
+  const std::vector<Durum> durumlar = {
+      {"hepsi", hepsi_olur, hepsi_olur.size()},
+      {"bos-liste", {}, 0},
+      {"gecersiz-ad",
+       {{"A", "T", "ILK", "1"}, {"A", "T", "IKINCI", "2"}, {"A", "T", "..", "x"}, {"A", "T", "SON", "3"}},
+       2},
+      {"disari-baglanti", {{"A", "T", "ILK", "1"}, {"DIS", "T", "X", "x"}, {"C", "T", "SON", "3"}}, 1},
+      {"ilk-basarisiz", {{"..", "T", "X", "x"}, {"A", "T", "SON", "3"}}, 0},
+  };
+  for (const auto& d : durumlar) {
+    SCOPED_TRACE(d.ad);
+    const fs::path tek = kur(std::string(d.ad) + "-tek"), toplu = kur(std::string(d.ad) + "-toplu");
+    std::vector<GitTrackedObject> tekler, toplular;
+    for (const auto& y : d.liste) {
+      auto o = izlenen(y.owner, y.tip, y.ad, "");
+      o.bekleyen_db_hash = "b";
+      tekler.push_back(o);
+      toplular.push_back(o);
+    }
+    std::optional<std::string> tek_hata;
+    std::size_t tek_yazilan = 0;
+    for (std::size_t i = 0; i < d.liste.size(); ++i) {
+      if (auto r = obje_dosyasi_yaz(tek.string(), tekler[i], d.liste[i].metin); !r) {
+        tek_hata = r.error();
+        break;
+      }
+      ++tek_yazilan;
+    }
+    std::vector<ObjeYazimi> yazimlar;
+    for (std::size_t i = 0; i < d.liste.size(); ++i) yazimlar.push_back({&toplular[i], d.liste[i].metin});
+    const auto r = obje_dosyalari_yaz(toplu.string(), yazimlar);
+    EXPECT_EQ(tek_yazilan, d.yazilan);
+    EXPECT_EQ(r.yazilan, d.yazilan);
+    EXPECT_EQ(r.hata.has_value(), d.yazilan < d.liste.size());
+    // the error names the file in its own copy of the folder
+    auto adsiz = [&](std::optional<std::string> h, const fs::path& k) {
+      if (h)
+        for (auto i = h->find(k.string()); i != std::string::npos; i = h->find(k.string()))
+          h->replace(i, k.string().size(), "K");
+      return h;
+    };
+    EXPECT_EQ(adsiz(r.hata, toplu), adsiz(tek_hata, tek));
+    for (std::size_t i = 0; i < d.liste.size(); ++i) {
+      EXPECT_EQ(toplular[i].son_bilinen_db_hash, tekler[i].son_bilinen_db_hash) << i;
+      EXPECT_EQ(toplular[i].bekleyen_db_hash, tekler[i].bekleyen_db_hash) << i;
+      EXPECT_EQ(toplular[i].son_bilinen_db_hash.has_value(), i < d.yazilan) << i;
+    }
+    const auto a = agac(toplu);
+    EXPECT_EQ(a, agac(tek));
+    for (const auto& [yol, _] : a) EXPECT_FALSE(yol.ends_with(".tmp")) << yol;
+    EXPECT_TRUE(fs::is_empty(ev_.kok() / (std::string(d.ad) + "-toplu-disari")));
+  }
+}
+
 TEST_F(GitProjeleri, DepoHazirlama) {
   const std::string yok = kok() + "/a/b/c";
   EXPECT_EQ(git_depo_hazirla(yok, false).error(), "git-klasor-yok:" + yok);

@@ -13,14 +13,15 @@
 #include <vector>
 
 #include "destek/benzetim_testi.hpp"
+#include "destek/test_kaynak.hpp"
 #include "git/depo.hpp"
 #include "git/izlenen.hpp"
 #include "git/obje_dosyasi.hpp"
 #include "git/proje_deposu.hpp"
 #include "katalog/indeks.hpp"
+#include "kaynak/kaynak_getir.hpp"
 #include "oracle/baglanti_komutlari.hpp"
 #include "oracle/sidecar_cagrilari.hpp"
-#include "destek/test_kaynak.hpp"
 
 namespace tessaravondel_test {
 namespace {
@@ -249,12 +250,56 @@ TEST_F(Izlenen, SyncWritesTheDatabaseTextAndSavesTheDigestsOfWhatItWrote) {
   EXPECT_EQ(sonra.tracked_objects[0].son_bilinen_db_hash, icerik_ozeti(oku(dosya("HR", "PACKAGE BODY", "PKG_CALISAN"))));
   EXPECT_FALSE(sonra.tracked_objects[1].son_bilinen_db_hash);
 
+  // a write refused in the middle (a folder leading out of the project): that failure is answered,
+  // the file before it is written with its digest kept, and nothing after it is written
+  proje_yaz({izlenen("HR", "PACKAGE", "PKG_CALISAN"), izlenen("HR", "PACKAGE BODY", "PKG_CALISAN"),
+             izlenen("HR", "PROCEDURE", "P_SELAM"), izlenen("HR", "VIEW", "V_GIT")});
+  ariza_yaz(json::array());
+  fs::remove_all(fs::path(klasor_) / "HR");
+  fs::create_directories(ev_.kok() / "disari");
+  fs::create_directories(fs::path(klasor_) / "HR");
+  fs::create_directory_symlink(ev_.kok() / "disari", fs::path(klasor_) / "HR" / "PACKAGE BODY");
+  auto dis = git_proje_senkronla(app(), "P");
+  ASSERT_FALSE(dis);
+  EXPECT_EQ(dis.error(), "invalid path: HR/PACKAGE BODY/PKG_CALISAN.sql") << dis.error();
+  EXPECT_TRUE(fs::is_empty(ev_.kok() / "disari"));
+  EXPECT_FALSE(fs::exists(dosya("HR", "PROCEDURE", "P_SELAM")));
+  EXPECT_FALSE(fs::exists(dosya("HR", "VIEW", "V_GIT")));
+  const auto dis_sonra = proje();
+  EXPECT_EQ(dis_sonra.tracked_objects[0].son_bilinen_db_hash, icerik_ozeti(oku(dosya("HR", "PACKAGE", "PKG_CALISAN"))));
+  EXPECT_FALSE(dis_sonra.tracked_objects[1].son_bilinen_db_hash);
+  EXPECT_FALSE(dis_sonra.tracked_objects[2].son_bilinen_db_hash);
+  EXPECT_FALSE(dis_sonra.tracked_objects[3].son_bilinen_db_hash);
+
   // a project removed meanwhile: the save writes nothing and says so
   EXPECT_EQ(izlenen_hashleri_kaydet(app(), "Q", sonra.tracked_objects), false);
   // a folder that is gone: refused before any fetch
   fs::remove_all(klasor_);
   EXPECT_TRUE(git_proje_senkronla(app(), "P").error().starts_with("git-klasor-yok:"));
   EXPECT_TRUE(git_izlenen_senkronla_tek(app(), "P", "HR", "VIEW", "V_GIT").error().starts_with("git-klasor-yok:"));
+}
+
+// With the connection's catalogue open, the sync leaves in its source cache the very text it wrote
+// as each file (the cache's rows are written a block at a time, not by each fetch).
+TEST_F(Izlenen, SyncFillsTheOpenCataloguesSourceCacheWithTheTextsItWrote) {
+  baglan();
+  katalog("(1,'HR','PKG_CALISAN','PACKAGE'),(2,'HR','PKG_CALISAN','PACKAGE BODY'),(3,'HR','P_SELAM','PROCEDURE')");
+  auto& ix = app().durum<Indeks>();
+  ASSERT_TRUE(katalog::indeks_baglantisi(app(), ix, "DEV"));
+  proje_yaz({izlenen("HR", "PACKAGE", "PKG_CALISAN"), izlenen("HR", "PACKAGE BODY", "PKG_CALISAN"),
+             izlenen("HR", "PROCEDURE", "P_SELAM")});
+  auto r = git_proje_senkronla(app(), "P");
+  ASSERT_TRUE(r) << r.error();
+  ASSERT_EQ(r->yazilan, 3u);
+  for (const auto& o : proje().tracked_objects) {
+    SCOPED_TRACE(o.ad + " " + o.tip);
+    auto onbellek =
+        kaynak::kaynak_oku(app(), sc(), ix, {.baglanti = "DEV", .owner = o.owner, .tip = o.tip, .obje = o.ad});
+    ASSERT_TRUE(onbellek) << onbellek.error();
+    EXPECT_EQ(onbellek->nereden, "cache");
+    EXPECT_EQ(onbellek->icerik, oku(dosya(o.owner, o.tip, o.ad)));
+    EXPECT_EQ(o.son_bilinen_db_hash, icerik_ozeti(onbellek->icerik));
+  }
 }
 
 TEST_F(Izlenen, HashSavesTakeTheThreeDatabaseFieldsOfTheMatchingEntries) {
