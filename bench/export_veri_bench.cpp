@@ -1,11 +1,13 @@
 // The data job over one table of N rows (1,000,000 unless the first argument says otherwise) ×
-// 10 columns (numbers, texts, DATE, TIMESTAMP) in the simulated database, once per format,
-// beside the sidecar's bare fetch of the same SELECT (sorgulaAkisli and devamOku, same block
-// size, rows dropped). Bars: at most 1.3× for CSV, JSON and SQL*Loader, 1.5× for INSERT and
-// XLSX; the XLSX road also beside openpyxl's write-only mode writing the same rows (bar: at
-// least 10× faster). Run from the build folder: bench/export_veri_bench [rows [--yalniz-tohum]]; the
-// seeded table is kept in .export_veri_bench/ there (or TSVDL_BENCH_TOHUM), "--yalniz-tohum" only
-// seeds it.
+// 10 columns (numbers, texts, DATE, TIMESTAMP) in the simulated database, once per format, each
+// right after a bare fetch of the same SELECT by the sidecar (sorgulaAkisli and devamOku, same
+// block size, rows dropped), so that the two of a pair run under the same load. Bars: at most
+// 1.3× for CSV, JSON and SQL*Loader, 1.5× for INSERT and XLSX; the XLSX writer alone beside
+// openpyxl's write-only mode writing the same rows (bar: at least 10× faster). Beside the wall
+// clock each pair shows the CPU of the sidecar and of this process, which the machine's load
+// does not stretch. Run from the build folder: bench/export_veri_bench [rows [--yalniz-tohum]];
+// the seeded table is kept in .export_veri_bench/ there (or where TSVDL_BENCH_TOHUM says), and
+// "--yalniz-tohum" only seeds it.
 #include <sys/resource.h>
 #include <unistd.h>
 
