@@ -223,8 +223,15 @@ int main(int argc, char** argv) {
 
   bool hepsi = true;
   double xlsx_ms = 0;
+  int kosulan = 0;
   fs::path xlsx_yolu;
+  // TSVDL_BENCH_BICIMLER="json,xlsx" runs only the formats it names.
+  const char* secilen = std::getenv("TSVDL_BENCH_BICIMLER");
   for (const char* bicim : {"csv", "json", "sqlldr", "insert", "xlsx"}) {
+    if (secilen && *secilen) {
+      const std::string liste = "," + std::string(secilen) + ",";
+      if (liste.find("," + std::string(bicim) + ",") == std::string::npos) continue;
+    }
     ExportAyarlari a;
     a.ddl.dahil = false;
     a.veri.bicimler = {bicim};
@@ -233,6 +240,7 @@ int main(int argc, char** argv) {
     const std::vector<KosuIsi> isler{{"HR", "BENCH", "TABLE", 13, IsTuru::Veri}};
     const KosuBaglami b{"DEV", a, isler, ev.kok() / bicim, {}};
     auto kosu = kosu_olustur(isler.size(), b.dizin);
+    ++kosulan;
     const Olcum yalin = yalin_getir();
     Sonuc<KosuGunlugu> r = hata("koşmadı");
     const Olcum is = olc([&] {
@@ -277,9 +285,11 @@ int main(int argc, char** argv) {
                                      {"maxSatir", 10}});
     const auto& s = y["satirlar"];
     const Json n = s.size() == 1 ? s[0].value("EXECUTIONS", Json()) : Json();
-    if (!n.is_number_integer() || n.get<long>() != 11)
+    if (!n.is_number_integer() || n.get<long>() != 1 + 2 * kosulan)
       dur("the job's SELECT", "not the bare fetch's statement (v$sql: " + s.dump() + ")");
   }
+
+  if (xlsx_ms == 0) return hepsi ? 0 : 1;
 
   // openpyxl's write-only mode, writing the same rows (only its writing is timed).
   const std::string betik = R"(
