@@ -138,6 +138,16 @@ for (let i = 0; i < TUR; i++) {
       k.invoke(no, 'sql_havuzda_ara', JSON.stringify({ baglanti: 'HR', arama: 'havuzolcum', offset: 0 }));
     });
   });
+  // the table emptied first (a search that matches nothing), so that only the new answer's rows
+  // can satisfy the painted-table condition: left full, the previous page's rows did at once
+  await p.sayfa.click('[data-alan="tuning-havuz-ara"]', { clickCount: 3 });
+  await p.sayfa.type('[data-alan="tuning-havuz-ara"]', 'hicbirsey-eslesmez');
+  await p.sayfa.click('[data-eylem="tuning-havuz-ara"]');
+  await p.bekle('boş sayfa', () =>
+    p.sayfa.evaluate(() => document.querySelectorAll('.tuning-havuz-tablo tbody tr').length === 0 && !document.querySelector('[data-eylem="tuning-havuz-ara"]').disabled),
+  );
+  await p.sayfa.click('[data-alan="tuning-havuz-ara"]', { clickCount: 3 });
+  await p.sayfa.type('[data-alan="tuning-havuz-ara"]', 'havuzolcum');
   const gorunum = await olc('[data-eylem="tuning-havuz-ara"]', "document.querySelectorAll('.tuning-havuz-tablo tbody tr').length === 200 && !document.querySelector('[data-eylem=\"tuning-havuz-ara\"]').disabled", 'never');
   havuz.push({ ...gorunum, bare: bare.ms, satir: bare.satir });
 }
