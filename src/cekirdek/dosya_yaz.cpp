@@ -22,9 +22,6 @@ std::filesystem::path gecici_yol(const std::filesystem::path& yol) {
   return yol.parent_path() / fmt::format(".{}.{}.{}.tmp", yol.filename().string(), ::getpid(), sayac.fetch_add(1));
 }
 
-namespace {
-
-// Writes the whole text, again after a signal; false with errno set on failure.
 bool hepsini_yaz(int fd, std::string_view icerik) {
   std::size_t yazilan = 0;
   while (yazilan < icerik.size()) {
@@ -37,8 +34,6 @@ bool hepsini_yaz(int fd, std::string_view icerik) {
   }
   return true;
 }
-
-}  // namespace
 
 Sonuc<void> yerine_koy(const std::filesystem::path& gecici, const std::filesystem::path& yol) {
   auto hata_ver = [&](std::string_view ne, int e) {

@@ -18,6 +18,9 @@ Sonuc<void> dosya_yaz_atomik(const std::filesystem::path& yol, std::string_view 
 // (".{name}.{pid}.{n}.tmp", which eski_gecicileri_sil knows).
 std::filesystem::path gecici_yol(const std::filesystem::path& yol);
 
+// Writes the whole text to the descriptor, again after a signal; false with errno set on failure.
+bool hepsini_yaz(int fd, std::string_view icerik);
+
 // Puts a complete temporary file in the place of `yol`: synced, given the permissions of the file
 // it replaces, renamed over it, the folder synced. The temporary file is gone either way.
 Sonuc<void> yerine_koy(const std::filesystem::path& gecici, const std::filesystem::path& yol);

@@ -321,19 +321,8 @@ ObjeYazimSonucu obje_dosyalari_yaz(std::string_view klasor, std::span<ObjeYazimi
       break;
     }
     g.push_back(std::move(t));
-    std::size_t yazilan = 0;
-    int e = 0;
-    while (yazilan < y.metin.size()) {
-      const ssize_t n = ::write(g.back().fd, y.metin.data() + yazilan, y.metin.size() - yazilan);
-      if (n < 0 && errno == EINTR) continue;
-      if (n < 0) {
-        e = errno;
-        break;
-      }
-      yazilan += static_cast<std::size_t>(n);
-    }
-    if (e) {
-      s.hata = sistem_hatasi("yazılamadı", g.back().hedef, e);
+    if (!hepsini_yaz(g.back().fd, y.metin)) {
+      s.hata = sistem_hatasi("yazılamadı", g.back().hedef, errno);
       birak(g.size() - 1);
       break;
     }
