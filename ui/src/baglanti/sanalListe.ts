@@ -141,8 +141,13 @@ export function useOlculuSanalListe(kap: RefObject<HTMLElement | null>, anahtarl
   return { dilim, kaydirildi, olc };
 }
 
-/** `pay`: the items drawn beyond each edge of the box (a list of heavy rows draws fewer). */
-export function useSanalListe(kap: RefObject<HTMLElement | null>, adet: number, h: number, pay = PAYLAR) {
+/**
+ * `pay`: the items drawn beyond each edge of the box (a list of heavy rows draws fewer).
+ * `kutuSiniri`: the box's height where its owner sets it. Until the box has been laid out with
+ * rows in it (empty it is 0 tall, which reads as no layout) the slice takes that height instead
+ * of a tall default, so the first rows to come are drawn as many as the box shows.
+ */
+export function useSanalListe(kap: RefObject<HTMLElement | null>, adet: number, h: number, pay = PAYLAR, kutuSiniri = Infinity) {
   const { konum, konumAyarla, kaydirildi } = useKutuKonumu(kap);
   /** Scrolls the box so that item `i` is in view. */
   const goster = useCallback(
@@ -156,5 +161,5 @@ export function useSanalListe(kap: RefObject<HTMLElement | null>, adet: number, 
     },
     [kap, h],
   );
-  return { dilim: dilimHesapla(adet, h, konum.kaydirma, konum.kutu, pay), kaydirildi, goster };
+  return { dilim: dilimHesapla(adet, h, konum.kaydirma, Math.min(konum.kutu, kutuSiniri), pay), kaydirildi, goster };
 }

@@ -12,7 +12,7 @@ import { dilYereli } from '../ayarlar/etkinDil';
 import { hataMetni } from '../hata/hataMetni';
 import { Diyalog } from '../ortak/Diyalog';
 import { sqlBicimlendir } from '../editor/bicimlendirici';
-import { dilimHesapla, useOlculuSanalListe } from '../baglanti/sanalListe';
+import { dilimHesapla, useOlculuSanalListe, useSanalListe } from '../baglanti/sanalListe';
 import { PlanGorunumu } from '../plan/PlanGorunumu';
 import {
   BOS_CALISMA, ETKI_ANAHTARI, ETKI_RENGI, etkiSeviyesi, gecmisEkle, gecmisOku, geribildirimAnahtari, gosterilenBulgular, kaydet, mmss,
@@ -552,6 +552,13 @@ function ModDugmesi({ mod, secili, sec }: { mod: Mod; secili: Mod; sec: (m: Mod)
   );
 }
 
+// The pool's page of 200 rows is drawn as the steps are: only the rows in view, in a box of its
+// own whose height the view sets (the header and at most HAVUZ_KUTUSU_SATIR rows), so the slice
+// is known from the first frame the rows are in.
+const HAVUZ_SATIR_YUKSEKLIGI = 22;
+const HAVUZ_BASLIK_YUKSEKLIGI = 24;
+const HAVUZ_KUTUSU_SATIR = 14;
+
 function HavuzAramasi(p: {
   arama: string;
   aramaAyarla: (s: string) => void;
@@ -563,6 +570,16 @@ function HavuzAramasi(p: {
   sec: (r: Satir) => void;
 }) {
   const kapali = p.arama.trim() === '' || p.yukleniyor;
+  const adet = p.satirlar.length;
+  // the box stays mounted while there are no rows, so the list follows its size from the start
+  const kap = useRef<HTMLDivElement>(null);
+  const kutu = adet === 0 ? 0 : HAVUZ_BASLIK_YUKSEKLIGI + Math.min(adet, HAVUZ_KUTUSU_SATIR) * HAVUZ_SATIR_YUKSEKLIGI;
+  const { dilim, kaydirildi, goster } = useSanalListe(kap, adet, HAVUZ_SATIR_YUKSEKLIGI, undefined, kutu);
+  // a new search starts at the top of its page; Load more leaves the box where it is
+  const yeniArama = () => {
+    goster(0);
+    p.ara(false);
+  };
   return (
     <div className="tuning-havuz">
       <label>
@@ -572,53 +589,41 @@ function HavuzAramasi(p: {
           value={p.arama}
           onChange={(e) => p.aramaAyarla(e.target.value)}
           onKeyDown={(e) => {
-            if (e.key === 'Enter' && !kapali) p.ara(false);
+            if (e.key === 'Enter' && !kapali) yeniArama();
           }}
         />
       </label>
-      <button type="button" data-eylem="tuning-havuz-ara" disabled={kapali} onClick={() => p.ara(false)}>
+      <button type="button" data-eylem="tuning-havuz-ara" disabled={kapali} onClick={yeniArama}>
         {cevir(p.yukleniyor ? 'eklentiler.havuz-araniyor' : 'eklentiler.havuz-ara-buton')}
       </button>
-      {p.arandi && p.satirlar.length === 0 && !p.yukleniyor && <p className="soluk">{cevir('eklentiler.havuz-sonuc-yok')}</p>}
-      {p.satirlar.length > 0 && (
-        <table className="tuning-havuz-tablo">
-          <thead>
-            <tr>
-              <th>SQL ID</th>
-              <th>{cevir('ortak.owner')}</th>
-              <th>{cevir('eklentiler.detay-calistirma')}</th>
-              <th>SQL</th>
-              <th />
-            </tr>
-          </thead>
-          <tbody>
-            {p.satirlar.map((r, i) => (
-              <tr key={i} data-sql-id={String(alan(r, 'sql_id', HAVUZ_SUTUNLARI) ?? '')} onClick={() => p.sec(r)}>
-                <td>{metinAl(alan(r, 'sql_id', HAVUZ_SUTUNLARI))}</td>
-                <td>{metinAl(alan(r, 'parsing_schema_name', HAVUZ_SUTUNLARI))}</td>
-                <td>{sayiAl(alan(r, 'executions', HAVUZ_SUTUNLARI))}</td>
-                <td className="kesik">{metinAl(alan(r, 'sql_text', HAVUZ_SUTUNLARI))}</td>
-                <td>
-                  <button
-                    type="button"
-                    data-eylem="tuning-havuz-sec"
-                    onClick={(e) => {
-                      e.stopPropagation();
-                      p.sec(r);
-                    }}
-                  >
-                    {cevir('eklentiler.havuz-sec')}
-                  </button>
-                </td>
+      {p.arandi && adet === 0 && !p.yukleniyor && <p className="soluk">{cevir('eklentiler.havuz-sonuc-yok')}</p>}
+      <div ref={kap} className="tuning-havuz-kutusu" style={{ height: kutu }} onScroll={kaydirildi}>
+        {adet > 0 && (
+          <table className="tuning-havuz-tablo" aria-rowcount={adet + 1}>
+            <thead>
+              <tr aria-rowindex={1}>
+                <th>SQL ID</th>
+                <th>{cevir('ortak.owner')}</th>
+                <th>{cevir('eklentiler.detay-calistirma')}</th>
+                <th>SQL</th>
+                <th />
               </tr>
-            ))}
-          </tbody>
-        </table>
-      )}
-      {p.satirlar.length > 0 &&
+            </thead>
+            <tbody>
+              {dilim.ustBosluk > 0 && <tr className="tuning-havuz-bosluk" style={{ height: dilim.ustBosluk }} aria-hidden />}
+              {/* keyed by place: a scroll keeps the rows that stay in view */}
+              {p.satirlar.slice(dilim.bas, dilim.son).map((r, i) => (
+                <HavuzSatiri key={dilim.bas + i} r={r} sira={dilim.bas + i} sec={p.sec} />
+              ))}
+              {dilim.altBosluk > 0 && <tr className="tuning-havuz-bosluk" style={{ height: dilim.altBosluk }} aria-hidden />}
+            </tbody>
+          </table>
+        )}
+      </div>
+      {adet > 0 &&
         (p.tamam ? (
           <p className="soluk" data-alan="tuning-havuz-tamam">
-            {cevir('eklentiler.havuz-tumu-yuklendi')} · {sayiYaz(p.satirlar.length)}
+            {cevir('eklentiler.havuz-tumu-yuklendi')} · {sayiYaz(adet)}
           </p>
         ) : (
           <button type="button" data-eylem="tuning-havuz-daha" disabled={p.yukleniyor} onClick={() => p.ara(true)}>
@@ -628,6 +633,29 @@ function HavuzAramasi(p: {
     </div>
   );
 }
+
+const HavuzSatiri = memo(function HavuzSatiri({ r, sira, sec }: { r: Satir; sira: number; sec: (r: Satir) => void }) {
+  return (
+    <tr aria-rowindex={sira + 2} data-sql-id={String(alan(r, 'sql_id', HAVUZ_SUTUNLARI) ?? '')} onClick={() => sec(r)}>
+      <td>{metinAl(alan(r, 'sql_id', HAVUZ_SUTUNLARI))}</td>
+      <td>{metinAl(alan(r, 'parsing_schema_name', HAVUZ_SUTUNLARI))}</td>
+      <td>{sayiAl(alan(r, 'executions', HAVUZ_SUTUNLARI))}</td>
+      <td className="kesik">{metinAl(alan(r, 'sql_text', HAVUZ_SUTUNLARI))}</td>
+      <td>
+        <button
+          type="button"
+          data-eylem="tuning-havuz-sec"
+          onClick={(e) => {
+            e.stopPropagation();
+            sec(r);
+          }}
+        >
+          {cevir('eklentiler.havuz-sec')}
+        </button>
+      </td>
+    </tr>
+  );
+});
 
 function SqlDetayPaneli({ detay }: { detay: Satir | null }) {
   if (!detay) return <div className="tuning-detay soluk">{cevir('eklentiler.detay-yok')}</div>;
