@@ -122,6 +122,15 @@ for (let i = 0; i < TUR; i++) {
 for (let i = 0; i < 200; i++) await p.cagir('ws_calistir', { baglanti: 'HR', ws: 9, sql: `SELECT ${i} AS n FROM dual /* havuzolcum */`, degiskenler: {} });
 await p.sayfa.click('[data-tuning-mod="havuz"]');
 await p.sayfa.type('[data-alan="tuning-havuz-ara"]', 'havuzolcum');
+// The painted table: the search done, the table holding the new page (its row count, header
+// included, in aria-rowcount, for a table that draws only the rows in view; counted where it
+// draws them all) and its first row drawn.
+const HAVUZ_CIZILDI = `(() => {
+  const t = document.querySelector('.tuning-havuz-tablo');
+  if (!t || document.querySelector('[data-eylem="tuning-havuz-ara"]').disabled) return false;
+  const toplam = Number(t.getAttribute('aria-rowcount') ?? t.querySelectorAll('tbody tr[data-sql-id]').length + 1);
+  return toplam === 201 && t.querySelector('tbody tr[data-sql-id]') !== null;
+})()`;
 const havuz = [];
 for (let i = 0; i < TUR; i++) {
   const bare = await p.sayfa.evaluate(async () => {
@@ -148,7 +157,7 @@ for (let i = 0; i < TUR; i++) {
   );
   await p.sayfa.click('[data-alan="tuning-havuz-ara"]', { clickCount: 3 });
   await p.sayfa.type('[data-alan="tuning-havuz-ara"]', 'havuzolcum');
-  const gorunum = await olc('[data-eylem="tuning-havuz-ara"]', "document.querySelectorAll('.tuning-havuz-tablo tbody tr').length === 200 && !document.querySelector('[data-eylem=\"tuning-havuz-ara\"]').disabled", 'never');
+  const gorunum = await olc('[data-eylem="tuning-havuz-ara"]', HAVUZ_CIZILDI, 'never');
   havuz.push({ ...gorunum, bare: bare.ms, satir: bare.satir });
 }
 
