@@ -37,6 +37,21 @@ async function yaz(s, deger) {
   await p.sayfa.keyboard.press('Backspace');
   await p.sayfa.type(s, deger);
 }
+// The pool's table draws only the rows its box shows: the total is in aria-rowcount (the header
+// included), and a row further down is drawn once the box is scrolled to it.
+const havuzToplami = () => p.sayfa.evaluate(() => Number(document.querySelector('.tuning-havuz-tablo')?.getAttribute('aria-rowcount') ?? 0) - 1);
+const cizilenHavuz = () => p.sayfa.evaluate(() => document.querySelectorAll('.tuning-havuz-tablo tbody tr[data-sql-id]').length);
+/** Scrolls the pool's box a box's height further on each poll until a row whose SQL is `sql` is drawn. */
+const havuzSatiriBul = (sql) =>
+  p.bekle(`havuz satırı ${sql}`, () =>
+    p.sayfa.evaluate((h) => {
+      const satir = [...document.querySelectorAll('.tuning-havuz-tablo tbody tr[data-sql-id]')].find((r) => r.cells[3].textContent === h);
+      if (satir) return true;
+      const kutu = document.querySelector('.tuning-havuz-kutusu');
+      kutu.scrollTop += kutu.clientHeight - 24;
+      return false;
+    }, sql),
+  );
 const kural = (kurallar) => fetch(`${sunucu.adres}/_ayar`, { method: 'POST', body: JSON.stringify({ yol: '/gb', kurallar }) });
 
 before(async () => {
@@ -122,9 +137,9 @@ test('the pool search lists statements, and picking one fills the SQL ID mode', 
   await p.sayfa.click('[data-tuning-mod="havuz"]');
   await yaz('[data-alan="tuning-havuz-ara"]', 'employees');
   await p.sayfa.keyboard.press('Enter');
-  await p.bekle('havuz satırları', async () => (await hepsi('.tuning-havuz-tablo tbody tr')).length > 0, 30000);
-  await p.bekle('analiz edilen imleç', () => p.sayfa.evaluate((h) => [...document.querySelectorAll('.tuning-havuz-tablo tbody tr')].some((r) => r.cells[3].textContent === h), hedef));
-  const sec = await p.sayfa.evaluateHandle((h) => [...document.querySelectorAll('.tuning-havuz-tablo tbody tr')].find((r) => r.cells[3].textContent === h).querySelector('[data-eylem="tuning-havuz-sec"]'), hedef);
+  await p.bekle('havuz satırları', async () => (await havuzToplami()) > 0, 30000);
+  await havuzSatiriBul(hedef);
+  const sec = await p.sayfa.evaluateHandle((h) => [...document.querySelectorAll('.tuning-havuz-tablo tbody tr[data-sql-id]')].find((r) => r.cells[3].textContent === h).querySelector('[data-eylem="tuning-havuz-sec"]'), hedef);
   await sec.click();
   await p.bekle('SQL ID modu', async () => (await p.sayfa.evaluate(() => document.querySelector('.tuning').dataset.mod)) === 'sqlid');
   const secilen = await p.sayfa.evaluate(() => document.querySelector('[data-alan="tuning-sqlid"]').value);
@@ -149,12 +164,31 @@ test('a full page of the pool offers Load more, which brings the rest', async ()
   await p.sayfa.click('[data-tuning-mod="havuz"]');
   await yaz('[data-alan="tuning-havuz-ara"]', 'yukledaha');
   await p.sayfa.keyboard.press('Enter');
-  await p.bekle('ilk sayfa', async () => (await hepsi('.tuning-havuz-tablo tbody tr')).length === 200, 30000);
+  await p.bekle('ilk sayfa', async () => (await havuzToplami()) === 200, 30000);
   assert.equal(await metin('[data-alan="tuning-havuz-tamam"]'), null);
+  // the laid-out box shows some fourteen rows: those and a margin are drawn, not the page
+  const ilkCizilen = await cizilenHavuz();
+  assert.ok(ilkCizilen >= 14 && ilkCizilen <= 40, `rows drawn: ${ilkCizilen}`);
+  // scrolled half way, the box stays there while the next page comes
+  const orta = await p.sayfa.evaluate(() => {
+    const kutu = document.querySelector('.tuning-havuz-kutusu');
+    kutu.scrollTop = 100 * 22;
+    return kutu.scrollTop;
+  });
+  await p.bekle('ortadaki satırlar', () => p.sayfa.evaluate(() => !!document.querySelector('.tuning-havuz-tablo tr[aria-rowindex="102"]')));
   await p.sayfa.click('[data-eylem="tuning-havuz-daha"]');
   await p.bekle('tümü', async () => (await metin('[data-alan="tuning-havuz-tamam"]')) === 'All results loaded · 201', 30000);
-  assert.equal((await hepsi('.tuning-havuz-tablo tbody tr')).length, 201);
+  assert.equal(await havuzToplami(), 201);
+  assert.equal(await p.sayfa.evaluate(() => document.querySelector('.tuning-havuz-kutusu').scrollTop), orta);
   assert.ok(!(await var_('[data-eylem="tuning-havuz-daha"]')));
+  // the 201st row, drawn once the box is scrolled to its end
+  await p.sayfa.evaluate(() => {
+    const kutu = document.querySelector('.tuning-havuz-kutusu');
+    kutu.scrollTop = kutu.scrollHeight;
+  });
+  await p.bekle('son satır', () => p.sayfa.evaluate(() => document.querySelector('.tuning-havuz-tablo tbody tr:last-child')?.getAttribute('aria-rowindex') === '202'));
+  assert.match(await metin('.tuning-havuz-tablo tr[aria-rowindex="202"] td.kesik'), /yukledaha/);
+  assert.ok((await cizilenHavuz()) <= 40);
 });
 
 test('votes and a comment reach the feedback server; with it down they are kept locally', async () => {

@@ -1,5 +1,13 @@
-import { describe, expect, it } from 'vitest';
-import { dilimHesapla, olculuDilimHesapla } from './sanalListe';
+// @vitest-environment jsdom
+import { act, createElement, useRef } from 'react';
+import { createRoot } from 'react-dom/client';
+import { afterEach, describe, expect, it } from 'vitest';
+import { dilimHesapla, olculuDilimHesapla, useSanalListe, type Dilim } from './sanalListe';
+
+declare global {
+  // eslint-disable-next-line no-var
+  var IS_REACT_ACT_ENVIRONMENT: boolean | undefined;
+}
 
 describe('visible slice of a long list', () => {
   it.each<[string, number, number, number, { bas: number; son: number }]>([
@@ -48,5 +56,39 @@ describe('visible slice of a list with measured items', () => {
   it('gives what the fixed slice gives when every item has the same height', () => {
     for (const kaydirma of [0, 24 * 37 + 5, 24 * 1990])
       expect(olculuDilimHesapla(2000, () => 24, kaydirma, 240)).toEqual(dilimHesapla(2000, 24, kaydirma, 240));
+  });
+});
+
+describe('the slice of a box whose owner sets its height', () => {
+  const yukseklik = Object.getOwnPropertyDescriptor(HTMLElement.prototype, 'clientHeight');
+  afterEach(() => {
+    if (yukseklik) Object.defineProperty(HTMLElement.prototype, 'clientHeight', yukseklik);
+  });
+  /** The slice the hook gives for 200 items of 22 px in a box that reads `olculen` px tall (0: not laid out). */
+  function dilimi(olculen: number, kutuSiniri?: number): Dilim {
+    globalThis.IS_REACT_ACT_ENVIRONMENT = true;
+    Object.defineProperty(HTMLElement.prototype, 'clientHeight', { configurable: true, get: () => olculen });
+    let son: Dilim | null = null;
+    function Liste() {
+      const kap = useRef<HTMLDivElement>(null);
+      son = useSanalListe(kap, 200, 22, undefined, kutuSiniri).dilim;
+      return createElement('div', { ref: kap });
+    }
+    const yer = document.createElement('div');
+    const kok = createRoot(yer);
+    act(() => kok.render(createElement(Liste)));
+    act(() => kok.unmount());
+    return son!;
+  }
+  it.each<[string, number, number | undefined, number]>([
+    // [the case, the box's measured height, the owner's height, the end of the slice]
+    ['not laid out, no height given: a tall box is assumed', 0, undefined, 65],
+    ['not laid out, its height given: that height', 0, 332, 26],
+    ['laid out smaller than the height given: what it measures', 110, 332, 15],
+    ['laid out, no height given: what it measures', 332, undefined, 26],
+  ])('%s', (_ad, olculen, kutuSiniri, son) => {
+    const d = dilimi(olculen, kutuSiniri);
+    expect({ bas: d.bas, son: d.son }).toEqual({ bas: 0, son });
+    expect(d.ustBosluk + (d.son - d.bas) * 22 + d.altBosluk).toBe(200 * 22);
   });
 });

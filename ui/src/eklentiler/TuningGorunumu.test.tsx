@@ -320,6 +320,89 @@ describe('TuningGorunumu', () => {
     expect(kap.querySelectorAll('.tuning-havuz-tablo tbody tr').length).toBe(0);
   });
 
+  // The pool's page in its box: 22 px rows under a 24 px header, fourteen rows in view, so the
+  // box is 332 px; the drawn rows and the spacers around them always make up the whole page.
+  describe('the pool page is drawn only where its box shows it', () => {
+    const SATIR = 22;
+    const kutu = () => bul('.tuning-havuz-kutusu')!;
+    const cizilen = () => [...kap.querySelectorAll<HTMLTableRowElement>('.tuning-havuz-tablo tbody tr[data-sql-id]')];
+    const bosluk = () => [...kap.querySelectorAll<HTMLElement>('.tuning-havuz-bosluk')].reduce((t, e) => t + parseFloat(e.style.height), 0);
+    const kaydir = async (y: number) => {
+      act(() => {
+        kutu().scrollTop = y;
+        kutu().dispatchEvent(new Event('scroll'));
+      });
+      await bekle();
+    };
+    async function sayfaAc(adet: number, formAlanlari?: string[]) {
+      api.havuz = Array.from({ length: adet }, (_, i) => ({ SQL_ID: `s${i}`, SQL_TEXT: `select ${i} from dual` }));
+      await ac({ formAlanlari });
+      await tikla('[data-tuning-mod="havuz"]');
+      await yaz('[data-alan="tuning-havuz-ara"]', 'x');
+      await tikla('[data-eylem="tuning-havuz-ara"]');
+    }
+    /** The rows drawn: consecutive, each numbered by its place in the page, with the spacers filling the rest. */
+    function dilimDogrula(adet: number) {
+      const r = cizilen();
+      const ilk = Number(r[0].getAttribute('aria-rowindex')) - 2;
+      expect(r.map((t) => t.dataset.sqlId)).toEqual(r.map((_, i) => `s${ilk + i}`));
+      expect(r.map((t) => Number(t.getAttribute('aria-rowindex')))).toEqual(r.map((_, i) => ilk + i + 2));
+      expect(bosluk() + r.length * SATIR).toBe(adet * SATIR);
+      return { ilk, son: ilk + r.length };
+    }
+
+    it.each<[string, number, number, number]>([
+      // [where, scrollTop, the first row in view, the last row in view]
+      ['at the top', 0, 0, 13],
+      ['in the middle', 150 * SATIR, 150, 163],
+      ['at the end', 200 * SATIR + 24 - 332, 186, 199],
+    ])('a page of 200 %s: the rows in view and a margin, the total in aria-rowcount', async (_ad, y, gorunenIlk, gorunenSon) => {
+      await sayfaAc(200);
+      expect(kutu().style.height).toBe('332px');
+      expect(bul('.tuning-havuz-tablo')?.getAttribute('aria-rowcount')).toBe('201');
+      if (y > 0) await kaydir(y);
+      const { ilk, son } = dilimDogrula(200);
+      expect(ilk).toBeLessThanOrEqual(gorunenIlk);
+      expect(son).toBeGreaterThan(gorunenSon);
+      // every row in view and ten more on each side at most, nowhere near the page
+      expect(son - ilk).toBeLessThanOrEqual(14 + 2 * 10 + 2);
+    });
+
+    it('a short page shrinks the box to its rows and draws them all', async () => {
+      await sayfaAc(3);
+      expect(kutu().style.height).toBe(`${24 + 3 * SATIR}px`);
+      expect(dilimDogrula(3)).toEqual({ ilk: 0, son: 3 });
+      expect(bul('.tuning-havuz-tablo')?.getAttribute('aria-rowcount')).toBe('4');
+    });
+
+    it('the pick of a row far down loads that row; Load more keeps the box where it was; a new search starts at the top', async () => {
+      api.detay = { SQL_ID: 's180' };
+      await sayfaAc(200, ['sqlid']);
+      expect(kap.querySelector('tr[data-sql-id="s180"]')).toBeNull();
+      await kaydir(175 * SATIR);
+      await tikla('tr[data-sql-id="s180"] [data-eylem="tuning-havuz-sec"]');
+      expect((bul('[data-alan="tuning-sqlid"]') as HTMLInputElement).value).toBe('s180');
+      expect(api.cagrilar.at(-1)).toEqual(['detay', 'HR', 's180']);
+
+      await tikla('[data-tuning-mod="havuz"]');
+      await kaydir(175 * SATIR);
+      const once = cizilen().map((t) => t.dataset.sqlId);
+      api.havuz = [{ SQL_ID: 's200' }];
+      await tikla('[data-eylem="tuning-havuz-daha"]');
+      expect(bul('.tuning-havuz-tablo')?.getAttribute('aria-rowcount')).toBe('202');
+      expect(kutu().scrollTop).toBe(175 * SATIR);
+      // that far down the slice reaches the page's end, so the row brought joins it
+      expect(once.at(-1)).toBe('s199');
+      expect(cizilen().map((t) => t.dataset.sqlId)).toEqual([...once, 's200']);
+      dilimDogrula(201);
+
+      api.havuz = Array.from({ length: 200 }, (_, i) => ({ SQL_ID: `s${i}` }));
+      await tikla('[data-eylem="tuning-havuz-ara"]');
+      expect(kutu().scrollTop).toBe(0);
+      expect(dilimDogrula(200).ilk).toBe(0);
+    });
+  });
+
   it('a vote while the post fails is stored and says saved locally; a comment goes too', async () => {
     api.gbHatasi = true;
     await ac();
