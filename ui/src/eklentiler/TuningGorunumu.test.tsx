@@ -364,8 +364,8 @@ describe('TuningGorunumu', () => {
       const { ilk, son } = dilimDogrula(200);
       expect(ilk).toBeLessThanOrEqual(gorunenIlk);
       expect(son).toBeGreaterThan(gorunenSon);
-      // every row in view and ten more on each side at most, nowhere near the page
-      expect(son - ilk).toBeLessThanOrEqual(14 + 2 * 10 + 2);
+      // every row in view and five more on each side at most, nowhere near the page
+      expect(son - ilk).toBeLessThanOrEqual(14 + 2 * 5 + 1);
     });
 
     it('a short page shrinks the box to its rows and draws them all', async () => {
@@ -385,13 +385,14 @@ describe('TuningGorunumu', () => {
       expect(api.cagrilar.at(-1)).toEqual(['detay', 'HR', 's180']);
 
       await tikla('[data-tuning-mod="havuz"]');
-      await kaydir(175 * SATIR);
+      const sonda = 200 * SATIR + 24 - 332;
+      await kaydir(sonda);
       const once = cizilen().map((t) => t.dataset.sqlId);
       api.havuz = [{ SQL_ID: 's200' }];
       await tikla('[data-eylem="tuning-havuz-daha"]');
       expect(bul('.tuning-havuz-tablo')?.getAttribute('aria-rowcount')).toBe('202');
-      expect(kutu().scrollTop).toBe(175 * SATIR);
-      // that far down the slice reaches the page's end, so the row brought joins it
+      expect(kutu().scrollTop).toBe(sonda);
+      // at the page's end the slice reaches it, so the row brought joins it
       expect(once.at(-1)).toBe('s199');
       expect(cizilen().map((t) => t.dataset.sqlId)).toEqual([...once, 's200']);
       dilimDogrula(201);

@@ -558,6 +558,9 @@ function ModDugmesi({ mod, secili, sec }: { mod: Mod; secili: Mod; sec: (m: Mod)
 const HAVUZ_SATIR_YUKSEKLIGI = 22;
 const HAVUZ_BASLIK_YUKSEKLIGI = 24;
 const HAVUZ_KUTUSU_SATIR = 14;
+// Rows beyond each edge of the box: laying out a row of cells and a button is most of the frame
+// that shows a page, and five rows still cover a wheel step scrolled before they are drawn.
+const HAVUZ_PAYI = 5;
 
 function HavuzAramasi(p: {
   arama: string;
@@ -573,8 +576,10 @@ function HavuzAramasi(p: {
   const adet = p.satirlar.length;
   // the box stays mounted while there are no rows, so the list follows its size from the start
   const kap = useRef<HTMLDivElement>(null);
-  const kutu = adet === 0 ? 0 : HAVUZ_BASLIK_YUKSEKLIGI + Math.min(adet, HAVUZ_KUTUSU_SATIR) * HAVUZ_SATIR_YUKSEKLIGI;
-  const { dilim, kaydirildi, goster } = useSanalListe(kap, adet, HAVUZ_SATIR_YUKSEKLIGI, undefined, kutu);
+  // the rows show below the header, which stays at the top of the box
+  const satirAlani = Math.min(adet, HAVUZ_KUTUSU_SATIR) * HAVUZ_SATIR_YUKSEKLIGI;
+  const kutu = adet === 0 ? 0 : HAVUZ_BASLIK_YUKSEKLIGI + satirAlani;
+  const { dilim, kaydirildi, goster } = useSanalListe(kap, adet, HAVUZ_SATIR_YUKSEKLIGI, HAVUZ_PAYI, satirAlani);
   // a new search starts at the top of its page; Load more leaves the box where it is
   const yeniArama = () => {
     goster(0);
