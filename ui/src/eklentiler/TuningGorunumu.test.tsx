@@ -360,11 +360,15 @@ describe('TuningGorunumu', () => {
       await sayfaAc(200);
       expect(kutu().style.height).toBe('332px');
       expect(bul('.tuning-havuz-tablo')?.getAttribute('aria-rowcount')).toBe('201');
+      // the frame that shows the page draws only the rows the box shows; the margin follows
+      expect(dilimDogrula(200)).toEqual({ ilk: 0, son: 14 });
+      await kare();
       if (y > 0) await kaydir(y);
       const { ilk, son } = dilimDogrula(200);
       expect(ilk).toBeLessThanOrEqual(gorunenIlk);
       expect(son).toBeGreaterThan(gorunenSon);
-      // every row in view and five more on each side at most, nowhere near the page
+      // every row in view and a margin of five at most on each side, nowhere near the page
+      expect(son - ilk).toBeGreaterThan(14);
       expect(son - ilk).toBeLessThanOrEqual(14 + 2 * 5 + 1);
     });
 
@@ -378,6 +382,7 @@ describe('TuningGorunumu', () => {
     it('the pick of a row far down loads that row; Load more keeps the box where it was; a new search starts at the top', async () => {
       api.detay = { SQL_ID: 's180' };
       await sayfaAc(200, ['sqlid']);
+      await kare();
       expect(kap.querySelector('tr[data-sql-id="s180"]')).toBeNull();
       await kaydir(175 * SATIR);
       await tikla('tr[data-sql-id="s180"] [data-eylem="tuning-havuz-sec"]');
@@ -385,6 +390,7 @@ describe('TuningGorunumu', () => {
       expect(api.cagrilar.at(-1)).toEqual(['detay', 'HR', 's180']);
 
       await tikla('[data-tuning-mod="havuz"]');
+      await kare();
       const sonda = 200 * SATIR + 24 - 332;
       await kaydir(sonda);
       const once = cizilen().map((t) => t.dataset.sqlId);

@@ -579,10 +579,23 @@ function HavuzAramasi(p: {
   // the rows show below the header, which stays at the top of the box
   const satirAlani = Math.min(adet, HAVUZ_KUTUSU_SATIR) * HAVUZ_SATIR_YUKSEKLIGI;
   const kutu = adet === 0 ? 0 : HAVUZ_BASLIK_YUKSEKLIGI + satirAlani;
-  const { dilim, kaydirildi, goster } = useSanalListe(kap, adet, HAVUZ_SATIR_YUKSEKLIGI, HAVUZ_PAYI, satirAlani);
+  // A page that comes into the empty box is drawn first with only the rows it shows, and the
+  // margin a frame later: the frame that shows the page lays out no row it hides.
+  const bos = adet === 0;
+  const [payli, payliAyarla] = useState(false);
+  useEffect(() => {
+    if (bos) {
+      payliAyarla(false);
+      return undefined;
+    }
+    const k = requestAnimationFrame(() => payliAyarla(true));
+    return () => cancelAnimationFrame(k);
+  }, [bos]);
+  const { dilim, kaydirildi, goster } = useSanalListe(kap, adet, HAVUZ_SATIR_YUKSEKLIGI, payli ? HAVUZ_PAYI : 0, satirAlani);
   // a new search starts at the top of its page; Load more leaves the box where it is
   const yeniArama = () => {
-    goster(0);
+    // (an empty box is 0 tall: the first row would not fit in it, and it has nowhere to go)
+    if ((kap.current?.scrollTop ?? 0) > 0) goster(0);
     p.ara(false);
   };
   return (
