@@ -143,9 +143,9 @@ export function useOlculuSanalListe(kap: RefObject<HTMLElement | null>, anahtarl
 
 /**
  * `pay`: the items drawn beyond each edge of the box (a list of heavy rows draws fewer).
- * `kutuSiniri`: the box's height where its owner sets it. Until the box has been laid out with
- * rows in it (empty it is 0 tall, which reads as no layout) the slice takes that height instead
- * of a tall default, so the first rows to come are drawn as many as the box shows.
+ * `kutuSiniri`: the most the box shows, where its owner sets its height. The slice never assumes
+ * more: before the box is laid out, or while it is empty (0 tall, which reads as no layout), it
+ * would assume a tall box and draw the first rows to come several times over.
  */
 export function useSanalListe(kap: RefObject<HTMLElement | null>, adet: number, h: number, pay = PAYLAR, kutuSiniri = Infinity) {
   const { konum, konumAyarla, kaydirildi } = useKutuKonumu(kap);
