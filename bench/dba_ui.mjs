@@ -123,6 +123,10 @@ try {
       await p.sayfa.evaluate(async () => {
         // a new reply draws new rows: the count's element is replaced text, so wait on the
         // refresh time's change as well as on the rows
+        // the time is shown to the second: a refresh within the second of the last one that
+        // brings the same rows changes nothing to wait on, so the click waits for the next second
+        const b = window.__dbaBench;
+        if (b.sonYenileme !== undefined) await new Promise((coz) => setTimeout(coz, Math.max(0, 1000 - (Date.now() - b.sonYenileme))));
         const onceki = document.querySelector('.dba-son-yenileme')?.getAttribute('title') ?? '';
         const tablo = document.querySelector('.dba-oturumlar tbody');
         let degisti = false;
@@ -134,6 +138,7 @@ try {
           () => degisti || (document.querySelector('.dba-son-yenileme')?.getAttribute('title') ?? '') !== onceki,
         );
         mo.disconnect();
+        b.sonYenileme = Date.now();
         return bitti - t0;
       }),
     );
