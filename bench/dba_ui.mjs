@@ -85,6 +85,8 @@ try {
   // the moment after the next paint that shows what `kosul` looks for
   await p.sayfa.evaluate(() => {
     window.__dbaBench = {
+      // the panel has just loaded the sessions
+      sonYenileme: Date.now(),
       boyaninArdindan: (kosul) =>
         new Promise((coz) => {
           const kanal = new MessageChannel();
@@ -126,7 +128,7 @@ try {
         // the time is shown to the second: a refresh within the second of the last one that
         // brings the same rows changes nothing to wait on, so the click waits for the next second
         const b = window.__dbaBench;
-        if (b.sonYenileme !== undefined) await new Promise((coz) => setTimeout(coz, Math.max(0, 1000 - (Date.now() - b.sonYenileme))));
+        await new Promise((coz) => setTimeout(coz, Math.max(0, 1000 - (Date.now() - b.sonYenileme))));
         const onceki = document.querySelector('.dba-son-yenileme')?.getAttribute('title') ?? '';
         const tablo = document.querySelector('.dba-oturumlar tbody');
         let degisti = false;
