@@ -461,11 +461,6 @@ function Kesik({ metin }: { metin: string }) {
 
 /** A session row's height in pixels, fixed by the stylesheet so that the list can be drawn in slices. */
 const OTURUM_SATIR_YUKSEKLIGI = 22;
-/**
- * Rows drawn beyond the visible ones on each side: about one wheel step, since every row drawn is
- * laid out again at each width the panel takes.
- */
-const OTURUM_PAYI = 4;
 
 // One session's row: drawn again only when its row or its selection changes, so a search
 // keystroke over hundreds of sessions builds only the rows that come and go.
@@ -531,7 +526,7 @@ function OturumlarSekmesi(p: {
   // only the rows the list can show are drawn: a keystroke or a resize lays out a screenful, not
   // every session of a busy instance
   const liste = useRef<HTMLDivElement>(null);
-  const { dilim, kaydirildi } = useSanalListe(liste, satirlar.length, OTURUM_SATIR_YUKSEKLIGI, OTURUM_PAYI);
+  const { dilim, kaydirildi } = useSanalListe(liste, satirlar.length, OTURUM_SATIR_YUKSEKLIGI);
   return (
     <div className="dba-oturumlar">
       <div className="dba-liste" ref={liste} onScroll={kaydirildi}>
