@@ -13,7 +13,9 @@
 // and from the report handed to the page until the frame's document has loaded and is laid out
 // (the bar: under 1 s), polled from the script, since a window the test drives counts as hidden and
 // its own timers and frames are throttled; each round's report differs by a comment, so the frame
-// loads anew.
+// loads anew. Beside it, the first look that finds the new document holding content and the
+// frame painted after that look (the report's top shown while the rest still loads), and the same
+// three times of a bare frame of the same size and sandbox given the same document (the floor).
 // Nothing is asserted.
 import { baglanmisPencere, ozet } from './pencere_ortak.mjs';
 
@@ -37,7 +39,28 @@ try {
     const html = `<html><head><title>AWR</title></head><body><a name="top"></a><table>${parca.repeat(Math.ceil((5 * 1024 * 1024) / parca.length))}</table></body></html>`;
     const yanitla = (no, deger) => setTimeout(() => k.signalEmitted(sinyal, [no, true, JSON.stringify(deger)]), 0);
     const asil = k.invoke.bind(k);
-    const o = (window.__raporBench = { kayit: [], cerceve: [], tik: 0 });
+    const o = (window.__raporBench = { kayit: [], cerceve: [], tik: 0, html });
+    // One look at a frame loading a new document: the first time the new document holds content,
+    // the time, and the time of the frame painted after it (the report's top shown); true once the
+    // whole document has loaded and been laid out. `isaret` is the comment closing the document.
+    window.__cerceveBak = (f, isaret, sonuc) => {
+      const d = f?.contentDocument;
+      // the view writes its report into the frame's own document, which stays the same object
+      if (!o.t0 || !d || (d === o.eskiBelge && d.URL === 'about:srcdoc')) return false;
+      if (sonuc.ilk === undefined && d.body?.firstElementChild && d.body !== o.eskiGovde) {
+        sonuc.ilk = performance.now() - o.t0;
+        const t0 = o.t0;
+        const kanal = new MessageChannel();
+        kanal.port1.onmessage = () => (sonuc.ilkBoya = performance.now() - t0);
+        requestAnimationFrame(() => kanal.port2.postMessage(0));
+      }
+      if (d.readyState !== 'complete') return false;
+      const son = d.lastChild;
+      if (!son || son.nodeType !== 8 || son.nodeValue.trim() !== isaret) return false;
+      void d.body.offsetHeight;
+      sonuc.tam = performance.now() - o.t0;
+      return true;
+    };
     k.invoke = (no, komut, arg, semadan) => {
       if (komut === 'dba_rapor_calistir') return yanitla(no, satirlar);
       if (komut === 'dosya_kaydet' || komut === 'dosya_kaydet_ikili') {
@@ -52,8 +75,11 @@ try {
       }
       if (komut === 'dba_awr_rapor') {
         setTimeout(() => {
+          o.eskiBelge = document.querySelector('[data-alan="awr-cerceve"]')?.contentDocument ?? null;
+          o.eskiGovde = o.eskiBelge?.body ?? null;
           o.t0 = performance.now();
           o.son = no;
+          o.simdiki = {};
           k.signalEmitted(sinyal, [no, true, JSON.stringify(`${html}<!-- ${no} -->`)]);
         }, 0);
         return undefined;
@@ -87,18 +113,52 @@ try {
     await p.bekle('çerçeve', () =>
       p.sayfa.evaluate(() => {
         const o = window.__raporBench;
-        const d = document.querySelector('[data-alan="awr-cerceve"]')?.contentDocument;
-        if (!o.t0 || !d || d.URL !== 'about:srcdoc' || d.readyState !== 'complete') return false;
-        const son = d.lastChild;
-        if (!son || son.nodeType !== 8 || son.nodeValue.trim() !== String(o.son)) return false;
-        void d.body.offsetHeight;
-        o.cerceve.push(performance.now() - o.t0);
+        if (!o.simdiki) return false;
+        if (!window.__cerceveBak(document.querySelector('[data-alan="awr-cerceve"]'), String(o.son), o.simdiki)) return false;
+        o.cerceve.push(o.simdiki);
         o.t0 = 0;
+        o.simdiki = null;
         return true;
       }),
     );
+    // the paint after the first look may still be to come
+    await p.bekle('ilk boya', () => p.sayfa.evaluate(() => window.__raporBench.cerceve.at(-1).ilkBoya !== undefined));
   }
-  const o = await p.sayfa.evaluate(() => window.__raporBench);
+  // the floor: the same document given to a bare frame of the same size and sandbox, outside the
+  // page's components, timed the same way
+  const taban = [];
+  for (let i = 0; i < TUR; i++) {
+    await p.sayfa.evaluate((i) => {
+      const o = window.__raporBench;
+      const eski = document.querySelector('[data-alan="awr-cerceve"]');
+      const r = eski.getBoundingClientRect();
+      document.querySelector('#bench-taban')?.remove();
+      const f = document.createElement('iframe');
+      f.id = 'bench-taban';
+      f.setAttribute('sandbox', 'allow-same-origin');
+      Object.assign(f.style, { position: 'fixed', left: `${r.left}px`, top: `${r.top}px`, width: `${r.width}px`, height: `${r.height}px`, zIndex: 10, border: '0', background: 'white' });
+      document.body.append(f);
+      o.tabanNo = `t${i}`;
+      o.eskiBelge = f.contentDocument;
+      o.eskiGovde = null;
+      o.simdiki = {};
+      o.t0 = performance.now();
+      f.srcdoc = `${o.html}<!-- ${o.tabanNo} -->`;
+    }, i);
+    await p.bekle('taban çerçeve', () =>
+      p.sayfa.evaluate(() => {
+        const o = window.__raporBench;
+        return window.__cerceveBak(document.querySelector('#bench-taban'), o.tabanNo, o.simdiki);
+      }),
+    );
+    await p.bekle('taban ilk boya', () => p.sayfa.evaluate(() => window.__raporBench.simdiki.ilkBoya !== undefined));
+    taban.push(await p.sayfa.evaluate(() => window.__raporBench.simdiki));
+  }
+  await p.sayfa.evaluate(() => document.querySelector('#bench-taban')?.remove());
+  const o = await p.sayfa.evaluate(() => {
+    const { html, ...geri } = window.__raporBench;
+    return geri;
+  });
   const csv = o.kayit.filter((k) => k.komut === 'dosya_kaydet').map((k) => k.ms);
   const pdf = o.kayit.filter((k) => k.komut === 'dosya_kaydet_ikili').map((k) => k.ms);
   console.log(`${SATIR} rows × 10 columns, ${TUR} rounds:`);
@@ -106,7 +166,13 @@ try {
   ozet('PDF: click → Base64 handed to dosya_kaydet_ikili', pdf);
   const orta = (a) => [...a].sort((x, y) => x - y)[Math.floor(a.length / 2)];
   console.log(`  PDF / CSV (medians): ${(orta(pdf) / orta(csv)).toFixed(2)}×`);
-  ozet('5 MB HTML report: answer → frame document loaded and laid out', o.cerceve);
+  const ozetle = (ad, l) => {
+    ozet(`${ad}: its first content seen by a look from here`, l.map((x) => x.ilk));
+    ozet(`${ad}: the frame after that painted (its top shown)`, l.map((x) => x.ilkBoya));
+    ozet(`${ad}: loaded and laid out`, l.map((x) => x.tam));
+  };
+  ozetle('5 MB HTML report, answer →', o.cerceve);
+  ozetle('the floor, a bare frame given the same document →', taban);
 } finally {
   await p.kapat();
 }

@@ -11,7 +11,9 @@
 //   - a keystroke in the sessions' search until the frame with the filtered rows is painted (the
 //     bar: under 30 ms);
 //   - the panel resized until its tab bar has taken its new level of labels and the frame showing
-//     it is painted, on the Overview tab (the bar: under 16 ms), and on the Sessions tab beside a
+//     it is painted, on the Overview tab (the bar: under 16 ms), and on the Sessions tab (to
+//     420 px, where the bar wraps at every level, and to the narrowest width at which it drops a
+//     level and stays on one line) beside a
 //     resize that keeps the level (the page's own layout at a new width: the floor under the
 //     refit); beside each, the same change seen by a check at the next animation frame, which
 //     runs one frame after the one that showed it;
@@ -85,6 +87,8 @@ try {
   // the moment after the next paint that shows what `kosul` looks for
   await p.sayfa.evaluate(() => {
     window.__dbaBench = {
+      // the panel has just loaded the sessions
+      sonYenileme: Date.now(),
       boyaninArdindan: (kosul) =>
         new Promise((coz) => {
           const kanal = new MessageChannel();
@@ -123,6 +127,10 @@ try {
       await p.sayfa.evaluate(async () => {
         // a new reply draws new rows: the count's element is replaced text, so wait on the
         // refresh time's change as well as on the rows
+        // the time is shown to the second: a refresh within the second of the last one that
+        // brings the same rows changes nothing to wait on, so the click waits for the next second
+        const b = window.__dbaBench;
+        await new Promise((coz) => setTimeout(coz, Math.max(0, 1000 - (Date.now() - b.sonYenileme))));
         const onceki = document.querySelector('.dba-son-yenileme')?.getAttribute('title') ?? '';
         const tablo = document.querySelector('.dba-oturumlar tbody');
         let degisti = false;
@@ -134,6 +142,7 @@ try {
           () => degisti || (document.querySelector('.dba-son-yenileme')?.getAttribute('title') ?? '') !== onceki,
         );
         mo.disconnect();
+        b.sonYenileme = Date.now();
         return bitti - t0;
       }),
     );
@@ -165,11 +174,11 @@ try {
   // the refit on the Sessions tab with its 500 rows beside the bar, then on the Overview, whose
   // content is small, so that figure is the bar's alone
   const sigdirmaOturum = [];
-  const sigdirmaOlc = async (sekme, hedef) => {
+  const sigdirmaOlc = async (sekme, hedef, dar = '420px') => {
     await p.sayfa.click(`.dba-sekme[data-sekme="${sekme}"]`);
     await p.bekle(sekme, () => p.sayfa.evaluate((s) => document.querySelector('.dba-paneli')?.dataset.sekme === s, sekme));
     for (let i = 0; i < TUR; i++) {
-      for (const genislik of ['420px', '']) {
+      for (const genislik of [dar, '']) {
         hedef.push(
           await p.sayfa.evaluate(async (genislik) => {
             const panel = document.querySelector('.dba-paneli');
@@ -198,6 +207,32 @@ try {
   const sigdirmaIzi = IZ === 'sigdirma' ? await izBaslat(p.sayfa) : null;
   await sigdirmaOlc('oturumlar', sigdirmaOturum);
   if (sigdirmaIzi) await izOzeti(sigdirmaIzi);
+  // At 420 px the bar does not stand on one line at any level, so it grows a row and the tab's
+  // list below it loses height, which lays out and draws the list again in the same frame. The
+  // narrowest width at which the bar drops to another level and still stands on one line shows
+  // the refit alone, the list keeping its height.
+  const tekSatir = await p.sayfa.evaluate(async () => {
+    const panel = document.querySelector('.dba-paneli');
+    const cubuk = panel.querySelector('.dba-sekme-cubugu');
+    const iki = () => new Promise((c) => requestAnimationFrame(() => requestAnimationFrame(c)));
+    panel.style.width = '';
+    await iki();
+    const tam = { seviye: cubuk.dataset.seviye, boy: cubuk.getBoundingClientRect().height, genislik: panel.getBoundingClientRect().width };
+    let bulunan = null;
+    // each width is reached from the full one, as the timed resizes reach it
+    for (let g = 420; g < tam.genislik - 24 && !bulunan; g += 10) {
+      panel.style.width = `${g}px`;
+      await iki();
+      if (cubuk.getBoundingClientRect().height === tam.boy && cubuk.dataset.seviye !== tam.seviye) bulunan = `${g}px`;
+      panel.style.width = '';
+      await iki();
+    }
+    panel.style.width = '';
+    await iki();
+    return bulunan;
+  });
+  const sigdirmaTekSatir = [];
+  if (tekSatir) await sigdirmaOlc('oturumlar', sigdirmaTekSatir, tekSatir);
   // the floor beside it: the same tab resized by 40 px, where the tab bar keeps its level, so the
   // frame holds the page's own layout at the new width and no refit
   const taban = [];
@@ -290,6 +325,8 @@ try {
   ozet('search keystroke → filtered rows painted', tus);
   ozet('panel resized → tab bar refitted and painted (Sessions, 500 rows)', sigdirmaOturum.map((x) => x[0]));
   ozet('  the same, seen at the next animation frame (one frame later)', sigdirmaOturum.map((x) => x[1]));
+  if (tekSatir) ozet(`panel resized to ${tekSatir}, the bar on one line → tab bar refitted and painted (Sessions, 500 rows)`, sigdirmaTekSatir.map((x) => x[0]));
+  else console.log('no width found at which the bar drops a level and stays on one line');
   ozet('panel resized by 40 px, no refit → painted (Sessions, 500 rows; the floor)', taban);
   ozet('panel resized → tab bar refitted and painted (Overview)', sigdirma.map((x) => x[0]));
   ozet('  the same, seen at the next animation frame (one frame later)', sigdirma.map((x) => x[1]));

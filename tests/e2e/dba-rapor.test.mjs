@@ -108,12 +108,21 @@ test('AWR: the snapshot list, the default pair, the HTML report in its frame, co
   await p.bekle('çerçeve kaydı', () => cerceve(() => document.querySelector('[data-alan="awr-cerceve"]').contentWindow.scrollY > 3000));
   const adres = await cerceve(() => {
     const f = document.querySelector('[data-alan="awr-cerceve"]');
+    const once = f.contentWindow.location.href;
     f.contentDocument.querySelector('a[href^="https://"]').click();
-    return f.contentWindow.location.href;
+    return once;
   });
-  assert.equal(adres, 'about:srcdoc');
+  assert.ok(!adres.startsWith('https:'), adres);
   assert.equal(await var_('[data-alan="awr-cerceve"]'), true);
   await ekran('dba-awr-html.png');
+  // a navigation would have replaced the report by now (its title, its address)
+  assert.deepEqual(
+    await cerceve(() => {
+      const f = document.querySelector('[data-alan="awr-cerceve"]');
+      return { adres: f.contentWindow.location.href, baslik: f.contentDocument.title };
+    }),
+    { adres, baslik: 'AWR Report for DB: TSVDL, Inst: tsvdl1, Snaps: 140-144' },
+  );
 
   await p.sayfa.click('[data-eylem="awr-kopyala"]');
   const pano = await p.sayfa.evaluate(() => navigator.clipboard.readText());

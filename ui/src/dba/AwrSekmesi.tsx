@@ -7,7 +7,7 @@ import { cevir } from '../dil/cevir';
 import { dilYereli } from '../ayarlar/etkinDil';
 import { hataMetni } from '../hata/hataMetni';
 import {
-  aralikGecerli, awrSuresi, cerceveTiklamasi, dbaAddmRapor, dbaAwrRapor, dbaAwrSnapshotlar, deger, metinKaydet, raporDosyaAdi,
+  aralikGecerli, awrSuresi, cerceveTiklamasi, dbaAddmRapor, dbaAwrRapor, dbaAwrSnapshotlar, deger, metinKaydet, raporDosyaAdi, raporParcalari,
   varsayilanCift, type AwrBicimi,
 } from './raporMantik';
 
@@ -234,27 +234,55 @@ export function AwrSekmesi({ baglanti, onMesaj }: AwrSekmesiOzellikleri) {
   );
 }
 
-/** The HTML report in an isolated frame: same origin for the link handler, and nothing else. */
+/**
+ * The HTML report in an isolated frame: same origin for the link handler, and nothing else, so no
+ * script of the report runs. The report is written into the frame's document piece by piece, each
+ * after the frame has been drawn, so its top shows while the rest is read and the window answers
+ * in between; the link handler is on the document from its first piece.
+ */
 function HtmlRapor({ html }: { html: string }) {
   const ref = useRef<HTMLIFrameElement>(null);
   useEffect(() => {
-    const f = ref.current;
-    if (!f) return undefined;
-    let belge: Document | null = null;
-    const tikla = (e: MouseEvent) => {
-      if (belge) cerceveTiklamasi(belge, e);
+    const belge = ref.current?.contentDocument;
+    if (!belge) return undefined;
+    let bitti = false;
+    const tikla = (e: MouseEvent) => cerceveTiklamasi(belge, e);
+    // opening the document clears its listeners, so the handler comes after
+    belge.open();
+    belge.addEventListener('click', tikla);
+    const sinirlar = raporParcalari(html);
+    let i = 0;
+    let yer = 0;
+    let kare = 0;
+    let zaman: ReturnType<typeof setTimeout> | undefined;
+    const kanal = new MessageChannel();
+    const yaz = () => {
+      if (bitti) return;
+      cancelAnimationFrame(kare);
+      clearTimeout(zaman);
+      const son = sinirlar[i++] ?? html.length;
+      belge.write(html.slice(yer, son));
+      yer = son;
+      if (yer >= html.length) {
+        bitti = true;
+        belge.close();
+        return;
+      }
+      // the next piece once this one is on screen: after the next frame, or soon where no frame
+      // comes (a hidden window)
+      kare = requestAnimationFrame(() => kanal.port2.postMessage(0));
+      zaman = setTimeout(yaz, 100);
     };
-    const yuklendi = () => {
-      belge?.removeEventListener('click', tikla);
-      belge = f.contentDocument;
-      belge?.addEventListener('click', tikla);
-    };
-    f.addEventListener('load', yuklendi);
-    yuklendi();
+    kanal.port1.onmessage = yaz;
+    yaz();
     return () => {
-      f.removeEventListener('load', yuklendi);
-      belge?.removeEventListener('click', tikla);
+      if (!bitti) belge.close();
+      bitti = true;
+      cancelAnimationFrame(kare);
+      clearTimeout(zaman);
+      kanal.port1.close();
+      belge.removeEventListener('click', tikla);
     };
   }, [html]);
-  return <iframe ref={ref} className="dba-awr-cerceve" data-alan="awr-cerceve" title="AWR" sandbox="allow-same-origin" srcDoc={html} />;
+  return <iframe ref={ref} className="dba-awr-cerceve" data-alan="awr-cerceve" title="AWR" sandbox="allow-same-origin" />;
 }

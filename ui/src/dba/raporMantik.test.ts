@@ -4,7 +4,7 @@ import type { SozlukSatiri } from '../api/komutlar';
 import { ayarlariGuncelle } from '../ayarlar/depo';
 import {
   aralikGecerli, awrSuresi, cerceveTiklamasi, csvMetni, disaAktarMetni, gruplar, hazirAdi, iceAktar, kategoriAdi, kolonlar,
-  kutuphaneOku, onaysizlar, raporDosyaAdi, raporEkle, raporOnaylandi, raporPdf, raporSil, raporYap, varsayilanCift, yeniId,
+  kutuphaneOku, onaysizlar, raporDosyaAdi, raporParcalari, raporEkle, raporOnaylandi, raporPdf, raporSil, raporYap, varsayilanCift, yeniId,
   HAZIR_RAPORLAR, RAPOR_ANAHTARI,
 } from './raporMantik';
 
@@ -68,6 +68,32 @@ describe('the AWR pair', () => {
       expect(olay.defaultPrevented).toBe(true);
     }
     expect(kaydirilan).toEqual(['bölüm', 'isim']);
+  });
+});
+
+describe('the pieces a report is written in', () => {
+  const parcalar = (metin: string, ilk: number) => {
+    const sinirlar = raporParcalari(metin, ilk);
+    return sinirlar.map((son, i) => metin.slice(i === 0 ? 0 : sinirlar[i - 1], son));
+  };
+  it.each([
+    ['empty', '', 4, []],
+    ['shorter than the first piece', 'abc', 4, ['abc']],
+    ['each piece twice the last, the rest in the last', 'abcdefghijklmnopq', 2, ['ab', 'cdef', 'ghijklmn', 'opq']],
+    ['a pair at a piece end goes whole into the next', 'a\u{1F600}bcdefgh', 2, ['a', '\u{1F600}bc', 'defgh']],
+    ['a first piece of one pair', '\u{1F600}', 1, ['\u{1F600}']],
+  ])('%s', (_ad, metin, ilk, beklenen) => {
+    const p = parcalar(metin, ilk);
+    expect(p).toEqual(beklenen);
+    expect(p.join('')).toBe(metin);
+  });
+
+  it('a report of 5 MB comes in a handful of pieces, the first small', () => {
+    const metin = 'x'.repeat(5 * 1024 * 1024);
+    const sinirlar = raporParcalari(metin);
+    expect(sinirlar[0]).toBe(64 * 1024);
+    expect(sinirlar.at(-1)).toBe(metin.length);
+    expect(sinirlar.length).toBeLessThanOrEqual(8);
   });
 });
 

@@ -91,6 +91,30 @@ export function cerceveTiklamasi(belge: Document, olay: MouseEvent): void {
   el?.scrollIntoView({ block: 'start' });
 }
 
+/** The first piece of a report written into its frame; each next piece is twice the last. */
+export const ILK_PARCA = 64 * 1024;
+
+/**
+ * The pieces a report is written in: the first `ilk` characters, then each piece twice as long as
+ * the one before, never splitting a surrogate pair. The document's top is drawn after the first
+ * piece, and a large report is laid out a few times rather than once per piece.
+ */
+export function raporParcalari(metin: string, ilk = ILK_PARCA): number[] {
+  const uzunluk = metin.length;
+  const sinirlar: number[] = [];
+  let yer = 0;
+  let boy = ilk;
+  while (yer < uzunluk) {
+    let son = Math.min(uzunluk, yer + boy);
+    const c = metin.charCodeAt(son - 1);
+    if (son < uzunluk && c >= 0xd800 && c <= 0xdbff) son += son - 1 > yer ? -1 : 1;
+    sinirlar.push(son);
+    yer = son;
+    boy *= 2;
+  }
+  return sinirlar;
+}
+
 // ---- the report library
 
 export interface RaporKaydi {
