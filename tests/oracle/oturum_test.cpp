@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <atomic>
 #include <fstream>
 #include <sstream>
 #include <thread>
@@ -12,14 +13,14 @@
 #include "cekirdek/mesajlar.hpp"
 #include "destek/benzetim_testi.hpp"
 #include "destek/istek_kaydi.hpp"
-#include "uygulama/calistir.hpp"
+#include "destek/test_kaynak.hpp"
 #include "kabuk/yapilandirma.hpp"
 #include "oracle/baglanti_komutlari.hpp"
 #include "oracle/baglantilar.hpp"
 #include "oracle/gecis.hpp"
 #include "oracle/oturum.hpp"
 #include "oracle/sidecar.hpp"
-#include "destek/test_kaynak.hpp"
+#include "uygulama/calistir.hpp"
 
 namespace tessaravondel_test {
 namespace {
@@ -358,12 +359,16 @@ TEST_F(OturumBenzetim, BirlikteKopanCagrilarOturumuBirKezAcar) {
                       {"sql", "as yaris"}, {"ms", 600000},     {"tutulur", true}};
     ariza_yaz(json::array({tut, kopma}));
     std::vector<Sonuc<json>> sonuclar(d.cagiran, json());
+    std::atomic<std::size_t> biten = 0;
     {
       std::vector<std::jthread> iplikler;
       for (std::size_t i = 0; i < d.cagiran; ++i)
-        iplikler.emplace_back(
-            [&, i] { sonuclar[i] = oturum::sidecar_cagir_yeniden_dene(app(), sc(), "DEV", "sorgula", sorgu); });
-      while (bekleyen_sayisi() < d.cagiran) std::this_thread::yield();
+        iplikler.emplace_back([&, i] {
+          sonuclar[i] = oturum::sidecar_cagir_yeniden_dene(app(), sc(), "DEV", "sorgula", sorgu);
+          ++biten;
+        });
+      // Every first call is with the sidecar (one that came back at once ends the wait too).
+      while (bekleyen_sayisi() + biten < d.cagiran) std::this_thread::yield();
       ariza_yaz(json::array({kopma}));
     }
     ariza_yaz(json::array());
