@@ -396,6 +396,42 @@ TEST_F(OturumBenzetim, BirlikteKopanCagrilarOturumuBirKezAcar) {
   }
 }
 
+// A call whose link is lost after another caller has already reopened the session under it only
+// repeats: whether it is reopened is judged by when the call went out, not when its failure came
+// back. The session is closed while the first call is held in the database (the break does not get
+// through, so the close waits for it), a second call finds no session and reopens it, and only
+// then does the first call's link break.
+TEST_F(OturumBenzetim, YenidenAcilmisOturumdaKopanCagriYalnizcaTekrarlanir) {
+  const IstekKaydi kayit(sc(), ev_.kok() / "istekler.jsonl", BETIK);
+  ASSERT_TRUE(bk::baglanti_ac(app(), "DEV", std::nullopt));
+  kayit.temizle();
+  const json kopma = {{"id", "k"}, {"tur", "kopma"}, {"oturum", "DEV"}, {"sql", "as yaris"}};
+  const json tut = {{"id", "t"},         {"tur", "gecikme"}, {"oturum", "DEV"},
+                    {"sql", "as yaris"}, {"ms", 600000},     {"tutulur", true}};
+  ariza_yaz(json::array({tut, kopma, {{"id", "i"}, {"tur", "iptal"}, {"oturum", "DEV"}}}));
+  Sonuc<json> ilk = json();
+  std::jthread tutulan([&] {
+    ilk = oturum::sidecar_cagir_yeniden_dene(app(), sc(), "DEV", "sorgula",
+                                             {{"ad", "DEV"}, {"sql", "select 1 as yaris from dual"}});
+  });
+  while (bekleyen_sayisi() < 1) std::this_thread::yield();
+  std::jthread kapatan([&] { (void)sidecar::sidecar_cagir(sc(), "kapat", {{"ad", "DEV"}}); });
+  while (bekleyen_sayisi() < 2) std::this_thread::yield();
+  auto ikinci = oturum::sidecar_cagir_yeniden_dene(app(), sc(), "DEV", "sorgula",
+                                                   {{"ad", "DEV"}, {"sql", "select 2 as iki from dual"}});
+  ASSERT_TRUE(ikinci) << ikinci.error();
+  EXPECT_EQ((*ikinci)["satirlar"][0]["IKI"], 2);
+  ariza_yaz(json::array({kopma}));
+  tutulan.join();
+  kapatan.join();
+  ariza_yaz(json::array());
+  ASSERT_TRUE(ilk) << ilk.error();
+  EXPECT_EQ((*ilk)["satirlar"][0]["YARIS"], 1);
+  const auto m = kayit.metodlar();
+  EXPECT_EQ(std::count(m.begin(), m.end(), "baglan"), 1) << "opened again by the second call only";
+  EXPECT_EQ(kayit.sorgular().size(), 4u) << "each call was repeated once";
+}
+
 TEST_F(OturumBenzetim, TerkEdilenOturumlar) {
   // Ours, still on the server with its transaction: killed.
   auto ilk = bk::baglanti_ac(app(), "SYS1", std::nullopt);
