@@ -414,7 +414,12 @@ TEST_F(OturumBenzetim, YenidenAcilmisOturumdaKopanCagriYalnizcaTekrarlanir) {
     ilk = oturum::sidecar_cagir_yeniden_dene(app(), sc(), "DEV", "sorgula",
                                              {{"ad", "DEV"}, {"sql", "select 1 as yaris from dual"}});
   });
-  while (bekleyen_sayisi() < 1) std::this_thread::yield();
+  // Running in the session (not only written): a close that came first would fail it at once.
+  for (bool kosuyor = false; !kosuyor;) {
+    auto d = cagir("durum", json::object());
+    ASSERT_TRUE(d) << d.error();
+    kosuyor = std::ranges::find((*d)["kosan"], json("DEV")) != (*d)["kosan"].end();
+  }
   std::jthread kapatan([&] { (void)sidecar::sidecar_cagir(sc(), "kapat", {{"ad", "DEV"}}); });
   while (bekleyen_sayisi() < 2) std::this_thread::yield();
   auto ikinci = oturum::sidecar_cagir_yeniden_dene(app(), sc(), "DEV", "sorgula",
