@@ -165,14 +165,40 @@ Sonuc<void> oturum_acik_tut(const OturumAcici& acici, sidecar::SidecarDurum& dur
   return {};
 }
 
+namespace {
+
+std::uint64_t yeniden_acilis_sayisi(sidecar::SidecarDurum& durum, std::string_view oturum_adi) {
+  std::lock_guard k(durum.acilis_kilidi);
+  const auto it = durum.yeniden_acilislar.find(oturum_adi);
+  return it == durum.yeniden_acilislar.end() ? 0 : it->second;
+}
+
+void yeniden_acildi(sidecar::SidecarDurum& durum, std::string_view oturum_adi) {
+  std::lock_guard k(durum.acilis_kilidi);
+  ++durum.yeniden_acilislar[std::string(oturum_adi)];
+}
+
+}  // namespace
+
 Sonuc<Json> sidecar_cagir_yeniden_dene(const OturumAcici& acici, sidecar::SidecarDurum& durum,
                                                  std::string_view baglanti, std::string_view metod,
                                                  Json params) {
+  // Read before the call goes out: a reopen counted after this one may be what failed it.
+  const auto acilis_oncesi = yeniden_acilis_sayisi(durum, baglanti);
   auto ilk = sidecar::cagir(durum, metod, params);
   if (ilk) return std::move(*ilk);
   if (!sidecar::baglanti_koptu(ilk.error(), sidecar::KopmaYeri::YenidenAcma) || !acici.kimlikler().al(baglanti))
     return hata(ilk.error().ui_metni());
-  (void)oturum_hazirla(acici, durum, baglanti, baglanti, true);
+  {
+    // Callers that lost the link together reopen the session once, one after the other: the
+    // first opens it again, the rest find it reopened since their call failed and only repeat
+    // theirs. Opening it again would close the session the first caller's repeat runs on (the
+    // sidecar may still list a session whose link the database lost, so asking it proves nothing).
+    AcilisSirasi sira(durum, baglanti);
+    if (yeniden_acilis_sayisi(durum, baglanti) == acilis_oncesi &&
+        oturum_hazirla(acici, durum, baglanti, baglanti, true))
+      yeniden_acildi(durum, baglanti);
+  }
   return sidecar::sidecar_cagir(durum, metod, std::move(params));
 }
 

@@ -130,6 +130,7 @@ Sonuc<void> oturum_acik_tut(const OturumAcici& acici, sidecar::SidecarDurum& dur
                             std::string_view oturum_adi, bool bildir);
 
 // A call on the connection's main session, repeated once after reopening it when the link was lost.
+// Callers that lost the link together reopen it once: the others wait for that and only repeat.
 Sonuc<Json> sidecar_cagir_yeniden_dene(const OturumAcici& acici, sidecar::SidecarDurum& durum,
                                                  std::string_view baglanti, std::string_view metod,
                                                  Json params);

@@ -90,6 +90,10 @@ struct SidecarDurum {
   // nobody holds any more are dropped. Guarded by acilis_kilidi.
   std::mutex acilis_kilidi;
   std::map<std::string, std::weak_ptr<std::mutex>, std::less<>> acilislar;
+  // How many times the reopen after a lost link has opened each main session again, by name: a
+  // caller whose call failed before the count moved finds its session already reopened. Guarded
+  // by acilis_kilidi.
+  std::map<std::string, std::uint64_t, std::less<>> yeniden_acilislar;
 };
 
 // Records whether a session of the running child holds an open transaction.

@@ -5,19 +5,22 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <atomic>
 #include <fstream>
 #include <sstream>
+#include <thread>
 
 #include "cekirdek/mesajlar.hpp"
 #include "destek/benzetim_testi.hpp"
-#include "uygulama/calistir.hpp"
+#include "destek/istek_kaydi.hpp"
+#include "destek/test_kaynak.hpp"
 #include "kabuk/yapilandirma.hpp"
 #include "oracle/baglanti_komutlari.hpp"
 #include "oracle/baglantilar.hpp"
 #include "oracle/gecis.hpp"
 #include "oracle/oturum.hpp"
 #include "oracle/sidecar.hpp"
-#include "destek/test_kaynak.hpp"
+#include "uygulama/calistir.hpp"
 
 namespace tessaravondel_test {
 namespace {
@@ -219,6 +222,13 @@ class OturumBenzetim : public OturumTabani {
     EXPECT_TRUE(d) << d.error();
     return d ? (*d)["baglantilar"].get<std::vector<std::string>>() : std::vector<std::string>{};
   }
+  // Calls written to the sidecar and not answered yet.
+  std::size_t bekleyen_sayisi() {
+    std::lock_guard k(sc().kilit);
+    if (!sc().cocuk) return 0;
+    std::lock_guard g(sc().cocuk->bekleyenler->kilit);
+    return sc().cocuk->bekleyenler->girdiler.size();
+  }
 };
 
 TEST_F(OturumBenzetim, BaglanYenidenBaglanKapat) {
@@ -315,6 +325,116 @@ TEST_F(OturumBenzetim, KopanBagTekKezYenidenDenenir) {
   ariza_yaz(json::array());
   auto kapali = oturum::sidecar_cagir_yeniden_dene(app(), sc(), "DEV", "sorgula", sorgu);
   ASSERT_FALSE(kapali);
+}
+
+// Callers that meet one lost link together: the first to get to it reopens the main session for
+// all, the others only repeat their call on it; a second opening would close the session under
+// the first caller's repeat. The first call is held in the database until every other one waits
+// behind it in the sidecar, then the link breaks under it.
+TEST_F(OturumBenzetim, BirlikteKopanCagrilarOturumuBirKezAcar) {
+  const IstekKaydi kayit(sc(), ev_.kok() / "istekler.jsonl", BETIK);
+  const json sorgu = {{"ad", "DEV"}, {"sql", "select 1 as yaris from dual"}};
+  struct Durum {
+    const char* ad;
+    std::size_t cagiran;
+    int kopma_kez;  // 0: every call on the session loses its link
+    bool basarili;
+  } durumlar[] = {
+      {"one caller, one lost link", 1, 1, true},
+      {"four callers, one lost link", 4, 1, true},
+      {"one caller, the link stays lost", 1, 0, false},
+      {"four callers, the link stays lost", 4, 0, false},
+  };
+  int no = 0;
+  for (const auto& d : durumlar) {
+    SCOPED_TRACE(d.ad);
+    ariza_yaz(json::array());
+    ASSERT_TRUE(bk::baglanti_ac(app(), "DEV", std::nullopt));
+    kayit.temizle();
+    u_.ic->olaylari_temizle();
+    const std::string ek = std::to_string(++no);
+    const json kopma = {
+        {"id", "k" + ek}, {"tur", "kopma"}, {"oturum", "DEV"}, {"sql", "as yaris"}, {"kez", d.kopma_kez}};
+    const json tut = {{"id", "t" + ek},    {"tur", "gecikme"}, {"oturum", "DEV"},
+                      {"sql", "as yaris"}, {"ms", 600000},     {"tutulur", true}};
+    ariza_yaz(json::array({tut, kopma}));
+    std::vector<Sonuc<json>> sonuclar(d.cagiran, json());
+    std::atomic<std::size_t> biten = 0;
+    {
+      std::vector<std::jthread> iplikler;
+      for (std::size_t i = 0; i < d.cagiran; ++i)
+        iplikler.emplace_back([&, i] {
+          sonuclar[i] = oturum::sidecar_cagir_yeniden_dene(app(), sc(), "DEV", "sorgula", sorgu);
+          ++biten;
+        });
+      // Every first call is with the sidecar (one that came back at once ends the wait too).
+      while (bekleyen_sayisi() + biten < d.cagiran) std::this_thread::yield();
+      ariza_yaz(json::array({kopma}));
+    }
+    ariza_yaz(json::array());
+
+    std::size_t acilis = 0;
+    std::size_t cagri = 0;
+    for (const auto& i : kayit.istekler()) {
+      acilis += i["metod"] == "baglan" && i["params"]["ad"] == "DEV";
+      cagri += i["metod"] == "sorgula" && i["params"]["sql"] == sorgu["sql"];
+    }
+    EXPECT_EQ(acilis, 1u) << "the session is opened again once";
+    EXPECT_EQ(cagri, 2 * d.cagiran) << "every first call lost its link and was repeated once";
+    EXPECT_EQ(olaylar("eski-oturum").size(), 1u) << "the reopen reports the abandoned session once";
+    for (const auto& r : sonuclar) {
+      if (d.basarili) {
+        ASSERT_TRUE(r) << r.error();
+        EXPECT_EQ((*r)["satirlar"][0]["YARIS"], 1);
+        continue;
+      }
+      ASSERT_FALSE(r) << "a lost link is no success: " << *r;
+      EXPECT_TRUE(std::ranges::any_of(sidecar::KOPMA_KODLARI, [&](std::string_view k) {
+        return r.error().find(k) != std::string::npos;
+      })) << r.error();
+    }
+  }
+}
+
+// A call whose link is lost after another caller has already reopened the session under it only
+// repeats: whether it is reopened is judged by when the call went out, not when its failure came
+// back. The session is closed while the first call is held in the database (the break does not get
+// through, so the close waits for it), a second call finds no session and reopens it, and only
+// then does the first call's link break.
+TEST_F(OturumBenzetim, YenidenAcilmisOturumdaKopanCagriYalnizcaTekrarlanir) {
+  const IstekKaydi kayit(sc(), ev_.kok() / "istekler.jsonl", BETIK);
+  ASSERT_TRUE(bk::baglanti_ac(app(), "DEV", std::nullopt));
+  kayit.temizle();
+  const json kopma = {{"id", "k"}, {"tur", "kopma"}, {"oturum", "DEV"}, {"sql", "as yaris"}};
+  const json tut = {{"id", "t"},         {"tur", "gecikme"}, {"oturum", "DEV"},
+                    {"sql", "as yaris"}, {"ms", 600000},     {"tutulur", true}};
+  ariza_yaz(json::array({tut, kopma, {{"id", "i"}, {"tur", "iptal"}, {"oturum", "DEV"}}}));
+  Sonuc<json> ilk = json();
+  std::jthread tutulan([&] {
+    ilk = oturum::sidecar_cagir_yeniden_dene(app(), sc(), "DEV", "sorgula",
+                                             {{"ad", "DEV"}, {"sql", "select 1 as yaris from dual"}});
+  });
+  // Running in the session (not only written): a close that came first would fail it at once.
+  for (bool kosuyor = false; !kosuyor;) {
+    auto d = cagir("durum", json::object());
+    ASSERT_TRUE(d) << d.error();
+    kosuyor = std::ranges::find((*d)["kosan"], json("DEV")) != (*d)["kosan"].end();
+  }
+  std::jthread kapatan([&] { (void)sidecar::sidecar_cagir(sc(), "kapat", {{"ad", "DEV"}}); });
+  while (bekleyen_sayisi() < 2) std::this_thread::yield();
+  auto ikinci = oturum::sidecar_cagir_yeniden_dene(app(), sc(), "DEV", "sorgula",
+                                                   {{"ad", "DEV"}, {"sql", "select 2 as iki from dual"}});
+  ASSERT_TRUE(ikinci) << ikinci.error();
+  EXPECT_EQ((*ikinci)["satirlar"][0]["IKI"], 2);
+  ariza_yaz(json::array({kopma}));
+  tutulan.join();
+  kapatan.join();
+  ariza_yaz(json::array());
+  ASSERT_TRUE(ilk) << ilk.error();
+  EXPECT_EQ((*ilk)["satirlar"][0]["YARIS"], 1);
+  const auto m = kayit.metodlar();
+  EXPECT_EQ(std::count(m.begin(), m.end(), "baglan"), 1) << "opened again by the second call only";
+  EXPECT_EQ(kayit.sorgular().size(), 4u) << "each call was repeated once";
 }
 
 TEST_F(OturumBenzetim, TerkEdilenOturumlar) {
