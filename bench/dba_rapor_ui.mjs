@@ -1,6 +1,10 @@
 // By hand: the DBA panel's Reports and AWR tabs in the real window.
 //
-//   TSVDL_PROGRAM=build/tessaravondel node bench/dba_rapor_ui.mjs [rows] [rounds]
+//   TSVDL_PROGRAM=build/tessaravondel node bench/dba_rapor_ui.mjs [rows] [rounds] [report rounds]
+//
+// Report rounds default to 3 for the view and 3 for the floor: here the renderer has stopped
+// (a failed check in the engine) after some ten 5 MB documents made within a few minutes, with
+// either build. TSVDL_TABAN=0 leaves the floor out.
 //
 // The page's bridge keeps sending every command to the back end except four, answered in the
 // page through the bridge's own reply signal as the back end's reply would arrive:
@@ -21,6 +25,7 @@ import { baglanmisPencere, ozet } from './pencere_ortak.mjs';
 
 const SATIR = Number(process.argv[2] ?? 2000);
 const TUR = Number(process.argv[3] ?? 10);
+const RAPOR_TURU = Number(process.argv[4] ?? 3);
 
 const p = await baglanmisPencere(`BENCH-${process.pid}`);
 try {
@@ -106,7 +111,7 @@ try {
   await p.sayfa.click('.dba-sekme[data-sekme="awr"]');
   await p.sayfa.click('[data-eylem="awr-snap-yukle"]');
   await p.bekle('seçim', () => p.sayfa.evaluate(() => !!document.querySelector('[data-eylem="awr-rapor"]:not([disabled])')));
-  for (let i = 0; i < TUR; i++) {
+  for (let i = 0; i < RAPOR_TURU; i++) {
     await p.sayfa.click('[data-eylem="awr-rapor"]');
     // polled from here: a window the test drives counts as hidden, so its own timers and frames
     // are throttled; the figure is an upper bound by the polling step
@@ -127,7 +132,7 @@ try {
   // the floor: the same document given to a bare frame of the same size and sandbox, outside the
   // page's components, timed the same way
   const taban = [];
-  for (let i = 0; i < TUR; i++) {
+  for (let i = 0; i < (process.env.TSVDL_TABAN === '0' ? 0 : RAPOR_TURU); i++) {
     await p.sayfa.evaluate((i) => {
       const o = window.__raporBench;
       const eski = document.querySelector('[data-alan="awr-cerceve"]');
@@ -170,9 +175,10 @@ try {
     ozet(`${ad}: its first content seen by a look from here`, l.map((x) => x.ilk));
     ozet(`${ad}: the frame after that painted (its top shown)`, l.map((x) => x.ilkBoya));
     ozet(`${ad}: loaded and laid out`, l.map((x) => x.tam));
+    console.log(`  each round (seen, painted, loaded): ${l.map((x) => [x.ilk, x.ilkBoya, x.tam].map((v) => Math.round(v)).join('/')).join(', ')}`);
   };
   ozetle('5 MB HTML report, answer →', o.cerceve);
-  ozetle('the floor, a bare frame given the same document →', taban);
+  if (taban.length) ozetle('the floor, a bare frame given the same document →', taban);
 } finally {
   await p.kapat();
 }
