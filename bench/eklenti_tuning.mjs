@@ -13,7 +13,8 @@
 // click to the painted table, beside the same search command called bare from the page, whose
 // difference is what the view spends drawing (the bar: under 30 ms); and, in the same click,
 // the time from the search's answer reaching the page (the bridge's answer signal with the
-// page of rows) to the painted table, which is the view's own drawing. Nothing is asserted.
+// page of rows) to the painted table, which is the view's own drawing; beside it a floor: the
+// same answer parsed and the rows the view shows first built bare. Nothing is asserted.
 // With TSVDL_IZ=adim each burst of steps runs under a timeline trace, which prints the main
 // thread's tasks over 16 ms and what ran in them.
 import fs from 'node:fs';
@@ -73,21 +74,23 @@ async function olc(tiklanan, kosul, bitisOlayi) {
         };
         kopru.olay.connect(dinleyici);
         document.querySelector(tiklanan).click();
-        const bak = () => {
-          if (new Function(`return ${kosul}`)()) {
-            requestAnimationFrame(() =>
-              setTimeout(() => {
-                gozcu.disconnect();
-                kopru.olay.disconnect(dinleyici);
-                kopru.yanit.disconnect(yanitDinle);
-                kopru.buyukYanit?.disconnect(buyukDinle);
-                const son = performance.now();
-                coz({ ms: son - bas, teslim, enUzun, yanittan: yanit === null ? null : son - yanit });
-              }, 0),
-            );
-          } else requestAnimationFrame(bak);
+        const bitir = () => {
+          gozcu.disconnect();
+          kopru.olay.disconnect(dinleyici);
+          kopru.yanit.disconnect(yanitDinle);
+          kopru.buyukYanit?.disconnect(buyukDinle);
+          const son = performance.now();
+          coz({ ms: son - bas, teslim, enUzun, yanittan: yanit === null ? null : son - yanit });
         };
-        bak();
+        // A condition seen in a frame's animation callback is painted by that frame, and a task
+        // queued there runs once it is painted. Seen outside a frame, it waits for the next one.
+        const bak = (karede) => {
+          if (new Function(`return ${kosul}`)()) {
+            if (karede) setTimeout(bitir, 0);
+            else requestAnimationFrame(() => setTimeout(bitir, 0));
+          } else requestAnimationFrame(() => bak(true));
+        };
+        bak(false);
       });
     },
     tiklanan,
@@ -161,6 +164,59 @@ for (let i = 0; i < TUR; i++) {
   havuz.push({ ...gorunum, bare: bare.ms, satir: bare.satir });
 }
 
+// The floor under the view's drawing: the same answer parsed and the rows the view shows first
+// (14, with its header) built bare as a table of the view's own classes, in a box of the view's
+// own, put where the view's box is, and timed to the painted frame the same way.
+const taban = [];
+for (let i = 0; i < TUR; i++) {
+  taban.push(
+    await p.sayfa.evaluate(async () => {
+      const k = await window.__tsvdlKopru;
+      const no = (window.__benchNo = (window.__benchNo ?? 200000) + 1);
+      const govde = await new Promise((coz) => {
+        const dinle = (n, _basarili, g) => {
+          if (n !== no) return;
+          k.yanit.disconnect(dinle);
+          coz(g);
+        };
+        k.yanit.connect(dinle);
+        k.invoke(no, 'sql_havuzda_ara', JSON.stringify({ baglanti: 'HR', arama: 'havuzolcum', offset: 0 }));
+      });
+      document.getElementById('bench-havuz-taban')?.remove();
+      const yer = document.querySelector('.tuning-havuz-kutusu').getBoundingClientRect();
+      const bas = performance.now();
+      const satirlar = JSON.parse(govde);
+      const kutu = document.createElement('div');
+      kutu.id = 'bench-havuz-taban';
+      kutu.className = 'tuning-havuz-kutusu';
+      Object.assign(kutu.style, { position: 'fixed', left: `${yer.left}px`, top: `${yer.top}px`, width: `${yer.width}px`, height: `${24 + 14 * 22}px`, zIndex: 10, background: 'white' });
+      const tablo = document.createElement('table');
+      tablo.className = 'tuning-havuz-tablo';
+      const bas_ = tablo.createTHead().insertRow();
+      for (const b of ['SQL ID', 'Owner', 'Executions', 'SQL', '']) bas_.appendChild(document.createElement('th')).textContent = b;
+      const govdeT = tablo.createTBody();
+      const deger = (r, ad) => String(r[ad] ?? r[ad.toUpperCase()] ?? '');
+      for (const r of satirlar.slice(0, 14)) {
+        const tr = govdeT.insertRow();
+        tr.insertCell().textContent = deger(r, 'sql_id');
+        tr.insertCell().textContent = deger(r, 'parsing_schema_name');
+        tr.insertCell().textContent = deger(r, 'executions');
+        const sql = tr.insertCell();
+        sql.className = 'kesik';
+        sql.textContent = deger(r, 'sql_text');
+        const dugme = tr.insertCell().appendChild(document.createElement('button'));
+        dugme.type = 'button';
+        dugme.textContent = 'Select';
+      }
+      kutu.appendChild(tablo);
+      document.body.appendChild(kutu);
+      const ms = await new Promise((coz) => requestAnimationFrame(() => setTimeout(() => coz(performance.now() - bas), 0)));
+      kutu.remove();
+      return ms;
+    }),
+  );
+}
+
 const medyan = (v) => [...v].sort((a, b) => a - b)[Math.floor(v.length / 2)];
 console.log(`500 findings drawn in Recommendations: median ${medyan(oneriler.map((o) => o.ms)).toFixed(1)} ms, longest task ${Math.max(...oneriler.map((o) => o.enUzun)).toFixed(1)} ms`);
 console.log(
@@ -176,4 +232,5 @@ console.log(
     ? `pool page drawn: from the answer in the page to the painted table median ${medyan(yanittan).toFixed(1)} ms, max ${Math.max(...yanittan).toFixed(1)} ms (${yanittan.length} of ${havuz.length} clicks)`
     : `pool page drawn: no answer signal seen in any click's time`,
 );
+console.log(`the floor: the same answer parsed and its first 14 rows built bare, to the painted frame: median ${medyan(taban).toFixed(1)} ms, max ${Math.max(...taban).toFixed(1)} ms`);
 await p.kapat();
