@@ -254,27 +254,25 @@ describe('the Instance Viewer panels', () => {
     expect([sayfalar, q('[data-testid="iv-ayrinti"]')]).toEqual([['oturumlar'], null]);
   });
 
-  it('reports the draw time once the frame that shows the tick has been painted, not when its elements are made', async () => {
+  it('reports the draw time with the tick laid out, before any frame is painted', async () => {
+    // the clock moves only while the page lays itself out: the figure is that layout's cost
+    let saat = 1000;
+    vi.spyOn(performance, 'now').mockImplementation(() => saat);
     const kareler: FrameRequestCallback[] = [];
     vi.stubGlobal('requestAnimationFrame', (f: FrameRequestCallback) => kareler.push(f));
+    const kutu = { width: 400, height: 200, left: 0, top: 0, right: 400, bottom: 200, x: 0, y: 0, toJSON: () => ({}) };
+    const duzen = vi.spyOn(HTMLElement.prototype, 'getBoundingClientRect').mockImplementation(function (this: HTMLElement) {
+      if (this.dataset.testid === 'iv-panel') saat += 6.5;
+      return kutu;
+    });
     try {
       await goster(komutlar());
       expect(q('[data-testid="iv-aas"] path')).not.toBeNull();
-      expect(metin('[data-testid="iv-olcum"]')).toContain('draw — ms');
-      // the frame runs; the figure comes in the task after it
-      await act(async () => {
-        for (const f of kareler.splice(0)) f(0);
-        await new Promise<void>((coz) => {
-          const k = new MessageChannel();
-          k.port1.onmessage = () => {
-            k.port1.close();
-            coz();
-          };
-          k.port2.postMessage(null);
-        });
-      });
-      expect(metin('[data-testid="iv-olcum"]')).toMatch(/draw \d+\.\d ms/);
+      // no frame has run, and the figure is there: it holds the layout and nothing after it
+      expect(metin('[data-testid="iv-olcum"]')).toContain('draw 6.5 ms');
+      expect(duzen.mock.contexts.some((e) => (e as HTMLElement).dataset.testid === 'iv-panel')).toBe(true);
     } finally {
+      vi.restoreAllMocks();
       vi.unstubAllGlobals();
     }
   });

@@ -47,7 +47,9 @@ export function IzlemeGoruntusu(p: IzlemeGoruntusuOzellikleri) {
   // the recording note follows the setting at once
   const [ayarSurum, ayarSurumu] = useState(0);
   useEffect(() => ayarDinle(() => ayarSurumu((n) => n + 1)), []);
-  useLayoutEffect(() => den.cizildi(), [den, v.seri]);
+  const kok = useRef<HTMLDivElement>(null);
+  // the draw time ends with the new series laid out: the layout is asked for here, before paint
+  useLayoutEffect(() => den.cizildi(() => void kok.current?.getBoundingClientRect()), [den, v.seri]);
 
   const [menu, menuAyarla] = useState<Menu | null>(null);
   const [ayrinti, ayrintiAyarla] = useState<Hedef>(null);
@@ -91,7 +93,7 @@ export function IzlemeGoruntusu(p: IzlemeGoruntusuOzellikleri) {
   );
 
   return (
-    <div className="dba-icerik iv" data-testid="iv-panel">
+    <div ref={kok} className="dba-icerik iv" data-testid="iv-panel">
       <div className="iv-arac">
         {canli}
         <span className="iv-dugmeler" data-testid="iv-aralik">

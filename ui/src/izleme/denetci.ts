@@ -170,25 +170,6 @@ export const hucreMetni = (r: Satir | null | undefined, ad: string): string => {
   return v === null || v === undefined ? '' : String(v);
 };
 
-/**
- * Runs `f` once the next frame has been painted: a task posted from the frame's own callback runs
- * after its style, layout and paint. Without frames (no layout engine) at once.
- */
-function boyandiginda(f: () => void): void {
-  if (typeof requestAnimationFrame !== 'function' || typeof MessageChannel !== 'function') {
-    f();
-    return;
-  }
-  requestAnimationFrame(() => {
-    const kanal = new MessageChannel();
-    kanal.port1.onmessage = () => {
-      kanal.port1.close();
-      f();
-    };
-    kanal.port2.postMessage(null);
-  });
-}
-
 const PAKET_ARALIGI_MS = 60_000;
 const DBA_ARALIGI_MS = 60_000;
 
@@ -400,17 +381,18 @@ export class IzlemeDenetcisi {
   }
 
   /**
-   * Called by the view once a new series is in the page. The draw time runs on from the tick's
-   * answers to the frame that paints them: the page's own style, layout and paint of the charts
-   * are part of the cost, not only the script that built them.
+   * Called by the view once a new series is in the page, before it is painted. The draw time runs
+   * from the tick's answers to the finished layout of what they drew: `duzen` makes the page lay
+   * itself out, so the page's own style and layout of the charts count, not only the script that
+   * built them; painting the frame is the engine's and is left out.
    */
-  cizildi(): void {
+  cizildi(duzen: () => void = () => undefined): void {
     const bas = this.yanitZamani;
     if (bas === null) return;
     this.yanitZamani = null;
-    boyandiginda(() => {
-      if (!this.kapali) this.degistir({ cizimMs: performance.now() - bas });
-    });
+    duzen();
+    const ms = performance.now() - bas;
+    if (!this.kapali) this.degistir({ cizimMs: ms });
   }
 
   // ---- the DBA loop ----
