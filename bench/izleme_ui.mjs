@@ -15,7 +15,8 @@
 //     text in the page (a mutation observer), each move to another bucket.
 //   - the floor: the ticks stopped, the paths of every chart in the viewer set bare from the page
 //     to the texts of two ticks in turn (the same SVG the view draws, no script of the view's),
-//     from the first attribute set to the painted frame.
+//     from the first attribute set to the page laid out (where the view's draw time ends) and to
+//     the painted frame.
 // Nothing is asserted. With TSVDL_PROFIL=1 the ticks run under the page's CPU profiler, which
 // prints the script, style and layout time and the functions with the most time of their own;
 // with TSVDL_IZ=tik under a timeline trace, which prints the main thread's tasks over 16 ms.
@@ -149,6 +150,8 @@ try {
     if (elemanlar.length !== yollar[0].length || elemanlar.length !== yollar[1].length) return { hata: `paths ${elemanlar.length} vs ${yollar[0].length}/${yollar[1].length}` };
     const kanal = new MessageChannel();
     const olcumler = [];
+    const duzende = [];
+    const panel = document.querySelector('[data-testid="iv-panel"]');
     for (let n = 0; n < 60; n++) {
       const d = yollar[n % 2];
       await new Promise((coz) => {
@@ -158,11 +161,14 @@ try {
           coz();
         };
         for (let i = 0; i < elemanlar.length; i++) elemanlar[i].setAttribute('d', d[i]);
+        // laid out, as the view's draw time ends
+        void panel.getBoundingClientRect();
+        duzende.push(performance.now() - bas);
         requestAnimationFrame(() => kanal.port2.postMessage(0));
       });
       await new Promise((c) => setTimeout(c, 50));
     }
-    return { olcumler, adet: elemanlar.length, uzunluk: yollar[0].reduce((t, d) => t + d.length, 0) };
+    return { olcumler, duzende, adet: elemanlar.length, uzunluk: yollar[0].reduce((t, d) => t + d.length, 0) };
   }, yollar);
 
   // the readout per pointer move, each move to another bucket
@@ -190,7 +196,10 @@ try {
   ozet(`draw time per tick (bottom bar), ${TIK} ticks`, cizim);
   ozet(`last answer handed over → painted frame (from outside), ${boyanan.length} ticks`, boyanan);
   if (taban.hata) console.log(`floor: not measured (${taban.hata})`);
-  else ozet(`floor: the same ${taban.adet} paths (${taban.uzunluk} characters) set bare → painted frame`, taban.olcumler);
+  else {
+    ozet(`floor: the same ${taban.adet} paths (${taban.uzunluk} characters) set bare → laid out`, taban.duzende);
+    ozet(`floor: the same ${taban.adet} paths set bare → painted frame`, taban.olcumler);
+  }
   ozet(`Top Activity readout per pointer move, ${HAREKET} moves`, okuma);
 } finally {
   await p.kapat();
