@@ -75,13 +75,15 @@ void satiri_isle(const OlayYayici& yay, const std::string& olay_adi, std::string
 
 CalisanEklenti::~CalisanEklenti() { eklenti_sureci_durdur(*this); }
 
-Sonuc<LlmSunucusu> llm_sunucusu_baslat(const fs::path& klasor, const LlmSunucuTanimi& tanim, const BaslatmaAyarlari& ayarlar) {
+Sonuc<LlmSunucusu> llm_sunucusu_baslat(const fs::path& klasor, const LlmSunucuTanimi& tanim,
+                                       const BaslatmaAyarlari& ayarlar) {
   const fs::path model = klasor / tanim.model_dosyasi;
   if (indirme_suruyor_mu(model)) return hata(std::string(metin::MODEL_INDIRILIYOR));
   if (indirme_duraklatilmis_mi(model)) return hata(std::string(metin::MODEL_DURAKLATILDI));
   // A model a failed download left cut is as missing as one never fetched.
   std::error_code e;
-  if (!fs::exists(model, e) || indirme_eksik_mi(model)) return hata(fmt::format(metin::MODEL_EKSIK, tanim.model_dosyasi));
+  if (!fs::exists(model, e) || indirme_eksik_mi(model))
+    return hata(fmt::format(metin::MODEL_EKSIK, tanim.model_dosyasi));
 
   CocukTanimi t;
   t.program = program_yolu(klasor, tanim.binary).string();
@@ -160,7 +162,14 @@ Sonuc<BaslayanEklenti> eklenti_sureci_baslat(const fs::path& klasor, const Eklen
   return BaslayanEklenti{.kayit = std::move(kayit), .cikti = *cikti};
 }
 
-void eklenti_cikti_okuyucu(const OlayYayici& yay, const std::string& olay_adi, int cikti) {
+bool CalisanEklenti::bitti() {
+  if (cikti_bitti->load()) return true;
+  const auto b = surec.bitti_mi();
+  return b && *b;
+}
+
+void eklenti_cikti_okuyucu(const OlayYayici& yay, const std::string& olay_adi, int cikti,
+                           const std::shared_ptr<std::atomic<bool>>& bitti) {
   char tampon[8192];
   std::string satir;
   for (;;) {
@@ -186,6 +195,7 @@ void eklenti_cikti_okuyucu(const OlayYayici& yay, const std::string& olay_adi, i
   }
   if (!satir.empty()) satiri_isle(yay, olay_adi, satir);
   ::close(cikti);
+  if (bitti) bitti->store(true);
   guvenle_yay(yay, olay_adi, Json{{"ev", "surec-bitti"}});
 }
 
@@ -247,8 +257,7 @@ Sonuc<void> eklenti_baslat(EklentilerDurum& durum, const fs::path& eklentiler, c
                            const BaslatmaAyarlari& ayarlar) {
   std::lock_guard kilit(durum.kilit);
   if (auto it = durum.calisanlar.find(id); it != durum.calisanlar.end()) {
-    auto bitti = it->second->surec.bitti_mi();
-    if (!bitti || !*bitti) return {};
+    if (!it->second->bitti()) return {};
     durum.calisanlar.erase(it);  // the last reference: stops it and its server
   }
   auto klasor = guvenli_alt_yol(eklentiler, id);
@@ -258,9 +267,10 @@ Sonuc<void> eklenti_baslat(EklentilerDurum& durum, const fs::path& eklentiler, c
   auto baslayan = eklenti_sureci_baslat(*klasor, *manifest, ayarlar);
   if (!baslayan) return hata(baslayan.error());
   try {
-    std::thread(
-        [yay = std::move(yay), ad = eklenti_olay_adi(id), fd = baslayan->cikti] { eklenti_cikti_okuyucu(yay, ad, fd); })
-        .detach();
+    std::thread([yay = std::move(yay), ad = eklenti_olay_adi(id), fd = baslayan->cikti,
+                 bitti = baslayan->kayit->cikti_bitti] {
+      eklenti_cikti_okuyucu(yay, ad, fd, bitti);
+    }).detach();
   } catch (const std::system_error& e) {
     // Without a reader nothing it writes would reach the pages, and a full pipe would stall it.
     ::close(baslayan->cikti);
@@ -279,7 +289,7 @@ Sonuc<std::uint64_t> eklenti_cagir(EklentilerDurum& durum, const std::string& id
   std::lock_guard kilit(durum.kilit);
   auto it = durum.calisanlar.find(id);
   if (it == durum.calisanlar.end()) return hata(std::string(metin::CALISMIYOR) + id);
-  if (auto bitti = it->second->surec.bitti_mi(); bitti && *bitti) {
+  if (it->second->bitti()) {
     durum.calisanlar.erase(it);
     return hata(std::string(metin::COKMUS) + id);
   }

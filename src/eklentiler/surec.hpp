@@ -1,4 +1,7 @@
 #pragma once
+
+#include <atomic>
+#include <memory>
 // Running plug-ins: a plug-in is a child process that reads one JSON request per line on its
 // standard input and writes JSON lines on its standard output, each relayed to the pages as an
 // event on the plug-in's channel. A plug-in with a local LLM server gets the server started
@@ -26,6 +29,12 @@ struct CalisanEklenti {
   std::optional<CocukSurec> llm_sureci;
   int girdi = -1;  // the writer end of the plug-in's standard input
   std::uint64_t sayac = 0;
+  // Set by the output reader at the end of the plug-in's output, before it says "surec-bitti":
+  // the process may not have been reaped yet, but it can answer nothing any more.
+  std::shared_ptr<std::atomic<bool>> cikti_bitti = std::make_shared<std::atomic<bool>>(false);
+
+  /** The plug-in has ended: its process is gone, or its output is. */
+  bool bitti();
 
   CalisanEklenti() = default;
   CalisanEklenti(const CalisanEklenti&) = delete;
@@ -65,7 +74,8 @@ Sonuc<BaslayanEklenti> eklenti_sureci_baslat(const std::filesystem::path& klasor
 
 // The relay: every line of the plug-in that is one JSON value is emitted anew on the channel;
 // others are dropped. At the end of the stream "surec-bitti" follows. Closes `cikti`.
-void eklenti_cikti_okuyucu(const OlayYayici& yay, const std::string& olay_adi, int cikti);
+void eklenti_cikti_okuyucu(const OlayYayici& yay, const std::string& olay_adi, int cikti,
+                           const std::shared_ptr<std::atomic<bool>>& bitti = nullptr);
 
 // The connection a request carries in `conn`.
 struct IstekBaglantisi {
