@@ -31,16 +31,25 @@ Sonuc<Json> baglanti_ac(const cerceve::Uygulama& app, std::string_view ad, std::
   auto okunan = baglantilar::sifre_oku(app, ad);
   if (!okunan) return hata(okunan.error());
   Gizli sifre = std::move(*okunan);
+  Json yanit;
 
   auto& durum = sidecar_durumu(app);
-  auto b = oturum::baglan_gonder(durum, *tanim, sifre, ad, yeni ? &*yeni : nullptr);
-  if (!b) return hata(b.error());
-  oturum::eski_oturum_temizle(app, durum, ad, b->eski, b->yanit, true);
-  oturum::oturum_kimligi_kaydet(app.durum<oturum::OturumKimlikKaydi>(), std::string(ad), b->yanit,
-                                yeni ? std::move(*yeni) : std::move(sifre));
+  {
+    // Opened in turn with a call reopening the session after a lost link: each opening closes
+    // the session of that name first, so one running beside the other would close the session
+    // the other has just opened. A call that lost its link before this opening only repeats.
+    oturum::AcilisSirasi sira(durum, ad);
+    auto b = oturum::baglan_gonder(durum, *tanim, sifre, ad, yeni ? &*yeni : nullptr);
+    if (!b) return hata(b.error());
+    oturum::yeniden_acildi(durum, ad);
+    oturum::eski_oturum_temizle(app, durum, ad, b->eski, b->yanit, true);
+    oturum::oturum_kimligi_kaydet(app.durum<oturum::OturumKimlikKaydi>(), std::string(ad), b->yanit,
+                                  yeni ? std::move(*yeni) : std::move(sifre));
+    yanit = std::move(b->yanit);
+  }
   const double ms = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - bas).count();
   olcum_yaz(app, "baglanti_ac", ms, ad);
-  return std::move(b->yanit);
+  return yanit;
 }
 
 void baglanti_kapat(const cerceve::Uygulama& app, std::string_view ad) {
@@ -48,8 +57,7 @@ void baglanti_kapat(const cerceve::Uygulama& app, std::string_view ad) {
   (void)sidecar::kapat_aile(sidecar_durumu(app), {.ad = std::string(ad), .haric = {"is", "export"}});
 }
 
-Sonuc<Json> baglanti_test_et(const cerceve::Uygulama& app, BaglantiTanim tanim,
-                                       std::optional<Gizli> sifre) {
+Sonuc<Json> baglanti_test_et(const cerceve::Uygulama& app, BaglantiTanim tanim, std::optional<Gizli> sifre) {
   tanim = baglantilar::varsayilan_kullanici_doldur(std::move(tanim));
   const std::string oturum_adi = tanim.ad + "::test";
   Gizli parola;

@@ -91,7 +91,8 @@ Sonuc<BaglanSonucu> baglan_gonder(sidecar::SidecarDurum& durum, const BaglantiTa
   (void)sidecar::kapat(durum, {.ad = std::string(oturum_adi)});
   auto dize = baglantilar::baglanti_dizesi_kur(tanim);
   if (!dize) return hata(dize.error());
-  const sidecar::BaglanIstegi istek{.ad = std::string(oturum_adi), .kullanici = tanim.kullanici,
+  const sidecar::BaglanIstegi istek{.ad = std::string(oturum_adi),
+                                    .kullanici = tanim.kullanici,
                                     .baglanti_dizesi = std::move(*dize),
                                     .rol = tanim.rol.empty() ? std::string("normal") : tanim.rol};
   auto yanit = sidecar::baglan(durum, istek, sifre, yeni_sifre);
@@ -123,8 +124,8 @@ AcilisSirasi::AcilisSirasi(sidecar::SidecarDurum& durum, std::string_view oturum
   tutulan_ = std::unique_lock(*kilit_);
 }
 
-Sonuc<Json> oturum_hazirla(const OturumAcici& acici, sidecar::SidecarDurum& durum,
-                                     std::string_view baglanti, std::string_view oturum_adi, bool bildir) {
+Sonuc<Json> oturum_hazirla(const OturumAcici& acici, sidecar::SidecarDurum& durum, std::string_view baglanti,
+                           std::string_view oturum_adi, bool bildir) {
   const auto kimlik = acici.kimlikler().al(baglanti);
   if (!oturum_hazir_mi(kimlik.has_value(), baglanti, oturum_adi))
     return hata(ceviri_bicimle("ws.baglanti-kapali", {baglanti}));
@@ -173,16 +174,15 @@ std::uint64_t yeniden_acilis_sayisi(sidecar::SidecarDurum& durum, std::string_vi
   return it == durum.yeniden_acilislar.end() ? 0 : it->second;
 }
 
+}  // namespace
+
 void yeniden_acildi(sidecar::SidecarDurum& durum, std::string_view oturum_adi) {
   std::lock_guard k(durum.acilis_kilidi);
   ++durum.yeniden_acilislar[std::string(oturum_adi)];
 }
 
-}  // namespace
-
 Sonuc<Json> sidecar_cagir_yeniden_dene(const OturumAcici& acici, sidecar::SidecarDurum& durum,
-                                                 std::string_view baglanti, std::string_view metod,
-                                                 Json params) {
+                                       std::string_view baglanti, std::string_view metod, Json params) {
   // Read before the call goes out: a reopen counted after this one may be what failed it.
   const auto acilis_oncesi = yeniden_acilis_sayisi(durum, baglanti);
   auto ilk = sidecar::cagir(durum, metod, params);

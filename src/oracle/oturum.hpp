@@ -16,9 +16,9 @@
 
 #include "cekirdek/json.hpp"
 
+#include "cekirdek/gizli.hpp"
 #include "cekirdek/sonuc.hpp"
 #include "cerceve/cerceve.hpp"
-#include "cekirdek/gizli.hpp"
 #include "kabuk/gunluk.hpp"
 #include "oracle/baglanti_tanim.hpp"
 #include "oracle/baglantilar.hpp"
@@ -101,6 +101,10 @@ class AcilisSirasi {
   std::unique_lock<std::mutex> tutulan_;
 };
 
+// Counts a successful reopen of a session, taken under its AcilisSirasi: a caller whose call went
+// out before it and lost its link then only repeats the call (sidecar_cagir_yeniden_dene).
+void yeniden_acildi(sidecar::SidecarDurum& durum, std::string_view oturum_adi);
+
 // What opening a session of a saved connection uses: the saved connections (definition, password
 // and the identity the main session reached), the log, and the pages' events, which hear of an
 // abandoned session cleaned up on the way. A binding passes its application handle, which
@@ -122,8 +126,8 @@ class OturumAcici {
 
 // Makes sure the named session of the connection is open on the same database and user as the
 // main session; reopens it when the sidecar no longer has it.
-Sonuc<Json> oturum_hazirla(const OturumAcici& acici, sidecar::SidecarDurum& durum,
-                                     std::string_view baglanti, std::string_view oturum_adi, bool bildir);
+Sonuc<Json> oturum_hazirla(const OturumAcici& acici, sidecar::SidecarDurum& durum, std::string_view baglanti,
+                           std::string_view oturum_adi, bool bildir);
 
 // "durum" first: only a session the sidecar does not hold is prepared.
 Sonuc<void> oturum_acik_tut(const OturumAcici& acici, sidecar::SidecarDurum& durum, std::string_view baglanti,
@@ -132,8 +136,7 @@ Sonuc<void> oturum_acik_tut(const OturumAcici& acici, sidecar::SidecarDurum& dur
 // A call on the connection's main session, repeated once after reopening it when the link was lost.
 // Callers that lost the link together reopen it once: the others wait for that and only repeat.
 Sonuc<Json> sidecar_cagir_yeniden_dene(const OturumAcici& acici, sidecar::SidecarDurum& durum,
-                                                 std::string_view baglanti, std::string_view metod,
-                                                 Json params);
+                                       std::string_view baglanti, std::string_view metod, Json params);
 
 // The environment tag (`tip`) of the saved definition of that name.
 std::optional<std::string> baglanti_tanimi_bul(const baglantilar::BaglantiDeposu& depo, std::string_view baglanti);

@@ -76,9 +76,13 @@ class EskiOturumKarari : public OturumTabani {
 json satir(json sid, json serial, json ci = "DEV", json modul = "tessaravondel", json durum = "INACTIVE",
            json benim_inst = "1") {
   return {{"sonuc",
-           {{"satirlar",
-             json::array({{{"BENIM_SID", "40"}, {"BENIM_INST", benim_inst}, {"SID", sid}, {"SERIAL", serial},
-                           {"CI", ci}, {"MODUL", modul}, {"DURUM", durum}}})}}}};
+           {{"satirlar", json::array({{{"BENIM_SID", "40"},
+                                       {"BENIM_INST", benim_inst},
+                                       {"SID", sid},
+                                       {"SERIAL", serial},
+                                       {"CI", ci},
+                                       {"MODUL", modul},
+                                       {"DURUM", durum}}})}}}};
 }
 
 json ora(std::string metin) { return {{"hata", std::move(metin)}}; }
@@ -103,36 +107,64 @@ TEST_F(EskiOturumKarari, KararTablosu) {
     bool oldurme_istendi;
   };
   const std::vector<Durum> durumlar = {
-      {"ours: killed", eski(17, 901, "1"), {satir(17, 901), TAMAM}, "the old session (SID 17) was terminated on the server", true},
-      {"already gone", eski(17, 901, "1"), {satir(nullptr, nullptr, nullptr, nullptr, nullptr)},
-       "the old session (SID 17) is already gone on the server", false},
-      {"SID reused by another session", eski(17, 901, "1"), {satir(17, 955)},
+      {"ours: killed",
+       eski(17, 901, "1"),
+       {satir(17, 901), TAMAM},
+       "the old session (SID 17) was terminated on the server",
+       true},
+      {"already gone",
+       eski(17, 901, "1"),
+       {satir(nullptr, nullptr, nullptr, nullptr, nullptr)},
+       "the old session (SID 17) is already gone on the server",
+       false},
+      {"SID reused by another session",
+       eski(17, 901, "1"),
+       {satir(17, 955)},
        "the old session (SID 17) is already gone on the server; that SID now belongs to another session, which was "
        "left untouched",
        false},
-      {"the new session has that SID", eski(40, 901, "1"), {satir(40, 901)},
+      {"the new session has that SID",
+       eski(40, 901, "1"),
+       {satir(40, 901)},
        "the old session (SID 40) is already gone on the server; that SID now belongs to another session, which was "
        "left untouched",
        false},
-      {"other RAC instance", eski(17, 901, "2"), {satir(17, 901)},
+      {"other RAC instance",
+       eski(17, 901, "2"),
+       {satir(17, 901)},
        "the old session (SID 17) could not be closed on the server: it is on another RAC instance (inst 2); left "
        "untouched",
        false},
-      {"another program's session", eski(17, 901, "1"), {satir(17, 901, "DEV", "SQL*Plus")},
+      {"another program's session",
+       eski(17, 901, "1"),
+       {satir(17, 901, "DEV", "SQL*Plus")},
        "the old session (SID 17) could not be closed on the server: SID and serial match but "
        "client_identifier/module do not; left untouched",
        false},
-      {"already marked killed", eski(17, 901, "1"), {satir(17, 901, "DEV", "tessaravondel", "KILLED")},
-       "the old session (SID 17) is already gone on the server", false},
-      {"kill: marked for kill", eski(17, 901, "1"), {satir(17, 901), ora("ORA-00031: session marked for kill")},
-       "the old session (SID 17) was terminated on the server", true},
-      {"kill: no such session", eski(17, 901, "1"), {satir(17, 901), ora("ORA-00030: User session ID does not exist.")},
-       "the old session (SID 17) is already gone on the server", true},
-      {"kill: no privilege", eski(17, 901, "1"), {satir(17, 901), ora("ORA-01031: insufficient privileges")},
+      {"already marked killed",
+       eski(17, 901, "1"),
+       {satir(17, 901, "DEV", "tessaravondel", "KILLED")},
+       "the old session (SID 17) is already gone on the server",
+       false},
+      {"kill: marked for kill",
+       eski(17, 901, "1"),
+       {satir(17, 901), ora("ORA-00031: session marked for kill")},
+       "the old session (SID 17) was terminated on the server",
+       true},
+      {"kill: no such session",
+       eski(17, 901, "1"),
+       {satir(17, 901), ora("ORA-00030: User session ID does not exist.")},
+       "the old session (SID 17) is already gone on the server",
+       true},
+      {"kill: no privilege",
+       eski(17, 901, "1"),
+       {satir(17, 901), ora("ORA-01031: insufficient privileges")},
        "the old session (SID 17) could not be closed on the server: no ALTER SYSTEM privilege (ORA-01031); the "
        "server will close it on its own timeout",
        true},
-      {"v$session unreadable", eski(17, 901, "1"), {ora(vsession_yok)},
+      {"v$session unreadable",
+       eski(17, 901, "1"),
+       {ora(vsession_yok)},
        "the old session (SID 17) could not be closed on the server: v$session could not be read (ORA-00942); left "
        "untouched because it could not be verified",
        false},
@@ -161,15 +193,16 @@ TEST_F(EskiOturumKarari, KararTablosu) {
     }
     EXPECT_EQ(ist.size() == 2, d.oldurme_istendi);
     if (d.oldurme_istendi) {
-      EXPECT_EQ(ist[1]["params"]["sql"], fmt::format("ALTER SYSTEM KILL SESSION '{},{}' IMMEDIATE", *d.eski.sid,
-                                                     *d.eski.serial));
+      EXPECT_EQ(ist[1]["params"]["sql"],
+                fmt::format("ALTER SYSTEM KILL SESSION '{},{}' IMMEDIATE", *d.eski.sid, *d.eski.serial));
     }
   }
   const auto o = olaylar("eski-oturum");
   ASSERT_EQ(o.size(), durumlar.size());
   EXPECT_EQ(o[0].yuk, json({{"oturum", "DEV"},
-                            {"mesaj", "DEV: the connection dropped, the session was reopened (the old session (SID 17) "
-                                      "was terminated on the server)"}}));
+                            {"mesaj",
+                             "DEV: the connection dropped, the session was reopened (the old session (SID 17) "
+                             "was terminated on the server)"}}));
   EXPECT_EQ(log_satirlari("eski_oturum_temizlik").size(), durumlar.size());
 }
 
@@ -399,42 +432,52 @@ TEST_F(OturumBenzetim, BirlikteKopanCagrilarOturumuBirKezAcar) {
 // A call whose link is lost after another caller has already reopened the session under it only
 // repeats: whether it is reopened is judged by when the call went out, not when its failure came
 // back. The session is closed while the first call is held in the database (the break does not get
-// through, so the close waits for it), a second call finds no session and reopens it, and only
-// then does the first call's link break.
+// through, so the close waits for it), the session is reopened, by a second call that finds it
+// gone or by the user connecting again, and only then does the first call's link break. Only that
+// opening connects.
 TEST_F(OturumBenzetim, YenidenAcilmisOturumdaKopanCagriYalnizcaTekrarlanir) {
-  const IstekKaydi kayit(sc(), ev_.kok() / "istekler.jsonl", BETIK);
-  ASSERT_TRUE(bk::baglanti_ac(app(), "DEV", std::nullopt));
-  kayit.temizle();
-  const json kopma = {{"id", "k"}, {"tur", "kopma"}, {"oturum", "DEV"}, {"sql", "as yaris"}};
-  const json tut = {{"id", "t"},         {"tur", "gecikme"}, {"oturum", "DEV"},
-                    {"sql", "as yaris"}, {"ms", 600000},     {"tutulur", true}};
-  ariza_yaz(json::array({tut, kopma, {{"id", "i"}, {"tur", "iptal"}, {"oturum", "DEV"}}}));
-  Sonuc<json> ilk = json();
-  std::jthread tutulan([&] {
-    ilk = oturum::sidecar_cagir_yeniden_dene(app(), sc(), "DEV", "sorgula",
-                                             {{"ad", "DEV"}, {"sql", "select 1 as yaris from dual"}});
-  });
-  // Running in the session (not only written): a close that came first would fail it at once.
-  for (bool kosuyor = false; !kosuyor;) {
-    auto d = cagir("durum", json::object());
-    ASSERT_TRUE(d) << d.error();
-    kosuyor = std::ranges::find((*d)["kosan"], json("DEV")) != (*d)["kosan"].end();
+  for (const bool kullanici : {false, true}) {
+    SCOPED_TRACE(kullanici ? "reopened by connecting again" : "reopened by a second call");
+    const IstekKaydi kayit(sc(), ev_.kok() / "istekler.jsonl", BETIK);
+    ASSERT_TRUE(bk::baglanti_ac(app(), "DEV", std::nullopt));
+    kayit.temizle();
+    // a rule acts once per id: each case has its own
+    const std::string ek = kullanici ? "2" : "1";
+    const json kopma = {{"id", "k" + ek}, {"tur", "kopma"}, {"oturum", "DEV"}, {"sql", "as yaris"}};
+    const json tut = {{"id", "t" + ek},    {"tur", "gecikme"}, {"oturum", "DEV"},
+                      {"sql", "as yaris"}, {"ms", 600000},     {"tutulur", true}};
+    ariza_yaz(json::array({tut, kopma, {{"id", "i" + ek}, {"tur", "iptal"}, {"oturum", "DEV"}}}));
+    Sonuc<json> ilk = json();
+    std::jthread tutulan([&] {
+      ilk = oturum::sidecar_cagir_yeniden_dene(app(), sc(), "DEV", "sorgula",
+                                               {{"ad", "DEV"}, {"sql", "select 1 as yaris from dual"}});
+    });
+    // Running in the session (not only written): a close that came first would fail it at once.
+    for (bool kosuyor = false; !kosuyor;) {
+      auto d = cagir("durum", json::object());
+      ASSERT_TRUE(d) << d.error();
+      kosuyor = std::ranges::find((*d)["kosan"], json("DEV")) != (*d)["kosan"].end();
+    }
+    std::jthread kapatan([&] { (void)sidecar::sidecar_cagir(sc(), "kapat", {{"ad", "DEV"}}); });
+    while (bekleyen_sayisi() < 2) std::this_thread::yield();
+    if (kullanici) {
+      ASSERT_TRUE(bk::baglanti_ac(app(), "DEV", std::nullopt));
+    } else {
+      auto ikinci = oturum::sidecar_cagir_yeniden_dene(app(), sc(), "DEV", "sorgula",
+                                                       {{"ad", "DEV"}, {"sql", "select 2 as iki from dual"}});
+      ASSERT_TRUE(ikinci) << ikinci.error();
+      EXPECT_EQ((*ikinci)["satirlar"][0]["IKI"], 2);
+    }
+    ariza_yaz(json::array({kopma}));
+    tutulan.join();
+    kapatan.join();
+    ariza_yaz(json::array());
+    ASSERT_TRUE(ilk) << ilk.error();
+    EXPECT_EQ((*ilk)["satirlar"][0]["YARIS"], 1);
+    const auto m = kayit.metodlar();
+    EXPECT_EQ(std::count(m.begin(), m.end(), "baglan"), 1) << "opened again by the second opening only";
+    EXPECT_EQ(kayit.sorgular().size(), kullanici ? 2u : 4u) << "each call was repeated once";
   }
-  std::jthread kapatan([&] { (void)sidecar::sidecar_cagir(sc(), "kapat", {{"ad", "DEV"}}); });
-  while (bekleyen_sayisi() < 2) std::this_thread::yield();
-  auto ikinci = oturum::sidecar_cagir_yeniden_dene(app(), sc(), "DEV", "sorgula",
-                                                   {{"ad", "DEV"}, {"sql", "select 2 as iki from dual"}});
-  ASSERT_TRUE(ikinci) << ikinci.error();
-  EXPECT_EQ((*ikinci)["satirlar"][0]["IKI"], 2);
-  ariza_yaz(json::array({kopma}));
-  tutulan.join();
-  kapatan.join();
-  ariza_yaz(json::array());
-  ASSERT_TRUE(ilk) << ilk.error();
-  EXPECT_EQ((*ilk)["satirlar"][0]["YARIS"], 1);
-  const auto m = kayit.metodlar();
-  EXPECT_EQ(std::count(m.begin(), m.end(), "baglan"), 1) << "opened again by the second call only";
-  EXPECT_EQ(kayit.sorgular().size(), 4u) << "each call was repeated once";
 }
 
 TEST_F(OturumBenzetim, TerkEdilenOturumlar) {
@@ -455,8 +498,9 @@ TEST_F(OturumBenzetim, TerkEdilenOturumlar) {
 
   // Already gone: a DBA killed it from elsewhere before we came back.
   const auto sid2 = (*r)["db"]["SID"].get<std::uint64_t>();
-  ASSERT_TRUE(cagir("baglan", {{"ad", "DBA"}, {"kullanici", "system"}, {"sifre", "manager"},
-                               {"baglantiDizesi", "localhost:1521/TSVDL"}}));
+  ASSERT_TRUE(cagir(
+      "baglan",
+      {{"ad", "DBA"}, {"kullanici", "system"}, {"sifre", "manager"}, {"baglantiDizesi", "localhost:1521/TSVDL"}}));
   auto seri = cagir("sorgula", {{"ad", "DBA"},
                                 {"sql", "select serial# as s from v$session where sid = :sid"},
                                 {"degiskenler", {{"sid", sid2}}}});
@@ -467,8 +511,9 @@ TEST_F(OturumBenzetim, TerkEdilenOturumlar) {
                                 {"sql", fmt::format("alter system kill session '{},{}' immediate", sid2,
                                                     (*seri)["satirlar"][0]["S"].get<std::uint64_t>())}}));
   // Someone else takes the freed SID first: the check must see a different serial and leave it.
-  ASSERT_TRUE(cagir("baglan", {{"ad", "BASKA"}, {"kullanici", "scott"}, {"sifre", "tiger"},
-                               {"baglantiDizesi", "localhost:1521/TSVDL"}}));
+  ASSERT_TRUE(
+      cagir("baglan",
+            {{"ad", "BASKA"}, {"kullanici", "scott"}, {"sifre", "tiger"}, {"baglantiDizesi", "localhost:1521/TSVDL"}}));
   auto uc = bk::baglanti_ac(app(), "SYS1", std::nullopt);
   ASSERT_TRUE(uc) << uc.error();
   EXPECT_EQ((*uc)["eskiOturum"],
