@@ -1170,20 +1170,34 @@ async function isle(satir) {
   }
 }
 
+// A write to a pipe whose reader has gone fails as an error event of its stream. Unheard, it
+// became an uncaught exception, whose report to the broken log failed again, and so on for ever:
+// a sidecar whose back end had died spun on one core and never logged its sessions off. A broken
+// log is given up; broken replies mean the back end has gone.
+let gunlukKirik = false;
+process.stderr.on('error', () => { gunlukKirik = true; });
+const gunlugeYaz = (metin) => { if (!gunlukKirik) process.stderr.write(metin); };
+
 process.on('uncaughtException', (e) => {
-  process.stderr.write(`[sidecar] beklenmeyen hata: ${e?.stack ?? e}\n`);
+  gunlugeYaz(`[sidecar] beklenmeyen hata: ${e?.stack ?? e}\n`);
 });
 process.on('unhandledRejection', (e) => {
-  process.stderr.write(`[sidecar] yakalanmamış ret: ${e?.stack ?? e}\n`);
+  gunlugeYaz(`[sidecar] yakalanmamış ret: ${e?.stack ?? e}\n`);
 });
 
-const girdi = readline.createInterface({ input: process.stdin, crlfDelay: Infinity });
-girdi.on('line', (satir) => { isle(satir); });
-girdi.on('close', async () => {
-  // the back end has gone: log off every session, but do not hang on a dead link
+// the back end has gone: log off every session, but do not hang on a dead link
+let kapaniyor = false;
+async function arkaUcGitti() {
+  if (kapaniyor) return;
+  kapaniyor = true;
   const hepsi = [...oturumlar.values()].map((o) => kapatIc(o, false).catch(() => {}));
   await Promise.race([Promise.all(hepsi), new Promise((r) => setTimeout(r, 5000).unref())]);
   process.exit(0);
-});
+}
+process.stdout.on('error', () => { void arkaUcGitti(); });
 
-process.stderr.write(`[sidecar] hazır: node-oracledb ${oracledb.versionString} (${oracledb.thin ? 'thin' : 'thick'})\n`);
+const girdi = readline.createInterface({ input: process.stdin, crlfDelay: Infinity });
+girdi.on('line', (satir) => { isle(satir); });
+girdi.on('close', () => { void arkaUcGitti(); });
+
+gunlugeYaz(`[sidecar] hazır: node-oracledb ${oracledb.versionString} (${oracledb.thin ? 'thin' : 'thick'})\n`);

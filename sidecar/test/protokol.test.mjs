@@ -2,6 +2,7 @@
 
 import { test, before, after } from 'node:test';
 import assert from 'node:assert/strict';
+import fs from 'node:fs';
 import net from 'node:net';
 import { createRequire } from 'node:module';
 import { Sidecar } from './yardimci.mjs';
@@ -96,5 +97,24 @@ test('thick mode that cannot load the client library stays thin and says why', a
     assert.match(y.thickHata, /^DPI-1047: .*\/yok\/instantclient/);
   } finally {
     await k.kapat();
+  }
+});
+
+// The back end dies: the pipes of the replies and of the log lose their readers. The sidecar ends
+// (logging its sessions off) whether or not its input ends with them, rather than spinning on the
+// failed writes.
+test('a sidecar whose back end has gone ends', { timeout: 30000 }, async (t) => {
+  for (const girdiBiter of [true, false]) {
+    await t.test(girdiBiter ? 'its input ends too' : 'its input stays open', async () => {
+      const b = new Sidecar({ benzetim: false });
+      await b.basari('ping');
+      b.surec.stdout.destroy();
+      b.surec.stderr.destroy();
+      // a reply with nowhere to go
+      b.surec.stdin.write('{"id":1,"metod":"ping","params":{}}\n');
+      if (girdiBiter) b.surec.stdin.end();
+      assert.equal(await b.bitis, 0);
+      fs.rmSync(b.dizin, { recursive: true, force: true });
+    });
   }
 });
