@@ -20,16 +20,24 @@
 // loads anew. Beside it, the first look that finds the new document holding content and the
 // frame painted after that look (the report's top shown while the rest still loads), and the same
 // three times of a bare frame of the same size and sandbox given the same document (the floor).
-// Nothing is asserted.
+// Nothing is asserted. With TSVDL_IZ=rapor the view's reports run under a timeline trace, which
+// prints the main thread's tasks over 100 ms and what ran in them (TSVDL_IZ_EK=
+// disabled-by-default-cppgc adds the DOM collector's own work). TSVDL_AWR_MS gives the time the
+// database takes to make a report before its answer reaches the page (by default none: the
+// answer comes at once, the least time the page has to let go of the report before). TSVDL_SAYAC=1
+// prints the documents and nodes still alive after each report once the page has been collected.
 import { baglanmisPencere, ozet } from './pencere_ortak.mjs';
+import { izBaslat, izOzeti } from './kare_izi.mjs';
 
 const SATIR = Number(process.argv[2] ?? 2000);
 const TUR = Number(process.argv[3] ?? 10);
 const RAPOR_TURU = Number(process.argv[4] ?? 3);
+// The database's own time for the report, before its answer reaches the page; 0 answers at once.
+const AWR_MS = Number(process.env.TSVDL_AWR_MS ?? 0);
 
 const p = await baglanmisPencere(`BENCH-${process.pid}`);
 try {
-  await p.sayfa.evaluate(async (satirSayisi) => {
+  await p.sayfa.evaluate(async (satirSayisi, awrMs) => {
     const k = await window.__tsvdlKopru;
     const sinama = () => undefined;
     k.yanit.connect(sinama);
@@ -86,12 +94,12 @@ try {
           o.son = no;
           o.simdiki = {};
           k.signalEmitted(sinyal, [no, true, JSON.stringify(`${html}<!-- ${no} -->`)]);
-        }, 0);
+        }, awrMs);
         return undefined;
       }
       return asil(no, komut, arg, semadan);
     };
-  }, SATIR);
+  }, SATIR, AWR_MS);
 
   await p.sayfa.evaluate(() => document.querySelector('[data-eylem="dba"]')?.click());
   await p.bekle('DBA paneli', () => p.sayfa.evaluate(() => !!document.querySelector('.dba-paneli')));
@@ -111,6 +119,10 @@ try {
   await p.sayfa.click('.dba-sekme[data-sekme="awr"]');
   await p.sayfa.click('[data-eylem="awr-snap-yukle"]');
   await p.bekle('seçim', () => p.sayfa.evaluate(() => !!document.querySelector('[data-eylem="awr-rapor"]:not([disabled])')));
+  const iz = process.env.TSVDL_IZ === 'rapor' ? await izBaslat(p.sayfa) : null;
+  // TSVDL_SAYAC=1: the documents and nodes still alive after each report, once collected
+  const sayac = process.env.TSVDL_SAYAC === '1' ? await p.sayfa.createCDPSession() : null;
+  const sayaclar = [];
   for (let i = 0; i < RAPOR_TURU; i++) {
     await p.sayfa.click('[data-eylem="awr-rapor"]');
     // polled from here: a window the test drives counts as hidden, so its own timers and frames
@@ -128,7 +140,14 @@ try {
     );
     // the paint after the first look may still be to come
     await p.bekle('ilk boya', () => p.sayfa.evaluate(() => window.__raporBench.cerceve.at(-1).ilkBoya !== undefined));
+    if (sayac) {
+      await sayac.send('HeapProfiler.collectGarbage');
+      const { documents, nodes } = await sayac.send('Memory.getDOMCounters');
+      sayaclar.push(`${documents}/${nodes}`);
+    }
   }
+  if (sayac) console.log(`  after each report and a collection (documents/nodes alive): ${sayaclar.join(', ')}`);
+  if (iz) await izOzeti(iz, 100);
   // the floor: the same document given to a bare frame of the same size and sandbox, outside the
   // page's components, timed the same way
   const taban = [];

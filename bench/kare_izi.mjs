@@ -12,7 +12,9 @@ export async function izBaslat(sayfa) {
   const olaylar = [];
   cdp.on('Tracing.dataCollected', (e) => olaylar.push(...e.value));
   const bitti = new Promise((coz) => cdp.once('Tracing.tracingComplete', coz));
-  await cdp.send('Tracing.start', { categories: KATEGORILER.join(','), transferMode: 'ReportEvents' });
+  // TSVDL_IZ_EK adds categories, e.g. "disabled-by-default-cppgc" for the DOM's own collector
+  const ek = (process.env.TSVDL_IZ_EK ?? '').split(',').filter(Boolean);
+  await cdp.send('Tracing.start', { categories: [...KATEGORILER, ...ek].join(','), transferMode: 'ReportEvents' });
   // The sampling profiler beside the trace names the functions inside each long task.
   await cdp.send('Profiler.enable');
   await cdp.send('Profiler.setSamplingInterval', { interval: 100 });

@@ -13,6 +13,7 @@ import { baglantiyiAc, baglantilariEkle, CIKTI, kosullariKabulEt, menuSec, progr
 let p;
 let ev;
 let yanitlar;
+let ariza;
 const ON = `DR${process.pid}`;
 const SYS = `${ON}-SYS`;
 
@@ -41,7 +42,7 @@ before(async () => {
   ev = fs.mkdtempSync(path.join(os.tmpdir(), 'tsvdl-e2e-ev-'));
   yanitlar = path.join(ev, 'diyaloglar.json');
   cevaplar([]);
-  const ariza = path.join(ev, 'arizalar.json');
+  ariza = path.join(ev, 'arizalar.json');
   fs.writeFileSync(ariza, JSON.stringify({ kurallar: [] }));
   p = await programiBaslat({
     ev,
@@ -134,6 +135,48 @@ test('AWR: the snapshot list, the default pair, the HTML report in its frame, co
   const yazilan = (await dosyaBekle(hedef)).toString('utf8');
   assert.equal(yazilan, pano);
   assert.deepEqual(kayitlar().at(-1), { tur: 'kaydet', onerilenAd: 'awr_140_144.html' });
+
+  // another report: while it is made the note stands alone in the main area, the shown report
+  // gone; then the new one shows in a frame of its own
+  fs.writeFileSync(ariza, JSON.stringify({ kurallar: [{ id: 'awr-tut', tur: 'gecikme', sql: 'AWR_REPORT_HTML', ms: 600000, tutulur: true }] }));
+  await p.sayfa.select('[data-alan="awr-baslangic"]', '144');
+  await p.sayfa.select('[data-alan="awr-bitis"]', '148');
+  const cdp = await p.sayfa.createCDPSession();
+  const dugumler = async () => (await cdp.send('Memory.getDOMCounters')).nodes;
+  const raporDugumleri = await cerceve(() => {
+    const d = document.querySelector('[data-alan="awr-cerceve"]').contentDocument;
+    const y = d.createTreeWalker(d, NodeFilter.SHOW_ALL);
+    let n = 0;
+    while (y.nextNode()) n++;
+    return n;
+  });
+  const dugumOnce = await dugumler();
+  // the page's collector (the program starts the script engine with it callable), counted
+  await p.sayfa.evaluate(() => {
+    const asil = globalThis.gc;
+    window.__toplama = 0;
+    globalThis.gc = () => {
+      window.__toplama++;
+      asil();
+    };
+  });
+  await p.sayfa.click('[data-eylem="awr-rapor"]');
+  await p.bekle('üretiliyor', () => var_('[data-alan="awr-uretiliyor"]'));
+  // the shown report's document is freed while the database works, not left to the engine
+  await p.bekle('toplama', () => p.sayfa.evaluate(() => window.__toplama > 0));
+  const dugumSonra = await dugumler();
+  assert.ok(dugumSonra <= dugumOnce - raporDugumleri, `${dugumOnce} → ${dugumSonra} nodes, the report had ${raporDugumleri}`);
+  assert.deepEqual(
+    await p.sayfa.evaluate(() => [...document.querySelectorAll('.dba-awr-ana > *')].map((e) => [e.dataset.alan ?? e.className, e.getClientRects().length > 0])),
+    [['awr-uretiliyor', true]],
+  );
+  fs.writeFileSync(ariza, JSON.stringify({ kurallar: [] }));
+  await p.bekle('ikinci rapor', () => cerceve(() => document.querySelector('[data-alan="awr-cerceve"]')?.contentDocument?.title?.endsWith('Snaps: 144-148') === true));
+  assert.equal(await p.sayfa.evaluate(() => document.querySelectorAll('.dba-awr-ana iframe').length), 1);
+  assert.match(await metin('.dba-awr-arac'), /^AWR ReportSnapshot #144 → #148 · /);
+  assert.equal(await p.sayfa.evaluate(() => document.querySelector('[data-alan="awr-cerceve"]').getClientRects().length > 0), true);
+  await p.sayfa.select('[data-alan="awr-baslangic"]', '140');
+  await p.sayfa.select('[data-alan="awr-bitis"]', '144');
 
   // the ADDM report is text whatever the format chosen
   await p.sayfa.click('[data-eylem="addm-rapor"]');

@@ -6,6 +6,7 @@ import type { SozlukSatiri } from '../api/komutlar';
 import { cevir } from '../dil/cevir';
 import { dilYereli } from '../ayarlar/etkinDil';
 import { hataMetni } from '../hata/hataMetni';
+import { bellegiTopla } from '../ortak/bellek';
 import {
   aralikGecerli, awrSuresi, cerceveTiklamasi, dbaAddmRapor, dbaAwrRapor, dbaAwrSnapshotlar, deger, metinKaydet, raporDosyaAdi, raporParcalari,
   varsayilanCift, type AwrBicimi,
@@ -71,6 +72,11 @@ export function AwrSekmesi({ baglanti, onMesaj }: AwrSekmesiOzellikleri) {
   const uret = (tur: 'awr' | 'addm') => {
     hataAyarla(null);
     uretilenAyarla(tur);
+    // The note takes the shown report's place, and an HTML report's document goes with its frame:
+    // it is collected once the note is on screen, while the database makes the next report. Left
+    // to the engine, freeing it falls into the next report's first layout and holds its top back
+    // by seconds.
+    if (rapor?.bicim === 'html') kareninArdindan(bellegiTopla);
     const b = Number(bas);
     const e = Number(bit);
     const istek = tur === 'awr' ? dbaAwrRapor(baglanti, b, e, bicim) : dbaAddmRapor(baglanti, b, e);
@@ -232,6 +238,20 @@ export function AwrSekmesi({ baglanti, onMesaj }: AwrSekmesiOzellikleri) {
       <div className="dba-awr-ana">{ana}</div>
     </div>
   );
+}
+
+/** Runs `fn` once after the next frame, or soon where no frame comes (a hidden window). */
+function kareninArdindan(fn: () => void): void {
+  let bitti = false;
+  const bir = () => {
+    if (bitti) return;
+    bitti = true;
+    cancelAnimationFrame(kare);
+    clearTimeout(zaman);
+    fn();
+  };
+  const kare = requestAnimationFrame(() => setTimeout(bir, 0));
+  const zaman = setTimeout(bir, 100);
 }
 
 /**

@@ -11,6 +11,7 @@ import { wsCalistir, type Degiskenler } from './hazirlik';
 import type { IslemCevabi, KosuOrtami } from './kosucu';
 import { SON_ACILANLAR_ANAHTARI, sonAcilanlaraEkle, sonAcilanlariOku } from './kosuMantigi';
 import { sonSurumu } from '../solpanel/agacCagrilari';
+import { bellegiTopla } from '../ortak/bellek';
 
 const ISLEM_SORUSU_MS = 3000;
 
@@ -67,7 +68,7 @@ export function gercekKosuOrtami(): KosuOrtami {
     // The script engine is started with its collector callable (the window's flags): once the
     // grid has let go of the rows (React renders the new state after this call returns), one full
     // collection gives their memory back, instead of the idle page's next one a minute on.
-    bellekBirak: () => void setTimeout(() => (globalThis as { gc?: () => void }).gc?.(), 200),
+    bellekBirak: () => void setTimeout(bellegiTopla, 200),
   };
 }
 
