@@ -75,6 +75,8 @@ describe('measuring a toolbar level', () => {
       t.e.append(yeni);
       return t.olcu.ogeleriGor([girdi(yeni, 30)]);
     }, true],
+    ['the toolbar itself and the box it stands in change size', (t: ReturnType<typeof cubukOlustur>) =>
+      t.olcu.ogeleriGor([girdi(t.e, 400), girdi(t.e.parentElement as Element, 700)]), false],
     ['the toolbar is hidden and its items read zero', (t: ReturnType<typeof cubukOlustur>) => {
       t.e.getClientRects = () => ({ length: 0 }) as DOMRectList;
       return t.olcu.ogeleriGor([girdi(t.oge, 0)]);

@@ -130,7 +130,8 @@ export class CubukOlcusu {
     const yeni = new Map<Element, number>();
     let degisti = false;
     for (const g of girdiler) {
-      if (g.target === e) continue;
+      // the toolbar itself, or the box it stands in, is not one of its items
+      if (g.target.parentElement !== e) continue;
       const genislik = girdiGenisligi(g);
       const once = tablo?.get(g.target);
       // an item never seen before is new: the first look after the toolbar is made counts too,
@@ -238,6 +239,12 @@ export function useAracCubuguSeviyesi(ref: RefObject<HTMLElement | null>, enYuks
       for (const c of simdiki) if (!izlenen.has(c)) (boyut.observe(c), izlenen.add(c));
     };
     boyut?.observe(eleman);
+    // The box the toolbar stands in is watched as well: a resize reaches it first, so the size
+    // change that the new level makes to the toolbar itself (a line more or less when it wraps) is
+    // delivered in the same frame, rather than left over as an undelivered notification, reported
+    // as an error and fitted again a frame later.
+    const kap = eleman.parentElement;
+    if (kap) boyut?.observe(kap);
     ogeleriIzle();
     const ogeler = typeof MutationObserver === 'function' ? new MutationObserver(ogeleriIzle) : null;
     ogeler?.observe(eleman, { childList: true });
