@@ -32,4 +32,21 @@ export async function profilOzeti({ cdp, once }) {
   }
   const sirali = [...kendi].sort((a, b) => b[1] - a[1]).slice(0, 15);
   for (const [ad, ms] of sirali) console.log(`  self ${ms.toFixed(1).padStart(8)} ms  ${ad}`);
+  // with TSVDL_PROFIL_TOPLAM=n also the n functions with the most time of their own and of what they call
+  const n = Number(process.env.TSVDL_PROFIL_TOPLAM ?? 0);
+  if (n > 0) {
+    const ust = new Map();
+    for (const d of profile.nodes) for (const c of d.children ?? []) ust.set(c, d.id);
+    const toplam = new Map();
+    for (let i = 0; i < profile.samples.length; i++) {
+      const gorulen = new Set();
+      for (let id = profile.samples[i]; id !== undefined; id = ust.get(id)) {
+        const c = dugumler.get(id).callFrame;
+        if (c.functionName === '(root)' || c.functionName === '(idle)' || c.functionName === '(program)') continue;
+        gorulen.add(`${c.functionName || '(anonymous)'} ${c.url.split('/').pop()}:${c.lineNumber + 1}:${c.columnNumber + 1}`);
+      }
+      for (const ad of gorulen) toplam.set(ad, (toplam.get(ad) ?? 0) + (profile.timeDeltas[i] ?? 0) / 1000);
+    }
+    for (const [ad, ms] of [...toplam].sort((a, b) => b[1] - a[1]).slice(0, n)) console.log(`  total ${ms.toFixed(1).padStart(8)} ms  ${ad}`);
+  }
 }

@@ -157,6 +157,19 @@ describe('the Instance Viewer panels', () => {
     expect(satirlar()).toEqual(['aaa', 'bbb']);
   });
 
+  it('draws a Top SQL row again when its figures change under the same statements', async () => {
+    let top = TOP;
+    await goster(komutlar({ top: async () => top }));
+    const hucreler = () => qa('[data-testid="iv-topsql-satir"]').map((r) => [...r.querySelectorAll('td')].slice(2, 5).map((td) => td.textContent));
+    expect(hucreler()).toEqual([['25%', '4', '1.00'], ['100%', '2', '0.50']]);
+    top = { ...TOP, sqller: [{ ...TOP.sqller[0], adet: 8, cpu: 4 }, { ...TOP.sqller[1], cpu: 1 }] };
+    await act(async () => {
+      await vi.advanceTimersByTimeAsync(2000);
+    });
+    expect(hucreler()).toEqual([['50%', '8', '2.00'], ['50%', '2', '0.50']]);
+    expect(qa('[data-testid="iv-topsql-satir"] .iv-bar.io').map((b) => (b as HTMLElement).style.width)).toEqual(['50px', '12.5px']);
+  });
+
   it('reports a drag on Top Activity as an ordered slice and a click as none', async () => {
     const tepeler: [number, number][] = [];
     await goster(komutlar({ top: async (_b, bas, son) => (tepeler.push([bas, son]), TOP) }));
@@ -284,6 +297,7 @@ describe('the Instance Viewer panels', () => {
     act(() => ayarlariGuncelle({ dil: 'tr' }));
     expect(metin('[data-testid="iv-kart-aas"] .iv-kart-baslik > span')).toBe('Top Activity — ortalama aktif oturum');
     expect(metin('[data-testid="iv-kart-aktif"] .iv-stat-baslik')).toBe('Aktif oturum');
+    expect(metin('[data-testid="iv-sira-adet"]')).toBe('Örnek ▾');
   });
 
   it('shows the pack cards only while the switch is on, with the error in place of the chart', async () => {

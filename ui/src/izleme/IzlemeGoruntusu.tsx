@@ -7,7 +7,7 @@ import { useEscKapat } from '../ortak/escYigini';
 import { esikSinifi, gibMetni, goreliZaman, kisaSayi, sinifRengi, sonDeger, type ZamanEtiketleri } from './grafik';
 import { AlanGrafigi, CubukListesi, Kivilcim } from './grafikler';
 import {
-  hucreMetni, IzlemeDenetcisi, PENCERELER, YENILEMELER, type IzlemeKomutlari, type IzlemeVerisi, type SqlEylemi,
+  hucreMetni, IzlemeDenetcisi, PENCERELER, YENILEMELER, type IzlemeKomutlari, type IzlemeVerisi, type SqlEylemi, type TopSql,
 } from './denetci';
 import {
   ashVerisi, beklemeSerileri, bellek, cpuSayisi, dikkatOgeleri, havuzlar, hostCpuYuzdesi, oturumSayilari, pencereEtiketi,
@@ -339,7 +339,7 @@ const HIZLAR = [
 type KartlarOzellikleri = {
   v: IzlemeVerisi; simdi: number; etiketler: ZamanEtiketleri; den: IzlemeDenetcisi; menuAc: MenuAc; sqlAcilir: boolean; surum: number;
 };
-const Kartlar = memo(function Kartlar({ v, simdi, etiketler, den, menuAc, sqlAcilir }: KartlarOzellikleri) {
+const Kartlar = memo(function Kartlar({ v, simdi, etiketler, den, menuAc, sqlAcilir, surum }: KartlarOzellikleri) {
   // what the charts are handed stays the same object until a new series arrives, so the other
   // updates of a tick (texts, long operations, the draw time) do not redraw them
   const zaman = useMemo(() => v.seri?.zaman ?? [], [v.seri]);
@@ -409,72 +409,7 @@ const Kartlar = memo(function Kartlar({ v, simdi, etiketler, den, menuAc, sqlAci
           </span>
         }
       >
-        {liste.length ? (
-          <table className="iv-tablo" data-testid="iv-topsql">
-            <thead>
-              <tr>
-                <th>#</th>
-                <th>{cevir('iv.kolon-sql')}</th>
-                <th className={v.sira === 'cpu' ? 'aktif' : ''} data-testid="iv-sira-cpu" title={cevir('iv.sirala', 'CPU')} onClick={() => den.siraSec('cpu')}>
-                  {cevir('iv.kolon-cpu')}
-                  {v.sira === 'cpu' && ' ▾'}
-                </th>
-                <th className={v.sira === 'adet' ? 'aktif' : ''} data-testid="iv-sira-adet" title={cevir('iv.sirala', cevir('iv.kolon-ornek'))} onClick={() => den.siraSec('adet')}>
-                  {cevir('iv.kolon-ornek')}
-                  {v.sira === 'adet' && ' ▾'}
-                </th>
-                <th>{cevir('iv.kolon-aas')}</th>
-                <th>{cevir('iv.kolon-calistirma')}</th>
-                <th>{cevir('iv.kolon-sure')}</th>
-                <th>{cevir('iv.kolon-modul')}</th>
-              </tr>
-            </thead>
-            <tbody>
-              {liste.map((s, n) => {
-                const m = v.metinler[s.sqlId];
-                const kisa = hucreMetni(m, 'METIN');
-                const c = topSqlCubuklari(s, liste[0]);
-                const cal = Number(hucreMetni(m, 'CALISTIRMA'));
-                const sure = Number(hucreMetni(m, 'SURE_SN'));
-                return (
-                  <tr
-                    key={s.sqlId}
-                    data-testid="iv-topsql-satir"
-                    data-sql-id={s.sqlId}
-                    title={kisa || s.sqlId}
-                    onDoubleClick={() => sqlAcilir && void den.sqlAc(s.sqlId, kisa)}
-                    onContextMenu={(e) => menuAc(e, 'sql', s.sqlId, { id: s.sqlId, kisa })}
-                  >
-                    <td>{n + 1}</td>
-                    <td className="iv-sql-hucre">
-                      {sqlAcilir && (
-                        <button type="button" data-testid="iv-sql-worksheet" title={cevir('iv.sql-worksheet')} aria-label={cevir('iv.sql-worksheet')} onClick={() => void den.sqlAc(s.sqlId, kisa)}>
-                          ↗
-                        </button>
-                      )}
-                      <code>{s.sqlId}</code>
-                      {kisa && <span className="iv-sql-metin soluk" data-testid="iv-sql-metin">{kisa}</span>}
-                    </td>
-                    <td>
-                      <span className="iv-bar" style={{ width: c.cpuPx }} />
-                      {`${c.cpuYuzde}%`}
-                    </td>
-                    <td>
-                      <span className="iv-bar io" style={{ width: c.adetPx }} />
-                      {s.adet}
-                    </td>
-                    <td>{ornek > 0 ? (s.adet / ornek).toFixed(2) : '—'}</td>
-                    <td>{cal > 0 ? kisaSayi(cal) : '—'}</td>
-                    <td>{sure > 0 ? `${hucreMetni(m, 'SURE_SN')} s` : '—'}</td>
-                    <td>{hucreMetni(m, 'MODUL') || s.kullanici}</td>
-                  </tr>
-                );
-              })}
-            </tbody>
-          </table>
-        ) : (
-          <div className="iv-bos soluk" data-testid="iv-topsql-bos">{bosMetin}</div>
-        )}
+        <TopSqlTablosu liste={liste} ornek={ornek} sira={v.sira} metinler={v.metinler} den={den} menuAc={menuAc} sqlAcilir={sqlAcilir} bosMetin={bosMetin} surum={surum} />
       </Kart>
       <Kart
         testid="iv-kart-bekleme" sinif="iv-dar" baslik={cevir('iv.bekleme')} sag={<span className="soluk">{cevir('iv.bekleme-alt')}</span>} hedef="oturumlar" deger={null}
@@ -573,6 +508,109 @@ const Kartlar = memo(function Kartlar({ v, simdi, etiketler, den, menuAc, sqlAci
 }, ayniGirdiler<KartlarOzellikleri>([
   'seri', 'dilim', 'pencere', 'top', 'metinler', 'sira', 'ozet', 'sayac', 'tablespace', 'joblar', 'alert', 'longops', 'lisans', 'ash', 'sqlmon', 'paketHata',
 ]));
+
+type TopSqlTablosuOzellikleri = {
+  liste: readonly TopSql[];
+  ornek: number;
+  sira: IzlemeVerisi['sira'];
+  metinler: IzlemeVerisi['metinler'];
+  den: IzlemeDenetcisi;
+  menuAc: MenuAc;
+  sqlAcilir: boolean;
+  bosMetin: string;
+  /** The settings' changes: the language of the texts comes from them. */
+  surum: number;
+};
+
+/** The same rows in the same order, figure for figure. */
+function ayniSatirlar(a: readonly TopSql[], b: readonly TopSql[]): boolean {
+  if (a.length !== b.length) return false;
+  for (let i = 0; i < a.length; i++) {
+    const x = a[i];
+    const y = b[i];
+    if (x.sqlId !== y.sqlId || x.adet !== y.adet || x.cpu !== y.cpu || x.oturum !== y.oturum || x.kullanici !== y.kullanici) return false;
+  }
+  return true;
+}
+
+/**
+ * The Top SQL table. Every tick answers with a new list, mostly of the same rows: compared row by
+ * row, an unchanged list leaves the table as it is.
+ */
+const TopSqlTablosu = memo(
+  function TopSqlTablosu({ liste, ornek, sira, metinler, den, menuAc, sqlAcilir, bosMetin }: TopSqlTablosuOzellikleri) {
+    return liste.length ? (
+      <table className="iv-tablo" data-testid="iv-topsql">
+        <thead>
+          <tr>
+            <th>#</th>
+            <th>{cevir('iv.kolon-sql')}</th>
+            <th className={sira === 'cpu' ? 'aktif' : ''} data-testid="iv-sira-cpu" title={cevir('iv.sirala', 'CPU')} onClick={() => den.siraSec('cpu')}>
+              {cevir('iv.kolon-cpu')}
+              {sira === 'cpu' && ' ▾'}
+            </th>
+            <th className={sira === 'adet' ? 'aktif' : ''} data-testid="iv-sira-adet" title={cevir('iv.sirala', cevir('iv.kolon-ornek'))} onClick={() => den.siraSec('adet')}>
+              {cevir('iv.kolon-ornek')}
+              {sira === 'adet' && ' ▾'}
+            </th>
+            <th>{cevir('iv.kolon-aas')}</th>
+            <th>{cevir('iv.kolon-calistirma')}</th>
+            <th>{cevir('iv.kolon-sure')}</th>
+            <th>{cevir('iv.kolon-modul')}</th>
+          </tr>
+        </thead>
+        <tbody>
+          {liste.map((s, n) => {
+            const m = metinler[s.sqlId];
+            const kisa = hucreMetni(m, 'METIN');
+            const c = topSqlCubuklari(s, liste[0]);
+            const cal = Number(hucreMetni(m, 'CALISTIRMA'));
+            const sure = Number(hucreMetni(m, 'SURE_SN'));
+            return (
+              <tr
+                key={s.sqlId}
+                data-testid="iv-topsql-satir"
+                data-sql-id={s.sqlId}
+                title={kisa || s.sqlId}
+                onDoubleClick={() => sqlAcilir && void den.sqlAc(s.sqlId, kisa)}
+                onContextMenu={(e) => menuAc(e, 'sql', s.sqlId, { id: s.sqlId, kisa })}
+              >
+                <td>{n + 1}</td>
+                <td className="iv-sql-hucre">
+                  {sqlAcilir && (
+                    <button type="button" data-testid="iv-sql-worksheet" title={cevir('iv.sql-worksheet')} aria-label={cevir('iv.sql-worksheet')} onClick={() => void den.sqlAc(s.sqlId, kisa)}>
+                      ↗
+                    </button>
+                  )}
+                  <code>{s.sqlId}</code>
+                  {kisa && <span className="iv-sql-metin soluk" data-testid="iv-sql-metin">{kisa}</span>}
+                </td>
+                <td>
+                  <span className="iv-bar" style={{ width: c.cpuPx }} />
+                  {`${c.cpuYuzde}%`}
+                </td>
+                <td>
+                  <span className="iv-bar io" style={{ width: c.adetPx }} />
+                  {s.adet}
+                </td>
+                <td>{ornek > 0 ? (s.adet / ornek).toFixed(2) : '—'}</td>
+                <td>{cal > 0 ? kisaSayi(cal) : '—'}</td>
+                <td>{sure > 0 ? `${hucreMetni(m, 'SURE_SN')} s` : '—'}</td>
+                <td>{hucreMetni(m, 'MODUL') || s.kullanici}</td>
+              </tr>
+            );
+          })}
+        </tbody>
+      </table>
+    ) : (
+      <div className="iv-bos soluk" data-testid="iv-topsql-bos">{bosMetin}</div>
+    );
+  },
+  (a, b) => {
+    for (const k of Object.keys(a) as (keyof TopSqlTablosuOzellikleri)[]) if (k !== 'liste' && !Object.is(a[k], b[k])) return false;
+    return ayniSatirlar(a.liste, b.liste);
+  },
+);
 
 function PaketKartlari({ v, simdi, etiketler, cpu, menuAc }: { v: IzlemeVerisi; simdi: number; etiketler: ZamanEtiketleri; cpu: number; menuAc: MenuAc }) {
   const ash = v.ash && v.ash.length ? ashVerisi(v.ash, simdi) : null;

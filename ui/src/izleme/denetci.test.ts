@@ -191,6 +191,27 @@ describe('the Instance Viewer controller', () => {
     d.kapat();
   });
 
+  it('asks the long operations and new texts after the tick, and none for a viewer closed before they go out', async () => {
+    const s = komutlar([{ baglanti: 'HR' }]);
+    s.yanit.top = async () => ({ ornek: 1, sqller: [{ sqlId: 'a1', adet: 1, cpu: 1, oturum: 1, kullanici: 'HR' }] });
+    const { d } = kur(s);
+    d.baglantiAyarla('HR');
+    await tur();
+    expect([s.say('longops'), s.say('sqlMetni')]).toEqual([1, 1]);
+    d.kapat();
+
+    const t = komutlar([{ baglanti: 'HR' }]);
+    let ver!: (v: unknown) => void;
+    t.yanit.seri = () => new Promise((r) => (ver = r));
+    const { d: d2 } = kur(t);
+    d2.baglantiAyarla('HR');
+    await tur();
+    ver({ zaman: [1, 2], kovaSn: 12 });
+    d2.kapat();
+    await tur();
+    expect([t.say('longops'), t.say('sqlMetni')]).toEqual([0, 0]);
+  });
+
   it('asks SQL texts only for ids not cached; one the reply lacks is cached empty', async () => {
     const s = komutlar([{ baglanti: 'HR' }]);
     s.yanit.top = async () => ({ ornek: 4, sqller: [{ sqlId: 'a1', adet: 3, cpu: 1, oturum: 1, kullanici: 'HR' }, { sqlId: 'b2', adet: 1, cpu: 1, oturum: 1, kullanici: 'HR' }] });

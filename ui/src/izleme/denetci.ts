@@ -340,13 +340,19 @@ export class IzlemeDenetcisi {
         aralikSn: typeof benim?.aralikSn === 'number' ? benim.aralikSn : null,
         lisans: typeof d?.lisans === 'boolean' ? d.lisans : null,
       });
-      this.metinleriIste(b, topY);
-      this.k.longops(b).then(
-        (r) => this.degistir({ longops: satirlar(r) }),
-        () => undefined,
-      );
       this.paketSorgulari(b);
       this.degistir({ hata: null });
+      // The reads every tick makes after its answers (the long operations, the texts of new
+      // statements) go out a task later, once the page has drawn the answers: the back end's
+      // work on them would otherwise share the processor with the drawing.
+      setTimeout(() => {
+        if (this.kapali || this.gosterilen !== b) return;
+        this.metinleriIste(b, topY);
+        this.k.longops(b).then(
+          (r) => this.degistir({ longops: satirlar(r) }),
+          () => undefined,
+        );
+      }, 0);
     } finally {
       this.tikSuruyor = false;
     }

@@ -223,6 +223,7 @@ describe('the path writer', () => {
     ['exact and near ties', [0.05, 0.15, 0.25, 0.35, 1.25, 1.45, 2.675, 8.55, 1.0000000000000002, 0.04999999999999999, 12345.65, 99999.95]],
     ['negative values and both zeros', [-0, -0.04, -0.05, -0.25, -1.25, -7.96, -999999.96]],
     ['round up across a digit', [9.96, 99.95, 999.99, 999999.94]],
+    ['whole parts on both sides of ten thousand', [9999.9, 9999.94, 9999.96, -9999.96, 10000, 10000.04, 10000.05, 65535.55]],
     ['large, infinite and not a number', [999999.95, 1e6, 123456789.25, 1e21, -1e21, Infinity, -Infinity, NaN]],
   ])('writes %s as toFixed(1) does', (_ad, degerler) => {
     expect(degerler.map(tekOndalik)).toEqual(degerler.map((v) => v.toFixed(1)));

@@ -187,6 +187,26 @@ export function yigin(seriler: readonly Seri[], nokta: number): { alt: number[];
 
 // ---- path texts written as character codes ----
 
+/** Whole parts below this are written from a table: a chart's coordinates are such. */
+const TABLO_SINIRI = 10000;
+/**
+ * The decimal digits of every whole number below the limit, four bytes apiece, and their count;
+ * made at the first path, not when the program starts.
+ */
+let TABLO: Uint8Array | null = null;
+const TABLO_UZUNLUK = new Uint8Array(TABLO_SINIRI);
+
+function tabloKur(): Uint8Array {
+  const tablo = new Uint8Array(TABLO_SINIRI * 4);
+  for (let t = 0; t < TABLO_SINIRI; t++) {
+    const m = String(t);
+    TABLO_UZUNLUK[t] = m.length;
+    for (let i = 0; i < m.length; i++) tablo[t * 4 + i] = m.charCodeAt(i);
+  }
+  TABLO = tablo;
+  return tablo;
+}
+
 const cozucu = typeof TextDecoder === 'function' ? new TextDecoder() : null;
 
 /**
@@ -198,8 +218,12 @@ class YolYazici {
   private b = new Uint8Array(1 << 15);
   private n = 0;
 
+  /** Room for `k` more bytes; small enough to be inlined where it is called for every byte. */
   private yer(k: number): void {
-    if (this.n + k <= this.b.length) return;
+    if (this.n + k > this.b.length) this.buyut(k);
+  }
+
+  private buyut(k: number): void {
     const y = new Uint8Array(Math.max(this.b.length * 2, this.n + k));
     y.set(this.b.subarray(0, this.n));
     this.b = y;
@@ -238,17 +262,61 @@ class YolYazici {
     const r = Math.round(t);
     let tam = Math.floor(r / 10);
     const ondalik = r - tam * 10;
-    let basamak = 1;
-    for (let u = tam; u >= 10; u = Math.floor(u / 10)) basamak++;
-    this.yer(basamak + 2);
-    for (let i = this.n + basamak - 1; i >= this.n; i--) {
-      const q = Math.floor(tam / 10);
-      this.b[i] = 48 + tam - q * 10;
-      tam = q;
+    this.yer(9);
+    const b = this.b;
+    let n = this.n;
+    if (tam < TABLO_SINIRI) {
+      // the digits of a whole part below ten thousand are copied from the table
+      const tablo = TABLO ?? tabloKur();
+      const bas = tam * 4;
+      const son = bas + TABLO_UZUNLUK[tam];
+      for (let i = bas; i < son; i++) b[n++] = tablo[i];
+    } else {
+      let basamak = 1;
+      for (let u = tam; u >= 10; u = Math.floor(u / 10)) basamak++;
+      for (let i = n + basamak - 1; i >= n; i--) {
+        const q = Math.floor(tam / 10);
+        b[i] = 48 + tam - q * 10;
+        tam = q;
+      }
+      n += basamak;
     }
-    this.n += basamak;
-    this.b[this.n++] = 46;
-    this.b[this.n++] = 48 + ondalik;
+    b[n++] = 46;
+    b[n++] = 48 + ondalik;
+    this.n = n;
+  }
+
+  /** Bytes written before and kept aside (`baytlariAl`), from `bas` up to `son`. */
+  parca(kaynak: Uint8Array, bas: number, son: number): void {
+    this.yer(son - bas);
+    const b = this.b;
+    let n = this.n;
+    for (let i = bas; i < son; i++) b[n++] = kaynak[i];
+    this.n = n;
+  }
+
+  /** Starts over, dropping what was written. */
+  sil(): void {
+    this.n = 0;
+  }
+
+  /** Writes into `hedef` what this writer holds, keeping it. */
+  aktar(hedef: YolYazici): void {
+    hedef.yer(this.n);
+    hedef.b.set(this.b.subarray(0, this.n), hedef.n);
+    hedef.n += this.n;
+  }
+
+  /** How many bytes were written since the last call of `al` or `baytlariAl`. */
+  get uzunluk(): number {
+    return this.n;
+  }
+
+  /** The bytes written since the last call, as bytes of their own; the buffer starts over. */
+  baytlariAl(): Uint8Array {
+    const n = this.n;
+    this.n = 0;
+    return this.b.slice(0, n);
   }
 
   /** The text written since the last call, as a string; the buffer starts over. */
@@ -263,6 +331,8 @@ class YolYazici {
 }
 
 const yazici = new YolYazici();
+/** Two writers for a line's text backwards: the band below's and the present band's. */
+const geriYazicilari = [new YolYazici(), new YolYazici()];
 const M = 77;
 const L = 76;
 const C = 67;
@@ -275,8 +345,21 @@ export function tekOndalik(v: number): string {
   return yazici.al();
 }
 
-/** The x of every point and of both control points of every segment, as the smooth curve places them. */
-function xKontrolleri(xs: Float64Array, s: number, k: number): { c1x: Float64Array; c2x: Float64Array } {
+/**
+ * The x of every point and of both control points of every segment, as the smooth curve places
+ * them, with their texts: every line of a chart has the same, so each is written only once.
+ * Slots: point i is i, the first control point of segment i is s + i, the second 2s − 1 + i.
+ */
+interface Xler {
+  xs: Float64Array;
+  c1x: Float64Array;
+  c2x: Float64Array;
+  metin: Uint8Array;
+  /** Where each slot's text begins in `metin`; one more entry for the end of the last. */
+  yer: Int32Array;
+}
+
+function xKontrolleri(xs: Float64Array, s: number, k: number): Xler {
   const c1x = new Float64Array(Math.max(0, s - 1));
   const c2x = new Float64Array(Math.max(0, s - 1));
   for (let i = 0; i < s - 1; i++) {
@@ -285,7 +368,16 @@ function xKontrolleri(xs: Float64Array, s: number, k: number): { c1x: Float64Arr
     c1x[i] = xs[i] + (xs[i + 1] - onceki) * k;
     c2x[i] = xs[i + 1] - (sonraki - xs[i]) * k;
   }
-  return { c1x, c2x };
+  const yer = new Int32Array(3 * s);
+  let slot = 0;
+  for (const dizi of [xs, c1x, c2x]) {
+    for (let i = 0; i < dizi.length; i++) {
+      yer[slot++] = yazici.uzunluk;
+      yazici.sayi(dizi[i]);
+    }
+  }
+  yer[slot] = yazici.uzunluk;
+  return { xs, c1x, c2x, metin: yazici.baytlariAl(), yer };
 }
 
 /** The control points' y of every segment through `ys`, clamped to the segment's own y range. */
@@ -302,36 +394,37 @@ function yKontrolleri(ys: Float64Array, s: number, k: number, c1y: Float64Array,
   }
 }
 
-function ciftYaz(harf: number, x: number, y: number): void {
-  yazici.harf(harf);
-  yazici.sayi(x);
-  yazici.harf(BOSLUK);
-  yazici.sayi(y);
+/** A letter, then the x of `slot` and y, as a pair of the path. */
+function ciftYaz(w: YolYazici, harf: number, x: Xler, slot: number, y: number): void {
+  w.harf(harf);
+  w.parca(x.metin, x.yer[slot], x.yer[slot + 1]);
+  w.harf(BOSLUK);
+  w.sayi(y);
 }
 
-function egriYaz(bas: number, x1: number, y1: number, x2: number, y2: number, x: number, y: number): void {
-  ciftYaz(bas, x1, y1);
-  yazici.harf(BOSLUK);
-  yazici.sayi(x2);
-  yazici.harf(BOSLUK);
-  yazici.sayi(y2);
-  yazici.harf(BOSLUK);
-  yazici.sayi(x);
-  yazici.harf(BOSLUK);
-  yazici.sayi(y);
+function egriYaz(w: YolYazici, x: Xler, s1: number, y1: number, s2: number, y2: number, s3: number, y: number): void {
+  ciftYaz(w, C, x, s1, y1);
+  w.harf(BOSLUK);
+  w.parca(x.metin, x.yer[s2], x.yer[s2 + 1]);
+  w.harf(BOSLUK);
+  w.sayi(y2);
+  w.harf(BOSLUK);
+  w.parca(x.metin, x.yer[s3], x.yer[s3 + 1]);
+  w.harf(BOSLUK);
+  w.sayi(y);
 }
 
 /** The smooth curve forwards from its first point (as `yumusakEgri` writes it), left in the writer. */
-function ileriYaz(xs: Float64Array, ys: Float64Array, c1x: Float64Array, c2x: Float64Array, c1y: Float64Array, c2y: Float64Array, s: number): void {
-  ciftYaz(M, xs[0], ys[0]);
-  for (let i = 0; i < s - 1; i++) egriYaz(C, c1x[i], c1y[i], c2x[i], c2y[i], xs[i + 1], ys[i + 1]);
+function ileriYaz(w: YolYazici, x: Xler, ys: Float64Array, c1y: Float64Array, c2y: Float64Array, s: number): void {
+  ciftYaz(w, M, x, 0, ys[0]);
+  for (let i = 0; i < s - 1; i++) egriYaz(w, x, s + i, c1y[i], 2 * s - 1 + i, c2y[i], i + 1, ys[i + 1]);
 }
 
 /** The same curve backwards from its last point, beginning with L as a band's return. */
-function geriYaz(xs: Float64Array, ys: Float64Array, c1x: Float64Array, c2x: Float64Array, c1y: Float64Array, c2y: Float64Array, s: number): void {
+function geriYaz(w: YolYazici, x: Xler, ys: Float64Array, c1y: Float64Array, c2y: Float64Array, s: number): void {
   // backwards each segment swaps its control points, which come out the same numbers
-  ciftYaz(L, xs[s - 1], ys[s - 1]);
-  for (let i = s - 2; i >= 0; i--) egriYaz(C, c2x[i], c2y[i], c1x[i], c1y[i], xs[i], ys[i]);
+  ciftYaz(w, L, x, s - 1, ys[s - 1]);
+  for (let i = s - 2; i >= 0; i--) egriYaz(w, x, 2 * s - 1 + i, c2y[i], s + i, c1y[i], i, ys[i]);
 }
 
 /**
@@ -351,14 +444,14 @@ export function egriVeAlan(p: readonly Nokta[], taban: number, gerilim = 0.35): 
     xs[i] = p[i].x;
     ys[i] = p[i].y;
   }
-  const { c1x, c2x } = xKontrolleri(xs, s, k);
+  const xk = xKontrolleri(xs, s, k);
   const c1y = new Float64Array(s - 1);
   const c2y = new Float64Array(s - 1);
   yKontrolleri(ys, s, k, c1y, c2y);
-  ileriYaz(xs, ys, c1x, c2x, c1y, c2y, s);
+  ileriYaz(yazici, xk, ys, c1y, c2y, s);
   const cizgi = yazici.al();
-  ciftYaz(L, xs[s - 1], taban);
-  ciftYaz(L, xs[0], taban);
+  ciftYaz(yazici, L, xk, s - 1, taban);
+  ciftYaz(yazici, L, xk, 0, taban);
   yazici.harf(Z);
   return { cizgi, dolgu: cizgi + yazici.al() };
 }
@@ -367,8 +460,9 @@ export function egriVeAlan(p: readonly Nokta[], taban: number, gerilim = 0.35): 
  * The paths of a stacked chart at once: for each series the band between its lower and upper
  * line and the upper line itself, the same texts `bant` and `yumusakEgri` give point by point.
  * A tick redraws every band of a long window, so the work is shared: the x of every point and
- * control point is worked out once for all lines, each line once for the band above it and the
- * band it tops, and the texts are written as character codes, each path made a string once.
+ * control point is worked out and written once for all lines, each line once for the band above
+ * it and the band it tops, and the texts are written as character codes into one string of which
+ * every path is a slice.
  */
 export function yiginYollari(
   katlar: readonly { alt: readonly number[]; ust: readonly number[] }[],
@@ -387,29 +481,39 @@ export function yiginYollari(
   const k = gerilim / 2;
   const xs = new Float64Array(s);
   for (let i = 0; i < s; i++) xs[i] = x(i);
-  const { c1x, c2x } = xKontrolleri(xs, s, k);
+  const xk = xKontrolleri(xs, s, k);
   const ys = new Float64Array(s);
   const c1y = new Float64Array(s - 1);
   const c2y = new Float64Array(s - 1);
-  /** One line's points and control points, then its text forwards and backwards. */
-  const cizgi = (degerler: readonly number[], ileriDe: boolean): [string, string] => {
+  const cizgi = (degerler: readonly number[]) => {
     for (let i = 0; i < s; i++) ys[i] = y(degerler[i]);
     yKontrolleri(ys, s, k, c1y, c2y);
-    let ileri = '';
-    if (ileriDe) {
-      ileriYaz(xs, ys, c1x, c2x, c1y, c2y, s);
-      ileri = yazici.al();
-    }
-    geriYaz(xs, ys, c1x, c2x, c1y, c2y, s);
-    return [ileri, yazici.al()];
   };
-  let alttaki: { degerler: readonly number[]; geri: string } | null = null;
-  return katlar.map((kat) => {
-    const [ileri, geri] = cizgi(kat.ust, true);
-    const altGeri = alttaki && ayniMi(alttaki.degerler, kat.alt) ? alttaki.geri : cizgi(kat.alt, false)[1];
-    alttaki = { degerler: kat.ust, geri };
-    return { dolgu: `${ileri}${altGeri}Z`, cizgi: ileri };
-  });
+  // All bands go one after another into the writer and come out as one string; each band and
+  // its line are slices of it. A line's text backwards, written once, is copied into the band
+  // it tops and the band above (where it is the lower line), not written twice.
+  const yerler: [number, number, number][] = [];
+  let onceki: { degerler: readonly number[]; geri: YolYazici } | null = null;
+  for (let n = 0; n < katlar.length; n++) {
+    const kat = katlar[n];
+    const bas = yazici.uzunluk;
+    cizgi(kat.ust);
+    ileriYaz(yazici, xk, ys, c1y, c2y, s);
+    const ileriSon = yazici.uzunluk;
+    const geri = geriYazicilari[n % 2];
+    geri.sil();
+    geriYaz(geri, xk, ys, c1y, c2y, s);
+    if (onceki && ayniMi(onceki.degerler, kat.alt)) onceki.geri.aktar(yazici);
+    else {
+      cizgi(kat.alt);
+      geriYaz(yazici, xk, ys, c1y, c2y, s);
+    }
+    yazici.harf(Z);
+    yerler.push([bas, ileriSon, yazici.uzunluk]);
+    onceki = { degerler: kat.ust, geri };
+  }
+  const hepsi = yazici.al();
+  return yerler.map(([bas, ileriSon, son]) => ({ dolgu: hepsi.slice(bas, son), cizgi: hepsi.slice(bas, ileriSon) }));
 }
 
 function ayniMi(a: readonly number[], b: readonly number[]): boolean {
