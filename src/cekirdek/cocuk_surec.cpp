@@ -71,6 +71,9 @@ Sonuc<CocukSurec> CocukSurec::baslat(const CocukTanimi& tanim) {
       posix_spawn_file_actions_adddup2(&eylem, bos, i);
     }
   }
+  // The three streams and nothing more: not everything the program's libraries open (the web
+  // engine's sockets and files) is close-on-exec.
+  posix_spawn_file_actions_addclosefrom_np(&eylem, 3);
   if (tanim.calisma_dizini) posix_spawn_file_actions_addchdir_np(&eylem, tanim.calisma_dizini->c_str());
   // Its own group, so that ending it also ends what it started; the default signal actions, so
   // that a SIGPIPE the program ignores still ends a child writing into a closed pipe.

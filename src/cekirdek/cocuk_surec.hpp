@@ -2,8 +2,8 @@
 // A child process of the program: started with posix_spawn in a process group of its own, its
 // standard streams each a new pipe, the null device or the program's own; a working folder and
 // variables added to the program's environment. Asked without waiting whether it has ended, and
-// ended with its whole group (it and whatever it started), then waited for. Every descriptor the
-// program opens is close-on-exec, so the child inherits only its three streams.
+// ended with its whole group (it and whatever it started), then waited for. The child inherits
+// only its three streams, whatever else the program holds open.
 #include <sys/types.h>
 
 #include <filesystem>

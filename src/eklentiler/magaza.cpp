@@ -181,7 +181,10 @@ int bir_kez_baslat(int fd, const std::string& ad) {
     struct sigaction varsayilan{};
     varsayilan.sa_handler = SIG_DFL;
     ::sigaction(SIGPIPE, &varsayilan, nullptr);
-    // A script's interpreter reads it through /dev/fd: the descriptor must outlive the exec.
+    // Nothing of the program's beyond the three streams outlives the exec (not everything the
+    // libraries under the window open is close-on-exec), but a script's interpreter reads it
+    // through /dev/fd: that descriptor must.
+    (void)::close_range(3, ~0U, CLOSE_RANGE_CLOEXEC);
     ::fcntl(fd, F_SETFD, 0);
     ::fexecve(fd, argv, environ);
     const int e = errno;

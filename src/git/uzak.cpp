@@ -326,6 +326,8 @@ std::optional<HelperKimligi> helper_kimligi_al(std::string_view url, const char*
   posix_spawn_file_actions_adddup2(&eylem, giris[1], 0);
   posix_spawn_file_actions_adddup2(&eylem, cikis[1], 1);
   if (bos >= 0) posix_spawn_file_actions_adddup2(&eylem, bos, 2);
+  // nothing else of the program's: not everything under the window opens close-on-exec
+  posix_spawn_file_actions_addclosefrom_np(&eylem, 3);
   // The helpers' own environment, without a terminal prompt or an askpass program to wait on.
   std::vector<std::string> ortam;
   for (char** e = environ; e && *e; ++e) {

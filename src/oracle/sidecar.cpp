@@ -199,6 +199,10 @@ Sonuc<std::unique_ptr<SidecarCocugu>> cocuk_baslat(const std::vector<std::string
   posix_spawn_file_actions_adddup2(&eylem, girdi[0], 0);
   posix_spawn_file_actions_adddup2(&eylem, cikti[1], 1);
   if (hata_borusu) posix_spawn_file_actions_adddup2(&eylem, hatalar[1], 2);
+  // Only those three: what the web engine and the libraries under it open is not always
+  // close-on-exec, and a sidecar holding the window's sockets or files would keep them open
+  // after the program has gone.
+  posix_spawn_file_actions_addclosefrom_np(&eylem, 3);
 
   // The environment is ours, plus the driver mode when one was chosen.
   std::vector<std::string> ortam;

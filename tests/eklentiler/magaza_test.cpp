@@ -22,6 +22,7 @@
 #include "destek/gecici_ev.hpp"
 #include "destek/http_sunucusu.hpp"
 #include "destek/minisign_anahtari.hpp"
+#include "destek/miras_isareti.hpp"
 #include "eklentiler/gecici_klasor.hpp"
 #include "eklentiler/metinler.hpp"
 #include "kabuk/magaza_ayarlari.hpp"
@@ -440,6 +441,21 @@ TEST_F(Magaza, KurulumBulunamayincaBeklerVeYenidenDener) {
   ASSERT_FALSE(r);
   EXPECT_EQ(r.error(), "installer başlatılamadı: No such file or directory (os error 2)");
   EXPECT_EQ(beklemeler, (std::vector<long>{300, 600, 900, 1200, 1500}));
+}
+
+// The installer has only its three streams of the program's descriptors: it writes the count of
+// its own that lead to a file the program holds open.
+TEST_F(Magaza, KurulumProgramTanimlayicilariniAlmaz) {
+  tessaravondel_test::MirasIsareti isaret;
+  ASSERT_EQ(isaret.kendi_gordugu(), isaret.yol().string());
+  Kanit kanit(k_.kok());
+  GeciciKlasor::yaz(k_.kok() / "kur.sh", "#!/bin/sh\n" + isaret.sayan_kabuk() + "printf 'isaret %s\\n' \"$n\" > '" +
+                                          kanit.fifo.string() + "'\n");
+  auto d = dosyayi_al(k_.kok() / "kur.sh");
+  ASSERT_TRUE(d) << d.error();
+  auto r = kurulum_baslat(*d, [](std::chrono::milliseconds) {});
+  ASSERT_TRUE(r) << r.error();
+  EXPECT_EQ(kanit.oku(), "isaret 0\n");
 }
 
 TEST_F(Magaza, DenetlenenKopyaDegismez) {

@@ -13,6 +13,7 @@
 #include "destek/basliksiz.hpp"
 #include "destek/gecici_ev.hpp"
 #include "destek/komut_yaniti.hpp"
+#include "destek/miras_isareti.hpp"
 #include "destek/git_sunucusu.hpp"
 #include "destek/ssh_sunucusu.hpp"
 #include "destek/test_anahtarligi.hpp"
@@ -241,6 +242,20 @@ TEST_F(GitUzak, HelperKimligi) {
       EXPECT_EQ(h->sifre.ac(), d.beklenen->second);
     }
   }
+}
+
+// git, and so the helper it runs, has only its three streams of the program's descriptors: the
+// helper answers with the count of its own that lead to a file the program holds open.
+TEST_F(GitUzak, HelperProgramTanimlayicilariniAlmaz) {
+  MirasIsareti isaret;
+  ASSERT_EQ(isaret.kendi_gordugu(), isaret.yol().string());
+  const fs::path helper = ev_.kok() / "sayan-helper";
+  yaz(helper, "#!/bin/sh\n" + isaret.sayan_kabuk() + "echo username=fd; echo password=$n\n");
+  fs::permissions(helper, fs::perms::owner_all);
+  yaz(ev_.kok() / ".gitconfig", "[credential \"https://fd.example\"]\n\thelper = \"!" + helper.string() + "\"\n");
+  auto h = helper_kimligi_al("https://fd.example/d.git", nullptr, HELPER_SURESI);
+  ASSERT_TRUE(h);
+  EXPECT_EQ(h->sifre.ac(), "0");
 }
 
 TEST_F(GitUzak, AcikHttpSifreGondermez) {

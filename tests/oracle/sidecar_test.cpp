@@ -9,6 +9,7 @@
 
 #include "cekirdek/mesajlar.hpp"
 #include "destek/gecici_ev.hpp"
+#include "destek/miras_isareti.hpp"
 #include "cekirdek/olcum.hpp"
 #include "kabuk/veri_dizini.hpp"
 #include "oracle/sidecar.hpp"
@@ -119,6 +120,19 @@ TEST_F(Sidecar, CiktiBorusuBirSayfayiAlir) {
   auto r = cagir("boru");
   ASSERT_TRUE(r) << r.error();
   EXPECT_GE(r->get<long>(), 1024 * 1024);
+}
+
+// A file the program holds open without close-on-exec (the web engine holds some so) is not among
+// the sidecar's descriptors: the child that answers counts its own that lead to it.
+TEST_F(Sidecar, ProgramTanimlayicilariniAlmaz) {
+  MirasIsareti isaret;
+  ASSERT_EQ(isaret.kendi_gordugu(), isaret.yol().string());
+  durum_.komut_ezme = {"sh", "-c",
+                       "while read -r satir; do id=${satir#*:}; id=${id%%,*}; " + isaret.sayan_kabuk() +
+                           "printf '{\"id\":%s,\"sonuc\":%s}\\n' \"$id\" \"$n\"; done"};
+  auto r = cagir("say");
+  ASSERT_TRUE(r) << r.error();
+  EXPECT_EQ(r->get<int>(), 0);
 }
 
 // A result handed on by the thread that reads the child: given there once, and then not returned;
