@@ -189,6 +189,8 @@ export function yigin(seriler: readonly Seri[], nokta: number): { alt: number[];
 
 /** Whole parts below this are written from a table: a chart's coordinates are such. */
 const TABLO_SINIRI = 10000;
+/** The most characters `toFixed(1)` writes for any number, its sign included. */
+const SAYI_EN_UZUN = 32;
 /**
  * The decimal digits of every whole number below the limit, four bytes apiece, and their count;
  * made at the first path, not when the program starts.
@@ -234,37 +236,60 @@ class YolYazici {
     this.b[this.n++] = c;
   }
 
-  private metin(m: string): void {
-    this.yer(m.length);
-    for (let i = 0; i < m.length; i++) this.b[this.n++] = m.charCodeAt(i);
-  }
-
   /** Exactly `v.toFixed(1)`: the nearest tenth, a tie going up, "-" before any negative value. */
   sayi(v: number): void {
+    this.yer(SAYI_EN_UZUN);
+    this.n = this.sayiYaz(this.n, v);
+  }
+
+  /**
+   * One segment of a smooth curve, " C" and its three pairs, the x texts copied from `x`: the
+   * room for it is made once and the bytes written through locals, since a long window writes
+   * thousands of segments a tick.
+   */
+  egri(x: Xler, s1: number, y1: number, s2: number, y2: number, s3: number, y: number): void {
+    const m = x.metin;
+    const yer = x.yer;
+    const a1 = yer[s1];
+    const e1 = yer[s1 + 1];
+    const a2 = yer[s2];
+    const e2 = yer[s2 + 1];
+    const a3 = yer[s3];
+    const e3 = yer[s3 + 1];
+    this.yer(6 + e1 - a1 + e2 - a2 + e3 - a3 + 3 * SAYI_EN_UZUN);
+    const b = this.b;
+    let n = this.n;
+    b[n++] = C;
+    for (let i = a1; i < e1; i++) b[n++] = m[i];
+    b[n++] = BOSLUK;
+    n = this.sayiYaz(n, y1);
+    b[n++] = BOSLUK;
+    for (let i = a2; i < e2; i++) b[n++] = m[i];
+    b[n++] = BOSLUK;
+    n = this.sayiYaz(n, y2);
+    b[n++] = BOSLUK;
+    for (let i = a3; i < e3; i++) b[n++] = m[i];
+    b[n++] = BOSLUK;
+    this.n = this.sayiYaz(n, y);
+  }
+
+  /** `v.toFixed(1)` written at `n`, where there is room for SAYI_EN_UZUN bytes; the new end. */
+  private sayiYaz(n: number, v: number): number {
+    const b = this.b;
     let a = v;
     if (a < 0) {
-      this.harf(45);
+      b[n++] = 45;
       a = -a;
     }
-    if (!(a < 1e6)) {
-      // not a number, infinite or large: as the engine writes it
-      this.metin(a.toFixed(1));
-      return;
-    }
+    if (!(a < 1e6)) return this.metinYaz(n, a.toFixed(1));
     const t = a * 10;
     const kesir = t - Math.floor(t);
     // where ten times the value lies near a half, the product's rounding could decide: the
     // engine's own digits settle it (below a million the product is off by far less)
-    if (kesir > 0.4999999 && kesir < 0.5000001) {
-      this.metin(a.toFixed(1));
-      return;
-    }
+    if (kesir > 0.4999999 && kesir < 0.5000001) return this.metinYaz(n, a.toFixed(1));
     const r = Math.round(t);
     let tam = Math.floor(r / 10);
     const ondalik = r - tam * 10;
-    this.yer(9);
-    const b = this.b;
-    let n = this.n;
     if (tam < TABLO_SINIRI) {
       // the digits of a whole part below ten thousand are copied from the table
       const tablo = TABLO ?? tabloKur();
@@ -283,7 +308,14 @@ class YolYazici {
     }
     b[n++] = 46;
     b[n++] = 48 + ondalik;
-    this.n = n;
+    return n;
+  }
+
+  /** A text of at most SAYI_EN_UZUN characters written at `n`; the new end. */
+  private metinYaz(n: number, m: string): number {
+    const b = this.b;
+    for (let i = 0; i < m.length; i++) b[n++] = m.charCodeAt(i);
+    return n;
   }
 
   /** Bytes written before and kept aside (`baytlariAl`), from `bas` up to `son`. */
@@ -402,29 +434,17 @@ function ciftYaz(w: YolYazici, harf: number, x: Xler, slot: number, y: number): 
   w.sayi(y);
 }
 
-function egriYaz(w: YolYazici, x: Xler, s1: number, y1: number, s2: number, y2: number, s3: number, y: number): void {
-  ciftYaz(w, C, x, s1, y1);
-  w.harf(BOSLUK);
-  w.parca(x.metin, x.yer[s2], x.yer[s2 + 1]);
-  w.harf(BOSLUK);
-  w.sayi(y2);
-  w.harf(BOSLUK);
-  w.parca(x.metin, x.yer[s3], x.yer[s3 + 1]);
-  w.harf(BOSLUK);
-  w.sayi(y);
-}
-
 /** The smooth curve forwards from its first point (as `yumusakEgri` writes it), left in the writer. */
 function ileriYaz(w: YolYazici, x: Xler, ys: Float64Array, c1y: Float64Array, c2y: Float64Array, s: number): void {
   ciftYaz(w, M, x, 0, ys[0]);
-  for (let i = 0; i < s - 1; i++) egriYaz(w, x, s + i, c1y[i], 2 * s - 1 + i, c2y[i], i + 1, ys[i + 1]);
+  for (let i = 0; i < s - 1; i++) w.egri(x, s + i, c1y[i], 2 * s - 1 + i, c2y[i], i + 1, ys[i + 1]);
 }
 
 /** The same curve backwards from its last point, beginning with L as a band's return. */
 function geriYaz(w: YolYazici, x: Xler, ys: Float64Array, c1y: Float64Array, c2y: Float64Array, s: number): void {
   // backwards each segment swaps its control points, which come out the same numbers
   ciftYaz(w, L, x, s - 1, ys[s - 1]);
-  for (let i = s - 2; i >= 0; i--) egriYaz(w, x, 2 * s - 1 + i, c2y[i], s + i, c1y[i], i, ys[i]);
+  for (let i = s - 2; i >= 0; i--) w.egri(x, 2 * s - 1 + i, c2y[i], s + i, c1y[i], i, ys[i]);
 }
 
 /**
