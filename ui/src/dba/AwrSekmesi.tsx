@@ -240,18 +240,28 @@ export function AwrSekmesi({ baglanti, onMesaj }: AwrSekmesiOzellikleri) {
   );
 }
 
-/** Runs `fn` once after the next frame, or soon where no frame comes (a hidden window). */
-function kareninArdindan(fn: () => void): void {
+/**
+ * Runs `fn` once in the task after the next frame (what that frame drew is on screen), or within
+ * 100 ms where no frame comes (a hidden window); the function returned cancels it.
+ */
+function kareninArdindan(fn: () => void): () => void {
   let bitti = false;
-  const bir = () => {
-    if (bitti) return;
+  const kanal = new MessageChannel();
+  const iptal = () => {
     bitti = true;
     cancelAnimationFrame(kare);
     clearTimeout(zaman);
+    kanal.port1.close();
+  };
+  const bir = () => {
+    if (bitti) return;
+    iptal();
     fn();
   };
-  const kare = requestAnimationFrame(() => setTimeout(bir, 0));
+  kanal.port1.onmessage = bir;
+  const kare = requestAnimationFrame(() => kanal.port2.postMessage(0));
   const zaman = setTimeout(bir, 100);
+  return iptal;
 }
 
 /**
@@ -273,13 +283,9 @@ function HtmlRapor({ html }: { html: string }) {
     const sinirlar = raporParcalari(html);
     let i = 0;
     let yer = 0;
-    let kare = 0;
-    let zaman: ReturnType<typeof setTimeout> | undefined;
-    const kanal = new MessageChannel();
+    let sonraki = () => {};
     const yaz = () => {
       if (bitti) return;
-      cancelAnimationFrame(kare);
-      clearTimeout(zaman);
       const son = sinirlar[i++] ?? html.length;
       belge.write(html.slice(yer, son));
       yer = son;
@@ -288,19 +294,14 @@ function HtmlRapor({ html }: { html: string }) {
         belge.close();
         return;
       }
-      // the next piece once this one is on screen: after the next frame, or soon where no frame
-      // comes (a hidden window)
-      kare = requestAnimationFrame(() => kanal.port2.postMessage(0));
-      zaman = setTimeout(yaz, 100);
+      // the next piece once this one is on screen
+      sonraki = kareninArdindan(yaz);
     };
-    kanal.port1.onmessage = yaz;
     yaz();
     return () => {
       if (!bitti) belge.close();
       bitti = true;
-      cancelAnimationFrame(kare);
-      clearTimeout(zaman);
-      kanal.port1.close();
+      sonraki();
       belge.removeEventListener('click', tikla);
     };
   }, [html]);

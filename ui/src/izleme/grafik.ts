@@ -243,7 +243,7 @@ class YolYazici {
   }
 
   /**
-   * One segment of a smooth curve, " C" and its three pairs, the x texts copied from `x`: the
+   * One segment of a smooth curve, "C" and its three pairs, the x texts copied from `x`: the
    * room for it is made once and the bytes written through locals, since a long window writes
    * thousands of segments a tick.
    */
@@ -383,9 +383,6 @@ export function tekOndalik(v: number): string {
  * Slots: point i is i, the first control point of segment i is s + i, the second 2s − 1 + i.
  */
 interface Xler {
-  xs: Float64Array;
-  c1x: Float64Array;
-  c2x: Float64Array;
   metin: Uint8Array;
   /** Where each slot's text begins in `metin`; one more entry for the end of the last. */
   yer: Int32Array;
@@ -409,7 +406,7 @@ function xKontrolleri(xs: Float64Array, s: number, k: number): Xler {
     }
   }
   yer[slot] = yazici.uzunluk;
-  return { xs, c1x, c2x, metin: yazici.baytlariAl(), yer };
+  return { metin: yazici.baytlariAl(), yer };
 }
 
 /** The control points' y of every segment through `ys`, clamped to the segment's own y range. */
