@@ -16,13 +16,16 @@
 //     level and stays on one line) beside a
 //     resize that keeps the level (the page's own layout at a new width: the floor under the
 //     refit); beside each, the same change seen by a check at the next animation frame, which
-//     runs one frame after the one that showed it;
+//     runs one frame after the one that showed it; then the same resizes of the Sessions tab and
+//     the Overview made at the start of a frame, as a splitter drag or a window resize reaches the
+//     page, which times the frame's own work up to its paint without the wait for a frame;
 //   - a keystroke in the Jobs tab's filter until the frame with the filtered jobs is painted, with
 //     2,000 jobs held (the bar: under 30 ms). The jobs beyond the instance's own come from the
 //     simulation's fault rule `gorunum`, as a busy instance would list them;
 //   - the engine's floor under those bars: a bare box over the panel's area, contained so that
 //     nothing else is laid out or painted for it, resized and given another colour, until the
-//     frame that shows it is painted (a resize or a repaint of that area with no page work).
+//     frame that shows it is painted (a resize or a repaint of that area with no page work), and
+//     resized at the start of a frame.
 // Medians, 95th percentiles and maxima in milliseconds; nothing is asserted.
 // With TSVDL_IZ=kosu the Sessions keystrokes, with TSVDL_IZ=sigdirma the resizes on the Sessions
 // tab, with TSVDL_IZ=job the Jobs keystrokes run under a timeline trace, which prints the main
@@ -95,6 +98,22 @@ try {
           kanal.port1.onmessage = () => coz(performance.now());
           const bak = () => (kosul() ? kanal.port2.postMessage(0) : requestAnimationFrame(bak));
           requestAnimationFrame(bak);
+        }),
+      // makes a change now or at the start of the next frame: the moment it was made, and the
+      // moment of a task posted right after it, which comes once the task that made it is over
+      // (made at the start of a frame, once that frame is painted)
+      degistir: (kareBasi, degisiklik) =>
+        new Promise((coz) => {
+          const yap = () => {
+            const kanal = new MessageChannel();
+            const sonra = new Promise((c) => (kanal.port1.onmessage = () => c(performance.now())));
+            const t0 = performance.now();
+            degisiklik();
+            kanal.port2.postMessage(0);
+            coz({ t0, sonra });
+          };
+          if (kareBasi) requestAnimationFrame(yap);
+          else yap();
         }),
     };
   });
@@ -174,13 +193,18 @@ try {
   // the refit on the Sessions tab with its 500 rows beside the bar, then on the Overview, whose
   // content is small, so that figure is the bar's alone
   const sigdirmaOturum = [];
-  const sigdirmaOlc = async (sekme, hedef, dar = '420px') => {
+  // `kareBasi`: the width is changed at the start of a frame (in an animation-frame callback),
+  // as a splitter drag reaches the page (pointer moves are dispatched when a frame begins) and as
+  // a window resize comes with the frame of its new size; timed from there, the figure is the
+  // frame's own work up to its paint, without the wait for a frame that a change made at any
+  // moment from script adds (the bare box shows that wait alone at about one frame).
+  const sigdirmaOlc = async (sekme, hedef, dar = '420px', kareBasi = false) => {
     await p.sayfa.click(`.dba-sekme[data-sekme="${sekme}"]`);
     await p.bekle(sekme, () => p.sayfa.evaluate((s) => document.querySelector('.dba-paneli')?.dataset.sekme === s, sekme));
     for (let i = 0; i < TUR; i++) {
       for (const genislik of [dar, '']) {
         hedef.push(
-          await p.sayfa.evaluate(async (genislik) => {
+          await p.sayfa.evaluate(async (genislik, kareBasi) => {
             const panel = document.querySelector('.dba-paneli');
             const cubuk = panel.querySelector('.dba-sekme-cubugu');
             const once = cubuk.dataset.seviye;
@@ -195,11 +219,10 @@ try {
               kanal.port2.postMessage(0);
             });
             mo.observe(cubuk, { attributes: true, attributeFilter: ['data-seviye'] });
-            const t0 = performance.now();
-            panel.style.width = genislik;
+            const { t0 } = await window.__dbaBench.degistir(kareBasi, () => (panel.style.width = genislik));
             const [boyandi, sonraki] = await Promise.all([goruldu, window.__dbaBench.boyaninArdindan(() => cubuk.dataset.seviye !== once)]);
             return [boyandi - t0, sonraki - t0];
-          }, genislik),
+          }, genislik, kareBasi),
         );
       }
     }
@@ -250,7 +273,11 @@ try {
       );
     }
   }
+  const sigdirmaOturumKare = [];
+  await sigdirmaOlc('oturumlar', sigdirmaOturumKare, '420px', true);
   await sigdirmaOlc('ozet', sigdirma);
+  const sigdirmaKare = [];
+  await sigdirmaOlc('ozet', sigdirmaKare, '420px', true);
 
   // the Jobs tab: one keystroke narrows the list, the next clears it again
   await p.sayfa.click('.dba-sekme[data-sekme="joblar"]');
@@ -285,7 +312,7 @@ try {
 
   // the floor: a box alone over the panel's area (fixed, contained, so nothing else is laid out
   // or painted for it) resized by 40 px, then given another colour
-  const tabanKutu = { boyut: [], boya: [] };
+  const tabanKutu = { boyut: [], boya: [], kare: [] };
   await p.sayfa.evaluate(() => {
     const r = document.querySelector('.dba-paneli').getBoundingClientRect();
     const k = document.createElement('div');
@@ -297,17 +324,19 @@ try {
     document.body.appendChild(k);
   });
   for (let i = 0; i < TUR; i++) {
-    for (const tur of ['boyut', 'boya']) {
+    for (const tur of ['boyut', 'boya', 'kare']) {
       for (const adim of [0, 1]) {
         tabanKutu[tur].push(
           await p.sayfa.evaluate(
             async (tur, adim) => {
               const k = document.getElementById('dba-bench-taban');
               const genislik = Number.parseFloat(k.style.width);
-              const t0 = performance.now();
-              if (tur === 'boyut') k.style.width = `${adim ? genislik + 40 : genislik - 40}px`;
-              else k.style.background = adim ? 'rgb(250, 250, 250)' : 'rgb(240, 244, 250)';
-              const bitti = await window.__dbaBench.boyaninArdindan(() => true);
+              const { t0, sonra } = await window.__dbaBench.degistir(tur === 'kare', () => {
+                if (tur === 'boya') k.style.background = adim ? 'rgb(250, 250, 250)' : 'rgb(240, 244, 250)';
+                else k.style.width = `${adim ? genislik + 40 : genislik - 40}px`;
+              });
+              // made at the start of a frame, the change is painted in that frame's own task
+              const bitti = tur === 'kare' ? await sonra : await window.__dbaBench.boyaninArdindan(() => true);
               return bitti - t0;
             },
             tur,
@@ -330,11 +359,15 @@ try {
   ozet('panel resized by 40 px, no refit → painted (Sessions, 500 rows; the floor)', taban);
   ozet('panel resized → tab bar refitted and painted (Overview)', sigdirma.map((x) => x[0]));
   ozet('  the same, seen at the next animation frame (one frame later)', sigdirma.map((x) => x[1]));
+  console.log('the same resizes made at the start of a frame, as a splitter drag or a window resize reaches the page:');
+  ozet('  Sessions (500 rows), to 420 px: refitted and painted', sigdirmaOturumKare.map((x) => x[0]));
+  ozet('  Overview, to 420 px: refitted and painted', sigdirmaKare.map((x) => x[0]));
   console.log(`Jobs tab with ${jobToplam} jobs:`);
   ozet('filter keystroke → filtered jobs painted', jobTus);
   console.log("The engine's floor, a bare box over the panel's area:");
   ozet('resized by 40 px → painted', tabanKutu.boyut);
   ozet('colour changed → painted', tabanKutu.boya);
+  ozet('resized by 40 px at the start of a frame → painted', tabanKutu.kare);
 } finally {
   for (const b of disari) await b.close().catch(() => undefined);
   await p.kapat();
