@@ -4,8 +4,8 @@
 //   TSVDL_PROGRAM=build/tessaravondel node bench/izleme_ui.mjs [ticks] [moves]
 //
 // The page is handed synthetic answers of izleme_seri, izleme_ozet, izleme_durum and izleme_top
-// in the form the back end writes them (a new series every tick, so every tick redraws all
-// charts); izleme_baslat and izleme_durdur are answered as done; every other command goes to
+// in the form the back end writes them, as texts made before the ticks run (a new series every
+// tick, so every tick redraws all charts); izleme_baslat and izleme_durdur are answered as done; every other command goes to
 // the back end. Figures:
 //   - the draw time the bottom bar reports, per tick;
 //   - beside it, the same stretch seen from outside the view: from the moment the last of the
@@ -71,12 +71,19 @@ try {
       izleme_baslat: () => ({}),
       izleme_durdur: () => ({}),
     };
+    // Every answer's text is made before the ticks run, as the program's bridge hands the page a
+    // finished text: making 300-bucket series in the page while it is timed would add the bench's
+    // own work and garbage to every tick. The series come round from a ring, each unlike the one
+    // before it.
+    const HALKA = 64;
+    const seriMetinleri = Array.from({ length: HALKA }, () => JSON.stringify(seri()));
+    const metinler = Object.fromEntries(Object.entries(cevap).map(([komut, f]) => [komut, komut === 'izleme_seri' ? null : JSON.stringify(f())]));
+    let siradaki = 0;
     // __benchDur holds every read of the viewer unanswered, so that no tick runs any more
     k.invoke = (no, komut, arg, semadan) => {
-      const f = cevap[komut];
-      if (!f) return asil(no, komut, arg, semadan);
+      if (!(komut in cevap)) return asil(no, komut, arg, semadan);
       if (window.__benchDur) return;
-      const govde = JSON.stringify(f());
+      const govde = komut === 'izleme_seri' ? seriMetinleri[siradaki++ % HALKA] : metinler[komut];
       setTimeout(() => {
         if (komut === 'izleme_seri' || komut === 'izleme_ozet' || komut === 'izleme_durum' || komut === 'izleme_top') window.__sonYanit = performance.now();
         k.signalEmitted(sinyal, [no, true, govde]);
