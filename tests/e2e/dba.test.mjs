@@ -76,6 +76,21 @@ test('the menu, the top-bar button and the left panel box open the Overview', as
   await p.bekle('sayaçlar', () => var_('.dba-kart[data-sayac="OTURUM"]'));
   assert.deepEqual((await hepsi('.dba-sayaclar .dba-kart span')), ['Sessions', 'Active', 'Blocked', 'Invalid objects', 'Broken jobs', 'Fullest TS %']);
   await ekran('dba-ozet.png');
+  // Each card's border as drawn: the alarm colour only on a counter past its own threshold, the
+  // session count (which has none) giving the plain border.
+  const kartlar = await p.sayfa.evaluate(() =>
+    [...document.querySelectorAll('.dba-sayaclar .dba-kart')].map((k) => ({
+      sayac: k.dataset.sayac,
+      deger: Number(k.querySelector('b').textContent.replace(/,/g, '')),
+      kenar: getComputedStyle(k).borderTopColor,
+    })),
+  );
+  const duz = kartlar.find((k) => k.sayac === 'OTURUM').kenar;
+  const esik = { BLOKLU: (n) => n > 0, BOZUK_JOB: (n) => n > 0, EN_DOLU_TS: (n) => n >= 85 };
+  const alarmli = kartlar.filter((k) => k.kenar !== duz).map((k) => k.sayac);
+  assert.deepEqual(alarmli, kartlar.filter((k) => esik[k.sayac]?.(k.deger)).map((k) => k.sayac), JSON.stringify(kartlar));
+  assert.equal(kartlar.find((k) => k.sayac === 'BLOKLU').deger, 0, 'no session is blocked yet');
+  assert.ok(!alarmli.includes('BLOKLU'), '0 blocked is no alarm');
 
   // another tab, then the top-bar button brings the DBA tab back
   await p.sayfa.click('.sekme[data-tur="worksheet"]');

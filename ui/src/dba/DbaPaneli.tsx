@@ -25,6 +25,7 @@ import { YONETIM_SEKMELERI } from './yonetimSekmeleri';
 import { DEPOLAMA_SEKMELERI } from './depolamaSekmeleri';
 import { JOB_SEKMELERI } from './joblarSekmesi';
 import { DolumCubugu } from './DolumCubugu';
+import { OzetSekmesi } from './OzetSekmesi';
 import { useSanalListe } from '../baglanti/sanalListe';
 import {
   GRUPLAR, HAZIR_SEKMELER, YUKLEMESIZ, aktifSayisi, alertSinifi, bloklayan, gorununceYukle, hucre, kilitAgaci, oturumAra, yukleyiciKur,
@@ -397,59 +398,6 @@ const sayi = (v: string) => {
 };
 const grup = (satir: SozlukSatiri | undefined, ad: string) => sayiYaz(sayi(hucre(satir, ad)));
 
-function OzetSekmesi({ veri, hata }: { veri: unknown; hata: boolean }) {
-  const o = veri as { instance?: SozlukSatiri[]; sayaclar?: SozlukSatiri[]; bekleyenler?: SozlukSatiri[] } | undefined | null;
-  const i = o?.instance?.[0];
-  const c = o?.sayaclar?.[0];
-  const kritik = c && (sayi(hucre(c, 'BLOKLU')) > 0 || sayi(hucre(c, 'BOZUK_JOB')) > 0 || sayi(hucre(c, 'EN_DOLU_TS')) >= 85);
-  const bekleyenler = o?.bekleyenler ?? [];
-  return (
-    <div className="dba-ozet">
-      {i && (
-        <div className="dba-kart dba-instance">
-          <div>{`${hucre(i, 'DB_NAME')} · ${hucre(i, 'INSTANCE_NAME')}`}</div>
-          <div className="soluk">
-            {`${hucre(i, 'HOST_NAME')} · Oracle ${hucre(i, 'VERSION')} · ${hucre(i, 'OPEN_MODE')}`}
-            {hucre(i, 'DATABASE_ROLE') && ` · ${hucre(i, 'DATABASE_ROLE')}`}
-          </div>
-          <div className="soluk">{cevir('dba.acilis', hucre(i, 'ACILIS'), hucre(i, 'GUN'))}</div>
-        </div>
-      )}
-      {c && (
-        <div className={kritik ? 'dba-sayaclar kritik' : 'dba-sayaclar'}>
-          {(
-            [
-              ['OTURUM', 'dba.sayac-oturum'], ['AKTIF', 'dba.sayac-aktif'], ['BLOKLU', 'dba.sayac-bloklu'],
-              ['INVALID', 'dba.sayac-invalid'], ['BOZUK_JOB', 'dba.sayac-bozuk-job'], ['EN_DOLU_TS', 'dba.sayac-en-dolu'],
-            ] as const
-          ).map(([k, e]) => (
-            <div key={k} className="dba-kart" data-sayac={k}>
-              <b>{grup(c, k)}</b>
-              <span className="soluk">{cevir(e)}</span>
-            </div>
-          ))}
-        </div>
-      )}
-      {o && bekleyenler.length > 0 && (
-        <section>
-          <h3>{cevir('dba.aktif-beklemeler')}</h3>
-          <table className="dba-tablo">
-            <tbody>
-              {bekleyenler.map((r, n) => (
-                <tr key={n}>
-                  <td>{hucre(r, 'EVENT')}</td>
-                  <td>{hucre(r, 'ADET')}</td>
-                </tr>
-              ))}
-            </tbody>
-          </table>
-        </section>
-      )}
-      {o && bekleyenler.length === 0 && <p className="soluk">{cevir('dba.bekleyen-yok')}</p>}
-      {!o && hata && <p className="soluk">{cevir('dba.ozet-veri-yok')}</p>}
-    </div>
-  );
-}
 
 function Kesik({ metin }: { metin: string }) {
   return (
