@@ -316,6 +316,8 @@ TEST(SidecarMetinleri, TekKopmaYuklemi) {
       {Kopma, "x NJS-501: connection to host was closed", {true, true, true, true}},
       {Kopma, "the driver named it by its code, not in the text", {true, true, true, true}},
       {Kopma, "ora-03113: written in lower case, no code: the kind decides", {true, true, true, true}},
+      // the sidecar's health check, in its own words
+      {Kopma, ceviri_bicimle("sidecar.saglik-koptu-sid", {"57"}), {true, true, true, true}},
       {Kopma, "ORA-01012: not logged on", {true, false, true, true}},
       {Kopma, "ORA-00028: your session has been killed", {true, false, true, true}},
       {Kopma, "ORA-00028: your session has been killed\nNJS-500: broken", {true, true, true, true}},

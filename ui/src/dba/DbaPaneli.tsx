@@ -63,6 +63,8 @@ const BAGLANTIYA_BAGLI = Object.values(SEKME_SATIRLARI).flatMap((s) => s?.baglan
 const hazirMi = (s: DbaSekmesi) => HAZIR_SEKMELER.has(s) || SEKME_SATIRLARI[s] !== undefined;
 
 const ALERT_SATIRLARI = [50, 200, 500, 1000];
+// how far back the alert log is read; the back end takes 7 when none is given
+const ALERT_GUNLERI = [1, 7, 30, 90, 365];
 const BOS_LISTE: readonly SozlukSatiri[] = [];
 // kept mounted while hidden: drawn again only when what they are handed changes
 const AwrSekmesiKutusu = memo(AwrSekmesi);
@@ -80,6 +82,7 @@ export function DbaPaneli(p: DbaPaneliOzellikleri) {
   const [alertYazilan, alertYazilanAyarla] = useState('');
   const [alertArama, alertAramaAyarla] = useState('');
   const [alertSatir, alertSatirAyarla] = useState(200);
+  const [alertGun, alertGunAyarla] = useState(7);
   const [secili, seciliAyarla] = useState<SozlukSatiri | null>(null);
   const [kill, killAyarla] = useState<SozlukSatiri | null>(null);
   const [raporYukleme, raporYuklemeAyarla] = useState(0);
@@ -91,8 +94,8 @@ export function DbaPaneli(p: DbaPaneliOzellikleri) {
   const eklentiler = useDbaEklentiListesi(p.gorunur);
 
   // what the loader reads at the moment it runs, not when it was made
-  const guncel = useRef({ baglanti: p.baglanti, sekme, yalnizAktif, alertArama, alertSatir, sekmeDurumu });
-  guncel.current = { baglanti: p.baglanti, sekme, yalnizAktif, alertArama, alertSatir, sekmeDurumu };
+  const guncel = useRef({ baglanti: p.baglanti, sekme, yalnizAktif, alertArama, alertSatir, alertGun, sekmeDurumu });
+  guncel.current = { baglanti: p.baglanti, sekme, yalnizAktif, alertArama, alertSatir, alertGun, sekmeDurumu };
   const sonYenilemeRef = useRef<number | null>(null);
   sonYenilemeRef.current = sonYenileme;
   const olcum = useRef(p.onOlcum);
@@ -149,7 +152,7 @@ export function DbaPaneli(p: DbaPaneliOzellikleri) {
     sonYenilemeAyarla(null);
     if (sekme === 'raporlar') raporYuklemeAyarla((n) => n + 1);
     yukle();
-  }, [p.baglanti, sekme, yalnizAktif, alertArama, alertSatir, sekmeAnahtari, yukle]);
+  }, [p.baglanti, sekme, yalnizAktif, alertArama, alertSatir, alertGun, sekmeAnahtari, yukle]);
 
   useEffect(() => {
     if (oto === 0 || !p.baglanti) return undefined;
@@ -287,6 +290,8 @@ export function DbaPaneli(p: DbaPaneliOzellikleri) {
             uygula={() => (alertYazilan === alertArama ? yukle() : alertAramaAyarla(alertYazilan))}
             satir={alertSatir}
             satirSec={alertSatirAyarla}
+            gun={alertGun}
+            gunSec={alertGunAyarla}
           />
         )}
         {sekme === 'profiler' && <ProfilerSekmesi baglanti={p.baglanti} />}
@@ -336,7 +341,11 @@ function SekmeGorunumu({ satir, ...p }: { satir: SekmeSatiri } & Parameters<Sekm
   return <Gorunum {...p} />;
 }
 
-function sekmeYukle(sekme: DbaSekmesi, b: string, g: { yalnizAktif: boolean; alertArama: string; alertSatir: number }): Promise<unknown> {
+function sekmeYukle(
+  sekme: DbaSekmesi,
+  b: string,
+  g: { yalnizAktif: boolean; alertArama: string; alertSatir: number; alertGun: number },
+): Promise<unknown> {
   switch (sekme) {
     case 'ozet':
       return dbaOzet(b);
@@ -345,7 +354,7 @@ function sekmeYukle(sekme: DbaSekmesi, b: string, g: { yalnizAktif: boolean; ale
     case 'kilitler':
       return dbaKilitler(b);
     case 'alert':
-      return dbaAlertLog(b, g.alertArama, g.alertSatir);
+      return dbaAlertLog(b, g.alertArama, g.alertSatir, g.alertGun);
     case 'redoundo':
       return dbaRedoUndoTemp(b);
     default:
@@ -676,6 +685,8 @@ function AlertSekmesi(p: {
   uygula: () => void;
   satir: number;
   satirSec: (n: number) => void;
+  gun: number;
+  gunSec: (n: number) => void;
 }) {
   const [yalnizHata, yalnizHataAyarla] = useState(false);
   const dilim = hucre(p.satirlar[0], 'SUNUCU_DILIM').trim();
@@ -698,6 +709,13 @@ function AlertSekmesi(p: {
             <option key={n} value={n}>{`${n} ${cevir('dba.alert-satir')}`}</option>
           ))}
         </select>
+        <select data-alan="alert-gun" value={p.gun} onChange={(e) => p.gunSec(Number(e.target.value))}>
+          {ALERT_GUNLERI.map((n) => (
+            <option key={n} value={n}>
+              {n === 1 ? cevir('dba.alert-gun-1') : cevir('dba.alert-gun', n)}
+            </option>
+          ))}
+        </select>
         <button type="button" data-eylem="alert-ara" title={cevir('dba.alert-yenile')} aria-label={cevir('dba.alert-yenile')} onClick={p.uygula}>
           <Ikon ad="bul" boyut={14} />
         </button>
@@ -708,7 +726,9 @@ function AlertSekmesi(p: {
         {dilim && dilim !== yerelDilim() && <span className="soluk">{cevir('dba.sunucu-saati', `UTC${dilim}`)}</span>}
       </div>
       {p.satirlar.length === 0 ? (
-        <p className="soluk">{cevir('dba.alert-bos')}</p>
+        <p className="soluk" data-alan="alert-bos">
+          {p.gun === 1 ? cevir('dba.alert-bos-gun-1') : cevir('dba.alert-bos-gun', p.gun)}
+        </p>
       ) : (
         <table className="dba-tablo" data-alan="alert-tablo">
           <thead>
