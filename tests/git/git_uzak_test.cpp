@@ -133,6 +133,11 @@ TEST(GitUzakUrl, SifreMetindenSilinir) {
       {"no url: a:b@c", "no url: a:b@c"},
       {"https://h:443/d", "https://h:443/d"},
       {"https://u:p:q@h", "https://u@h"},
+      // Marks a password may hold as they are, and a quote around a URL without a path.
+      {"'https://ali:pa'ss@h/d.git' failed", "'https://ali@h/d.git' failed"},
+      {"'https://ali:'gizli'@h' failed", "'https://ali@h' failed"},
+      {"(https://u:!$&()*+,;=@h)", "(https://u@h)"},
+      {"https://u:p@ss@h/x", "https://u@h/x"},
   };
   for (auto [girdi, beklenen] : durumlar) EXPECT_EQ(url_sifresini_sil(girdi), beklenen) << girdi;
 
