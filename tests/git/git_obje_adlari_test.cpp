@@ -211,7 +211,7 @@ TEST_F(GitObjeAdlari, OtomatikCommitTekSatir) {
   ASSERT_TRUE(s->commit);
   EXPECT_EQ(s->stage_edilen, std::vector<std::string>{"HR/VIEW/Z%0AHOST touch x%0A--.sql"});
   EXPECT_EQ(git("log -1 --format=%B"), mesaj);
-  EXPECT_EQ(git("log -1 --format=%(trailers)"), "");
+  EXPECT_EQ(git("log -1 '--format=%(trailers)'"), "");
   EXPECT_EQ(git("ls-tree -r --name-only HEAD"), "HR/VIEW/Z%0AHOST touch x%0A--.sql");
 }
 
