@@ -38,6 +38,12 @@ const std::string& proje_klasoru() {
     const char* kok = ::access("/dev/shm", W_OK) == 0 ? "/dev/shm" : "/tmp";
     std::string s = std::string(kok) + "/tsvdl-obje-fuzz-XXXXXX";
     if (!::mkdtemp(s.data())) std::abort();
+    static std::string silinecek;
+    silinecek = s;
+    std::atexit([] {
+      std::error_code ec;
+      fs::remove_all(silinecek, ec);
+    });
     fs::create_directories(s + "/proje");
     return s + "/proje";
   }();

@@ -60,6 +60,12 @@ const Ortam& ortam() {
     o.kok = std::string(ust) + "/tsvdl-yol-fuzz-XXXXXX";
     if (!::mkdtemp(o.kok.data())) std::abort();
     o.klasor = o.kok + "/proje";
+    static std::string silinecek;
+    silinecek = o.kok;
+    std::atexit([] {
+      std::error_code ec;
+      fs::remove_all(silinecek, ec);
+    });
     const fs::path k(o.klasor), d(o.kok + "/disari");
     yaz(d / "gizli.txt", GIZLI);
     yaz(d / "x.sql", GIZLI);

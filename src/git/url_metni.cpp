@@ -1,6 +1,5 @@
 #include "git/url_metni.hpp"
 
-#include <cstring>
 
 namespace tessaravondel_lib::git {
 
@@ -51,8 +50,10 @@ std::string url_sifresini_sil(std::string_view metin) {
     // The authority ends where a path, a query, a blank or a double quote begins. A single
     // quote may stand in a password as it is (RFC 3986 allows it in the user part), so it ends
     // nothing: a closing one after the host stays behind the at sign.
+    // (A string_view's find: strchr would take a NUL byte for the end of its own set.)
+    constexpr std::string_view DURAKLAR = "/?#\" \t\r\n<>";
     std::size_t son = bas;
-    while (son < metin.size() && std::strchr("/?#\" \t\r\n<>", metin[son]) == nullptr) ++son;
+    while (son < metin.size() && DURAKLAR.find(metin[son]) == std::string_view::npos) ++son;
     const auto yetki = metin.substr(bas, son - bas);
     const auto et = yetki.rfind('@');
     const auto iki = yetki.find(':');

@@ -138,6 +138,8 @@ TEST(GitUzakUrl, SifreMetindenSilinir) {
       {"'https://ali:'gizli'@h' failed", "'https://ali@h' failed"},
       {"(https://u:!$&()*+,;=@h)", "(https://u@h)"},
       {"https://u:p@ss@h/x", "https://u@h/x"},
+      // A NUL byte is no end of the URL (the fuzz target's finding).
+      {std::string_view("https://u\0:p@h/x", 16), std::string_view("https://u\0@h/x", 14)},
   };
   for (auto [girdi, beklenen] : durumlar) EXPECT_EQ(url_sifresini_sil(girdi), beklenen) << girdi;
 
