@@ -70,8 +70,9 @@ int main() {
           o << "M 100644 inline d/f" << f << ".sql\n";
           blob("0");
         }
-        o << "M 100644 inline d/hedef.sql\nM 100644 inline a/b/c/derin.sql\n";
+        o << "M 100644 inline d/hedef.sql\n";
         blob("0");
+        o << "M 100644 inline a/b/c/derin.sql\n";
         blob("0");
       } else if (i % 400 == 0) {
         o << "M 100644 inline d/hedef.sql\n";
@@ -88,6 +89,11 @@ int main() {
   kabuk("GLIBC_TUNABLES=glibc.malloc.top_pad=268435456 git -C " + depo.string() + " fast-import --quiet < " +
         (kok / "akis").string());
   kabuk("git -C " + depo.string() + " symbolic-ref HEAD refs/heads/master");
+  // 50 changes within the walk's budget of 20,000 commits (the file's first commit is the 20,001st).
+  if (git::dosya_gecmisi_oku(depo.string(), "d/hedef.sql").value_or(std::vector<git::GitCommitGirdisi>{}).size() != 50) {
+    std::fprintf(stderr, "the history was not built\n");
+    return 1;
+  }
 
   std::printf("cores %u, load before %s\n", std::thread::hardware_concurrency(), yuk().c_str());
   for (const char* yol : {"d/hedef.sql", "a/b/c/derin.sql"}) {

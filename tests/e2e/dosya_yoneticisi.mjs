@@ -1,7 +1,7 @@
-// A stand-in for the desktop's file manager on a session bus of the test's own: a private
-// dbus-daemon, and a connection that owns org.freedesktop.FileManager1 and records every
-// ShowItems call it answers. Speaks just enough of the D-Bus wire protocol (little-endian
-// messages, EXTERNAL authentication) for that; no library is needed.
+// A stand-in for the desktop's file manager on the test's session bus: a connection that owns
+// org.freedesktop.FileManager1 and records every ShowItems call it answers. Speaks just enough of
+// the D-Bus wire protocol (little-endian messages, EXTERNAL authentication) for that; no library
+// is needed.
 import { spawn } from 'node:child_process';
 import fs from 'node:fs';
 import net from 'node:net';
@@ -162,28 +162,42 @@ function mesajOku(b) {
 
 // --- the service ---------------------------------------------------------------------------
 
+/** The socket of a "unix:path=…" or "unix:abstract=…" bus address. */
+function soketYolu(adres) {
+  for (const parca of adres.split(';')) {
+    const m = /^unix:(path|abstract)=([^,]+)/.exec(parca);
+    if (m) return m[1] === 'path' ? m[2] : `\0${m[2]}`;
+  }
+  throw new Error(`desteklenmeyen veri yolu adresi: ${adres}`);
+}
+
 /**
- * Starts a bus in the folder and the file manager on it. `adres` is the bus for the program's
- * DBUS_SESSION_BUS_ADDRESS; `cagrilar` the ShowItems calls answered, each { uris, baslangic };
- * `birak()` gives the name up (a desktop without a file manager); `kapat()` ends both.
+ * The file manager on the session bus the test runs with (DBUS_SESSION_BUS_ADDRESS, the one the
+ * program is started on too), or on a bus of its own in the folder when there is none. `adres` is
+ * that bus; `cagrilar` the ShowItems calls answered, each { uris, baslangic }; `birak()` gives the
+ * name up (a desktop without a file manager); `kapat()` ends what it started.
  */
 export async function dosyaYoneticisiBaslat(klasor) {
-  fs.mkdirSync(klasor, { recursive: true });
-  const soket = path.join(klasor, 'bus');
-  const adres = `unix:path=${soket}`;
-  const daemon = spawn('dbus-daemon', ['--session', '--nofork', '--nopidfile', `--address=${adres}`, '--print-address=1'], {
-    stdio: ['ignore', 'pipe', 'pipe'],
-  });
-  let stderr = '';
-  daemon.stderr.on('data', (d) => (stderr += d));
-  await new Promise((coz, red) => {
-    let cikti = '';
-    daemon.stdout.on('data', (d) => {
-      cikti += d;
-      if (cikti.includes('\n')) coz();
+  let adres = process.env.DBUS_SESSION_BUS_ADDRESS;
+  let daemon = null;
+  if (!adres) {
+    fs.mkdirSync(klasor, { recursive: true });
+    adres = `unix:path=${path.join(klasor, 'bus')}`;
+    daemon = spawn('dbus-daemon', ['--session', '--nofork', '--nopidfile', `--address=${adres}`, '--print-address=1'], {
+      stdio: ['ignore', 'pipe', 'pipe'],
     });
-    daemon.once('exit', (kod) => red(new Error(`dbus-daemon çıktı (${kod}): ${stderr}`)));
-  });
+    let stderr = '';
+    daemon.stderr.on('data', (d) => (stderr += d));
+    await new Promise((coz, red) => {
+      let cikti = '';
+      daemon.stdout.on('data', (d) => {
+        cikti += d;
+        if (cikti.includes('\n')) coz();
+      });
+      daemon.once('exit', (kod) => red(new Error(`dbus-daemon çıktı (${kod}): ${stderr}`)));
+    });
+  }
+  const soket = soketYolu(adres);
 
   const cagrilar = [];
   const baglanti = net.createConnection(soket);
@@ -277,7 +291,7 @@ export async function dosyaYoneticisiBaslat(klasor) {
   };
   const kapat = async () => {
     baglanti.destroy();
-    if (daemon.exitCode === null) {
+    if (daemon && daemon.exitCode === null) {
       const cikti = new Promise((coz) => daemon.once('exit', coz));
       daemon.kill('SIGTERM');
       await cikti;

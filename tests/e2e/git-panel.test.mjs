@@ -5,7 +5,7 @@
 // (then the git tab's staged list), Diff to HEAD, Revert, the history, a favourite opened from
 // the Favorites, copy path, deploy and deploy changed files (PROD asking first), the tab menu's
 // "Show in the git panel", and reveal: the file selected by the file manager over D-Bus (a
-// stand-in that owns org.freedesktop.FileManager1 on a session bus of the test's own), and its
+// stand-in that owns org.freedesktop.FileManager1 on the test's session bus), and its
 // folder handed to the desktop's opener when no file manager answers (the program's recording
 // stand-in: the offscreen platform has no desktop services).
 import { test, before, after } from 'node:test';
@@ -70,6 +70,7 @@ before(async () => {
       GIT_CONFIG_NOSYSTEM: '1',
       TSVDL_TEST_DIYALOGLARI: yanitlar,
       TSVDL_TEST_ACICI: acilanlar,
+      // the bus the credential store and the file manager are on
       DBUS_SESSION_BUS_ADDRESS: yonetici.adres,
     },
   });
