@@ -23,6 +23,7 @@
 
 #include "cekirdek/ad_yazimi.hpp"
 #include "cekirdek/mesajlar.hpp"
+#include "cekirdek/metin.hpp"
 #include "gerekli.hpp"
 #include "git/calisma.hpp"
 #include "git/proje_yolu.hpp"
@@ -151,7 +152,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* veri, std::size_t boyu
   const Ortam& o = ortam();
   FuzzedDataProvider fd(veri, boyut);
   const std::string y = yol_kur(fd);
-  const std::string red = "invalid path: " + satir_ici_ad(y);
+  // A long path is quoted cut, as every input in an error text is.
+  const std::string kacisli = satir_ici_ad(y);
+  const std::string red = "invalid path: " + (kacisli.size() > ALINTI_BAYT ? alintila(kacisli) : kacisli);
 
   std::string goreli;
   auto tam = proje_klasor_yolu(o.klasor, y, &goreli);
