@@ -54,10 +54,13 @@ const MODUL = 'tessaravondel';
 // Errors
 
 class SidecarHatasi extends Error {
-  constructor(mesaj, kod, param) {
+  // `kopma`: the link to the database is lost, said in the sidecar's own words (which name no
+  // driver code for the readers that look for one)
+  constructor(mesaj, kod, param, { kopma = false } = {}) {
     super(mesaj);
     this.kod = kod;
     this.param = param;
+    this.kopma = kopma;
   }
 }
 
@@ -74,6 +77,7 @@ function ilkSatir(metin) {
 const KOPMA_KODLARI = JSON.parse(readFileSync(new URL('./kopma_kodlari.json', import.meta.url), 'utf8'));
 
 function kopmaMi(e) {
+  if (e instanceof SidecarHatasi && e.kopma) return true;
   const m = String(e?.message ?? '');
   return KOPMA_KODLARI.some((k) => e?.code === k || m.includes(k));
 }
@@ -460,11 +464,13 @@ function saglikDenetle(o) {
   o.kapandi = true;
   yetimYap(o);
   Promise.resolve().then(() => b.close()).catch(() => {});
+  // The driver raised nothing: the words are the sidecar's, and carry no driver code that a
+  // reader would look up in the driver's documentation.
   const sid = o.kimlik?.sid;
   if (sid) {
-    throw new SidecarHatasi(`NJS-500: the connection failed the health check (the network may be down) — the client released it; the session on the server (SID ${sid}) may stay open until the network returns`, 'saglik-koptu-sid', [String(sid)]);
+    throw new SidecarHatasi(`Connection lost: the link to the database failed its health check (the network may be down), so it was closed on this side; the session on the server (SID ${sid}) may stay open until the network returns`, 'saglik-koptu-sid', [String(sid)], { kopma: true });
   }
-  throw new SidecarHatasi('NJS-500: the connection failed the health check (the network may be down) — the client released it; the session on the server may stay open until the network returns', 'saglik-koptu');
+  throw new SidecarHatasi('Connection lost: the link to the database failed its health check (the network may be down), so it was closed on this side; the session on the server may stay open until the network returns', 'saglik-koptu', undefined, { kopma: true });
 }
 
 // One driver call of a session: errors keep the statement for their position, and a lost link

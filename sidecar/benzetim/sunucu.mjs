@@ -10,7 +10,7 @@ import os from 'node:os';
 import path from 'node:path';
 import { fileURLToPath } from 'node:url';
 import { oraHatasi } from './hatalar.mjs';
-import { dsAralikMetni, ymAralikMetni } from './aralik.mjs';
+import { aralikMetni, dsAralikMetni, ymAralikMetni } from './aralik.mjs';
 import { tipCoz, tipAdi, veriUzunlugu } from './tipler.mjs';
 import {
   tarihBicimle, tarihOku, tarihCoz, tarihMetni, simdiUtc, sayiMetni, sayiBicimle, sayiOku,
@@ -32,7 +32,7 @@ import { siraIslevleri } from './sira.mjs';
 import { planTablosuKur } from './plan.mjs';
 import { sqlAlaniKur, SQL_ALANI_GORUNUMLERI } from './sql_alani.mjs';
 import { dbaTablolari, dbaGorunumleri, DBA_GORUNUMLERI, oturumAdresi, istatistikArtir } from './dba_gorunumleri.mjs';
-import { awrTablolari, awrGorunumleri, AWR_GORUNUMLERI, AWR_TABLOLARI, ilkKonteyner } from './awr.mjs';
+import { awrTablolari, awrGorunumleri, awrTablolariniGuncelle, AWR_GORUNUMLERI, AWR_TABLOLARI, ilkKonteyner } from './awr.mjs';
 import { yonetimTablolari, yonetimGorunumleri, YONETIM_GORUNUMLERI } from './yonetim_gorunumleri.mjs';
 import { depolamaGorunumleri, DEPOLAMA_GORUNUMLERI, DEPOLAMA_GENEL } from './depolama_gorunumleri.mjs';
 import { aralikCoz } from './aralik.mjs';
@@ -247,6 +247,7 @@ class Ornek {
     this.sys.exec(METADATA_TABLOLARI);
     this.sys.exec(KISIT_DURUM_TABLOSU);
     this.sys.exec(AWR_TABLOLARI);
+    awrTablolariniGuncelle(this.sys);
     if (tanim.konteyner && !this.sys.prepare('SELECT 1 FROM "PDB$"').get()) {
       this.sys.prepare(`INSERT INTO "PDB$" VALUES (3, ?, ?, NULL, ?, 'READ WRITE', 'NO', ?, 2200000, 1073741824, 8192, 'ENABLED')`)
         .run(tanim.dbid + 3, tanim.dbid + 3, tanim.konteyner, `${simdiMetni()}.000 +00:00`);
@@ -495,7 +496,7 @@ export class SunucuOturumu {
     islevleriKaydet(db, this);
     dbaTablolari(db, this);
     awrTablolari(db, this);
-    yonetimTablolari(db);
+    yonetimTablolari(db, this);
     sistemTablolari(db, this);
     sozlukGorunumleri(db, semalar.filter((s) => s !== 'SYS'), this.ornek.tanim.eksikPaketler ?? []);
     hesapGorunumleri(db);
@@ -887,6 +888,14 @@ function islevleriKaydet(db, o) {
     return tarihMetni(t.tzs === null ? { ...t, tzs: '+00', tzd: '00' } : t, 6);
   });
   f('TO_DSINTERVAL', (x) => dsAralikMetni(x));
+  // NUMTODSINTERVAL(n, 'DAY' | 'HOUR' | 'MINUTE' | 'SECOND'), the unit in any case; its result
+  // has the widest precisions, INTERVAL DAY(9) TO SECOND(9)
+  f('NUMTODSINTERVAL', (n, birim) => {
+    if (n === null || n === undefined || birim === null || birim === undefined) return null;
+    const carpan = { DAY: 86400e6, HOUR: 3600e6, MINUTE: 60e6, SECOND: 1e6 }[String(birim).trim().toUpperCase()];
+    if (!carpan) throw oraHatasi(1760);
+    return aralikMetni(Number(n) * carpan, 9, 9);
+  });
   f('TO_YMINTERVAL', (x) => ymAralikMetni(x));
   f('TO_TIMESTAMP', (x, bicim) => (x === null ? null : tarihOku(String(x), bicim ?? o.nls.zaman, { kesirli: true })));
   // exact in decimal, by the format model when one is given

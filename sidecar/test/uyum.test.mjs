@@ -9,7 +9,10 @@
 //     "cikis"                 the OUT binds of a PL/SQL block
 //     "hata"                  the leading "ORA-NNNNN: text" line of the error
 //     "reddedilir"            why the simulation cannot follow Oracle here: it must refuse the
-//                             statement with ORA-03001 rather than answer }
+//                             statement with ORA-03001 rather than answer
+//   and, read by people only, "belge": the page of Oracle's documentation the answer is taken
+//   from, and "taslak": the answer is an outline of Oracle's (a report the simulation fills with
+//   a fixed body), and which of its parts follow the database }
 // A step of "once" is an SQL text, or { "sql", "hata"?, "kullanici"? }: one that must fail with
 // that error, or one run in another user's session (what a second session sees of the first).
 // "servis" names the instance (TSVDL unless given; TSVDL2 is the one without a shared plan table).

@@ -123,6 +123,9 @@ constexpr MesajGirdisi TABLO[] = {
     {"dba.audit-yetkisiz",
      "Bu görünüm için yetkin yok — Auditing panelini görebilmek için SELECT_CATALOG_ROLE veya SYS/SYSDBA ile bağlanman gerekir.",
      "You don't have permission for this view — viewing the Auditing panel requires SELECT_CATALOG_ROLE or a SYS/SYSDBA connection."},
+    {"dba.audit-unified-yetkisiz",
+     "Bu görünüm için yetkin yok — unified audit trail'i görebilmek için AUDIT_VIEWER veya AUDIT_ADMIN rolü ya da SYS/SYSDBA ile bağlanman gerekir.",
+     "You don't have permission for this view — viewing the unified audit trail requires the AUDIT_VIEWER or AUDIT_ADMIN role or a SYS/SYSDBA connection."},
     {"dba.awr-yetkisiz",
      "Bu görünüm için yetkin yok — AWR/ADDM raporları Diagnostics Pack lisansı ve SELECT_CATALOG_ROLE veya SYS/SYSDBA ile bağlanmayı gerektirir.",
      "You don't have permission for this view — AWR/ADDM reports require a Diagnostics Pack license and SELECT_CATALOG_ROLE or a SYS/SYSDBA connection."},
@@ -222,11 +225,11 @@ constexpr MesajGirdisi TABLO[] = {
     {"surucu.dizin-nul", "Instant Client klasörü NUL karakteri içeremez",
      "the Instant Client folder cannot contain a NUL character"},
     {"sidecar.saglik-koptu",
-     "NJS-500: bağlantı sağlık kontrolünden geçemedi (ağ kopmuş olabilir) — istemci bağlantıyı bıraktı; sunucudaki oturum ağ dönene kadar açık kalabilir",
-     "NJS-500: the connection failed the health check (the network may be down) — the client released it; the session on the server may stay open until the network returns"},
+     "Bağlantı koptu: veritabanı bağlantısı sağlık kontrolünden geçemedi (ağ kopmuş olabilir), bu taraftan kapatıldı; sunucudaki oturum ağ dönene kadar açık kalabilir",
+     "Connection lost: the link to the database failed its health check (the network may be down), so it was closed on this side; the session on the server may stay open until the network returns"},
     {"sidecar.saglik-koptu-sid",
-     "NJS-500: bağlantı sağlık kontrolünden geçemedi (ağ kopmuş olabilir) — istemci bağlantıyı bıraktı; sunucudaki oturum (SID {0}) ağ dönene kadar açık kalabilir",
-     "NJS-500: the connection failed the health check (the network may be down) — the client released it; the session on the server (SID {0}) may stay open until the network returns"},
+     "Bağlantı koptu: veritabanı bağlantısı sağlık kontrolünden geçemedi (ağ kopmuş olabilir), bu taraftan kapatıldı; sunucudaki oturum (SID {0}) ağ dönene kadar açık kalabilir",
+     "Connection lost: the link to the database failed its health check (the network may be down), so it was closed on this side; the session on the server (SID {0}) may stay open until the network returns"},
     {"sidecar.oturum-gitti",
      "sidecar süreci sona erdi ve bu işin veritabanı oturumu onunla gitti — işi yeniden başlat",
      "the sidecar process ended and this work's database session went with it — start the work again"},
@@ -490,6 +493,18 @@ constexpr MesajGirdisi TABLO[] = {
     {"git-ayarlar.pencere", "Tessaravondel — Git ayarları", "Tessaravondel — Git settings"},
     {"git-izlenen.pencere", "Tessaravondel — İzlenen objeler", "Tessaravondel — Tracked objects"},
     {"hata-bildir.pencere", "Tessaravondel — Hata bildir", "Tessaravondel — Report a problem"},
+    // The report commands' errors (the window's keys hatarapor.hata.*), as the report window shows
+    // them: its table has the same texts.
+    {"hatarapor.baslik-zorunlu", "Başlık zorunlu.", "A title is required."},
+    {"hatarapor.cok-buyuk", "Rapor 10 MB'tan büyük. Bazı ekleri (log, ekran görüntüsü) kaldırıp yeniden dene.",
+     "The report is larger than 10 MB. Remove some attachments (logs, screenshot) and try again."},
+    {"hatarapor.ek-bozuk", "Bir ek bozuk.", "An attachment is corrupt."},
+    {"hatarapor.hiz-siniri", "Kısa sürede çok fazla rapor. Bir dakika bekleyip yeniden dene.",
+     "Too many reports in a short time. Wait a minute and try again."},
+    {"hatarapor.reddedildi", "Sunucu raporu reddetti ({0}).", "The server rejected the report ({0})."},
+    {"hatarapor.ulasilamadi", "Rapor sunucusuna ulaşılamadı.", "Could not reach the report server."},
+    {"hatarapor.zip-siniri", "Rapor tek bir ZIP arşivine sığmayacak kadar büyük. Bazı ekleri kaldırıp yeniden dene.",
+     "The report is too large for one ZIP archive. Remove some attachments and try again."},
     {"izleme.lisans-kapali",
      "Lisanslı izleme katmanı kapalı (Diagnostics/Tuning Pack). Sorgu kurulmadı — Ayarlar → İzleme'den açabilirsin; lisansı olmayan veritabanında denetim riski doğurur.",
      "The licensed monitoring layer is off (Diagnostics/Tuning Pack). No query was built — enable it under Settings → Monitoring; on an unlicensed database this carries audit risk."},
@@ -553,7 +568,7 @@ constexpr bool tablo_saglam() {
     return true;
 }
 
-static_assert(GIRDI_SAYISI == 269);
+static_assert(GIRDI_SAYISI == 277);
 static_assert(tablo_saglam(), "every key 7..29 bytes long and unique");
 static_assert(BOLGE[EN_UZUN_ANAHTAR + 1] == GIRDI_SAYISI);
 

@@ -18,6 +18,7 @@
 #include <fmt/format.h>
 
 #include "cekirdek/json.hpp"
+#include "cekirdek/maskeleme.hpp"
 #include "cekirdek/mesajlar.hpp"
 #include "cekirdek/utf8.hpp"
 #include "cekirdek/olcum.hpp"
@@ -500,11 +501,14 @@ void sidecar_kapat(SidecarDurum& durum) {
 }
 
 void sidecar_log_yaz(std::string_view satir) {
-  const std::string maskeli = olcum_maskele(satir);
+  // The lines come one by one: a private key written over several of them is masked from its
+  // BEGIN line to its END line. The lock keeps the lines in their order through the masking.
+  std::lock_guard k(log_kilidi());
+  static SatirMaskeleyici maskeleyici(olcum_maske_kurallari());
+  const std::string maskeli = maskeleyici.maskele(satir);
   stderr_yaz(maskeli);
   const auto dizin = LOG_DIZINI();
   if (!dizin) return;
-  std::lock_guard k(log_kilidi());
   std::error_code ec;
   fs::create_directories(*dizin, ec);
   const fs::path log = *dizin / "sidecar.log";

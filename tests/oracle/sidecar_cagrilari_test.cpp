@@ -71,6 +71,14 @@ TEST(SidecarCagrilari, HataYanitiDegerOlarakOkunur) {
       {{{"hata", "not connected: HR"}, {"kod", "baglanti-yok"}, {"param", {"HR"}}, {"tur", "baglanti-yok"}},
        HataTuru::BaglantiYok, ceviri_bicimle("sidecar.baglanti-yok", {"HR"}), {},
        ceviri_bicimle("sidecar.baglanti-yok", {"HR"})},
+      // The sidecar's health check speaks for itself: a lost link in the program's words, no
+      // driver code in them, and a lost link for the kind all the same.
+      {{{"hata", "Connection lost: x"}, {"kod", "saglik-koptu-sid"}, {"param", {"57"}}, {"tur", "kopma"}}, HataTuru::Kopma,
+       "Connection lost: the link to the database failed its health check (the network may be down), so it was closed "
+       "on this side; the session on the server (SID 57) may stay open until the network returns",
+       {},
+       "Connection lost: the link to the database failed its health check (the network may be down), so it was closed "
+       "on this side; the session on the server (SID 57) may stay open until the network returns"},
       {{{"hata", "NJS-123: call timeout"}, {"tur", "zaman-asimi"}}, HataTuru::ZamanAsimi, "NJS-123: call timeout", {},
        "NJS-123: call timeout"},
       // Without a kind, or with one this build does not know, it is another failure.

@@ -353,9 +353,12 @@ export interface InstanceOzeti {
 
 export const dbaOzet = (baglanti: string) => komut<'dba_ozet', InstanceOzeti>('dba_ozet', { baglanti });
 
-/** The newest alert log lines holding `arama` (any case; empty: all), at most `satir`. */
-export const dbaAlertLog = (baglanti: string, arama: string, satir: number) =>
-  komut<'dba_alert_log', SozlukSatiri[]>('dba_alert_log', { baglanti, arama, satir });
+/**
+ * The newest alert log lines of the last `gun` days (7 when not given) holding `arama` (any case;
+ * empty: all), at most `satir`.
+ */
+export const dbaAlertLog = (baglanti: string, arama: string, satir: number, gun?: number) =>
+  komut<'dba_alert_log', SozlukSatiri[]>('dba_alert_log', { baglanti, arama, satir, ...(gun === undefined ? {} : { gun }) });
 
 export interface Bagimliliklar {
   kullandiklari: SozlukSatiri[];
@@ -392,9 +395,19 @@ export interface RmanGecmisi {
 /** The newest hundred backup jobs and data file backups. */
 export const dbaRman = (baglanti: string) => komut<'dba_rman', RmanGecmisi>('dba_rman', { baglanti });
 
-/** The newest audit trail records whose user, action or object holds `arama` (any case), at most `satir`. */
-export const dbaAudit = (baglanti: string, arama: string, satir: number) =>
-  komut<'dba_audit', SozlukSatiri[]>('dba_audit', { baglanti, arama, satir });
+/** The two audit trails: DBA_AUDIT_TRAIL ("geleneksel") and UNIFIED_AUDIT_TRAIL. */
+export type DenetimIzi = 'unified' | 'geleneksel';
+/** The audit records and the trail they were read from. */
+export interface DenetimKayitlari {
+  iz: DenetimIzi;
+  satirlar: SozlukSatiri[];
+}
+/**
+ * The newest audit trail records whose user, action or object holds `arama` (any case), at most
+ * `satir`, from the trail asked for; none: the unified trail where it holds records.
+ */
+export const dbaAudit = (baglanti: string, arama: string, satir: number, iz: DenetimIzi | null = null) =>
+  komut<'dba_audit', DenetimKayitlari>('dba_audit', { baglanti, arama, satir, iz });
 
 /** Every tablespace's usage, fullest first, with its growth trend once the catalogue holds samples. */
 export const dbaTablespace = (baglanti: string) => komut<'dba_tablespace', SozlukSatiri[]>('dba_tablespace', { baglanti });

@@ -23,10 +23,10 @@ export interface KomutArgumanlari {
   bekleme_teshisi: { baglanti: string; sid: number };
   bekleyen_dosyalari_al: Record<string, never>;
   db_ping: Record<string, never>;
-  dba_addm_rapor: { baglanti: string; baslangicSnap: number; bitisSnap: number };
-  dba_alert_log: { baglanti: string; arama: string; satir: number };
-  dba_audit: { baglanti: string; arama: string; satir: number };
-  dba_awr_rapor: { baglanti: string; baslangicSnap: number; bitisSnap: number; bicim?: string | null };
+  dba_addm_rapor: { baglanti: string; baslangicSnap: number; bitisSnap: number; dbid?: number | null; instance?: number | null };
+  dba_alert_log: { baglanti: string; arama: string; satir: number; gun?: number | null };
+  dba_audit: { baglanti: string; arama: string; satir: number; iz?: string | null };
+  dba_awr_rapor: { baglanti: string; baslangicSnap: number; bitisSnap: number; bicim?: string | null; dbid?: number | null; instance?: number | null };
   dba_awr_snapshotlar: { baglanti: string };
   dba_bagimlilik: { baglanti: string; owner: string; ad: string };
   dba_eylem: { baglanti: string; sql: string };
@@ -491,10 +491,10 @@ export const KOMUT_ARGUMAN_SIRASI: { readonly [K in KomutAdi]: readonly (keyof K
   bekleme_teshisi: ['baglanti', 'sid'],
   bekleyen_dosyalari_al: [],
   db_ping: [],
-  dba_addm_rapor: ['baglanti', 'baslangicSnap', 'bitisSnap'],
-  dba_alert_log: ['baglanti', 'arama', 'satir'],
-  dba_audit: ['baglanti', 'arama', 'satir'],
-  dba_awr_rapor: ['baglanti', 'baslangicSnap', 'bitisSnap', 'bicim'],
+  dba_addm_rapor: ['baglanti', 'baslangicSnap', 'bitisSnap', 'dbid', 'instance'],
+  dba_alert_log: ['baglanti', 'arama', 'satir', 'gun'],
+  dba_audit: ['baglanti', 'arama', 'satir', 'iz'],
+  dba_awr_rapor: ['baglanti', 'baslangicSnap', 'bitisSnap', 'bicim', 'dbid', 'instance'],
   dba_awr_snapshotlar: ['baglanti'],
   dba_bagimlilik: ['baglanti', 'owner', 'ad'],
   dba_eylem: ['baglanti', 'sql'],

@@ -51,3 +51,17 @@ describe('csvAyraci', () => {
     expect(csvAyraci()).toBe(beklenen);
   });
 });
+
+describe('yuzdeYaz', () => {
+  it.each([
+    [79, '79%', '%79'],
+    [0, '0%', '%0'],
+    [100, '100%', '%100'],
+    [79.43, '79.43%', '%79,43'],
+    [84.9, '84.9%', '%84,9'],
+    [1234.5, '1,234.5%', '%1.234,5'],
+  ])('%s per cent is "%s" in English and "%s" in Turkish', async (yuzde, en, tr) => {
+    expect((await dilIle('en')).yuzdeYaz(yuzde)).toBe(en);
+    expect((await dilIle('tr')).yuzdeYaz(yuzde)).toBe(tr);
+  });
+});

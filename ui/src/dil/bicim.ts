@@ -20,6 +20,14 @@ export function sayiYaz(sayi: number, secenekler?: Intl.NumberFormatOptions): st
   return b.format(sayi);
 }
 
+/**
+ * A value given in per cent (79.5 for 79.5 %) with the sign where the UI language puts it:
+ * "79.5%" in English, "%79,5" in Turkish.
+ */
+export function yuzdeYaz(yuzde: number): string {
+  return sayiYaz(yuzde / 100, { style: 'percent', maximumFractionDigits: 3 });
+}
+
 /** A short duration: "45 s", "3 min 20 s", "2 h 5 min", "3 d 4 h". */
 export function sureYaz(saniye: number): string {
   const sn = Math.max(0, Math.round(Number.isFinite(saniye) ? saniye : 0));
