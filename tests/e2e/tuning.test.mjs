@@ -176,8 +176,11 @@ test('the Profiler tab profiles a block calling HR\'s package and marks the hott
   assert.equal(girinti['PKG_CALISAN.YUVARLA'] - girinti['PKG_CALISAN.MAAS_GETIR'], 16, 'one level below its caller');
   assert.equal(await metin('[data-alan="profiler-geri-alindi"]'), 'Uncommitted changes of the block were rolled back');
   const ozet = await metin('[data-alan="profiler-ozet"]');
-  const m = /^(\d+) subprograms · total [\d.]+ (µs|ms|s) · hottest (.+) \(%\d+ own time\)( · [\d,]+ ms)?$/.exec(ozet);
+  // a percentage as English writes one: the sign after the number
+  const m = /^(\d+) subprograms · total [\d.]+ (µs|ms|s) · hottest (.+) \(\d+% own time\)( · [\d,]+ ms)?$/.exec(ozet);
   assert.ok(m, ozet);
+  const paylar = await hepsi('.dba-profiler-tablo tbody span.soluk.kucuk');
+  assert.ok(paylar.length > 0 && paylar.every((x) => /^ \d+%$/.test(x)), JSON.stringify(paylar));
   const sicak = await hepsi('.dba-profiler-tablo tr.sicak td:first-child');
   assert.ok(sicak.length >= 1 && sicak.every((x) => x === m[3]), `${sicak} / ${m[3]}`);
   const ipucu = await p.sayfa.$eval('.dba-profiler-tablo tbody tr[data-id] td', (td) => td.parentElement.title);

@@ -43,7 +43,8 @@ export const TUNING_METINLERI: Record<string, MesajCifti> = {
   'profiler.calistir': ['Profile', 'Profille'],
   'profiler.kosuyor': ['profiling…', 'profilleniyor…'],
   'profiler.yetenek-yok': ['Profiling is unavailable on this database: {0}', 'Bu veritabanında profil alınamıyor: {0}'],
-  'profiler.ozet': ['{0} subprograms · total {1} · hottest {2} (%{3} own time)', '{0} alt program · toplam {1} · en pahalı {2} (%{3} kendi süresi)'],
+  // {3} is the share as the language writes a percentage
+  'profiler.ozet': ['{0} subprograms · total {1} · hottest {2} ({3} own time)', '{0} alt program · toplam {1} · en pahalı {2} ({3} kendi süresi)'],
   'profiler.sutun-ad': ['Subprogram', 'Alt program'],
   'profiler.sutun-cagri': ['Calls', 'Çağrı'],
   'profiler.sutun-self': ['Own', 'Kendi'],
