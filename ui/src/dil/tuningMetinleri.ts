@@ -3,6 +3,15 @@ import type { MesajCifti } from './tipler';
 
 export const TUNING_METINLERI: Record<string, MesajCifti> = {
   'tuning.yetenek-yok': ['SQL Tuning Advisor is unavailable: {0}', 'SQL Tuning Advisor kullanılamıyor: {0}'],
+  'tuning.yetenek-bekleniyor': [
+    'Checking whether the SQL Tuning Advisor may be used on this connection…',
+    'SQL Tuning Advisor bu bağlantıda kullanılabilir mi, bakılıyor…',
+  ],
+  'tuning.yetenek-okunamadi': [
+    'Could not check whether the SQL Tuning Advisor may be used: {0}',
+    'SQL Tuning Advisor kullanılabilir mi, bakılamadı: {0}',
+  ],
+  'tuning.yetenek-anlasilmadi': ['the answer was not understood', 'cevap anlaşılamadı'],
   'tuning.yalniz-select': ['Only SELECT statements can be tuned', 'Yalnız SELECT ifadeleri için çalışır'],
   'tuning.baslik': ['SQL Tuning Advisor', 'SQL Tuning Advisor'],
   'tuning.kosuyor': ['Advisor is running… (this can take a while)', 'Advisor çalışıyor… (uzun sürebilir)'],
