@@ -1597,7 +1597,12 @@ async function digerleri(o, sql, binds, { sinyal } = {}, t = anlamli(sozcukle(sq
   const bindAdlari = [];
   for (const x of t) if (x.tur === 'bind' && !bindAdlari.includes(x.deger)) bindAdlari.push(x.deger);
   const bindler = bindleriCoz(binds, bindAdlari);
-  if (k0 === 'BEGIN' || k0 === 'DECLARE' || k0 === 'CALL') return blokYurut(o, sql, bindler, sinyal);
+  if (k0 === 'BEGIN' || k0 === 'DECLARE' || k0 === 'CALL') {
+    // every placeholder is bound before the block runs, whether or not its statement is reached
+    // (a DBMS_OUTPUT call with the buffer off never reads its argument)
+    if (bindAdlari.some((ad) => !bindler.has(ad))) throw oraHatasi(1008);
+    return blokYurut(o, sql, bindler, sinyal);
+  }
   if (k0 === 'COMMIT') { await ortukCommit(o); return { tur: 'islem' }; }
   if (k0 === 'SET' && k1 === 'TRANSACTION') {
     // only READ ONLY is followed; isolation levels, rollback segments and names are not

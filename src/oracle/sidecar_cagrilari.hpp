@@ -32,14 +32,14 @@ constexpr auto kayit_tanimi(std::type_identity<OturumIstegi>) {
 }
 
 // ciktiOku: with imlec, the reply also names the cursor of the statement the session ran last,
-// read before the output's own block takes its place.
+// read before the output's own block takes its place. Left out, the sidecar asks nothing more.
 struct CiktiOkuIstegi {
   std::string ad;
-  bool imlec = false;
+  std::optional<bool> imlec{};
 };
 constexpr auto kayit_tanimi(std::type_identity<CiktiOkuIstegi>) {
   return kayit<CiktiOkuIstegi>("CiktiOkuIstegi", alan("ad", &CiktiOkuIstegi::ad),
-                               alan("imlec", &CiktiOkuIstegi::imlec));
+                               alan("imlec", &CiktiOkuIstegi::imlec).yoksa_yazilmaz());
 }
 
 // A reply passed on as it came.
