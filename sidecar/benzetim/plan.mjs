@@ -323,8 +323,9 @@ export async function planSatirlari(o, govdeSqlIlk, { sorgu, sema = o.sema, gerc
 // EXPLAIN PLAN …: the plan lines written into the plan table in the session's transaction.
 export async function aciklaPlan(o, sql, t, { sorgu, yazarak, sinyal, bindler = new Map() }) {
   if (!kelimeMi(t[1], 'PLAN')) throw oraHatasi(905);
-  // the statement is not run, but every placeholder still needs a value bound to it
-  for (const x of t) if (x.tur === 'bind' && !bindler.has(x.deger)) throw oraHatasi(1008);
+  // whether the server asks values of an explained statement's placeholders is not documented:
+  // the program binds NULL to each, and a statement without them is refused rather than answered
+  for (const x of t) if (x.tur === 'bind' && !bindler.has(x.deger)) throw reddet();
   let i = 2;
   let kimlik = null;
   if (kelimeMi(t[i], 'SET')) {
