@@ -165,6 +165,25 @@ test('a second F10 refreshes the plan tab with the statement now under the curso
   assert.deepEqual(await adimlar(), ['SELECT STATEMENT', '└ TABLE ACCESS BY INDEX ROWID BATCHED', '└ INDEX RANGE SCAN']);
   assert.equal(await planSekmeleri(), 1, 'the one plan tab, refreshed');
   assert.equal(await p.sayfa.$eval(gorunen('.ws-sekme-etiket[aria-selected="true"]'), (e) => e.textContent.startsWith('plan · ')), true);
+  // the default profile's plan key, Shift+F10, which the editor also knows as its context-menu key
+  await ayarlariDegistir(p, { kisayolProfili: 'standart' });
+  await p.bekle('Shift+F10 ipucu', async () => (await p.sayfa.$eval(gorunen('[data-eylem="ws-plan"]'), (b) => b.title)) === 'Explain plan (Shift+F10)');
+  try {
+    for (const [sql, son] of [
+      ['select * from employees where employee_id = :id;', '└ INDEX UNIQUE SCAN'],
+      ['select last_name from employees where department_id = :d;', '└ INDEX RANGE SCAN'],
+    ]) {
+      await editoreKoy(sql);
+      await p.sayfa.keyboard.down('Shift');
+      await p.sayfa.keyboard.press('F10');
+      await p.sayfa.keyboard.up('Shift');
+      await p.bekle('Shift+F10 planı', async () => (await adimlar()).at(-1) === son && !(await yukleniyor()));
+      assert.equal(await planSekmeleri(), 1, `the one plan tab after Shift+F10 on ${sql}`);
+      assert.equal(await var_('.monaco-menu'), false, 'no context menu opened by the plan key');
+    }
+  } finally {
+    await ayarlariDegistir(p, { kisayolProfili: 'tessaravondel' });
+  }
 });
 
 test('after a script with DBMS_OUTPUT, the runtime plan of the last statement is that statement, not the output read', async () => {
