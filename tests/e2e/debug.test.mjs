@@ -186,16 +186,23 @@ async function cagrilariKaydet() {
     window.__e2eDebug = [];
     if (!k.__e2eSarili) {
       const asil = k.invoke.bind(k);
+      const adimNolari = new Set();
       k.invoke = (...a) => {
+        if (a[1] === 'debug_adim') adimNolari.add(a[0]);
         if (a[1] === 'debug_adim' || a[1] === 'debug_durum') window.__e2eDebug?.push(a[1] === 'debug_adim' ? `adim:${JSON.parse(a[2]).mod}` : 'durum');
         return asil(...a);
       };
+      // a step's answer, which brings its stop
+      k.yanit.connect((n) => {
+        if (adimNolari.delete(n)) window.__e2eDebug?.push('adim-yaniti');
+      });
       k.__e2eSarili = true;
     }
   });
 }
 const kayitlar = () => p.sayfa.evaluate(() => [...(window.__e2eDebug ?? [])]);
 const adimlar = async () => (await kayitlar()).filter((x) => x.startsWith('adim:'));
+const adimYanitlari = async () => (await kayitlar()).filter((x) => x === 'adim-yaniti').length;
 
 /** Starts the block of the shown worksheet; answers a compile question with yes. */
 async function baslat() {
@@ -204,7 +211,22 @@ async function baslat() {
   await p.bekle('başlatma formu', () => var_('.debug-baslat'));
   await p.sayfa.click('[data-eylem="debug-baslat"]');
   await p.bekle('duruş ya da derleme sorusu', async () => (await var_('.debug-derleme')) || (await durdu()), 60000);
-  if (await var_('.debug-derleme')) await p.sayfa.click('[data-eylem="debug-derleme-tamam"]');
+  if (!(await var_('.debug-derleme'))) return false;
+  await p.sayfa.click('[data-eylem="debug-derleme-tamam"]');
+  return true;
+}
+
+/** Closes every tab of PKG_DONGU's body by its close button. */
+async function govdeSekmeleriniKapat() {
+  const acik = () => p.sayfa.evaluate(() => [...document.querySelectorAll('[role="tablist"] .sekme-baslik')].filter((e) => e.textContent === 'PKG_DONGU (body)').length);
+  while ((await acik()) > 0) {
+    const once = await acik();
+    await p.sayfa.evaluate(() => {
+      const b = [...document.querySelectorAll('[role="tablist"] .sekme-baslik')].find((e) => e.textContent === 'PKG_DONGU (body)');
+      b.closest('[role="tab"]').parentElement.querySelector('.sekme-kapat').click();
+    });
+    await p.bekle('gövde kapandı', async () => (await acik()) < once);
+  }
 }
 
 async function paletiAc() {
@@ -357,7 +379,7 @@ test('a breakpoint set in a body the palette opened on SYSTEM is named in HR\'s 
   const satirlar = () =>
     p.sayfa.evaluate(() => [...document.querySelectorAll('.palet-satir')].map((e) => ['.palet-ad', '.palet-tip', '.palet-owner'].map((s) => e.querySelector(s)?.textContent)));
   await p.bekle('iki satır', async () => (await satirlar()).filter((r) => r[0] === 'PKG_DONGU').length === 2, 30000);
-  assert.deepEqual((await satirlar()).filter((r) => r[0] === 'PKG_DONGU').sort(), [
+  assert.deepEqual((await satirlar()).filter((r) => r[0] === 'PKG_DONGU').sort((a, b) => a[1].localeCompare(b[1])), [
     ['PKG_DONGU', 'PACKAGE', 'HR'],
     ['PKG_DONGU', 'PACKAGE BODY', 'HR'],
   ]);
@@ -382,6 +404,14 @@ test('a breakpoint set in a body the palette opened on SYSTEM is named in HR\'s 
   await p.bekle('form kapandı', async () => !(await var_('.debug-baslat')));
   await p.sayfa.click(`[data-bp="HR.PKG_DONGU.PACKAGE BODY:${BP_SATIRI}"] [data-eylem="bp-sil"]`);
   await p.bekle('silindi', async () => !(await var_(`[data-bp="HR.PKG_DONGU.PACKAGE BODY:${BP_SATIRI}"]`)));
+  await govdeSekmeleriniKapat();
+  // SYSTEM's tree goes with its connection: HR's is the left panel's again
+  await p.sayfa.click(`.sp-satir[data-baglanti="${SYS}"]`, { button: 'right' });
+  await tikla('.sp-menu [data-eylem="kes"]');
+  await p.bekle('SYSTEM kesildi', async () => {
+    if (await var_('.onay-diyalogu [data-deger="evet"]')) await p.sayfa.click('.onay-diyalogu [data-deger="evet"]').catch(() => undefined);
+    return !(await var_(`.sp-satir[data-baglanti="${SYS}"] .durum-nokta.bagli`));
+  });
 });
 
 test('no step is sent without a key, over reopened body tabs and repeated starts', async () => {
@@ -391,25 +421,13 @@ test('no step is sent without a key, over reopened body tabs and repeated starts
   await p.bekle('breakpoint', async () => JSON.stringify(await isaretliSatirlar(kaynakEditoru, 'bp-glyph')) === JSON.stringify([BP_SATIRI]));
   await cagrilariKaydet();
   for (let tur = 0; tur < 3; tur++) {
-    // the body tab closed; reopened by the reopen key, or (every other round) by the stop itself
-    await p.bekle('gövde seçili', async () => (await seciliBaslik()) === 'PKG_DONGU (body)' || (await var_('[role="tablist"] .sekme-baslik')));
-    const kapat = await p.sayfa.evaluateHandle(() => [...document.querySelectorAll('[role="tablist"] [role="tab"]')].find((t) => t.querySelector('.sekme-baslik')?.textContent === 'PKG_DONGU (body)')?.querySelector('.sekme-kapat') ?? null);
-    if (kapat.asElement()) {
-      await kapat.asElement().click();
-      await p.bekle('gövde kapandı', async () => !(await p.sayfa.evaluate(() => [...document.querySelectorAll('[role="tablist"] .sekme-baslik')].some((e) => e.textContent === 'PKG_DONGU (body)'))));
-    }
-    if (tur % 2 === 0) {
-      await p.sayfa.keyboard.down('Control');
-      await p.sayfa.keyboard.down('Shift');
-      await p.sayfa.keyboard.press('t');
-      await p.sayfa.keyboard.up('Shift');
-      await p.sayfa.keyboard.up('Control');
-      await p.bekle('gövde yeniden açıldı', async () => (await seciliBaslik()) === 'PKG_DONGU (body)');
-    }
+    // the body tab closed, then opened afresh: from the tree, or (every other round) by the stop
+    await govdeSekmeleriniKapat();
+    if (tur % 2 === 0) await govdeyiAc();
     await worksheetHazirla(HR, BLOK);
     const wsBaslik = await seciliBaslik();
     const once = (await adimlar()).length;
-    await baslat();
+    const derlendi = await baslat();
     await p.bekle('breakpointte', async () => (await durdu()) && (await konum())?.startsWith(`HR.PKG_DONGU:${BP_SATIRI} `), 60000);
     await p.bekle('gövde öne geldi', async () => (await seciliBaslik()) === 'PKG_DONGU (body)');
     // the window polls the stopped run a few times: nothing steps meanwhile
@@ -434,11 +452,18 @@ test('no step is sent without a key, over reopened body tabs and repeated starts
     assert.deepEqual((await adimlar()).slice(once), [], `round ${tur}: the editor's Run stepped`);
     assert.equal(await durdu(), true);
     // one press of the continue key is one step: the loop's second pass stops again
+    const yanitlar = await adimYanitlari();
     await p.sayfa.keyboard.press('F8');
-    await p.bekle('ikinci geçiş', async () => (await adimlar()).length === once + 1 && (await durdu()), 60000);
+    await p.bekle('ikinci geçiş', async () => (await adimYanitlari()) === yanitlar + 1 && (await durdu()), 60000);
+    assert.equal((await adimlar()).length, once + 1);
     await p.sayfa.keyboard.press('F8');
     await p.bekle('bitti', async () => !(await var_('.debug-cubugu')), 60000);
-    if (await var_('.debug-geri-derle')) await p.sayfa.click('[data-eylem="debug-geri-derle-birak"]');
+    // the units go back as they were, so that every round (and the tests after) starts alike
+    if (derlendi) {
+      await p.bekle('geri derleme teklifi', () => var_('.debug-geri-derle'), 60000);
+      await p.sayfa.click('[data-eylem="debug-geri-derle"]');
+      await p.bekle('geri derlendi', async () => !(await var_('.debug-geri-derle')), 60000);
+    }
     assert.deepEqual((await adimlar()).slice(once), ['adim:devam', 'adim:devam'], `round ${tur}`);
   }
   await p.sayfa.click(`[data-bp="HR.PKG_DONGU.PACKAGE BODY:${BP_SATIRI}"] [data-eylem="bp-sil"]`);
