@@ -369,6 +369,24 @@ test('stopping a run from the toolbar', async () => {
   assert.equal((await p.cagir('debug_durum', { baglanti: HR })).govde, null);
 });
 
+test('a block with bind variables is refused in the start form before anything is compiled', async () => {
+  await worksheetHazirla(HR, 'BEGIN\n  pkg_dongu.yaz(:adet);\nEND;');
+  await p.bekle('Debug açık', async () => (await debugDugmesi())?.kapali === false);
+  await p.sayfa.click(gorunen('[data-eylem="ws-debug"]'));
+  await p.bekle('başlatma formu', () => var_('.debug-baslat'));
+  await p.sayfa.click('[data-eylem="debug-baslat"]');
+  await p.bekle('form hatası', () => var_('.debug-baslat .debug-hata'), 60000);
+  assert.equal(
+    await metin('.debug-baslat .debug-hata'),
+    'Debugging did not start: The debug block uses bind variables (:ADET), which a debug run cannot give values to — write their values or local variables in their place',
+  );
+  assert.equal(await var_('.debug-derleme'), false, 'no compile question');
+  assert.equal(await var_('.debug-cubugu'), false, 'no run');
+  assert.equal((await p.cagir('debug_durum', { baglanti: HR })).govde, null);
+  await p.sayfa.keyboard.press('Escape');
+  await p.bekle('form kapandı', async () => !(await var_('.debug-baslat')));
+});
+
 test('a breakpoint set in a body the palette opened on SYSTEM is named in HR\'s start form as not sent', async () => {
   await baglantiyiAc(p.sayfa, SYS);
   await p.bekle('SYSTEM ağacı', () => var_(`.baglanti-agaci[data-agac="${SYS}"] .agac-owner`), 120000);
