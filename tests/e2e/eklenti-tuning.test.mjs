@@ -213,8 +213,12 @@ test('votes and a comment reach the feedback server; with it down they are kept 
   await kural([{ durum: 204 }]);
   await p.sayfa.click('[data-tuning-sekme="ozet"]');
   await p.sayfa.click('[data-tuning-mod="sql"]');
+  // the verdict of an earlier run may still be shown: wait for this run's request and its end,
+  // so the vote is pressed on the verdict that stays
+  const istekler = gelenler().length;
   await p.sayfa.click('[data-eylem="tuning-analiz"]');
-  await p.bekle('hüküm', () => var_('[data-eylem="tuning-oy-olumlu"]'));
+  await p.bekle('istek', () => gelenler().length > istekler);
+  await p.bekle('hüküm', async () => !(await var_('[data-alan="tuning-calisiyor"]')) && (await var_('[data-eylem="tuning-oy-olumlu"]')));
   await p.sayfa.click('[data-eylem="tuning-oy-olumlu"]');
   await p.bekle('gönderildi', async () => (await sayfaMetni()).includes('Thanks — sent.'));
   const kayit = await (await fetch(`${sunucu.adres}/_kayit?yol=/gb`)).json();
