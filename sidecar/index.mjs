@@ -925,11 +925,32 @@ async function ciktiAc(p) {
 
 const CIKTI_PARCA = 1000;
 
+// The statement the session ran last, as V$SESSION names it: asked before GET_LINES, whose own
+// block would otherwise be the session's last cursor. Null when the session cannot read
+// V$SESSION (its serial was unreadable at connect too) or the view names none.
+const SON_IMLEC_SQL = "SELECT prev_sql_id AS sql_id, prev_child_number AS cocuk FROM v$session "
+  + "WHERE sid = SYS_CONTEXT('USERENV','SID')";
+
+async function sonImlec(o) {
+  if (o.kimlik?.serial === null || o.kimlik?.serial === undefined) return null;
+  try {
+    const r = await surucuCagrisi(o, SON_IMLEC_SQL, () => o.baglanti.execute(SON_IMLEC_SQL, {}, { outFormat: oracledb.OUT_FORMAT_OBJECT }));
+    const s = r.rows?.[0];
+    if (!s || typeof s.SQL_ID !== 'string' || s.SQL_ID === '') return null;
+    const cocuk = Number(s.COCUK);
+    return { sqlId: s.SQL_ID, cocuk: Number.isInteger(cocuk) && cocuk >= 0 ? cocuk : null };
+  } catch (e) {
+    if (o.kopuk) throw e;
+    return null;
+  }
+}
+
 async function ciktiOku(p) {
   const o = oturumGerekli(metin(p, 'ad'));
   return sirala(o, async () => {
     saglikDenetle(o);
     o.baglanti.callTimeout = 0;
+    const imlec = p?.imlec === true ? await sonImlec(o) : undefined;
     const satirlar = [];
     for (;;) {
       const r = await surucuCagrisi(o, undefined, () => o.baglanti.execute('BEGIN DBMS_OUTPUT.GET_LINES(:satirlar, :adet); END;', {
@@ -940,7 +961,7 @@ async function ciktiOku(p) {
       for (const s of gelen) satirlar.push(s ?? '');
       if (gelen.length < CIKTI_PARCA) break;
     }
-    return { satirlar };
+    return imlec === undefined ? { satirlar } : { satirlar, imlec };
   });
 }
 

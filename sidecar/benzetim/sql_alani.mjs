@@ -194,7 +194,8 @@ export function sqlAlaniKur(db) {
 
 export const SQL_ALANI_SORGUSU = /\bV\$SQL(?:_PLAN(?:_STATISTICS_ALL)?)?\b/i;
 
-function planHash(plan) {
+// The plan's hash value: the same steps give the same value, wherever the plan is shown.
+export function planHash(plan) {
   if (!plan?.length) return 0;
   const h = crypto.createHash('md5').update(plan.map((s) => `${s.OPERATION}|${s.OPTIONS ?? ''}|${s.OBJECT_NAME ?? ''}|${s.PARENT_ID ?? ''}`).join('\n')).digest();
   return h.readUInt32LE(12);
@@ -314,6 +315,13 @@ function imlecMetni(x) {
   return satirlar;
 }
 
+function plansizImlecMetni(x) {
+  return [`SQL_ID  ${x.sqlId}, child number ${x.cocuk}`, '', ...x.metin.split(/\r?\n/), '',
+    `NOTE: cannot fetch plan for SQL_ID: ${x.sqlId}, CHILD_NUMBER: ${x.cocuk}`,
+    '      Please verify value of SQL_ID and CHILD_NUMBER;',
+    '      It could also be that the plan is no longer in cursor cache (check v$sql_plan)', ''];
+}
+
 // SELECT plan_table_output | * FROM TABLE(DBMS_XPLAN.DISPLAY_CURSOR(sql_id, child, format)):
 // the query's result, or null when the statement has another shape (which the translation
 // then refuses).
@@ -347,6 +355,12 @@ export async function xplanSorgusu(o, sql, bindler, sorgu) {
     if (opMu(arg[0], '(') && kapanisBul(arg, 0) === arg.length - 1 && kelimeMi(arg[1], 'SELECT', 'WITH')) {
       const ic = sql.slice(arg[1].bas, arg[arg.length - 1].bas);
       const r = await sorgu(o, ic, bindler, true);
+      const v = r.satirlar[0]?.[0];
+      return v === undefined || v === null ? null : typeof v === 'bigint' ? v.toString() : v;
+    }
+    // any other expression (NVL of a subquery and a bind, say) is the value of a query of it
+    if (!arg.some((x) => opMu(x, ';'))) {
+      const r = await sorgu(o, `SELECT ${sql.slice(arg[0].bas, arg[arg.length - 1].son)} FROM dual`, bindler, true);
       const v = r.satirlar[0]?.[0];
       return v === undefined || v === null ? null : typeof v === 'bigint' ? v.toString() : v;
     }
@@ -387,6 +401,11 @@ export async function xplanSorgusu(o, sql, bindler, sorgu) {
   }
   const satirlar = [];
   for (const x of hedefler) {
+    // a PL/SQL block's cursor has no plan: the header, its text and the note that none is there
+    if (x.komut === KOMUTLAR.BEGIN) {
+      satirlar.push(...plansizImlecMetni(x));
+      continue;
+    }
     await planiHazirla(o, x, sorgu);
     if (x.plan === null) throw oraHatasi(3001);
     satirlar.push(...imlecMetni(x));

@@ -394,6 +394,15 @@ constexpr MesajGirdisi TABLO[] = {
     {"debug.blok-cok-uzun",
      "Debug bloğu 32.000 karakteri aşıyor — bloğu kısalt ya da işi bir prosedüre taşıyıp onu çağır",
      "Debug block exceeds 32,000 characters — shorten it or move the code into a procedure and call that"},
+    {"sozluk.yetki-gerekli",
+     "Bunun için {0} üzerinde SELECT ya da SELECT_CATALOG_ROLE gerekir ({1})",
+     "This needs SELECT on {0}, or SELECT_CATALOG_ROLE ({1})"},
+    {"tuning.lisans-ayari",
+     "Ayarlar'da Tuning Pack lisansının onayı (control_management_pack_access okunamıyor)",
+     "the Tuning Pack licence confirmed in Settings (control_management_pack_access cannot be read)"},
+    {"debug.blok-bindli",
+     "Debug bloğu bağlama değişkeni kullanıyor ({0}); debug koşusu onlara değer veremez — yerlerine değerlerini ya da yerel değişkenler yaz",
+     "The debug block uses bind variables ({0}), which a debug run cannot give values to — write their values or local variables in their place"},
     {"debug.derleme-hatasi",
      "{0} debug için derlenirken hata verdi, debug başlatılmadı: {1} — bu birimin işaretini kaldırıp yeniden başlatabilirsin (oradaki breakpoint'ler tutmaz).",
      "{0} failed to compile for debugging, debug was not started: {1} — untick this unit and start again (its breakpoints will not be hit)."},
@@ -568,7 +577,7 @@ constexpr bool tablo_saglam() {
     return true;
 }
 
-static_assert(GIRDI_SAYISI == 277);
+static_assert(GIRDI_SAYISI == 280);
 static_assert(tablo_saglam(), "every key 7..29 bytes long and unique");
 static_assert(BOLGE[EN_UZUN_ANAHTAR + 1] == GIRDI_SAYISI);
 

@@ -341,15 +341,20 @@ void oturum_kaydi(SidecarDurum& durum, std::string_view metod, const Json& param
   if (basarili && metod == "baglan") {
     durum.acik_oturumlar.insert(ad);
     durum.olu_oturumlar.erase(ad);
+    durum.son_imlecler.erase(ad);
   } else if (basarili && metod == "kapat") {
     durum.acik_oturumlar.erase(ad);
     durum.olu_oturumlar.erase(ad);
+    durum.son_imlecler.erase(ad);
   } else if (basarili && metod == "kapatAile") {
     const auto& s = json_uye(yanit, "sonuc");
     const auto& kapanan = s.is_object() ? json_uye(s, "kapananlar") : s;
     if (kapanan.is_array())
       for (const auto& a : kapanan)
-        if (a.is_string()) durum.acik_oturumlar.erase(a.get_ref<const std::string&>());
+        if (a.is_string()) {
+          durum.acik_oturumlar.erase(a.get_ref<const std::string&>());
+          durum.son_imlecler.erase(a.get_ref<const std::string&>());
+        }
   } else if (!basarili && yanit.is_object() && json_uye(yanit, "kod") == "baglanti-yok" &&
              durum.olu_oturumlar.contains(ad)) {
     yanit["kod"] = "oturum-gitti";
@@ -377,6 +382,7 @@ std::expected<GelenYanit, Hata> gonder_ve_bekle(SidecarDurum& durum, std::string
       durum.islemli.clear();
       durum.olu_oturumlar.merge(durum.acik_oturumlar);
       durum.acik_oturumlar.clear();
+      durum.son_imlecler.clear();
     }
     if (!durum.cocuk) {
       auto komut = durum.komut_ezme.empty() ? sidecar_komutu() : Sonuc<std::vector<std::string>>(durum.komut_ezme);
@@ -465,6 +471,19 @@ void islem_durumu_yaz(SidecarDurum& durum, std::string_view ad, bool acik) {
   std::lock_guard k(durum.kilit);
   if (acik) durum.islemli.emplace(ad);
   else if (auto i = durum.islemli.find(ad); i != durum.islemli.end()) durum.islemli.erase(i);
+}
+
+void son_imlec_yaz(SidecarDurum& durum, std::string_view ad, std::optional<Imlec> imlec) {
+  std::lock_guard k(durum.kilit);
+  if (imlec) durum.son_imlecler.insert_or_assign(std::string(ad), std::move(*imlec));
+  else if (auto i = durum.son_imlecler.find(ad); i != durum.son_imlecler.end()) durum.son_imlecler.erase(i);
+}
+
+std::optional<Imlec> son_imlec(SidecarDurum& durum, std::string_view ad) {
+  std::lock_guard k(durum.kilit);
+  auto i = durum.son_imlecler.find(ad);
+  if (i == durum.son_imlecler.end()) return std::nullopt;
+  return i->second;
 }
 
 bool kayip_islemi_al(SidecarDurum& durum, std::string_view ad) {

@@ -69,6 +69,13 @@ class SidecarCocugu {
   std::uint64_t sayac = 0;
 };
 
+// A cursor of the shared SQL area: its SQL_ID and child number (none when not known).
+struct Imlec {
+  std::string sql_id;
+  std::optional<std::int64_t> cocuk;
+  bool operator==(const Imlec&) const = default;
+};
+
 struct SidecarDurum {
   std::mutex kilit;
   std::unique_ptr<SidecarCocugu> cocuk;  // none until the first call starts one
@@ -94,10 +101,18 @@ struct SidecarDurum {
   // caller whose call failed before the count moved finds its session already reopened. Guarded
   // by acilis_kilidi.
   std::map<std::string, std::uint64_t, std::less<>> yeniden_acilislar;
+  // The cursor of the statement each session of the running child ran last for its user, read
+  // before the program's own calls in that session (its DBMS_OUTPUT read) took its place as the
+  // session's last. Dropped when the session logs on again or closes. Guarded by kilit.
+  std::map<std::string, Imlec, std::less<>> son_imlecler;
 };
 
 // Records whether a session of the running child holds an open transaction.
 void islem_durumu_yaz(SidecarDurum& durum, std::string_view ad, bool acik);
+// Records (or, with none, forgets) the cursor of the user's last statement in a session.
+void son_imlec_yaz(SidecarDurum& durum, std::string_view ad, std::optional<Imlec> imlec);
+// That cursor, when one is recorded for the session.
+std::optional<Imlec> son_imlec(SidecarDurum& durum, std::string_view ad);
 // Whether the session's transaction died with an earlier child; telling it once clears it.
 bool kayip_islemi_al(SidecarDurum& durum, std::string_view ad);
 // The sessions whose names start with onek and whose transaction died with an earlier child.

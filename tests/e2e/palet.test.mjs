@@ -96,7 +96,7 @@ test('after a sync, the palette finds EMPLOYEES first for "emp"', async () => {
   await p.bekle('sonuçlar', async () => (await metinler('.palet-satir .palet-ad'))[0] === 'EMPLOYEES');
   const adlar = await metinler('.palet-satir .palet-ad');
   assert.ok(adlar.includes('EMP_DETAILS_VIEW'), adlar.join(','));
-  assert.equal((await metinler('.palet-baslik'))[0], `Objects · ${adlar.length} results`);
+  assert.equal((await metinler('.palet-baslik'))[0], `Objects · ${adlar.length} results · opens on ${AD}`);
   await p.sayfa.screenshot({ path: path.join(CIKTI, 'palet-obje.png') });
 });
 
@@ -116,7 +116,7 @@ test('"k:" with a word of a seeded package finds it in the database, showing the
   await p.bekle('veritabanında aranıyor', async () =>
     (await metinler('.palet .palet-db-ariyor'))[0] === 'Searching the database source too…',
   );
-  assert.equal((await metinler('.palet-baslik'))[0], 'Search in source · 0 results');
+  assert.equal((await metinler('.palet-baslik'))[0], `Search in source · 0 results · opens on ${AD}`);
   await p.bekle('veritabanı sonuçları', async () => !(await var_('.palet .palet-db-ariyor')));
   await p.sayfa.screenshot({ path: path.join(CIKTI, 'palet-kaynak.png') });
   assert.deepEqual(await metinler('.palet .palet-not'), []);

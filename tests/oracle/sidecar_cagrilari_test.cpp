@@ -23,6 +23,7 @@ TEST(SidecarCagrilari, IstekBicimleri) {
        {{"ad", "HR"}, {"haric", Json::array({"is", "export"})}}},
       {json_degere(sidecar::KapatAileIstegi{.ad = "HR", .haric = {}}), {{"ad", "HR"}, {"haric", Json::array()}}},
       {json_degere(sidecar::CiktiOkuIstegi{.ad = "HR::ws2"}), {{"ad", "HR::ws2"}}},
+      {json_degere(sidecar::CiktiOkuIstegi{.ad = "HR::ws2", .imlec = true}), {{"ad", "HR::ws2"}, {"imlec", true}}},
       // Passwords are no members of the record: they are added only as the request is sent.
       {json_degere(sidecar::BaglanIstegi{.ad = "HR", .kullanici = "hr", .baglanti_dizesi = "h:1521/S", .rol = "normal"}),
        {{"ad", "HR"}, {"kullanici", "hr"}, {"baglantiDizesi", "h:1521/S"}, {"rol", "normal"}}},

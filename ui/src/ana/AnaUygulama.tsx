@@ -23,7 +23,7 @@ import { aktifEditorKontrolu, aktifYerImi } from '../editor/aktifEditor';
 import { editorKisayollariniBagla } from '../editor/kisayolBaglantisi';
 import { EditorYeri } from '../editor/EditorYeri';
 import { hataMetni } from '../hata/hataMetni';
-import { anaPencereKisayollariniKur } from '../kisayol/eylemler';
+import { anaPencereKisayollariniKur, EYLEM_MENU_KIMLIGI } from '../kisayol/eylemler';
 import { eylemTetikle, katmanAcikMi, kisayolGoster, kisayolTetikle, kombinasyon, tusDinleyicisiniKur } from '../kisayol/kayit';
 import { kisayolHaritasi } from '../ayarlar/kisayollar';
 import { useAyarlar } from '../ayarlar/useAyarlar';
@@ -403,7 +403,14 @@ export function AnaUygulama({ tema, guncelleyici }: AnaUygulamaOzellikleri) {
   }, [sekmeler]);
 
   useEffect(() => {
-    editorKisayollariniBagla({ tetikle: kisayolTetikle, kombinasyon });
+    editorKisayollariniBagla({
+      tetikle: kisayolTetikle,
+      kombinasyon,
+      eylem: (ad) => {
+        const kimlik = EYLEM_MENU_KIMLIGI[ad];
+        if (kimlik) menuEylemi(kimlik);
+      },
+    });
     const birakmalar = [
       () => editorKisayollariniBagla(null),
       arkaUcAyarlariniIzle(),
