@@ -73,7 +73,7 @@ test('the store down says so, and a switch of views asks again', async () => {
   await p.bekle('eklentiler sekmesi', () => var_('.eklentiler-paneli'));
   await p.bekle('mağazayı aç', () => var_('[data-eylem="eklentiler-magazayi-ac"]'));
   await p.sayfa.click('[data-eylem="eklentiler-magazayi-ac"]');
-  await p.bekle('erişilemiyor', async () => (await magaza()).includes('Store unavailable: mağaza kataloğu isteği başarısız: HTTP 503'));
+  await p.bekle('erişilemiyor', async () => (await magaza()).includes('Store unavailable: The store refused the catalogue request: HTTP 503'));
 
   await ayarla('/api/eklentiler/katalog.json', [
     {
