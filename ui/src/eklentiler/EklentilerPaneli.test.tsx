@@ -131,10 +131,10 @@ describe('the Installed view', () => {
   });
 
   it('lists every plug-in with its state and refreshes every 4 seconds', async () => {
-    api.liste = [eklenti('a', { calisiyor: true }), eklenti('b')];
+    api.liste = [eklenti('a', { calisiyor: true }), eklenti('b'), eklenti('c', { baslatiliyor: true })];
     await ac();
     const satirlar = [...kap.querySelectorAll('tbody tr')].map((t) => t.textContent);
-    expect(satirlar).toEqual(['Ad a1.2Running', 'Ad b1.2Stopped']);
+    expect(satirlar).toEqual(['Ad a1.2Running', 'Ad b1.2Stopped', 'Ad c1.2Starting…']);
     expect(metin()).toContain('Select a plugin to see details.');
     api.liste = [eklenti('a')];
     await zaman(4000);
