@@ -73,11 +73,14 @@ export interface DbaEklentiAlaniOzellikleri {
   yenile: () => void;
 }
 
+// Plug-ins whose start the user gave up with Stop. That start ends in an error the user asked
+// for, which is not shown; kept outside the work area, which goes when another plug-in is picked
+// while a start still runs.
+const durdurulanBaslangiclar = new Set<string>();
+
 /** The work area of the selected plug-in: its badge, Start or Stop, and its tuning view. */
 export function DbaEklentiAlani(p: DbaEklentiAlaniOzellikleri) {
   const [basliyor, basliyorAyarla] = useState(false);
-  // A start this view gave up with Stop ends in an error the user asked for: it is not shown.
-  const durduruldu = useRef(false);
   const e = p.eklenti;
   if (!e) return <div className="dba-eklenti-alani" data-eklenti-alani="" />;
   const uyari = e.calisiyor ? null : modelUyarisi(e);
@@ -85,21 +88,23 @@ export function DbaEklentiAlani(p: DbaEklentiAlaniOzellikleri) {
   // gives that start up.
   const baslatiliyor = !e.calisiyor && (basliyor || e.baslatiliyor === true);
   const baslat = () => {
+    const id = e.id;
     basliyorAyarla(true);
-    durduruldu.current = false;
-    eklentiBaslat(e.id).then(
+    durdurulanBaslangiclar.delete(id);
+    eklentiBaslat(id).then(
       () => {
         basliyorAyarla(false);
+        durdurulanBaslangiclar.delete(id);
         p.yenile();
       },
       (h: unknown) => {
         basliyorAyarla(false);
-        if (!durduruldu.current) p.onMesaj(hataMetni(h), true);
+        if (!durdurulanBaslangiclar.delete(id)) p.onMesaj(hataMetni(h), true);
       },
     );
   };
   const durdur = () => {
-    if (baslatiliyor) durduruldu.current = true;
+    if (baslatiliyor) durdurulanBaslangiclar.add(e.id);
     eklentiDurdur(e.id).then(
       () => p.yenile(),
       (h: unknown) => {
