@@ -115,7 +115,7 @@ test('a verified download is installed after the dialog, and its plug-in appears
   assert.ok(diyalog.includes('Install Tuning pack?'), diyalog);
   assert.ok(diyalog.includes('Publisher: Orvantel · Version: 3.1 · ~0 MB'), diyalog);
   assert.ok(diyalog.includes(`SHA-256: ${sha(KURULUM)} ✓`), diyalog);
-  assert.match(diyalog, /Signature: minisign: geçerli · [0-9A-F]{16} · timestamp:1766221200\s+file:kurulum\.sh/);
+  assert.match(diyalog, /Signature: minisign: valid · [0-9A-F]{16} · timestamp:1766221200\s+file:kurulum\.sh/);
   assert.equal(await p.sayfa.evaluate(() => document.activeElement?.getAttribute('data-eylem')), 'magaza-kur-vazgec');
   await resim('diyalog');
   await p.sayfa.keyboard.press('Escape');
