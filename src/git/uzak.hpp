@@ -15,6 +15,7 @@
 #include "cekirdek/sonuc.hpp"
 #include "git/depo.hpp"
 #include "git/kayit.hpp"
+#include "git/url_metni.hpp"
 
 namespace tessaravondel_lib::baglantilar {
 class BaglantiDeposu;
@@ -74,12 +75,6 @@ inline constexpr std::string_view UZAK_DAL_BULUNAMADI = "uzak dal bulunamadı: "
 inline constexpr std::string_view HTTP_SIFRE_YASAK =
     "git-e-kimlik:parola/token şifresiz http:// üzerinden gönderilmez; remote için https:// kullan: ";
 
-// Every trailing "/" removed; an http:// or https:// URL without ".git" gets it.
-std::string uzak_url_duzelt(std::string_view url);
-// The text with every "scheme://user:password@" turned into "scheme://user@".
-std::string url_sifresini_sil(std::string_view metin);
-// Whether a URL is plain http:// to a host other than 127.0.0.1, localhost or ::1.
-bool acik_http_uzak_mi(std::string_view url);
 
 // The pre-check before any credential is offered.
 Sonuc<void> git_sir_denetle(const GitAuthYontemi& auth, const std::optional<Gizli>& sir);

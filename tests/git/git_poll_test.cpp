@@ -530,7 +530,9 @@ TEST_F(GitArkaPlan, ChangesAreAnnouncedOnceAQuietPeriodHasPassed) {
   auto n = saat_->giris("diger");
   for (std::size_t i = 0; i < on.size(); ++i) {
     degisiklik_bildir(saat_, a, "A", on[i], yayici);
-    if (i == 0) ASSERT_TRUE(saat_->giris_bekle("diger", n + 1));
+    if (i == 0) {
+      ASSERT_TRUE(saat_->giris_bekle("diger", n + 1));
+    }
     saat_->ilerlet(milliseconds(200));
   }
   n = saat_->giris("diger");

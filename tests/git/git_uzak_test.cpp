@@ -133,6 +133,13 @@ TEST(GitUzakUrl, SifreMetindenSilinir) {
       {"no url: a:b@c", "no url: a:b@c"},
       {"https://h:443/d", "https://h:443/d"},
       {"https://u:p:q@h", "https://u@h"},
+      // Marks a password may hold as they are, and a quote around a URL without a path.
+      {"'https://ali:pa'ss@h/d.git' failed", "'https://ali@h/d.git' failed"},
+      {"'https://ali:'gizli'@h' failed", "'https://ali@h' failed"},
+      {"(https://u:!$&()*+,;=@h)", "(https://u@h)"},
+      {"https://u:p@ss@h/x", "https://u@h/x"},
+      // A NUL byte is no end of the URL (the fuzz target's finding).
+      {std::string_view("https://u\0:p@h/x", 16), std::string_view("https://u\0@h/x", 14)},
   };
   for (auto [girdi, beklenen] : durumlar) EXPECT_EQ(url_sifresini_sil(girdi), beklenen) << girdi;
 

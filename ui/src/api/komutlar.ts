@@ -571,9 +571,21 @@ export const gitDurumListesi = (projeAd: string) => komut<'git_durum', GitDurumG
 export const gitDiff = (projeAd: string, dosyaYolu: string) => komut<'git_diff', GitDiffSonucu>('git_diff', { projeAd, dosyaYolu });
 export const gitStage = (projeAd: string, yollar: string[]) => komut<'git_stage', null>('git_stage', { projeAd, yollar });
 export const gitUnstage = (projeAd: string, yollar: string[]) => komut<'git_unstage', null>('git_unstage', { projeAd, yollar });
-/** Commits the listed paths with whatever else is staged; the new commit's id. */
+/** A setting of the repository that the user's git would apply and this program does not. */
+export interface GitAyarNotu {
+  tur: 'imza' | 'kanca' | 'suzgec';
+  /** "commit.gpgsign", the hook's name or the filter driver's name. */
+  ad: string;
+}
+export interface GitCommitSonucu {
+  oid: string;
+  ayar_notlari: GitAyarNotu[];
+}
+/** Commits the listed paths with whatever else is staged; the new commit's id and the settings it left unapplied. */
 export const gitCommit = (projeAd: string, dosyaListesi: string[], mesaj: string) =>
-  komut<'git_commit', string>('git_commit', { projeAd, dosyaListesi, mesaj });
+  komut<'git_commit', GitCommitSonucu>('git_commit', { projeAd, dosyaListesi, mesaj });
+/** The repository's signing, hooks and clean filters that the program does not run. */
+export const gitAyarNotlari = (projeAd: string) => komut<'git_ayar_notlari', GitAyarNotu[]>('git_ayar_notlari', { projeAd });
 export const gitKimlikAyarla = (projeAd: string, ad: string, eposta: string) =>
   komut<'git_kimlik_ayarla', null>('git_kimlik_ayarla', { projeAd, ad, eposta });
 export const gitDosyaGeriAl = (projeAd: string, dosyaYolu: string) =>

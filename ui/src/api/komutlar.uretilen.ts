@@ -119,6 +119,7 @@ export interface KomutArgumanlari {
   gercek_plan: { baglanti: string; sqlParcasi: string };
   git_anahtar_sec: Record<string, never>;
   git_auth_sifre_kaydet: { projeAd: string; sifre: string };
+  git_ayar_notlari: { projeAd: string };
   git_baglanti_testi: { projeAd: string };
   git_commit: { projeAd: string; dosyaListesi: string[]; mesaj: string };
   git_dal_bilgisi: { projeAd: string };
@@ -351,8 +352,9 @@ export interface KomutSonuclari {
   gercek_plan: unknown;
   git_anahtar_sec: string | null;
   git_auth_sifre_kaydet: null;
+  git_ayar_notlari: unknown;
   git_baglanti_testi: null;
-  git_commit: string;
+  git_commit: unknown;
   git_dal_bilgisi: unknown;
   git_dal_bilgisi_yenile: unknown;
   git_dal_degistir: null;
@@ -585,6 +587,7 @@ export const KOMUT_ARGUMAN_SIRASI: { readonly [K in KomutAdi]: readonly (keyof K
   gercek_plan: ['baglanti', 'sqlParcasi'],
   git_anahtar_sec: [],
   git_auth_sifre_kaydet: ['projeAd', 'sifre'],
+  git_ayar_notlari: ['projeAd'],
   git_baglanti_testi: ['projeAd'],
   git_commit: ['projeAd', 'dosyaListesi', 'mesaj'],
   git_dal_bilgisi: ['projeAd'],
