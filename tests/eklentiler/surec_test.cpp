@@ -84,17 +84,24 @@ bool bitmesini_bekle(pid_t pid, std::chrono::milliseconds sinir) {
   return r == 1;
 }
 
-// The events of the plug-ins, as the windows get them.
+// The events of the plug-ins, as the windows get them. A plug-in's reader thread is not joined:
+// it may still tell "surec-bitti" after a test has ended, so what it writes into outlives the test.
 struct Olaylar {
-  std::mutex kilit;
-  std::condition_variable cv;
-  std::vector<std::pair<std::string, Json>> liste;
+  struct Ortak {
+    std::mutex kilit;
+    std::condition_variable cv;
+    std::vector<std::pair<std::string, Json>> liste;
+  };
+  std::shared_ptr<Ortak> ortak = std::make_shared<Ortak>();
+  std::mutex& kilit = ortak->kilit;
+  std::condition_variable& cv = ortak->cv;
+  std::vector<std::pair<std::string, Json>>& liste = ortak->liste;
 
   OlayYayici yayici() {
-    return [this](std::string_view ad, const Json& yuk) {
-      std::lock_guard k(kilit);
-      liste.emplace_back(std::string(ad), yuk);
-      cv.notify_all();
+    return [o = ortak](std::string_view ad, const Json& yuk) {
+      std::lock_guard k(o->kilit);
+      o->liste.emplace_back(std::string(ad), yuk);
+      o->cv.notify_all();
     };
   }
   // Waits (bounded) for an event whose "ev" is that; the events before it come along.
