@@ -303,6 +303,9 @@ std::optional<HelperKimligi> helper_kimligi_al(std::string_view url, const char*
   std::string cikti;
   char tampon[1024];
   bool zaman_asimi = false;
+  // An answer is a few short lines. One past the bound is refused whole rather than cut: a
+  // password cut at the bound would be taken for the helper's answer.
+  bool cok_uzun = false;
   const auto son = std::chrono::steady_clock::now() + sure;
   for (;;) {
     const auto kalan = std::chrono::duration_cast<std::chrono::milliseconds>(son - std::chrono::steady_clock::now());
@@ -317,7 +320,10 @@ std::optional<HelperKimligi> helper_kimligi_al(std::string_view url, const char*
     const ssize_t n = ::read(cikis[0], tampon, sizeof tampon);
     if (n > 0) {
       cikti.append(tampon, static_cast<std::size_t>(n));
-      if (cikti.size() > 65536) break;
+      if (cikti.size() > HELPER_CEVABI_EN_COK) {
+        cok_uzun = true;
+        break;
+      }
       continue;
     }
     if (n < 0 && errno == EINTR) continue;
@@ -325,12 +331,12 @@ std::optional<HelperKimligi> helper_kimligi_al(std::string_view url, const char*
   }
   ::close(cikis[0]);
   ::close(giris[0]);
-  if (zaman_asimi) ::kill(-pid, SIGKILL);
+  if (zaman_asimi || cok_uzun) ::kill(-pid, SIGKILL);
   int durum = 0;
   while (::waitpid(pid, &durum, 0) < 0 && errno == EINTR) {
   }
   Gizli kopya(std::move(cikti));
-  if (zaman_asimi || !WIFEXITED(durum) || WEXITSTATUS(durum) != 0) return std::nullopt;
+  if (zaman_asimi || cok_uzun || !WIFEXITED(durum) || WEXITSTATUS(durum) != 0) return std::nullopt;
   std::optional<std::string> kullanici;
   std::optional<Gizli> sifre;
   std::string_view m = kopya.ac();

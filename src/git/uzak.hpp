@@ -87,12 +87,15 @@ Sonuc<git_credential*> git_kimlik_bilgisi_kur(const GitAuthYontemi& auth, const 
 
 // Runs the installed `git credential fill` for the URL (no shell, no terminal prompt, the user's
 // HOME): the user name and password the configured helpers give, or none. A helper that has not
-// answered within `sure` is ended with git, so a remote operation's thread is never held for good.
+// answered within `sure` is ended with git, so a remote operation's thread is never held for good;
+// nor is more than HELPER_CEVABI_EN_COK of its answer held.
 struct HelperKimligi {
   std::string kullanici;
   Gizli sifre;
 };
 inline constexpr std::chrono::milliseconds HELPER_SURESI{120'000};
+// The longest answer taken from git credential fill; a longer one is refused and git ended.
+inline constexpr std::size_t HELPER_CEVABI_EN_COK = 64 * 1024;
 std::optional<HelperKimligi> helper_kimligi_al(std::string_view url, const char* url_kullanici,
                                               std::chrono::milliseconds sure = HELPER_SURESI);
 

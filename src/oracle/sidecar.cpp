@@ -22,6 +22,7 @@
 #include "cekirdek/mesajlar.hpp"
 #include "cekirdek/utf8.hpp"
 #include "cekirdek/olcum.hpp"
+#include "cekirdek/sinirli_satir.hpp"
 #include "kabuk/veri_dizini.hpp"
 #include "oracle/surucu.hpp"
 #include "oracle/yanit_satiri.hpp"
@@ -45,19 +46,38 @@ void stderr_yaz(std::string_view s) {
 }
 
 // Reads a pipe line by line until it ends, as much as the pipe holds at a time: a row page of
-// 100 KB is a few reads rather than a dozen.
-template <class F>
-void satirlari_oku(int fd, F&& satir_geldi) {
-  SatirBolucu bolucu;
+// 100 KB is a few reads rather than a dozen. A line past the bound is not held (see
+// sinirli_satir.hpp): `asti` gets its first bytes and its length.
+template <class F, class A>
+void satirlari_oku(int fd, SinirliSatirBolucu& bolucu, F&& satir_geldi, A&& asti,
+                   const std::shared_ptr<std::atomic<std::size_t>>& olcum = nullptr) {
   std::vector<char> tampon(64 * 1024);
   for (;;) {
     const ssize_t n = ::read(fd, tampon.data(), tampon.size());
     if (n < 0 && errno == EINTR) continue;
     if (n <= 0) break;
-    bolucu.ekle(std::string_view(tampon.data(), static_cast<std::size_t>(n)), satir_geldi);
+    bolucu.ekle(std::string_view(tampon.data(), static_cast<std::size_t>(n)), satir_geldi, asti);
+    if (olcum) olcum->store(bolucu.en_buyuk_tutulan(), std::memory_order_relaxed);
   }
+  bolucu.bitir(satir_geldi, asti);
   ::close(fd);
 }
+
+// The id a reply line begins with ({"id":N,...), read from its first bytes.
+std::optional<std::uint64_t> bastaki_kimlik(std::string_view bas) {
+  constexpr std::string_view ONEK = R"({"id":)";
+  if (!bas.starts_with(ONEK)) return std::nullopt;
+  bas.remove_prefix(ONEK.size());
+  std::uint64_t id = 0;
+  const auto [p, ec] = std::from_chars(bas.data(), bas.data() + bas.size(), id);
+  if (ec != std::errc() || p == bas.data() || p == bas.data() + bas.size() || (*p != ',' && *p != '}'))
+    return std::nullopt;
+  return id;
+}
+
+// A log line of the sidecar is kept up to this many bytes; the rest of a longer one is dropped.
+constexpr std::size_t HATA_SATIRI_EN_COK = 64 * 1024;
+constexpr std::size_t HATA_SATIRI_BASI = 4096;
 
 // What the child's output pipe is asked to hold: the default largest size an unprivileged
 // process may ask for on Linux (/proc/sys/fs/pipe-max-size).
@@ -118,7 +138,8 @@ class SurecCocugu final : public SidecarCocugu {
   bool bitti_ = false;
 };
 
-void cikti_okuyucu(int fd, std::shared_ptr<BekleyenTablo> tablo, std::shared_ptr<std::atomic<bool>> bitti, pid_t pid) {
+void cikti_okuyucu(int fd, std::shared_ptr<BekleyenTablo> tablo, std::shared_ptr<std::atomic<bool>> bitti, pid_t pid,
+                   std::size_t en_cok, std::shared_ptr<std::atomic<std::size_t>> olcum) {
   const auto teslim_et = [&](std::uint64_t id, GelenYanit y) {
     std::shared_ptr<BekleyenYanit> bekleyen;
     {
@@ -144,7 +165,19 @@ void cikti_okuyucu(int fd, std::shared_ptr<BekleyenTablo> tablo, std::shared_ptr
     }
     bekleyen->soz.set_value(std::move(y));
   };
-  satirlari_oku(fd, [&](std::string_view satir) {
+  SinirliSatirBolucu bolucu(en_cok, 64);
+  const auto asti = [&](const AsanSatir& a) {
+    stderr_yaz(fmt::format("[sidecar] {} baytlık bir yanıt satırı {} bayt sınırını aştığı için atıldı", a.boyut, en_cok));
+    // The caller it was meant for is told so now rather than waiting for a reply that will not come.
+    if (const auto id = bastaki_kimlik(a.bas))
+      teslim_et(*id, GelenYanit{.yanit = Json{{"id", *id},
+                                              {"hata", fmt::format("the reply was longer than {} bytes", en_cok)},
+                                              {"kod", "yanit-cok-buyuk"},
+                                              {"param", Json::array({std::to_string(en_cok)})},
+                                              {"tur", "diger"}},
+                                .sonuc_metni = std::nullopt});
+  };
+  satirlari_oku(fd, bolucu, [&](std::string_view satir) {
     // A result whose caller passes it on as it came is not read here: a row page would be
     // parsed only to be written again.
     if (const auto id = sonuc_satiri_kimligi(satir)) {
@@ -162,7 +195,7 @@ void cikti_okuyucu(int fd, std::shared_ptr<BekleyenTablo> tablo, std::shared_ptr
     auto okunan = yanit_satiri_oku(satir);
     if (!okunan) return;
     teslim_et(okunan->id, GelenYanit{.yanit = std::move(okunan->yanit), .sonuc_metni = std::nullopt});
-  });
+  }, asti, olcum);
   // The output is gone: everybody still waiting is released now, and the child, which can no
   // longer answer, is ended so that the next call starts a fresh one.
   bitti->store(true);
@@ -177,10 +210,15 @@ void cikti_okuyucu(int fd, std::shared_ptr<BekleyenTablo> tablo, std::shared_ptr
 }
 
 void hata_okuyucu(int fd) {
-  satirlari_oku(fd, [](std::string_view satir) { sidecar_log_yaz(satir); });
+  SinirliSatirBolucu bolucu(HATA_SATIRI_EN_COK, HATA_SATIRI_BASI);
+  satirlari_oku(
+      fd, bolucu, [](std::string_view satir) { sidecar_log_yaz(satir); },
+      [](const AsanSatir& a) {
+        sidecar_log_yaz(fmt::format("{} … ({} baytlık satırın geri kalanı atıldı)", a.bas, a.boyut));
+      });
 }
 
-Sonuc<std::unique_ptr<SidecarCocugu>> cocuk_baslat(const std::vector<std::string>& komut) {
+Sonuc<std::unique_ptr<SidecarCocugu>> cocuk_baslat(const std::vector<std::string>& komut, std::size_t en_cok) {
   int girdi[2], cikti[2], hatalar[2];
   if (::pipe2(girdi, O_CLOEXEC) != 0) return hata(metin_("sidecar.stdin-yok"));
   if (::pipe2(cikti, O_CLOEXEC) != 0) {
@@ -239,7 +277,7 @@ Sonuc<std::unique_ptr<SidecarCocugu>> cocuk_baslat(const std::vector<std::string
 
   auto cocuk = std::make_unique<SurecCocugu>(pid, girdi[1]);
   if (hata_borusu) std::thread(hata_okuyucu, hatalar[0]).detach();
-  std::thread(cikti_okuyucu, cikti[0], cocuk->bekleyenler, cocuk->cikti_bitti, pid).detach();
+  std::thread(cikti_okuyucu, cikti[0], cocuk->bekleyenler, cocuk->cikti_bitti, pid, en_cok, cocuk->en_buyuk_satir).detach();
   return std::unique_ptr<SidecarCocugu>(std::move(cocuk));
 }
 
@@ -387,7 +425,7 @@ std::expected<GelenYanit, Hata> gonder_ve_bekle(SidecarDurum& durum, std::string
     if (!durum.cocuk) {
       auto komut = durum.komut_ezme.empty() ? sidecar_komutu() : Sonuc<std::vector<std::string>>(durum.komut_ezme);
       if (!komut) return basarisiz(HataTuru::Diger, komut.error());
-      auto cocuk = cocuk_baslat(*komut);
+      auto cocuk = cocuk_baslat(*komut, durum.satir_en_cok);
       if (!cocuk) return basarisiz(HataTuru::Diger, cocuk.error());
       stderr_yaz("[sidecar] başlatıldı: " + komut->back());
       durum.cocuk = std::move(*cocuk);

@@ -94,6 +94,30 @@ TEST_F(Sidecar, CopSatirlarHicbirSeyiDegistirmez) {
   EXPECT_EQ((*cagir("yanki"))["id"], 2) << "the stream went on after the junk";
 }
 
+// A reply line past the bound is not held: its caller is told, the reader held no more than the
+// bound, and the same child answers the next call. A log line past its bound is cut, not held.
+TEST_F(Sidecar, SinirsizSatirTutulmaz) {
+  durum_.satir_en_cok = 8u << 20;
+  auto r = cagir("sel", {{"bayt", 500000000}}, std::chrono::seconds(600));
+  ASSERT_FALSE(r);
+  EXPECT_EQ(r.error(), "the sidecar's reply was longer than 8388608 bytes and was not taken");
+  {
+    std::lock_guard k(durum_.kilit);
+    EXPECT_LE(durum_.cocuk->en_buyuk_satir->load(), durum_.satir_en_cok);
+  }
+  auto y = cagir("yanki");
+  ASSERT_TRUE(y) << y.error();
+  EXPECT_EQ((*y)["id"], 2) << "the same child goes on";
+
+  ::testing::internal::CaptureStderr();
+  auto g = cagir("sel", {{"bayt", 300000000}, {"akis", 2}}, std::chrono::seconds(600));
+  const std::string err = ::testing::internal::GetCapturedStderr();
+  ASSERT_TRUE(g) << g.error();
+  EXPECT_EQ(*g, "yazildi");
+  EXPECT_NE(err.find(std::string(4096, 'x') + " … (300000000 baytlık satırın geri kalanı atıldı)"), std::string::npos);
+  EXPECT_EQ(err.find(std::string(4097, 'x')), std::string::npos);
+}
+
 TEST_F(Sidecar, ZamanAsimiBekleyeniSiler) {
   auto r = cagir("bekle", Json::object(), std::chrono::milliseconds(1));
   ASSERT_FALSE(r);

@@ -869,6 +869,8 @@ export interface EklentiGirdisi {
   geribildirim_url: string | null;
   geribildirim_basliklar: Record<string, string> | null;
   calisiyor: boolean;
+  /** Its start waits for its LLM server; a Stop gives that start up. */
+  baslatiliyor?: boolean;
   model_hazir?: boolean;
   model_indiriliyor?: boolean;
   model_duraklatilmis?: boolean;

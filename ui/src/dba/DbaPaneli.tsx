@@ -263,6 +263,7 @@ export function DbaPaneli(p: DbaPaneliOzellikleri) {
       <div className="dba-icerik">
         {eklentiSecili !== null && (
           <DbaEklentiAlani
+            key={eklentiSecili}
             eklenti={eklentiler.liste.find((e) => e.id === eklentiSecili)}
             baglanti={p.baglanti}
             onMesaj={p.onMesaj}
