@@ -499,7 +499,7 @@ export class SunucuOturumu {
     yonetimTablolari(db, this);
     sistemTablolari(db, this);
     sozlukGorunumleri(db, semalar.filter((s) => s !== 'SYS'), this.ornek.tanim.eksikPaketler ?? []);
-    hesapGorunumleri(db);
+    hesapGorunumleri(db, this);
     ekNesneGorunumleri(db, this);
     planTablosuKur(db, this.ornek);
     sqlAlaniKur(db);

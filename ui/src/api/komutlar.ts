@@ -804,6 +804,8 @@ export interface KosuOzeti {
   dosyaSayisi: number;
   notlar: string[];
   duraklatildi: boolean;
+  /** What a completed run left: its archive, its one single file or its folder; empty before. */
+  cikti: string;
 }
 export interface CakismaBilgisi {
   dizin: string;
@@ -815,6 +817,12 @@ export const exportBaslat = (baglanti: string, ayarlar: unknown, devamDizini: st
 export const exportCakisma = (baglanti: string, ayarlar: unknown) =>
   komut<'export_cakisma', CakismaBilgisi>('export_cakisma', { baglanti, ayarlar });
 export const exportDizinSec = () => komut<'export_dizin_sec', string | null>('export_dizin_sec');
+/** Whose DDL the connection can read: its user, and whether other schemas' metadata too. */
+export interface MetadataErisimi {
+  kullanici: string;
+  tumSemalar: boolean;
+}
+export const exportErisim = (baglanti: string) => komut<'export_erisim', MetadataErisimi>('export_erisim', { baglanti });
 export const exportDurum = () => komut<'export_durum', KosuOzeti | null>('export_durum');
 export const exportIptal = () => komut<'export_iptal', null>('export_iptal');
 export const exportDuraklat = (durum: boolean) => komut<'export_duraklat', null>('export_duraklat', { durum });

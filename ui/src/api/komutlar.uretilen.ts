@@ -103,6 +103,7 @@ export interface KomutArgumanlari {
   export_dizin_sec: Record<string, never>;
   export_duraklat: { durum: boolean };
   export_durum: Record<string, never>;
+  export_erisim: { baglanti: string };
   export_iptal: Record<string, never>;
   export_klasor_ac: { yol: string };
   export_kosu_sil: { dizin: string };
@@ -336,6 +337,7 @@ export interface KomutSonuclari {
   export_dizin_sec: string | null;
   export_duraklat: null;
   export_durum: unknown;
+  export_erisim: unknown;
   export_iptal: null;
   export_klasor_ac: null;
   export_kosu_sil: null;
@@ -571,6 +573,7 @@ export const KOMUT_ARGUMAN_SIRASI: { readonly [K in KomutAdi]: readonly (keyof K
   export_dizin_sec: [],
   export_duraklat: ['durum'],
   export_durum: [],
+  export_erisim: ['baglanti'],
   export_iptal: [],
   export_klasor_ac: ['yol'],
   export_kosu_sil: ['dizin'],

@@ -556,8 +556,11 @@ export function Worksheet({
     aktar: (tur) => {
       const k = sonucVar ? izgaraRef.current : null;
       if (!k) mesajEkle(cevir('ws.aktar-sonuc-yok'), 'uyari');
-      else if (tur === 'tumu') mesajEkle(cevir('ws.aktar-tumu-yok'), 'uyari');
-      else k[tur]();
+      else if (tur === 'tumu') {
+        // The menu item reaches the grid's own "Export all" whenever the grid offers it.
+        if (k.tumu) k.tumu();
+        else mesajEkle(cevir('ws.aktar-tumu-yok'), 'uyari');
+      } else k[tur]();
     },
     satiraGit: (satir) => kontrolRef.current?.satiraGit(satir),
   };
