@@ -1,9 +1,8 @@
 // The back end builds its copy of a connection's catalogue on the first palette search, which at a
 // million objects takes about a second. Asking for it as soon as the catalogue is there (the
-// connection opened, a sync written, an object refreshed) has it built before the first key.
-import { useEffect, useRef } from 'react';
+// connection opened, a sync written) has it built before the first key.
+import { useEffect } from 'react';
 import { paletAra } from '../api/komutlar';
-import { useOlay } from '../api/useOlay';
 
 export interface PaletIsiticisi {
   /** Has the connection's copy built; a call while one is being built asks once more after it. */
@@ -42,15 +41,13 @@ export function paletIsiticisiOlustur(ara: (baglanti: string) => Promise<unknown
 
 const gercekIsitici = paletIsiticisiOlustur((b) => paletAra(b, '', null));
 
-/** The main window's active connection: its copy is built whenever its catalogue changes. */
+/**
+ * The main window's active connection: its copy is built when it opens and after each sync. A
+ * single object's refresh also drops the copy, but is not followed here: a compile of hundreds
+ * of units would rebuild a million-object copy over and over for a palette nobody opened.
+ */
 export function usePaletIsitma(aktif: string | null, bagli: boolean, agacSurumu: number, isitici = gercekIsitici): void {
-  const aktifRef = useRef(aktif);
-  aktifRef.current = aktif;
   useEffect(() => {
     if (aktif !== null && bagli) isitici.isit(aktif);
   }, [aktif, bagli, agacSurumu, isitici]);
-  useOlay<{ baglanti?: unknown }>('indeks-degisti', (yuk) => {
-    const a = aktifRef.current;
-    if (a !== null && bagli && yuk?.baglanti === a) isitici.isit(a);
-  });
 }
