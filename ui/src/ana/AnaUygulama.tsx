@@ -43,6 +43,7 @@ import { yeniObjeAc, type YeniObjeOrtami } from '../sema/yeniObjeAc';
 import type { YeniObjeTuru } from '../sema/yeniObje';
 import { useBaglantiBaslangici, useBaglantiDurumu } from '../baglanti/useBaglantilar';
 import { useKatalogSenkronu } from '../katalog/useKatalogSenkronu';
+import { usePaletIsitma } from '../palet/paletIsitma';
 import { hataBildirAc } from '../ortak/hataBildir';
 import { Ikon } from '../ortak/Ikon';
 import { JS_HATA_OLAYI } from '../ortak/jsHatalari';
@@ -515,7 +516,8 @@ export function AnaUygulama({ tema, guncelleyici }: AnaUygulamaOzellikleri) {
   useEffect(() => {
     if (ayrikVar) wspDurumYay();
   }, [ayrikVar, baglanti.acik, baglanti.kimlikler, wspDurumYay]);
-  const { ilerleme: senkron } = useKatalogSenkronu(baglanti.aktif, baglanti.acik);
+  const { ilerleme: senkron, agacSurumu } = useKatalogSenkronu(baglanti.aktif, baglanti.acik);
+  usePaletIsitma(baglanti.aktif, baglanti.aktif !== null && baglanti.acik.includes(baglanti.aktif), agacSurumu);
   const sekmeDurumu = useDepo(sekmeler.depo);
   const odakliId = sekmeDurumu.ortak !== null && sekmeDurumu.ortakOdakta ? sekmeDurumu.ortak : sekmeDurumu.aktif;
   const odakli = sekmeDurumu.sekmeler.find((s) => s.id === odakliId);
