@@ -38,10 +38,16 @@ function alan(ornek) {
   return ornek.sqlAlani;
 }
 
-function yasla(a) {
+// Ages out the least recently active cursors while the area is over its bounds. A cursor that a
+// session is running is pinned, as Oracle pins a cursor in use: a statement's text stays
+// readable in V$SQL for as long as it runs, whatever else the other sessions parse meanwhile.
+function yasla(ornek, a) {
+  if (a.imlecler.size <= SINIR && a.bayt <= SINIR_BAYT) return;
+  const kullanilan = new Set();
+  for (const x of ornek.canli?.values() ?? []) if (x.simdikiImlec) kullanilan.add(x.simdikiImlec);
   while (a.imlecler.size > SINIR || a.bayt > SINIR_BAYT) {
     let en = null;
-    for (const x of a.imlecler.values()) if (!en || x.sonEtkin < en.sonEtkin) en = x;
+    for (const x of a.imlecler.values()) if (!kullanilan.has(x) && (!en || x.sonEtkin < en.sonEtkin)) en = x;
     if (!en) break;
     a.imlecler.delete(en.anahtar);
     a.bayt -= en.metin.length;
@@ -72,12 +78,13 @@ export function imlecBasla(o, sql) {
     };
     a.imlecler.set(anahtar, x);
     a.bayt += sql.length;
-    yasla(a);
   }
   o.simdikiImlec = x;
-  // a cursor is active from its start
+  // a cursor is active from its start: the statement just parsed is the most recent, never the
+  // one the area makes room by dropping
   x.sonEtkin = Date.now();
   x.sonEtkinMetin = o.simdi();
+  yasla(o.ornek, a);
   if (o.gorunen) Object.assign(o.gorunen, { SQL_ID: x.sqlId, SQL_CHILD_NUMBER: x.cocuk });
   return { x, bas: process.hrtime.bigint() };
 }

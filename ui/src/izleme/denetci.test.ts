@@ -1,7 +1,7 @@
 // The viewer's loading against stand-in commands on fake timers: who starts and stops a
 // monitor, the tick and its skipping, the pack queries' rationing, opening SQL.
 import { afterEach, beforeEach, describe, expect, it, vi } from 'vitest';
-import { IzlemeDenetcisi, IzlemeIsaretleri, type IzlemeKomutlari } from './denetci';
+import { hucreMetni, IzlemeDenetcisi, IzlemeIsaretleri, METIN_BEKLEME_MS, METIN_DENEME, type IzlemeKomutlari } from './denetci';
 import { izlemeDeposu } from '../durum/notlar';
 
 type Cagri = [string, ...unknown[]];
@@ -212,16 +212,76 @@ describe('the Instance Viewer controller', () => {
     expect([t.say('longops'), t.say('sqlMetni')]).toEqual([0, 0]);
   });
 
-  it('asks SQL texts only for ids not cached; one the reply lacks is cached empty', async () => {
+  it('asks SQL texts only for ids without one: a text is never asked again, an id answered without one is', async () => {
     const s = komutlar([{ baglanti: 'HR' }]);
     s.yanit.top = async () => ({ ornek: 4, sqller: [{ sqlId: 'a1', adet: 3, cpu: 1, oturum: 1, kullanici: 'HR' }, { sqlId: 'b2', adet: 1, cpu: 1, oturum: 1, kullanici: 'HR' }] });
     s.yanit.sqlMetni = async () => ({ a1: { SQL_ID: 'a1', METIN: 'select 1 from dual' } });
     const { d } = kur(s);
     d.baglantiAyarla('HR');
     await tur();
-    await vi.advanceTimersByTimeAsync(2000);
-    expect(s.cagrilar.filter((c) => c[0] === 'sqlMetni')).toEqual([['sqlMetni', 'HR', ['a1', 'b2']]]);
+    await vi.advanceTimersByTimeAsync(3000);
+    // the first tick asks both; the second only the one the reply lacked
+    expect(s.cagrilar.filter((c) => c[0] === 'sqlMetni')).toEqual([['sqlMetni', 'HR', ['a1', 'b2']], ['sqlMetni', 'HR', ['b2']]]);
+    expect(d.al().metinler.a1).toEqual({ SQL_ID: 'a1', METIN: 'select 1 from dual' });
     expect(d.al().metinler.b2).toEqual({ SQL_ID: 'b2', METIN: '' });
+    d.kapat();
+  });
+
+  it('shows a text that the shared pool gives only on a later lookup', async () => {
+    const s = komutlar([{ baglanti: 'HR' }]);
+    s.yanit.top = async () => ({ ornek: 2, sqller: [{ sqlId: '7572f960frk99', adet: 2, cpu: 0, oturum: 1, kullanici: 'HR' }] });
+    // the first lookup comes before the statement's text is readable
+    let okunur = false;
+    s.yanit.sqlMetni = async () => (okunur ? { '7572f960frk99': { SQL_ID: '7572f960frk99', METIN: 'UPDATE employees SET salary = salary + 1' } } : {});
+    const { d } = kur(s);
+    d.baglantiAyarla('HR');
+    await tur();
+    expect(hucreMetni(d.al().metinler['7572f960frk99'], 'METIN')).toBe('');
+    okunur = true;
+    await vi.advanceTimersByTimeAsync(3000);
+    expect(hucreMetni(d.al().metinler['7572f960frk99'], 'METIN')).toBe('UPDATE employees SET salary = salary + 1');
+    // once it has its text it is not asked for again
+    const n = s.say('sqlMetni');
+    await vi.advanceTimersByTimeAsync(10_000);
+    expect(s.say('sqlMetni')).toBe(n);
+    d.kapat();
+  });
+
+  it('asks for a missing text a few ticks running, then once per pause while it stays in the list', async () => {
+    const s = komutlar([{ baglanti: 'HR' }]);
+    let sqller = [{ sqlId: 'c3', adet: 1, cpu: 1, oturum: 1, kullanici: 'HR' }];
+    s.yanit.top = async () => ({ ornek: 1, sqller });
+    const { d } = kur(s);
+    d.yenilemeSec(1);
+    d.baglantiAyarla('HR');
+    await tur();
+    await vi.advanceTimersByTimeAsync(10_000);
+    // the answers without a text: three lookups on consecutive ticks, then none until the pause is over
+    expect(s.say('sqlMetni')).toBe(METIN_DENEME);
+    await vi.advanceTimersByTimeAsync(METIN_BEKLEME_MS);
+    expect(s.say('sqlMetni')).toBe(METIN_DENEME + 1);
+    await vi.advanceTimersByTimeAsync(METIN_BEKLEME_MS);
+    expect(s.say('sqlMetni')).toBe(METIN_DENEME + 2);
+    // gone from the list: never asked again
+    sqller = [];
+    await vi.advanceTimersByTimeAsync(3 * METIN_BEKLEME_MS);
+    expect(s.say('sqlMetni')).toBe(METIN_DENEME + 2);
+    d.kapat();
+  });
+
+  it('drops the texts of a connection it left', async () => {
+    const s = komutlar([{ baglanti: 'A' }, { baglanti: 'B' }]);
+    s.yanit.top = async () => ({ ornek: 1, sqller: [{ sqlId: 'a1', adet: 1, cpu: 1, oturum: 1, kullanici: 'HR' }] });
+    let ver!: (y: unknown) => void;
+    s.yanit.sqlMetni = (b) => (b === 'A' ? new Promise((r) => (ver = r)) : Promise.resolve({}));
+    const { d } = kur(s);
+    d.baglantiAyarla('A');
+    await tur();
+    d.baglantiAyarla('B');
+    await tur();
+    ver({ a1: { SQL_ID: 'a1', METIN: 'select on A' } });
+    await tur();
+    expect(hucreMetni(d.al().metinler.a1, 'METIN')).toBe('');
     d.kapat();
   });
 

@@ -172,6 +172,18 @@ export const hucreMetni = (r: Satir | null | undefined, ad: string): string => {
 
 const PAKET_ARALIGI_MS = 60_000;
 const DBA_ARALIGI_MS = 60_000;
+// A statement the shared pool did not give a text for (not yet visible, aged out, a slow link)
+// is asked for again on the next ticks, a few times, then once every pause while it stays in
+// the list: a text that shows up later still reaches the table, and an id the database no
+// longer knows costs a lookup per pause, not one per tick.
+export const METIN_DENEME = 3;
+export const METIN_BEKLEME_MS = 30_000;
+
+/** How often an id was answered without a text, and when it may be asked for again. */
+interface MetinDenemesi {
+  bos: number;
+  sonraki: number;
+}
 
 export class IzlemeDenetcisi {
   private veri: IzlemeVerisi = BASLANGIC;
@@ -184,6 +196,7 @@ export class IzlemeDenetcisi {
   private dbaZamanlayici: ReturnType<typeof setInterval> | null = null;
   private dbaKusak = 0;
   private kapali = false;
+  private metinDenemeleri = new Map<string, MetinDenemesi>();
 
   constructor(
     private evsahibi: IzlemeEvsahibi,
@@ -216,6 +229,7 @@ export class IzlemeDenetcisi {
     if (b === null) return;
     // what the old connection's pack queries and texts read must not show under the new one
     this.degistir({ ash: null, sqlmon: null, paketHata: null, metinler: {} });
+    this.metinDenemeleri = new Map();
     this.sonPaket = 0;
     void this.goster(b);
     this.zamanlayiciKur();
@@ -358,14 +372,37 @@ export class IzlemeDenetcisi {
     }
   }
 
+  /** Whether an id's text is still to be asked for: not cached, or cached without a text and due again. */
+  private metinGerekli(id: string, simdi: number): boolean {
+    if (!(id in this.veri.metinler)) return true;
+    const d = this.metinDenemeleri.get(id);
+    return d !== undefined && simdi >= d.sonraki;
+  }
+
   private metinleriIste(b: string, top: TopYaniti | null): void {
-    const idler = [...new Set((top?.sqller ?? []).map((s) => s.sqlId).filter((id) => typeof id === 'string' && !(id in this.veri.metinler)))];
+    const simdi = Date.now();
+    const idler = [...new Set((top?.sqller ?? []).map((s) => s.sqlId).filter((id) => typeof id === 'string' && this.metinGerekli(id, simdi)))];
     if (!idler.length) return;
+    const denemeler = this.metinDenemeleri;
     this.k.sqlMetni(b, idler).then(
       (y) => {
+        // answers of a connection left meanwhile do not land under the new one
+        if (denemeler !== this.metinDenemeleri) return;
         const cevap = nesne<Record<string, Satir>>(y) ?? {};
         const yeni: Record<string, Satir> = { ...this.veri.metinler };
-        for (const id of idler) yeni[id] = nesne<Satir>(cevap[id]) ?? { SQL_ID: id, METIN: '' };
+        const an = Date.now();
+        for (const id of idler) {
+          const satir = nesne<Satir>(cevap[id]);
+          if (satir && hucreMetni(satir, 'METIN') !== '') {
+            yeni[id] = satir;
+            denemeler.delete(id);
+            continue;
+          }
+          // a row without a text keeps its figures; the text is asked for again
+          if (!(id in yeni) || hucreMetni(yeni[id], 'METIN') === '') yeni[id] = satir ?? { SQL_ID: id, METIN: '' };
+          const bos = (denemeler.get(id)?.bos ?? 0) + 1;
+          denemeler.set(id, { bos, sonraki: bos < METIN_DENEME ? an : an + METIN_BEKLEME_MS });
+        }
         this.degistir({ metinler: yeni });
       },
       () => undefined,
