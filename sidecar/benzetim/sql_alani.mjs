@@ -16,6 +16,7 @@ import crypto from 'node:crypto';
 import { sozcukle, anlamli, kelimeMi, opMu, kapanisBul, bolumle } from './sozcuk.mjs';
 import { oraHatasi } from './hatalar.mjs';
 import { planSatirlari } from './plan.mjs';
+import { yurutmeBasladi, yurutmeBitti } from './izleme_gorunumleri.mjs';
 
 const SINIR = 2000;
 const SINIR_BAYT = 32 * 1024 * 1024;
@@ -86,15 +87,17 @@ export function imlecBasla(o, sql) {
   x.sonEtkinMetin = o.simdi();
   yasla(o.ornek, a);
   if (o.gorunen) Object.assign(o.gorunen, { SQL_ID: x.sqlId, SQL_CHILD_NUMBER: x.cocuk });
+  yurutmeBasladi(o, x);
   return { x, bas: process.hrtime.bigint() };
 }
 
 const KOMUTLAR = { SELECT: 3, WITH: 3, INSERT: 2, UPDATE: 6, DELETE: 7, MERGE: 189, CREATE: 1, DROP: 12, ALTER: 15, BEGIN: 47, DECLARE: 47, EXPLAIN: 50, COMMIT: 44, ROLLBACK: 45 };
 
-// A call that failed: a cursor it made and never ran (a statement that did not parse) is not
-// kept, as Oracle keeps no cursor of a failed parse.
-export function imlecBirak(o, b) {
+// A call that failed with `hata`: a cursor it made and never ran (a statement that did not
+// parse) is not kept, as Oracle keeps no cursor of a failed parse.
+export function imlecBirak(o, b, hata = null) {
   o.simdikiImlec = null;
+  yurutmeBitti(o, b.x, { hata });
   const a = alan(o.ornek);
   if (b.x.calisma === 0 && a.imlecler.get(b.x.anahtar) === b.x) {
     a.imlecler.delete(b.x.anahtar);
@@ -108,6 +111,7 @@ export async function imlecBitir(o, b, r, sorgu) {
   if (!b) return;
   o.simdikiImlec = null;
   const { x } = b;
+  yurutmeBitti(o, x, { sonuc: r });
   const us = Number((process.hrtime.bigint() - b.bas) / 1000n);
   x.calisma++;
   x.gecen += us;

@@ -9,7 +9,9 @@
 //     "cikis"                 the OUT binds of a PL/SQL block
 //     "hata"                  the leading "ORA-NNNNN: text" line of the error
 //     "reddedilir"            why the simulation cannot follow Oracle here: it must refuse the
-//                             statement with ORA-03001 rather than answer }
+//                             statement with ORA-03001 rather than answer
+//     "belge"                 (with any of the others) where Oracle documents the answer: the
+//                             book and its section, or the page's address }
 // A step of "once" is an SQL text, or { "sql", "hata"?, "kullanici"? }: one that must fail with
 // that error, or one run in another user's session (what a second session sees of the first).
 // "servis" names the instance (TSVDL unless given; TSVDL2 is the one without a shared plan table).
