@@ -300,6 +300,11 @@ describe('the Instance Viewer panels', () => {
     expect(metin('[data-testid="iv-sira-adet"]')).toBe('Örnek ▾');
   });
 
+  it('says when the samples are taken but not stored', async () => {
+    await goster(komutlar({ durum: async () => ({ aktifler: [{ baglanti: 'HR', kaydediyor: false, sonHata: 'database or disk is full' }], lisans: false }) }));
+    expect(metin('[data-testid="iv-yazma-hatasi"]')).toBe('Samples are taken but not stored: database or disk is full');
+  });
+
   it('shows the pack cards only while the switch is on, with the error in place of the chart', async () => {
     await goster(
       komutlar({

@@ -124,6 +124,11 @@ export function IzlemeGoruntusu(p: IzlemeGoruntusuOzellikleri) {
           {v.hata}
         </div>
       )}
+      {v.yazmaHatasi !== null && (
+        <div className="form-hata" data-testid="iv-yazma-hatasi">
+          {cevir('iv.yazma-hatasi', v.yazmaHatasi || '—')}
+        </div>
+      )}
       <DurumSatiri v={v} baglanti={p.aktifBaglanti ?? ''} menuAc={menuAc} surum={ayarSurum} />
       <div className="iv-izgara">
         <Kartlar v={v} simdi={simdi} etiketler={etiketler} den={den} menuAc={menuAc} sqlAcilir={p.onSqlAc !== undefined} surum={ayarSurum} />

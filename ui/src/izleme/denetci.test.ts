@@ -330,6 +330,27 @@ describe('the Instance Viewer controller', () => {
     d.kapat();
   });
 
+  it('says when the monitor samples but its store refuses the samples, until it stores again', async () => {
+    const s = komutlar([{ baglanti: 'HR' }]);
+    const { d } = kur(s);
+    d.baglantiAyarla('HR');
+    await tur();
+    expect(d.al().yazmaHatasi).toBeNull();
+    const durumlar: [Record<string, unknown>, string | null][] = [
+      [{ kaydediyor: false, sonHata: 'database or disk is full' }, 'database or disk is full'],
+      [{ kaydediyor: false, sonHata: null }, ''],
+      [{ kaydediyor: true, sonHata: null }, null],
+      // a status without the member (an older back end) is no refusal
+      [{}, null],
+    ];
+    for (const [benim, beklenen] of durumlar) {
+      s.yanit.durum = () => Promise.resolve({ aktifler: [{ baglanti: 'HR', ...benim }] });
+      await vi.advanceTimersByTimeAsync(2000);
+      expect(d.al().yazmaHatasi, JSON.stringify(benim)).toBe(beklenen);
+    }
+    d.kapat();
+  });
+
   it('drops the DBA loop answers of a connection it left', async () => {
     const s = komutlar([{ baglanti: 'A' }, { baglanti: 'B' }]);
     let bitir!: (y: unknown) => void;

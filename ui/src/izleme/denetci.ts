@@ -57,7 +57,7 @@ export interface TopYaniti {
   sqller?: TopSql[];
 }
 interface DurumYaniti {
-  aktifler?: { baglanti: string; backoff?: boolean; sonSureMs?: number; aralikSn?: number }[];
+  aktifler?: { baglanti: string; backoff?: boolean; sonSureMs?: number; aralikSn?: number; kaydediyor?: boolean; sonHata?: string | null }[];
   lisans?: boolean;
 }
 
@@ -88,13 +88,15 @@ export interface IzlemeVerisi {
   metinler: Readonly<Record<string, Satir>>;
   cizimMs: number | null;
   hata: string | null;
+  /** The monitor samples but its store refuses the samples: why (the last error), else null. */
+  yazmaHatasi: string | null;
   dilim: [number, number] | null;
 }
 
 const BASLANGIC: IzlemeVerisi = {
   pencere: 60, yenileme: 2, seri: null, ozet: null, top: null, sonSureMs: null, aralikSn: null, lisans: null,
   instance: null, sayac: null, tablespace: [], joblar: [], alert: [], longops: [], ash: null, sqlmon: null,
-  paketHata: null, sira: 'adet', metinler: {}, cizimMs: null, hata: null, dilim: null,
+  paketHata: null, sira: 'adet', metinler: {}, cizimMs: null, hata: null, yazmaHatasi: null, dilim: null,
 };
 
 /** The commands the viewer calls; the real ones by default, stand-ins in the unit tests. */
@@ -353,6 +355,7 @@ export class IzlemeDenetcisi {
         sonSureMs: typeof benim?.sonSureMs === 'number' ? benim.sonSureMs : null,
         aralikSn: typeof benim?.aralikSn === 'number' ? benim.aralikSn : null,
         lisans: typeof d?.lisans === 'boolean' ? d.lisans : null,
+        yazmaHatasi: benim?.kaydediyor === false ? (typeof benim.sonHata === 'string' ? benim.sonHata : '') : null,
       });
       this.paketSorgulari(b);
       this.degistir({ hata: null });
