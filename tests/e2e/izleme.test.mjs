@@ -318,10 +318,23 @@ test('leaving the tab stops the monitor it started; one running before the viewe
   await dbaSekmesi('izleme');
   await p.bekle('REC', async () => (await kayit()) === `REC ${HR}`);
   await p.bekle('aralık', async () => /sampling 5 s/.test((await metin(tid('iv-olcum'))) ?? ''));
+  // every command the page sends from here on, as it sends it
+  await p.sayfa.evaluate(async () => {
+    const k = await window.__tsvdlKopru;
+    const asil = k.invoke;
+    window.__e2eKomutlar = [];
+    k.invoke = (...a) => {
+      window.__e2eKomutlar.push(a[1]);
+      return asil.apply(k, a);
+    };
+  });
   await dbaSekmesi('ozet');
   await p.bekle('sekme değişti', async () => !(await var_(tid('iv-panel'))));
-  // a turn later the viewer would have stopped its own monitor: this one is not its own
-  await new Promise((r) => setImmediate(r));
+  // The viewer decides on its monitor in a task of its own after it is taken down; a task the
+  // page queues now runs after that one, so once it has run the decision has been taken: no
+  // stop was sent, and the monitor runs on.
+  await p.sayfa.evaluate(() => new Promise((r) => setTimeout(r, 0)));
+  assert.equal((await p.sayfa.evaluate(() => window.__e2eKomutlar)).includes('izleme_durdur'), false);
   assert.deepEqual(await izlenenler(), [HR]);
   assert.equal((await p.cagir('izleme_durdur', { baglanti: HR })).basarili, true);
 });
