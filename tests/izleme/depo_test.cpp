@@ -3,7 +3,9 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdint>
 #include <filesystem>
+#include <limits>
 #include <string>
 #include <vector>
 
@@ -64,6 +66,11 @@ TEST_F(Depo, SatirUyeKurallari) {
       {"SID above the signed range", Json::parse(R"({"SID": 18446744073709551615})"), "sid", nullptr, false},
       {"text that is no number", {{"SID", "x17"}}, "sid", nullptr, false},
       {"decimal text truncated", {{"SERIAL_NO", " -3.9 "}}, "serial_no", -3, false},
+      {"text beyond a double's largest value saturates", {{"SID", "1e400"}}, "sid", std::numeric_limits<std::int64_t>::max(), false},
+      {"negative text beyond it saturates low", {{"SID", "-2.5e400"}}, "sid", std::numeric_limits<std::int64_t>::min(), false},
+      {"text below a double's smallest value truncates to 0", {{"SID", "1e-400"}}, "sid", 0, false},
+      {"negative text below it truncates to 0", {{"SERIAL_NO", "-0.00012e-330"}}, "serial_no", 0, false},
+      {"many digits before a far negative exponent still below 1", {{"SID", "123456.7e-400"}}, "sid", 0, false},
       {"blocker as padded text", {{"BLOKLAYAN", " 42 "}}, "bloklayan", 42, true},
       {"blocker null", {{"BLOKLAYAN", nullptr}}, "bloklayan", nullptr, false},
       {"blocker true is no integer", {{"BLOKLAYAN", true}}, "bloklayan", nullptr, false},
