@@ -247,10 +247,14 @@ describe('the Instance Viewer controller', () => {
     d.kapat();
   });
 
-  it('asks for a missing text a few ticks running, then once per pause while it stays in the list', async () => {
+  it.each([
+    ['answered without it', async () => ({})],
+    ['refused', async () => Promise.reject(new Error('ORA-03001: unimplemented feature'))],
+  ])('asks for a missing text a few ticks running, then once per pause while it stays in the list: lookups %s', async (_ad, cevap) => {
     const s = komutlar([{ baglanti: 'HR' }]);
     let sqller = [{ sqlId: 'c3', adet: 1, cpu: 1, oturum: 1, kullanici: 'HR' }];
     s.yanit.top = async () => ({ ornek: 1, sqller });
+    s.yanit.sqlMetni = cevap;
     const { d } = kur(s);
     d.yenilemeSec(1);
     d.baglantiAyarla('HR');

@@ -375,11 +375,20 @@ export class IzlemeDenetcisi {
     }
   }
 
-  /** Whether an id's text is still to be asked for: not cached, or cached without a text and due again. */
+  /**
+   * Whether an id's text is still to be asked for: never asked, or asked without getting a text
+   * (answered without one or refused) and due again.
+   */
   private metinGerekli(id: string, simdi: number): boolean {
-    if (!(id in this.veri.metinler)) return true;
     const d = this.metinDenemeleri.get(id);
-    return d !== undefined && simdi >= d.sonraki;
+    if (d !== undefined) return simdi >= d.sonraki;
+    return !(id in this.veri.metinler);
+  }
+
+  /** One more lookup of `id` that gave no text: the next comes on the next tick, or after the pause. */
+  private static metinGelmedi(denemeler: Map<string, MetinDenemesi>, id: string, an: number): void {
+    const bos = (denemeler.get(id)?.bos ?? 0) + 1;
+    denemeler.set(id, { bos, sonraki: bos < METIN_DENEME ? an : an + METIN_BEKLEME_MS });
   }
 
   private metinleriIste(b: string, top: TopYaniti | null): void {
@@ -403,12 +412,17 @@ export class IzlemeDenetcisi {
           }
           // a row without a text keeps its figures; the text is asked for again
           if (!(id in yeni) || hucreMetni(yeni[id], 'METIN') === '') yeni[id] = satir ?? { SQL_ID: id, METIN: '' };
-          const bos = (denemeler.get(id)?.bos ?? 0) + 1;
-          denemeler.set(id, { bos, sonraki: bos < METIN_DENEME ? an : an + METIN_BEKLEME_MS });
+          IzlemeDenetcisi.metinGelmedi(denemeler, id, an);
         }
         this.degistir({ metinler: yeni });
       },
-      () => undefined,
+      // a refused lookup (the link, the database) counts as one without texts: asked again as
+      // often, not on every tick for as long as it fails
+      () => {
+        if (denemeler !== this.metinDenemeleri) return;
+        const an = Date.now();
+        for (const id of idler) IzlemeDenetcisi.metinGelmedi(denemeler, id, an);
+      },
     );
   }
 
