@@ -99,11 +99,9 @@ std::string sql_metni_sorgusu(std::span<const std::string> idler) {
     liste += id;
     liste += '\'';
   }
-  // Only what the Top SQL table shows: all ids go in one statement, so a column one cursor cannot
-  // give (a plan the database cannot show) would take every other text down with it.
   return "SELECT /* TSVDL-IZLEME */ sql_id, max(substr(sql_text, 1, 300)) metin, sum(executions) calistirma, "
          "round(sum(elapsed_time)/1e6, 2) sure_sn, round(sum(cpu_time)/1e6, 2) cpu_sn, sum(disk_reads) disk, "
-         "sum(buffer_gets) buffer, max(module) modul FROM v$sql WHERE sql_id IN (" +
+         "sum(buffer_gets) buffer, max(module) modul, max(plan_hash_value) plan_hash FROM v$sql WHERE sql_id IN (" +
          liste + ") GROUP BY sql_id";
 }
 

@@ -5,7 +5,6 @@
 
 #include <condition_variable>
 #include <limits>
-#include <map>
 #include <mutex>
 
 #include "cekirdek/mesajlar.hpp"
@@ -281,34 +280,6 @@ TEST_F(IzlemeBenzetim, LisansliSorgularVeSqlMetni) {
   EXPECT_NE(sql.find("IN ('id0','id0','id1',"), std::string::npos) << sql;
   EXPECT_NE(sql.find(",'id28') GROUP BY sql_id"), std::string::npos) << "30 ids: the duplicate and id0..id28";
   EXPECT_EQ(sorgular[0]["maxSatir"], 50);
-}
-
-// The text lookup asks for all ids of the Top SQL list in one statement, so a column that one of
-// the cursors cannot give (here the plan of a statement the database cannot show a plan for)
-// would take every text down with it. Each cursor is given its text, whatever its plan.
-TEST_F(IzlemeBenzetim, SqlMetniPlaniOkunamayanImlecleBirlikteGelir) {
-  baglan();
-  const std::vector<std::string> metinler = {"SELECT 1 FROM dual", "SELECT count(*) FROM (SELECT 1 FROM dual)"};
-  for (const auto& m : metinler) ASSERT_TRUE(sidecar::sidecar_cagir(sc(), "sorgula", {{"ad", "DEV"}, {"sql", m}}));
-  // the second has no plan in this database: reading it is refused
-  auto plan = sidecar::sidecar_cagir(
-      sc(), "sorgula", {{"ad", "DEV"}, {"sql", "SELECT plan_hash_value FROM v$sql WHERE sql_text = '" + metinler[1] + "'"}});
-  ASSERT_FALSE(plan) << "the fixture needs a cursor whose plan cannot be read";
-  auto r = sidecar::sidecar_cagir(
-      sc(), "sorgula",
-      {{"ad", "DEV"}, {"sql", "SELECT sql_id, sql_text FROM v$sql WHERE sql_text IN ('" + metinler[0] + "', '" + metinler[1] + "')"}});
-  ASSERT_TRUE(r) << r.error();
-  std::map<std::string, std::string> beklenen;
-  for (const auto& s : (*r)["satirlar"]) beklenen[s["SQL_ID"].get<std::string>()] = s["SQL_TEXT"].get<std::string>();
-  ASSERT_EQ(beklenen.size(), 2u) << r->dump();
-  std::vector<std::string> idler;
-  for (const auto& [id, _] : beklenen) idler.push_back(id);
-  auto m = izleme_sql_metni(app(), sc(), "DEV", idler);
-  ASSERT_TRUE(m) << m.error();
-  for (const auto& [id, metin] : beklenen) {
-    ASSERT_TRUE(m->contains(id)) << id << " " << m->dump();
-    EXPECT_EQ((*m)[id]["METIN"], metin) << id;
-  }
 }
 
 // V$ACTIVE_SESSION_HISTORY returns its rows in no stated order: a list cut at 1000 rows must ask

@@ -273,6 +273,29 @@ describe('the Instance Viewer controller', () => {
     d.kapat();
   });
 
+  it('asks one by one for the ids of a refused lookup: a cursor that refuses it does not hide the texts of the others', async () => {
+    const s = komutlar([{ baglanti: 'HR' }]);
+    const satir = (sqlId: string) => ({ sqlId, adet: 1, cpu: 0, oturum: 1, kullanici: 'HR' });
+    s.yanit.top = async () => ({ ornek: 2, sqller: [satir('7572f960frk99'), satir('dh4ukf9rvhc7x')] });
+    // the database refuses every lookup that holds the second id
+    s.yanit.sqlMetni = async (_b: unknown, idler: unknown) =>
+      (idler as string[]).includes('dh4ukf9rvhc7x')
+        ? Promise.reject(new Error('ORA-03001: unimplemented feature'))
+        : { '7572f960frk99': { SQL_ID: '7572f960frk99', METIN: 'UPDATE employees SET salary = salary + 1' } };
+    const { d } = kur(s);
+    d.yenilemeSec(1);
+    d.baglantiAyarla('HR');
+    await tur();
+    await vi.advanceTimersByTimeAsync(3000);
+    expect(hucreMetni(d.al().metinler['7572f960frk99'], 'METIN')).toBe('UPDATE employees SET salary = salary + 1');
+    expect(d.al().metinler['dh4ukf9rvhc7x']).toBeUndefined();
+    // the one that refuses is asked for alone, as seldom as any id without a text
+    const yalniz = () => s.cagrilar.filter((c) => c[0] === 'sqlMetni' && JSON.stringify(c[2]) === '["dh4ukf9rvhc7x"]').length;
+    await vi.advanceTimersByTimeAsync(10_000);
+    expect(yalniz()).toBe(METIN_DENEME - 1);
+    d.kapat();
+  });
+
   it('drops the texts of a connection it left', async () => {
     const s = komutlar([{ baglanti: 'A' }, { baglanti: 'B' }]);
     s.yanit.top = async () => ({ ornek: 1, sqller: [{ sqlId: 'a1', adet: 1, cpu: 1, oturum: 1, kullanici: 'HR' }] });

@@ -199,6 +199,8 @@ export class IzlemeDenetcisi {
   private dbaKusak = 0;
   private kapali = false;
   private metinDenemeleri = new Map<string, MetinDenemesi>();
+  /** Ids asked for on their own since a lookup that held them was refused. */
+  private tekTekSorulan = new Set<string>();
 
   constructor(
     private evsahibi: IzlemeEvsahibi,
@@ -232,6 +234,7 @@ export class IzlemeDenetcisi {
     // what the old connection's pack queries and texts read must not show under the new one
     this.degistir({ ash: null, sqlmon: null, paketHata: null, metinler: {} });
     this.metinDenemeleri = new Map();
+    this.tekTekSorulan = new Set();
     this.sonPaket = 0;
     void this.goster(b);
     this.zamanlayiciKur();
@@ -395,7 +398,17 @@ export class IzlemeDenetcisi {
     const simdi = Date.now();
     const idler = [...new Set((top?.sqller ?? []).map((s) => s.sqlId).filter((id) => typeof id === 'string' && this.metinGerekli(id, simdi)))];
     if (!idler.length) return;
+    // the ids of a refused lookup are asked for one by one from then on: the lookup is one
+    // statement, and a cursor whose figures the database cannot give refuses it for all of them
+    const tek = idler.filter((id) => this.tekTekSorulan.has(id));
+    const birlikte = idler.filter((id) => !this.tekTekSorulan.has(id));
+    for (const id of tek) this.metinleriSor(b, [id]);
+    if (birlikte.length) this.metinleriSor(b, birlikte);
+  }
+
+  private metinleriSor(b: string, idler: string[]): void {
     const denemeler = this.metinDenemeleri;
+    const tekTek = this.tekTekSorulan;
     this.k.sqlMetni(b, idler).then(
       (y) => {
         // answers of a connection left meanwhile do not land under the new one
@@ -421,7 +434,10 @@ export class IzlemeDenetcisi {
       () => {
         if (denemeler !== this.metinDenemeleri) return;
         const an = Date.now();
-        for (const id of idler) IzlemeDenetcisi.metinGelmedi(denemeler, id, an);
+        for (const id of idler) {
+          if (idler.length > 1) tekTek.add(id);
+          IzlemeDenetcisi.metinGelmedi(denemeler, id, an);
+        }
       },
     );
   }
