@@ -56,6 +56,8 @@ const HESAPLI_SOZLUK_KOLONLARI = {
   SADDR: 'RAW', P1RAW: 'RAW', KGLLKUSE: 'RAW', KGLLKHDL: 'RAW',
   // the scheduler's durations
   LAST_RUN_DURATION: 'INTERVAL DAY TO SECOND', RUN_DURATION: 'INTERVAL DAY TO SECOND', CPU_USED: 'INTERVAL DAY TO SECOND',
+  // the activity history's and SQL monitoring's times
+  SAMPLE_TIME: 'TIMESTAMP(3)', SQL_EXEC_START: 'DATE', ELAPSED_TIME: 'NUMBER',
 };
 
 // Words SQLite reserves that are plain names in Oracle (DEFERRABLE is a column of ALL_CONSTRAINTS, LIMIT one of DBA_PROFILES):

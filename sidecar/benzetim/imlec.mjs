@@ -25,9 +25,18 @@ export function imlecAc(o, it, hata) {
       if (this.hata && !this.tampon.length && sonuc.length < adet) {
         const h = this.hata;
         this.hata = null;
+        this.sonunuBildir('hata', h);
         throw h;
       }
+      if (!this.it && !this.tampon.length) this.sonunuBildir('tum');
       return sonuc;
+    },
+    // `bittiginde` (set by whoever follows the execution) hears once how the client's reading
+    // ended: 'tum' every row read, 'hata' an error met, 'erken' closed before the end
+    sonunuBildir(nasil, h = null) {
+      const dinleyen = this.bittiginde;
+      this.bittiginde = null;
+      dinleyen?.(nasil, h);
     },
     adim(hedef) {
       try {
@@ -51,6 +60,7 @@ export function imlecAc(o, it, hata) {
       o.acikImlecler?.delete(this);
     },
     kapat() {
+      this.sonunuBildir(this.it || this.tampon.length || this.hata ? 'erken' : 'tum');
       this.bitir();
       this.tampon = [];
       this.hata = null;

@@ -1495,7 +1495,7 @@ export async function yurut(o, sql, binds, secenek = {}) {
     await imlecBitir(o, imlec, r, sorgu);
     return r;
   } catch (e) {
-    if (imlec) imlecBirak(o, imlec);
+    if (imlec) imlecBirak(o, imlec, e);
     // positions are reported for the statement the client sent, as byte offsets into it
     if (secenek.ic) e.offset = 0;
     else if (typeof e.offset === 'number' && e.offset > 0) e.offset = Buffer.byteLength(sql.slice(0, e.offset), 'utf8');

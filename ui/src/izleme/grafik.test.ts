@@ -13,6 +13,8 @@ import {
   kirikCizgi,
   kisaSayi,
   kivilcimAraligi,
+  PARCA_SEGMENT,
+  ParcaliYazici,
   sinifRengi,
   sirali,
   sonDeger,
@@ -245,5 +247,132 @@ describe('the path writer', () => {
   ])('draws the line and area of %s as yumusakEgri and alanKapat do', (_ad, p) => {
     const cizgi = yumusakEgri(p);
     expect(egriVeAlan(p, 46)).toEqual({ cizgi, dolgu: alanKapat(cizgi, p, 46) });
+  });
+});
+
+describe('a chart drawn in pieces', () => {
+  const DX = 2.4;
+  const TABAN = 46;
+  const komutlar = (d: string) => d.match(/[MLCZ][^MLCZ]*/g) ?? [];
+  const sonCift = (k: string) => k.slice(1).trim().split(' ').slice(-2).join(' ');
+  const noktalar = (ys: readonly number[], ilk: number) => ys.map((y, i) => ({ x: (ilk + i) * DX, y }));
+
+  /**
+   * The pieces a band must be drawn in, cut from the whole band as one path writes it (bant, or
+   * alanKapat for an area down to a base) with its points numbered from `ilk`: piece c holds the
+   * segments [16c, 16c + 16) of the line, its area one segment more on the left.
+   */
+  function beklenen(ust: readonly number[], alt: readonly number[] | number, ilk: number) {
+    const s = ust.length;
+    const cizgiButun = yumusakEgri(noktalar(ust, ilk));
+    const f = komutlar(typeof alt === 'number' ? alanKapat(cizgiButun, noktalar(ust, ilk), alt) : bant(noktalar(ust, ilk), noktalar(alt, ilk)));
+    const ileri = f.slice(0, s);
+    const geri = f.slice(s, -1);
+    const nokta = (i: number) => (i === 0 ? ileri[0].slice(1) : sonCift(ileri[i]));
+    const altNokta = (i: number) => (i === s - 1 ? geri[0].slice(1) : sonCift(geri[s - 1 - i]));
+    const x = (i: number) => nokta(i).split(' ')[0];
+    const tabanMetni = geri[0].slice(1).split(' ')[1];
+    const yuva = Math.ceil((s - 1) / PARCA_SEGMENT) + 1;
+    const dolgu = new Array<string>(yuva).fill('');
+    const cizgi = new Array<string>(yuva).fill('');
+    const son = ilk + s - 1;
+    const sirayla: string[] = [];
+    for (let c = Math.floor(ilk / PARCA_SEGMENT); c <= Math.floor((son - 1) / PARCA_SEGMENT); c++) {
+      const a = Math.max(c * PARCA_SEGMENT, ilk) - ilk;
+      const e = Math.min((c + 1) * PARCA_SEGMENT, son) - ilk;
+      const g0 = Math.max(a - 1, 0);
+      const donus = typeof alt === 'number' ? `L${x(e)} ${tabanMetni}L${x(g0)} ${tabanMetni}` : `L${altNokta(e)}${geri.slice(s - e, s - g0).join('')}`;
+      dolgu[c % yuva] = `M${nokta(g0)}${ileri.slice(g0 + 1, e + 1).join('')}${donus}Z`;
+      cizgi[c % yuva] = `M${nokta(a)}${ileri.slice(a + 1, e + 1).join('')}`;
+      sirayla.push(cizgi[c % yuva]);
+    }
+    // the line's pieces one after the other are the whole line
+    expect(sirayla.map((p, i) => (i ? p.replace(/^M[^C]*/, '') : p)).join('') === cizgiButun).toBe(true);
+    return { dolgu, cizgi };
+  }
+
+  const dalga = (n: number, kay: number, olcek = 1) => Array.from({ length: n }, (_, i) => 164 - Math.abs(Math.sin((i + kay) / 7)) * 150 * olcek);
+  /** A stack of three bands over `n` points of a wave started `kay` points in; `son` added to the newest point of each. */
+  const yiginla = (n: number, kay: number, olcek = 1, son = 0) => {
+    const d = (k: number) => dalga(n, kay + k, olcek).map((y, i) => (i === n - 1 ? y - son : y));
+    const alt0 = new Array<number>(n).fill(164);
+    const b1 = d(0).map((y) => (y + 164) / 2);
+    const b2 = d(13).map((y, i) => b1[i] - (164 - y) / 3);
+    const b3 = d(29).map((y, i) => b2[i] - (164 - y) / 4);
+    return [
+      { ust: b1, alt: alt0 },
+      { ust: b2, alt: b1 },
+      { ust: b3, alt: b2 },
+    ];
+  };
+  const ciz = (y: ParcaliYazici, bantlar: { ust: number[]; alt: number[] | number }[], s: number) =>
+    y.ciz(bantlar.map((b) => ({ ust: Float64Array.from(b.ust), alt: typeof b.alt === 'number' ? b.alt : Float64Array.from(b.alt) })), s, DX);
+
+  it.each([
+    ['a long window of three stacked bands', 300],
+    ['a window of fewer points than a piece', 10],
+    ['a window of exactly two pieces of segments', 2 * PARCA_SEGMENT + 1],
+    ['three points', 3],
+  ])('draws %s in pieces that together are the whole bands and lines', (_ad, s) => {
+    const bantlar = yiginla(s, 0);
+    const c = ciz(new ParcaliYazici(), bantlar, s);
+    expect(c.baslangic).toBe(0);
+    expect(c.bantlar).toEqual(bantlar.map((b) => beklenen(b.ust, b.alt, 0)));
+  });
+
+  it('draws an area down to a base in pieces', () => {
+    const ust = dalga(120, 3).map((y) => y / 4);
+    const c = ciz(new ParcaliYazici(), [{ ust, alt: TABAN }], 120);
+    expect(c.bantlar).toEqual([beklenen(ust, TABAN, 0)]);
+  });
+
+  it('draws fewer than three points as one piece, as the whole path does', () => {
+    const c = ciz(new ParcaliYazici(), [{ ust: [10, 4], alt: [20, 20] }], 2);
+    expect(c.bantlar).toEqual([{ dolgu: [bant(noktalar([10, 4], 0), noktalar([20, 20], 0))], cizgi: [yumusakEgri(noktalar([10, 4], 0))] }]);
+  });
+
+  /** How many pieces of each band have another text than in the drawing before. */
+  const degisen = (once: { dolgu: string[] }[], sonra: { dolgu: string[] }[]) =>
+    sonra.map((b, n) => b.dolgu.filter((d, i) => d !== once[n].dolgu[i]).length);
+
+  it.each([
+    // [what changed, the new stack, its points moved left, pieces of each band written again at most]
+    ['the window slid on by one point', yiginla(300, 1), 1, 3],
+    ['the window slid on by three points', yiginla(300, 3), 3, 3],
+    ['only the newest point changed', yiginla(300, 0, 1, 5), 0, 1],
+  ])('after %s keeps all pieces but those at the ends, and still draws the whole bands', (_ad, yeni, kayma, enCok) => {
+    const y = new ParcaliYazici();
+    const once = ciz(y, yiginla(300, 0), 300);
+    const sonra = ciz(y, yeni, 300);
+    expect(sonra.baslangic).toBeCloseTo(kayma * DX, 9);
+    expect(sonra.bantlar).toEqual(yeni.map((b) => beklenen(b.ust, b.alt, kayma)));
+    for (const n of degisen(once.bantlar, sonra.bantlar)) expect(n).toBeLessThanOrEqual(enCok);
+    expect(sonra.bantlar.map((b) => b.dolgu.length)).toEqual(once.bantlar.map((b) => b.dolgu.length));
+  });
+
+  it.each([
+    ['a new scale', yiginla(300, 1, 0.5)],
+    ['another number of points', yiginla(200, 1)],
+    ['data that is no shift of the last', yiginla(300, 150)],
+  ])('after %s writes every piece again from the first point', (_ad, yeni) => {
+    const y = new ParcaliYazici();
+    const once = ciz(y, yiginla(300, 0), 300);
+    const sonra = ciz(y, yeni, yeni[0].ust.length);
+    expect(sonra.baslangic).toBe(0);
+    expect(sonra.bantlar).toEqual(yeni.map((b) => beklenen(b.ust, b.alt, 0)));
+    if (yeni[0].ust.length === 300) expect(degisen(once.bantlar, sonra.bantlar)).toEqual(once.bantlar.map((b) => b.dolgu.filter(Boolean).length));
+  });
+
+  it('keeps its x short: far enough on, the pieces start over from the first point', () => {
+    const y = new ParcaliYazici();
+    let c = ciz(y, yiginla(300, 0), 300);
+    let enBuyuk = 0;
+    for (let kay = 1; kay <= 5000; kay += 8) {
+      c = ciz(y, yiginla(300, kay), 300);
+      enBuyuk = Math.max(enBuyuk, c.baslangic / DX);
+      expect(c.bantlar[2]).toEqual(beklenen(yiginla(300, kay)[2].ust, yiginla(300, kay)[2].alt, c.baslangic === 0 ? 0 : Math.round(c.baslangic / DX)));
+    }
+    expect(enBuyuk).toBeLessThan(4096);
+    expect(enBuyuk).toBeGreaterThan(3000);
   });
 });

@@ -538,3 +538,241 @@ function ayniMi(a: readonly number[], b: readonly number[]): boolean {
   for (let i = 0; i < a.length; i++) if (!Object.is(a[i], b[i])) return false;
   return true;
 }
+
+// ---- paths in pieces, rewritten only where their points changed ----
+
+/** Segments per piece of a chart's line: a tick writes again only the pieces its new points reach. */
+export const PARCA_SEGMENT = 16;
+/** The furthest a new series is looked for as the last one moved left by whole points. */
+const EN_COK_KAYMA = 8;
+/** Past this first point the origin starts over, so the written x stay short. */
+const KAYMA_SINIRI = 4096;
+
+/** One band of a drawing: its upper line and its lower line, or a base y the area goes down to. */
+export interface ParcaliBant {
+  ust: Float64Array;
+  alt: Float64Array | number;
+}
+
+/** A drawing in pieces: per band the area's and the line's pieces, each a path of its own. */
+export interface ParcaliCizim {
+  /**
+   * The x the pieces' first point is written at: they are drawn moved left by it. Points keep
+   * their x while the data moves left point by point, so the pieces of unchanged points keep
+   * their texts.
+   */
+  baslangic: number;
+  bantlar: { dolgu: string[]; cizgi: string[] }[];
+}
+
+interface Parca {
+  /** First and end segment (the first written, the end not), first and last point read; all absolute. */
+  g0: number;
+  g1: number;
+  p0: number;
+  p1: number;
+  dolgu: string;
+  cizgi: string;
+}
+
+/** A band as last drawn: its y from the point numbered `ilk` on, and its pieces by number. */
+interface BantKaydi {
+  ilk: number;
+  ust: Float64Array;
+  alt: Float64Array | number;
+  parcalar: Map<number, Parca>;
+}
+
+/** Whether the y of the absolute points [p0, p1] are the same in both drawings of a line. */
+function ayniNoktalar(a: Float64Array | number, aIlk: number, b: Float64Array | number, bIlk: number, p0: number, p1: number): boolean {
+  if (typeof a === 'number' || typeof b === 'number') return a === b;
+  for (let j = p0; j <= p1; j++) if (!Object.is(a[j - aIlk], b[j - bIlk])) return false;
+  return true;
+}
+
+/**
+ * Draws a chart's bands as pieces of PARCA_SEGMENT segments, keeping the pieces whose points did
+ * not change. A band's points are numbered from an origin that follows the data: when the new
+ * series is the last one moved left by whole points (a window that slid on), the origin moves
+ * with it, every kept point keeps its number and its x, and only the pieces at both ends are
+ * written again. The pieces of an area overlap by one segment and are meant to be filled opaque
+ * in a group that takes the opacity: overlapping pieces of one colour then leave no seam.
+ *
+ * Each piece holds exactly the segments the whole curve (`yumusakEgri`) has there, the curve's
+ * ends included, so the pieces together draw what one path would.
+ */
+export class ParcaliYazici {
+  private s = -1;
+  private dx = Number.NaN;
+  private ilk = 0;
+  private bantlar: BantKaydi[] = [];
+
+  /** Starts over: the next drawing writes every piece. */
+  sifirla(): void {
+    this.s = -1;
+    this.bantlar = [];
+  }
+
+  /**
+   * The pieces of `bantlar` over `s` points `dx` apart. The y are the drawing's; the band drawn
+   * last (the top of a stack) decides how far the data moved.
+   */
+  ciz(bantlar: readonly ParcaliBant[], s: number, dx: number, gerilim = 0.35): ParcaliCizim {
+    const onceki = this.bantlar;
+    if (s !== this.s || !Object.is(dx, this.dx) || bantlar.length !== onceki.length || s < 3 || gerilim <= 0) {
+      this.ilk = 0;
+      this.bantlar = [];
+    } else {
+      const tepe = onceki[onceki.length - 1];
+      const kayma = tepe ? kaymaBul(tepe.ust, bantlar[bantlar.length - 1].ust, s) : -1;
+      if (kayma < 0 || this.ilk + kayma + s > KAYMA_SINIRI) {
+        this.ilk = 0;
+        this.bantlar = [];
+      } else {
+        this.ilk += kayma;
+      }
+    }
+    this.s = s;
+    this.dx = dx;
+    const baslangic = this.ilk * dx;
+    if (s < 3 || gerilim <= 0) {
+      this.bantlar = [];
+      return { baslangic, bantlar: bantlar.map((b) => tekParca(b, s, dx, gerilim)) };
+    }
+
+    const A = this.ilk;
+    const son = A + s - 1;
+    const yuva = Math.ceil((s - 1) / PARCA_SEGMENT) + 1;
+    const k = gerilim / 2;
+    let xk: Xler | null = null;
+    const xler = () => {
+      if (xk) return xk;
+      const xs = new Float64Array(s);
+      for (let i = 0; i < s; i++) xs[i] = (A + i) * dx;
+      xk = xKontrolleri(xs, s, k);
+      return xk;
+    };
+    let c1u: Float64Array | null = null;
+    let c2u: Float64Array | null = null;
+    let c1a: Float64Array | null = null;
+    let c2a: Float64Array | null = null;
+    const ilkParca = Math.floor(A / PARCA_SEGMENT);
+    const sonParca = Math.floor((son - 1) / PARCA_SEGMENT);
+    const sonuc = bantlar.map((b, n) => {
+      const eski = this.bantlar[n];
+      const parcalar = eski?.parcalar ?? new Map<number, Parca>();
+      for (const c of parcalar.keys()) if (c < ilkParca || c > sonParca) parcalar.delete(c);
+      const dolgu = new Array<string>(yuva).fill('');
+      const cizgi = new Array<string>(yuva).fill('');
+      let kontrol = false;
+      for (let c = ilkParca; c <= sonParca; c++) {
+        const ciz0 = Math.max(c * PARCA_SEGMENT, A);
+        const g1 = Math.min((c + 1) * PARCA_SEGMENT, son);
+        const g0 = Math.max(ciz0 - 1, A);
+        const p0 = Math.max(g0 - 1, A);
+        const p1 = Math.min(g1 + 1, son);
+        let parca = parcalar.get(c);
+        const ayni =
+          eski !== undefined && parca !== undefined && parca.g0 === g0 && parca.g1 === g1 && parca.p0 === p0 && parca.p1 === p1 &&
+          ayniNoktalar(eski.ust, eski.ilk, b.ust, A, p0, p1) && ayniNoktalar(eski.alt, eski.ilk, b.alt, A, p0, p1);
+        if (!ayni) {
+          if (!kontrol) {
+            c1u ??= new Float64Array(s - 1);
+            c2u ??= new Float64Array(s - 1);
+            yKontrolleri(b.ust, s, k, c1u, c2u);
+            if (typeof b.alt !== 'number') {
+              c1a ??= new Float64Array(s - 1);
+              c2a ??= new Float64Array(s - 1);
+              yKontrolleri(b.alt, s, k, c1a, c2a);
+            }
+            kontrol = true;
+          }
+          const x = xler();
+          const a = g0 - A;
+          const e = g1 - A;
+          ileriParca(yazici, x, b.ust, c1u!, c2u!, s, a, e);
+          if (typeof b.alt === 'number') {
+            ciftYaz(yazici, L, x, e, b.alt);
+            ciftYaz(yazici, L, x, a, b.alt);
+          } else {
+            ciftYaz(yazici, L, x, e, b.alt[e]);
+            for (let i = e - 1; i >= a; i--) yazici.egri(x, 2 * s - 1 + i, c2a![i], s + i, c1a![i], i, b.alt[i]);
+          }
+          yazici.harf(Z);
+          const d = yazici.al();
+          ileriParca(yazici, x, b.ust, c1u!, c2u!, s, ciz0 - A, e);
+          parca = { g0, g1, p0, p1, dolgu: d, cizgi: yazici.al() };
+          parcalar.set(c, parca);
+        }
+        dolgu[c % yuva] = parca!.dolgu;
+        cizgi[c % yuva] = parca!.cizgi;
+      }
+      return { dolgu, cizgi, kayit: { ilk: A, ust: b.ust, alt: b.alt, parcalar } };
+    });
+    this.bantlar = sonuc.map((b) => b.kayit);
+    return { baslangic, bantlar: sonuc.map(({ dolgu, cizgi }) => ({ dolgu, cizgi })) };
+  }
+}
+
+/**
+ * The y scale pieces are written in, kept while the drawing's own scale stays near it, so that a
+ * new scale moves the pieces with a transform rather than writing them again. The drawing maps
+ * a value v to `taban - (v - alt) * olcek`; the pieces hold `-(v - alt0) * olcek0`, drawn with
+ * the y factor `carpan` and the shift `kayma`.
+ */
+export class OlcekTabani {
+  private alt0 = Number.NaN;
+  private olcek0 = Number.NaN;
+
+  /**
+   * The written scale for a drawing scale: kept while the factor stays within [1/2, 2] (where
+   * one tenth of a written unit stays within a fifth of a pixel) and `gorunmez` (a y of the
+   * written scale, in its units) still maps below `alttan`.
+   */
+  al(alt: number, olcek: number, taban: number, gorunmez?: number, alttan?: number): { alt0: number; olcek0: number; carpan: number; kayma: number } {
+    const uygun = () => {
+      const carpan = olcek / this.olcek0;
+      if (!(carpan >= 0.5 && carpan <= 2)) return false;
+      if (gorunmez === undefined || alttan === undefined) return true;
+      return taban - (this.alt0 - alt) * olcek + carpan * gorunmez > alttan;
+    };
+    if (!Number.isFinite(this.olcek0) || !Number.isFinite(olcek) || olcek <= 0 || !uygun()) {
+      this.alt0 = alt;
+      this.olcek0 = olcek;
+    }
+    return { alt0: this.alt0, olcek0: this.olcek0, carpan: olcek / this.olcek0, kayma: taban - (this.alt0 - alt) * olcek };
+  }
+}
+
+/** The curve forwards over the segments [a, e) of a line, from its point a. */
+function ileriParca(w: YolYazici, x: Xler, ys: Float64Array, c1y: Float64Array, c2y: Float64Array, s: number, a: number, e: number): void {
+  ciftYaz(w, M, x, a, ys[a]);
+  for (let i = a; i < e; i++) w.egri(x, s + i, c1y[i], 2 * s - 1 + i, c2y[i], i + 1, ys[i + 1]);
+}
+
+/**
+ * How many points the new top line moved left from the old one: the shift under which most of
+ * their common points agree, when that is at least half of them; -1 when none does.
+ */
+function kaymaBul(eski: Float64Array, yeni: Float64Array, s: number): number {
+  let en = -1;
+  let enCok = 0;
+  for (let n = 0; n <= Math.min(EN_COK_KAYMA, s - 2); n++) {
+    let esit = 0;
+    for (let i = 0; i + n < s; i++) if (Object.is(yeni[i], eski[i + n])) esit++;
+    if (esit > enCok && esit * 2 >= s - n) {
+      en = n;
+      enCok = esit;
+    }
+  }
+  return en;
+}
+
+/** A band of fewer than three points (or no smoothing) as a single piece, as `bant` and `alan` draw it. */
+function tekParca(b: ParcaliBant, s: number, dx: number, gerilim: number): { dolgu: string[]; cizgi: string[] } {
+  const nokta = (ys: Float64Array) => Array.from({ length: s }, (_, i) => ({ x: i * dx, y: ys[i] }));
+  const ust = nokta(b.ust);
+  const cizgi = s ? yumusakEgri(ust, gerilim) : '';
+  const dolgu = typeof b.alt === 'number' ? alanKapat(cizgi, ust, b.alt) : s ? `${cizgi}${yumusakEgri(nokta(b.alt).reverse(), gerilim).replace(/^M/, 'L')}Z` : '';
+  return { dolgu: [dolgu], cizgi: [cizgi] };
+}
