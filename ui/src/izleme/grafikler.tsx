@@ -4,35 +4,9 @@
 import { memo, useLayoutEffect, useMemo, useRef, useState, type RefObject } from 'react';
 import { ondalikIsaretiyle } from '../dil/bicim';
 import {
-  degerIsaretleri, dogrusal, enYakinZaman, goreliZaman, kisaSayi, kivilcimAraligi, OlcekTabani, ParcaliYazici, sirali, VARSAYILAN_ETIKETLER,
-  yigin, type Seri, type ZamanEtiketleri,
+  degerIsaretleri, dogrusal, egriVeAlan, enYakinZaman, goreliZaman, kisaSayi, kivilcimAraligi, sirali, VARSAYILAN_ETIKETLER,
+  yigin, yiginYollari, type Seri, type ZamanEtiketleri,
 } from './grafik';
-
-/** The chart's own piece writer and the y scale its pieces are written in, kept from one drawing to the next. */
-function useParcaliYazici(): { yazici: ParcaliYazici; olcek: OlcekTabani } {
-  const r = useRef<{ yazici: ParcaliYazici; olcek: OlcekTabani } | null>(null);
-  r.current ??= { yazici: new ParcaliYazici(), olcek: new OlcekTabani() };
-  return r.current;
-}
-
-/** Values as the pieces write them: in the kept scale, upwards negative as on the page. */
-function yazilan(degerler: readonly number[], o: { alt0: number; olcek0: number }): Float64Array {
-  const ys = new Float64Array(degerler.length);
-  for (let i = 0; i < degerler.length; i++) ys[i] = -(degerler[i] - o.alt0) * o.olcek0;
-  return ys;
-}
-
-/** The pieces of one line or area, drawn as paths of their own in the order given. */
-function Parcalar({ yollar }: { yollar: readonly string[] }) {
-  return (
-    <>
-      {yollar.map((d, i) => (
-        // a piece keeps its place from one drawing to the next: only a changed text is set again
-        <path key={i} d={d} />
-      ))}
-    </>
-  );
-}
 
 /** The container's size, followed by a resize observer; changes below 1 pixel are ignored. */
 function useBoyut(ref: RefObject<HTMLElement | null>): { g: number; y: number } {
@@ -123,28 +97,18 @@ export const AlanGrafigi = memo(function AlanGrafigi(p: AlanGrafigiOzellikleri) 
   const etiketler = p.etiketler ?? VARSAYILAN_ETIKETLER;
   const simdi = p.simdi ?? (s ? p.zaman[s - 1] : 0);
 
-  // scales, ticks and paths follow the inputs and the size, not the pointer; the paths are written
-  // in pieces, in a y scale of their own, and a new series rewrites only the pieces whose points
-  // it changed: a new scale moves them with the transform
-  const parcali = useParcaliYazici();
+  // scales, ticks and paths follow the inputs and the size, not the pointer
   const cizim = useMemo(() => {
     const katlar = yigin(p.seriler, s);
-    // the top of the stack is every point's total
-    const toplamlar = katlar.length ? katlar[katlar.length - 1].ust : new Array<number>(s).fill(0);
+    const toplamlar = Array.from({ length: s }, (_, i) => p.seriler.reduce((t, sr) => t + (sr.degerler[i] ?? 0), 0));
     const m = Math.max(p.maks ?? 0, p.referans?.deger ?? 0, 1, ...toplamlar);
     const { tepe, isaretler } = degerIsaretleri(m);
     const x = dogrusal(0, Math.max(1, s - 1), SOL, genislik - SAG);
     const y = dogrusal(0, tepe, yukseklik - ALT, UST);
-    const dx = (genislik - SAG - SOL) / Math.max(1, s - 1);
-    const o = parcali.olcek.al(0, (yukseklik - ALT - UST) / tepe, yukseklik - ALT);
-    const c = parcali.yazici.ciz(
-      katlar.map((k) => ({ ust: yazilan(k.ust, o), alt: yazilan(k.alt, o) })),
-      s,
-      dx,
-    );
-    const bantlar = p.seriler.map((sr, k) => ({ sr, ...c.bantlar[k] }));
-    return { toplamlar, isaretler, x, y, bantlar, donusum: `matrix(1 0 0 ${o.carpan} ${SOL - c.baslangic} ${o.kayma})` };
-  }, [parcali, p.seriler, p.maks, p.referans?.deger, s, genislik, yukseklik]);
+    const yollar = yiginYollari(katlar, x, y, s);
+    const bantlar = p.seriler.map((sr, k) => ({ sr, ...yollar[k] }));
+    return { toplamlar, isaretler, x, y, bantlar };
+  }, [p.seriler, p.maks, p.referans?.deger, s, genislik, yukseklik]);
 
   const { x, y } = cizim;
   const nokta = (e: { clientX: number; currentTarget: Element }) =>
@@ -178,19 +142,12 @@ export const AlanGrafigi = memo(function AlanGrafigi(p: AlanGrafigiOzellikleri) 
               </text>
             </g>
           ))}
-          <g transform={cizim.donusum}>
-            {cizim.bantlar.map(({ sr, dolgu, cizgi }) => (
-              <g key={sr.ad} data-testid={`${p.testid}-bant-${sr.ad}`}>
-                {/* the area's pieces overlap: filled opaque, the group takes the opacity */}
-                <g fill={sr.renk} opacity={0.82} stroke="none">
-                  <Parcalar yollar={dolgu} />
-                </g>
-                <g className="grafik-cizgi" fill="none" stroke={sr.renk} strokeWidth={1.2}>
-                  <Parcalar yollar={cizgi} />
-                </g>
-              </g>
-            ))}
-          </g>
+          {cizim.bantlar.map(({ sr, dolgu, cizgi }) => (
+            <g key={sr.ad} data-testid={`${p.testid}-bant-${sr.ad}`}>
+              <path d={dolgu} fill={sr.renk} fillOpacity={0.82} stroke="none" />
+              <path d={cizgi} fill="none" stroke={sr.renk} strokeWidth={1.2} />
+            </g>
+          ))}
           {p.referans && (
             <g>
               <line className="grafik-referans" x1={SOL} x2={genislik - SAG} y1={y(p.referans.deger)} y2={y(p.referans.deger)} />
@@ -284,33 +241,16 @@ export const Kivilcim = memo(function Kivilcim(p: KivilcimOzellikleri) {
   const { g: olculen } = useBoyut(kap);
   const yukseklik = p.yukseklik ?? 46;
   const genislik = Math.max(20, olculen);
-  const parcali = useParcaliYazici();
   const yollar = useMemo(() => {
-    const n = p.degerler.length;
-    if (n < 2) return null;
-    // as kivilcimNoktalari places them, in the pieces' own y scale; the area goes down to a y
-    // far below the drawing, which clips it, so that its pieces keep their texts too
-    const [alt, ust] = kivilcimAraligi(p.degerler, p.aralik);
-    const gorunmez = 4 * yukseklik;
-    const o = parcali.olcek.al(alt, (yukseklik - 4) / (ust - alt), yukseklik - 2, gorunmez, yukseklik);
-    const ys = yazilan(p.degerler, o);
-    const c = parcali.yazici.ciz([{ ust: ys, alt: gorunmez }], n, genislik / (n - 1));
-    return { donusum: `matrix(1 0 0 ${o.carpan} ${-c.baslangic} ${o.kayma})`, ...c.bantlar[0] };
-  }, [parcali, p.degerler, genislik, yukseklik, p.aralik]);
+    if (p.degerler.length < 2) return null;
+    return egriVeAlan(kivilcimNoktalari(p.degerler, genislik, yukseklik, p.aralik), yukseklik);
+  }, [p.degerler, genislik, yukseklik, p.aralik]);
   return (
     <div ref={kap} className="grafik-kap" data-testid={p.testid} style={{ height: yukseklik }}>
       {olculen > 0 && yollar && (
         <svg className="grafik-svg" width={genislik} height={yukseklik}>
-          <g transform={yollar.donusum}>
-            {p.dolgu !== false && (
-              <g fill={p.renk} opacity={0.15} stroke="none">
-                <Parcalar yollar={yollar.dolgu} />
-              </g>
-            )}
-            <g className="grafik-cizgi" fill="none" stroke={p.renk} strokeWidth={1.4}>
-              <Parcalar yollar={yollar.cizgi} />
-            </g>
-          </g>
+          {p.dolgu !== false && <path d={yollar.dolgu} fill={p.renk} fillOpacity={0.15} stroke="none" />}
+          <path d={yollar.cizgi} fill="none" stroke={p.renk} strokeWidth={1.4} />
         </svg>
       )}
     </div>
