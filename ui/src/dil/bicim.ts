@@ -28,9 +28,15 @@ const yuzdeSecenekleri = (basamak: number): Intl.NumberFormatOptions => ({
   style: 'percent', minimumFractionDigits: basamak, maximumFractionDigits: basamak,
 });
 
-/** A percentage given on 0–100, as the UI language writes it: "79%" in English, "%79" in Turkish. */
-export function yuzdeYaz(yuzde: number, basamak = 0): string {
-  return bicimci(yuzdeSecenekleri(basamak)).format(yuzde / 100);
+/**
+ * A percentage given on 0–100 (79.5 for 79.5 %), with the sign where the UI language puts it:
+ * "79.5%" in English, "%79,5" in Turkish. With basamak, that many decimals; without, as many as
+ * the value has, up to three.
+ */
+export function yuzdeYaz(yuzde: number, basamak?: number): string {
+  const secenekler: Intl.NumberFormatOptions =
+    basamak === undefined ? { style: 'percent', maximumFractionDigits: 3 } : yuzdeSecenekleri(basamak);
+  return bicimci(secenekler).format(yuzde / 100);
 }
 
 /** The same percentage as its number and its sign, in the order the language writes them, for
@@ -59,14 +65,6 @@ export function ondalikIsaretiyle(metin: string): string {
     ondalikIsaretleri.set(yerel, isaret);
   }
   return isaret === '.' ? metin : metin.replace('.', isaret);
-}
-
-/**
- * A value given in per cent (79.5 for 79.5 %) with the sign where the UI language puts it:
- * "79.5%" in English, "%79,5" in Turkish.
- */
-export function yuzdeYaz(yuzde: number): string {
-  return sayiYaz(yuzde / 100, { style: 'percent', maximumFractionDigits: 3 });
 }
 
 /** A short duration: "45 s", "3 min 20 s", "2 h 5 min", "3 d 4 h". */

@@ -316,7 +316,7 @@ const DurumSatiri = memo(function DurumSatiri({ v, baglanti, menuAc }: DurumSati
         degerId="iv-deger-bloklu" deger={o.bloklu} alt={o.bloklu > 0 ? cevir('iv.bloklu-var', o.bloklu) : cevir('iv.bloklu-yok')}
       />
       <Stat
-        testid="iv-kart-cpu" sinif={esikSinifi(yuzde, 70, 85)} baslik={cevir('iv.host-cpu')} hedef={null} kopya={yuzde === null ? null : yuzdeYaz(yuzde)} menuAc={menuAc}
+        testid="iv-kart-cpu" sinif={esikSinifi(yuzde, 70, 85)} baslik={cevir('iv.host-cpu')} hedef={null} kopya={yuzde === null ? null : yuzdeYaz(yuzde, 0)} menuAc={menuAc}
         deger={yuzde === null ? '—' : <>{yuzdeli(yuzde)}</>} alt={cpu > 0 ? cevir('iv.cpu-cekirdek', cpu) : '—'}
         ek={busy.length > 1 && <Kivilcim degerler={busy} renk="var(--wc-uio)" yukseklik={26} />}
       />
@@ -495,7 +495,7 @@ const Kartlar = memo(function Kartlar({ v, simdi, etiketler, den, menuAc, sqlAci
                 ipucu: `${hucreMetni(r, 'TABLESPACE_NAME')} · ${hucreMetni(r, 'KULLANILAN_MB')} / ${hucreMetni(r, 'TOPLAM_MB')} MB`,
               };
             })}
-            bicim={(x) => yuzdeYaz(x)}
+            bicim={(x) => yuzdeYaz(x, 0)}
           />
         ) : (
           <div className="iv-bos soluk">{cevir('iv.bos')}</div>
@@ -516,7 +516,7 @@ const Kartlar = memo(function Kartlar({ v, simdi, etiketler, den, menuAc, sqlAci
                     <span className="iv-ilerleme">
                       <span style={{ width: `${Math.min(100, d.yuzde)}%` }} />
                     </span>
-                    <span>{yuzdeYaz(d.yuzde)}</span>
+                    <span>{yuzdeYaz(d.yuzde, 0)}</span>
                   </>
                 )}
               </div>
@@ -611,7 +611,7 @@ const TopSqlTablosu = memo(
                 </td>
                 <td>
                   <span className="iv-bar" style={{ width: c.cpuPx }} />
-                  {yuzdeYaz(c.cpuYuzde)}
+                  {yuzdeYaz(c.cpuYuzde, 0)}
                 </td>
                 <td>
                   <span className="iv-bar io" style={{ width: c.adetPx }} />
