@@ -1,4 +1,5 @@
 #include "eklentiler/surec.hpp"
+#include "cekirdek/metin.hpp"
 
 #include <fcntl.h>
 #include <poll.h>
@@ -288,7 +289,7 @@ Sonuc<std::uint64_t> eklenti_cagir(EklentilerDurum& durum, const std::string& id
                                    const BaslatmaAyarlari& ayarlar) {
   std::lock_guard kilit(durum.kilit);
   auto it = durum.calisanlar.find(id);
-  if (it == durum.calisanlar.end()) return hata(std::string(metin::CALISMIYOR) + id);
+  if (it == durum.calisanlar.end()) return hata(std::string(metin::CALISMIYOR) + alintila(id));
   if (it->second->bitti()) {
     durum.calisanlar.erase(it);
     return hata(std::string(metin::COKMUS) + id);

@@ -1,4 +1,5 @@
 #include "export/export_komutlari.hpp"
+#include "cekirdek/metin.hpp"
 
 #include "export/ayarlar.hpp"
 #include "export/disa_aktar.hpp"
@@ -31,7 +32,7 @@ Sonuc<void> klasor_ac(const cerceve::Uygulama& app, std::string_view yol) {
   fs::path p = export_::ev_dizini_ac(yol);
   std::error_code ec;
   while (!fs::is_directory(p, ec) && p.has_parent_path() && p.parent_path() != p) p = p.parent_path();
-  if (!fs::is_directory(p, ec)) return hata(p.string() + ": " + std::make_error_code(std::errc::no_such_file_or_directory).message());
+  if (!fs::is_directory(p, ec)) return hata(alintila(p.string()) + ": " + std::make_error_code(std::errc::no_such_file_or_directory).message());
   return app.ac(p.string());
 }
 
