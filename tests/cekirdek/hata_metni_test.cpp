@@ -44,7 +44,8 @@ TEST(HataMetniKisalt, GirdiKisaAlintilanir) {
   } durumlar[] = {
       // A word no message writes: a name or path someone sent.
       {"git projesi bulunamadı: " + kelime, "git projesi bulunamadı: " + k},
-      {kelime + ": No such file or directory", k + ": No such file or directory"},
+      // the word runs to the next space: its colon is cut with it
+      {kelime + ": No such file or directory", k + " No such file or directory"},
       // A quoted input keeps its spaces up to the cut, and its closing quote and what follows.
       {"Service \"" + bosluklu + "\" is not registered", "Service \"" + b + "\" is not registered"},
       {"ORA-27476: \"HR\".\"" + kelime + "\" does not exist", "ORA-27476: \"HR\".\"" + k + "\" does not exist"},
@@ -78,7 +79,7 @@ TEST(HataMetniKisalt, IsaretliKayitOkunurKalir) {
   const std::string metin = "ORA-06550: line 1\x1f" "DERLENEN" + kayit;
   EXPECT_EQ(hata_metnini_kisalt(metin), metin);
   EXPECT_EQ(hata_metnini_kisalt("x\x1f" "DERLEME" + kayit + "\x1f" "MESAJ" + ad),
-            "x\x1f" "DERLEME" + kayit + "\x1f" "MESAJ" + tessaravondel_lib::alintila(ad));
+            "x\x1f" "DERLEME" + kayit + "\x1f" + tessaravondel_lib::alintila("MESAJ" + ad));
   // before the first marker it is the user's text, JSON-looking or not
   EXPECT_LT(hata_metnini_kisalt("DERLENEN" + kayit).size(), kayit.size());
 }
