@@ -1,6 +1,7 @@
 #include "cerceve/cerceve.hpp"
 
 #include "cekirdek/mesajlar.hpp"
+#include "cekirdek/hata_metni.hpp"
 #include "cekirdek/metin.hpp"
 
 #include "cekirdek/json.hpp"
@@ -69,9 +70,10 @@ void Yanitlayici::basari(std::string govde_json) {
 void Yanitlayici::basari_json(const Json& deger) { basari(deger.dump()); }
 
 void Yanitlayici::hata(std::string_view metin) {
-  // Error texts may hold bytes that are not UTF-8 (a file name, a driver message); they are
-  // replaced rather than letting the writer throw.
-  if (d_) d_->yanitla(false, Json(std::string(metin)).dump(-1, ' ', false, Json::error_handler_t::replace));
+  // Every failure leaves through here, so this is where an input some path repeated whole is
+  // quoted short. Error texts may hold bytes that are not UTF-8 (a file name, a driver message);
+  // they are replaced rather than letting the writer throw.
+  if (d_) d_->yanitla(false, Json(hata_metnini_kisalt(metin)).dump(-1, ' ', false, Json::error_handler_t::replace));
 }
 
 void komut_cagir(const KomutIsleyici& isleyici, const Uygulama& app, std::string pencere_etiketi,

@@ -1,4 +1,5 @@
 #include "eklentiler/surec.hpp"
+#include "cekirdek/metin.hpp"
 
 #include <fcntl.h>
 #include <poll.h>
@@ -407,7 +408,7 @@ Sonuc<std::uint64_t> eklenti_cagir(EklentilerDurum& durum, const std::string& id
   auto it = durum.calisanlar.find(id);
   if (it == durum.calisanlar.end()) {
     if (durum.baslayanlar.contains(id)) return hata(ceviri_bicimle("eklenti.basliyor", {id}));
-    return hata(std::string(metin::CALISMIYOR) + id);
+    return hata(std::string(metin::CALISMIYOR) + alintila(id));
   }
   if (it->second->bitti()) {
     durum.calisanlar.erase(it);

@@ -1,4 +1,5 @@
 #include "export/export_komutlari.hpp"
+#include "cekirdek/metin.hpp"
 
 #include "export/ayarlar.hpp"
 #include "export/disa_aktar.hpp"
@@ -34,7 +35,7 @@ Sonuc<void> klasor_ac(const cerceve::Uygulama& app, std::string_view yol) {
   std::error_code ec;
   if (fs::is_regular_file(p, ec)) return cerceve::klasorde_goster(app, p);
   while (!fs::is_directory(p, ec) && p.has_parent_path() && p.parent_path() != p) p = p.parent_path();
-  if (!fs::is_directory(p, ec)) return hata(p.string() + ": " + std::make_error_code(std::errc::no_such_file_or_directory).message());
+  if (!fs::is_directory(p, ec)) return hata(alintila(p.string()) + ": " + std::make_error_code(std::errc::no_such_file_or_directory).message());
   return app.ac(p.string());
 }
 

@@ -45,7 +45,7 @@ std::string klasor_metni(const std::string& klasor) {
   // lstat: a dangling link is something at that path too, as a file would be.
   struct stat st {};
   const bool var = ::lstat(klasor.c_str(), &st) == 0;
-  return std::string(var ? DEPO_YOK : KLASOR_YOK) + klasor;
+  return std::string(var ? DEPO_YOK : KLASOR_YOK) + alintila(klasor);
 }
 }  // namespace
 

@@ -148,7 +148,7 @@ Sonuc<std::vector<GitTrackedObject>> git_izlenen_ekle(const VeriDizini& dizin, I
   auto liste = git_proje_listesi_kilitli(dizin, ix);
   if (!liste) return hata(liste.error());
   auto p = proje_bul(*liste, proje_ad);
-  if (p == liste->end()) return hata(std::string(PROJE_BULUNAMADI) + std::string(proje_ad));
+  if (p == liste->end()) return hata(std::string(PROJE_BULUNAMADI) + alintila(proje_ad));
   // A key that can be no file of the folder is refused before the catalogue is asked.
   if (auto y = obje_dosya_yolu(p->klasor_yolu, owner, tip, ad); !y) return hata(y.error());
   auto anahtar = katalog::indeks_baglantisi(dizin, ix, p->baglanti);
@@ -175,7 +175,7 @@ Sonuc<std::vector<GitTrackedObject>> git_izlenen_kaldir(const VeriDizini& dizin,
   auto liste = git_proje_listesi_kilitli(dizin, ix);
   if (!liste) return hata(liste.error());
   auto p = proje_bul(*liste, proje_ad);
-  if (p == liste->end()) return hata(std::string(PROJE_BULUNAMADI) + std::string(proje_ad));
+  if (p == liste->end()) return hata(std::string(PROJE_BULUNAMADI) + alintila(proje_ad));
   // The object's file stays: untracking touches neither the working tree nor the repository.
   std::erase_if(p->tracked_objects, [&](const GitTrackedObject& o) { return ayni_anahtar(o, owner, tip, ad); });
   auto cevap = p->tracked_objects;
@@ -411,7 +411,7 @@ Sonuc<std::vector<GitIzlenenDurumu>> izlenen_durumlari_hesapla(const cerceve::Uy
   auto liste = git_proje_listesi(app, app.durum<Indeks>());
   if (!liste) return hata(liste.error());
   auto pit = proje_bul(*liste, proje_ad);
-  if (pit == liste->end()) return hata(std::string(PROJE_BULUNAMADI) + std::string(proje_ad));
+  if (pit == liste->end()) return hata(std::string(PROJE_BULUNAMADI) + alintila(proje_ad));
   GitProje p = std::move(*pit);
   const auto h0_anlik = p.son_bilinen_head_oid;
   std::vector<Anlik> anlik;

@@ -180,7 +180,7 @@ Sonuc<GitProje> git_proje_bul(const VeriDizini& dizin, std::string_view ad) {
   if (!liste) return hata(liste.error());
   for (auto& p : *liste)
     if (p.ad == ad) return std::move(p);
-  return hata(std::string(PROJE_BULUNAMADI) + std::string(ad));
+  return hata(std::string(PROJE_BULUNAMADI) + alintila(ad));
 }
 
 void git_proje_durumu_aktar(GitProje& yeni, const GitProje& eski) {
@@ -229,7 +229,7 @@ Sonuc<GitProje> git_proje_getir(const VeriDizini& dizin, Indeks& ix, std::string
   if (!liste) return hata(liste.error());
   for (auto& p : *liste)
     if (p.ad == ad) return std::move(p);
-  return hata(std::string(PROJE_BULUNAMADI) + std::string(ad));
+  return hata(std::string(PROJE_BULUNAMADI) + alintila(ad));
 }
 
 Sonuc<std::vector<GitProje>> git_proje_sil(const VeriDizini& dizin, GitArkaPlanDurum& arka, std::string_view ad) {

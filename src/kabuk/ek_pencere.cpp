@@ -1,4 +1,5 @@
 #include "kabuk/ek_pencere.hpp"
+#include "cekirdek/metin.hpp"
 
 #include <cstdio>
 #include <exception>
@@ -127,7 +128,7 @@ Sonuc<void> ek_pencere_ac(const cerceve::Uygulama& app, std::string_view etiket,
   const EkPencereTanimi* satir = nullptr;
   for (const auto& s : EK_PENCERELER)
     if (s.etiket == etiket) satir = &s;
-  if (!satir) return hata("bilinmeyen pencere: " + std::string(etiket));
+  if (!satir) return hata("bilinmeyen pencere: " + alintila(etiket));
 
   istegi_sakla(app, std::string(etiket), istek);
   if (auto p = app.pencere(etiket)) {

@@ -314,7 +314,7 @@ Sonuc<void> panel_menu_isaretle(const cerceve::Uygulama& app, std::string_view i
   if (!menu) return {};
   auto r = menu_maddesi_isaretle(p, girdiler_ya_da_bos(p, *menu), id, acik);
   if (!r) return hata(r.error());
-  if (!*r) return hata("menude isaretlenebilir madde yok: " + std::string(id));
+  if (!*r) return hata("menude isaretlenebilir madde yok: " + alintila(id));
   return {};
 }
 

@@ -3,6 +3,7 @@
 #include <chrono>
 
 #include "cekirdek/mesajlar.hpp"
+#include "cekirdek/metin.hpp"
 #include "kabuk/gunluk.hpp"
 #include "oracle/baglantilar.hpp"
 #include "oracle/oturum.hpp"
@@ -57,6 +58,21 @@ void baglanti_kapat(const cerceve::Uygulama& app, std::string_view ad) {
   (void)sidecar::kapat_aile(sidecar_durumu(app), {.ad = std::string(ad), .haric = {"is", "export"}});
 }
 
+namespace {
+
+// The driver's refusal repeats the host, service and user it was given, unquoted where it likes
+// (a host is followed by its port): each long one in it is quoted short, as any input in an error.
+std::string girdileri_kisa_alintila(std::string metin, const BaglantiTanim& t) {
+  for (const std::string* g : {&t.host, &t.servis, &t.kullanici}) {
+    if (g->size() <= ALINTI_BAYT) continue;
+    const std::string kisa = alintila(*g);
+    for (auto i = metin.find(*g); i != std::string::npos; i = metin.find(*g, i + kisa.size())) metin.replace(i, g->size(), kisa);
+  }
+  return metin;
+}
+
+}  // namespace
+
 Sonuc<Json> baglanti_test_et(const cerceve::Uygulama& app, BaglantiTanim tanim, std::optional<Gizli> sifre) {
   tanim = baglantilar::varsayilan_kullanici_doldur(std::move(tanim));
   const std::string oturum_adi = tanim.ad + "::test";
@@ -71,7 +87,7 @@ Sonuc<Json> baglanti_test_et(const cerceve::Uygulama& app, BaglantiTanim tanim, 
   auto& durum = sidecar_durumu(app);
   auto b = oturum::baglan_gonder(durum, tanim, parola, oturum_adi, nullptr);
   (void)sidecar::kapat(durum, {.ad = oturum_adi});
-  if (!b) return hata(b.error());
+  if (!b) return hata(girdileri_kisa_alintila(std::string(b.error()), tanim));
   return std::move(b->yanit);
 }
 

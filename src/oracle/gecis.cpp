@@ -1,4 +1,5 @@
 #include "oracle/gecis.hpp"
+#include "cekirdek/metin.hpp"
 
 #include <chrono>
 
@@ -22,7 +23,7 @@ std::optional<std::string> metod_reddi(std::string_view metod) {
     if (!izinli.empty()) izinli += ", ";
     izinli += m;
   }
-  return "oracle_rpc: '" + std::string(metod) + "' metodu bu genel köprüden çağrılamaz (izinli: " + izinli + ")";
+  return "oracle_rpc: '" + alintila(metod) + "' metodu bu genel köprüden çağrılamaz (izinli: " + izinli + ")";
 }
 
 Sonuc<Json> oracle_rpc(sidecar::SidecarDurum& durum, const Gunluk& gunluk, std::string_view metod,

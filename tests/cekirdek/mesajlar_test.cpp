@@ -86,6 +86,15 @@ TEST(MesajTablosu, HerGirdiBicimeUyarVeKendiAnahtariylaBulunur) {
     EXPECT_EQ(yer_tutuculu, 122);
 }
 
+// The English texts are English: none holds a letter only Turkish writes, so a text copied into
+// the wrong column, or an English one left half translated, shows here rather than in the UI.
+TEST(MesajTablosu, IngilizceMetinlerTurkceHarfTasimaz) {
+    static constexpr std::string_view TURKCE_HARFLER[] = {"ç", "ğ", "ı", "İ", "ö", "ş", "ü", "Ç", "Ğ", "Ö", "Ş", "Ü"};
+    for (const auto& g : mesaj_tablosu())
+        for (const auto harf : TURKCE_HARFLER)
+            EXPECT_EQ(g.ingilizce.find(harf), std::string_view::npos) << g.anahtar << ": " << g.ingilizce;
+}
+
 TEST(MesajTablosu, AlanlarinAnahtarSayilari) {
     std::map<std::string, int> sayilar;
     for (const auto& g : mesaj_tablosu()) ++sayilar[std::string(g.anahtar.substr(0, g.anahtar.find('.')))];

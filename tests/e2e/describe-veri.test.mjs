@@ -141,6 +141,11 @@ test('unlocked, a changed cell and a deleted row are committed and another sessi
   await p.bekle('şerit gitti', async () => !(await var_('.desc-gorunum .desc-islem-acik')));
   assert.deepEqual(await baskaOturumda('SELECT first_name FROM employees WHERE employee_id = 100'), [{ FIRST_NAME: 'Stefan' }]);
   assert.deepEqual(await baskaOturumda('SELECT COUNT(*) AS n FROM employees WHERE employee_id = 201'), [{ N: 0 }]);
+  // The statements the grid made from the edits are the program's, not what the user ran: the
+  // connection's query history has none of them.
+  const gecmis = await p.cagir('gecmis_listesi', { baglanti: HR, aranan: null });
+  assert.equal(gecmis.basarili, true, JSON.stringify(gecmis.govde));
+  assert.deepEqual(JSON.stringify(gecmis.govde).match(/WHERE ROWID/g), null, JSON.stringify(gecmis.govde).slice(0, 500));
 });
 
 test('another change is rolled back: the rows read again show the old text, and no one saw the new', async () => {

@@ -259,14 +259,12 @@ test('the schema selector makes HR current for a SYSTEM worksheet: an unqualifie
 // ---------------------------------------------------------------- import
 
 /**
- * The dialog reads the table's columns with describe_getir, which the table-description work
- * binds; until that is in this build, the import tests say so instead of failing.
+ * The dialog reads the table's columns with describe_getir: a build without that command fails
+ * here with its answer, rather than leaving the import tests unrun.
  */
-async function describeYoksaAtla(t) {
+async function describeVar() {
   const d = await p.cagir('describe_getir', { baglanti: HR, owner: 'HR', ad: 'DEPARTMENTS' });
-  if (d.basarili || d.govde !== 'Command describe_getir not found') return false;
-  t.skip(`describe_getir does not answer in this build: ${JSON.stringify(d.govde)}`);
-  return true;
+  assert.ok(d.basarili, `describe_getir answers: ${JSON.stringify(d.govde).slice(0, 300)}`);
 }
 
 async function iceAktarAc(tablo) {
@@ -295,8 +293,8 @@ async function bolumSayisi() {
   return hucre(0, 0);
 }
 
-test('a CSV with a bad row keeps Import disabled; fixed, its rows go into the table', async (t) => {
-  if (await describeYoksaAtla(t)) return;
+test('a CSV with a bad row keeps Import disabled; fixed, its rows go into the table', async () => {
+  await describeVar();
   const bozuk = path.join(ev, 'bolumler-bozuk.csv');
   fs.writeFileSync(bozuk, 'DEPARTMENT_ID;DEPARTMENT_NAME;LOCATION\n70;Public Relations;Ankara\nx;Sales;İzmir\n');
   const iyi = path.join(ev, 'bolumler.csv');
@@ -317,8 +315,8 @@ test('a CSV with a bad row keeps Import disabled; fixed, its rows go into the ta
   assert.equal(await bolumSayisi(), '6');
 });
 
-test('an XLSX workbook goes in too; a row that fails leaves the table unchanged', async (t) => {
-  if (await describeYoksaAtla(t)) return;
+test('an XLSX workbook goes in too; a row that fails leaves the table unchanged', async () => {
+  await describeVar();
   const kitap = path.join(ev, 'bolumler.xlsx');
   const yaz = (dosya, satirlar) =>
     execFileSync('/usr/bin/python3', [
@@ -365,8 +363,8 @@ async function secVeBekle(dosya, kosul) {
   await p.bekle(`${path.basename(dosya)} okundu`, kosul, 20000);
 }
 
-test('files made to break the import leave the page alive, each with its error line', async (t) => {
-  if (await describeYoksaAtla(t)) return;
+test('files made to break the import leave the page alive, each with its error line', async () => {
+  await describeVar();
   const baslik = '<row r="1"><c r="A1" t="inlineStr"><is><t>DEPARTMENT_ID</t></is></c></row>';
   const genis = path.join(ev, 'genis.xlsx');
   kitapYaz(genis, `<worksheet><sheetData><row r="1"><c r="ZZZZZZZ1"><v>1</v></c></row></sheetData></worksheet>`);
@@ -397,8 +395,8 @@ test('files made to break the import leave the page alive, each with its error l
   await p.bekle('dialog kapandı', async () => !(await var_('.veri-aktar')));
 });
 
-test('a CSV of one long line, a quote left open and a UTF-16 file with its mark', async (t) => {
-  if (await describeYoksaAtla(t)) return;
+test('a CSV of one long line, a quote left open and a UTF-16 file with its mark', async () => {
+  await describeVar();
   const uzun = path.join(ev, 'uzun.csv');
   fs.writeFileSync(uzun, `DEPARTMENT_ID;DEPARTMENT_NAME\n71;"${'x'.repeat(40 * 1024 * 1024)}`);
   const utf16 = path.join(ev, 'utf16.csv');

@@ -126,6 +126,23 @@ test('error texts quote megabytes of input in a few hundred characters', async (
   assert.ok(komut.govde.length < 400, `${komut.govde.length} characters`);
 });
 
+// A document loaded again gets the replies still on their way to the one before it, numbered by
+// that one's channel: a number this document never gave.
+test('a reply for a call the document never made is dropped, and the bridge answers on', async () => {
+  const sonuc = await p.sayfa.evaluate(async () => {
+    await window.__tsvdlKopru;
+    try {
+      for (const id of [987654, 0, -1, 'x']) qt.webChannelTransport.onmessage({ data: JSON.stringify({ type: 10, id, data: null }) });
+      return 'bırakıldı';
+    } catch (e) {
+      return String(e);
+    }
+  });
+  assert.equal(sonuc, 'bırakıldı');
+  assert.deepEqual(await p.cagir('baglanti_listesi'), { basarili: true, govde: [] });
+  assert.equal(await p.slot('pencereIslem', 'yok', ''), 'unknown window operation: yok');
+});
+
 test('the main window sent to about:blank gets its own page back', async () => {
   await p.sayfa.evaluate(() => {
     window.__e2eEskiBelge = true;

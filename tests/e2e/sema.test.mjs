@@ -21,6 +21,8 @@ function sequenceTohumla(benzetim) {
     const s = (await import(${JSON.stringify(path.join(KOK, 'sidecar/benzetim/surucu.mjs'))})).default;
     const b = await s.getConnection({ user: 'hr', password: 'hr', connectString: 'localhost:1521/TSVDL' });
     await b.execute('CREATE SEQUENCE hr.ilk_sq');
+    // Tables only quotes can name: mixed case, Turkish letters of both cases, an apostrophe.
+    for (const t of ['MixedCase', 'çalışan_İş', "a'b"]) await b.execute(\`CREATE TABLE hr."\${t}" (id NUMBER PRIMARY KEY)\`);
     await b.close();`;
   execFileSync('node', ['--input-type=module', '-e', betik], { env: { ...process.env, ...benzetim }, stdio: ['ignore', 'ignore', 'inherit'] });
 }
@@ -223,6 +225,37 @@ test("HR.EMPLOYEES's description opens the constraint dialog: a foreign key thro
   await p.sayfa.screenshot({ path: path.join(CIKTI, 'sema-kisit.png') });
   await calistirVeKapanmasiniBekle();
   await p.bekle('anahtar listede', async () => (await tanimSatirlari()).some((r) => r[0] === 'EMPLOYEES_FK1' && r[1] === 'FK' && r[3] === 'HR.SAYILAR (N)'), 60000);
+});
+
+test('the constraint dialog references a table the dictionary holds in mixed case, in Turkish letters or with a quote by its own name', async () => {
+  await tanimSekmesi('anahtarlar');
+  // As the tree shows the name, quoted, and a name only quotes can hold.
+  const durumlar = [
+    ['HR.MixedCase', '"HR"."MixedCase"'],
+    ['çalışan_İş', '"HR"."çalışan_İş"'],
+    ['HR."a\'b"', '"HR"."a\'b"'],
+  ];
+  for (const [yazilan, nitelikli] of durumlar) {
+    await p.sayfa.click(`${tanim} .desc-ekle[data-ekle="anahtarlar"]`);
+    await p.bekle('kısıt diyaloğu', () => var_('.kisit-diyalogu'));
+    await p.sayfa.select('.kisit-tur', 'R');
+    await kolonSec('.kisit-diyalogu', 'EMPLOYEE_ID');
+    await p.sayfa.type('.kisit-ref-tablo', yazilan);
+    // the lookup found the table: its key is offered and preselected
+    await p.bekle(`${yazilan} bulundu`, () => p.sayfa.evaluate(() => document.querySelector('.kisit-ref-kolonlar input[data-kolon="ID"]')?.checked === true), 30000);
+    const yazilanIfade = await ifade();
+    assert.ok(yazilanIfade.endsWith(`REFERENCES ${nitelikli} ("ID")`), `${yazilan}: ${yazilanIfade}`);
+    if (yazilan !== 'HR.MixedCase') {
+      await p.sayfa.keyboard.press('Escape');
+      await p.bekle('kapandı', async () => !(await var_('.sema-diyalogu')));
+      continue;
+    }
+    // the database takes it (the employees' ids are not in the empty table: not checked against
+    // the rows there), and the key is listed against the table of that exact name
+    await p.sayfa.click('.kisit-novalidate');
+    await calistirVeKapanmasiniBekle();
+    await p.bekle('anahtar listede', async () => (await tanimSatirlari()).some((r) => r[1] === 'FK' && r[3] === 'HR.MixedCase (ID)'), 60000);
+  }
 });
 
 test("a sequence's delete item shows DROP SEQUENCE, runs on confirmation and the tree lets it go", async () => {

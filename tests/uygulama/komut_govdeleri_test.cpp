@@ -11,6 +11,7 @@
 #include "derle/derle_komutlari.hpp"
 #include "destek/basliksiz.hpp"
 #include "destek/gecici_ev.hpp"
+#include "destek/ornek_arguman.hpp"
 #include "eklentiler/eklentiler_komutlari.hpp"
 #include "export/export_komutlari.hpp"
 #include "git/git_komutlari.hpp"
@@ -33,47 +34,6 @@ namespace tessaravondel_test {
 namespace {
 
 using ipc::ArgTuru;
-
-// A value of each kind the readers accept; optional kinds get a value too, so that their
-// reading is exercised. Texts are a path inside the temporary HOME: a body that writes where it
-// is told writes there.
-Json ornek_deger(const ipc::ArgTanimi& a, const std::string& metin) {
-  switch (a.tur) {
-    case ArgTuru::Metin:
-    case ArgTuru::SecimliMetin: return metin;
-    case ArgTuru::Bool:
-    case ArgTuru::SecimliBool: return false;
-    case ArgTuru::I64:
-    case ArgTuru::SecimliI64:
-    case ArgTuru::U64:
-    case ArgTuru::SecimliU64:
-    case ArgTuru::Usize:
-    case ArgTuru::SecimliUsize: return 1;
-    case ArgTuru::F64: return 1.5;
-    case ArgTuru::Json:
-    case ArgTuru::SecimliJson:
-    case ArgTuru::MetinHaritasi:
-    case ArgTuru::SecimliMetinHaritasi: return Json::object();
-    case ArgTuru::MetinListesi:
-    case ArgTuru::SecimliMetinListesi:
-    case ArgTuru::JsonListesi:
-    case ArgTuru::KayitListesi: return Json::array();
-    case ArgTuru::Kayit:
-      if (a.kayit == "BaglantiTanim")
-        return Json{{"ad", "ornek"},   {"host", "127.0.0.1"}, {"port", 1},       {"servis", "XE"},
-                    {"kullanici", "U"}, {"tip", "test"},       {"tns_yol", nullptr}, {"grup", nullptr}};
-      if (a.kayit == "Kapsam") return Json::object();
-      if (a.kayit == "Profil") return Json{{"ad", "ornek"}, {"ayarlar", Json::object()}};
-      if (a.kayit == "GitProje")
-        return Json{{"ad", "ornek"}, {"baglanti", "B"}, {"klasor_yolu", metin}, {"owner_listesi", Json::array()}};
-      if (a.kayit == "Form") return Json{{"baslik", ""}};
-      if (a.kayit == "ToplaGirdi") return Json::object();
-      if (a.kayit == "BaslatIstegi") return Json{{"blok", "BEGIN NULL; END;"}};
-      if (a.kayit == "Breakpoint") return Json{{"owner", "HR"}, {"ad", "P"}, {"tip", "PROCEDURE"}, {"satir", 1}};
-      return nullptr;
-  }
-  return nullptr;
-}
 
 struct Alan {
   std::string_view ad;

@@ -177,9 +177,18 @@ bool PencereWidget::eventFilter(QObject* nesne, QEvent* olay) {
   return QMainWindow::eventFilter(nesne, olay);
 }
 
+// A reply can reach a document whose callback for it is gone: one sent to the document before a
+// reload reaches the new one, whose own numbering starts again. The channel's script would call
+// the missing callback and throw out of the transport; such a reply is dropped instead. The
+// guard is set before any reply can arrive (the channel's first exchange answers
+// asynchronously).
 static const char* const KOPRU_BETIGI =
     "window.__tsvdlKopru = new Promise(function (r) {"
-    "  new QWebChannel(qt.webChannelTransport, function (k) { r(k.objects.tsvdl); });"
+    "  var k = new QWebChannel(qt.webChannelTransport, function (c) { r(c.objects.tsvdl); });"
+    "  var ilet = k.handleResponse;"
+    "  k.handleResponse = function (m) {"
+    "    if (m && typeof k.execCallbacks[m.id] === 'function') ilet(m);"
+    "  };"
     "});";
 
 Sonuc<void> QtPencereler::olustur_gui(const PencereTanimi& t) {

@@ -69,13 +69,13 @@ const EMPLOYEES: TabloTanimi = {
 const mesajVer = (m: string) => void mesajlar.push(m);
 const objeAc = (o: string, t: string, a: string) => void acilan.push([o, t, a]);
 
-async function ac(prodMu = false, istek: { sekme?: TanimSekmesi; n?: number } = {}) {
+async function ac(prodMu = false, istek: { sekme?: TanimSekmesi; n?: number } = {}, ad = 'EMPLOYEES') {
   const { TabloTanimGorunumu } = await import('./TabloTanimGorunumu');
   act(() =>
     kok.render(
       <TabloTanimGorunumu
         owner="HR"
-        ad="EMPLOYEES"
+        ad={ad}
         aktifBaglanti="DEV"
         prodMu={prodMu}
         sekme={istek.sekme}
@@ -129,6 +129,21 @@ describe('table description view', () => {
     await yanitla('describe_getir', EMPLOYEES, 2);
     act(() => sekme('ddl').click());
     await sonunda(() => cagrilar('ddl_al').length === 2);
+  });
+
+  // The DDL command upper-cases a plain name, as one typed into SQL: a table whose dictionary
+  // name is not upper case is asked for in quotes, which keep it exactly.
+  it.each([
+    ['MixedCase', '"MixedCase"'],
+    ['çalışan_İş', '"çalışan_İş"'],
+    ["A'B", "A'B"],
+    ['EMPLOYEES', 'EMPLOYEES'],
+  ])('the DDL of %s is asked for by its own name', async (ad, obje) => {
+    await ac(false, {}, ad);
+    await yanitla('describe_getir', EMPLOYEES);
+    act(() => sekme('ddl').click());
+    await sonunda(() => cagrilar('ddl_al').length === 1);
+    expect(cagrilar('ddl_al')[0].arguman).toEqual({ baglanti: 'DEV', owner: 'HR', tip: 'TABLE', obje });
   });
 
   it('a description without columns means the table is gone: the catalogue entry is refreshed', async () => {

@@ -3,7 +3,7 @@
 // and a catalogue notice that the table is gone leaves the details standing, marked as stale.
 import { useCallback, useEffect, useRef, useState, type ReactNode } from 'react';
 import {
-  dbaBagimlilik, describeGetir, indeksObjeTazele, komut, type Bagimliliklar, type SozlukSatiri, type TabloTanimi,
+  dbaBagimlilik, ddlAl, describeGetir, indeksObjeTazele, type Bagimliliklar, type SozlukSatiri, type TabloTanimi,
 } from '../api/komutlar';
 import { sayfaOlayiDinle } from '../cerceve/sayfaOlayi';
 import { cevir, mesajVarMi } from '../dil/cevir';
@@ -120,7 +120,8 @@ export function TabloTanimGorunumu({ owner, ad, aktifBaglanti, prodMu, sekme = '
   const ddlGetir = () => {
     if (!aktifBaglanti || (ddl !== null && ddl !== 'hata')) return;
     setDdl('yukleniyor');
-    komut<'ddl_al', { ddl?: string; ek?: string }>('ddl_al', { baglanti: aktifBaglanti, owner, tip: 'TABLE', obje: ad }).then(
+    // the catalogue's names, which the command takes exactly only in their quoted form
+    ddlAl(aktifBaglanti, owner, 'TABLE', ad).then(
       (r) => setDdl({ ddl: metin(r?.ddl), ek: metin(r?.ek) }),
       (e: unknown) => {
         setDdl('hata');

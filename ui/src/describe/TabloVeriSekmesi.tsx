@@ -269,7 +269,8 @@ export function useTabloVerisi({ baglanti, wsId, owner, ad, etkin, eylemSayaci, 
     },
     ifadeCalistir: (ifade) => {
       if (!baglanti || wsId === undefined) return Promise.reject(new Error(cevir('sema.baglanti-yok')));
-      return wsCalistir(baglanti, wsId, ifade, {}, true);
+      // the grid's own statement, not one the user wrote: kept out of the history
+      return wsCalistir(baglanti, wsId, ifade, {}, true, false);
     },
     ifadelerBitti,
     ifadelerKapandi,

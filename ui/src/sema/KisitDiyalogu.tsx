@@ -5,7 +5,7 @@ import { useEffect, useRef, useState } from 'react';
 import { cevir } from '../dil/cevir';
 import { normalAd, varsayilanAd, type AdTuru } from './adlandirma';
 import { Alan, EksikSatiri, varsayilanCalistir, varsayilanTabloGetir, YuklemeHatasi, useTabloYukleme, type DiyalogGirdisi } from './diyalogOrtak';
-import { birincilAnahtarKolonlari, kisitEksigi, kisitKomutu, refTabloCoz, type KisitFormu, type KisitTuru, type SilmeKurali } from './kisitKomutu';
+import { birincilAnahtarKolonlari, kisitEksigi, kisitKomutu, refTabloAdaylari, type KisitFormu, type KisitTuru, type RefTablo, type SilmeKurali } from './kisitKomutu';
 import { KolonSecici } from './KolonSecici';
 import { SemaCercevesi, hedefMetni } from './SemaCercevesi';
 import { gercekSaat, type Saat } from './uzunIslem';
@@ -31,7 +31,7 @@ const TURLER: [KisitTuru, string][] = [
 ];
 const AD_TURU: Record<KisitTuru, AdTuru> = { P: 'primary', U: 'unique', R: 'foreign', C: 'check' };
 
-type RefDurumu = { tur: 'bos' } | { tur: 'araniyor' } | { tur: 'bulunamadi'; metin: string } | { tur: 'bulundu'; kolonlar: string[] };
+type RefDurumu = { tur: 'bos' } | { tur: 'araniyor' } | { tur: 'bulunamadi'; metin: string } | { tur: 'bulundu'; kolonlar: string[]; hedef: RefTablo };
 
 export function KisitDiyalogu(g: KisitDiyaloguGirdisi) {
   const saat = g.saat ?? gercekSaat;
@@ -56,11 +56,12 @@ export function KisitDiyalogu(g: KisitDiyaloguGirdisi) {
     if (tablo) setAd(varsayilanAd(tablo.tablo, AD_TURU[tur], tablo.kullanilan));
   }, [tablo]);
 
-  // the lookup of the referenced table, once the field has been still for a moment
+  // the lookup of the referenced table, once the field has been still for a moment: the name as
+  // the database reads it, else as typed (the name the tree shows)
   useEffect(() => {
     const no = ++aramaNo.current;
-    const hedef = refTabloCoz(refTablo, g.owner);
-    if (tur !== 'R' || !hedef || g.baglanti === null) {
+    const adaylar = refTabloAdaylari(refTablo, g.owner);
+    if (tur !== 'R' || adaylar.length === 0 || g.baglanti === null) {
       setRef({ tur: 'bos' });
       return;
     }
@@ -68,22 +69,23 @@ export function KisitDiyalogu(g: KisitDiyaloguGirdisi) {
     const getir = g.tabloGetir ?? varsayilanTabloGetir;
     return saat.sonra(REF_ARAMA_GECIKMESI_MS, () => {
       setRef({ tur: 'araniyor' });
-      getir(baglanti, hedef.owner, hedef.tablo).then(
-        (t) => {
+      void (async () => {
+        for (const hedef of adaylar) {
+          let t: Awaited<ReturnType<typeof getir>>;
+          try {
+            t = await getir(baglanti, hedef.owner, hedef.tablo);
+          } catch {
+            continue;
+          }
           if (no !== aramaNo.current) return;
           const adlar = t.kolonlar.map((k) => String(k.COLUMN_NAME ?? '')).filter((x) => x !== '');
-          if (adlar.length === 0) {
-            setRef({ tur: 'bulunamadi', metin: refTablo });
-            return;
-          }
-          setRef({ tur: 'bulundu', kolonlar: adlar });
+          if (adlar.length === 0) continue;
+          setRef({ tur: 'bulundu', kolonlar: adlar, hedef });
           setRefKolonlar(birincilAnahtarKolonlari(adlar, t.kisitlar));
-        },
-        () => {
-          if (no !== aramaNo.current) return;
-          setRef({ tur: 'bulunamadi', metin: refTablo });
-        },
-      );
+          return;
+        }
+        if (no === aramaNo.current) setRef({ tur: 'bulunamadi', metin: refTablo });
+      })();
     });
   }, [refTablo, tur, g.baglanti, g.owner]);
 
@@ -93,7 +95,8 @@ export function KisitDiyalogu(g: KisitDiyaloguGirdisi) {
   };
 
   const form: KisitFormu = {
-    owner: g.owner, tablo: g.tablo, ad, tur, kolonlar, refTablo, refKolonlar: ref.tur === 'bulundu' ? refKolonlar : [], silme, kosul, novalidate,
+    owner: g.owner, tablo: g.tablo, ad, tur, kolonlar, refTablo, refHedef: ref.tur === 'bulundu' ? ref.hedef : null,
+    refKolonlar: ref.tur === 'bulundu' ? refKolonlar : [], silme, kosul, novalidate,
   };
   const { eksik, hazir } = kisitEksigi(form);
   return (
@@ -136,7 +139,7 @@ export function KisitDiyalogu(g: KisitDiyaloguGirdisi) {
       {tur === 'R' && (
         <>
           <Alan etiket={cevir('kisit.ref-tablo')}>
-            <input className="kisit-ref-tablo" value={refTablo} placeholder={cevir('kisit.ref-ipucu')} onChange={(e) => setRefTablo(e.currentTarget.value.toUpperCase())} />
+            <input className="kisit-ref-tablo" value={refTablo} placeholder={cevir('kisit.ref-ipucu')} onChange={(e) => setRefTablo(e.currentTarget.value)} />
           </Alan>
           {ref.tur === 'bos' && <div className="sema-not">{cevir('kisit.ref-ipucu')}</div>}
           {ref.tur === 'bulunamadi' && (

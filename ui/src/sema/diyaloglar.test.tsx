@@ -143,8 +143,8 @@ describe('constraint dialog', () => {
   });
 
   it.each([
-    ['a table without columns', 'notes', 'NOTES'],
-    ['a failing lookup', 'scott.x', 'SCOTT.X'],
+    ['a table without columns', 'notes', 'notes'],
+    ['a failing lookup', 'scott.x', 'scott.x'],
   ])('%s shows the not-found text', async (_ad, yazilan, gorunen) => {
     const { KisitDiyalogu } = await import('./KisitDiyalogu');
     const k = yeniKayit();
@@ -153,6 +153,25 @@ describe('constraint dialog', () => {
     saat.ilerlet(400);
     await ilerlet();
     expect(bul('.kisit-ref-bulunamadi')?.textContent).toBe(`Table not found or without columns: ${gorunen}`);
+  });
+
+  it.each([
+    ['the name the tree shows, unquoted', 'HR.MixedCase', ['HR.MIXEDCASE', 'HR.MixedCase'], 'MixedCase'],
+    ['the same name quoted', 'HR."MixedCase"', ['HR.MixedCase'], 'MixedCase'],
+    ['a name only quotes can hold', "a'b", ["HR.a'b"], "a'b"],
+    ['Turkish letters of both cases', 'çalışan_İş', ['HR.ÇALIŞAN_İŞ', 'HR.çalışan_İş'], 'çalışan_İş'],
+  ])('a table typed as %s is referenced by its own name', async (_ad, yazilan, okunan, tablo) => {
+    const { KisitDiyalogu } = await import('./KisitDiyalogu');
+    const k = yeniKayit();
+    const tanimli = { ...tablolar, 'HR.MixedCase': tanim(['ID']), "HR.a'b": tanim(['ID']), 'HR.çalışan_İş': tanim(['ID']) };
+    ciz(<KisitDiyalogu {...ortak(k, tanimli)} tablo="T" kolonlar={['A']} tur="R" saat={saat} />);
+    tikla('[data-kolon="A"]');
+    yaz('.kisit-ref-tablo', yazilan);
+    saat.ilerlet(400);
+    await ilerlet();
+    expect(k.okunan).toEqual(okunan);
+    tikla('.kisit-ref-kolonlar [data-kolon="ID"]');
+    expect(ifade()).toContain(`REFERENCES "HR"."${tablo}" ("ID")`);
   });
 
   it('a new type brings that type\'s name', async () => {

@@ -1,5 +1,5 @@
 import { describe, expect, it } from 'vitest';
-import { birincilAnahtarKolonlari, kisitEksigi, kisitKomutu, refTabloCoz, type KisitFormu } from './kisitKomutu';
+import { birincilAnahtarKolonlari, kisitEksigi, kisitKomutu, refTabloAdaylari, refTabloCoz, type KisitFormu } from './kisitKomutu';
 
 const form = (x: Partial<KisitFormu>): KisitFormu => ({
   owner: 'HR', tablo: 'ORDER_LINE_TAB', ad: 'ORDER_LINE_PK', tur: 'P', kolonlar: ['ORDER_ID', 'LINE_NO'],
@@ -42,14 +42,41 @@ describe('ALTER TABLE ADD CONSTRAINT', () => {
     ['  ', null],
     ['dept', { owner: 'HR', tablo: 'DEPT' }],
     ['scott.emp', { owner: 'SCOTT', tablo: 'EMP' }],
-    // The typed name is the name: nothing is replaced, a quoted part keeps its case and dots.
-    ['a b.c-d', { owner: 'A B', tablo: 'C-D' }],
+    // The typed name is the name: nothing is replaced, a quoted part keeps its case and dots, and
+    // only a part that could stand unquoted is upper-cased.
+    ['a b.c-d', { owner: 'a b', tablo: 'c-d' }],
     ['HR.T;X', { owner: 'HR', tablo: 'T;X' }],
     ['hr . "t;x"', { owner: 'HR', tablo: 't;x' }],
     ['"my.schema"."Dept.Old"', { owner: 'my.schema', tablo: 'Dept.Old' }],
-    ["o'brien", { owner: 'HR', tablo: "O'BRIEN" }],
+    ["o'brien", { owner: 'HR', tablo: "o'brien" }],
+    ['hr.MixedCase', { owner: 'HR', tablo: 'MIXEDCASE' }],
+    ['çalışan_İş', { owner: 'HR', tablo: 'ÇALIŞAN_İŞ' }],
   ])('referenced table %j', (metin, beklenen) => {
     expect(refTabloCoz(metin, 'HR')).toEqual(beklenen);
+  });
+
+  it.each([
+    ['dept', [{ owner: 'HR', tablo: 'DEPT' }, { owner: 'HR', tablo: 'dept' }]],
+    ['DEPT', [{ owner: 'HR', tablo: 'DEPT' }]],
+    ['HR.MixedCase', [{ owner: 'HR', tablo: 'MIXEDCASE' }, { owner: 'HR', tablo: 'MixedCase' }]],
+    ['HR."MixedCase"', [{ owner: 'HR', tablo: 'MixedCase' }]],
+    ["a'b", [{ owner: 'HR', tablo: "a'b" }]],
+    ['çalışan_İş', [{ owner: 'HR', tablo: 'ÇALIŞAN_İŞ' }, { owner: 'HR', tablo: 'çalışan_İş' }]],
+    ['  ', []],
+  ])('tables %j may name, in lookup order', (metin, beklenen) => {
+    expect(refTabloAdaylari(metin, 'HR')).toEqual(beklenen);
+  });
+
+  it.each([
+    ['the name the tree shows', 'HR.MixedCase', 'MixedCase'],
+    ['a name only quotes can hold', "HR.a'b", "a'b"],
+    ['Turkish letters in both cases', 'çalışan_İş', 'çalışan_İş'],
+  ])('REFERENCES names the table the lookup found, as the dictionary holds it: %s', (_ad, yazilan, tablo) => {
+    // the lookup found the last candidate: the name as typed
+    const bulunan = refTabloAdaylari(yazilan, 'HR').at(-1);
+    expect(kisitKomutu(form({ tur: 'R', ad: 'FK', kolonlar: ['A'], refTablo: yazilan, refHedef: bulunan, refKolonlar: ['ID'] }))).toBe(
+      `${bas} "FK" FOREIGN KEY ("A")\n        REFERENCES "HR"."${tablo}" ("ID")`,
+    );
   });
 
   it('preselects the primary-key columns in key order, only those the table lists', () => {

@@ -13,36 +13,72 @@ export interface KisitFormu {
   kolonlar: readonly string[];
   /** As typed: OWNER.TABLE or a table of the dialog's owner. */
   refTablo: string;
+  /** The table the lookup found for `refTablo`, its names as the dictionary holds them. */
+  refHedef?: RefTablo | null;
   refKolonlar: readonly string[];
   silme: SilmeKurali;
   kosul: string;
   novalidate: boolean;
 }
 
+/** A name that can stand without quotes: a letter, then letters, digits, _, $ or #. */
+const DUZ_AD = /^\p{L}[\p{L}\p{N}_$#]*$/u;
+
 /**
- * One part of a typed name: a part in double quotes is the name inside them, its case kept;
- * any other part is the name upper-cased, as the database stores an unquoted name. No
- * character is replaced: "T;X" names the table T;X, not another one.
+ * One part of a typed name: a part in double quotes is the name inside them, its case kept; a
+ * plain part (one that could stand unquoted in SQL) is upper-cased, as the database stores an
+ * unquoted name; any other part can only be a quoted name and is taken as typed. No character is
+ * replaced: "T;X" names the table T;X, not another one.
  */
 function adParcasi(p: string): string {
   const t = p.trim();
   if (t.length >= 2 && t.startsWith('"') && t.endsWith('"')) return t.slice(1, -1);
-  return t.toUpperCase();
+  return DUZ_AD.test(t) ? t.toUpperCase() : t;
+}
+
+/** The part as the user typed it, quotes taken off: the name the tree shows them. */
+function yaziliParca(p: string): string {
+  const t = p.trim();
+  return t.length >= 2 && t.startsWith('"') && t.endsWith('"') ? t.slice(1, -1) : t;
+}
+
+export interface RefTablo {
+  owner: string;
+  tablo: string;
+}
+
+/** Where the owner ends: the first full stop outside double quotes, or -1. */
+function noktaYeri(t: string): number {
+  let tirnakta = false;
+  for (let i = 0; i < t.length; i++) {
+    if (t[i] === '"') tirnakta = !tirnakta;
+    else if (t[i] === '.' && !tirnakta) return i;
+  }
+  return -1;
 }
 
 /** The referenced table's owner and name as typed; null while the field is blank. */
-export function refTabloCoz(metin: string, owner: string): { owner: string; tablo: string } | null {
+export function refTabloCoz(metin: string, owner: string): RefTablo | null {
   const t = metin.trim();
   if (t === '') return null;
-  // The owner ends at the first full stop outside double quotes.
-  let tirnakta = false;
-  let nokta = -1;
-  for (let i = 0; i < t.length && nokta < 0; i++) {
-    if (t[i] === '"') tirnakta = !tirnakta;
-    else if (t[i] === '.' && !tirnakta) nokta = i;
-  }
+  const nokta = noktaYeri(t);
   if (nokta < 0) return { owner, tablo: adParcasi(t) };
   return { owner: adParcasi(t.slice(0, nokta)), tablo: adParcasi(t.slice(nokta + 1)) };
+}
+
+/**
+ * The tables the typed text may name, in the order they are looked up: first as the database
+ * reads it (plain parts upper-cased), then, when that differs, with the parts exactly as typed.
+ * A user who types the name the tree shows (HR.MixedCase, çalışan_İş) means that table, which
+ * the database can only reach quoted.
+ */
+export function refTabloAdaylari(metin: string, owner: string): RefTablo[] {
+  const ilk = refTabloCoz(metin, owner);
+  if (!ilk) return [];
+  const t = metin.trim();
+  const nokta = noktaYeri(t);
+  const yazili = nokta < 0 ? { owner, tablo: yaziliParca(t) } : { owner: yaziliParca(t.slice(0, nokta)), tablo: yaziliParca(t.slice(nokta + 1)) };
+  return yazili.owner === ilk.owner && yazili.tablo === ilk.tablo ? [ilk] : [ilk, yazili];
 }
 
 const liste = (kolonlar: readonly string[]) => `(${kolonlar.map(tirnakliAd).join(', ')})`;
@@ -53,7 +89,7 @@ export function kisitKomutu(f: KisitFormu): string {
   else if (f.tur === 'U') govde += ` UNIQUE ${liste(f.kolonlar)}`;
   else if (f.tur === 'C') govde += ` CHECK (${f.kosul.trim()})`;
   else {
-    const ref = refTabloCoz(f.refTablo, f.owner) ?? { owner: f.owner, tablo: '' };
+    const ref = f.refHedef ?? refTabloCoz(f.refTablo, f.owner) ?? { owner: f.owner, tablo: '' };
     govde += ` FOREIGN KEY ${liste(f.kolonlar)}\n        REFERENCES ${nitelikliAd(ref.owner, ref.tablo)} (${f.refKolonlar.map(tirnakliAd).join(', ')})`;
     if (f.silme !== '') govde += `\n        ON DELETE ${f.silme}`;
   }

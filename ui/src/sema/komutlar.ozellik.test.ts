@@ -163,12 +163,13 @@ describe('names in statements', () => {
 
 describe('refTabloCoz', () => {
   const parca = fc.string({ unit: 'grapheme', minLength: 1, maxLength: 8 }).filter((s) => !s.includes('"') && s.trim() === s && s !== '');
-  it('takes quoted parts exactly and plain parts upper-cased, split at the full stop outside quotes', () => {
+  it('takes quoted parts exactly, plain parts upper-cased and any other part as typed, split at the full stop outside quotes', () => {
     fc.assert(
       fc.property(parca, parca, (o, t) => {
         expect(refTabloCoz(`"${o}"."${t}"`, 'HR')).toEqual({ owner: o, tablo: t });
         expect(refTabloCoz(` "${t}" `, 'HR')).toEqual({ owner: 'HR', tablo: t });
-        if (!o.includes('.') && !t.includes('.')) expect(refTabloCoz(`${o}.${t}`, 'HR')).toEqual({ owner: o.trim().toUpperCase(), tablo: t.trim().toUpperCase() });
+        const okunan = (x: string) => (/^\p{L}[\p{L}\p{N}_$#]*$/u.test(x) ? x.toUpperCase() : x);
+        if (!o.includes('.') && !t.includes('.')) expect(refTabloCoz(`${o}.${t}`, 'HR')).toEqual({ owner: okunan(o), tablo: okunan(t) });
       }),
       AYAR,
     );

@@ -211,13 +211,20 @@ export function useAracCubuguSeviyesi(ref: RefObject<HTMLElement | null>, enYuks
       sonucAyarla((o) => (o.seviye === s.seviye && o.sik === s.sik ? o : s));
     };
     sigdir();
+    const kap = eleman.parentElement;
     const boyut =
       typeof ResizeObserver === 'function'
         ? new ResizeObserver((girdiler) => {
             // an item that changed size by itself (a label, a count, a new button) makes every
-            // level's need stale; one that changed because the level did is what was expected
-            olcu.ogeleriGor(girdiler);
-            sigdir();
+            // level's need stale; one that changed because the level did is what was expected,
+            // and fitting again for it would only set the level it has. Fitted again then, in
+            // the same delivery, the toolbar could change its own size once more: a change the
+            // engine can no longer deliver in that frame, and reports as a loop.
+            const unutuldu = olcu.ogeleriGor(girdiler);
+            // A drop remembered for other contents (a run's timer, say) would keep the labels
+            // off although the toolbar's contents now fit: the level is chosen afresh for them.
+            if (unutuldu) hafiza.current = bosHafiza();
+            if (unutuldu || girdiler.some((g) => g.target === eleman || g.target === kap)) sigdir();
           })
         : null;
     const izlenen = new Set<Element>();
@@ -233,6 +240,7 @@ export function useAracCubuguSeviyesi(ref: RefObject<HTMLElement | null>, enYuks
       for (const c of izlenen) if (!simdiki.has(c)) (boyut.unobserve(c), izlenen.delete(c), (giden = true));
       if (giden) {
         olcu.unut();
+        hafiza.current = bosHafiza();
         kareSonraSigdir();
       }
       // a newly observed item reports its size once, which fits the toolbar again
@@ -243,7 +251,6 @@ export function useAracCubuguSeviyesi(ref: RefObject<HTMLElement | null>, enYuks
     // change that the new level makes to the toolbar itself (a line more or less when it wraps) is
     // delivered in the same frame, rather than left over as an undelivered notification, reported
     // as an error and fitted again a frame later.
-    const kap = eleman.parentElement;
     if (kap) boyut?.observe(kap);
     ogeleriIzle();
     const ogeler = typeof MutationObserver === 'function' ? new MutationObserver(ogeleriIzle) : null;

@@ -7,6 +7,8 @@ interface Cagri {
   sql: string;
   degiskenler: Record<string, unknown>;
   onayli: boolean;
+  /** What the call asked of the history: false keeps the statement out of it. */
+  gecmis?: boolean;
 }
 
 /** A back end answering by statement text; `islem` is what the transaction check answers. */
@@ -31,8 +33,8 @@ function kur({
   const devam = vi.fn((): Promise<{ satirlar?: Record<string, unknown>[]; bitti?: boolean }> => Promise.resolve({ satirlar: [], bitti: true }));
   const iptal = vi.fn(() => Promise.resolve(null));
   const ortam: KosuOrtami = {
-    calistir: async (_b, _n, sql, degiskenler, onayli) => {
-      cagrilar.push({ sql, degiskenler, onayli });
+    calistir: async (_b, _n, sql, degiskenler, onayli, gecmis) => {
+      cagrilar.push({ sql, degiskenler, onayli, ...(gecmis === undefined ? {} : { gecmis }) });
       return cevap(sql);
     },
     devam,
@@ -520,6 +522,29 @@ describe('which result may fetch more rows after a script', () => {
     const sorulan = t.devam.mock.calls.length;
     await t.k.dahaGetir(0);
     expect([t.k.dahaGetirilebilir(girdi), t.devam.mock.calls.length]).toEqual([false, sorulan]);
+  });
+});
+
+describe('the history', () => {
+  // What the user ran goes into the history; what the program ran for the grid does not.
+  it.each([
+    ['a statement the user runs', (t: ReturnType<typeof kur>) => t.k.kos('statement', editor('select n from a')), true],
+    ['a grid edit statement', (t: ReturnType<typeof kur>) => t.k.duzenlemeIfadesi('update a set n = 1'), false],
+    [
+      "the ROWID form of a result's query, for editing",
+      async (t: ReturnType<typeof kur>) => {
+        await t.k.kos('statement', editor('select n from a'));
+        t.cagrilar.length = 0;
+        await t.k.duzenlemeSorgusu(0, 'select a.rowid, a.n from a');
+      },
+      false,
+    ],
+  ])('%s', async (_ad, gonder, tutulur) => {
+    const t = kur({
+      cevap: (sql): WsSonucu => (sql.startsWith('update') ? { kolonlar: [], etkilenen: 1 } : { kolonlar: ['N'], satirlar: [{ N: 1 }], sonucVarMi: true }),
+    });
+    await gonder(t);
+    expect(t.cagrilar.map((c) => c.gecmis !== false)).toEqual([tutulur]);
   });
 });
 

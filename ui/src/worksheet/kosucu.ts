@@ -137,7 +137,8 @@ export interface DevamCevabi {
 }
 
 export interface KosuOrtami {
-  calistir(baglanti: string, no: number, sql: string, degiskenler: Record<string, unknown>, onayli: boolean): Promise<WsSonucu>;
+  /** `gecmis` false: the program's own statement, kept out of the user's history. */
+  calistir(baglanti: string, no: number, sql: string, degiskenler: Record<string, unknown>, onayli: boolean, gecmis?: boolean): Promise<WsSonucu>;
   devam(baglanti: string, no: number, adet: number): Promise<DevamCevabi>;
   iptal(baglanti: string, no: number): Promise<unknown>;
   commit(baglanti: string, no: number): Promise<unknown>;
@@ -689,7 +690,8 @@ export class WorksheetKosucu {
     const nesil = this.durum.nesil;
     await this.ileriyiBirak();
     this.imlecKapandi();
-    const sonuc = await this.ortam.calistir(b.baglanti, b.no, sql, this.hazirlayici.bindSec(sql, this.sonBindler), false);
+    // The ROWID form is the program's query, not the user's: it stays out of the history.
+    const sonuc = await this.ortam.calistir(b.baglanti, b.no, sql, this.hazirlayici.bindSec(sql, this.sonBindler), false, false);
     if (sonuc.bitti === false && nesil === this.durum.nesil) this.guncelle({ acikSonuc: sonuc });
     const simdiki = this.durum.sonuclar[sira];
     if (nesil !== this.durum.nesil || simdiki?.tur !== 'basari') return false;
@@ -720,7 +722,9 @@ export class WorksheetKosucu {
     const b = this.bilgi();
     if (!b.baglanti) throw new Error(cevir('ws.commit-baglanti'));
     await this.oturumaIfadeGidecek();
-    return this.ortam.calistir(b.baglanti, b.no, sql, {}, true);
+    // The statement was made by the grid from the user's edits: the history keeps what the user
+    // wrote and ran, not the program's own statements.
+    return this.ortam.calistir(b.baglanti, b.no, sql, {}, true, false);
   }
 
   /** The grid's statements ran: the transaction is open with that many more changed rows. */

@@ -42,7 +42,7 @@ export function islemDurumuKesin(onek: string, sureMs = ISLEM_SORUSU_MS): Promis
 
 export function gercekKosuOrtami(): KosuOrtami {
   return {
-    calistir: (baglanti, no, sql, degiskenler, onayli) => wsCalistir<WsSonucu>(baglanti, no, sql, degiskenler as Degiskenler, onayli),
+    calistir: (baglanti, no, sql, degiskenler, onayli, gecmis) => wsCalistir<WsSonucu>(baglanti, no, sql, degiskenler as Degiskenler, onayli, gecmis),
     devam: (baglanti, no, adet) => wsDevam(baglanti, no, adet),
     iptal: wsIptal,
     commit: wsCommit,
