@@ -5,6 +5,7 @@
 #include <set>
 #include <tuple>
 
+#include "export/betik_metni.hpp"
 #include "kabuk/yapilandirma.hpp"
 
 namespace tessaravondel_lib::export_ {
@@ -154,14 +155,12 @@ std::string is_dosya_yolu(const CiktiAyar& cikti, const KosuIsi& is, std::option
       ad = bicim ? kok + "." + veri_uzantisi(*bicim) : taban;
       break;
   }
-  for (auto& c : ad)
-    if (c == '/' || c == ':' || c == '\\') c = '_';
-  if (cikti.duzen == "tip-klasorleri") return std::string(klasor_adi(is.no)) + "/" + ad;
+  if (cikti.duzen == "tip-klasorleri") return std::string(klasor_adi(is.no)) + "/" + dosya_adi_yap(ad);
   if (is.tur == IsTuru::Veri && bicim && *bicim == "insert") {
     if (ad.ends_with(".sql")) ad.resize(ad.size() - 4);
     ad += ".data.sql";
   }
-  return ad;
+  return dosya_adi_yap(ad);
 }
 
 std::vector<IsDosyasi> is_dosyalari(const ExportAyarlari& a, const std::vector<KosuIsi>& isler,
@@ -172,8 +171,9 @@ std::vector<IsDosyasi> is_dosyalari(const ExportAyarlari& a, const std::vector<K
     if (alinan.contains(yol)) {
       auto [kok, uzanti] = kok_ve_uzanti(dosya_adi(yol));
       const std::string ek = "." + bosluksuz(isler[i].tip);
-      std::string yeni = ad_degistir(yol, kok + ek + uzanti);
-      for (unsigned k = 2; alinan.contains(yeni); ++k) yeni = ad_degistir(yol, kok + ek + "." + std::to_string(k) + uzanti);
+      std::string yeni = ad_degistir(yol, dosya_adi_yap(kok + ek + uzanti));
+      for (unsigned k = 2; alinan.contains(yeni); ++k)
+        yeni = ad_degistir(yol, dosya_adi_yap(kok + ek + "." + std::to_string(k) + uzanti));
       notlar.push_back("yol: " + yol + " → " + yeni + " (" + isler[i].sema + "." + isler[i].obje + " " + isler[i].tip +
                        ")");
       yol = std::move(yeni);
@@ -200,12 +200,16 @@ std::string dosya_basligi_yaz(std::string_view baglanti, const KosuIsi& is, cons
   const auto n = std::strftime(tarih, sizeof tarih, "%Y-%m-%d %H:%M", &yerel);
   std::string bicimler;
   for (const auto& b : a.veri.bicimler) bicimler += (bicimler.empty() ? "" : "+") + b;
+  // Every text from outside (the connection's name, the object's names, the settings' texts)
+  // stays on its comment line: a line break in a name must not start a line the script runs.
   std::string s = "-- ";
-  s.append(URUN_ADI).append(" ").append(SURUM).append(" export · ").append(baglanti).append(" · ").append(tarih, n).append(" · ");
-  s.append(is.sema).append(".").append(is.obje).append(" (").append(is.tip).append(" / ").append(is_turu_adi(is.tur));
-  s.append(")\n-- DDL: constraints=").append(a.ddl.constraintler).append(" storage=");
+  s.append(URUN_ADI).append(" ").append(SURUM).append(" export · ").append(satir_ici_metin(baglanti)).append(" · ");
+  s.append(tarih, n).append(" · ").append(satir_ici_metin(is.sema)).append(".").append(satir_ici_metin(is.obje));
+  s.append(" (").append(satir_ici_metin(is.tip)).append(" / ").append(is_turu_adi(is.tur));
+  s.append(")\n-- DDL: constraints=").append(satir_ici_metin(a.ddl.constraintler)).append(" storage=");
   s.append(a.ddl.storage ? "true" : "false").append(" grants=").append(a.ddl.grantlar ? "true" : "false");
-  s.append(" · veri: ").append(bicimler).append(" limit=").append(std::to_string(a.veri.satirLimiti)).append("\n\n");
+  s.append(" · veri: ").append(satir_ici_metin(bicimler)).append(" limit=").append(std::to_string(a.veri.satirLimiti));
+  s.append("\n\n");
   return s;
 }
 

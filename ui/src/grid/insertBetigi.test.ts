@@ -138,6 +138,8 @@ describe('names SQL*Plus would read as lines of their own', () => {
     ['A\r\n#B', false],
     ['A\r#B', false],
     ['A;\rB', false],
+    ['A\r\nB', false],
+    ['A\rB', false],
     ['A\0B', false],
     ['Ş\nĞ;\nÜ', false],
   ])('%j → %s', (ad, guvenli) => {

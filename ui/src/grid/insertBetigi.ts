@@ -94,10 +94,12 @@ const SONDAKI_BOSLUK = /[ \t\v\f]+$/;
  * even in the middle of a statement: a blank line ends it, "." or "/" alone ends or runs it, a
  * line that starts with "#" runs as a command of its own, a line that ends with ";" runs what came
  * before; what follows would be read as commands. A text that would put such a line into the
- * script, or that holds NUL, is not safe. A line break is LF, CR LF or a CR alone (as SQLcl reads).
+ * script, or that holds NUL or a CR, is not safe. A line break is LF, CR LF or a CR alone (as SQLcl reads).
  */
 export function sqlplusMetniGuvenli(m: string): boolean {
-  if (m.includes('\0')) return false;
+  // SQL*Plus drops a CR at a line's end and SQLcl ends a line at one: the statement would name
+  // another object.
+  if (m.includes('\0') || m.includes('\r')) return false;
   const satirlar = m.split(/\r\n|\r|\n/);
   for (let i = 0; i < satirlar.length; i++) {
     const s = satirlar[i];
