@@ -474,12 +474,21 @@ constexpr MesajGirdisi TABLO[] = {
 
     {"ayarlar.pencere", "Tessaravondel — Ayarlar", "Tessaravondel — Settings"},
     {"ddl.alinamadi", "-- DDL alınamadı: {0}", "-- Could not fetch DDL: {0}"},
+    {"export.ad-sqlplus",
+     "'{0}' adı SQL*Plus'ın kendi başına işleyeceği bir satır taşıyor (boş satır, yalnız '.' ya da '/', '#' ile başlayan ya da ';' ile biten satır, SQL*Plus'ın atacağı bir satır başı karakteri); betiği yazılmadı.",
+     "The name '{0}' holds a line SQL*Plus would act on by itself (a blank line, '.' or '/' alone, a line starting with '#' or ending with ';', a carriage return SQL*Plus would drop); its script was not written."},
     {"export.devam-disarida",
      "Sürdürülecek klasör '{0}' çıktı klasörü ya da onun doğrudan alt klasörü değil.",
      "The folder to resume '{0}' is neither the output folder nor a folder directly in it."},
     {"export.devam-uyusmaz",
      "'{0}' klasöründeki koşu sürdürülemez: günlüğü başka bir bağlantının ya da ayarları özetiyle uyuşmuyor.",
      "The run in '{0}' cannot be resumed: its log belongs to another connection or its settings do not match their digest."},
+    {"export.gunluk-yazilamadi",
+     "Koşu günlüğü yazılamadı, koşu klasörü bitmiş bir koşu göstermiyor: {0}",
+     "The run log could not be written, so the run folder does not show a finished run: {0}"},
+    {"export.klasor-bag",
+     "'{0}' sembolik bir bağ ya da klasör değil: dışa aktarma bir bağın ötesine yazmaz.",
+     "'{0}' is a symbolic link or not a folder: an export does not write through a link."},
     {"export.klasor-disarida",
      "Koşu klasörü '{0}' çıktı klasörünün dışında: alt klasör kalıbı çıktı klasörünün içinde bir ad vermeli.",
      "The run folder '{0}' lies outside the output folder: the sub-folder pattern must name a folder inside it."},
@@ -553,7 +562,7 @@ constexpr bool tablo_saglam() {
     return true;
 }
 
-static_assert(GIRDI_SAYISI == 269);
+static_assert(GIRDI_SAYISI == 272);
 static_assert(tablo_saglam(), "every key 7..29 bytes long and unique");
 static_assert(BOLGE[EN_UZUN_ANAHTAR + 1] == GIRDI_SAYISI);
 
