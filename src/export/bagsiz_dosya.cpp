@@ -20,7 +20,8 @@ namespace {
 constexpr int KLASOR_BAYRAKLARI = O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC;
 
 // The components of a relative "/"-separated path, "." left out; none for an empty or absolute
-// path or one that holds "..".
+// path, one that holds "..", or one that ends with "/" or "/." (which names a folder, so never a
+// file to remove or read).
 std::optional<std::vector<std::string>> parcalar(std::string_view yol) {
   if (yol.empty() || yol.front() == '/') return std::nullopt;
   std::vector<std::string> r;
@@ -29,6 +30,7 @@ std::optional<std::vector<std::string>> parcalar(std::string_view yol) {
     const auto son = yol.find('/', bas);
     const auto p = yol.substr(bas, son == std::string_view::npos ? std::string_view::npos : son - bas);
     if (p == "..") return std::nullopt;
+    if (son == std::string_view::npos && (p.empty() || p == ".")) return std::nullopt;
     if (!p.empty() && p != ".") r.emplace_back(p);
     if (son == std::string_view::npos) break;
     bas = son + 1;

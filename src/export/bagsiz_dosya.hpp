@@ -44,7 +44,7 @@ enum class SilmeSonucu {
   yok,            // nothing there
   bag_uzerinden,  // a folder on the way is a link (or not a folder): nothing was touched
   klasor,         // the path names a folder, which is never removed with what it holds
-  gecersiz,       // empty, absolute or with ".."
+  gecersiz,       // empty, absolute, with "..", or ending with "/" or "/." (a folder's name)
 };
 // Removes the entry `goreli` ("/"-separated, relative) below the open folder `kok`: every folder
 // on the way is opened without following links, and the last component is removed itself,

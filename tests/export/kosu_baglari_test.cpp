@@ -107,6 +107,12 @@ TEST_F(KosuBaglari, SilmeBaglarinOtesineGecmez) {
          fs::create_symlink(d / "hedef.sql", k / "bag.sql");
        },
        {"bag.sql"}, {}, {}, {"hedef.sql"}},
+      {"paths that name a folder: the files of those names stay",
+       [](auto& k, auto&) {
+         yaz(k / "u1", "benim");
+         yaz(k / "u2", "benim");
+       },
+       {"u1/", "u2/."}, {}, {"u1", "u2"}, {}},
       {"paths that leave the folder in their text",
        [](auto& k, auto& d) {
          yaz(d / "kurban.txt", "kurban");
