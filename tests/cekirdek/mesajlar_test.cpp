@@ -53,7 +53,7 @@ bool kelimeler(std::string_view s) {
 
 TEST(MesajTablosu, HerGirdiBicimeUyarVeKendiAnahtariylaBulunur) {
     const auto tablo = mesaj_tablosu();
-    ASSERT_EQ(tablo.size(), 269u);
+    ASSERT_EQ(tablo.size(), 272u);
 
     std::set<std::string_view> gorulen;
     int yer_tutuculu = 0;
@@ -94,7 +94,7 @@ TEST(MesajTablosu, AlanlarinAnahtarSayilari) {
         {"is", 9},          {"baglanti", 7},     {"dosya", 13},       {"ws", 7},             {"debug", 5},          {"kalici", 5},
         {"sema", 5},        {"tns", 4},          {"hakkinda", 3},     {"cekirdek", 2},       {"git", 2},            {"pencere", 4},
         {"gitdosya", 2},    {"magaza", 4},       {"plan", 2},         {"ayarlar", 1},        {"ddl", 1},            {"kopru", 15},
-        {"export", 5},      {"git-ayarlar", 1},  {"git-izlenen", 1},  {"hata-bildir", 1},    {"izleme", 1},         {"katalog", 2},
+        {"export", 8},      {"git-ayarlar", 1},  {"git-izlenen", 1},  {"hata-bildir", 1},    {"izleme", 1},         {"katalog", 2},
         {"log", 1},         {"senkron", 2},      {"tuning", 1},       {"veri", 1},
     };
     EXPECT_EQ(sayilar, beklenen);

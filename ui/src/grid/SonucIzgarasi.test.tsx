@@ -438,7 +438,7 @@ describe('grid exports', () => {
     menudenSec('INSERT script (.sql)…');
     const uyari = document.querySelector('[data-alan="insert-guvensiz"]');
     expect(uyari?.textContent).toBe(
-      "The name 'A;\\nHOST touch z' holds a line SQL*Plus would act on by itself (a blank line, '.' or '/' alone, a line starting with '#' or ending with ';'): no script is written for it.",
+      "The name 'A;\\nHOST touch z' holds a line SQL*Plus would act on by itself (a blank line, '.' or '/' alone, a line starting with '#' or ending with ';', a carriage return SQL*Plus would drop): no script is written for it.",
     );
     expect(document.querySelector('[data-alan="insert-onizleme"]')!.textContent).toBe('');
     expect(document.querySelector<HTMLButtonElement>('[data-eylem="insert-kaydet"]')!.disabled).toBe(true);
