@@ -83,7 +83,7 @@ TEST(MesajTablosu, HerGirdiBicimeUyarVeKendiAnahtariylaBulunur) {
         EXPECT_EQ(ceviri(g.anahtar, true).size(), g.turkce.size());
         EXPECT_EQ(ceviri(g.anahtar, false).size(), g.ingilizce.size());
     }
-    EXPECT_EQ(yer_tutuculu, 87);
+    EXPECT_EQ(yer_tutuculu, 90);
 }
 
 TEST(MesajTablosu, AlanlarinAnahtarSayilari) {
