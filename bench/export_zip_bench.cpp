@@ -1,8 +1,9 @@
 // The closing steps of an export run and the run history, on real files: a run folder of 2,000
 // files (1 GB) packed into its archive beside Python's zipfile storing the same files (bar 1.2×);
-// the single-file stage over 5,000 files (200 MB) beside cat of them (bar 1.5×) and beside cat and rm of them; the run
-// list of an output folder of 100 run folders of 1,000 files each (bar 300 ms), beside du -sb of it. Medians of three,
-// interleaved. Run from the build folder: bench/export_zip_bench [zip|tek|liste] (no argument: all three).
+// the single-file stage over 5,000 files (200 MB) beside cat of the same files in the same order (bar 1.5×) and beside
+// cat and rm of them, five rounds in turn with the machine's load printed; the run list of an output folder of 100 run
+// folders of 1,000 files each (bar 300 ms), beside du -sb of it. Medians, interleaved. Run from the build folder:
+// bench/export_zip_bench [zip|tek|liste] (no argument: all three).
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
@@ -24,6 +25,8 @@ namespace fs = std::filesystem;
 using Saat = std::chrono::steady_clock;
 
 constexpr int TEKRAR = 3;
+// The single file's rounds: more of them, the machine's load varying between them.
+constexpr int TEKRAR_TEK = 5;
 
 [[noreturn]] void dur(const char* ne, const std::string& metin) {
   std::fprintf(stderr, "%s: %s\n", ne, metin.c_str());
@@ -40,6 +43,14 @@ double olc(F&& f) {
   const auto an = Saat::now();
   f();
   return std::chrono::duration<double, std::milli>(Saat::now() - an).count();
+}
+
+// The 1, 5 and 15 minute load averages and the runnable count, as /proc/loadavg gives them.
+std::string yuk() {
+  std::ifstream f("/proc/loadavg");
+  std::string s;
+  std::getline(f, s);
+  return s;
 }
 
 void komut(const std::string& c) {
@@ -94,7 +105,9 @@ int main(int argc, char** argv) {
     fs::remove_all(kosu);
   }
 
-  // 2. The single file: 5,000 files of 40 KiB, merged again on every round.
+  // 2. The single file: 5,000 files of 40 KiB, written again before every measurement, merged by
+  // the stage and by cat of the same files in the same order (and by cat followed by rm of them,
+  // as the stage removes what it merged), the three in turn, each round starting with another.
   if (olculsun("tek")) {
     const fs::path tek = kok / "tek";
     ExportAyarlari a;
@@ -102,39 +115,53 @@ int main(int argc, char** argv) {
     a.cikti.bolmeMb = 0;
     std::vector<KosuIsi> isler;
     for (int i = 0; i < 5000; ++i) isler.push_back(KosuIsi{"HR", "T" + std::to_string(i), "TABLE", 3, IsTuru::Ddl});
-    std::vector<double> tek_ms, cat_ms, cat_rm_ms;
-    for (int i = 0; i < TEKRAR; ++i) {
+    auto hazirla = [&] {
       fs::remove_all(tek);
+      fs::remove(kok / "cat.sql");
       auto adlar = dosyalar_yaz(tek, ".", 5000, 40 * 1024);
       for (auto& ad : adlar) ad = ad.substr(2);
       komut("sync");
-      cat_ms.push_back(olc([&] {
-        komut("cd " + tek.string() + " && find . -name 'HR.T*.sql' -print0 | sort -z | xargs -0 cat > ../cat.sql");
-      }));
-      komut("sync");
-      // The stage also removes what it merged: cat followed by rm of the same files, on a copy.
-      const fs::path kopya = kok / "tek-rm";
-      fs::remove_all(kopya);
-      komut("cp -a " + tek.string() + " " + kopya.string() + " && sync");
-      cat_rm_ms.push_back(olc([&] {
-        komut(
-            "cd " + kopya.string() +
-            " && find . -name 'HR.T*.sql' -print0 | sort -z | xargs -0 cat > ../cat.sql && find . -name 'HR.T*.sql' -delete");
-      }));
-      fs::remove_all(kopya);
-      komut("sync");
-      auto kosu_kaydi = kosu_olustur(0, tek);
-      tek_ms.push_back(olc([&] {
-        auto g = yukleme_gruplari_olustur(isler, a, adlar);
-        if (!tek_dosya_yaz(tek, a, g, adlar, *kosu_kaydi))
-          dur("tek_dosya_yaz", kosu_ozeti_al(*kosu_kaydi).notlar.back());
-      }));
+      return adlar;
+    };
+    // The files in the order the stage merges them, for cat.
+    const fs::path liste = kok / "liste";
+    {
+      auto adlar = hazirla();
+      std::ofstream l(liste, std::ios::binary);
+      for (const auto& g : yukleme_gruplari_olustur(isler, a, adlar))
+        for (const auto& d : g.dosyalar) l << d << '\0';
+    }
+    const std::string cat = "cd " + tek.string() + " && xargs -0 -a " + liste.string() + " cat > ../cat.sql";
+    const std::string cat_rm = cat + " && xargs -0 -a " + liste.string() + " rm -f";
+    std::vector<double> tek_ms, cat_ms, cat_rm_ms;
+    const auto yuk_once = yuk();
+    for (int i = 0; i < TEKRAR_TEK; ++i) {
+      for (int j = 0; j < 3; ++j) {
+        auto adlar = hazirla();
+        switch ((i + j) % 3) {
+          case 0: {
+            auto kosu_kaydi = kosu_olustur(0, tek);
+            tek_ms.push_back(olc([&] {
+              auto g = yukleme_gruplari_olustur(isler, a, adlar);
+              if (!tek_dosya_yaz(tek, a, g, adlar, *kosu_kaydi))
+                dur("tek_dosya_yaz", kosu_ozeti_al(*kosu_kaydi).notlar.back());
+            }));
+            if (fs::file_size(tek / "tek.sql") < 5000ull * 40 * 1024) dur("tek_dosya_yaz", "short file");
+            break;
+          }
+          case 1: cat_ms.push_back(olc([&] { komut(cat); })); break;
+          case 2: cat_rm_ms.push_back(olc([&] { komut(cat_rm); })); break;
+        }
+      }
     }
     std::printf("tek dosya 5000 dosya 200 MB: %.0f ms, cat %.0f ms, oran %.2f (sınır 1.5)\n", orta(tek_ms),
                 orta(cat_ms), orta(tek_ms) / orta(cat_ms));
-    std::printf("  cat and rm of the merged files %.0f ms, oran %.2f\n", orta(cat_rm_ms),
-                orta(tek_ms) / orta(cat_rm_ms));
+    std::printf("  cat and rm of the merged files %.0f ms, oran %.2f\n", orta(cat_rm_ms), orta(tek_ms) / orta(cat_rm_ms));
+    std::printf("  rounds (tek / cat / cat+rm ms):");
+    for (int i = 0; i < TEKRAR_TEK; ++i) std::printf(" %.0f/%.0f/%.0f", tek_ms[i], cat_ms[i], cat_rm_ms[i]);
+    std::printf("\n  load average before: %s, after: %s\n", yuk_once.c_str(), yuk().c_str());
     fs::remove_all(tek);
+    fs::remove(kok / "cat.sql");
   }
 
   // 3. The run list: 100 runs of 1,000 files each.

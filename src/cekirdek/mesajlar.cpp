@@ -574,6 +574,9 @@ constexpr MesajGirdisi TABLO[] = {
     {"export.ddl-okunamaz",
      "DDL okunamıyor: başka bir şemanın metadatası SELECT_CATALOG_ROLE ister",
      "DDL not readable: another schema's metadata needs SELECT_CATALOG_ROLE"},
+    {"export.ad-sqlplus",
+     "'{0}' adı SQL*Plus'ın kendi başına işleyeceği bir satır taşıyor (boş satır, yalnız '.' ya da '/', '#' ile başlayan ya da ';' ile biten satır, SQL*Plus'ın atacağı bir satır başı karakteri); betiği yazılmadı.",
+     "The name '{0}' holds a line SQL*Plus would act on by itself (a blank line, '.' or '/' alone, a line starting with '#' or ending with ';', a carriage return SQL*Plus would drop); its script was not written."},
     {"export.devam-disarida",
      "Sürdürülecek klasör '{0}' çıktı klasörü ya da onun doğrudan alt klasörü değil.",
      "The folder to resume '{0}' is neither the output folder nor a folder directly in it."},
@@ -583,7 +586,6 @@ constexpr MesajGirdisi TABLO[] = {
     {"export.grant-eksik",
      "{0} şemasının grantları: DBA_TAB_PRIVS okunamadı ({1}); yalnız bu kullanıcının taraf olduğu grantlar yazıldı",
      "grants of {0}: DBA_TAB_PRIVS could not be read ({1}); only the grants this user takes part in were written"},
-    {"export.gunluk-yazilamadi", "koşu günlüğü yazılamadı: {0}", "run log not written: {0}"},
     {"export.ic-hata", "iç hata", "internal error"},
     {"export.index-okunamaz",
      "{0}.{1} index'i yazılmadı: {2} başka şemaların metadatasını okuyamaz (SELECT_CATALOG_ROLE gerekir)",
@@ -595,6 +597,12 @@ constexpr MesajGirdisi TABLO[] = {
     {"export.istatistik-yok",
      "istatistik yazılmadı: tablonun istatistiği hiç toplanmamış",
      "no statistics written: the table's statistics were never gathered"},
+    {"export.gunluk-yazilamadi",
+     "Koşu günlüğü yazılamadı, koşu klasörü bitmiş bir koşu göstermiyor: {0}",
+     "The run log could not be written, so the run folder does not show a finished run: {0}"},
+    {"export.klasor-bag",
+     "'{0}' sembolik bir bağ ya da klasör değil: dışa aktarma bir bağın ötesine yazmaz.",
+     "'{0}' is a symbolic link or not a folder: an export does not write through a link."},
     {"export.klasor-disarida",
      "Koşu klasörü '{0}' çıktı klasörünün dışında: alt klasör kalıbı çıktı klasörünün içinde bir ad vermeli.",
      "The run folder '{0}' lies outside the output folder: the sub-folder pattern must name a folder inside it."},
@@ -700,7 +708,7 @@ constexpr bool tablo_saglam() {
     return true;
 }
 
-static_assert(GIRDI_SAYISI == 346);
+static_assert(GIRDI_SAYISI == 348);
 static_assert(tablo_saglam(), "every key 7..29 bytes long and unique");
 static_assert(BOLGE[EN_UZUN_ANAHTAR + 1] == GIRDI_SAYISI);
 

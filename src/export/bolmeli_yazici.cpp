@@ -7,6 +7,7 @@
 #include <cstring>
 
 #include "cekirdek/metin.hpp"
+#include "export/bagsiz_dosya.hpp"
 
 namespace tessaravondel_lib::export_ {
 
@@ -40,11 +41,19 @@ Sonuc<void> parcayi_kapat(BolmeliYazici& y) {
   const bool akti = std::fflush(f) == 0;
   const std::string h = akti ? std::string{} : sistem_hatasi();
   const bool kapandi = std::fclose(f) == 0;
-  if (!akti) return hata(h);
-  if (!kapandi) return hata(sistem_hatasi());
+  const std::string kh = kapandi ? std::string{} : sistem_hatasi();
+  // A part that could not be completed (a full disk shows at the flush) is not left behind.
   std::error_code ec;
+  if (!akti || !kapandi) {
+    fs::remove(gecici(son), ec);
+    return hata(!akti ? h : kh);
+  }
   fs::rename(gecici(son), son, ec);
-  if (ec) return hata(ec.message());
+  if (ec) {
+    const std::string m = ec.message();
+    fs::remove(gecici(son), ec);
+    return hata(m);
+  }
   y.parcalar.push_back(std::move(son));
   return {};
 }
@@ -54,16 +63,16 @@ Sonuc<void> sonraki_parcayi_ac(BolmeliYazici& y) {
   const auto n = y.parca_no + 1;
   fs::path son = y.parca_siniri > 0 ? parca_yolu(y.temel_yol, n) : y.temel_yol;
   const fs::path g = gecici(son);
-  std::FILE* f = std::fopen(g.c_str(), "wb");
+  std::FILE* f = yazmaya_ac(g);
   if (!f) return hata(g.string() + ": " + sistem_hatasi());
   y.dosya.reset(f);
+  y.acik_parca = std::move(son);
   if (!y.tampon) y.tampon = std::make_unique<char[]>(TAMPON);
   std::setvbuf(f, y.tampon.get(), _IOFBF, TAMPON);
-  if (y.kodlama == "UTF-8-BOM" && std::fwrite("\xEF\xBB\xBF", 1, 3, f) != 3) return hata(sistem_hatasi());
   y.parca_no = n;
-  y.acik_parca = std::move(son);
   y.parca_bayt = 0;
   y.son_cr = false;
+  if (y.kodlama == "UTF-8-BOM" && std::fwrite("\xEF\xBB\xBF", 1, 3, f) != 3) return hata(sistem_hatasi());
   return {};
 }
 
@@ -94,10 +103,38 @@ std::size_t deyim_sonu(std::string_view metin, std::size_t& taranan) {
 
 }  // namespace
 
-void BolmeliYazici::DosyaKapat::operator()(std::FILE* f) const noexcept {
+BolmeliYazici::BolmeliYazici(BolmeliYazici&& o) noexcept : BolmeliYaziciDurumu(std::move(o)) {
+  o.acik_parca.reset();
+  o.parcalar.clear();
+}
+
+BolmeliYazici& BolmeliYazici::operator=(BolmeliYazici&& o) noexcept {
+  if (this != &o) {
+    yazdiklarini_sil();
+    BolmeliYaziciDurumu::operator=(std::move(o));
+    o.acik_parca.reset();
+    o.parcalar.clear();
+  }
+  return *this;
+}
+
+BolmeliYazici::~BolmeliYazici() { yazdiklarini_sil(); }
+
+void BolmeliYazici::yazdiklarini_sil() noexcept {
+  std::error_code ec;
+  if (acik_parca) {
+    dosya.reset();
+    fs::remove(gecici(*acik_parca), ec);
+    acik_parca.reset();
+  }
+  for (const auto& p : parcalar) fs::remove(p, ec);
+  parcalar.clear();
+}
+
+void BolmeliYaziciDurumu::DosyaKapat::operator()(std::FILE* f) const noexcept {
   if (f) std::fclose(f);
 }
-void BolmeliYazici::DonusturucuKapat::operator()(UConverter* c) const noexcept {
+void BolmeliYaziciDurumu::DonusturucuKapat::operator()(UConverter* c) const noexcept {
   if (c) ucnv_close(c);
 }
 
@@ -231,16 +268,12 @@ Sonuc<BolmeliSonuc> bolmeli_bitir(BolmeliYazici y) {
     if (ec) return hata(ec.message());
     y.parcalar[0] = y.temel_yol;
   }
-  return BolmeliSonuc{std::move(y.parcalar), y.toplam_bayt};
+  // Complete: the parts are the caller's now, and the writer leaves them when it goes.
+  BolmeliSonuc r{std::move(y.parcalar), y.toplam_bayt};
+  y.parcalar.clear();
+  return r;
 }
 
-void bolmeli_birak(BolmeliYazici y) {
-  std::error_code ec;
-  if (y.acik_parca) {
-    y.dosya.reset();
-    fs::remove(gecici(*y.acik_parca), ec);
-  }
-  for (const auto& p : y.parcalar) fs::remove(p, ec);
-}
+void bolmeli_birak(BolmeliYazici y) { y.yazdiklarini_sil(); }
 
 }  // namespace tessaravondel_lib::export_

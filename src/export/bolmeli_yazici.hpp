@@ -20,7 +20,7 @@ struct UConverter;
 
 namespace tessaravondel_lib::export_ {
 
-struct BolmeliYazici {
+struct BolmeliYaziciDurumu {
   std::filesystem::path temel_yol;
   std::string kodlama;
   std::vector<std::filesystem::path> parcalar;
@@ -43,6 +43,19 @@ struct BolmeliYazici {
     void operator()(UConverter* c) const noexcept;
   };
   std::unique_ptr<UConverter, DonusturucuKapat> donusturucu;  // the single-byte code pages
+};
+
+// A writer dropped before bolmeli_bitir completed it removes what it wrote (its open part's
+// temporary file and the parts it finished): a job that fails half way, on a full disk or when
+// the sidecar goes, leaves no ".part" behind and no part of a file that was never completed.
+struct BolmeliYazici : BolmeliYaziciDurumu {
+  BolmeliYazici() = default;
+  BolmeliYazici(BolmeliYazici&& o) noexcept;
+  BolmeliYazici& operator=(BolmeliYazici&& o) noexcept;
+  BolmeliYazici(const BolmeliYazici&) = delete;
+  BolmeliYazici& operator=(const BolmeliYazici&) = delete;
+  ~BolmeliYazici();
+  void yazdiklarini_sil() noexcept;
 };
 
 struct BolmeliSonuc {

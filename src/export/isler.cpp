@@ -6,6 +6,7 @@
 #include <tuple>
 
 #include "cekirdek/mesajlar.hpp"
+#include "export/betik_metni.hpp"
 #include "kabuk/yapilandirma.hpp"
 
 namespace tessaravondel_lib::export_ {
@@ -155,14 +156,12 @@ std::string is_dosya_yolu(const CiktiAyar& cikti, const KosuIsi& is, std::option
       ad = bicim ? kok + "." + veri_uzantisi(*bicim) : taban;
       break;
   }
-  for (auto& c : ad)
-    if (c == '/' || c == ':' || c == '\\') c = '_';
-  if (cikti.duzen == "tip-klasorleri") return std::string(klasor_adi(is.no)) + "/" + ad;
+  if (cikti.duzen == "tip-klasorleri") return std::string(klasor_adi(is.no)) + "/" + dosya_adi_yap(ad);
   if (is.tur == IsTuru::Veri && bicim && *bicim == "insert") {
     if (ad.ends_with(".sql")) ad.resize(ad.size() - 4);
     ad += ".data.sql";
   }
-  return ad;
+  return dosya_adi_yap(ad);
 }
 
 std::vector<IsDosyasi> is_dosyalari(const ExportAyarlari& a, const std::vector<KosuIsi>& isler,
@@ -173,8 +172,9 @@ std::vector<IsDosyasi> is_dosyalari(const ExportAyarlari& a, const std::vector<K
     if (alinan.contains(yol)) {
       auto [kok, uzanti] = kok_ve_uzanti(dosya_adi(yol));
       const std::string ek = "." + bosluksuz(isler[i].tip);
-      std::string yeni = ad_degistir(yol, kok + ek + uzanti);
-      for (unsigned k = 2; alinan.contains(yeni); ++k) yeni = ad_degistir(yol, kok + ek + "." + std::to_string(k) + uzanti);
+      std::string yeni = ad_degistir(yol, dosya_adi_yap(kok + ek + uzanti));
+      for (unsigned k = 2; alinan.contains(yeni); ++k)
+        yeni = ad_degistir(yol, dosya_adi_yap(kok + ek + "." + std::to_string(k) + uzanti));
       notlar.push_back("yol: " + yol + " → " + yeni + " (" + isler[i].sema + "." + isler[i].obje + " " + isler[i].tip +
                        ")");
       yol = std::move(yeni);
@@ -202,20 +202,23 @@ std::string dosya_basligi_yaz(std::string_view baglanti, const KosuIsi& is, cons
   std::string bicimler;
   for (const auto& b : a.veri.bicimler) bicimler += (bicimler.empty() ? "" : "+") + b;
   // Read by whoever loads the file: its words follow the UI's language, the setting values too.
+  // Every text from outside (the connection's name, the object's names, the settings' texts)
+  // stays on its comment line: a line break in a name must not start a line the script runs.
   const bool tr = DIL_TURKCE.load(std::memory_order_relaxed);
   const auto sozcuk = [tr](std::string_view onek, std::string_view deger) {
     std::string anahtar(onek);
     for (const char c : deger) anahtar.push_back(c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c);
     const auto m = ceviri(anahtar, tr);
-    return m == EKSIK_CEVIRI ? std::string(deger) : std::string(m);
+    return m == EKSIK_CEVIRI ? satir_ici_metin(deger) : std::string(m);
   };
   std::string s = "-- ";
-  s.append(URUN_ADI).append(" ").append(SURUM).append(" export · ").append(baglanti).append(" · ").append(tarih, n).append(" · ");
-  s.append(is.sema).append(".").append(is.obje).append(" (").append(is.tip).append(" / ");
+  s.append(URUN_ADI).append(" ").append(SURUM).append(" export · ").append(satir_ici_metin(baglanti)).append(" · ");
+  s.append(tarih, n).append(" · ").append(satir_ici_metin(is.sema)).append(".").append(satir_ici_metin(is.obje));
+  s.append(" (").append(satir_ici_metin(is.tip)).append(" / ");
   s.append(sozcuk("export.asama-", is_turu_adi(is.tur)));
   s.append(")\n-- DDL: constraints=").append(sozcuk("export.constraintler-", a.ddl.constraintler)).append(" storage=");
   s.append(a.ddl.storage ? "true" : "false").append(" grants=").append(a.ddl.grantlar ? "true" : "false");
-  s.append(" · ").append(ceviri("export.baslik-veri", tr)).append(": ").append(bicimler);
+  s.append(" · ").append(ceviri("export.baslik-veri", tr)).append(": ").append(satir_ici_metin(bicimler));
   s.append(" limit=").append(std::to_string(a.veri.satirLimiti)).append("\n\n");
   return s;
 }

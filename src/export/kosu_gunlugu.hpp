@@ -39,7 +39,8 @@ struct KosuGunlugu {
 
 constexpr auto kayit_tanimi(std::type_identity<GunlukHata>) {
   using H = GunlukHata;
-  return kayit<H>("GunlukHata", alan("is", &H::is).varsayilan(), alan("hata", &H::hata).varsayilan());
+  // Both members are required: an entry without its text is no record of a failed job.
+  return kayit<H>("GunlukHata", alan("is", &H::is), alan("hata", &H::hata));
 }
 
 constexpr auto kayit_tanimi(std::type_identity<KosuGunlugu>) {
@@ -57,8 +58,11 @@ std::string ayar_ozeti_hesapla(const ExportAyarlari& ayarlar);
 
 // The log text as the file holds it: indented, `ayarlar` with its keys in ascending order.
 std::string kosu_gunlugu_metni(const KosuGunlugu& g);
-// Nothing when the file is missing, not UTF-8, or not exactly one log object (a member of the
-// wrong type, one named twice, or text after the object).
+// Nothing when the file is missing, not a regular file (a link, a FIFO), larger than
+// GUNLUK_SINIRI, not UTF-8, or not exactly one log object (a member of the wrong type, one named
+// twice, text after the object, an array in place of the object or of one of its failed jobs, a
+// failed job without its key or its text).
+inline constexpr std::uint64_t GUNLUK_SINIRI = 256u << 20;
 std::optional<KosuGunlugu> kosu_gunlugu_oku(const std::filesystem::path& dizin);
 // Written under "_kosu.json.part" and renamed over the log.
 Sonuc<void> kosu_gunlugu_yaz(const std::filesystem::path& dizin, const KosuGunlugu& g);

@@ -1,5 +1,6 @@
 #include "export/kosu_sonu.hpp"
 
+#include <dirent.h>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -15,10 +16,13 @@
 #include <thread>
 #include <utility>
 
+#include "cekirdek/dosya_yaz.hpp"
 #include "cekirdek/mesajlar.hpp"
 #include "cekirdek/metin.hpp"
 #include "cekirdek/utf8.hpp"
 #include "cekirdek/zip.hpp"
+#include "export/bagsiz_dosya.hpp"
+#include "export/betik_metni.hpp"
 #include "export/bolmeli_yazici.hpp"
 
 namespace tessaravondel_lib::export_ {
@@ -70,12 +74,13 @@ std::string numarali_ad(std::string_view yol, unsigned n) {
   return s;
 }
 
-// The base name of the single file: the run folder's last component, "export" without one.
+// The base name of the single file: the run folder's last component, "export" without one. The
+// folder's name is the user's pattern: the load script calls the file by this name.
 std::string tek_dosya_koku(const fs::path& dizin) {
   std::string ad = dizin.filename().string();
   if (ad.empty() || ad == "." || ad == "..") ad = dizin.parent_path().filename().string();
   if (metin_kirp(ad).empty() || ad == "." || ad == "..") return "export";
-  return ad;
+  return dosya_adi_yap(ad);
 }
 
 std::string tek_parca_adi(const std::string& kok, std::uint32_t n) {
@@ -84,10 +89,14 @@ std::string tek_parca_adi(const std::string& kok, std::uint32_t n) {
   return kok + "_" + no + ".sql";
 }
 
-// A call line; a path with a blank is quoted, as SQL*Plus reads a file name up to the first one.
+// A call line; a path with a blank is quoted, as SQL*Plus reads a file name up to the first one,
+// and so is one that ends with "-", which would continue the command on the next line. The run's
+// file names hold no line break and no quote; a path from elsewhere (a log's file list) still
+// stays on its line.
 std::string cagri_satiri(std::string_view yol) {
-  if (yol.find_first_of(" \t") == std::string_view::npos) return "@@" + std::string(yol) + "\n";
-  return "@@\"" + std::string(yol) + "\"\n";
+  const std::string y = satir_ici_metin(yol);
+  if (y.find_first_of(" \t") == std::string::npos && !y.ends_with('-')) return "@@" + y + "\n";
+  return "@@\"" + y + "\"\n";
 }
 
 std::string klasor_satiri(std::uint32_t no) { return "\nPROMPT == " + std::string(klasor_adi(no)) + "\n"; }
@@ -105,13 +114,15 @@ struct KaynakDosya {
   ~KaynakDosya() {
     if (fd >= 0) ::close(fd);
   }
-  static Sonuc<KaynakDosya> ac(const fs::path& p) {
+  // A file below the run folder, reached without following a link: a link among the run's files
+  // must not bring another file's text into the single file.
+  static Sonuc<KaynakDosya> ac(int kok, std::string_view goreli) {
     KaynakDosya k;
-    k.fd = ::open(p.c_str(), O_RDONLY | O_CLOEXEC);
-    if (k.fd < 0) return hata(sistem_hatasi());
+    auto fd = bagsiz_oku_ac(kok, goreli);
+    if (!fd) return hata(std::move(fd.error()));
+    k.fd = *fd;
     struct stat st {};
     if (::fstat(k.fd, &st) != 0) return hata(sistem_hatasi());
-    if (!S_ISREG(st.st_mode)) return hata(std::strerror(EISDIR));
     k.boy = static_cast<std::uint64_t>(st.st_size);
     char bom[3];
     if (k.boy >= 3 && ::pread(k.fd, bom, 3, 0) == 3 && std::string_view(bom, 3) == "\xEF\xBB\xBF") k.bas = 3;
@@ -131,7 +142,7 @@ class Ekleyici {
     if (fd_ >= 0) ::close(fd_);
   }
   static Sonuc<Ekleyici> ac(const fs::path& p) {
-    const int fd = ::open(p.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
+    const int fd = ::open(p.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_NOFOLLOW | O_CLOEXEC, 0666);
     if (fd < 0) return hata(sistem_hatasi());
     return Ekleyici(fd);
   }
@@ -217,8 +228,8 @@ void silme_iplikleriyle(std::size_t adet, F&& f) {
   calis();
 }
 
-void dosyalari_sil(const std::vector<fs::path>& yollar) {
-  silme_iplikleriyle(yollar.size(), [&](std::size_t i) { ::unlink(yollar[i].c_str()); });
+void dosyalari_sil(int kok, const std::vector<std::string>& yollar) {
+  silme_iplikleriyle(yollar.size(), [&](std::size_t i) { (void)bagsiz_sil(kok, yollar[i]); });
 }
 
 }  // namespace
@@ -350,9 +361,13 @@ std::optional<std::vector<std::string>> tek_dosya_yaz(const fs::path& dizin, con
     return std::nullopt;
   };
   if (!kodlayici) return basarisiz(std::move(kodlayici.error()));
+  const int kfd = ::open(dizin.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (kfd < 0) return basarisiz(dizin.string() + ": " + sistem_hatasi());
+  const KlasorTutucu kok_klasor(kfd);
   const std::string baslik = "-- Tessaravondel export - " +
                              std::string(ceviri("export.tek-dosya-basligi", DIL_TURKCE.load(std::memory_order_relaxed))) +
-                             " (SQL*Plus / SQLcl: @" + tek_ad + ")\nSET DEFINE OFF\nSET SQLBLANKLINES ON\nWHENEVER SQLERROR CONTINUE\n";
+                             " (SQL*Plus / SQLcl: @" + satir_ici_metin(tek_ad) +
+                             ")\nSET DEFINE OFF\nSET SQLBLANKLINES ON\nWHENEVER SQLERROR CONTINUE\n";
 
   std::vector<std::string> parcalar;  // final names, in order
   std::optional<Ekleyici> acik;
@@ -390,7 +405,7 @@ std::optional<std::vector<std::string>> tek_dosya_yaz(const fs::path& dizin, con
   for (const auto& [no, yol] : duz) {
     // The job's file goes in as it is, past a byte order mark; the kernel copies it when it can.
     const fs::path p = dizin / yol;
-    auto kaynak = KaynakDosya::ac(p);
+    auto kaynak = KaynakDosya::ac(kok_klasor.fd(), yol);
     if (!kaynak) {
       parcalari_sil();
       return basarisiz(p.string() + ": " + kaynak.error());
@@ -430,15 +445,21 @@ std::optional<std::vector<std::string>> tek_dosya_yaz(const fs::path& dizin, con
     const std::string son = parcalar.size() == 1 ? tek_ad : parcalar[i];
     std::error_code ec;
     fs::rename(dizin / (parcalar[i] + ".part"), dizin / son, ec);
-    if (ec) return basarisiz(ec.message());
+    if (ec) {
+      // Back to the files as they were: the merged ones are still there.
+      const std::string m = ec.message();
+      for (const auto& a : son_adlar) fs::remove(dizin / a, ec);
+      for (std::size_t j = i; j < parcalar.size(); ++j) fs::remove(dizin / (parcalar[j] + ".part"), ec);
+      return basarisiz(m);
+    }
     son_adlar.push_back(son);
   }
   std::set<std::string> birlesen;
   for (const auto& [no, yol] : duz) birlesen.insert(yol);
-  std::vector<fs::path> silinecek;
+  std::vector<std::string> silinecek;
   for (const auto& y : birlesen)
-    if (std::find(son_adlar.begin(), son_adlar.end(), y) == son_adlar.end()) silinecek.push_back(dizin / y);
-  dosyalari_sil(silinecek);
+    if (std::find(son_adlar.begin(), son_adlar.end(), y) == son_adlar.end()) silinecek.push_back(y);
+  dosyalari_sil(kok_klasor.fd(), silinecek);
   std::erase_if(dosyalar, [&](const std::string& d) {
     const std::string s = egik_duz(d);
     return birlesen.contains(s) || s == tek_ad || numarali_ad_mi(s, tek_ad);
@@ -467,13 +488,22 @@ Sonuc<bool> yukleme_betigi_yaz(const fs::path& dizin, const std::vector<YuklemeG
                                const std::optional<std::vector<std::string>>& tek) {
   if (tek && tek->size() == 1) return false;
   const std::string m = yukleme_betigi_metni(gruplar, tek ? *tek : std::vector<std::string>{});
+  // Under a temporary name until complete: half a load script would load half the run.
   const fs::path yol = dizin / YUKLEME_BETIGI;
-  std::FILE* f = std::fopen(yol.c_str(), "wb");
-  if (!f) return hata(yol.string() + ": " + sistem_hatasi());
+  fs::path gecici = yol;
+  gecici += ".part";
+  std::FILE* f = yazmaya_ac(gecici);
+  if (!f) return hata(gecici.string() + ": " + sistem_hatasi());
   const bool tamam = std::fwrite(m.data(), 1, m.size(), f) == m.size();
-  const std::string h = tamam ? std::string{} : sistem_hatasi();
-  if (std::fclose(f) != 0 && tamam) return hata(yol.string() + ": " + sistem_hatasi());
-  if (!tamam) return hata(yol.string() + ": " + h);
+  std::string h = tamam ? std::string{} : sistem_hatasi();
+  if (std::fclose(f) != 0 && tamam) h = sistem_hatasi();
+  std::error_code ec;
+  if (h.empty()) fs::rename(gecici, yol, ec);
+  if (ec) h = ec.message();
+  if (!h.empty()) {
+    fs::remove(gecici, ec);
+    return hata(yol.string() + ": " + h);
+  }
   return true;
 }
 
@@ -506,7 +536,7 @@ Sonuc<void> klasor_dosyalari_topla(const fs::path& kok, const fs::path& klasor, 
 }
 
 Sonuc<ZipYazici> zip_yazici_ac(const fs::path& yol) {
-  std::FILE* f = std::fopen(yol.c_str(), "wb");
+  std::FILE* f = yazmaya_ac(yol);
   if (!f) return hata(yol.string() + ": " + sistem_hatasi());
   ZipYazici z;
   z.dosya.reset(f);
@@ -544,10 +574,10 @@ Sonuc<void> zip_veri_ekle(ZipYazici& z, std::string_view ad, std::string_view ve
   return {};
 }
 
-Sonuc<void> zip_dosya_ekle(ZipYazici& z, std::string_view ad, const fs::path& yol,
-                           const std::function<std::uint64_t(std::uint64_t)>& boyut_olcer) {
-  std::unique_ptr<std::FILE, ZipYazici::Kapat> f(std::fopen(yol.c_str(), "rb"));
-  if (!f) return hata(yol.string() + ": " + sistem_hatasi());
+namespace {
+
+Sonuc<void> zip_akistan_ekle(ZipYazici& z, std::string_view ad, std::unique_ptr<std::FILE, ZipYazici::Kapat> f,
+                             const fs::path& yol, const std::function<std::uint64_t(std::uint64_t)>& boyut_olcer) {
   char b[ZIP_TAMPONU];
   std::uint32_t crc = zip::CRC_BASLANGIC;
   std::uint64_t boyut = 0;
@@ -574,6 +604,15 @@ Sonuc<void> zip_dosya_ekle(ZipYazici& z, std::string_view ad, const fs::path& yo
   if (!boyut_olcer && yazilan != boyut) return hata(ceviri_bicimle("export.zip-dosya-degisti", {TamMetin{yol.string()}}));
   z.konum += yazilan;
   return {};
+}
+
+}  // namespace
+
+Sonuc<void> zip_dosya_ekle(ZipYazici& z, std::string_view ad, const fs::path& yol,
+                           const std::function<std::uint64_t(std::uint64_t)>& boyut_olcer) {
+  std::unique_ptr<std::FILE, ZipYazici::Kapat> f(std::fopen(yol.c_str(), "rb"));
+  if (!f) return hata(yol.string() + ": " + sistem_hatasi());
+  return zip_akistan_ekle(z, ad, std::move(f), yol, boyut_olcer);
 }
 
 Sonuc<void> zip_arsivi_bitir(ZipYazici z) {
@@ -625,68 +664,117 @@ Sonuc<void> klasoru_arsivle(const fs::path& dizin, const fs::path& arsiv) {
   return {};
 }
 
+Sonuc<fs::path> kosu_arsivle(const fs::path& dizin, const std::vector<std::string>& adlar, const fs::path& arsiv) {
+  const int fd = ::open(dizin.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (fd < 0) return hata(dizin.string() + ": " + sistem_hatasi());
+  const KlasorTutucu kok(fd);
+  std::vector<std::string> liste;
+  for (const auto& a : adlar) liste.push_back(egik_duz(a));
+  std::sort(liste.begin(), liste.end());
+  liste.erase(std::unique(liste.begin(), liste.end()), liste.end());
+  if (liste.size() > ZIP_EN_FAZLA_GIRDI) return hata(std::string(ZIP_GIRDI_SINIRI));
+  // Written under a name of its own, made here (never an existing file truncated), and put in
+  // place only where nothing is: a file that is there is not the run's to replace.
+  const fs::path gecici = gecici_yol(arsiv);
+  const int zfd = ::open(gecici.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666);
+  if (zfd < 0) return hata(gecici.string() + ": " + sistem_hatasi());
+  std::FILE* zf = ::fdopen(zfd, "wb");
+  if (!zf) {
+    ::close(zfd);
+    ::unlink(gecici.c_str());
+    return hata(gecici.string() + ": " + sistem_hatasi());
+  }
+  ZipYazici z;
+  z.dosya.reset(zf);
+  z.tampon = std::make_unique<char[]>(ZIP_TAMPONU);
+  std::setvbuf(zf, z.tampon.get(), _IOFBF, ZIP_TAMPONU);
+  auto vazgec = [&](std::string m) -> Sonuc<fs::path> {
+    z.dosya.reset();
+    ::unlink(gecici.c_str());
+    return hata(std::move(m));
+  };
+  for (const auto& a : liste) {
+    // The run's own files only, each below its folder and never through a link.
+    auto f = bagsiz_oku_ac(kok.fd(), a);
+    if (!f) return vazgec((dizin / a).string() + ": " + f.error());
+    std::unique_ptr<std::FILE, ZipYazici::Kapat> akis(::fdopen(*f, "rb"));
+    if (!akis) {
+      ::close(*f);
+      return vazgec((dizin / a).string() + ": " + sistem_hatasi());
+    }
+    std::string ad = a;
+    while (auto i = utf8_hata_konumu(ad)) ad.replace(*i, 1, "\xEF\xBF\xBD");
+    if (auto r = zip_akistan_ekle(z, ad, std::move(akis), dizin / a, {}); !r) return vazgec(std::move(r.error()));
+  }
+  if (auto r = zip_arsivi_bitir(std::move(z)); !r) {
+    ::unlink(gecici.c_str());
+    return hata(std::move(r.error()));
+  }
+  const std::string ad = arsiv.filename().string();
+  const auto nokta = ad.rfind('.');
+  const std::string kok_ad = nokta == std::string::npos || nokta == 0 ? ad : ad.substr(0, nokta);
+  const std::string uzanti = nokta == std::string::npos || nokta == 0 ? "" : ad.substr(nokta);
+  for (unsigned n = 1; n <= 999; ++n) {
+    const fs::path aday = n == 1 ? arsiv : arsiv.parent_path() / (kok_ad + " (" + std::to_string(n) + ")" + uzanti);
+    if (::renameat2(AT_FDCWD, gecici.c_str(), AT_FDCWD, aday.c_str(), RENAME_NOREPLACE) == 0) return aday;
+    if (errno == EEXIST) continue;
+    if (errno != EINVAL && errno != ENOSYS) break;
+    // A file system without the no-replace rename: a new link fails just the same where a name is taken.
+    if (::link(gecici.c_str(), aday.c_str()) == 0) {
+      ::unlink(gecici.c_str());
+      return aday;
+    }
+    if (errno != EEXIST) break;
+  }
+  const std::string m = arsiv.string() + ": " + sistem_hatasi();
+  ::unlink(gecici.c_str());
+  return hata(m);
+}
+
 Sonuc<void> kosu_dosyalarini_sil(const fs::path& dizin, const KosuGunlugu& g, const std::vector<std::string>& planli) {
+  // The run folder as the user named it; everything below it is reached from its descriptor
+  // without following a link, so a folder of the log's paths that is a link takes nothing
+  // outside with it.
+  const int fd = ::open(dizin.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (fd < 0) {
+    if (errno == ENOENT) return {};
+    return hata(dizin.string() + ": " + sistem_hatasi());
+  }
+  const KlasorTutucu kok(fd);
   std::optional<std::string> ilk;
-  auto sil = [&](const fs::path& p) {
-    std::error_code ec;
-    const auto d = fs::symlink_status(p, ec);
-    if (ec || !fs::exists(d)) return;
-    // A folder is never removed here with its contents: only the files a run names.
-    if (fs::is_directory(d) && !fs::is_symlink(d)) return;
-    fs::remove(p, ec);
-    if (ec && !ilk) ilk = p.string() + ": " + ec.message();
-  };
-  auto icinde = [&](const std::string& goreli) -> std::optional<fs::path> {
-    const fs::path r = fs::path(goreli).lexically_normal();
-    if (r.empty() || r.is_absolute()) return std::nullopt;
-    for (const auto& c : r)
-      if (c == "..") return std::nullopt;
-    return dizin / r;
-  };
-  auto part = [](fs::path p) {
-    p += ".part";
-    return p;
-  };
-  std::vector<fs::path> adlar;
-  for (const auto& d : g.dosyalar)
-    if (auto p = icinde(egik_duz(d))) adlar.push_back(*p);
-  for (const auto& d : planli)
-    if (auto p = icinde(egik_duz(d))) {
-      adlar.push_back(part(*p));
-      // Split files leave their parts' temporary files.
-      for (std::uint32_t n = 1; n <= 999; ++n) {
-        std::error_code ec;
-        const auto pp = part(parca_yolu(*p, n));
-        if (!fs::exists(fs::symlink_status(pp, ec))) break;
-        adlar.push_back(pp);
-      }
+  auto part = [](std::string p) { return p + ".part"; };
+  std::vector<std::string> adlar;
+  for (const auto& d : g.dosyalar) adlar.push_back(egik_duz(d));
+  for (const auto& d : planli) {
+    const std::string p = egik_duz(d);
+    adlar.push_back(part(p));
+    // Split files leave their parts' temporary files.
+    for (std::uint32_t n = 1; n <= 999; ++n) {
+      const std::string pp = part(parca_yolu(fs::path(p), n).generic_string());
+      if (!bagsiz_var_mi(kok.fd(), pp)) break;
+      adlar.push_back(pp);
     }
-  const std::string kok = tek_dosya_koku(dizin);
-  adlar.push_back(dizin / GUNLUK_ADI);
-  adlar.push_back(part(dizin / GUNLUK_ADI));
-  adlar.push_back(dizin / YUKLEME_BETIGI);
-  adlar.push_back(dizin / (kok + ".sql"));
-  adlar.push_back(part(dizin / (kok + ".sql")));
-  {
-    std::error_code ec;
-    for (fs::directory_iterator it(dizin, ec), son; !ec && it != son; it.increment(ec)) {
-      const std::string ad = it->path().filename().string();
+  }
+  const std::string tek = tek_dosya_koku(dizin);
+  for (const std::string& a : {std::string(GUNLUK_ADI), part(GUNLUK_ADI), std::string(YUKLEME_BETIGI), tek + ".sql",
+                              part(tek + ".sql")})
+    adlar.push_back(a);
+  if (DIR* d = ::fdopendir(::fcntl(kok.fd(), F_DUPFD_CLOEXEC, 0))) {
+    while (const dirent* e = ::readdir(d)) {
+      const std::string ad = e->d_name;
       const std::string duz = ad.ends_with(".part") ? ad.substr(0, ad.size() - 5) : ad;
-      if (numarali_ad_mi(duz, kok + ".sql")) adlar.push_back(it->path());
+      if (numarali_ad_mi(duz, tek + ".sql")) adlar.push_back(ad);
     }
+    ::closedir(d);
   }
   {
     // The first failure in the list's order is the one reported, whatever thread met it.
     std::vector<std::optional<std::string>> hatalar(adlar.size() * 2);
     silme_iplikleriyle(hatalar.size(), [&](std::size_t i) {
-      const fs::path p = i % 2 == 0 ? adlar[i / 2] : part(adlar[i / 2]);
-      std::error_code ec;
-      const auto d = fs::symlink_status(p, ec);
-      if (ec || !fs::exists(d)) return;
-      // A folder is never removed here with its contents: only the files a run names.
-      if (fs::is_directory(d) && !fs::is_symlink(d)) return;
-      fs::remove(p, ec);
-      if (ec) hatalar[i] = p.string() + ": " + ec.message();
+      const std::string p = i % 2 == 0 ? adlar[i / 2] : part(adlar[i / 2]);
+      // A path with "..", an absolute one and a folder are not the run's files; a link on the way
+      // leaves the path where it is.
+      if (auto r = bagsiz_sil(kok.fd(), p); !r) hatalar[i] = (dizin / p).string() + ": " + r.error();
     });
     for (auto& h : hatalar)
       if (h && !ilk) ilk = std::move(h);
@@ -694,12 +782,23 @@ Sonuc<void> kosu_dosyalarini_sil(const fs::path& dizin, const KosuGunlugu& g, co
   // The type folders the run made (a temporary file in one is a writer's), then the folder
   // itself, when nothing else is left in them.
   for (std::uint32_t no = 1; no <= 13; ++no) {
-    std::error_code ec;
-    const fs::path k = dizin / std::string(klasor_adi(no));
-    if (fs::is_directory(fs::symlink_status(k, ec)))
-      for (fs::directory_iterator it(k, ec), son; !ec && it != son; it.increment(ec))
-        if (it->path().extension() == ".part") sil(it->path());
-    if (fs::is_directory(fs::symlink_status(k, ec)) && fs::is_empty(k, ec)) fs::remove(k, ec);
+    const std::string k(klasor_adi(no));
+    const int kfd = ::openat(kok.fd(), k.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+    if (kfd < 0) continue;
+    std::vector<std::string> artiklar;
+    if (DIR* d = ::fdopendir(kfd)) {
+      while (const dirent* e = ::readdir(d)) {
+        const std::string ad = e->d_name;
+        if (ad.size() > 5 && ad.ends_with(".part")) artiklar.push_back(k + "/" + ad);
+      }
+      ::closedir(d);
+    } else {
+      ::close(kfd);
+    }
+    for (const auto& a : artiklar)
+      if (auto r = bagsiz_sil(kok.fd(), a); !r && !ilk) ilk = (dizin / a).string() + ": " + r.error();
+    // Only an empty folder goes; a link or a folder with the user's files stays.
+    (void)::unlinkat(kok.fd(), k.c_str(), AT_REMOVEDIR);
   }
   std::error_code ec;
   if (fs::is_directory(fs::symlink_status(dizin, ec)) && fs::is_empty(dizin, ec)) {

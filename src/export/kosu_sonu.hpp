@@ -95,11 +95,20 @@ Sonuc<void> zip_arsivi_bitir(ZipYazici z);
 // deleted. Entries by name in byte order.
 Sonuc<void> klasoru_arsivle(const std::filesystem::path& dizin, const std::filesystem::path& arsiv);
 
+// The archive of a completed run: the files `adlar` (relative to the run folder, "/" between
+// components; entries by name in byte order), each read below the folder without following a
+// link, and nothing else of the folder. Placed at `arsiv`, or at "{stem} (n){ext}" when that
+// name is taken: a file already there is never replaced. The archive's path, or the failure
+// (nothing left behind).
+Sonuc<std::filesystem::path> kosu_arsivle(const std::filesystem::path& dizin, const std::vector<std::string>& adlar,
+                                          const std::filesystem::path& arsiv);
+
 // Deletes what a run wrote into its folder and nothing else: the log's files (below the folder;
 // a link is removed, never followed), the log and its temporary file, the load script, the
 // single file and its parts, the ".part" leftovers of all of these and of `planli` (the planned
 // paths, relative), and then the numbered type folders and the folder itself when they are
-// empty. The first failure's text.
+// empty. Every path below the folder is reached from its descriptor without following links: a
+// folder of a listed path that is a link leaves the path alone. The first failure's text.
 Sonuc<void> kosu_dosyalarini_sil(const std::filesystem::path& dizin, const KosuGunlugu& gunluk,
                                  const std::vector<std::string>& planli = {});
 

@@ -12,6 +12,8 @@
 #include "cekirdek/mesajlar.hpp"
 #include "cekirdek/metin.hpp"
 #include "cekirdek/utf8.hpp"
+#include "export/bagsiz_dosya.hpp"
+#include "export/betik_metni.hpp"
 #include "export/bolmeli_yazici.hpp"
 #include "export/degerler.hpp"
 #include "export/kapsam.hpp"
@@ -343,9 +345,18 @@ std::string onsoz(const BicimDurumu& b, const ExportAyarlari& a, std::string_vie
   } else if (b.bicim == "csv") {
     if (a.veri.csvBom && a.cikti.kodlama == "UTF-8") m += "\xEF\xBB\xBF";
     if (a.veri.csvBaslik) {
+      // Names as they are, except one that holds the separator, a quote or a line break: that
+      // one is quoted, or the header would not have one field per column.
       for (std::size_t i = 0; i < b.kolonlar.size(); ++i) {
         if (i) m += b.ayirici;
-        m += b.kolonlar[i].first;
+        const std::string& ad = b.kolonlar[i].first;
+        if (ad.find_first_of(std::string{b.ayirici, '"', '\n', '\r'}) == std::string::npos) {
+          m += ad;
+          continue;
+        }
+        m += '"';
+        for (char c : ad) m.append(c == '"' ? 2 : 1, c);
+        m += '"';
       }
       m += "\n";
     }
@@ -414,6 +425,17 @@ Sonuc<IsSonucu> veri_isi(const IsciOturumu& o, const KosuIsi& is, const ExportAy
   if (tum_kolonlar.empty()) return hata(std::string(ceviri("export.sutun-bilgisi-yok", DIL_TURKCE.load(std::memory_order_relaxed))));
 
   IsSonucu sonuc;
+  // A job that fails takes back the files of the formats it had already completed: they are in
+  // no log, and a resumed run writes them again.
+  struct YarimKalirsaSil {
+    IsSonucu& s;
+    bool tamam = false;
+    ~YarimKalirsaSil() {
+      if (tamam) return;
+      std::error_code ec;
+      for (const auto& f : s.dosyalar) fs::remove(f, ec);
+    }
+  } geri_al{sonuc};
   std::vector<ExportKolonu> kolonlar;
   std::vector<std::string> ifadeler, disarida;
   for (const auto& [ad, tip] : tum_kolonlar) {
@@ -446,6 +468,14 @@ Sonuc<IsSonucu> veri_isi(const IsciOturumu& o, const KosuIsi& is, const ExportAy
   }
   // A table whose every column is left out has nothing to select.
   if (kolonlar.empty()) return hata(std::string(ceviri("export.sutun-yok", DIL_TURKCE.load(std::memory_order_relaxed))));
+  // The INSERT script names the table and its columns in quoted identifiers, which SQL*Plus
+  // reads line by line: nothing is written for a name it would not read as part of the statement.
+  if (iceriyor(a.veri.bicimler, "insert")) {
+    std::vector<std::string_view> adlar{is.sema, is.obje};
+    for (const auto& k : kolonlar) adlar.push_back(k.first);
+    for (auto ad : adlar)
+      if (!sqlplus_adi_guvenli(ad)) return hata(ceviri_bicimle("export.ad-sqlplus", {satir_ici_metin(ad)}));
+  }
   std::string sql = "SELECT ";
   for (std::size_t i = 0; i < ifadeler.size(); ++i) sql += (i ? ", " : "") + ifadeler[i];
   sql += " FROM " + tirnak(is.sema) + "." + tirnak(is.obje);
@@ -620,6 +650,7 @@ Sonuc<IsSonucu> veri_isi(const IsciOturumu& o, const KosuIsi& is, const ExportAy
     }
     yazilmayan_notlari(b, sonuc.notlar);
   }
+  geri_al.tamam = true;
   return sonuc;
 }
 
@@ -637,6 +668,7 @@ Sonuc<IsSonucu> is_calistir(const IsciOturumu& o, const KosuIsi& is, const Expor
     return s;
   }
   const std::string yeni = ddl_kurallari_uygula(*ddl, is, a.ddl, s.notlar);
+  if (auto ad = guvensiz_tirnakli_ad(yeni)) return hata(ceviri_bicimle("export.ad-sqlplus", {satir_ici_metin(*ad)}));
   fs::path yol = dizin / (is.dosya.empty() ? is_dosya_yolu(a.cikti, is) : is.dosya);
   std::error_code ec;
   if (a.cikti.mevcutDosya == "atla" && fs::exists(yol, ec)) {
@@ -664,9 +696,13 @@ Sonuc<IsSonucu> is_calistir(const IsciOturumu& o, const KosuIsi& is, const Expor
 Sonuc<KosuGunlugu> kosu_surucusu(std::shared_ptr<const CagriIslevi> cagir, const KosuBaglami& b,
                                  std::shared_ptr<Kosu> kosu, OturumAcmaIslevi oturum_ac) {
   const auto baslangic = std::chrono::steady_clock::now();
-  std::error_code ec;
-  fs::create_directories(b.dizin, ec);
-  if (ec) return hata(b.dizin.string() + ": " + ec.message());
+  // The run folder below the output folder, and every folder the jobs write into below it: made
+  // here, each component a folder and no link, so that no writer's path leads out of them.
+  {
+    const fs::path kok = b.kok.empty() ? b.dizin : b.kok;
+    auto d = kosu_dizinini_hazirla(kok, b.dizin);
+    if (!d) return hata(std::move(d.error()));
+  }
 
   auto p = std::make_shared<Paylasilan>();
   p->kosu = kosu;
@@ -690,14 +726,19 @@ Sonuc<KosuGunlugu> kosu_surucusu(std::shared_ptr<const CagriIslevi> cagir, const
   // Every job's file is fixed before the workers start, so that two jobs never write one file.
   std::vector<std::string> yol_notlari;
   std::vector<KosuIsi> isler = b.isler;
-  for (const auto& d : is_dosyalari(b.ayarlar, isler, yol_notlari))
+  std::set<std::string> klasorler;
+  for (const auto& d : is_dosyalari(b.ayarlar, isler, yol_notlari)) {
     if (d.bicim.empty()) isler[d.is].dosya = d.yol;
+    if (const auto n = d.yol.rfind('/'); n != std::string::npos) klasorler.insert(d.yol.substr(0, n));
+  }
   for (auto& n : yol_notlari) not_ekle(*kosu, std::move(n));
   if (b.ayarlar.ddl.dahil) {
     std::vector<std::string> esleme_notlari;
     (void)tablespace_eslemesi(b.ayarlar.ddl, &esleme_notlari);
     for (auto& n : esleme_notlari) not_ekle(*kosu, std::move(n));
   }
+  for (const auto& k : klasorler)
+    if (auto r = bagsiz_klasor_ac(b.dizin, k, true); !r) return hata(std::move(r.error()));
 
   for (const auto& is : isler) {
     const auto anahtar = is_anahtari(is);
@@ -766,7 +807,13 @@ Sonuc<KosuGunlugu> kosu_surucusu(std::shared_ptr<const CagriIslevi> cagir, const
     if (tek && tek->size() == 1 && !betik_yazildi) cikti = b.dizin / tek->front();
     son.bitis = yerel_zaman("%Y-%m-%d %H:%M:%S");
   }
-  if (auto r = kosu_gunlugu_yaz(b.dizin, son); !r) not_ekle(*kosu, ceviri_bicimle("export.gunluk-yazilamadi", {TamMetin{r.error()}}));
+  // A run whose log could not be written has not ended as far as the folder shows: that is said,
+  // not left as a note beside a run shown as done.
+  std::optional<std::string> gunluk_hatasi;
+  if (auto r = kosu_gunlugu_yaz(b.dizin, son); !r) {
+    gunluk_hatasi = ceviri_bicimle("export.gunluk-yazilamadi", {TamMetin{r.error()}});
+    not_ekle(*kosu, *gunluk_hatasi);
+  }
 
   std::vector<std::string> dosyalar = son.dosyalar;
   for (auto& d : dosyalar) std::replace(d.begin(), d.end(), '\\', '/');
@@ -774,28 +821,37 @@ Sonuc<KosuGunlugu> kosu_surucusu(std::shared_ptr<const CagriIslevi> cagir, const
   dosyalar.erase(std::unique(dosyalar.begin(), dosyalar.end()), dosyalar.end());
   std::uint64_t dosya_sayisi = dosyalar.size() + (betik_yazildi ? 1 : 0);
 
-  if (tamamlandi && b.ayarlar.cikti.zip) {
+  if (tamamlandi && b.ayarlar.cikti.zip && !gunluk_hatasi) {
     fs::path klasor = b.dizin.lexically_normal();
     if (klasor.filename().empty()) klasor = klasor.parent_path();
     std::string ad = klasor.filename().string();
-    while (auto i = utf8_hata_konumu(ad)) ad.replace(*i, 1, "\xEF\xBF\xBD");
-    if (ad.empty() || ad == "." || ad == "..") ad = "export";
-    const fs::path arsiv = klasor.parent_path() / (ad + ".zip");
-    if (auto r = klasoru_arsivle(b.dizin, arsiv); !r) {
+    if (metin_kirp(ad).empty() || ad == "." || ad == "..") ad = "export";
+    const fs::path kok = b.kok.empty() ? fs::path(ev_dizini_ac(b.ayarlar.cikti.dizin)) : b.kok;
+    // A run folder of its own is packed beside itself and goes; a run written straight into the
+    // output folder (a blank sub-folder pattern, maybe the home folder) is packed inside it and
+    // keeps its files: the folder is not the run's alone. Either way the archive holds the
+    // run's own files and nothing else that lies there.
+    const bool kendi_klasoru = cikti_icinde_mi(kok, b.dizin) && !ayni_klasor_mu(kok, b.dizin);
+    const fs::path arsiv = (kendi_klasoru ? klasor.parent_path() : b.dizin) / (dosya_adi_yap(ad) + ".zip");
+    std::vector<std::string> icerik;
+    for (const auto& d : son.dosyalar)
+      if (!fs::path(d).is_absolute()) icerik.push_back(d);
+    icerik.emplace_back(GUNLUK_ADI);
+    if (betik_yazildi) icerik.emplace_back(YUKLEME_BETIGI);
+    auto r = kosu_arsivle(b.dizin, icerik, arsiv);
+    if (!r) {
       not_ekle(*kosu, ceviri_bicimle("export.zip-yazilamadi", {TamMetin{r.error()}}));
     } else {
-      cikti = arsiv;
-      const fs::path kok = b.kok.empty() ? fs::path(ev_dizini_ac(b.ayarlar.cikti.dizin)) : b.kok;
-      // A run written straight into the output folder (a blank sub-folder pattern, maybe the
-      // home folder) keeps its files: the folder is not the run's alone.
-      if (cikti_icinde_mi(kok, b.dizin) && !ayni_klasor_mu(kok, b.dizin)) {
+      cikti = *r;
+      if (kendi_klasoru) {
+        if (*r != arsiv) not_ekle(*kosu, "zip: " + r->string());
         std::vector<std::string> planli;
         std::vector<std::string> notlar;
         for (const auto& d : is_dosyalari(b.ayarlar, isler, notlar))
           planli.push_back(d.bicim.empty() && !isler[d.is].dosya.empty() ? isler[d.is].dosya : d.yol);
         if (auto s = kosu_dosyalarini_sil(b.dizin, son, planli); !s) not_ekle(*kosu, "zip: " + s.error());
       } else {
-        not_ekle(*kosu, "zip: " + arsiv.string() + " yazıldı; koşu çıktı klasörüne yazıldığından dosyaları yerinde kaldı");
+        not_ekle(*kosu, "zip: " + r->string() + " yazıldı; koşu çıktı klasörüne yazıldığından dosyaları yerinde kaldı");
       }
       dosya_sayisi = 1;
     }
@@ -810,6 +866,7 @@ Sonuc<KosuGunlugu> kosu_surucusu(std::shared_ptr<const CagriIslevi> cagir, const
     son_hata = ilk;
   else
     son_hata = yarim;
+  if (!son_hata) son_hata = gunluk_hatasi;
   kosu_bitir(*kosu, std::move(son_hata), gecen_ms(baslangic));
   return son;
 }
@@ -868,6 +925,23 @@ bool cikti_icinde_mi(const fs::path& kok, const fs::path& dizin) {
   for (; di != d.end(); ++di)
     if (*di == "..") return false;
   return true;
+}
+
+Sonuc<void> kosu_dizinini_hazirla(const fs::path& kok, const fs::path& dizin) {
+  if (!cikti_icinde_mi(kok, dizin)) return hata(ceviri_bicimle("export.klasor-disarida", {dizin.string()}));
+  fs::path goreli;
+  {
+    const fs::path k = kok.lexically_normal(), d = dizin.lexically_normal();
+    auto ki = k.begin();
+    auto di = d.begin();
+    for (; ki != k.end() && !(ki->empty() && std::next(ki) == k.end()); ++ki, ++di) {
+    }
+    for (; di != d.end(); ++di)
+      if (!di->empty() && *di != ".") goreli /= *di;
+  }
+  auto r = bagsiz_klasor_ac(kok, goreli, true);
+  if (!r) return hata(std::move(r.error()));
+  return {};
 }
 
 Cakisma cakisan_dosyalari_bul(const fs::path& dizin, const std::vector<KosuIsi>& isler, const ExportAyarlari& a,
@@ -983,9 +1057,7 @@ Sonuc<Json> export_baslat(const oturum::OturumAcici& acici, sidecar::SidecarDuru
   if (!isler) return hata(std::move(isler.error()));
   if (isler->empty()) return hata("plan-bos");
   b.isler = std::move(*isler);
-  std::error_code ec;
-  fs::create_directories(b.dizin, ec);
-  if (ec) return hata(b.dizin.string() + ": " + ec.message());
+  if (auto d = kosu_dizinini_hazirla(b.kok, b.dizin); !d) return hata(std::move(d.error()));
 
   auto kosu = kosu_olustur(b.isler.size(), b.dizin);
   {

@@ -81,6 +81,11 @@ std::filesystem::path klasor_adi_olustur(const std::filesystem::path& kok, const
 // Is `dizin` the output folder or inside it (compared by path components, after "." and ".."
 // are resolved as written)?
 bool cikti_icinde_mi(const std::filesystem::path& kok, const std::filesystem::path& dizin);
+// The run folder made (with the output folder when missing) so that it lies in the output folder
+// in fact, not only in its text: no component below the output folder may be a link or other
+// than a folder ("export.klasor-bag"), and a folder outside it is refused
+// ("export.klasor-disarida").
+Sonuc<void> kosu_dizinini_hazirla(const std::filesystem::path& kok, const std::filesystem::path& dizin);
 
 // The output files of the jobs already present in the run folder (a split file found by its
 // first part too): their count and the first `sinir` of them, relative, with "/".

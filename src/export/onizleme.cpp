@@ -6,6 +6,7 @@
 #include <mutex>
 
 #include "cekirdek/mesajlar.hpp"
+#include "export/betik_metni.hpp"
 #include "export/kapsam.hpp"
 #include "export/kurallar.hpp"
 #include "export/sozluk.hpp"
@@ -60,7 +61,7 @@ Sonuc<std::string> ddl_onizleme_uret(const IsciOturumu& o, std::string_view owne
     metin.append("-- ").append(klasor_adi(is.no)).append(" · ").append(yol).append("\n");
     metin.append(ddl_kurallari_uygula(*ddl, is, a.ddl, uyarilar)).append("\n");
   }
-  for (const auto& u : uyarilar) metin.append("-- ! ").append(u).append("\n");
+  for (const auto& u : uyarilar) metin.append("-- ! ").append(satir_ici_metin(u)).append("\n");
   return metin;
 }
 

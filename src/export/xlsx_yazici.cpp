@@ -15,6 +15,7 @@
 #include <thread>
 
 #include "cekirdek/zip.hpp"
+#include "export/bagsiz_dosya.hpp"
 #include "kabuk/dosya.hpp"
 
 namespace tessaravondel_lib::disa_aktar {
@@ -298,7 +299,7 @@ bool sayi_mi(std::string_view m) noexcept {
 Sonuc<XlsxYaziciPtr> xlsx_yazici_ac(const std::filesystem::path& yol, std::vector<std::string> kolonlar, zip::DosZamani zaman) {
   XlsxYaziciPtr y(new XlsxYazici);
   y->zaman = zaman;
-  y->dosya = std::fopen(yol.c_str(), "wb");
+  y->dosya = export_::yazmaya_ac(yol);
   if (!y->dosya) return hata(sistem_hatasi(errno));
   std::setvbuf(y->dosya, y->dosya_tamponu.data(), _IOFBF, y->dosya_tamponu.size());
   y->yol = yol;

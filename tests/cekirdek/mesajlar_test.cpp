@@ -53,7 +53,7 @@ bool kelimeler(std::string_view s) {
 
 TEST(MesajTablosu, HerGirdiBicimeUyarVeKendiAnahtariylaBulunur) {
     const auto tablo = mesaj_tablosu();
-    ASSERT_EQ(tablo.size(), 346u);
+    ASSERT_EQ(tablo.size(), 348u);
 
     std::set<std::string_view> gorulen;
     int yer_tutuculu = 0;
@@ -83,7 +83,7 @@ TEST(MesajTablosu, HerGirdiBicimeUyarVeKendiAnahtariylaBulunur) {
         EXPECT_EQ(ceviri(g.anahtar, true).size(), g.turkce.size());
         EXPECT_EQ(ceviri(g.anahtar, false).size(), g.ingilizce.size());
     }
-    EXPECT_EQ(yer_tutuculu, 122);
+    EXPECT_EQ(yer_tutuculu, 124);
 }
 
 // The English texts are English: none holds a letter only Turkish writes, so a text copied into
@@ -103,7 +103,7 @@ TEST(MesajTablosu, AlanlarinAnahtarSayilari) {
         {"is", 9},          {"baglanti", 7},     {"dosya", 13},       {"ws", 7},             {"debug", 6},          {"kalici", 5},
         {"sema", 5},        {"tns", 4},          {"hakkinda", 3},     {"cekirdek", 2},       {"git", 2},            {"pencere", 4},
         {"gitdosya", 2},    {"magaza", 17},      {"plan", 2},         {"ayarlar", 1},        {"ddl", 1},            {"kopru", 15},
-        {"export", 44},     {"git-ayarlar", 1},  {"git-izlenen", 1},  {"hata-bildir", 1},    {"izleme", 1},         {"katalog", 2},
+        {"export", 46},     {"git-ayarlar", 1},  {"git-izlenen", 1},  {"hata-bildir", 1},    {"izleme", 1},         {"katalog", 2},
         {"log", 1},         {"senkron", 2},      {"tuning", 2},       {"veri", 1},           {"hatarapor", 7},      {"sozluk", 1},
         {"eklenti", 3},     {"indirme", 10},
     };

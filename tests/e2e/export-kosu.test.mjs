@@ -253,7 +253,9 @@ test("HR's data in all five formats, each file read back, the rows counted in th
     const json = JSON.parse(oku('json').toString('utf8'));
     assert.equal(json.length, n, t);
     assert.equal(oku('dat').toString('utf8').split('\n').length - 1, n, t);
-    assert.ok(oku('ctl').toString('utf8').includes(`INFILE 'HR.${t}.dat'\nAPPEND INTO TABLE "HR"."${t}"\n`), t);
+    // The control file's strings take the backslash as their escape: the quote in a file name is escaped.
+    const infile = `HR.${t}.dat`.replaceAll("'", "\\'");
+    assert.ok(oku('ctl').toString('utf8').includes(`INFILE '${infile}'\nAPPEND INTO TABLE "HR"."${t}"\n`), t);
     assert.equal(oku('sql').toString('utf8').match(/^INSERT/gm)?.length ?? 0, Math.ceil(n / 100), `${t}: INSERT ALL batches of 100`);
     assert.equal(oku('xlsx').subarray(0, 2).toString('latin1'), 'PK', t);
     satir += n;

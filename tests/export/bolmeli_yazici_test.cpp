@@ -188,13 +188,15 @@ TEST_F(BolmeliYaziciTest, BosCiktiVeBirakma) {
   bolmeli_birak(std::move(*y));
   EXPECT_TRUE(dosyalar(ev_.kok() / "out").empty());
 
-  // Dropped without either: finished parts stay, the open one as ".part".
+  // Dropped without either (a job that failed half way): the finished parts and the open one's
+  // ".part" go too, so a failed job leaves nothing of a file that was never completed.
   {
     auto z = bolmeli_yazici_ac(yol_, c, true);
     z->parca_siniri = 1;
     ASSERT_TRUE(bolmeli_yaz(*z, "a;\nb;\n"));
+    EXPECT_EQ(dosyalar(ev_.kok() / "out"), (std::vector<std::string>{"HR.T_001.sql", "HR.T_002.sql.part"}));
   }
-  EXPECT_EQ(dosyalar(ev_.kok() / "out"), (std::vector<std::string>{"HR.T_001.sql", "HR.T_002.sql.part"}));
+  EXPECT_TRUE(dosyalar(ev_.kok() / "out").empty());
 }
 
 TEST(NumaraliAd, Tablo) {

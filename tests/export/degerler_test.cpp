@@ -123,6 +123,7 @@ TEST(CsvDegeri, Tablo) {
       {12.5, "NUMBER", &virgul, ';', "12,5"},
       {"ali@ornek.com", "VARCHAR2", &virgul, ';', "ali@ornek.com"},
       {"a\nb", "VARCHAR2", &v, ',', "\"a\nb\""},
+      {"a\rb", "VARCHAR2", &v, ',', "\"a\rb\""},  // a bare CR ends a record for many readers
       {"say \"hi\"", "VARCHAR2", &v, ',', "\"say \"\"hi\"\"\""},
       {"a,b", "VARCHAR2", &v, ';', "a,b"},
       {ikili(10, "00", false), "BLOB", &v, ',', "<BLOB 10 B>"},

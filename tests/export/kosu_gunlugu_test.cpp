@@ -119,6 +119,14 @@ TEST(KosuGunlugu, OkuyucuKatidir) {
       {R"({"toplam":"3"})", false},
       {R"({"bitis":3})", false},
       {R"([1])", false},
+      // A log and its failed jobs are objects: the array form of either is no log, nor is a
+      // failed job without its key or its text.
+      {R"(["0123456789abcdef","DEV","2026-03-05 14:07:09",null,2,[],[],[],{}])", false},
+      {R"({"hatalar":[["HR.T.TABLE.Ddl","ORA-00942"]]})", false},
+      {R"({"hatalar":[{"is":"HR.T.TABLE.Ddl"}]})", false},
+      {R"({"hatalar":[{"hata":"ORA-00942"}]})", false},
+      {R"({"hatalar":[{"is":"HR.T.TABLE.Ddl","hata":null}]})", false},
+      {R"({"hatalar":[{"is":"HR.T.TABLE.Ddl","hata":"ORA-00942","not":1}]})", true},
       {"{\"baglanti\":\"\xff\"}", false},
       {"", false},
   };

@@ -822,11 +822,13 @@ TEST_F(ExportKosu, ZipArsiviKlasorunYerine) {
                          "n=z.namelist(); assert n==sorted(n) and '_kosu.json' in n and '_yukle.sql' in n, n\" " + arsiv.string();
   EXPECT_EQ(std::system(py.c_str()), 0);
 
-  // Straight into the output folder: the archive beside it, the folder's files left in place.
+  // Straight into the output folder: the archive inside it, where the run's files are (the
+  // folder's parent is not the run's), the folder's files left in place.
   a.cikti.altKlasor = "";
   a.kapsam.tipler = {"VIEW"};
   o = kos(a);
-  EXPECT_TRUE(fs::exists(ev_.kok() / "out.zip"));
+  EXPECT_TRUE(fs::exists(ev_.kok() / "out" / "out.zip"));
+  EXPECT_FALSE(fs::exists(ev_.kok() / "out.zip"));
   EXPECT_TRUE(fs::exists(ev_.kok() / "out" / "06_views" / "HR.EMP_DETAILS_VIEW.sql"));
   ASSERT_FALSE(o.notlar.empty());
   EXPECT_TRUE(o.notlar.back().starts_with("zip: ")) << o.notlar.back();

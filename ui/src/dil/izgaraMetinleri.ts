@@ -39,6 +39,10 @@ export const IZGARA_METINLERI: Record<string, MesajCifti> = {
   'grid.aktar-tamam': ['Saved: {0}', 'Kaydedildi: {0}'],
   'grid.aktar-hata': ['Export failed: {0}', 'Dışa aktarılamadı: {0}'],
   'grid.aktar-iptal': ['Export cancelled', 'Dışa aktarma iptal edildi'],
+  'grid.insert-ad-sqlplus': [
+    "The name '{0}' holds a line SQL*Plus would act on by itself (a blank line, '.' or '/' alone, a line starting with '#' or ending with ';', a carriage return SQL*Plus would drop): no script is written for it.",
+    "'{0}' adı SQL*Plus'ın kendi başına işleyeceği bir satır taşıyor (boş satır, yalnız '.' ya da '/', '#' ile başlayan ya da ';' ile biten satır, SQL*Plus'ın atacağı bir satır başı karakteri): onun için betik yazılmaz.",
+  ],
   'grid.insert-baslik': ['INSERT script', 'INSERT betiği'],
   'grid.insert-tablo': ['Target table', 'Hedef tablo'],
   'grid.insert-ipucu': ['One INSERT per displayed row ({0} rows).', 'Görünen her satır için bir INSERT ({0} satır).'],

@@ -442,6 +442,18 @@ describe('grid exports', () => {
     await act(async () => kopru.basarili(k.no, { ad: 'T.sql', yol: '/ev/T.sql' }));
     expect(document.querySelector('[data-alan="insert-tablo"]')).toBeNull();
   });
+
+  it('INSERT dialog: a column name that SQL*Plus would cut at its ";" makes no script, and says so', async () => {
+    await ciz({ kolonlar: ['ID', 'A;\nHOST touch z'], tipler: ['NUMBER', 'VARCHAR2'], satirlar: [{ ID: '1', 'A;\nHOST touch z': 'x' }], insertTablo: 'HR.T' });
+    menudenSec('INSERT script (.sql)…');
+    const uyari = document.querySelector('[data-alan="insert-guvensiz"]');
+    expect(uyari?.textContent).toBe(
+      "The name 'A;\\nHOST touch z' holds a line SQL*Plus would act on by itself (a blank line, '.' or '/' alone, a line starting with '#' or ending with ';', a carriage return SQL*Plus would drop): no script is written for it.",
+    );
+    expect(document.querySelector('[data-alan="insert-onizleme"]')!.textContent).toBe('');
+    expect(document.querySelector<HTMLButtonElement>('[data-eylem="insert-kaydet"]')!.disabled).toBe(true);
+    expect(document.querySelector<HTMLButtonElement>('[data-eylem="insert-kopyala"]')!.disabled).toBe(true);
+  });
 });
 
 describe('saving a value', () => {

@@ -67,7 +67,9 @@ describe('CSV', () => {
     [{ ...a, baslik: false, satirSonu: '\n' }, 'a;"b;c"\n"x""y";'],
   ])('%j', (ayar, beklenen) => expect(csvMetni(['A', 'B'], [['a', 'b;c'], ['x"y', null]], ayar)).toBe(beklenen));
   it('quotes line breaks and writes binary cells as hex', () => {
-    expect(csvMetni(['A'], [['l1\nl2'], [{ hex: 'FF' }]], { ...a, baslik: false, ayrac: ',' })).toBe('"l1\nl2"\r\nFF');
+    expect(csvMetni(['A'], [['l1\nl2'], ['c1\rc2'], [{ hex: 'FF' }]], { ...a, baslik: false, ayrac: ',' })).toBe(
+      '"l1\nl2"\r\n"c1\rc2"\r\nFF',
+    );
   });
 });
 

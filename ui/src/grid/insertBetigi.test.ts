@@ -1,5 +1,5 @@
 import { describe, expect, it } from 'vitest';
-import { insertBetigi, insertIfadeleri, kolonAdi, parcala, sqlLiterali } from './insertBetigi';
+import { guvensizAd, insertBetigi, insertIfadeleri, kolonAdi, parcala, satirIciMetin, sqlLiterali, sqlplusMetniGuvenli } from './insertBetigi';
 
 describe('typed literals', () => {
   it.each([
@@ -110,5 +110,50 @@ describe('INSERT script', () => {
     expect(blok).toContain('  l1 BLOB;\n  l2 BLOB;');
     expect(blok).toContain('RETURNING "A", "B" INTO l1, l2;');
     expect(blok).toContain("DBMS_LOB.WRITEAPPEND(l2, 1, HEXTORAW('11'));");
+  });
+});
+
+// A column's name from the database or the typed table, as SQL*Plus meets it inside a statement
+// of the script: a line of it that SQL*Plus acts on by itself would run what follows as commands.
+describe('names SQL*Plus would read as lines of their own', () => {
+  it.each<[string, boolean]>([
+    ['EMPLOYEES', true],
+    ['A;', true],
+    ['Z\nHOST touch x\n--', true],
+    ['A\nB', true],
+    ['A\n', true],
+    ['\nA', true],
+    ['A\n;\nB', false],
+    ['A\n./\nB', true],
+    ['A\n-- x\nB', true],
+    ['A;\nHOST touch x', false],
+    ['A ;\nB', false],
+    ['A\n/\nB', false],
+    ['A\n/ \nB', false],
+    ['A\n.\nB', false],
+    ['A\n#HOST touch x', false],
+    ['A\n  #B', false],
+    ['A\n\nB', false],
+    ['A\n \t\nB', false],
+    ['A\r\n#B', false],
+    ['A\r#B', false],
+    ['A;\rB', false],
+    ['A\r\nB', false],
+    ['A\rB', false],
+    ['A\0B', false],
+    ['Ş\nĞ;\nÜ', false],
+  ])('%j → %s', (ad, guvenli) => {
+    expect(sqlplusMetniGuvenli(ad)).toBe(guvenli);
+    // In a column's place and in the table's, the script is written only for a safe name.
+    for (const [tablo, kolonlar] of [['HR.T', ['ID', ad]], [ad, ['ID']]] as const) {
+      const yaz = () => insertIfadeleri(tablo, kolonlar, ['NUMBER', 'VARCHAR2'], [['1', 'x']]);
+      if (guvenli) expect(yaz()).toHaveLength(1);
+      else expect(yaz).toThrow(`The name '${satirIciMetin(ad)}' holds a line SQL*Plus would act on by itself`);
+    }
+  });
+  it('names the first unsafe name, its line breaks shown as escapes', () => {
+    expect(guvensizAd('HR.T', ['ID', 'A;\nHOST x', 'B\n/\nC'])).toBe('A;\nHOST x');
+    expect(guvensizAd('HR.T', ['ID', ' A '])).toBeNull();
+    expect(satirIciMetin('A;\r\nHOST\tx\u2028\\\u0001')).toBe('A;\\r\\nHOST\\tx\\u2028\\\\\\u0001');
   });
 });

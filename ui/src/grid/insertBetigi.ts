@@ -1,5 +1,6 @@
 // Typed Oracle literals of export values, and the INSERT script of the displayed rows, with a
 // PL/SQL block that appends a large BLOB in pieces where one literal cannot hold it.
+import { cevir } from '../dil/cevir';
 import { sayisalTipMi } from './hucre';
 import { aktarimMetni, ikiliHucreMi, JSON_SAYISI, noktaTamamla, type AktarimDegeri } from './disaAktar';
 
@@ -84,18 +85,69 @@ export function kolonAdi(k: string): string {
   return `"${k.trim().replaceAll('"', '""')}"`;
 }
 
+const BASTAKI_BOSLUK = /^[ \t\v\f]+/;
+const SONDAKI_BOSLUK = /[ \t\v\f]+$/;
+
+/**
+ * Does SQL*Plus read a statement that holds this text (the table as typed, a column's name inside
+ * its quotes) as that one statement? SQL*Plus reads a script line by line and acts on some lines
+ * even in the middle of a statement: a blank line ends it, "." or "/" alone ends or runs it, a
+ * line that starts with "#" runs as a command of its own, a line that ends with ";" runs what came
+ * before; what follows would be read as commands. A text that would put such a line into the
+ * script, or that holds NUL or a CR, is not safe. A line break is LF, CR LF or a CR alone (as SQLcl reads).
+ */
+export function sqlplusMetniGuvenli(m: string): boolean {
+  // SQL*Plus drops a CR at a line's end and SQLcl ends a line at one: the statement would name
+  // another object.
+  if (m.includes('\0') || m.includes('\r')) return false;
+  const satirlar = m.split(/\r\n|\r|\n/);
+  for (let i = 0; i < satirlar.length; i++) {
+    const s = satirlar[i];
+    const sonuncu = i === satirlar.length - 1;
+    if (i > 0) {
+      const sol = s.replace(BASTAKI_BOSLUK, '');
+      if (sol.startsWith('#')) return false;
+      const k = sol.replace(SONDAKI_BOSLUK, '');
+      if (!sonuncu && (k === '' || k === '.' || k === '/')) return false;
+    }
+    if (!sonuncu && s.replace(SONDAKI_BOSLUK, '').endsWith(';')) return false;
+  }
+  return true;
+}
+
+/** The text for one line of a message: control characters, line separators and "\\" escaped. */
+export function satirIciMetin(m: string): string {
+  return m.replace(/[\u0000-\u001f\u007f-\u009f\u2028\u2029\\]/g, (c) => {
+    const kisa: Record<string, string> = { '\n': '\\n', '\r': '\\r', '\t': '\\t', '\\': '\\\\' };
+    return kisa[c] ?? `\\u${c.charCodeAt(0).toString(16).toUpperCase().padStart(4, '0')}`;
+  });
+}
+
+/** The first of the table text and the column names (as written) that is not safe, or null. */
+export function guvensizAd(tablo: string, kolonlar: readonly string[]): string | null {
+  for (const ad of [tablo, ...kolonlar.map((k) => k.trim())]) if (!sqlplusMetniGuvenli(ad)) return ad;
+  return null;
+}
+
+/** The message that the script is not written for this name. */
+export function guvensizAdMetni(ad: string): string {
+  return cevir('grid.insert-ad-sqlplus', satirIciMetin(ad));
+}
+
 function buyukIkiliMi(d: AktarimDegeri, tip: string | undefined): d is { hex: string } {
   const t = tipAdi(tip);
   return ikiliHucreMi(d) && d.hex.length > HEX_PARCASI && t !== 'RAW' && t !== 'LONG RAW';
 }
 
-/** One statement (or block) per row. */
+/** One statement (or block) per row; refused for a name SQL*Plus would not read inside it. */
 export function insertIfadeleri(
   tablo: string,
   kolonlar: readonly string[],
   tipler: readonly string[] | undefined,
   satirlar: readonly AktarimDegeri[][],
 ): string[] {
+  const guvensiz = guvensizAd(tablo, kolonlar);
+  if (guvensiz !== null) throw new Error(guvensizAdMetni(guvensiz));
   const adlar = kolonlar.map(kolonAdi).join(', ');
   return satirlar.map((s) => {
     const degerler = s.map((d, i) => sqlLiterali(d, tipler?.[i])).join(', ');

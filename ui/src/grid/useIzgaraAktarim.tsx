@@ -9,7 +9,7 @@ import { aktarimDosyaAdi, aktarimSatirlari, csvMetni, jsonMetni, onizlemeSatirla
 import { metniKaydet, parcaliKaydet, type KaydedilenDosya } from './dosyalar';
 import type { Satir } from './hucre';
 import type { SiraDizisi } from './izgaraMantik';
-import { insertBetigi, insertIfadeleri, ONIZLEME_SINIRI } from './insertBetigi';
+import { guvensizAd, guvensizAdMetni, insertBetigi, insertIfadeleri, ONIZLEME_SINIRI } from './insertBetigi';
 import { xlsxParcalariOlustur } from './xlsx';
 
 export interface AktarimGirdisi {
@@ -149,9 +149,14 @@ function InsertDiyalogu({
   const [tablo, setTablo] = useState(baslangic);
   const [kopyalandi, setKopyalandi] = useState(false);
   const ad = tablo.trim();
+  // A name SQL*Plus would read as lines of their own makes no script: the dialog says which.
+  const guvensiz = useMemo(() => guvensizAd(ad || 'SCHEMA.TABLE', kolonlar), [ad, kolonlar]);
   const onizleme = useMemo(
-    () => insertIfadeleri(ad || 'SCHEMA.TABLE', kolonlar, tipler as string[], onizlemeSatirlari(kolonlar, satirlar.slice(0, ONIZLEME_SINIRI))).join('\n'),
-    [ad, kolonlar, tipler, satirlar],
+    () =>
+      guvensiz !== null
+        ? ''
+        : insertIfadeleri(ad || 'SCHEMA.TABLE', kolonlar, tipler as string[], onizlemeSatirlari(kolonlar, satirlar.slice(0, ONIZLEME_SINIRI))).join('\n'),
+    [guvensiz, ad, kolonlar, tipler, satirlar],
   );
   useEffect(() => {
     if (!kopyalandi) return;
@@ -174,7 +179,7 @@ function InsertDiyalogu({
       kapat={kapat}
       sinif="insert-diyalogu"
       altlik={
-        <button type="button" data-eylem="insert-kaydet" disabled={ad === '' || toplam === 0} onClick={() => kaydet(ad)}>
+        <button type="button" data-eylem="insert-kaydet" disabled={ad === '' || toplam === 0 || guvensiz !== null} onClick={() => kaydet(ad)}>
           {cevir('grid.insert-kaydet')}
         </button>
       }
@@ -184,12 +189,17 @@ function InsertDiyalogu({
         <input data-alan="insert-tablo" value={tablo} placeholder="SCHEMA.TABLE" autoFocus onChange={(e) => setTablo(e.target.value)} />
       </label>
       <p>{cevir('grid.insert-ipucu', toplam)}</p>
+      {guvensiz !== null && (
+        <p className="hata" role="alert" data-alan="insert-guvensiz">
+          {guvensizAdMetni(guvensiz)}
+        </p>
+      )}
       <div className="sema-onizleme" aria-label={cevir('sema.onizleme')}>
         <div className="sema-onizleme-baslik">
           <span>
             {toplam > ONIZLEME_SINIRI ? cevir('grid.insert-onizleme-kismi', toplam, ONIZLEME_SINIRI) : cevir('grid.insert-onizleme-tam', toplam)}
           </span>
-          <button type="button" data-eylem="insert-kopyala" onClick={() => void kopyala()}>
+          <button type="button" data-eylem="insert-kopyala" disabled={guvensiz !== null} onClick={() => void kopyala()}>
             {cevir(kopyalandi ? 'sema.kopyalandi' : 'sema.kopyala')}
           </button>
         </div>
