@@ -672,7 +672,7 @@ Sonuc<fs::path> kosu_arsivle(const fs::path& dizin, const std::vector<std::strin
   for (const auto& a : adlar) liste.push_back(egik_duz(a));
   std::sort(liste.begin(), liste.end());
   liste.erase(std::unique(liste.begin(), liste.end()), liste.end());
-  if (liste.size() > ZIP_EN_FAZLA_GIRDI) return hata(std::string(ZIP_GIRDI_SINIRI));
+  if (liste.size() > ZIP_EN_FAZLA_GIRDI) return hata(std::string(ceviri(ZIP_GIRDI_SINIRI, DIL_TURKCE.load(std::memory_order_relaxed))));
   // Written under a name of its own, made here (never an existing file truncated), and put in
   // place only where nothing is: a file that is there is not the run's to replace.
   const fs::path gecici = gecici_yol(arsiv);
