@@ -109,12 +109,25 @@ TEST_F(Sidecar, SinirsizSatirTutulmaz) {
   ASSERT_TRUE(y) << y.error();
   EXPECT_EQ((*y)["id"], 2) << "the same child goes on";
 
+  // The log lines come on a pipe and a thread of their own, so the reply can be in before they
+  // are: the log file, written after standard error, says when the cut line has been handled.
+  GeciciEv ev;
+  if (!LOG_DIZINI()) ASSERT_TRUE(LOG_DIZINI_ayarla(ev.log()));
+  const fs::path log = *LOG_DIZINI() / "sidecar.log";
+  const std::string kesik = std::string(4096, 'x') + " … (300000000 baytlık satırın geri kalanı atıldı)";
+  const auto logda = [&] {
+    std::ifstream f(log, std::ios::binary);
+    const std::string icerik((std::istreambuf_iterator<char>(f)), {});
+    return icerik.find(kesik) != std::string::npos;
+  };
   ::testing::internal::CaptureStderr();
   auto g = cagir("sel", {{"bayt", 300000000}, {"akis", 2}}, std::chrono::seconds(600));
+  const auto sinir = std::chrono::steady_clock::now() + std::chrono::seconds(120);
+  while (g && !logda() && std::chrono::steady_clock::now() < sinir) std::this_thread::yield();
   const std::string err = ::testing::internal::GetCapturedStderr();
   ASSERT_TRUE(g) << g.error();
   EXPECT_EQ(*g, "yazildi");
-  EXPECT_NE(err.find(std::string(4096, 'x') + " … (300000000 baytlık satırın geri kalanı atıldı)"), std::string::npos);
+  EXPECT_NE(err.find(kesik), std::string::npos);
   EXPECT_EQ(err.find(std::string(4097, 'x')), std::string::npos);
 }
 
