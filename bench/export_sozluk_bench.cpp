@@ -68,8 +68,11 @@ int main() {
     if (metod == "sorgula") deyimler.push_back(p);
     return (*gercek)(metod, std::move(p));
   });
-  if (auto s = sozluk_yukle({"DEV", kaydeden}, objeler, true, true); !s) dur("sozluk_yukle", s.error());
+  // Whose grants the session reads as an export worker asks it: HR's own, from ALL_TAB_PRIVS.
   const IsciOturumu o{"DEV", gercek};
+  auto erisim = metadata_erisimi_oku(o);
+  if (!erisim) dur("metadata_erisimi_oku", erisim.error());
+  if (auto s = sozluk_yukle({"DEV", kaydeden}, objeler, true, true, *erisim); !s) dur("sozluk_yukle", s.error());
 
   std::vector<double> yalin, yukle;
   for (int i = 0; i < TEKRAR; ++i) {
@@ -80,7 +83,7 @@ int main() {
       if (auto r = sidecar::sorgula(sc, *istek); !r) dur("sorgula", r.error().metin);
     }
     const auto b = Saat::now();
-    if (auto s = sozluk_yukle(o, objeler, true, true); !s) dur("sozluk_yukle", s.error());
+    if (auto s = sozluk_yukle(o, objeler, true, true, *erisim); !s) dur("sozluk_yukle", s.error());
     const auto c = Saat::now();
     yalin.push_back(std::chrono::duration<double, std::milli>(b - a).count());
     yukle.push_back(std::chrono::duration<double, std::milli>(c - b).count());

@@ -14,19 +14,34 @@ using namespace tessaravondel_lib;
 
 namespace {
 
+constexpr MaskeKuraliTanimi DUZ_ANAHTAR = {
+    R"re((-----BEGIN (?:[A-Z0-9]+ ){0,3}PRIVATE KEY-----)[\s\S]*?(-----END (?:[A-Z0-9]+ ){0,3}PRIVATE KEY-----|\z))re",
+    "${1}***${2}", nullptr, true};
+constexpr MaskeKuraliTanimi DUZ_TIRNAKLI_PAROLA = {R"re(([A-Za-z0-9_$#]+)/"[^"\n]*"@)re", "${1}/***@"};
+constexpr MaskeKuraliTanimi DUZ_PASSWORD = {
+    R"re((?m)(?:^|(?<=\| ))(\h*(?:SQL>\h*)?(?:PASSW(?:O(?:RD?)?)?|passw(?:o(?:rd?)?)?)\h+(?:"[^"\n]+"|[A-Za-z0-9_$#]+)\h+)("[^"\n]*"|(?:[^\s";]|;(?!\h*\r?$))+)(?=\h*;?\h*\r?$))re",
+    "${1}***"};
 constexpr MaskeKuraliTanimi DUZ_OLCUM[] = {
+    DUZ_ANAHTAR,
     {R"re((?i)(identified\s*by\s*(?:values\s*)?)("[^"]*"?|'[^']*'?|[^\s;,)]+))re", "${1}***"},
     {R"re((?i)("(?:sifre|şifre|password|parola|pwd)"\s*:\s*)"[^"]*")re", R"(${1}"***")"},
     {R"re((?i)\b((?:sifre|şifre|password|parola|pwd)\s*[=:]\s*)[^\s;,&]+)re", "${1}***"},
+    DUZ_TIRNAKLI_PAROLA,
     {R"re(([A-Za-z0-9_$#]+)/[^\s/@]+@)re", "${1}/***@"},
+    DUZ_PASSWORD,
+    {R"re((?i)(["']?[\w\-]*(?:token|api[_\-]?key)["']?\s*(?:=>|:=|=|:)\s*)(?:(")[^"]*(")|(')[^']*(')|[^\s;,&)}\]]+))re",
+     "${1}${2}${4}***${3}${5}"},
 };
 constexpr MaskeKuraliTanimi DUZ_RAPOR[] = {
+    DUZ_ANAHTAR,
     {R"re((?i)(identified\s*by\s*(?:values\s*)?)("[^"]*"?|'[^']*'?|[^\s;,)]+))re", "${1}***"},
+    DUZ_TIRNAKLI_PAROLA,
     {R"re(([A-Za-z0-9_$#]+)/[^\s/@]+@)re", "${1}/***@"},
     {R"re((?i)\b([a-z][a-z0-9+.\-]*://)[^/\s:@]+:[^/\s@]+@)re", "${1}***@"},
     {R"re((?i)\b(bearer|basic)(\s+)[A-Za-z0-9._~+/=\-]{8,})re", "${1}${2}***"},
     {R"re(\b(glpat-|ghp_|gho_|ghs_|ghu_|github_pat_|xox[abprs]-|sk-|AKIA)[A-Za-z0-9_\-]{8,})re", "${1}***"},
     {R"re((?i)\b(conn(?:ect)?\s+"?[A-Za-z0-9_$#.]+"?/)("[^"]*"|[^\s@;]+))re", "${1}***"},
+    DUZ_PASSWORD,
     {R"re((?i)(["']?[\w\-]*(?:password|passwd|passphrase|pwd|secret|token|api[_\-]?key|sifre|şifre|parola|magaza)["']?\s*(?:=>|:=|=|:)\s*)("[^"]*"|'[^']*'|[^\s;,&)}\]]+))re",
      "${1}***"},
 };

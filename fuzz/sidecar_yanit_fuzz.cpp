@@ -10,8 +10,10 @@
 
 #include <fuzzer/FuzzedDataProvider.h>
 
+#include "cekirdek/sinirli_satir.hpp"
 #include "oracle/yanit_satiri.hpp"
 
+using namespace tessaravondel_lib;
 using namespace tessaravondel_lib::sidecar;
 
 namespace {
@@ -27,21 +29,26 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* veri, std::size_t boyu
   const std::size_t kesim_tohumu = fd.ConsumeIntegral<std::uint16_t>();
   const std::string akis = fd.ConsumeRemainingBytesAsString();
 
+  // The reader's bound is far above what a fuzz input holds: every line is handed over whole.
+  const auto hic = [](const AsanSatir&) { gerekli(false); };
   std::vector<std::string> tek;
-  SatirBolucu bir;
-  bir.ekle(akis, [&](std::string_view s) { tek.emplace_back(s); });
+  SinirliSatirBolucu bir(std::size_t{1} << 30);
+  bir.ekle(akis, [&](std::string_view s) { tek.emplace_back(s); }, hic);
   std::vector<std::string> parcali;
-  SatirBolucu cok;
+  SinirliSatirBolucu cok(std::size_t{1} << 30);
   std::size_t kesim = kesim_tohumu;
   for (std::size_t i = 0; i < akis.size();) {
     const std::size_t n = 1 + kesim % 17;
     kesim = kesim * 31 + 7;
-    cok.ekle(std::string_view(akis).substr(i, n), [&](std::string_view s) { parcali.emplace_back(s); });
+    cok.ekle(std::string_view(akis).substr(i, n), [&](std::string_view s) { parcali.emplace_back(s); }, hic);
     i += n;
   }
   gerekli(tek == parcali);
-  gerekli(bir.kalan() == cok.kalan());
-  gerekli(bir.kalan().find('\n') == std::string_view::npos);
+  std::vector<std::string> son_bir, son_cok;
+  bir.bitir([&](std::string_view s) { son_bir.emplace_back(s); }, hic);
+  cok.bitir([&](std::string_view s) { son_cok.emplace_back(s); }, hic);
+  gerekli(son_bir == son_cok);
+  gerekli(son_bir.empty() || son_bir[0].find('\n') == std::string::npos);
 
   for (const auto& satir : tek) {
     gerekli(satir.find('\n') == std::string::npos);

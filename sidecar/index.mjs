@@ -54,10 +54,13 @@ const MODUL = 'tessaravondel';
 // Errors
 
 class SidecarHatasi extends Error {
-  constructor(mesaj, kod, param) {
+  // `kopma`: the link to the database is lost, said in the sidecar's own words (which name no
+  // driver code for the readers that look for one)
+  constructor(mesaj, kod, param, { kopma = false } = {}) {
     super(mesaj);
     this.kod = kod;
     this.param = param;
+    this.kopma = kopma;
   }
 }
 
@@ -74,6 +77,7 @@ function ilkSatir(metin) {
 const KOPMA_KODLARI = JSON.parse(readFileSync(new URL('./kopma_kodlari.json', import.meta.url), 'utf8'));
 
 function kopmaMi(e) {
+  if (e instanceof SidecarHatasi && e.kopma) return true;
   const m = String(e?.message ?? '');
   return KOPMA_KODLARI.some((k) => e?.code === k || m.includes(k));
 }
@@ -460,11 +464,13 @@ function saglikDenetle(o) {
   o.kapandi = true;
   yetimYap(o);
   Promise.resolve().then(() => b.close()).catch(() => {});
+  // The driver raised nothing: the words are the sidecar's, and carry no driver code that a
+  // reader would look up in the driver's documentation.
   const sid = o.kimlik?.sid;
   if (sid) {
-    throw new SidecarHatasi(`NJS-500: the connection failed the health check (the network may be down) — the client released it; the session on the server (SID ${sid}) may stay open until the network returns`, 'saglik-koptu-sid', [String(sid)]);
+    throw new SidecarHatasi(`Connection lost: the link to the database failed its health check (the network may be down), so it was closed on this side; the session on the server (SID ${sid}) may stay open until the network returns`, 'saglik-koptu-sid', [String(sid)], { kopma: true });
   }
-  throw new SidecarHatasi('NJS-500: the connection failed the health check (the network may be down) — the client released it; the session on the server may stay open until the network returns', 'saglik-koptu');
+  throw new SidecarHatasi('Connection lost: the link to the database failed its health check (the network may be down), so it was closed on this side; the session on the server may stay open until the network returns', 'saglik-koptu', undefined, { kopma: true });
 }
 
 // One driver call of a session: errors keep the statement for their position, and a lost link
@@ -919,11 +925,32 @@ async function ciktiAc(p) {
 
 const CIKTI_PARCA = 1000;
 
+// The statement the session ran last, as V$SESSION names it: asked before GET_LINES, whose own
+// block would otherwise be the session's last cursor. Null when the session cannot read
+// V$SESSION (its serial was unreadable at connect too) or the view names none.
+const SON_IMLEC_SQL = "SELECT prev_sql_id AS sql_id, prev_child_number AS cocuk FROM v$session "
+  + "WHERE sid = SYS_CONTEXT('USERENV','SID')";
+
+async function sonImlec(o) {
+  if (o.kimlik?.serial === null || o.kimlik?.serial === undefined) return null;
+  try {
+    const r = await surucuCagrisi(o, SON_IMLEC_SQL, () => o.baglanti.execute(SON_IMLEC_SQL, {}, { outFormat: oracledb.OUT_FORMAT_OBJECT }));
+    const s = r.rows?.[0];
+    if (!s || typeof s.SQL_ID !== 'string' || s.SQL_ID === '') return null;
+    const cocuk = Number(s.COCUK);
+    return { sqlId: s.SQL_ID, cocuk: Number.isInteger(cocuk) && cocuk >= 0 ? cocuk : null };
+  } catch (e) {
+    if (o.kopuk) throw e;
+    return null;
+  }
+}
+
 async function ciktiOku(p) {
   const o = oturumGerekli(metin(p, 'ad'));
   return sirala(o, async () => {
     saglikDenetle(o);
     o.baglanti.callTimeout = 0;
+    const imlec = p?.imlec === true ? await sonImlec(o) : undefined;
     const satirlar = [];
     for (;;) {
       const r = await surucuCagrisi(o, undefined, () => o.baglanti.execute('BEGIN DBMS_OUTPUT.GET_LINES(:satirlar, :adet); END;', {
@@ -934,7 +961,7 @@ async function ciktiOku(p) {
       for (const s of gelen) satirlar.push(s ?? '');
       if (gelen.length < CIKTI_PARCA) break;
     }
-    return { satirlar };
+    return imlec === undefined ? { satirlar } : { satirlar, imlec };
   });
 }
 

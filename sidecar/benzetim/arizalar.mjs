@@ -30,7 +30,12 @@
 //            OUTPUT_BYTES, STATUS, INPUT_TYPE, ELAPSED_SECONDS), V$BACKUP_DATAFILE (FILE#,
 //            COMPLETION_TIME, BLOCKS, BLOCK_SIZE, INCREMENTAL_LEVEL, MARKED_CORRUPT) and
 //            DBA_AUDIT_TRAIL (OS_USERNAME, USERNAME, USERHOST, TERMINAL, TIMESTAMP, OWNER,
-//            OBJ_NAME, ACTION_NAME, RETURNCODE); dates as "YYYY-MM-DD HH24:MI:SS".
+//            OBJ_NAME, ACTION_NAME, RETURNCODE) and UNIFIED_AUDIT_TRAIL (OS_USERNAME, DBUSERNAME,
+//            USERHOST, TERMINAL, EVENT_TIMESTAMP, OBJECT_SCHEMA, OBJECT_NAME, ACTION_NAME,
+//            RETURN_CODE, UNIFIED_AUDIT_POLICIES) and DBA_HIST_SNAPSHOT (SNAP_ID, DBID,
+//            INSTANCE_NUMBER, STARTUP_TIME, BEGIN_INTERVAL_TIME, END_INTERVAL_TIME: another
+//            database's or instance's snapshots, which the AWR and ADDM reports then accept);
+//            dates as "YYYY-MM-DD HH24:MI:SS".
 //   debug-zaman {ms}  SYS.DBMS_DEBUG's SYNCHRONIZE and CONTINUE give up after `ms` milliseconds
 //            instead of the seconds SET_TIMEOUT set (whose least useful value, 5 s, is too long to
 //            wait for in a test).

@@ -5,10 +5,19 @@
 // An instance keeps hourly snapshots when its definition says how many (`awr`); a container
 // database (`konteyner`: the name of its pluggable database, which its service opens) keeps
 // them in CDB$ROOT only: a session in the pluggable database sees an empty repository until it
-// switches to the root with ALTER SESSION SET CONTAINER.
+// switches to the root with ALTER SESSION SET CONTAINER. A test adds snapshots of other
+// databases or instances (imported with awrload, or a cluster's other nodes) through the fault
+// rule `gorunum` on DBA_HIST_SNAPSHOT; the reports and ADDM accept those as their own.
+//
+// The reports are outlines, not Oracle's reports: they carry what the program reads or shows
+// of them (the database, its id, the instance and its number, the snapshot range and its
+// elapsed time, the anchors of the HTML form) and a fixed body in place of the statistics
+// Oracle computes ("DB CPU 100 %", "no findings"). A test may rely on the first, never on the
+// second.
 
 import { anlamli, kelimeMi, opMu, sozcukle, adi } from './sozcuk.mjs';
 import { oraHatasi } from './hatalar.mjs';
+import { ekSatirlar } from './dba_gorunumleri.mjs';
 
 export const AWR_GORUNUMLERI = ['DBA_HIST_SNAPSHOT'];
 export const KOK = 'CDB$ROOT';
@@ -17,8 +26,14 @@ const ILK_SNAP = 101;
 export const AWR_TABLOLARI = `
 CREATE TABLE IF NOT EXISTS "ADDMTASK$" (OWNER VARCHAR2(128), TASK_NAME VARCHAR2(128), TASK_ID NUMBER, ADVISOR_NAME VARCHAR2(128),
   DESCRIPTION VARCHAR2(256), START_SNAPSHOT NUMBER, END_SNAPSHOT NUMBER, STATUS VARCHAR2(11), RAPOR CLOB, DBID NUMBER,
-  PRIMARY KEY (OWNER, TASK_NAME));
+  INSTANCE_NUMBER NUMBER, PRIMARY KEY (OWNER, TASK_NAME));
 `;
+
+// An instance laid out before the task kept its instance number gets the column.
+export function awrTablolariniGuncelle(sys) {
+  const kolonlar = sys.prepare('SELECT name FROM pragma_table_info(\'ADDMTASK$\')').all().map((r) => r.name);
+  if (!kolonlar.includes('INSTANCE_NUMBER')) sys.exec('ALTER TABLE "ADDMTASK$" ADD COLUMN INSTANCE_NUMBER NUMBER');
+}
 
 // The container a new session starts in: its pluggable database, or none outside a container
 // database.
@@ -30,17 +45,22 @@ function zamanMetni(ms) {
   return `${d.getUTCFullYear()}-${iki(d.getUTCMonth() + 1)}-${iki(d.getUTCDate())} ${iki(d.getUTCHours())}:${iki(d.getUTCMinutes())}:${iki(d.getUTCSeconds())}.000`;
 }
 
-// The snapshots the session's container holds, oldest first: one an hour, the last ending at the
-// start of the current hour.
+const SNAP_KOLONLARI = ['SNAP_ID', 'DBID', 'INSTANCE_NUMBER', 'STARTUP_TIME', 'BEGIN_INTERVAL_TIME', 'END_INTERVAL_TIME'];
+
+// The snapshots the session's container holds: those a test added, then its own, oldest first,
+// one an hour, the last ending at the start of the current hour. A repository's rows come in no
+// order a reader may count on; the added ones are read first, as a later import's blocks may be.
 export function snapshotlar(o) {
   const t = o.ornek.tanim;
-  const n = Number(t.awr ?? 0);
-  if (!n) return [];
   if (t.konteyner && o.konteyner !== KOK) return [];
+  const sonuc = [];
+  for (const [id, dbid, inst, acilisi, bas, bit] of ekSatirlar('DBA_HIST_SNAPSHOT', SNAP_KOLONLARI)) {
+    sonuc.push({ id: Number(id), dbid: Number(dbid), inst: Number(inst), acilis: String(acilisi ?? bas), bas: String(bas), bit: String(bit) });
+  }
+  const n = Number(t.awr ?? 0);
   const saat = 3600 * 1000;
   const son = Math.floor(Date.now() / saat) * saat;
   const acilis = son - n * saat;
-  const sonuc = [];
   for (let k = 0; k < n; k++) {
     const bas = acilis + k * saat;
     sonuc.push({
@@ -50,9 +70,12 @@ export function snapshotlar(o) {
   return sonuc;
 }
 
+// The snapshots of one database and instance, as the report functions look them up.
+const orneginSnapshotlari = (o, dbid, inst) => snapshotlar(o).filter((s) => String(s.dbid) === String(dbid) && String(s.inst) === String(inst));
+
 export function awrTablolari(db, o) {
   db.table('ORA_AWR_SNAP_T', {
-    columns: ['SNAP_ID', 'DBID', 'INSTANCE_NUMBER', 'STARTUP_TIME', 'BEGIN_INTERVAL_TIME', 'END_INTERVAL_TIME'],
+    columns: SNAP_KOLONLARI,
     rows: function* () {
       for (const s of snapshotlar(o)) yield [s.id, s.dbid, s.inst, s.acilis, s.bas, s.bit];
     },
@@ -81,10 +104,14 @@ const esc = (m) => String(m).replace(/&/g, '&amp;').replace(/</g, '&lt;').replac
 function awrRaporu(o, html, dbid, inst, b, e) {
   const t = o.ornek.tanim;
   const yazi = (v) => (v === null || v === undefined ? '' : String(v));
-  const liste = snapshotlar(o);
-  if (yazi(dbid) !== String(t.dbid) || yazi(inst) !== '1') {
+  const liste = orneginSnapshotlari(o, yazi(dbid), yazi(inst));
+  if (yazi(dbid) === '' || yazi(inst) === '' || !liste.length) {
     throw oraHatasi(20200, { metin: `Database/Instance ${yazi(dbid)}/${yazi(inst)} does not exist in DBA_HIST_DATABASE_INSTANCE` });
   }
+  // another database's snapshots carry its id; their names are not kept, as the import keeps them
+  const kendi = String(dbid) === String(t.dbid);
+  const dbAdi = kendi ? t.db : `DB${String(dbid).slice(-6)}`;
+  const ornekAdi = kendi && String(inst) === '1' ? t.ornekAdi : `${dbAdi.toLowerCase()}_${inst}`;
   const bas = liste.find((s) => String(s.id) === yazi(b));
   const bit = liste.find((s) => String(s.id) === yazi(e));
   if (!bas) throw oraHatasi(20200, { metin: `Begin Snapshot Id ${yazi(b)} does not exist for this database/instance` });
@@ -97,11 +124,11 @@ function awrRaporu(o, html, dbid, inst, b, e) {
       '',
       'DB Name         DB Id    Unique Name DB Role          Edition Release    RAC CDB',
       `------------ ----------- ----------- ---------------- ------- ---------- --- ---`,
-      `${t.db.padEnd(12)} ${String(t.dbid).padStart(11)} ${t.db.padEnd(11)} PRIMARY          EE      ${t.surum.padEnd(10)} NO  ${t.konteyner ? 'YES' : 'NO'}`,
+      `${dbAdi.padEnd(12)} ${String(dbid).padStart(11)} ${dbAdi.padEnd(11)} PRIMARY          EE      ${t.surum.padEnd(10)} NO  ${t.konteyner ? 'YES' : 'NO'}`,
       '',
       'Instance     Inst Num Startup Time',
       '------------ -------- ---------------',
-      `${t.ornekAdi.padEnd(12)}        1 ${bas.acilis.slice(0, 16)}`,
+      `${ornekAdi.padEnd(12)} ${String(inst).padStart(8)} ${bas.acilis.slice(0, 16)}`,
       '',
       '              Snap Id      Snap Time      Sessions',
       '            --------- ------------------- --------',
@@ -119,9 +146,10 @@ function awrRaporu(o, html, dbid, inst, b, e) {
     ];
   }
   return [
-    '<html lang="en"><head><title>AWR Report for DB: ' + esc(t.db) + `, Inst: ${esc(t.ornekAdi)}, Snaps: ${bas.id}-${bit.id}</title></head><body>`,
+    '<html lang="en"><head><title>AWR Report for DB: ' + esc(dbAdi) + `, Inst: ${esc(ornekAdi)}, Snaps: ${bas.id}-${bit.id}</title></head><body>`,
     '<h1 class="awr">WORKLOAD REPOSITORY report for</h1>',
-    `<table border="0" summary="database"><tr><th>DB Name</th><th>DB Id</th><th>Release</th><th>CDB</th></tr><tr><td>${esc(t.db)}</td><td>${t.dbid}</td><td>${esc(t.surum)}</td><td>${t.konteyner ? 'YES' : 'NO'}</td></tr></table>`,
+    `<table border="0" summary="database"><tr><th>DB Name</th><th>DB Id</th><th>Release</th><th>CDB</th></tr><tr><td>${esc(dbAdi)}</td><td>${esc(dbid)}</td><td>${esc(t.surum)}</td><td>${t.konteyner ? 'YES' : 'NO'}</td></tr></table>`,
+    `<table border="0" summary="instance"><tr><th>Instance</th><th>Inst Num</th><th>Startup Time</th></tr><tr><td>${esc(ornekAdi)}</td><td>${esc(inst)}</td><td>${bas.acilis.slice(0, 16)}</td></tr></table>`,
     '<ul><li><a href="#summary">Report Summary</a></li><li><a href="#events">Wait Events Statistics</a></li><li><a href="https://docs.oracle.com/">Documentation</a></li></ul>',
     '<a name="top"></a>',
     '<h2 id="summary" class="awr">Report Summary</h2>',
@@ -134,9 +162,14 @@ function awrRaporu(o, html, dbid, inst, b, e) {
   ];
 }
 
-// The report of an ADDM task that has run.
+// The report of an ADDM task that has run: an outline (see the head of this file).
 function addmRaporu(o, g) {
   const t = o.ornek.tanim;
+  const dbid = g.DBID ?? t.dbid;
+  const inst = g.INSTANCE_NUMBER ?? 1;
+  const kendi = String(dbid) === String(t.dbid);
+  const dbAdi = kendi ? t.db : `DB${String(dbid).slice(-6)}`;
+  const ornekAdi = kendi && String(inst) === '1' ? t.ornekAdi : `${dbAdi.toLowerCase()}_${inst}`;
   return [
     `          ADDM Report for Task '${g.TASK_NAME}'`,
     `          ${'-'.repeat(g.TASK_NAME.length + 22)}`,
@@ -147,9 +180,9 @@ function addmRaporu(o, g) {
     '',
     'Analysis Target',
     '---------------',
-    `Database '${t.db}' with DB ID ${t.dbid}.`,
+    `Database '${dbAdi}' with DB ID ${dbid}.`,
     `Database version ${t.surum}.`,
-    `ADDM performed an analysis of instance ${t.ornekAdi}, numbered 1 and hosted at ${t.sunucu}.`,
+    `ADDM performed an analysis of instance ${ornekAdi}, numbered ${inst} and hosted at ${t.sunucu}.`,
     '',
     'Activity During the Analysis Period',
     '-----------------------------------',
@@ -194,7 +227,7 @@ export const DBMS_ADVISOR = {
     const deger = await a.adli('VALUE', 2);
     const g = gorevAl(o, ad);
     if (!g) throw oraHatasi(13605, { args: [ad] });
-    const kolon = { START_SNAPSHOT: 'START_SNAPSHOT', END_SNAPSHOT: 'END_SNAPSHOT' }[parametre];
+    const kolon = { START_SNAPSHOT: 'START_SNAPSHOT', END_SNAPSHOT: 'END_SNAPSHOT', DB_ID: 'DBID', INSTANCE: 'INSTANCE_NUMBER' }[parametre];
     if (!kolon) throw oraHatasi(3001);
     o.ornek.sys.prepare(`UPDATE "ADDMTASK$" SET ${kolon} = ? WHERE OWNER = ? AND TASK_NAME = ?`)
       .run(deger === null ? null : String(deger), o.kullanici, ad);
@@ -204,13 +237,16 @@ export const DBMS_ADVISOR = {
     const ad = await a.adli('TASK_NAME', 0);
     const g = gorevAl(o, ad);
     if (!g) throw oraHatasi(13605, { args: [ad] });
-    const liste = snapshotlar(o);
+    const t = o.ornek.tanim;
+    // unset, the database and instance are those of the session
+    const dbid = g.DBID ?? t.dbid;
+    const inst = g.INSTANCE_NUMBER ?? 1;
+    const liste = orneginSnapshotlari(o, dbid, inst);
     const bas = liste.find((s) => String(s.id) === String(g.START_SNAPSHOT));
     const bit = liste.find((s) => String(s.id) === String(g.END_SNAPSHOT));
-    const t = o.ornek.tanim;
     if (!bas || !bit || bit.id <= bas.id) {
       o.ornek.sys.prepare(`UPDATE "ADDMTASK$" SET STATUS = 'ERROR' WHERE OWNER = ? AND TASK_NAME = ?`).run(o.kullanici, ad);
-      throw oraHatasi(13703, { args: [g.START_SNAPSHOT ?? '', g.END_SNAPSHOT ?? '', t.dbid, 1] });
+      throw oraHatasi(13703, { args: [g.START_SNAPSHOT ?? '', g.END_SNAPSHOT ?? '', dbid, inst] });
     }
     o.ornek.sys.prepare(`UPDATE "ADDMTASK$" SET STATUS = 'COMPLETED', RAPOR = ? WHERE OWNER = ? AND TASK_NAME = ?`)
       .run(addmRaporu(o, g), o.kullanici, ad);

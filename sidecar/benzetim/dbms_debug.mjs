@@ -235,11 +235,15 @@ const islev = (fn) => ({ islev: fn });
 
 export const DBMS_DEBUG = {
   sabitler: SABITLER,
-  INITIALIZE: islev((y) => {
+  // INITIALIZE(debug_session_id => NULL, diagnostics => 0): the id given, or one made unique
+  INITIALIZE: islev(async (y, e, f) => {
     const o = y.o;
     const ornek = o.ornek;
     ornek.debugSayac = (ornek.debugSayac ?? 0) + 1;
-    const id = `${String(o.sid).padStart(4, '0')}${String(ornek.debugSayac).padStart(4, '0')}0001`;
+    const verilen = await argDeger(y, e, f, 0, 'DEBUG_SESSION_ID');
+    const id = verilen === null || verilen === undefined || verilen === ''
+      ? `${String(o.sid).padStart(4, '0')}${String(ornek.debugSayac).padStart(4, '0')}0001`
+      : String(verilen);
     const eski = o.debugHedefi;
     if (eski) debugler(ornek).delete(eski.id);
     const d = new HedefDurumu(id, o);

@@ -59,6 +59,7 @@ export const METINLER = {
   1476: 'divisor is equal to zero',
   1465: 'invalid hex number',
   1722: 'invalid number',
+  1760: 'illegal argument for function',
   1821: 'date format not recognized',
   1830: 'date format picture ends before converting entire input string',
   1843: 'not a valid month',

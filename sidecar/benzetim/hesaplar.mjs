@@ -248,8 +248,19 @@ export function parolaZamani(sys, ad, { degisti = null, bitis = null } = {}) {
 
 // DBA_USERS, DBA_ROLES, DBA_SYS_PRIVS, DBA_ROLE_PRIVS, DBA_TS_QUOTAS and the user's own views of
 // its grants. Grants are lists in one column; the views split them with a recursive query.
-export function hesapGorunumleri(db) {
+export function hesapGorunumleri(db, o) {
   const g = (ad, sql) => db.exec(`CREATE TEMP VIEW "${ad}" AS ${sql}`);
+  // the roles enabled in the session, those granted through other roles too; Oracle's DBA role
+  // holds SELECT_CATALOG_ROLE, which the instance keeps as a role of its own
+  db.table('ORA_OTURUM_ROLLERI_T', {
+    columns: ['ROLE'],
+    rows: function* () {
+      const roller = new Set(o.yetkiler.filter((y) => rol(o.ornek.sys, y)));
+      if (roller.has('DBA')) roller.add('SELECT_CATALOG_ROLE');
+      for (const r of roller) yield { ROLE: r };
+    },
+  });
+  g('SESSION_ROLES', 'SELECT ROLE FROM ORA_OTURUM_ROLLERI_T');
   g('DBA_USERS', `SELECT u.NAME AS USERNAME, u."USER#" AS USER_ID, u.ACCOUNT_STATUS,
     COALESCE(x.LOCK_DATE, CASE WHEN u.ACCOUNT_STATUS = 'LOCKED' THEN u.CREATED END) AS LOCK_DATE,
     COALESCE(p.EXPIRY_DATE, strftime('%Y-%m-%d %H:%M:%S', COALESCE(p.PTIME, u.CREATED), '+${PAROLA_OMRU_GUN} days')) AS EXPIRY_DATE,
@@ -285,5 +296,5 @@ export function hesapGorunumleri(db) {
     CASE WHEN MAX_BYTES < 0 THEN -1 ELSE MAX_BYTES / 8192 END AS MAX_BLOCKS, 'NO' AS DROPPED FROM SYS."TSQ$"`);
 }
 
-export const HESAP_SOZLUGU = ['USER_SYS_PRIVS', 'USER_ROLE_PRIVS', 'SESSION_PRIVS'];
+export const HESAP_SOZLUGU = ['USER_SYS_PRIVS', 'USER_ROLE_PRIVS', 'SESSION_PRIVS', 'SESSION_ROLES'];
 export const HESAP_YETKILI = ['DBA_ROLES', 'DBA_SYS_PRIVS', 'DBA_ROLE_PRIVS', 'DBA_TS_QUOTAS'];

@@ -141,14 +141,26 @@ export const DBMS_HPROF = {
     for (const t of var_) await yurut(o, `DROP TABLE ${t}`, {}, { sinyal, ic: true });
     for (const ddl of Object.values(TABLOLAR)) await yurut(o, ddl, {}, { sinyal, ic: true });
   },
+  // The function of 18c on, the trace kept in the database: START_PROFILING(max_depth,
+  // sqlmonitor BOOLEAN DEFAULT TRUE, run_comment) RETURN NUMBER. Another argument makes no call
+  // of it. A depth limit is not
+  // followed, and the SQL Monitor report that sqlmonitor asks for at the run's end is not made:
+  // the choice is kept with the run.
   START_PROFILING: {
     async islev(y, e, f) {
       const o = y.o;
-      // a trace written to a file of a directory object is not kept here
-      if ((await argDeger(y, e, f, 0, 'LOCATION')) !== null || (await argDeger(y, e, f, 1, 'FILENAME')) !== null) throw oraHatasi(3001);
+      const args = e.argumanlar ?? [];
+      const yanlis = () => y.derlemeHatasi(e.tok, "PLS-00306: wrong number or types of arguments in call to 'START_PROFILING'");
+      // a trace written to a file of a directory object (the procedure's) is not kept here
+      if (args.some((a) => a.ad === 'LOCATION' || a.ad === 'FILENAME')) throw oraHatasi(3001);
+      if (args.length > 3 || args.some((a) => a.ad && !['MAX_DEPTH', 'SQLMONITOR', 'RUN_COMMENT'].includes(a.ad))) throw yanlis();
+      if ((await argDeger(y, e, f, 0, 'MAX_DEPTH')) !== null) throw oraHatasi(3001);
+      const izleme = await argDeger(y, e, f, 1, 'SQLMONITOR');
+      if (izleme !== null && typeof izleme !== 'boolean') throw yanlis();
       const tid = sayac(o.ornek.sys, 'HPROF_TRACE');
       o.hprof = new Iz(tid);
-      o.hprofYorum = (await argDeger(y, e, f, 4, 'RUN_COMMENT')) ?? null;
+      o.hprof.sqlMonitor = izleme ?? true;
+      o.hprofYorum = (await argDeger(y, e, f, 2, 'RUN_COMMENT')) ?? null;
       return tid;
     },
   },

@@ -304,9 +304,14 @@ function karsilastir(a, b) {
       const y = anlik(tb);
       return x < y ? -1n : x > y ? 1n : 0n;
     }
-    // a date against a number, or dates of different kinds, is not followed here
-    if (!ta || !tb || ta.tzs !== null || tb.tzs !== null || a.length !== b.length) throw oraHatasi(3001);
-    return a < b ? -1n : a > b ? 1n : 0n;
+    // a date against a number, or a value with a time zone against one without, is not followed here
+    if (!ta || !tb || ta.tzs !== null || tb.tzs !== null) throw oraHatasi(3001);
+    if (a.length === b.length) return a < b ? -1n : a > b ? 1n : 0n;
+    // a DATE against a TIMESTAMP (or timestamps of other precisions): Oracle takes both as
+    // timestamps, the missing fraction as zeros
+    const x = tarihMetni(ta, 9);
+    const y = tarihMetni(tb, 9);
+    return x < y ? -1n : x > y ? 1n : 0n;
   }
   if (Buffer.isBuffer(a) || Buffer.isBuffer(b)) throw oraHatasi(3001);
   const fark = cikar(sayi(a), sayi(b)).m;

@@ -3,7 +3,7 @@
 // always saw): HR's package PKG_CALISAN with spec and body, a package PKG_DONGU whose procedure
 // loops over its own function and writes DBMS_OUTPUT, a standalone procedure P_SELAM, SCOTT's
 // function F_VERGI that HR calls through its synonym, a two-line procedure, a wrapped unit
-// without source lines, a package body of `satir` lines, two materialized views (one never
+// with its wrapped text, a package body of `satir` lines, two materialized views (one never
 // refreshed), a private and a public link of one name, grants, queues with their statistics, and
 // instance parameters beyond the first thousand.
 //
@@ -75,6 +75,19 @@ export const P_SELAM = [
   "  DBMS_OUTPUT.PUT_LINE('Merhaba ' || p_ad);\n",
   'END p_selam;',
 ];
+// a wrapped procedure as the dictionary keeps it: its header line and the obfuscated text the
+// wrap utility made, which ALL_SOURCE and DBMS_METADATA hand out as they are
+export const P_SARILI = [
+  'PROCEDURE p_sarili wrapped \n',
+  'a000000\n',
+  '369\n',
+  ...Array(15).fill('abcd\n'),
+  '7\n',
+  '3b 6d\n',
+  'kLnqtiV9fs0hyUHjZ0SaVpYKx0gwg5nnm7+fMr2ywFwWoWLRPhaXroubdIvAwDL+0oYJjwlp\n',
+  'uFKbskr+KLK4dCoh4PoFFaXHdw==\n',
+  '\n',
+];
 // SCOTT's function, called by HR through a synonym
 export const F_VERGI = [
   'FUNCTION f_vergi(p_tutar IN NUMBER) RETURN NUMBER IS\n',
@@ -123,8 +136,7 @@ export function kaynakTohumla(servis, { satir = 50001 } = {}) {
       sys.prepare(`INSERT INTO "SYN$" VALUES ('HR', 'F_VERGI', 'SCOTT', 'F_VERGI', NULL)`).run();
       nesneEkle(sys, { sahip: 'HR', ad: 'F_VERGI', tur: 'SYNONYM' });
     }
-    // wrapped: the dictionary lists the unit, ALL_SOURCE holds no line of it
-    birim('HR', 'P_SARILI', 'PROCEDURE', []);
+    birim('HR', 'P_SARILI', 'PROCEDURE', P_SARILI);
     birim('HR', 'PKG_BUYUK', 'PACKAGE', ['PACKAGE pkg_buyuk AS\n', 'END pkg_buyuk;']);
     birim('HR', 'PKG_BUYUK', 'PACKAGE BODY', buyukGovde(satir));
     const mview = sys.prepare('INSERT OR IGNORE INTO "MVIEW$" VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?)');

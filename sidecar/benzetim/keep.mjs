@@ -94,18 +94,24 @@ export function keepIslevleriKur(db) {
       return sonuc;
     },
   });
-  // DBMS_LOB.SUBSTR(lob, amount = 32767, offset = 1): NULL for an amount or offset out of range
+  // DBMS_LOB.SUBSTR(lob, amount = 32767, offset = 1): NULL for an amount or offset out of range.
+  // The amount counts characters (bytes of a BLOB), but in SQL the function's VARCHAR2 (RAW)
+  // result may hold no more than the SQL type does, 4000 bytes (2000 of a RAW): a longer piece
+  // fails as the PL/SQL buffer that returns it would.
   db.function('ORA_LOB_SUBSTR', { varargs: true, deterministic: true }, (lob, miktar = 32767n, yer = 1n) => {
     if (lob === null || lob === undefined || miktar === null || yer === null) return null;
     const m = Number(miktar);
     const y = Number(yer);
     if (!(m >= 1 && m <= 32767) || !(y >= 1)) return null;
+    const tasti = () => oraHatasi(6502, { metin: 'PL/SQL: numeric or value error: character string buffer too small' });
     if (Buffer.isBuffer(lob)) {
       const p = lob.subarray(y - 1, y - 1 + m);
+      if (p.length > 2000) throw tasti();
       return p.length ? p : null;
     }
     const k = [...String(lob)];
     const p = k.slice(y - 1, y - 1 + m).join('');
+    if (Buffer.byteLength(p, 'utf8') > 4000) throw tasti();
     return p === '' ? null : p;
   });
 }

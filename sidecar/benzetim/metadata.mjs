@@ -5,9 +5,12 @@
 //
 // GET_DDL and GET_DEPENDENT_DDL are computed before the query runs, from the session's own view
 // of the dictionary, and reach the statement as a value: a call whose arguments are not plain
-// binds or literals is refused with ORA-03001.
+// binds or literals is refused with ORA-03001. As the package's security model has it, a user
+// without SELECT_CATALOG_ROLE reads the metadata of its own objects only (and public synonyms):
+// another schema's object is not found, whatever the user may do with it.
 import { anlamli, kelimeMi, opMu, sozcukle } from './sozcuk.mjs';
 import { oraHatasi } from './hatalar.mjs';
+import { tarihCoz } from './bicim.mjs';
 
 export const METADATA_TABLOLARI = `
 CREATE TABLE IF NOT EXISTS "MVIEW$" (OWNER VARCHAR2(128), MVIEW_NAME VARCHAR2(128), QUERY CLOB, REFRESH_MODE VARCHAR2(9),
@@ -90,7 +93,7 @@ const VARSAYILAN_DONUSUMLER = {
 const OTURUM_DONUSUMU = -1; // DBMS_METADATA.SESSION_TRANSFORM
 
 function donusumler(o) {
-  if (!o.metadataDonusumleri) o.metadataDonusumleri = { ...VARSAYILAN_DONUSUMLER, remap: new Map() };
+  if (!o.metadataDonusumleri) o.metadataDonusumleri = { ...VARSAYILAN_DONUSUMLER };
   return o.metadataDonusumleri;
 }
 
@@ -107,15 +110,15 @@ export const DBMS_METADATA = {
     if (ad === 'CONSTRAINTS_AS_ALTER' && deger === 'TRUE') throw oraHatasi(3001);
     donusumler(o)[ad] = deger === 'TRUE';
   },
-  // SET_REMAP_PARAM(handle, 'REMAP_TABLESPACE', old, new): the tablespace clauses name the new one.
+  // SET_REMAP_PARAM(handle, name, old, new): a remap belongs to the DDL transform that
+  // ADD_TRANSFORM added to an OPEN context, so the session transform of the browsing calls takes
+  // none; the OPEN / ADD_TRANSFORM / FETCH_CLOB interface itself is not kept here.
   async SET_REMAP_PARAM(o, a) {
     const tutamac = await a.deger(0);
-    const ad = String((await a.deger(1)) ?? '').toUpperCase();
-    const eski = await a.deger(2);
-    const yeni = await a.deger(3);
-    if (Number(tutamac) !== OTURUM_DONUSUMU || ad !== 'REMAP_TABLESPACE') throw oraHatasi(3001);
-    if (typeof eski !== 'string' || typeof yeni !== 'string' || !eski || !yeni) throw oraHatasi(3001);
-    donusumler(o).remap.set(eski, yeni);
+    if (Number(tutamac) === OTURUM_DONUSUMU) {
+      throw oraHatasi(31623, { metin: 'a job is not attached to this session via the specified handle' });
+    }
+    throw oraHatasi(3001);
   },
 };
 
@@ -136,6 +139,13 @@ function bulunamadi(ad, tur, sahip) {
   return oraHatasi(31603, { metin: `object "${ad}" of type ${tur} not found in schema "${sahip}"` });
 }
 
+// The metadata a session may read: every object's with SELECT_CATALOG_ROLE (which the DBA role
+// holds) or as SYS, else only that of its user's own objects and of public synonyms.
+function metadataOkunur(o, sahip, tur) {
+  if (o.kullanici === 'SYS' || o.sysdba || o.yetkiliMi('SELECT_CATALOG_ROLE')) return true;
+  return sahip === o.kullanici || (sahip === 'PUBLIC' && tur === 'SYNONYM');
+}
+
 function segmentOzellikleri(d, tablo) {
   if (!d.SEGMENT_ATTRIBUTES) return '';
   let s = `\n  PCTFREE 10${tablo ? ' PCTUSED 40' : ''} INITRANS ${tablo ? 1 : 2} MAXTRANS 255${tablo ? '\n NOCOMPRESS LOGGING' : ' COMPUTE STATISTICS'}`;
@@ -143,7 +153,7 @@ function segmentOzellikleri(d, tablo) {
     s += '\n  STORAGE(INITIAL 65536 NEXT 1048576 MINEXTENTS 1 MAXEXTENTS 2147483645\n  PCTINCREASE 0 FREELISTS 1 FREELIST GROUPS 1\n'
       + '  BUFFER_POOL DEFAULT FLASH_CACHE DEFAULT CELL_FLASH_CACHE DEFAULT)';
   }
-  return d.TABLESPACE ? `${s}\n  TABLESPACE "${d.remap.get('USERS') ?? 'USERS'}"` : s;
+  return d.TABLESPACE ? `${s}\n  TABLESPACE "USERS"` : s;
 }
 
 function tipMetni(k) {
@@ -259,6 +269,39 @@ function mviewDdl(o, sahip, ad, d) {
   return `\n  CREATE MATERIALIZED VIEW ${nitelikli(sahip, ad)} (${kolonListesi(o, sahip, ad).map((k) => q(k.COLUMN_NAME)).join(', ')})${segmentOzellikleri(d, true)}\n  BUILD ${m.BUILD_MODE}\n  REFRESH ${m.REFRESH_METHOD} ON ${m.REFRESH_MODE}\n  AS ${m.QUERY}`;
 }
 
+const AYLAR = ['JAN', 'FEB', 'MAR', 'APR', 'MAY', 'JUN', 'JUL', 'AUG', 'SEP', 'OCT', 'NOV', 'DEC'];
+const tirnakli = (m) => `'${String(m).replace(/'/g, "''")}'`;
+
+// A scheduler job as the PL/SQL block that makes it again: CREATE_JOB with the job's definition
+// (disabled), then ENABLE when it is enabled, and a COMMIT. The job is named without its schema:
+// the block makes it in the schema that runs it.
+function isDdl(o, sahip, ad, d) {
+  const j = o.ornek.sys.prepare('SELECT * FROM "SCHEDULER$_JOB" WHERE OWNER = ? AND JOB_NAME = ?').get(sahip, ad);
+  if (!j) throw bulunamadi(ad, 'PROCOBJ', sahip);
+  let bas = 'NULL';
+  const t = tarihCoz(j.START_DATE);
+  if (t) {
+    const iki = (n) => String(n).padStart(2, '0');
+    const saat12 = t.saat % 12 === 0 ? 12 : t.saat % 12;
+    const metin = `${iki(t.gun)}-${AYLAR[t.ay - 1]}-${t.yil} ${iki(saat12)}.${iki(t.dakika)}.${iki(t.saniye)}.${(t.kesir ?? '').padEnd(9, '0').slice(0, 9)} ${t.saat < 12 ? 'AM' : 'PM'} ${t.tzs ?? '+00'}:${t.tzd ?? '00'}`;
+    bas = `TO_TIMESTAMP_TZ('${metin}','DD-MON-RRRR HH.MI.SSXFF AM TZR','NLS_DATE_LANGUAGE=english')`;
+  }
+  const q1 = `'"${ad}"'`;
+  let ddl = `BEGIN \ndbms_scheduler.create_job(${q1},\njob_type=>${tirnakli(j.JOB_TYPE)}, job_action=>\n${tirnakli(j.JOB_ACTION)}\n, number_of_arguments=>0,\n`
+    + `start_date=>${bas}, repeat_interval=> \n${j.REPEAT_INTERVAL === null ? 'NULL' : tirnakli(j.REPEAT_INTERVAL)}\n, end_date=>NULL,\n`
+    + `job_class=>'"DEFAULT_JOB_CLASS"', enabled=>FALSE, auto_drop=>TRUE,comments=>\n${j.COMMENTS === null ? 'NULL' : tirnakli(j.COMMENTS)}\n);\n`;
+  if (j.ENABLED === 'TRUE') ddl += `dbms_scheduler.enable(${q1});\n`;
+  ddl += 'COMMIT; \nEND; \n';
+  return `${ddl}${d.SQLTERMINATOR ? '/' : ''}`;
+}
+
+// The types GET_DDL knows: those it answers here and those the instance keeps nothing for.
+const BILINEN_TURLER = new Set(['PROCEDURE', 'FUNCTION', 'PACKAGE', 'PACKAGE_SPEC', 'PACKAGE_BODY', 'TRIGGER', 'TYPE', 'TYPE_SPEC',
+  'TYPE_BODY', 'TABLE', 'INDEX', 'VIEW', 'SEQUENCE', 'SYNONYM', 'DB_LINK', 'MATERIALIZED_VIEW', 'PROCOBJ', 'USER', 'ROLE',
+  'TABLESPACE', 'CONSTRAINT', 'REF_CONSTRAINT', 'JOB', 'QUEUE', 'QUEUE_TABLE', 'CONTEXT', 'DIRECTORY', 'PROFILE']);
+
+const SEMASIZ_TURLER = new Set(['USER', 'ROLE', 'TABLESPACE', 'CONTEXT', 'DIRECTORY', 'PROFILE']);
+
 const KOD = { PROCEDURE: 'PROCEDURE', FUNCTION: 'FUNCTION', PACKAGE: 'PACKAGE', PACKAGE_SPEC: 'PACKAGE', PACKAGE_BODY: 'PACKAGE BODY',
   TRIGGER: 'TRIGGER', TYPE: 'TYPE', TYPE_SPEC: 'TYPE', TYPE_BODY: 'TYPE BODY' };
 
@@ -266,6 +309,8 @@ function getDdl(o, tur, ad, sahipArg) {
   const d = donusumler(o);
   const sahip = sahipArg ?? o.sema;
   if (typeof tur !== 'string' || typeof ad !== 'string') throw oraHatasi(31600, { metin: `invalid input value NULL for parameter ${typeof tur !== 'string' ? 'OBJECT_TYPE' : 'NAME'} in function GET_DDL` });
+  if (BILINEN_TURLER.has(tur) && !SEMASIZ_TURLER.has(tur) && !metadataOkunur(o, sahip, tur)) throw bulunamadi(ad, tur, sahip);
+  if (tur === 'PROCOBJ') return isDdl(o, sahip, ad, d);
   let ddl;
   if (KOD[tur]) {
     ddl = kaynakDdl(o, sahip, ad, KOD[tur]);
@@ -286,7 +331,7 @@ function getDdl(o, tur, ad, sahipArg) {
   else if (tur === 'SYNONYM') ddl = esanlamliDdl(o, sahip, ad);
   else if (tur === 'DB_LINK') ddl = baglantiDdl(o, sahip, ad);
   else if (tur === 'MATERIALIZED_VIEW') ddl = mviewDdl(o, sahip, ad, d);
-  else if (/^[A-Z_]+$/.test(tur) && ['USER', 'ROLE', 'TABLESPACE', 'CONSTRAINT', 'REF_CONSTRAINT', 'JOB', 'QUEUE', 'QUEUE_TABLE', 'CONTEXT', 'DIRECTORY', 'PROFILE'].includes(tur)) {
+  else if (BILINEN_TURLER.has(tur)) {
     // types DBMS_METADATA knows but this instance keeps nothing for
     throw oraHatasi(3001);
   } else throw oraHatasi(31600, { metin: `invalid input value ${tur} for parameter OBJECT_TYPE in function GET_DDL` });
@@ -302,11 +347,13 @@ function getDdl(o, tur, ad, sahipArg) {
 const yokHatasi = (tur) => oraHatasi(31608, { metin: `specified object of type ${tur} not found` });
 
 // A table's constraints as ALTER TABLE statements: the keys name their index when it was made
-// apart (another name than the constraint's), else they carry its attributes.
+// apart (another name than the constraint's), else they carry its attributes. Without the schema
+// (EMIT_SCHEMA FALSE) the table is named alone; how a foreign key then names the table it
+// references, and a key the index it uses, is not documented.
 function kisitAlterlari(o, sahip, tabloAdi, d, fk) {
   if (!nesneVar(o, sahip, tabloAdi, 'TABLE')) throw bulunamadi(tabloAdi, 'TABLE', sahip);
-  if (!d.EMIT_SCHEMA) throw oraHatasi(3001);
-  const tablo = nitelikli(sahip, tabloAdi);
+  if (!d.EMIT_SCHEMA && fk) throw oraHatasi(3001);
+  const tablo = d.EMIT_SCHEMA ? nitelikli(sahip, tabloAdi) : q(tabloAdi);
   return tabloKisitlari(o, sahip, tabloAdi).filter((k) => (k.CONSTRAINT_TYPE === 'R') === fk).map((k) => {
     const kol = kisitKolonlari(o, sahip, k.CONSTRAINT_NAME);
     const bas = `\n  ALTER TABLE ${tablo} ADD CONSTRAINT ${q(k.CONSTRAINT_NAME)}`;
@@ -315,6 +362,7 @@ function kisitAlterlari(o, sahip, tabloAdi, d, fk) {
     else if (k.CONSTRAINT_TYPE === 'R') govde = ` FOREIGN KEY (${kol})\n\t  ${fkHedefi(o, k)} ${kisitDurumu(k)}`;
     else {
       const ix = k.INDEX_NAME && k.INDEX_NAME !== k.CONSTRAINT_NAME ? `${q(k.INDEX_OWNER ?? sahip)}.${q(k.INDEX_NAME)}` : null;
+      if (ix && !d.EMIT_SCHEMA) throw oraHatasi(3001);
       govde = ` ${k.CONSTRAINT_TYPE === 'P' ? 'PRIMARY KEY' : 'UNIQUE'} (${kol})\n  USING INDEX ${ix ?? segmentOzellikleri(d, false).replace(/^\n\s*/, '')}  ${kisitDurumu(k)}`;
     }
     let ddl = bas + govde;
@@ -323,9 +371,20 @@ function kisitAlterlari(o, sahip, tabloAdi, d, fk) {
   });
 }
 
+// The dependent types GET_DEPENDENT_DDL knows; of them only constraints, foreign keys, triggers
+// and indexes are kept here.
+const BAGIMLI_TURLER = new Set(['CONSTRAINT', 'REF_CONSTRAINT', 'TRIGGER', 'INDEX', 'OBJECT_GRANT', 'COMMENT', 'AUDIT_OBJ',
+  'RLS_POLICY', 'FGA_POLICY', 'INDEX_STATISTICS', 'TABLE_STATISTICS']);
+
 function getDependentDdl(o, tur, tabloAdi, sahipArg) {
   const d = donusumler(o);
   const sahip = sahipArg ?? o.sema;
+  if (typeof tur !== 'string' || !BAGIMLI_TURLER.has(tur)) {
+    throw oraHatasi(31600, { metin: `invalid input value ${tur ?? 'NULL'} for parameter OBJECT_TYPE in function GET_DEPENDENT_DDL` });
+  }
+  if (typeof tabloAdi !== 'string') throw oraHatasi(31600, { metin: 'invalid input value NULL for parameter BASE_OBJECT_NAME in function GET_DEPENDENT_DDL' });
+  // the dependent objects of a table the session may not read are filtered out: none is found
+  if (!metadataOkunur(o, sahip, 'TABLE')) throw yokHatasi(tur);
   o.kisitlariYenile();
   if (tur === 'CONSTRAINT' || tur === 'REF_CONSTRAINT') {
     const parcalar = kisitAlterlari(o, sahip, tabloAdi, d, tur === 'REF_CONSTRAINT');
@@ -337,7 +396,7 @@ function getDependentDdl(o, tur, tabloAdi, sahipArg) {
     if (!tetikler.length) throw yokHatasi(tur);
     return tetikler.map((t) => `${kaynakDdl(o, t.OWNER, t.TRIGGER_NAME, 'TRIGGER')}${d.SQLTERMINATOR ? '\n/' : ''}`).join('\n');
   }
-  // statistics are written in a form of their own version: left to a real server
+  // grants, comments, policies and statistics are not kept as their dependent DDL here
   if (tur !== 'INDEX') throw oraHatasi(3001);
   const indeksler = o.db.prepare('SELECT OWNER, INDEX_NAME FROM ALL_INDEXES WHERE TABLE_OWNER = ? AND TABLE_NAME = ? ORDER BY INDEX_NAME').all(sahip, tabloAdi);
   if (!indeksler.length) throw yokHatasi('INDEX');

@@ -3,6 +3,8 @@
 // PLAN_TABLE is, as in Oracle, a table private to the session that keeps its rows across
 // commits (Oracle: a public synonym for a global temporary table); here a temporary table of the
 // session's connection. Its rows are written in the session's transaction like any DML.
+// A PLAN_TABLE of the user's own schema keeps its columns' lengths: a name longer than the
+// 30 bytes of an old layout's OBJECT_NAME does not fit (ORA-12899), as in Oracle.
 //
 // The simulation has no optimizer, so it explains only plans whose shape it knows, in one
 // simple form:
@@ -14,14 +16,20 @@
 // equality, TABLE ACCESS BY INDEX ROWID [BATCHED] over INDEX UNIQUE SCAN (every column of a
 // unique index compared) or INDEX RANGE SCAN. The WHERE clause may be a conjunction of
 // comparisons of columns with literals; its rows are counted for the cardinality (the estimate
-// an optimizer with exact statistics makes). COST, BYTES and TIME are the simulation's own
+// an optimizer with exact statistics makes). An EXPLAIN PLAN may also compare a column for
+// equality with a bind variable: Oracle peeks no value there and takes the bind as VARCHAR2, so
+// a NUMBER column is compared with TO_NUMBER(:B) (its index still usable) and the estimate is the
+// column's non-null rows over its distinct values; a DATE column (EXPLAIN PLAN does not support
+// the implicit conversion of a date bind) and any other use of a bind in the WHERE clause are
+// refused. COST, BYTES and TIME are the simulation's own
 // figures: a cost of one per 8 KB block read (at least 2 for a full scan), bytes as rows times
-// the average stored row length. The counted cardinality is at least 1, as an optimizer's is. Joins, subqueries, views, grouping, binds and any other
-// condition are refused with ORA-03001.
+// the average stored row length. The counted cardinality is at least 1, as an optimizer's is. Joins, subqueries, views, grouping, binds (but for the
+// equality above) and any other condition are refused with ORA-03001.
 
 import { sozcukle, anlamli, kelimeMi, opMu, adi, derinlikler, kapanisBul } from './sozcuk.mjs';
 import { oraHatasi } from './hatalar.mjs';
 import { tabloKisitlari } from './kisitlar.mjs';
+import { tipCoz } from './tipler.mjs';
 
 export const PLAN_KOLONLARI = [
   ['STATEMENT_ID', 'VARCHAR2(30)'], ['PLAN_ID', 'NUMBER'], ['TIMESTAMP', 'DATE'], ['REMARKS', 'VARCHAR2(4000)'],
@@ -50,13 +58,14 @@ const BLOK = 8192;
 
 // The conjuncts of a WHERE clause as Oracle prints predicates ("COL"=literal, AND between),
 // each with its column and operator; anything else is refused.
-function kosullar(t, alias) {
+function kosullar(t, alias, sql) {
   if (!t.length) return [];
   const parcalar = [[]];
   for (const x of t) {
     if (kelimeMi(x, 'AND')) parcalar.push([]);
     else parcalar[parcalar.length - 1].push(x);
   }
+  const kaynak = (p) => (p.length ? sql.slice(p[0].bas, p[p.length - 1].son) : '');
   const literal = (x) => x && (x.tur === 'sayi' || x.tur === 'metin');
   const yaz = (x) => (x.tur === 'metin' ? `'${x.deger.replace(/'/g, "''")}'` : x.v);
   return parcalar.map((p) => {
@@ -71,14 +80,37 @@ function kosullar(t, alias) {
     const kalan = p.slice(i + 1);
     if (kelimeMi(kalan[0], 'IS') && kelimeMi(kalan[kalan.length - 1], 'NULL')
       && (kalan.length === 2 || (kalan.length === 3 && kelimeMi(kalan[1], 'NOT')))) {
-      return { kolon: ad, op: 'IS', metin: `"${ad}" IS ${kalan.length === 3 ? 'NOT ' : ''}NULL` };
+      return { kolon: ad, op: 'IS', metin: `"${ad}" IS ${kalan.length === 3 ? 'NOT ' : ''}NULL`, kaynak: kaynak(p) };
     }
+    // an equality with a bind: its text depends on the column's type, set by the caller
+    if (kalan.length === 2 && kalan[1].tur === 'bind' && opMu(kalan[0], '=')) return { kolon: ad, op: '=', bind: kalan[1].deger, kaynak: kaynak(p) };
     if (kalan.length !== 2 || !literal(kalan[1])) throw reddet();
-    if (kelimeMi(kalan[0], 'LIKE')) return { kolon: ad, op: 'LIKE', metin: `"${ad}" LIKE ${yaz(kalan[1])}` };
+    if (kelimeMi(kalan[0], 'LIKE')) return { kolon: ad, op: 'LIKE', metin: `"${ad}" LIKE ${yaz(kalan[1])}`, kaynak: kaynak(p) };
     if (!opMu(kalan[0], '=', '<>', '!=', '^=', '<', '>', '<=', '>=')) throw reddet();
     const op = opMu(kalan[0], '!=', '^=') ? '<>' : kalan[0].v;
-    return { kolon: ad, op, metin: `"${ad}"${op}${yaz(kalan[1])}` };
+    return { kolon: ad, op, metin: `"${ad}"${op}${yaz(kalan[1])}`, kaynak: kaynak(p) };
   });
+}
+
+// The predicate of "column = :bind" as Oracle prints it for a bind of unknown value, which it
+// takes as VARCHAR2: a character column compared as it is, a number column with the bind
+// converted (so its index stays usable); anything else is refused.
+function bindKosulu(o, tb, k) {
+  const tip = String(o.db.prepare('SELECT type FROM pragma_table_info(?, ?) WHERE name = ?').get(tb.ad, tb.sema, k.kolon)?.type ?? '').toUpperCase();
+  const bind = `:${k.bind}`;
+  if (/^(VARCHAR2|VARCHAR|CHAR)\b/.test(tip)) return { ...k, metin: `"${k.kolon}"=${bind}` };
+  if (/^(NUMBER|INTEGER|INT|SMALLINT|FLOAT|DECIMAL)\b/.test(tip)) return { ...k, metin: `"${k.kolon}"=TO_NUMBER(${bind})` };
+  throw reddet();
+}
+
+// The share of a table's rows that "column = :bind" keeps with no value to look at: the
+// column's non-null rows over its distinct values, over all rows.
+function bindSeciciligi(o, tb, kolon) {
+  const r = o.db.prepare(`SELECT COUNT(*) AS n, COUNT(${q(kolon)}) AS dolu, COUNT(DISTINCT ${q(kolon)}) AS farkli FROM ${q(tb.sema)}.${q(tb.ad)}`).get();
+  const n = Number(r.n);
+  const farkli = Number(r.farkli);
+  if (!n || !farkli) return 0;
+  return Number(r.dolu) / n / farkli;
 }
 
 // The one table of the statement: {sema, ad, takma, son} from token i, refusing anything but a
@@ -107,9 +139,9 @@ function tablo(o, t, i) {
 }
 
 // Reads the statement into its plan lines (without the statement line's figures).
-function cozumle(o, sql, t) {
+function cozumle(o, sql, t, bindli) {
   const d = derinlikler(t);
-  if (t.some((x) => x.tur === 'bind')) throw reddet();
+  if (!bindli && t.some((x) => x.tur === 'bind')) throw reddet();
   const secimler = t.filter((x) => kelimeMi(x, 'SELECT')).length;
   const ust = (kelimeler) => t.findIndex((x, i) => d[i] === 0 && kelimeMi(x, ...kelimeler));
   if (t.some((x, i) => d[i] === 0 && kelimeMi(x, 'GROUP', 'HAVING', 'CONNECT', 'START', 'UNION', 'INTERSECT', 'MINUS', 'DISTINCT', 'UNIQUE', 'JOIN', 'FETCH', 'OFFSET', 'FOR', 'RETURNING', 'RETURN'))) throw reddet();
@@ -120,7 +152,13 @@ function cozumle(o, sql, t) {
   const govde = (tb) => {
     const nerede = where >= 0 ? t.slice(where + 1, kosulSonu) : [];
     if (nerede.some((x) => opMu(x, '(', ')'))) throw reddet();
-    return { tb, kosul: kosullar(nerede, tb.takma ?? tb.ad), nerede: where >= 0 ? sql.slice(t[where].bas, kosulSonu < t.length ? t[kosulSonu].bas : sql.length) : '' };
+    const kosul = kosullar(nerede, tb.takma ?? tb.ad, sql).map((k) => (k.bind === undefined ? k : bindKosulu(o, tb, k)));
+    // the rows are counted with the conjuncts that have values; those with binds are estimated
+    const degerli = kosul.filter((k) => k.bind === undefined);
+    const bagli = kosul.filter((k) => k.bind !== undefined);
+    const metin = where < 0 ? '' : bagli.length === 0 ? sql.slice(t[where].bas, kosulSonu < t.length ? t[kosulSonu].bas : sql.length)
+      : degerli.length ? `WHERE ${degerli.map((k) => k.kaynak).join(' AND ')}` : '';
+    return { tb, kosul, bagli, nerede: metin };
   };
   if (kelimeMi(t[0], 'SELECT')) {
     if (secimler !== 1) throw reddet();
@@ -208,14 +246,22 @@ function planNo(o) {
 // The plan lines of a statement (with their costs), as the session's schema `sema` parses it.
 // gercek: each line also gets GERCEK, the rows it produced (the counts before the estimate's
 // floor of one row).
-export async function planSatirlari(o, govdeSqlIlk, { sorgu, sema = o.sema, gercek = false }) {
+// bindli: the statement is explained, not run, so an equality with a bind has no value to count
+// with (EXPLAIN PLAN); the plans of cursors that ran never take binds here.
+export async function planSatirlari(o, govdeSqlIlk, { sorgu, sema = o.sema, gercek = false, bindli = false }) {
   const govdeSql = govdeSqlIlk.replace(/;\s*$/, '');
   const g = anlamli(sozcukle(govdeSql));
   while (g.length && opMu(g[g.length - 1], ';')) g.pop();
   const os = sema === o.sema ? o : Object.create(o, { sema: { value: sema } });
   if (birlesimMi(g)) return birlesimPlani(os, govdeSql, g, sorgu, gercek);
-  const p = cozumle(os, govdeSql, g);
-  const sayi = await sayim(o, p.tb, p.nerede, sorgu);
+  const p = cozumle(os, govdeSql, g, bindli && !gercek);
+  let sayi = await sayim(o, p.tb, p.nerede, sorgu);
+  if (p.bagli?.length) {
+    let oran = 1;
+    for (const k of p.bagli) oran *= bindSeciciligi(os, p.tb, k.kolon);
+    const tahmin = Math.max(1, Math.round(sayi.gercek * oran));
+    sayi = { ...sayi, satir: tahmin, gercek: tahmin };
+  }
   const takma = `${p.tb.takma ?? (p.tb.dual ? 'DUAL' : p.tb.ad)}@${p.blok}`;
   const tablolar = [];
   const maliyet = (bayt) => Math.max(1, Math.ceil(bayt / BLOK));
@@ -275,8 +321,11 @@ export async function planSatirlari(o, govdeSqlIlk, { sorgu, sema = o.sema, gerc
 }
 
 // EXPLAIN PLAN …: the plan lines written into the plan table in the session's transaction.
-export async function aciklaPlan(o, sql, t, { sorgu, yazarak, sinyal }) {
+export async function aciklaPlan(o, sql, t, { sorgu, yazarak, sinyal, bindler = new Map() }) {
   if (!kelimeMi(t[1], 'PLAN')) throw oraHatasi(905);
+  // whether the server asks values of an explained statement's placeholders is not documented:
+  // the program binds NULL to each, and a statement without them is refused rather than answered
+  for (const x of t) if (x.tur === 'bind' && !bindler.has(x.deger)) throw reddet();
   let i = 2;
   let kimlik = null;
   if (kelimeMi(t[i], 'SET')) {
@@ -304,12 +353,26 @@ export async function aciklaPlan(o, sql, t, { sorgu, yazarak, sinyal }) {
   }
   if (!kelimeMi(t[i], 'FOR') || !t[i + 1]) throw oraHatasi(905);
   if (hedef === null) throw oraHatasi(2402);
-  const satirlar = await planSatirlari(o, sql.slice(t[i + 1].bas), { sorgu });
+  const satirlar = await planSatirlari(o, sql.slice(t[i + 1].bas), { sorgu, bindli: true });
   const no = planNo(o);
   const zaman = o.simdi();
   // POSITION: the order among siblings; the statement line holds the plan's cost
-  const kolonlar = o.db.prepare(`SELECT name FROM pragma_table_info(?, ?)`).all(...(hedef.startsWith('temp.') ? ['PLAN_TABLE', 'temp'] : hedef.split('.').map((x) => x.slice(1, -1).toUpperCase()).reverse()))
-    .map((r) => r.name).filter((k) => PLAN_KOLONLARI.some(([a]) => a === k));
+  const [hedefAd, hedefSema] = hedef.startsWith('temp.') ? ['PLAN_TABLE', 'temp'] : hedef.split('.').map((x) => x.slice(1, -1).toUpperCase()).reverse();
+  const tanimlar = o.db.prepare(`SELECT name, type FROM pragma_table_info(?, ?)`).all(hedefAd, hedefSema)
+    .filter((r) => PLAN_KOLONLARI.some(([a]) => a === r.name));
+  const kolonlar = tanimlar.map((r) => r.name);
+  // a plan table of an older layout keeps its narrower columns: a longer value does not fit
+  const siniri = new Map(tanimlar.map((r) => [r.name, tipCoz(r.type)]).filter(([, tp]) => tp && /CHAR/.test(tp.ad) && tp.uzunluk));
+  const sahip = hedefSema === 'temp' ? 'SYS' : hedefSema;
+  const tabloAdi = hedefSema === 'temp' ? 'PLAN_TABLE$' : hedefAd;
+  for (const x of satirlar) {
+    for (const [k, tp] of siniri) {
+      const v = x[k];
+      if (typeof v !== 'string') continue;
+      const boy = tp.karakter ? [...v].length : Buffer.byteLength(v, 'utf8');
+      if (boy > tp.uzunluk) throw oraHatasi(12899, { args: [`"${sahip}"."${tabloAdi}"."${k}"`, boy, tp.uzunluk] });
+    }
+  }
   const ekleSt = `INSERT INTO ${hedef} (${kolonlar.map(q).join(', ')}) VALUES (${kolonlar.map(() => '?').join(', ')})`;
   await yazarak(o, sinyal, () => {
     const st = o.db.prepare(ekleSt);

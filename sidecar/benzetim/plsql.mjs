@@ -83,6 +83,36 @@ const PAKETLER = {
       o.ornek.sys.prepare(`INSERT OR REPLACE INTO "TABSTAT$" VALUES (?, ?, ?, ?, ?, ?, ?)`)
         .run(sahip, tablo, n, bloklar, ort, n, o.simdi());
     },
+    // the table's row count, blocks and average row length as given, as a load of exported
+    // statistics sets them; partitions, a statistics table and the other figures are not kept here
+    async SET_TABLE_STATS(o, a) {
+      const ADLAR = ['OWNNAME', 'TABNAME', 'PARTNAME', 'STATTAB', 'STATID', 'NUMROWS', 'NUMBLKS', 'AVGRLEN'];
+      if (a.fazla(ADLAR) || ['PARTNAME', 'STATTAB', 'STATID'].some((ad) => a.ham(ad, ADLAR.indexOf(ad)))) throw oraHatasi(3001);
+      const ad = (v) => {
+        const m = String(v ?? '');
+        return m.startsWith('"') && m.endsWith('"') && m.length > 1 ? m.slice(1, -1) : m.toUpperCase();
+      };
+      const sahip = ad((await a.adli('OWNNAME', 0)) ?? o.sema);
+      const tablo = ad(await a.adli('TABNAME', 1));
+      const kayit = o.ornek.sys.prepare(`SELECT 1 FROM "NESNE$" WHERE OWNER = ? AND OBJECT_NAME = ? AND OBJECT_TYPE = 'TABLE'`).get(sahip, tablo);
+      if (!kayit || (sahip !== o.kullanici && !o.yetkiliMi('ANALYZE ANY'))) {
+        throw oraHatasi(20000, { metin: `Unable to set values for table ${tablo}: does not exist or insufficient privileges` });
+      }
+      const sayi = async (adi, n) => {
+        const v = await a.adli(adi, n);
+        if (v === null || v === undefined) return null;
+        const x = Number(v);
+        if (!Number.isFinite(x) || x < 0) throw oraHatasi(20001, { metin: `Invalid or inconsistent input values` });
+        return Math.round(x);
+      };
+      const eski = o.ornek.sys.prepare('SELECT * FROM "TABSTAT$" WHERE OWNER = ? AND TABLE_NAME = ?').get(sahip, tablo) ?? {};
+      const satir = await sayi('NUMROWS', 5);
+      const blok = await sayi('NUMBLKS', 6);
+      const ort = await sayi('AVGRLEN', 7);
+      o.ornek.sys.prepare(`INSERT OR REPLACE INTO "TABSTAT$" VALUES (?, ?, ?, ?, ?, ?, ?)`)
+        .run(sahip, tablo, satir ?? eski.NUM_ROWS ?? null, blok ?? eski.BLOCKS ?? null, ort ?? eski.AVG_ROW_LEN ?? null,
+          eski.SAMPLE_SIZE ?? null, o.simdi());
+    },
   },
   DBMS_MVIEW: {
     // the simulation keeps no materialized views: every name in the list is one that does not exist

@@ -16,6 +16,7 @@ import crypto from 'node:crypto';
 import { sozcukle, anlamli, kelimeMi, opMu, kapanisBul, bolumle } from './sozcuk.mjs';
 import { oraHatasi } from './hatalar.mjs';
 import { planSatirlari } from './plan.mjs';
+import { yurutmeBasladi, yurutmeBitti } from './izleme_gorunumleri.mjs';
 
 const SINIR = 2000;
 const SINIR_BAYT = 32 * 1024 * 1024;
@@ -38,10 +39,16 @@ function alan(ornek) {
   return ornek.sqlAlani;
 }
 
-function yasla(a) {
+// Ages out the least recently active cursors while the area is over its bounds. A cursor that a
+// session is running is pinned, as Oracle pins a cursor in use: a statement's text stays
+// readable in V$SQL for as long as it runs, whatever else the other sessions parse meanwhile.
+function yasla(ornek, a) {
+  if (a.imlecler.size <= SINIR && a.bayt <= SINIR_BAYT) return;
+  const kullanilan = new Set();
+  for (const x of ornek.canli?.values() ?? []) if (x.simdikiImlec) kullanilan.add(x.simdikiImlec);
   while (a.imlecler.size > SINIR || a.bayt > SINIR_BAYT) {
     let en = null;
-    for (const x of a.imlecler.values()) if (!en || x.sonEtkin < en.sonEtkin) en = x;
+    for (const x of a.imlecler.values()) if (!kullanilan.has(x) && (!en || x.sonEtkin < en.sonEtkin)) en = x;
     if (!en) break;
     a.imlecler.delete(en.anahtar);
     a.bayt -= en.metin.length;
@@ -72,22 +79,25 @@ export function imlecBasla(o, sql) {
     };
     a.imlecler.set(anahtar, x);
     a.bayt += sql.length;
-    yasla(a);
   }
   o.simdikiImlec = x;
-  // a cursor is active from its start
+  // a cursor is active from its start: the statement just parsed is the most recent, never the
+  // one the area makes room by dropping
   x.sonEtkin = Date.now();
   x.sonEtkinMetin = o.simdi();
+  yasla(o.ornek, a);
   if (o.gorunen) Object.assign(o.gorunen, { SQL_ID: x.sqlId, SQL_CHILD_NUMBER: x.cocuk });
+  yurutmeBasladi(o, x);
   return { x, bas: process.hrtime.bigint() };
 }
 
 const KOMUTLAR = { SELECT: 3, WITH: 3, INSERT: 2, UPDATE: 6, DELETE: 7, MERGE: 189, CREATE: 1, DROP: 12, ALTER: 15, BEGIN: 47, DECLARE: 47, EXPLAIN: 50, COMMIT: 44, ROLLBACK: 45 };
 
-// A call that failed: a cursor it made and never ran (a statement that did not parse) is not
-// kept, as Oracle keeps no cursor of a failed parse.
-export function imlecBirak(o, b) {
+// A call that failed with `hata`: a cursor it made and never ran (a statement that did not
+// parse) is not kept, as Oracle keeps no cursor of a failed parse.
+export function imlecBirak(o, b, hata = null) {
   o.simdikiImlec = null;
+  yurutmeBitti(o, b.x, { hata });
   const a = alan(o.ornek);
   if (b.x.calisma === 0 && a.imlecler.get(b.x.anahtar) === b.x) {
     a.imlecler.delete(b.x.anahtar);
@@ -101,6 +111,7 @@ export async function imlecBitir(o, b, r, sorgu) {
   if (!b) return;
   o.simdikiImlec = null;
   const { x } = b;
+  yurutmeBitti(o, x, { sonuc: r });
   const us = Number((process.hrtime.bigint() - b.bas) / 1000n);
   x.calisma++;
   x.gecen += us;
@@ -194,7 +205,8 @@ export function sqlAlaniKur(db) {
 
 export const SQL_ALANI_SORGUSU = /\bV\$SQL(?:_PLAN(?:_STATISTICS_ALL)?)?\b/i;
 
-function planHash(plan) {
+// The plan's hash value: the same steps give the same value, wherever the plan is shown.
+export function planHash(plan) {
   if (!plan?.length) return 0;
   const h = crypto.createHash('md5').update(plan.map((s) => `${s.OPERATION}|${s.OPTIONS ?? ''}|${s.OBJECT_NAME ?? ''}|${s.PARENT_ID ?? ''}`).join('\n')).digest();
   return h.readUInt32LE(12);
@@ -314,6 +326,13 @@ function imlecMetni(x) {
   return satirlar;
 }
 
+function plansizImlecMetni(x) {
+  return [`SQL_ID  ${x.sqlId}, child number ${x.cocuk}`, '', ...x.metin.split(/\r?\n/), '',
+    `NOTE: cannot fetch plan for SQL_ID: ${x.sqlId}, CHILD_NUMBER: ${x.cocuk}`,
+    '      Please verify value of SQL_ID and CHILD_NUMBER;',
+    '      It could also be that the plan is no longer in cursor cache (check v$sql_plan)', ''];
+}
+
 // SELECT plan_table_output | * FROM TABLE(DBMS_XPLAN.DISPLAY_CURSOR(sql_id, child, format)):
 // the query's result, or null when the statement has another shape (which the translation
 // then refuses).
@@ -347,6 +366,12 @@ export async function xplanSorgusu(o, sql, bindler, sorgu) {
     if (opMu(arg[0], '(') && kapanisBul(arg, 0) === arg.length - 1 && kelimeMi(arg[1], 'SELECT', 'WITH')) {
       const ic = sql.slice(arg[1].bas, arg[arg.length - 1].bas);
       const r = await sorgu(o, ic, bindler, true);
+      const v = r.satirlar[0]?.[0];
+      return v === undefined || v === null ? null : typeof v === 'bigint' ? v.toString() : v;
+    }
+    // any other expression (NVL of a subquery and a bind, say) is the value of a query of it
+    if (!arg.some((x) => opMu(x, ';'))) {
+      const r = await sorgu(o, `SELECT ${sql.slice(arg[0].bas, arg[arg.length - 1].son)} FROM dual`, bindler, true);
       const v = r.satirlar[0]?.[0];
       return v === undefined || v === null ? null : typeof v === 'bigint' ? v.toString() : v;
     }
@@ -387,6 +412,11 @@ export async function xplanSorgusu(o, sql, bindler, sorgu) {
   }
   const satirlar = [];
   for (const x of hedefler) {
+    // a PL/SQL block's cursor has no plan: the header, its text and the note that none is there
+    if (x.komut === KOMUTLAR.BEGIN) {
+      satirlar.push(...plansizImlecMetni(x));
+      continue;
+    }
     await planiHazirla(o, x, sorgu);
     if (x.plan === null) throw oraHatasi(3001);
     satirlar.push(...imlecMetni(x));

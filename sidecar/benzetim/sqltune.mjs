@@ -14,12 +14,15 @@
 //     its rows: an index finding on the filter's columns, its benefit the blocks saved by an
 //     index range scan over the rows kept (two blocks of index, then the rows' blocks) against
 //     the full scan's read of every block.
-// The report is laid out as the advisor's TEXT report of level TYPICAL, statements wrapped at
-// 80 columns with their continuation lines indented.
+// The report is an outline of the advisor's TEXT report of level TYPICAL: its sections, the
+// statement's SQL ID and the findings as the program reads them (statements wrapped at 80 columns
+// with their continuation lines indented), and the original plan under the plan hash value the
+// shared SQL area gives the same statement; the plan's table is not DBMS_XPLAN's layout.
 
 import { oraHatasi } from './hatalar.mjs';
 import { planSatirlari } from './plan.mjs';
 import { icSorgu } from './yurutucu.mjs';
+import { planHash, sqlKimligi } from './sql_alani.mjs';
 
 export const SQLTUNE_TABLOLARI = `
 CREATE TABLE IF NOT EXISTS "ADVTASK$" (TASK_ID NUMBER PRIMARY KEY, OWNER VARCHAR2(128), TASK_NAME VARCHAR2(128),
@@ -172,7 +175,7 @@ async function cozumle(o, g) {
 }
 
 function planMetni(plan) {
-  const satirlar = ['Plan hash value: 0', '', '| Id  | Operation | Name | Rows | Cost |'];
+  const satirlar = [`Plan hash value: ${planHash(plan)}`, '', '| Id  | Operation | Name | Rows | Cost |'];
   for (const s of plan) {
     const islem = `${' '.repeat(Number(s.DEPTH ?? 0))}${s.OPERATION}${s.OPTIONS ? ` ${s.OPTIONS}` : ''}`;
     satirlar.push(`| ${String(s.ID).padStart(3)} | ${islem} | ${s.OBJECT_NAME ?? ''} | ${s.CARDINALITY ?? ''} | ${s.COST ?? ''} |`);
@@ -186,7 +189,7 @@ function rapor(o, g, bulgular, plan, bas, bit) {
     `Tuning Task Name   : ${g.TASK_NAME}`, `Tuning Task Owner  : ${g.OWNER}`, 'Workload Type      : Single SQL Statement',
     `Scope              : ${g.SCOPE}`, `Time Limit(seconds): ${g.TIME_LIMIT}`, 'Completion Status  : COMPLETED',
     `Started at         : ${bas}`, `Completed at       : ${bit}`, '', cizgi,
-    `Schema Name   : ${g.OWNER}`, `Container Name: ${o.ornek.tanim.db}`, ...paragraf(String(g.SQL_TEXT).replace(/\s+/g, ' ').trim(), '              ').map((x, i) => (i === 0 ? `SQL Text      : ${x.trimStart()}` : x)), ''];
+    `Schema Name   : ${g.OWNER}`, `Container Name: ${o.ornek.tanim.db}`, `SQL ID        : ${sqlKimligi(String(g.SQL_TEXT)).sqlId}`, ...paragraf(String(g.SQL_TEXT).replace(/\s+/g, ' ').trim(), '              ').map((x, i) => (i === 0 ? `SQL Text      : ${x.trimStart()}` : x)), ''];
   if (bulgular.length === 0) {
     r.push(cizgi, 'There are no recommendations to improve the statement.', '', cizgi);
     return r.join('\n');

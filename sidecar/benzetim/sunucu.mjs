@@ -10,7 +10,7 @@ import os from 'node:os';
 import path from 'node:path';
 import { fileURLToPath } from 'node:url';
 import { oraHatasi } from './hatalar.mjs';
-import { dsAralikMetni, ymAralikMetni } from './aralik.mjs';
+import { aralikMetni, dsAralikMetni, ymAralikMetni } from './aralik.mjs';
 import { tipCoz, tipAdi, veriUzunlugu } from './tipler.mjs';
 import {
   tarihBicimle, tarihOku, tarihCoz, tarihMetni, simdiUtc, sayiMetni, sayiBicimle, sayiOku,
@@ -32,7 +32,7 @@ import { siraIslevleri } from './sira.mjs';
 import { planTablosuKur } from './plan.mjs';
 import { sqlAlaniKur, SQL_ALANI_GORUNUMLERI } from './sql_alani.mjs';
 import { dbaTablolari, dbaGorunumleri, DBA_GORUNUMLERI, oturumAdresi, istatistikArtir } from './dba_gorunumleri.mjs';
-import { awrTablolari, awrGorunumleri, AWR_GORUNUMLERI, AWR_TABLOLARI, ilkKonteyner } from './awr.mjs';
+import { awrTablolari, awrGorunumleri, awrTablolariniGuncelle, AWR_GORUNUMLERI, AWR_TABLOLARI, ilkKonteyner } from './awr.mjs';
 import { yonetimTablolari, yonetimGorunumleri, YONETIM_GORUNUMLERI } from './yonetim_gorunumleri.mjs';
 import { depolamaGorunumleri, DEPOLAMA_GORUNUMLERI, DEPOLAMA_GENEL } from './depolama_gorunumleri.mjs';
 import { aralikCoz } from './aralik.mjs';
@@ -40,6 +40,7 @@ import { ZAMANLAYICI_TABLOLARI, zamanlayiciTohumla } from './zamanlayici.mjs';
 import { COP_TABLOSU, COP_YETKILI, COP_GENEL, copGorunumleri } from './cop_kutusu.mjs';
 import { sistemTablolari, sistemGorunumleri, SISTEM_ISTATISTIK_GORUNUMLERI } from './sistem_istatistik.mjs';
 import { keepIslevleriKur } from './keep.mjs';
+import { izlemeTablolari, izlemeGorunumleri, IZLEME_GORUNUMLERI, beklemeSinifi, durumDegisecek } from './izleme_gorunumleri.mjs';
 import { DERLEME_TABLOLARI, gecersizleriTohumla } from './derleme.mjs';
 import { tabloKisitlari } from './kisitlar.mjs';
 import { KISIT_DURUM_TABLOSU, kisitDurumlari, kapaliKisitlar } from './kisit_durumu.mjs';
@@ -247,6 +248,7 @@ class Ornek {
     this.sys.exec(METADATA_TABLOLARI);
     this.sys.exec(KISIT_DURUM_TABLOSU);
     this.sys.exec(AWR_TABLOLARI);
+    awrTablolariniGuncelle(this.sys);
     if (tanim.konteyner && !this.sys.prepare('SELECT 1 FROM "PDB$"').get()) {
       this.sys.prepare(`INSERT INTO "PDB$" VALUES (3, ?, ?, NULL, ?, 'READ WRITE', 'NO', ?, 2200000, 1073741824, 8192, 'ENABLED')`)
         .run(tanim.dbid + 3, tanim.dbid + 3, tanim.konteyner, `${simdiMetni()}.000 +00:00`);
@@ -435,7 +437,7 @@ const SOZLUK_GENEL = ['DUAL', 'PRODUCT_COMPONENT_VERSION', 'ALL_OBJECTS', 'USER_
 const SOZLUK_YETKILI = ['DBA_OBJECTS', 'DBA_SOURCE', 'DBA_ERRORS', 'DBA_TAB_COLUMNS', 'DBA_TABLES',
   'DBA_VIEWS', 'DBA_INDEXES', 'DBA_USERS', 'V$SESSION', 'GV$SESSION', 'V$INSTANCE', 'V$DATABASE', 'V$VERSION',
   'DBA_SYNONYMS', 'DBA_SEGMENTS', 'V$PARAMETER', 'V$PDBS', 'V$SESSION_LONGOPS', 'DBA_SEQUENCES', 'DBA_CONSTRAINTS',
-  'DBA_CONS_COLUMNS', 'DBA_IND_COLUMNS', 'DBA_PLSQL_OBJECT_SETTINGS', ...SQL_ALANI_GORUNUMLERI, ...DBA_GORUNUMLERI, ...AWR_GORUNUMLERI, ...YONETIM_GORUNUMLERI, ...DEPOLAMA_GORUNUMLERI, ...COP_YETKILI, ...SISTEM_ISTATISTIK_GORUNUMLERI, ...TABLO_SOZLUGU_YETKILI, ...HESAP_YETKILI, ...EK_NESNE_YETKILI, ...METADATA_SOZLUK_YETKILI, ...BAGIMLILIK_YETKILI, ...TETIK_KOLON_YETKILI];
+  'DBA_CONS_COLUMNS', 'DBA_IND_COLUMNS', 'DBA_PLSQL_OBJECT_SETTINGS', ...SQL_ALANI_GORUNUMLERI, ...DBA_GORUNUMLERI, ...AWR_GORUNUMLERI, ...YONETIM_GORUNUMLERI, ...DEPOLAMA_GORUNUMLERI, ...COP_YETKILI, ...SISTEM_ISTATISTIK_GORUNUMLERI, ...IZLEME_GORUNUMLERI, ...TABLO_SOZLUGU_YETKILI, ...HESAP_YETKILI, ...EK_NESNE_YETKILI, ...METADATA_SOZLUK_YETKILI, ...BAGIMLILIK_YETKILI, ...TETIK_KOLON_YETKILI];
 export const SOZLUK = new Set([...SOZLUK_GENEL, ...SOZLUK_YETKILI]);
 const SOZLUK_GENEL_KUMESI = new Set(SOZLUK_GENEL);
 
@@ -495,10 +497,11 @@ export class SunucuOturumu {
     islevleriKaydet(db, this);
     dbaTablolari(db, this);
     awrTablolari(db, this);
-    yonetimTablolari(db);
+    yonetimTablolari(db, this);
     sistemTablolari(db, this);
+    izlemeTablolari(db, this);
     sozlukGorunumleri(db, semalar.filter((s) => s !== 'SYS'), this.ornek.tanim.eksikPaketler ?? []);
-    hesapGorunumleri(db);
+    hesapGorunumleri(db, this);
     ekNesneGorunumleri(db, this);
     planTablosuKur(db, this.ornek);
     sqlAlaniKur(db);
@@ -620,6 +623,8 @@ export class SunucuOturumu {
   // ORA_OTURUM_ALANI, and written to SESSION$ when the process ends.
   durumYaz(durum, olay, { tutan = null, p1raw = null } = {}) {
     if (this.bitti !== null) return;
+    // the activity history and the wait totals see the state that ends here
+    durumDegisecek(this, durum, olay);
     const once = this.gorunen;
     // a wait goes on while the event stays the same; the waiting loops write it again each round
     const beklemeBas = once && once.EVENT === olay && once.STATUS === durum ? once.BEKLEME_BAS_MS : Date.now();
@@ -676,12 +681,6 @@ function olayP1(olay) {
   if (olay === 'enq: TX - contention') return '0000000054580004';
   return '0000000000000000';
 }
-
-const BEKLEME_SINIFLARI = {
-  'SQL*Net message from client': 'Idle', 'PL/SQL lock timer': 'Idle', 'pipe get': 'Idle',
-  'enq: TX - row lock contention': 'Application', 'enq: TX - contention': 'Other',
-  'library cache pin': 'Concurrency', 'library cache lock': 'Concurrency',
-};
 
 // ---------------------------------------------------------------------------------------------
 // SQL functions of a session connection
@@ -842,7 +841,7 @@ function islevleriKaydet(db, o) {
   // beside the dictionary's own
   f('ORA_HER_SEMA_YETKISI', () => ([...o.yetkiSeti.sistem].some((y) => / ANY /.test(y) && y !== 'SELECT ANY DICTIONARY') ? 1 : 0));
   f('ORA_SIMDI_MS', () => BigInt(Date.now()));
-  f('ORA_BEKLEME_SINIFI', (olay) => (olay === null ? null : BEKLEME_SINIFLARI[olay] ?? 'Other'));
+  f('ORA_BEKLEME_SINIFI', (olay) => beklemeSinifi(olay));
   f('ORA_OTURUM_SADDR', (sid) => (sid === null ? null : oturumAdresi(sid)));
   f('ORA_HAM', (h) => (h === null ? null : Buffer.from(String(h), 'hex')));
   // the bytes of a table's segment: eight blocks, or what a test scripted for it
@@ -887,6 +886,14 @@ function islevleriKaydet(db, o) {
     return tarihMetni(t.tzs === null ? { ...t, tzs: '+00', tzd: '00' } : t, 6);
   });
   f('TO_DSINTERVAL', (x) => dsAralikMetni(x));
+  // NUMTODSINTERVAL(n, 'DAY' | 'HOUR' | 'MINUTE' | 'SECOND'), the unit in any case; its result
+  // has the widest precisions, INTERVAL DAY(9) TO SECOND(9)
+  f('NUMTODSINTERVAL', (n, birim) => {
+    if (n === null || n === undefined || birim === null || birim === undefined) return null;
+    const carpan = { DAY: 86400e6, HOUR: 3600e6, MINUTE: 60e6, SECOND: 1e6 }[String(birim).trim().toUpperCase()];
+    if (!carpan) throw oraHatasi(1760);
+    return aralikMetni(Number(n) * carpan, 9, 9);
+  });
   f('TO_YMINTERVAL', (x) => ymAralikMetni(x));
   f('TO_TIMESTAMP', (x, bicim) => (x === null ? null : tarihOku(String(x), bicim ?? o.nls.zaman, { kesirli: true })));
   // exact in decimal, by the format model when one is given
@@ -964,6 +971,7 @@ function sozlukGorunumleri(db, semalar, eksikPaketler) {
     ORA_HAM(ORA_OTURUM_ALANI(SID, "SERIAL#", 'P1RAW', '0000000054435000')) AS P1RAW FROM SYS."SESSION$"`;
   g('V$SESSION', oturum);
   sistemGorunumleri(g);
+  izlemeGorunumleri(g);
   g('GV$SESSION', 'SELECT 1 AS INST_ID, * FROM "V$SESSION"');
   dbaGorunumleri(g);
   awrGorunumleri(g);

@@ -1,25 +1,36 @@
 // The administration views a DBA reads beside the sessions: the profiles' resource limits, the
-// Resource Manager's plans and directives, the backup history and the traditional audit trail.
+// Resource Manager's plans and directives, the backup history and the two audit trails.
 // None of them is changed by what the simulation runs, so they are seeded: the DEFAULT profile
 // as a fresh 19c database ships it, the predefined plans, two weeks of nightly backups and a
 // day of audit records, laid out backwards from now so that they look recent in every run. A
 // test adds rows to the history views through the fault rule `gorunum`, as a busy instance
 // would have them.
+//
+// Where the day of audit records goes follows the instance's auditing (`denetim` in its
+// definition): an instance in unified auditing (`"unified"`, the only kind 23ai has) writes them
+// to UNIFIED_AUDIT_TRAIL and leaves DBA_AUDIT_TRAIL empty; the others write DBA_AUDIT_TRAIL and
+// keep an empty unified trail, as a 19c database in mixed mode whose default unified policies
+// were disabled does.
 
 import { ekSatirlar } from './dba_gorunumleri.mjs';
 
 export const YONETIM_GORUNUMLERI = ['DBA_PROFILES', 'V$RSRC_PLAN', 'DBA_RSRC_PLANS', 'DBA_RSRC_PLAN_DIRECTIVES',
-  'V$RMAN_BACKUP_JOB_DETAILS', 'V$BACKUP_DATAFILE', 'DBA_AUDIT_TRAIL'];
+  'V$RMAN_BACKUP_JOB_DETAILS', 'V$BACKUP_DATAFILE', 'DBA_AUDIT_TRAIL', 'UNIFIED_AUDIT_TRAIL'];
 
 export const RMAN_KOLONLARI = ['SESSION_KEY', 'START_TIME', 'END_TIME', 'INPUT_BYTES', 'OUTPUT_BYTES', 'STATUS', 'INPUT_TYPE', 'ELAPSED_SECONDS'];
 export const YEDEK_DOSYA_KOLONLARI = ['FILE#', 'COMPLETION_TIME', 'BLOCKS', 'BLOCK_SIZE', 'INCREMENTAL_LEVEL', 'MARKED_CORRUPT'];
 export const DENETIM_KOLONLARI = ['OS_USERNAME', 'USERNAME', 'USERHOST', 'TERMINAL', 'TIMESTAMP', 'OWNER', 'OBJ_NAME', 'ACTION_NAME', 'RETURNCODE'];
+export const UNIFIED_KOLONLARI = ['OS_USERNAME', 'DBUSERNAME', 'USERHOST', 'TERMINAL', 'EVENT_TIMESTAMP', 'OBJECT_SCHEMA', 'OBJECT_NAME',
+  'ACTION_NAME', 'RETURN_CODE', 'UNIFIED_AUDIT_POLICIES'];
 
-export function yonetimTablolari(db) {
+export function yonetimTablolari(db, o) {
   const tablo = (ad, gorunum, columns) => db.table(ad, { columns, rows: function* () { yield* ekSatirlar(gorunum, columns); } });
   tablo('ORA_RMAN_EK_T', 'V$RMAN_BACKUP_JOB_DETAILS', RMAN_KOLONLARI);
   tablo('ORA_YEDEK_DOSYA_EK_T', 'V$BACKUP_DATAFILE', YEDEK_DOSYA_KOLONLARI);
   tablo('ORA_DENETIM_EK_T', 'DBA_AUDIT_TRAIL', DENETIM_KOLONLARI);
+  tablo('ORA_UNIFIED_EK_T', 'UNIFIED_AUDIT_TRAIL', UNIFIED_KOLONLARI);
+  // the trail the seeded records are in
+  db.table('ORA_DENETIM_KIP_T', { columns: ['KIP'], rows: function* () { yield [o.ornek.tanim.denetim === 'unified' ? 'unified' : 'karma']; } });
 }
 
 const TARIH = (ifade) => `strftime('%Y-%m-%d %H:%M:%S', ${ifade})`;
@@ -122,5 +133,18 @@ export function yonetimGorunumleri(g) {
       RETURNCODE, NULL AS PRIV_USED, NULL AS CLIENT_ID, NULL AS SQL_TEXT
     FROM (SELECT OS_USERNAME, USERNAME, 'benzetim-db' AS USERHOST, TERMINAL, ${TARIH("'now', SN || ' seconds'")} AS "TIMESTAMP", OWNER, OBJ_NAME,
         ACTION_NAME, RETURNCODE FROM (${satirlar(['SN', 'OS_USERNAME', 'USERNAME', 'TERMINAL', 'OWNER', 'OBJ_NAME', 'ACTION_NAME', 'RETURNCODE'], DENETIM)})
+        WHERE (SELECT KIP FROM ORA_DENETIM_KIP_T) <> 'unified'
       UNION ALL SELECT * FROM ORA_DENETIM_EK_T)`);
+  // The columns of 19c's view that a reader of the records needs, with their names and types;
+  // the others are left out (a statement naming one fails as on a view that lacks it).
+  g('UNIFIED_AUDIT_TRAIL', `SELECT 'Standard' AS AUDIT_TYPE, 0 AS SESSIONID, OS_USERNAME, USERHOST, TERMINAL, 1 AS INSTANCE_ID,
+      (SELECT DBID FROM "V$DATABASE") AS DBID, DBUSERNAME, EVENT_TIMESTAMP, ACTION_NAME, CAST(RETURN_CODE AS NUMBER) AS RETURN_CODE,
+      OBJECT_SCHEMA, OBJECT_NAME,
+      NULL AS SQL_TEXT, UNIFIED_AUDIT_POLICIES, 0 AS CON_ID
+    FROM (SELECT OS_USERNAME, USERNAME AS DBUSERNAME, 'benzetim-db' AS USERHOST, TERMINAL, ${TARIH("'now', SN || ' seconds'")} AS EVENT_TIMESTAMP,
+        OWNER AS OBJECT_SCHEMA, OBJ_NAME AS OBJECT_NAME, ACTION_NAME, RETURNCODE AS RETURN_CODE,
+        CASE WHEN ACTION_NAME IN ('LOGON', 'LOGOFF') THEN 'ORA_LOGON_LOGOFF' ELSE 'TSVDL_DML_POL' END AS UNIFIED_AUDIT_POLICIES
+      FROM (${satirlar(['SN', 'OS_USERNAME', 'USERNAME', 'TERMINAL', 'OWNER', 'OBJ_NAME', 'ACTION_NAME', 'RETURNCODE'], DENETIM)})
+      WHERE (SELECT KIP FROM ORA_DENETIM_KIP_T) = 'unified'
+      UNION ALL SELECT * FROM ORA_UNIFIED_EK_T)`);
 }

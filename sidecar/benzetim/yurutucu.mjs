@@ -30,7 +30,7 @@ import { istatistikArtir } from './dba_gorunumleri.mjs';
 import { ayristirmaSay } from './sistem_istatistik.mjs';
 import { imlecBasla, imlecBirak, imlecBitir, sqlAlaniniYenile, xplanSorgusu, SQL_ALANI_SORGUSU } from './sql_alani.mjs';
 import { alterDerle, birimiDerle, derlemeAlteriMi, kaynakDegisti, plsqlAyarla } from './derleme.mjs';
-import { imlecAc } from './imlec.mjs';
+import { imlecAc, kendiOturumKolonlari } from './imlec.mjs';
 import {
   kisitEkle, kolonEkle, kolonDegistir, indeksSecenekleri, indeksOgeleri, indeksAyrintisiYaz, tablespaceDenetle, tablespaceYaz,
   tetikleyiciBasligi, tetikleyiciKosulunuYaz, diziDegistir, dusurulenleriTemizle,
@@ -1495,7 +1495,7 @@ export async function yurut(o, sql, binds, secenek = {}) {
     await imlecBitir(o, imlec, r, sorgu);
     return r;
   } catch (e) {
-    if (imlec) imlecBirak(o, imlec);
+    if (imlec) imlecBirak(o, imlec, e);
     // positions are reported for the statement the client sent, as byte offsets into it
     if (secenek.ic) e.offset = 0;
     else if (typeof e.offset === 'number' && e.offset > 0) e.offset = Buffer.byteLength(sql.slice(0, e.offset), 'utf8');
@@ -1533,7 +1533,30 @@ function yetkiDegistirir(t) {
 
 const NESIL_DISI = new Set(['SELECT', 'WITH', 'INSERT', 'UPDATE', 'DELETE', 'MERGE', 'COMMIT', 'ROLLBACK', 'SAVEPOINT', 'BEGIN', 'DECLARE', 'CALL', 'EXPLAIN']);
 
+// The session's own V$SESSION row over the columns it keeps in memory, read from there as the
+// view reads them (sunucu.mjs's ORA_OTURUM_ALANI) but without the connection, which an open
+// cursor of the session may be stepping (imlec.mjs). A session that may not read the view takes
+// the usual path, which refuses it.
+function kendiOturumSatiri(o, sql) {
+  if (!/v\$session/i.test(sql) || !o.sozlukYetkisi('V$SESSION')) return null;
+  const kolonlar = kendiOturumKolonlari(sql);
+  if (!kolonlar) return null;
+  const g = o.gorunen ?? {};
+  return {
+    tur: 'sorgu',
+    kolonlar: kolonlar.map((k) => ({ ad: k.ad, tip: k.tip, bosOlabilir: true })),
+    satirlar: [kolonlar.map((k) => {
+      const v = g[k.alan] ?? null;
+      return typeof v === 'number' ? BigInt(v) : v;
+    })],
+  };
+}
+
 async function yurutIc(o, ilkSql, binds, secenek = {}) {
+  if (!secenek.ic) {
+    const kendi = kendiOturumSatiri(o, ilkSql);
+    if (kendi) return kendi;
+  }
   const on = onIslem(o, ilkSql);
   if (!on.diger) {
     const { sinyal, ic = false } = secenek;
@@ -1574,7 +1597,12 @@ async function digerleri(o, sql, binds, { sinyal } = {}, t = anlamli(sozcukle(sq
   const bindAdlari = [];
   for (const x of t) if (x.tur === 'bind' && !bindAdlari.includes(x.deger)) bindAdlari.push(x.deger);
   const bindler = bindleriCoz(binds, bindAdlari);
-  if (k0 === 'BEGIN' || k0 === 'DECLARE' || k0 === 'CALL') return blokYurut(o, sql, bindler, sinyal);
+  if (k0 === 'BEGIN' || k0 === 'DECLARE' || k0 === 'CALL') {
+    // every placeholder is bound before the block runs, whether or not its statement is reached
+    // (a DBMS_OUTPUT call with the buffer off never reads its argument)
+    if (bindAdlari.some((ad) => !bindler.has(ad))) throw oraHatasi(1008);
+    return blokYurut(o, sql, bindler, sinyal);
+  }
   if (k0 === 'COMMIT') { await ortukCommit(o); return { tur: 'islem' }; }
   if (k0 === 'SET' && k1 === 'TRANSACTION') {
     // only READ ONLY is followed; isolation levels, rollback segments and names are not
@@ -1675,7 +1703,7 @@ async function digerleri(o, sql, binds, { sinyal } = {}, t = anlamli(sozcukle(sq
   }
   if (k0 === 'COMMENT') { await ortukCommit(o); return yorumYaz(o, t); }
   if (k0 === 'GRANT' || k0 === 'REVOKE') { await ortukCommit(o); return yetkiVer(o, t); }
-  if (k0 === 'EXPLAIN') return aciklaPlan(o, sql, t, { sorgu, yazarak, sinyal });
+  if (k0 === 'EXPLAIN') return aciklaPlan(o, sql, t, { sorgu, yazarak, sinyal, bindler });
   if (k0 === 'FLASHBACK' && k1 === 'TABLE') {
     return geriGetir(o, t, {
       yaz: (s) => dogrudan(o, s, sql, sinyal), kendiSemasiMi, ortukCommit, tabloIzleriniTasi, kisitIndeksleriniKaydet,

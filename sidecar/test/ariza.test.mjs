@@ -58,7 +58,10 @@ test('a link found dead while idle fails the health check; the session is releas
   const y = await s.hata('sorgulaAkisli', { ad: 'HR::ws2', sql: 'select 1 from dual', degiskenler: {}, ilk: 1, tampon: 1 });
   assert.equal(y.kod, 'saglik-koptu-sid');
   assert.deepEqual(y.param, [String(ilk.db.SID)]);
-  assert.match(y.hata, /^NJS-500: /);
+  assert.equal(y.tur, 'kopma', 'a lost link, for every reader of the kind');
+  // the sidecar's own words: no driver raised it, so no driver's code is in it
+  assert.equal(y.hata, `Connection lost: the link to the database failed its health check (the network may be down), so it was closed on this side; the session on the server (SID ${ilk.db.SID}) may stay open until the network returns`);
+  assert.doesNotMatch(y.hata, /\b(NJS|DPI|ORA)-\d/);
   assert.deepEqual((await s.basari('durum')).baglantilar, ['HR']);
   assert.deepEqual((await s.basari('islemliOturumlar', { onek: 'HR::ws' })).kopuk, ['HR::ws2']);
   const yeni = await s.baglan('HR::ws2');

@@ -28,6 +28,15 @@ test('which blocks leave the open cursors streaming', () => {
     ['SELECT 1 FROM dual', false],
     ["BEGIN DBMS_OUTPUT.PUT_LINE('", false],
     [undefined, false],
+    // the session's own V$SESSION row over the columns it keeps in memory
+    ["SELECT prev_sql_id AS sql_id, prev_child_number AS cocuk FROM v$session WHERE sid = SYS_CONTEXT('USERENV','SID')", true],
+    ["select sql_id, sql_child_number n from V$SESSION where SID = sys_context('userenv', 'sid');", true],
+    ["SELECT prev_sql_id FROM v$session WHERE sid = SYS_CONTEXT('USERENV','SID') AND status = 'ACTIVE'", false],
+    ["SELECT prev_sql_id, username FROM v$session WHERE sid = SYS_CONTEXT('USERENV','SID')", false],
+    ["SELECT prev_sql_id FROM v$session WHERE sid = 12", false],
+    ["SELECT prev_sql_id FROM gv$session WHERE sid = SYS_CONTEXT('USERENV','SID')", false],
+    ["SELECT prev_sql_id AS FROM v$session WHERE sid = SYS_CONTEXT('USERENV','SID')", false],
+    ["SELECT FROM v$session WHERE sid = SYS_CONTEXT('USERENV','SID')", false],
   ];
   for (const [sql, beklenen] of durumlar) assert.equal(imlecleriBekletmez(sql), beklenen, String(sql));
 });
@@ -76,5 +85,18 @@ test('the output lines are read beside an open cursor, which keeps streaming', a
   assert.ok(!akiyor());
   const kalan = await r.resultSet.getRows(0);
   assert.deepEqual([...ilk, ...kalan].map((x) => x[0]), Array.from({ length: SATIR }, (_, i) => i + 1));
+  await r.resultSet.close();
+});
+
+test("the session's own V$SESSION row is read beside an open cursor and names the statement before it", async () => {
+  const sql = 'SELECT n FROM cikti_t WHERE n > 0 ORDER BY n';
+  const r = await b.execute(sql, {}, { resultSet: true, outFormat: surucu.OUT_FORMAT_ARRAY });
+  await r.resultSet.getRows(100);
+  const kendi = await b.execute("SELECT prev_sql_id AS sql_id, prev_child_number AS cocuk FROM v$session WHERE sid = SYS_CONTEXT('USERENV','SID')");
+  assert.ok(akiyor(), 'the question materialised the cursor');
+  const hepsi = await b.execute(`SELECT sql_id, child_number FROM v$sql WHERE sql_text = '${sql}'`);
+  assert.ok(!akiyor());
+  assert.deepEqual(kendi.rows, hepsi.rows);
+  assert.equal((await r.resultSet.getRows(0)).length, SATIR - 100);
   await r.resultSet.close();
 });

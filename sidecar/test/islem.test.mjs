@@ -2,7 +2,7 @@
 
 import { test, beforeEach, afterEach } from 'node:test';
 import assert from 'node:assert/strict';
-import { Sidecar, durumBekle } from './yardimci.mjs';
+import { Sidecar, durumBekle, HR } from './yardimci.mjs';
 
 let s;
 beforeEach(async () => {
@@ -171,4 +171,25 @@ test('DBMS_OUTPUT lines are collected once enabled and read once', async () => {
   await s.basari('plsql', { ad: 'HR', sql: "BEGIN DBMS_OUTPUT.PUT_LINE('ana'); END;", girdiler: {}, ciktilar: {} });
   assert.deepEqual(await s.basari('ciktiOku', { ad: 'HR::ws1' }), { satirlar: [] });
   assert.deepEqual(await s.basari('ciktiOku', { ad: 'HR' }), { satirlar: ['ana'] });
+});
+
+test("asked for it, the output's read first names the cursor of the session's last statement", async () => {
+  const sql = 'SELECT last_name FROM employees WHERE employee_id = 104';
+  await calistir(sql);
+  const { satirlar: [kimlik] } = await s.sorgu('HR', `SELECT sql_id, child_number FROM v$sql WHERE sql_text = '${sql}'`);
+  const ilk = await s.basari('ciktiOku', { ad: 'HR::ws1', imlec: true });
+  assert.deepEqual(ilk, { satirlar: [], imlec: { sqlId: kimlik.SQL_ID, cocuk: kimlik.CHILD_NUMBER } });
+  // the read itself is now the session's last statement: a second one names the first one's block
+  const ikinci = await s.basari('ciktiOku', { ad: 'HR::ws1', imlec: true });
+  assert.notEqual(ikinci.imlec.sqlId, kimlik.SQL_ID);
+  const { satirlar: [blok] } = await s.sorgu('HR', `SELECT sql_text FROM v$sql WHERE sql_id = '${ikinci.imlec.sqlId}'`);
+  assert.match(blok.SQL_TEXT, /DBMS_OUTPUT\.GET_LINES/);
+  // without the question the reply is the lines alone
+  assert.deepEqual(await s.basari('ciktiOku', { ad: 'HR::ws1' }), { satirlar: [] });
+  // a session that cannot read V$SESSION names none, and still gets its lines
+  const kisitli = { ...HR, baglantiDizesi: 'localhost:1521/TSVDL2' };
+  await s.baglan('K::ws1', kisitli);
+  await s.basari('ciktiAc', { ad: 'K::ws1' });
+  await s.basari('sorgulaAkisli', { ad: 'K::ws1', sql: "BEGIN DBMS_OUTPUT.PUT_LINE('k'); END;", degiskenler: {}, ilk: 100, tampon: 100 });
+  assert.deepEqual(await s.basari('ciktiOku', { ad: 'K::ws1', imlec: true }), { satirlar: ['k'], imlec: null });
 });

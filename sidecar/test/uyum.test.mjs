@@ -9,9 +9,20 @@
 //     "cikis"                 the OUT binds of a PL/SQL block
 //     "hata"                  the leading "ORA-NNNNN: text" line of the error
 //     "reddedilir"            why the simulation cannot follow Oracle here: it must refuse the
-//                             statement with ORA-03001 rather than answer }
-// A step of "once" is an SQL text, or { "sql", "hata"?, "kullanici"? }: one that must fail with
-// that error, or one run in another user's session (what a second session sees of the first).
+//                             statement with ORA-03001 rather than answer
+//     "belge"?                where Oracle documents the answer (book, chapter or section, or an
+//                             address): a non-empty text when given
+//     "taslak"?               the answer is an outline of Oracle's: the row holds the parts the
+//                             program reads, not Oracle's layout line for line; a non-empty
+//                             text naming what is kept }
+// A step of "once" is an SQL text, or { "sql", "binds"?, "hata"?, "kullanici"?, "oturum"?, "arkada"? }:
+// one run with those binds, one that must fail with that error, one run in another user's session
+// (what a second session sees of the first), or in a second session of the user named by "oturum"
+// (two sessions of one user, as a debugger and its target are). An "arkada" step is started and
+// not waited for: it runs on while the next steps do (a target that waits for its debugger); a
+// later step in its session, and the row's end, wait for it first, and it must not fail.
+// "sonra"?: steps run after the row's statement whatever its answer, to end what the row started
+// (a debugger letting go of the target it stopped).
 // "servis" names the instance (TSVDL unless given; TSVDL2 is the one without a shared plan table).
 // Each row runs in a fresh transaction that is rolled back afterwards, in every session it used.
 
@@ -41,8 +52,8 @@ after(async () => {
 
 const SIFRELER = { hr: 'hr', system: 'manager', scott: 'tiger' };
 
-async function baglanti(kullanici, servis = 'TSVDL') {
-  const anahtar = `${kullanici}@${servis}`;
+async function baglanti(kullanici, servis = 'TSVDL', oturum = '') {
+  const anahtar = `${kullanici}@${servis}${oturum ? `#${oturum}` : ''}`;
   if (!baglantilar.has(anahtar)) {
     baglantilar.set(anahtar, await surucu.getConnection({ user: kullanici, password: SIFRELER[kullanici], connectString: `localhost:1521/${servis}` }));
   }
@@ -90,21 +101,37 @@ for (const dosya of dosyalar) {
   const satirlar = JSON.parse(fs.readFileSync(path.join(YER, dosya), 'utf8'));
   for (const s of satirlar) {
     test(`${path.basename(dosya, '.json')}: ${s.ad}`, async () => {
+      if ('belge' in s) assert.ok(typeof s.belge === 'string' && s.belge.trim() !== '', 'a row\'s "belge" names where Oracle documents the answer');
+      if ('taslak' in s) assert.ok(typeof s.taslak === 'string' && s.taslak.trim() !== '', 'a row\'s "taslak" names what the outline keeps');
       const b = await baglanti(s.kullanici ?? 'hr', s.servis);
       const kullanilan = new Set([b]);
-      try {
-        for (const once of s.once ?? []) {
-          if (typeof once === 'string') { await b.execute(once); continue; }
-          const ob = once.kullanici ? await baglanti(once.kullanici, s.servis) : b;
-          kullanilan.add(ob);
-          if (once.hata === undefined) { await ob.execute(once.sql); continue; }
-          // a step that must fail, with the transaction going on after it
-          const e = await ob.execute(once.sql).then(() => null, (h) => h);
-          assert.equal(e?.message.split('\n')[0], once.hata, once.sql);
+      // the steps still running in a session, by session
+      const arkadakiler = new Map();
+      const bekle = async (x) => {
+        const a = arkadakiler.get(x);
+        arkadakiler.delete(x);
+        if (a) assert.equal(await a, null, 'a step run in the background');
+      };
+      const adim = async (once) => {
+        if (typeof once === 'string') { await b.execute(once); return; }
+        const ob = once.kullanici || once.oturum ? await baglanti(once.kullanici ?? s.kullanici ?? 'hr', s.servis, once.oturum) : b;
+        kullanilan.add(ob);
+        await bekle(ob);
+        if (once.arkada) {
+          arkadakiler.set(ob, ob.execute(once.sql, bindler(once.binds)).then(() => null, (h) => `${once.sql}: ${h.message}`));
+          return;
         }
+        if (once.hata === undefined) { await ob.execute(once.sql, bindler(once.binds)); return; }
+        // a step that must fail, with the transaction going on after it
+        const e = await ob.execute(once.sql, bindler(once.binds)).then(() => null, (h) => h);
+        assert.equal(e?.message.split('\n')[0], once.hata, once.sql);
+      };
+      try {
+        for (const once of s.once ?? []) await adim(once);
         let sonuc;
         let hata;
         try {
+          await bekle(b);
           sonuc = await b.execute(s.sql, bindler(s.binds), { fetchTypeHandler: getirmeTipi });
         } catch (e) {
           hata = e;
@@ -139,7 +166,12 @@ for (const dosya of dosyalar) {
           assert.fail('a row states what Oracle answers');
         }
       } finally {
-        for (const x of kullanilan) await x.rollback();
+        try {
+          for (const sonra of s.sonra ?? []) await adim(sonra);
+          for (const x of [...arkadakiler.keys()]) await bekle(x);
+        } finally {
+          for (const x of kullanilan) await x.rollback();
+        }
       }
     });
   }

@@ -1,14 +1,23 @@
 #include "cekirdek/cocuk_surec.hpp"
 
 #include <fcntl.h>
+#include <linux/close_range.h>
 #include <signal.h>
 #include <spawn.h>
+#include <sys/prctl.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <cerrno>
+#include <condition_variable>
+#include <cstdlib>
 #include <cstring>
+#include <deque>
+#include <functional>
+#include <mutex>
 #include <system_error>
+#include <thread>
 
 extern char** environ;
 
@@ -28,6 +37,147 @@ struct Borular {
         if (fd >= 0) ::close(fd);
   }
 };
+
+// The thread every child tied to the program's life is started from. Linux gives such a child its
+// signal when the thread that forked it ends, and the pool's threads leave when idle: this one
+// never does. It is made once and never destroyed, so nothing of it is torn down at exit while a
+// caller might still wait on it.
+class KaliciIplik {
+ public:
+  static KaliciIplik* al() {
+    static KaliciIplik* const k = [] {
+      auto* y = new KaliciIplik();
+      try {
+        std::thread([y] { y->dongu(); }).detach();
+      } catch (const std::system_error&) {
+        return static_cast<KaliciIplik*>(nullptr);
+      }
+      return y;
+    }();
+    return k;
+  }
+
+  // Runs the work on the thread and waits for it.
+  void calistir(const std::function<void()>& is) {
+    std::mutex m;
+    std::condition_variable cv;
+    bool bitti = false;
+    {
+      std::lock_guard k(kilit_);
+      kuyruk_.push_back([&] {
+        is();
+        std::lock_guard b(m);
+        bitti = true;
+        cv.notify_one();
+      });
+    }
+    kosul_.notify_one();
+    std::unique_lock b(m);
+    cv.wait(b, [&] { return bitti; });
+  }
+
+ private:
+  void dongu() {
+    for (;;) {
+      std::function<void()> is;
+      {
+        std::unique_lock k(kilit_);
+        kosul_.wait(k, [&] { return !kuyruk_.empty(); });
+        is = std::move(kuyruk_.front());
+        kuyruk_.pop_front();
+      }
+      is();
+    }
+  }
+  std::mutex kilit_;
+  std::condition_variable kosul_;
+  std::deque<std::function<void()>> kuyruk_;
+};
+
+// The program's path as execve needs it: a name without "/" looked up on the program's PATH, as
+// posix_spawnp does. Done before the fork, where looking things up is still allowed.
+Sonuc<std::string> program_yolunu_bul(const std::string& program) {
+  if (program.find('/') != std::string::npos) return program;
+  if (program.empty()) return hata(sistem_metni(ENOENT));
+  const char* yol = std::getenv("PATH");
+  std::string_view kalan = yol ? yol : "/bin:/usr/bin";
+  int son_hata = ENOENT;
+  for (;;) {
+    const auto iki = kalan.find(':');
+    std::string dizin(kalan.substr(0, iki));
+    if (dizin.empty()) dizin = ".";
+    const std::string aday = dizin + "/" + program;
+    struct stat st{};
+    if (::stat(aday.c_str(), &st) == 0 && S_ISREG(st.st_mode)) {
+      if (::access(aday.c_str(), X_OK) == 0) return aday;
+      son_hata = EACCES;
+    }
+    if (iki == std::string_view::npos) break;
+    kalan.remove_prefix(iki + 1);
+  }
+  return hata(sistem_metni(son_hata));
+}
+
+struct CatalHazirligi {
+  int kaynak[3] = {-1, -1, -1};  // what becomes the child's 0, 1 and 2; -1: the program's own
+  const char* dizin = nullptr;
+  const char* yol = nullptr;
+  char** argv = nullptr;
+  char** envp = nullptr;
+};
+
+// Forks and execs with the parent-death signal set. The child makes only async-signal-safe calls:
+// everything it uses is made before the fork. Gives the pid, or the errno of the failed start.
+std::pair<pid_t, int> catallayip_baslat(const CatalHazirligi& h) {
+  int boru[2];
+  if (::pipe2(boru, O_CLOEXEC) != 0) return {-1, errno};
+  const pid_t ebeveyn = ::getpid();
+  sigset_t bos;
+  sigemptyset(&bos);
+  const pid_t pid = ::fork();
+  if (pid < 0) {
+    const int e = errno;
+    ::close(boru[0]);
+    ::close(boru[1]);
+    return {-1, e};
+  }
+  if (pid == 0) {
+    const auto dus = [&](int e) {
+      (void)!::write(boru[1], &e, sizeof e);
+      ::_exit(127);
+    };
+    if (::prctl(PR_SET_PDEATHSIG, SIGKILL) != 0) dus(errno);
+    // The program may have ended between the fork and the line above: then nobody is left to
+    // tie the child to.
+    if (::getppid() != ebeveyn) ::_exit(127);
+    ::setpgid(0, 0);
+    ::sigprocmask(SIG_SETMASK, &bos, nullptr);
+    struct sigaction varsayilan{};
+    varsayilan.sa_handler = SIG_DFL;
+    ::sigaction(SIGPIPE, &varsayilan, nullptr);
+    for (int i = 0; i < 3; ++i)
+      if (h.kaynak[i] >= 0 && ::dup2(h.kaynak[i], i) < 0) dus(errno);
+    // The three streams and nothing more reach the program; the report pipe stays open until
+    // the exec, which closes it.
+    (void)::close_range(3, ~0U, CLOSE_RANGE_CLOEXEC);
+    if (h.dizin && ::chdir(h.dizin) != 0) dus(errno);
+    ::execve(h.yol, h.argv, h.envp);
+    dus(errno);
+  }
+  ::close(boru[1]);
+  int e = 0;
+  ssize_t n;
+  while ((n = ::read(boru[0], &e, sizeof e)) < 0 && errno == EINTR) {
+  }
+  ::close(boru[0]);
+  if (n == static_cast<ssize_t>(sizeof e)) {
+    int durum = 0;
+    while (::waitpid(pid, &durum, 0) < 0 && errno == EINTR) {
+    }
+    return {-1, e};
+  }
+  return {pid, 0};
+}
 
 }  // namespace
 
@@ -107,12 +257,33 @@ Sonuc<CocukSurec> CocukSurec::baslat(const CocukTanimi& tanim) {
   argv.push_back(nullptr);
 
   pid_t pid = 0;
-  // posix_spawnp searches the program's own PATH, which is also the one the child gets unless an
-  // addition replaces it.
-  const bool ara = tanim.program.find('/') == std::string::npos;
-  const int r = ara ? ::posix_spawnp(&pid, tanim.program.c_str(), &eylem, &oz, argv.data(), envp.data())
-                    : ::posix_spawn(&pid, tanim.program.c_str(), &eylem, &oz, argv.data(), envp.data());
-  if (r != 0) return hata(sistem_metni(r));
+  if (tanim.ebeveynle_bitsin) {
+    auto yol = program_yolunu_bul(tanim.program);
+    if (!yol) return hata(yol.error());
+    CatalHazirligi h;
+    for (int i = 0; i < 3; ++i) {
+      if (akislar[i] == Akis::Boru) h.kaynak[i] = i == 0 ? b.uclar[i][0] : b.uclar[i][1];
+      else if (akislar[i] == Akis::Bos) h.kaynak[i] = bos;
+    }
+    const std::string dizin = tanim.calisma_dizini ? tanim.calisma_dizini->string() : std::string();
+    if (tanim.calisma_dizini) h.dizin = dizin.c_str();
+    h.yol = yol->c_str();
+    h.argv = argv.data();
+    h.envp = envp.data();
+    KaliciIplik* iplik = KaliciIplik::al();
+    if (!iplik) return hata(sistem_metni(EAGAIN));
+    std::pair<pid_t, int> sonuc{-1, 0};
+    iplik->calistir([&] { sonuc = catallayip_baslat(h); });
+    if (sonuc.first < 0) return hata(sistem_metni(sonuc.second));
+    pid = sonuc.first;
+  } else {
+    // posix_spawnp searches the program's own PATH, which is also the one the child gets unless
+    // an addition replaces it.
+    const bool ara = tanim.program.find('/') == std::string::npos;
+    const int r = ara ? ::posix_spawnp(&pid, tanim.program.c_str(), &eylem, &oz, argv.data(), envp.data())
+                      : ::posix_spawn(&pid, tanim.program.c_str(), &eylem, &oz, argv.data(), envp.data());
+    if (r != 0) return hata(sistem_metni(r));
+  }
 
   CocukSurec c;
   c.pid_ = pid;

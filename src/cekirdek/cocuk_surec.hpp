@@ -4,6 +4,12 @@
 // variables added to the program's environment. Asked without waiting whether it has ended, and
 // ended with its whole group (it and whatever it started), then waited for. The child inherits
 // only its three streams, whatever else the program holds open.
+//
+// A child asked to end with the program (`ebeveynle_bitsin`) is given SIGKILL by the kernel when
+// the program ends in any way, a crash or SIGKILL included: a server that holds a port and a
+// model in memory must not outlive the program that started it. Linux sends that signal when
+// the thread that started the child ends, so such children are started from one thread that
+// lives as long as the process.
 #include <sys/types.h>
 
 #include <filesystem>
@@ -32,6 +38,8 @@ struct CocukTanimi {
   Akis girdi = Akis::Bos;
   Akis cikti = Akis::Miras;
   Akis hata = Akis::Miras;
+  // SIGKILL for the child when the program ends, however it ends (see above).
+  bool ebeveynle_bitsin = false;
 };
 
 class CocukSurec {

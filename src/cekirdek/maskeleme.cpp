@@ -15,36 +15,6 @@ namespace tessaravondel_lib {
 
 namespace {
 
-// The rules, in the order they run.
-//
-// A few patterns are not written in the most obvious way. A backtracking engine that fails to
-// match at one position tries again at the next, so a pattern that first runs over a whole run
-// of characters and only then finds it has no use for it costs the square of that run's length
-// (a megabyte of Base64 in a log tail would take minutes). Those patterns anchor at the start of
-// the run and never give the run back; they match exactly what the plain form matches, which
-// the tests and the fuzz target check against the plain form:
-//
-//  - user/password@: the plain form is ([A-Za-z0-9_$#]+)/[^\s/@]+@. The user name can only end
-//    where its run of name characters ends (a slash must follow), so a match that starts inside
-//    the run succeeds exactly when one at the run's start does; the leftmost is the run's start.
-//  - URL user information: the plain form is \b([a-z][a-z0-9+.\-]*://)[^/\s:@]+:[^/\s@]+@. The
-//    scheme also runs to the end of its run of scheme characters, so within one run only the
-//    first place with a word boundary before a letter matters: it is found once (atomically) and
-//    the match then starts there (\K).
-//  - key = value: the plain form is ["']?[\w\-]*(?:password|...)["']?\s*(?:=>|:=|=|:)\s*... The
-//    key word can only end where the run of word characters and hyphens ends (a quote, white
-//    space or separator follows), so the run is taken whole and the key word is looked for at its
-//    end. What the optional prefix takes does not change the output: the whole key stays.
-//
-// Every other pattern is the plain form; none of them can retry a run from each of its
-// characters.
-constexpr MaskeKuraliTanimi OLCUM_KURALLARI[] = {
-    {R"re((?i)(identified\s*by\s*(?:values\s*)?)("[^"]*"?|'[^']*'?|[^\s;,)]+))re", "${1}***"},
-    {R"re((?i)("(?:sifre|şifre|password|parola|pwd)"\s*:\s*)"[^"]*")re", R"(${1}"***")"},
-    {R"re((?i)\b((?:sifre|şifre|password|parola|pwd)\s*[=:]\s*)[^\s;,&]+)re", "${1}***"},
-    {R"re((?<![A-Za-z0-9_$#])([A-Za-z0-9_$#]++)/[^\s/@]++@)re", "${1}/***@"},
-};
-
 // Candidate scans of the report rules. Each finds, with plain byte comparisons, the next place
 // that every match of its rule must contain, and from it the stretch where such a match can start
 // (the contract is MaskeAdayi's). They may name places where nothing matches (the engine then
@@ -220,28 +190,127 @@ std::optional<MaskeAdayi> anahtar_deger(std::string_view m, std::size_t k) {
   return std::nullopt;
 }
 
+// A private key: its BEGIN marker.
+std::optional<MaskeAdayi> anahtar(std::string_view m, std::size_t k) {
+  const std::size_t i = m.find("-----BEGIN ", k);
+  if (i == YOK) return std::nullopt;
+  return MaskeAdayi{i, i};
+}
+
+// user/"password"@: a closing quote right before the at sign; the opening quote is the one before
+// it on the same line (the password holds no quote), a slash before that, a user name before the
+// slash. The match starts where that name's run of name characters starts.
+std::optional<MaskeAdayi> kullanici_tirnakli_parola(std::string_view m, std::size_t k) {
+  const auto ad_bayti = [](unsigned char c) { return ascii_kelime(c) || c == '$' || c == '#'; };
+  for (std::size_t t = m.find("\"@", k); t != YOK; t = m.find("\"@", t + 1)) {
+    std::size_t q = t;
+    while (q > k && m[q - 1] != '"' && m[q - 1] != '\n') --q;
+    if (q == k || m[q - 1] != '"') continue;
+    const std::size_t acilis = q - 1;
+    if (acilis <= k || m[acilis - 1] != '/') continue;
+    const std::size_t egik = acilis - 1;
+    const std::size_t bas = geri(m, egik, k, ad_bayti);
+    if (bas < egik) return MaskeAdayi{bas, bas};
+  }
+  return std::nullopt;
+}
+
 }  // namespace aday
 
-// The token prefixes of rule 5: GitLab personal access tokens; GitHub personal access, OAuth,
-// server-to-server and user-to-server tokens and fine-grained personal access tokens; Slack
-// tokens of the kinds a, b, p, r and s; the "sk-" secret keys of AI-service APIs; AWS access
-// key ids.
+// A private key's body: from its BEGIN marker to its END marker, or to the end of the text when
+// the END marker is not there (a key cut off is no less secret). The body is taken one run of
+// non-hyphens at a time, a hyphen only where no END marker starts, never given back: the engine
+// reads each byte of a body once however long it is.
+constexpr MaskeKuraliTanimi ANAHTAR_KURALI = {
+    R"re((-----BEGIN (?:[A-Z0-9]++ ){0,3}PRIVATE KEY-----)[^-]*+(?:-(?!----END (?:[A-Z0-9]++ ){0,3}PRIVATE KEY-----)[^-]*+)*+(-----END (?:[A-Z0-9]++ ){0,3}PRIVATE KEY-----|\z))re",
+    "${1}***${2}", aday::anahtar, true};
+
+// user/password@service with the password in double quotes (it may then hold blanks and at signs,
+// which the bare form stops at): the user name and the service stay. The name is taken as in the
+// bare form, from the start of its run. It runs before the bare form, which would otherwise take
+// the quoted password's first at sign for the service's.
+constexpr MaskeKuraliTanimi TIRNAKLI_PAROLA_KURALI = {
+    R"re((?<![A-Za-z0-9_$#])([A-Za-z0-9_$#]++)/"[^"\n]*+"@)re", "${1}/***@", aday::kullanici_tirnakli_parola};
+
+// SQL*Plus's PASSWORD command (PASSW to PASSWORD) with a user and the new password inline, alone on
+// its line (after SQL*Plus's "SQL>" prompt when a session's output was copied, or as the detail of
+// a diagnostics log line, after its last " | "): the password goes
+// (a semicolon that ends the line stays), the command and the user stay. The command word in
+// capitals or in small letters, as scripts write it; "Password changed successfully" is prose,
+// not the command.
+constexpr MaskeKuraliTanimi PASSWORD_KURALI = {
+    R"re((?m)(?:^|(?<=\| ))\h*+(?:SQL>\h*+)?\K((?:PASSW(?:O(?:RD?)?)?|passw(?:o(?:rd?)?)?)\h++(?:"[^"\n]++"|[A-Za-z0-9_$#]++)\h++)("[^"\n]*+"|(?:[^\s";]++|;(?!\h*+\r?$))++)(?=\h*+;?\h*+\r?$))re",
+    "${1}***"};
+
+// The rules, in the order they run.
+//
+// A few patterns are not written in the most obvious way. A backtracking engine that fails to
+// match at one position tries again at the next, so a pattern that first runs over a whole run
+// of characters and only then finds it has no use for it costs the square of that run's length
+// (a megabyte of Base64 in a log tail would take minutes). Those patterns anchor at the start of
+// the run and never give the run back; they match exactly what the plain form matches, which
+// the tests and the fuzz target check against the plain form:
+//
+//  - user/password@: the plain form is ([A-Za-z0-9_$#]+)/[^\s/@]+@. The user name can only end
+//    where its run of name characters ends (a slash must follow), so a match that starts inside
+//    the run succeeds exactly when one at the run's start does; the leftmost is the run's start.
+//    The same for the quoted password.
+//  - URL user information: the plain form is \b([a-z][a-z0-9+.\-]*://)[^/\s:@]+:[^/\s@]+@. The
+//    scheme also runs to the end of its run of scheme characters, so within one run only the
+//    first place with a word boundary before a letter matters: it is found once (atomically) and
+//    the match then starts there (\K).
+//  - key = value: the plain form is ["']?[\w\-]*(?:password|...)["']?\s*(?:=>|:=|=|:)\s*... The
+//    key word can only end where the run of word characters and hyphens ends (a quote, white
+//    space or separator follows), so the run is taken whole and the key word is looked for at its
+//    end. What the optional prefix takes does not change the output: the whole key stays.
+//  - a private key's body: the plain form is a lazy [\s\S]*? up to the END marker or the end.
+//
+// Every other pattern is the plain form; none of them can retry a run from each of its
+// characters.
+constexpr MaskeKuraliTanimi OLCUM_KULLANICI_PAROLA_KURALI = {
+    R"re((?<![A-Za-z0-9_$#])([A-Za-z0-9_$#]++)/[^\s/@]++@)re", "${1}/***@"};
+constexpr MaskeKuraliTanimi OLCUM_KURALLARI[] = {
+    ANAHTAR_KURALI,
+    {R"re((?i)(identified\s*by\s*(?:values\s*)?)("[^"]*"?|'[^']*'?|[^\s;,)]+))re", "${1}***"},
+    {R"re((?i)("(?:sifre|şifre|password|parola|pwd)"\s*:\s*)"[^"]*")re", R"(${1}"***")"},
+    {R"re((?i)\b((?:sifre|şifre|password|parola|pwd)\s*[=:]\s*)[^\s;,&]+)re", "${1}***"},
+    TIRNAKLI_PAROLA_KURALI,
+    OLCUM_KULLANICI_PAROLA_KURALI,
+    PASSWORD_KURALI,
+    // A key naming a token or an API key (access_token, X-Api-Key, "apikey"): its value, bare or
+    // quoted; quotes stay, as the log keeps them around a JSON member's masked value.
+    {R"re((?i)(["']?(?<![\w\-])[\w\-]*+(?<=token|apikey|api_key|api-key)["']?\s*+(?:=>|:=|=|:)\s*+)(?:(")[^"]*+(")|(')[^']*+(')|[^\s;,&)}\]]++))re",
+     "${1}${2}${4}***${3}${5}"},
+};
+
+constexpr MaskeKuraliTanimi RAPOR_KULLANICI_PAROLA_KURALI = {
+    R"re((?<![A-Za-z0-9_$#])([A-Za-z0-9_$#]++)/[^\s/@]++@)re", "${1}/***@", aday::kullanici_parola};
+constexpr MaskeKuraliTanimi RAPOR_URL_KURALI = {
+    R"re((?i)(?<![a-z0-9+.\-])(?>[a-z0-9+.\-]*?\b(?=[a-z]))\K([a-z][a-z0-9+.\-]*+://)[^/\s:@]++:[^/\s@]++@)re",
+    "${1}***@", aday::url};
 constexpr MaskeKuraliTanimi RAPOR_KURALLARI[] = {
+    ANAHTAR_KURALI,
     {R"re((?i)(identified\s*by\s*(?:values\s*)?)("[^"]*"?|'[^']*'?|[^\s;,)]+))re", "${1}***", aday::basta<aday::H_I, aday::identified>},
-    {R"re((?<![A-Za-z0-9_$#])([A-Za-z0-9_$#]++)/[^\s/@]++@)re", "${1}/***@", aday::kullanici_parola},
-    {R"re((?i)(?<![a-z0-9+.\-])(?>[a-z0-9+.\-]*?\b(?=[a-z]))\K([a-z][a-z0-9+.\-]*+://)[^/\s:@]++:[^/\s@]++@)re",
-     "${1}***@", aday::url},
+    TIRNAKLI_PAROLA_KURALI,
+    RAPOR_KULLANICI_PAROLA_KURALI,
+    RAPOR_URL_KURALI,
     {R"re((?i)\b(bearer|basic)(\s+)[A-Za-z0-9._~+/=\-]{8,})re", "${1}${2}***", aday::basta<aday::H_B, aday::bearer_basic>},
+    // The token prefixes: GitLab personal access tokens; GitHub personal access, OAuth,
+    // server-to-server and user-to-server tokens and fine-grained personal access tokens; Slack
+    // tokens of the kinds a, b, p, r and s; the "sk-" secret keys of AI-service APIs; AWS access
+    // key ids.
     {R"re(\b(glpat-|ghp_|gho_|ghs_|ghu_|github_pat_|xox[abprs]-|sk-|AKIA)[A-Za-z0-9_\-]{8,})re", "${1}***", aday::basta<aday::H_JETON, aday::jeton>},
     {R"re((?i)\b(conn(?:ect)?\s+"?[A-Za-z0-9_$#.]+"?/)("[^"]*"|[^\s@;]+))re", "${1}***", aday::basta<aday::H_C, aday::conn>},
+    PASSWORD_KURALI,
     {R"re((?i)(["']?(?<![\w\-])[\w\-]*+(?<=password|passwd|passphrase|pwd|secret|token|apikey|api_key|api-key|sifre|şifre|parola|magaza)["']?\s*(?:=>|:=|=|:)\s*)("[^"]*"|'[^']*'|[^\s;,&)}\]]+))re",
      "${1}***", aday::anahtar_deger},
 };
 
 // What the query history hides besides the value after IDENTIFIED BY (which it masks by its own
-// rule): the password of user/password@service, as the diagnostics log does, and the password of
-// a URL's credentials, as error reports do.
-constexpr MaskeKuraliTanimi GECMIS_KURALLARI[] = {OLCUM_KURALLARI[3], RAPOR_KURALLARI[2]};
+// rule): the password of user/password@service, bare or quoted, as the diagnostics log does, and
+// the password of a URL's credentials, as error reports do.
+constexpr MaskeKuraliTanimi GECMIS_KURALLARI[] = {TIRNAKLI_PAROLA_KURALI, OLCUM_KULLANICI_PAROLA_KURALI,
+                                                  RAPOR_URL_KURALI};
 
 // Limits well above what the patterns need on any input (none of them backtracks more than a
 // few steps per character), there so that a mistake in a pattern ends in masked text rather
@@ -344,6 +413,7 @@ struct Kural {
 
 struct MaskeListesi::Ic {
   std::vector<Kural> kurallar;
+  bool anahtar_govdesi = false;  // a rule masks private keys' bodies
   std::unique_ptr<pcre2_match_context, BaglamSil> baglam;  // only read while matching
   std::uint32_t en_cok_grup = 0;
 };
@@ -393,6 +463,7 @@ Sonuc<MaskeListesi> MaskeListesi::derle(std::span<const MaskeKuraliTanimi> tanim
     if (!yerine) return hata("rule " + std::to_string(i + 1) + ": " + yerine.error());
     ic->en_cok_grup = std::max(ic->en_cok_grup, grup);
     ic->kurallar.push_back({std::move(jit_kodu), std::move(yorum_kodu), std::move(*yerine), bulucu});
+    ic->anahtar_govdesi = ic->anahtar_govdesi || t.anahtar_govdesi;
   }
   return MaskeListesi(std::move(ic));
 }
@@ -426,6 +497,9 @@ bool kural_uygula(const Kural& kural, std::string& metin, const EslesmeVerisi& e
       baslangic = std::max(konum, a->bas);
       sinir = a->sinir;
       pcre2_set_offset_limit(e.baglam, sinir);
+    } else {
+      // The context is shared by the list's rules: a bound an earlier rule set is not this one's.
+      pcre2_set_offset_limit(e.baglam, PCRE2_UNSET);
     }
     // The stretch was checked before, so the engine need not check it again on every call (which
     // would make a text with many matches cost the square of its length).
@@ -518,6 +592,9 @@ bool MaskeListesi::uygula_ic(std::string& metin, std::string* hata_metni) const 
   bool tamam = true;
   std::string cikti;
   cikti.reserve(metin.size());
+  // A private key whose BEGIN marker an earlier stretch holds and whose END marker it does not:
+  // the key's body runs on, ill-formed bytes included, until a stretch holds the END marker.
+  bool anahtar_acik = false;
   i = 0;
   while (i < metin.size()) {
     std::size_t j = i;
@@ -525,11 +602,24 @@ bool MaskeListesi::uygula_ic(std::string& metin, std::string* hata_metni) const 
     while (j < metin.size() && (d = utf8_dizisi(metin, j)).gecerli) j += d.uzunluk;
     if (j > i) {
       std::string parca = metin.substr(i, j - i);
-      tamam = hepsi(parca) && tamam;
-      cikti += parca;
+      if (anahtar_acik) {
+        const std::size_t son = anahtar_sonu_bul(parca);
+        if (son == std::string::npos) {
+          parca.clear();
+        } else {
+          parca.erase(0, son);
+          anahtar_acik = false;
+        }
+      }
+      if (!parca.empty()) {
+        const bool acar = ic_->anahtar_govdesi && anahtar_acik_kalir(parca);
+        tamam = hepsi(parca) && tamam;
+        cikti += parca;
+        anahtar_acik = acar;
+      }
     }
     if (j < metin.size()) {
-      cikti.append(metin, j, d.uzunluk);
+      if (!anahtar_acik) cikti.append(metin, j, d.uzunluk);
       j += d.uzunluk;
     }
     i = j;
@@ -548,6 +638,57 @@ std::string MaskeListesi::maskele(std::string_view metin) const {
   std::string s(metin);
   uygula_ic(s, nullptr);
   return s;
+}
+
+namespace {
+
+// The offset past a marker "-----<tur> [WORD ]{0,3}PRIVATE KEY-----" starting at i, or npos.
+std::size_t anahtar_isareti(std::string_view m, std::size_t i, std::string_view tur) noexcept {
+  constexpr std::string_view ANAHTAR = "PRIVATE KEY-----";
+  const auto burada = [&](std::size_t k, std::string_view s) { return k <= m.size() && m.substr(k).starts_with(s); };
+  if (!burada(i, "-----") || !burada(i + 5, tur) || !burada(i + 5 + tur.size(), " ")) return std::string::npos;
+  std::size_t k = i + 6 + tur.size();
+  for (int sozcuk = 0;; ++sozcuk) {
+    if (burada(k, ANAHTAR)) return k + ANAHTAR.size();
+    if (sozcuk == 3) return std::string::npos;
+    std::size_t e = k;
+    while (e < m.size() && ((m[e] >= 'A' && m[e] <= 'Z') || (m[e] >= '0' && m[e] <= '9'))) ++e;
+    if (e == k || e >= m.size() || m[e] != ' ') return std::string::npos;
+    k = e + 1;
+  }
+}
+
+}  // namespace
+
+std::size_t anahtar_sonu_isareti(std::string_view metin, std::size_t i) noexcept {
+  return anahtar_isareti(metin, i, "END");
+}
+
+std::size_t anahtar_sonu_bul(std::string_view metin, std::size_t i) noexcept {
+  for (std::size_t k = metin.find("-----END ", i); k != std::string_view::npos; k = metin.find("-----END ", k + 1))
+    if (anahtar_sonu_isareti(metin, k) != std::string_view::npos) return k;
+  return std::string_view::npos;
+}
+
+bool anahtar_acik_kalir(std::string_view metin) noexcept {
+  std::size_t son_bas = std::string_view::npos;
+  for (std::size_t k = metin.find("-----BEGIN "); k != std::string_view::npos; k = metin.find("-----BEGIN ", k + 1))
+    if (anahtar_isareti(metin, k, "BEGIN") != std::string_view::npos) son_bas = k;
+  return son_bas != std::string_view::npos && anahtar_sonu_bul(metin, son_bas) == std::string_view::npos;
+}
+
+std::string SatirMaskeleyici::maskele(std::string_view satir) {
+  if (anahtar_acik_) {
+    const std::size_t son = anahtar_sonu_bul(satir);
+    if (son == std::string_view::npos) return "***";
+    // The body's last characters may share the line with the END marker.
+    const bool govde_var = son > 0;
+    satir.remove_prefix(son);
+    anahtar_acik_ = anahtar_acik_kalir(satir);
+    return (govde_var ? "***" : "") + liste_->maskele(satir);
+  }
+  anahtar_acik_ = anahtar_acik_kalir(satir);
+  return liste_->maskele(satir);
 }
 
 namespace {

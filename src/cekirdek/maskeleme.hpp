@@ -43,6 +43,12 @@ struct MaskeKuraliTanimi {
   std::string_view desen;
   std::string_view yerine;
   MaskeAdayBulucu aday = nullptr;
+  // The rule masks a private key's body up to its end marker, or to the end of the text when
+  // the marker is not there. Where bytes that are not UTF-8 cut the text into stretches (which
+  // the rules see one by one), a key left open in one stretch runs on through the next ones up
+  // to its end marker, the bytes between included: a key is not shown because a byte in its
+  // body was broken.
+  bool anahtar_govdesi = false;
 };
 
 class MaskeListesi {
@@ -76,18 +82,42 @@ class MaskeListesi {
   std::unique_ptr<Ic> ic_;
 };
 
+// Private key markers as PEM writes them: "-----BEGIN " or "-----END ", at most three words of
+// capital letters and digits each followed by a blank, then "PRIVATE KEY-----".
+// The offset just past the END marker that starts at `i`, or npos when none starts there.
+std::size_t anahtar_sonu_isareti(std::string_view metin, std::size_t i) noexcept;
+// The offset where the first END marker at or after `i` starts, or npos.
+std::size_t anahtar_sonu_bul(std::string_view metin, std::size_t i = 0) noexcept;
+// Whether the text leaves a private key open: its last BEGIN marker has no END marker after it.
+bool anahtar_acik_kalir(std::string_view metin) noexcept;
+
+// A log written line by line (the sidecar's standard error): each line through a list's rules,
+// and the lines of a private key whose BEGIN marker came on an earlier line masked whole up to
+// its END marker. One per log, used by one writer at a time.
+class SatirMaskeleyici {
+ public:
+  explicit SatirMaskeleyici(const MaskeListesi& liste) : liste_(&liste) {}
+  std::string maskele(std::string_view satir);
+
+ private:
+  const MaskeListesi* liste_;
+  bool anahtar_acik_ = false;
+};
+
 // The rules as written, for building the same lists in other ways (tests: without JIT).
 std::span<const MaskeKuraliTanimi> olcum_maske_tanimlari() noexcept;
 std::span<const MaskeKuraliTanimi> rapor_maske_tanimlari() noexcept;
 
-// The four rules of the diagnostics log (also used for the sidecar's log and statement
-// summaries): the value after IDENTIFIED BY, password members of JSON, password key=value pairs,
-// the password of user/password@service.
+// The rules of the diagnostics log (also used for the sidecar's log and statement summaries): a
+// private key's body, the value after IDENTIFIED BY, password members of JSON, password
+// key=value pairs, the password of user/password@service (bare or quoted), the new password of
+// SQL*Plus's PASSWORD command and the value after a key naming a token or an API key.
 const MaskeListesi& olcum_maske_kurallari();
 
-// The seven rules of error reports: besides database passwords, URL credentials, Bearer and
-// Basic values, access tokens of well-known services, SQL*Plus CONNECT passwords and the value
-// after any key that names a password, secret, token, API key or the store's access header.
+// The rules of error reports: besides database passwords (bare or quoted in a connect string),
+// private keys' bodies, URL credentials, Bearer and Basic values, access tokens of well-known
+// services, SQL*Plus CONNECT and PASSWORD passwords and the value after any key that names a
+// password, secret, token, API key or the store's access header.
 const MaskeListesi& rapor_maske_kurallari();
 
 // The masked copy of a text: every rule of rapor_maske_kurallari. Never fails; a text without

@@ -1,6 +1,7 @@
 #include "cekirdek/zip.hpp"
 
 #include <array>
+#include <ctime>
 
 namespace tessaravondel_lib::zip {
 
@@ -87,6 +88,13 @@ DosZamani dos_zamani(int yil, int ay, int gun, int saat, int dakika, int saniye)
   const int y = yil < 1980 ? 0 : yil - 1980;
   return {static_cast<std::uint16_t>((saat << 11) | (dakika << 5) | (saniye / 2)),
           static_cast<std::uint16_t>((y << 9) | (ay << 5) | gun)};
+}
+
+DosZamani yerel_dos_zamani(std::chrono::system_clock::time_point an) noexcept {
+  const std::time_t t = std::chrono::system_clock::to_time_t(an);
+  std::tm y{};
+  if (localtime_r(&t, &y) == nullptr) return dos_zamani(1980, 1, 1, 0, 0, 0);
+  return dos_zamani(y.tm_year + 1900, y.tm_mon + 1, y.tm_mday, y.tm_hour, y.tm_min, y.tm_sec);
 }
 
 void zip_basligi_yaz(std::string& s, std::uint16_t bayraklar, std::uint16_t yontem, DosZamani zaman,

@@ -2,6 +2,7 @@
 // The record encoders of the ZIP format (PKWARE APPNOTE) in the subset this system writes: one
 // disk, no ZIP64, no extra fields or comments, every size and offset in a 32-bit field. The
 // streaming XLSX writer and the error-report package build their archives from these.
+#include <chrono>
 #include <cstdint>
 #include <span>
 #include <string>
@@ -77,6 +78,9 @@ struct DosZamani {
 };
 // From wall-clock fields (month 1-12, hour 0-23): seconds halved, a year before 1980 as 1980.
 DosZamani dos_zamani(int yil, int ay, int gun, int saat, int dakika, int saniye) noexcept;
+// A moment as the local wall clock shows it. Zero is no date (month and day 0): readers show it
+// as "1980-00-00", so every archive of files is dated by this.
+DosZamani yerel_dos_zamani(std::chrono::system_clock::time_point an) noexcept;
 
 // The 26 bytes that a local header (offsets 4 to 29) and a central record (6 to 31) share, from
 // the version needed to extract to the extra field length, appended to `cikti`.

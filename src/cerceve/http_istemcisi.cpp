@@ -51,8 +51,12 @@ std::string_view kirp(std::string_view s) {
 
 bool yonlendirme_mi(long durum) { return durum == 301 || durum == 302 || durum == 303 || durum == 307 || durum == 308; }
 
-// Scheme, host and port: the credentials of a request go on only while these stay the same.
-std::optional<std::string> koken(const std::string& adres) {
+}  // namespace
+
+// The credentials of a request go on only while these stay the same.
+std::optional<std::string> koken(std::string_view adres_) {
+  if (adres_.find('\0') != std::string_view::npos) return std::nullopt;
+  const std::string adres(adres_);
   std::unique_ptr<CURLU, CurlAdresSil> u(curl_url());
   if (!u || curl_url_set(u.get(), CURLUPART_URL, adres.c_str(), 0) != CURLUE_OK) return std::nullopt;
   std::string k;
@@ -67,7 +71,10 @@ std::optional<std::string> koken(const std::string& adres) {
 }
 
 // A Location may be relative to the address that answered.
-std::optional<std::string> adres_birlestir(const std::string& taban, const std::string& konum) {
+std::optional<std::string> adres_birlestir(std::string_view taban_, std::string_view konum_) {
+  // A NUL would end the text early for libcurl: such an address is none.
+  if (taban_.find('\0') != std::string_view::npos || konum_.find('\0') != std::string_view::npos) return std::nullopt;
+  const std::string taban(taban_), konum(konum_);
   std::unique_ptr<CURLU, CurlAdresSil> u(curl_url());
   if (!u || curl_url_set(u.get(), CURLUPART_URL, taban.c_str(), 0) != CURLUE_OK ||
       curl_url_set(u.get(), CURLUPART_URL, konum.c_str(), 0) != CURLUE_OK)
@@ -78,6 +85,31 @@ std::optional<std::string> adres_birlestir(const std::string& taban, const std::
   curl_free(s);
   return sonuc;
 }
+
+bool baslik_gecerli_mi(std::string_view ad, std::string_view deger) {
+  // A name is a token: nothing in it can end it early, hide a second header or make it read as
+  // another name ("Cookie " is not "Cookie" to a filter, but may be to a server).
+  constexpr std::string_view ISARETLER = "!#$%&'*+-.^_`|~";
+  if (ad.empty()) return false;
+  for (const char c : ad) {
+    const bool harf = (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9');
+    if (!harf && ISARETLER.find(c) == std::string_view::npos) return false;
+  }
+  return deger.find_first_of(std::string_view("\r\n\0", 3)) == std::string_view::npos;
+}
+
+Basliklar koken_disina_gidenler(const Basliklar& basliklar, const std::vector<std::string>& kimlik_basliklari) {
+  Basliklar kalan;
+  for (const auto& b : basliklar) {
+    const std::string ad = kucuk(b.first);
+    if (ad == "authorization" || ad == "proxy-authorization" || ad == "cookie") continue;
+    if (std::ranges::any_of(kimlik_basliklari, [&](const std::string& k) { return kucuk(k) == ad; })) continue;
+    kalan.push_back(b);
+  }
+  return kalan;
+}
+
+namespace {
 
 Saat::time_point saat_simdi(const Ayarlar& ayarlar) { return ayarlar.saat ? ayarlar.saat() : Saat::now(); }
 
@@ -223,8 +255,7 @@ std::expected<Bitis, HttpHatasi> gonder(const Istek& istek, Alici& alici, const 
     };
     for (const auto& [ad, deger] : basliklar) {
       // Names and values never carry line breaks: a header cannot smuggle another one in.
-      if (ad.empty() || ad.find_first_of(":\r\n") != std::string::npos ||
-          deger.find_first_of("\r\n") != std::string::npos)
+      if (!baslik_gecerli_mi(ad, deger))
         return istek_hatasi(fmt::format("the request header \"{}\" is not valid", ad));
       ekle(deger.empty() ? ad + ";" : ad + ": " + deger);
     }
@@ -287,11 +318,13 @@ std::expected<Bitis, HttpHatasi> gonder(const Istek& istek, Alici& alici, const 
         if (yontem != "HEAD") yontem = "GET";
         govde_dustu = true;
       }
-      if (koken(adres) != ilk_koken) {
-        std::erase_if(basliklar, [](const auto& b) {
-          const std::string ad = kucuk(b.first);
-          return ad == "authorization" || ad == "cookie";
-        });
+      if (const auto yeni = koken(adres); !yeni || yeni != ilk_koken) {
+        if (!ayarlar.koken_disina_yonlendirme)
+          return std::unexpected(HttpHatasi{.asama = Asama::Istek,
+                                            .metin = fmt::format("{} redirects to another origin: {}", istek.adres, adres),
+                                            .erken_bitti = false,
+                                            .koken_disi_adres = adres});
+        basliklar = koken_disina_gidenler(basliklar, ayarlar.kimlik_basliklari);
       }
       continue;
     }

@@ -8,7 +8,9 @@
 //     data (both 30 s by default); no limit on the whole transfer unless the caller sets one;
 //   - redirects followed by the client itself, at most 10 by default, each hop checked again:
 //     plain http only to this machine (127.0.0.1, localhost, ::1), https anywhere; on a change of
-//     host, scheme or port the caller's "Authorization" and "Cookie" headers are not sent on;
+//     host, scheme or port (another origin) the caller's "Authorization", "Proxy-Authorization"
+//     and "Cookie" headers are not sent on, nor any header the caller marks as a credential
+//     (Ayarlar::kimlik_basliklari), and a caller may refuse such a redirect altogether;
 //   - no User-Agent unless the caller names one; this machine is never reached through a proxy;
 //   - a 64 KiB receive buffer: the body arrives in chunks of at most that size.
 //
@@ -57,7 +59,25 @@ struct Ayarlar {
   // The clock the limits above are measured on (tests step it); the steady clock when empty.
   // libcurl still holds the connection and whole-transfer limits on the real clock as well.
   std::function<std::chrono::steady_clock::time_point()> saat;
+  // Names (any case) of the request's headers that are credentials: like Authorization, they go
+  // only to the origin the request was made to and are dropped on the first hop to another.
+  std::vector<std::string> kimlik_basliklari;
+  // false: a redirect to another origin fails the request (Asama::Istek) instead of being
+  // followed, for a reply that counts only when it comes from the address asked.
+  bool koken_disina_yonlendirme = true;
 };
+
+// Scheme, host and port of an address, lower-cased, or none when it is no valid address: two
+// addresses are of one origin when these are equal.
+std::optional<std::string> koken(std::string_view adres);
+// A Location read against the address that answered it; none when the result is no valid address.
+std::optional<std::string> adres_birlestir(std::string_view taban, std::string_view konum);
+// A request header that can be sent as it is: a name of token characters (RFC 9110), a value
+// without CR, LF or NUL. Any other fails the request before it is sent.
+bool baslik_gecerli_mi(std::string_view ad, std::string_view deger);
+// The request's headers as they go on to another origin: Authorization, Proxy-Authorization,
+// Cookie and the names in `kimlik_basliklari` (any case) left out, the rest as they were, in order.
+Basliklar koken_disina_gidenler(const Basliklar& basliklar, const std::vector<std::string>& kimlik_basliklari);
 
 struct Istek {
   std::string yontem = "GET";  // "GET", "POST", "PUT", "HEAD", "DELETE"
@@ -101,6 +121,8 @@ struct HttpHatasi {
   // The connection closed before the body reached the length the reply stated: for a caller
   // that counts the bytes itself this is the body's end rather than a broken read.
   bool erken_bitti = false;
+  // The request was not followed to this address of another origin (koken_disina_yonlendirme).
+  std::optional<std::string> koken_disi_adres = std::nullopt;
 };
 
 enum class Bitis : std::uint8_t {

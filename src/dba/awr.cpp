@@ -17,12 +17,6 @@ std::string rapor_metni(const Json& satirlar) {
   return it != satirlar[0].end() && it->is_string() ? it->get<std::string>() : std::string{};
 }
 
-constexpr std::string_view ADDM_BLOGU =
-    "DECLARE v_task_id NUMBER; v_task_name VARCHAR2(30) := :tname; BEGIN DBMS_ADVISOR.CREATE_TASK(advisor_name => "
-    "'ADDM', task_id => v_task_id, task_name => v_task_name, task_desc => 'tessaravondel'); "
-    "DBMS_ADVISOR.SET_TASK_PARAMETER(task_name => v_task_name, parameter => 'START_SNAPSHOT', value => :b); "
-    "DBMS_ADVISOR.SET_TASK_PARAMETER(task_name => v_task_name, parameter => 'END_SNAPSHOT', value => :e); "
-    "DBMS_ADVISOR.EXECUTE_TASK(task_name => v_task_name); END;";
 constexpr std::string_view ADDM_RAPOR_SQL = "SELECT DBMS_ADVISOR.GET_TASK_REPORT(:tname) rapor FROM dual";
 constexpr std::string_view ADDM_SIL_SQL = "BEGIN DBMS_ADVISOR.DELETE_TASK(:tname); END;";
 
@@ -39,11 +33,22 @@ Sonuc<Json> dba_kokte_sorgula(const oturum::OturumAcici& acici, sidecar::Sidecar
   return dba_sorgu_calistir(acici, sidecar, baglanti, oturum, etiket, sql, std::move(degiskenler));
 }
 
+std::pair<std::string_view, Json> awr_kimlik_sorgusu(std::int64_t snap, const std::optional<AwrOrnegi>& ornek) {
+  if (!ornek) return {AWR_KIMLIK_SQL, Json{{"b", snap}}};
+  return {AWR_SECILI_KIMLIK_SQL, Json{{"b", snap}, {"dbid", ornek->dbid}, {"inst", ornek->instance}}};
+}
+
+std::optional<AwrOrnegi> awr_ornegi(std::optional<std::int64_t> dbid, std::optional<std::int64_t> instance) noexcept {
+  if (!dbid || !instance) return std::nullopt;
+  return AwrOrnegi{*dbid, *instance};
+}
+
 Sonuc<AwrKimligi> dba_awr_kimligi(const oturum::OturumAcici& acici, sidecar::SidecarDurum& sidecar,
-                                  std::string_view baglanti, std::int64_t snap) {
-  auto ilk = dba_sorgula(acici, sidecar, baglanti, "dba_awr_kimlik", AWR_KIMLIK_SQL, Json{{"b", snap}});
+                                  std::string_view baglanti, std::int64_t snap, const std::optional<AwrOrnegi>& ornek) {
+  const auto [sql, baglar] = awr_kimlik_sorgusu(snap, ornek);
+  auto ilk = dba_sorgula(acici, sidecar, baglanti, "dba_awr_kimlik", sql, baglar);
   if (dolu_dizi(ilk)) return AwrKimligi{std::string(baglanti) + "::dba", std::move(*ilk)};
-  auto kok = dba_kokte_sorgula(acici, sidecar, baglanti, "dba_awr_kimlik_kok", AWR_KIMLIK_SQL, Json{{"b", snap}});
+  auto kok = dba_kokte_sorgula(acici, sidecar, baglanti, "dba_awr_kimlik_kok", sql, baglar);
   if (dolu_dizi(kok)) return AwrKimligi{std::string(baglanti) + "::dba-kok", std::move(*kok)};
   if (ilk) return AwrKimligi{std::string(baglanti) + "::dba", std::move(*ilk)};
   return hata(dba_yetki_hatasi(std::move(ilk.error()), YETKI));
@@ -79,8 +84,8 @@ std::string kimlik_metni(const Json& satir, const char* ad) {
 
 Sonuc<std::string> dba_awr_rapor(const oturum::OturumAcici& acici, sidecar::SidecarDurum& sidecar,
                                  std::string_view baglanti, std::int64_t baslangic, std::int64_t bitis,
-                                 std::string_view islev) {
-  auto kimlik = dba_awr_kimligi(acici, sidecar, baglanti, baslangic);
+                                 std::string_view islev, const std::optional<AwrOrnegi>& ornek) {
+  auto kimlik = dba_awr_kimligi(acici, sidecar, baglanti, baslangic, ornek);
   if (!kimlik) return hata(std::move(kimlik.error()));
   const Json satir = kimlik->satirlar.is_array() && !kimlik->satirlar.empty() ? kimlik->satirlar[0] : Json();
   Json baglar = {{"dbid", kimlik_metni(satir, "DBID")},
@@ -99,17 +104,23 @@ std::string addm_gorev_adi(std::int64_t baslangic, std::int64_t bitis) {
 }
 
 Sonuc<std::string> dba_addm_rapor(const oturum::OturumAcici& acici, sidecar::SidecarDurum& sidecar,
-                                  std::string_view baglanti, std::int64_t baslangic, std::int64_t bitis) {
+                                  std::string_view baglanti, std::int64_t baslangic, std::int64_t bitis,
+                                  const std::optional<AwrOrnegi>& ornek) {
   const std::string ad = addm_gorev_adi(baslangic, bitis);
-  auto kimlik = dba_awr_kimligi(acici, sidecar, baglanti, baslangic);
+  auto kimlik = dba_awr_kimligi(acici, sidecar, baglanti, baslangic, ornek);
   if (!kimlik) return hata(std::move(kimlik.error()));
   const std::string& oturum = kimlik->oturum;
+  const Json satir = kimlik->satirlar.is_array() && !kimlik->satirlar.empty() ? kimlik->satirlar[0] : Json();
   const auto sil = [&] {
     // its outcome is not read: a task that is not there, or a failed delete, changes no reply
     (void)dba_sorgu_calistir(acici, sidecar, baglanti, oturum, "dba_addm_temizlik", ADDM_SIL_SQL, Json{{"tname", ad}});
   };
   auto blok = dba_sorgu_calistir(acici, sidecar, baglanti, oturum, "dba_addm_calistir", ADDM_BLOGU,
-                                 Json{{"tname", ad}, {"b", baslangic}, {"e", bitis}});
+                                 Json{{"tname", ad},
+                                      {"dbid", kimlik_metni(satir, "DBID")},
+                                      {"inst", kimlik_metni(satir, "INSTANCE_NUMBER")},
+                                      {"b", baslangic},
+                                      {"e", bitis}});
   if (!blok) {
     // The block may have failed after creating its task (the execution failed): left behind, the
     // task's fixed name would refuse this pair of snapshots from now on.

@@ -18,10 +18,10 @@ using namespace ipc;
 using namespace ipc::yanit;
 
 constexpr ArgTanimi a_bekleme_teshisi[] = {{"baglanti", ArgTuru::Metin}, {"sid", ArgTuru::I64}};
-constexpr ArgTanimi a_dba_addm_rapor[] = {{"baglanti", ArgTuru::Metin}, {"baslangicSnap", ArgTuru::I64}, {"bitisSnap", ArgTuru::I64}};
-constexpr ArgTanimi a_dba_alert_log[] = {{"baglanti", ArgTuru::Metin}, {"arama", ArgTuru::Metin}, {"satir", ArgTuru::I64}};
-constexpr ArgTanimi a_dba_audit[] = {{"baglanti", ArgTuru::Metin}, {"arama", ArgTuru::Metin}, {"satir", ArgTuru::I64}};
-constexpr ArgTanimi a_dba_awr_rapor[] = {{"baglanti", ArgTuru::Metin}, {"baslangicSnap", ArgTuru::I64}, {"bitisSnap", ArgTuru::I64}, {"bicim", ArgTuru::SecimliMetin}};
+constexpr ArgTanimi a_dba_addm_rapor[] = {{"baglanti", ArgTuru::Metin}, {"baslangicSnap", ArgTuru::I64}, {"bitisSnap", ArgTuru::I64}, {"dbid", ArgTuru::SecimliI64}, {"instance", ArgTuru::SecimliI64}};
+constexpr ArgTanimi a_dba_alert_log[] = {{"baglanti", ArgTuru::Metin}, {"arama", ArgTuru::Metin}, {"satir", ArgTuru::I64}, {"gun", ArgTuru::SecimliI64}};
+constexpr ArgTanimi a_dba_audit[] = {{"baglanti", ArgTuru::Metin}, {"arama", ArgTuru::Metin}, {"satir", ArgTuru::I64}, {"iz", ArgTuru::SecimliMetin}};
+constexpr ArgTanimi a_dba_awr_rapor[] = {{"baglanti", ArgTuru::Metin}, {"baslangicSnap", ArgTuru::I64}, {"bitisSnap", ArgTuru::I64}, {"bicim", ArgTuru::SecimliMetin}, {"dbid", ArgTuru::SecimliI64}, {"instance", ArgTuru::SecimliI64}};
 constexpr ArgTanimi a_dba_awr_snapshotlar[] = {{"baglanti", ArgTuru::Metin}};
 constexpr ArgTanimi a_dba_bagimlilik[] = {{"baglanti", ArgTuru::Metin}, {"owner", ArgTuru::Metin}, {"ad", ArgTuru::Metin}};
 constexpr ArgTanimi a_dba_geri_getir[] = {{"baglanti", ArgTuru::Metin}, {"owner", ArgTuru::Metin}, {"obje", ArgTuru::Metin}, {"bin", ArgTuru::SecimliMetin}, {"yeniAd", ArgTuru::SecimliMetin}};
@@ -54,19 +54,26 @@ constexpr KomutTanimi SATIRLAR[] = {
      [](KomutBaglami& b) {
        const auto baglanti = b.arg.metin("baglanti");
        const auto bas = b.arg.i64("baslangicSnap");
-       return dize(dba::dba_addm_rapor(b.app, b.app.durum<sidecar::SidecarDurum>(), baglanti, bas, b.arg.i64("bitisSnap")));
+       const auto bit = b.arg.i64("bitisSnap");
+       const auto ornek = dba::awr_ornegi(b.arg.secimli_i64("dbid"), b.arg.secimli_i64("instance"));
+       return dize(dba::dba_addm_rapor(b.app, b.app.durum<sidecar::SidecarDurum>(), baglanti, bas, bit, ornek));
      }},
     {"dba_alert_log", Kip::Asenkron, a_dba_alert_log, Enjekte::Uygulama, "JSON value", DURUMSUZ, Yer::Havuzda,
      [](KomutBaglami& b) {
        const auto baglanti = b.arg.metin("baglanti");
        const auto arama = b.arg.metin("arama");
-       return deger(dba::dba_alert_log(b.app, b.app.durum<sidecar::SidecarDurum>(), baglanti, arama, b.arg.i64("satir")));
+       const auto satir = b.arg.i64("satir");
+       const auto gun = b.arg.secimli_i64("gun");
+       return deger(dba::dba_alert_log(b.app, b.app.durum<sidecar::SidecarDurum>(), baglanti, arama, satir, gun));
      }},
     {"dba_audit", Kip::Asenkron, a_dba_audit, Enjekte::Uygulama, "JSON value", DURUMSUZ, Yer::Havuzda,
      [](KomutBaglami& b) {
        const auto baglanti = b.arg.metin("baglanti");
        const auto arama = b.arg.metin("arama");
-       return deger(dba::dba_audit(b.app, b.app.durum<sidecar::SidecarDurum>(), baglanti, arama, b.arg.i64("satir")));
+       const auto satir = b.arg.i64("satir");
+       const auto iz = b.arg.secimli_metin("iz");
+       return deger(dba::dba_audit(b.app, b.app.durum<sidecar::SidecarDurum>(), baglanti, arama, satir,
+                                   iz ? dba::denetim_izi(*iz) : std::nullopt));
      }},
     {"dba_awr_rapor", Kip::Asenkron, a_dba_awr_rapor, Enjekte::Uygulama, "text", DURUMSUZ, Yer::Havuzda,
      [](KomutBaglami& b) {
@@ -74,7 +81,8 @@ constexpr KomutTanimi SATIRLAR[] = {
        const auto bas = b.arg.i64("baslangicSnap");
        const auto bit = b.arg.i64("bitisSnap");
        const auto islev = dba::awr_islevi(b.arg.secimli_metin("bicim"));
-       return dize(dba::dba_awr_rapor(b.app, b.app.durum<sidecar::SidecarDurum>(), baglanti, bas, bit, islev));
+       const auto ornek = dba::awr_ornegi(b.arg.secimli_i64("dbid"), b.arg.secimli_i64("instance"));
+       return dize(dba::dba_awr_rapor(b.app, b.app.durum<sidecar::SidecarDurum>(), baglanti, bas, bit, islev, ornek));
      }},
     {"dba_awr_snapshotlar", Kip::Asenkron, a_dba_awr_snapshotlar, Enjekte::Uygulama, "JSON value", DURUMSUZ, Yer::Havuzda,
      [](KomutBaglami& b) {

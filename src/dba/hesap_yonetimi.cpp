@@ -32,20 +32,29 @@ Sonuc<Json> hepsi_ya_hic(const oturum::OturumAcici& acici, sidecar::SidecarDurum
 
 }  // namespace
 
-std::pair<std::string, Json> audit_sorgusu(std::string_view arama, std::int64_t satir) {
+std::pair<std::string, Json> audit_sorgusu(std::string_view arama, std::int64_t satir, DenetimIzi iz) {
+  const bool unified = iz == DenetimIzi::Unified;
   const std::int64_t n = std::clamp<std::int64_t>(satir, 1, DBA_MAX_SATIR);
   const std::string_view t = metin_kirp(arama);
-  std::string s(AUDIT_BAS);
+  std::string s(unified ? UNIFIED_AUDIT_BAS : AUDIT_BAS);
   Json baglar = Json::object();
   if (!t.empty()) {
-    s += AUDIT_FILTRE;
+    s += unified ? UNIFIED_AUDIT_FILTRE : AUDIT_FILTRE;
     baglar["arama"] = "%" + std::string(t) + "%";
   }
-  s += " ORDER BY timestamp DESC FETCH FIRST ";
+  s += unified ? " ORDER BY event_timestamp DESC FETCH FIRST " : " ORDER BY timestamp DESC FETCH FIRST ";
   s += std::to_string(n);
   s += " ROWS ONLY";
   return {std::move(s), std::move(baglar)};
 }
+
+std::optional<DenetimIzi> denetim_izi(std::string_view ad) noexcept {
+  if (ad == "unified") return DenetimIzi::Unified;
+  if (ad == "geleneksel") return DenetimIzi::Geleneksel;
+  return std::nullopt;
+}
+
+std::string_view denetim_izi_adi(DenetimIzi iz) noexcept { return iz == DenetimIzi::Unified ? "unified" : "geleneksel"; }
 
 Sonuc<Json> dba_kullanicilar(const oturum::OturumAcici& acici, sidecar::SidecarDurum& sidecar,
                              std::string_view baglanti) {
@@ -69,12 +78,39 @@ Sonuc<Json> dba_rman(const oturum::OturumAcici& acici, sidecar::SidecarDurum& si
                       "dba.rman-yetkisiz");
 }
 
+namespace {
+
+// The count of the probe's one row, as text or as a number.
+bool sifirdan_buyuk(const Json& satirlar) {
+  if (!satirlar.is_array() || satirlar.empty() || !satirlar[0].is_object()) return false;
+  const auto it = satirlar[0].find("ADET");
+  if (it == satirlar[0].end()) return false;
+  if (it->is_number()) return it->get<double>() > 0;
+  return it->is_string() && !it->get_ref<const std::string&>().empty() && it->get_ref<const std::string&>() != "0";
+}
+
+bool okunamaz(const std::string& hata) {
+  return hata.find("ORA-00942") != std::string::npos || hata.find("ORA-01031") != std::string::npos;
+}
+
+}  // namespace
+
 Sonuc<Json> dba_audit(const oturum::OturumAcici& acici, sidecar::SidecarDurum& sidecar, std::string_view baglanti,
-                      std::string_view arama, std::int64_t satir) {
-  auto [sql, baglar] = audit_sorgusu(arama, satir);
+                      std::string_view arama, std::int64_t satir, std::optional<DenetimIzi> iz) {
+  if (!iz) {
+    auto var = dba_sorgula(acici, sidecar, baglanti, "dba_audit_iz", UNIFIED_AUDIT_VAR_SQL, Json::object());
+    if (!var && !okunamaz(var.error())) return hata(std::move(var.error()));
+    iz = var && sifirdan_buyuk(*var) ? DenetimIzi::Unified : DenetimIzi::Geleneksel;
+  }
+  auto [sql, baglar] = audit_sorgusu(arama, satir, *iz);
   auto r = dba_sorgula(acici, sidecar, baglanti, "dba_audit", sql, std::move(baglar));
-  if (!r) return hata(dba_yetki_hatasi(std::move(r.error()), "dba.audit-yetkisiz"));
-  return r->is_array() ? std::move(*r) : Json::array();
+  if (!r)
+    return hata(dba_yetki_hatasi(std::move(r.error()),
+                                 *iz == DenetimIzi::Unified ? "dba.audit-unified-yetkisiz" : "dba.audit-yetkisiz"));
+  Json sonuc = Json::object();
+  sonuc["iz"] = denetim_izi_adi(*iz);
+  sonuc["satirlar"] = r->is_array() ? std::move(*r) : Json::array();
+  return sonuc;
 }
 
 }  // namespace tessaravondel_lib::dba

@@ -4,6 +4,7 @@
 // statements in order, stops at the first failure and answers nothing partial; a read the user
 // may not make becomes the view's own text.
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -53,22 +54,45 @@ inline constexpr std::string_view RMAN_DATAFILE_SQL =
     "              ORDER BY completion_time DESC\n"
     "              FETCH FIRST 100 ROWS ONLY";
 
+// The audit trails. Traditional auditing writes DBA_AUDIT_TRAIL; a database in unified auditing
+// (the only kind from 23ai on) writes UNIFIED_AUDIT_TRAIL instead and leaves the other empty. Both
+// statements give the same columns, the unified one through aliases.
+enum class DenetimIzi { Geleneksel, Unified };
+
 inline constexpr std::string_view AUDIT_BAS =
     "SELECT username, to_char(timestamp,'YYYY-MM-DD HH24:MI:SS') zaman, owner, obj_name, action_name, returncode, "
     "os_username, terminal FROM dba_audit_trail WHERE 1=1 ";
 inline constexpr std::string_view AUDIT_FILTRE =
     "AND (UPPER(username) LIKE UPPER(:arama) OR UPPER(action_name) LIKE UPPER(:arama) OR UPPER(obj_name) LIKE "
     "UPPER(:arama))";
+inline constexpr std::string_view UNIFIED_AUDIT_BAS =
+    "SELECT dbusername username, to_char(event_timestamp,'YYYY-MM-DD HH24:MI:SS') zaman, object_schema owner, "
+    "object_name obj_name, action_name, return_code returncode, os_username, terminal FROM unified_audit_trail WHERE 1=1 ";
+inline constexpr std::string_view UNIFIED_AUDIT_FILTRE =
+    "AND (UPPER(dbusername) LIKE UPPER(:arama) OR UPPER(action_name) LIKE UPPER(:arama) OR UPPER(object_name) LIKE "
+    "UPPER(:arama))";
+// Whether the unified trail holds a record at all: the trail shown does not change with the search.
+inline constexpr std::string_view UNIFIED_AUDIT_VAR_SQL =
+    "SELECT CASE WHEN EXISTS (SELECT 1 FROM unified_audit_trail) THEN 1 ELSE 0 END adet FROM dual";
 
 // The audit trail's statement and binds: rows clamped to 1..2000, the search trimmed, bound when set.
-std::pair<std::string, Json> audit_sorgusu(std::string_view arama, std::int64_t satir);
+std::pair<std::string, Json> audit_sorgusu(std::string_view arama, std::int64_t satir,
+                                           DenetimIzi iz = DenetimIzi::Geleneksel);
+
+// "unified" or "geleneksel", as the reply and the argument name a trail; nullopt for anything
+// else, which leaves the choice to the database.
+std::optional<DenetimIzi> denetim_izi(std::string_view ad) noexcept;
+std::string_view denetim_izi_adi(DenetimIzi iz) noexcept;
 
 Sonuc<Json> dba_kullanicilar(const oturum::OturumAcici& acici, sidecar::SidecarDurum& sidecar,
                              std::string_view baglanti);
 Sonuc<Json> dba_resource_manager(const oturum::OturumAcici& acici, sidecar::SidecarDurum& sidecar,
                                  std::string_view baglanti);
 Sonuc<Json> dba_rman(const oturum::OturumAcici& acici, sidecar::SidecarDurum& sidecar, std::string_view baglanti);
+// The audit records, newest first, as {"iz": the trail's name, "satirlar": [...]}: the trail asked
+// for, or without one the unified trail when it holds a record and the traditional one otherwise
+// (also when the unified trail cannot be read: a release before it, or no role to read it).
 Sonuc<Json> dba_audit(const oturum::OturumAcici& acici, sidecar::SidecarDurum& sidecar, std::string_view baglanti,
-                      std::string_view arama, std::int64_t satir);
+                      std::string_view arama, std::int64_t satir, std::optional<DenetimIzi> iz = std::nullopt);
 
 }  // namespace tessaravondel_lib::dba

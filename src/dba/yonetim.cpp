@@ -52,11 +52,12 @@ std::string kill_sql(std::int64_t sid, std::int64_t serial, bool hemen) {
   return s;
 }
 
-std::pair<std::string, Json> alert_sorgusu(std::string_view arama, std::int64_t satir) {
+std::pair<std::string, Json> alert_sorgusu(std::string_view arama, std::int64_t satir, std::optional<std::int64_t> gun) {
   const std::int64_t n = std::clamp<std::int64_t>(satir, 1, DBA_MAX_SATIR);
   const std::string_view t = metin_kirp(arama);
   std::string s(ALERT_BAS);
   Json baglar = Json::object();
+  baglar["gun"] = std::clamp<std::int64_t>(gun.value_or(ALERT_VARSAYILAN_GUN), 1, ALERT_EN_COK_GUN);
   if (!t.empty()) {
     s += ALERT_FILTRE;
     baglar["arama"] = "%" + std::string(t) + "%";
@@ -194,8 +195,8 @@ Sonuc<Json> dba_ozet(const oturum::OturumAcici& acici, sidecar::SidecarDurum& si
 }
 
 Sonuc<Json> dba_alert_log(const oturum::OturumAcici& acici, sidecar::SidecarDurum& sidecar, std::string_view baglanti,
-                          std::string_view arama, std::int64_t satir) {
-  auto [sql, baglar] = alert_sorgusu(arama, satir);
+                          std::string_view arama, std::int64_t satir, std::optional<std::int64_t> gun) {
+  auto [sql, baglar] = alert_sorgusu(arama, satir, gun);
   return oku(acici, sidecar, baglanti, "dba_alert_log", sql, std::move(baglar), "dba.alert-log-yetkisiz");
 }
 

@@ -4,6 +4,7 @@
 // waits for, redo/undo/temp, the instance summary and the alert log. Each statement goes through
 // dba_sorgula under its own label; a read the user may not make becomes the view's own text.
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -14,11 +15,13 @@
 
 namespace tessaravondel_lib::dba {
 
+// A statement has a child cursor per optimizer environment, schema or bind shape: the one the
+// session runs is (sql_id, sql_child_number); child 0 may have aged out while it runs.
 inline constexpr std::string_view OTURUMLAR_BAS =
     "SELECT s.sid, s.serial# serial_no, s.username, s.status, s.osuser, s.machine, s.program, s.module,\n"
     "       s.event, s.seconds_in_wait, s.blocking_session, s.sql_id,\n"
     "       to_char(s.logon_time,'YYYY-MM-DD HH24:MI') logon_time, q.sql_text\n"
-    "  FROM v$session s LEFT JOIN v$sql q ON q.sql_id = s.sql_id AND q.child_number = 0\n"
+    "  FROM v$session s LEFT JOIN v$sql q ON q.sql_id = s.sql_id AND q.child_number = s.sql_child_number\n"
     " WHERE s.type = 'USER' ";
 inline constexpr std::string_view OTURUMLAR_AKTIF = "AND s.status = 'ACTIVE'";
 inline constexpr std::string_view OTURUMLAR_SON =
@@ -39,7 +42,7 @@ inline constexpr std::string_view OTURUM_STAT_SQL =
 inline constexpr std::string_view KILIT_ZINCIRI_SQL =
     "SELECT s.sid, s.serial# serial_no, s.username, s.status, s.event, s.seconds_in_wait, s.blocking_session,\n"
     "       s.machine, s.program, s.module, s.action,\n"
-    "       (SELECT sql_text FROM v$sql q WHERE q.sql_id = s.sql_id AND q.child_number = 0) sql_text\n"
+    "       (SELECT sql_text FROM v$sql q WHERE q.sql_id = s.sql_id AND q.child_number = s.sql_child_number) sql_text\n"
     "  FROM v$session s\n"
     " WHERE s.blocking_session IS NOT NULL\n"
     "    OR s.sid IN (SELECT blocking_session FROM v$session WHERE blocking_session IS NOT NULL)\n"
@@ -115,18 +118,25 @@ inline constexpr std::string_view OZET_BEKLEME_SQL =
     " WHERE type='USER' AND status='ACTIVE' AND wait_class <> 'Idle'\n"
     " GROUP BY event ORDER BY 2 DESC FETCH FIRST 8 ROWS ONLY";
 
+// The alert log of a long-lived instance holds years of lines: the read is bounded to the last
+// :gun days, so the database skips the older ones (the view is read from the log files in
+// originating_timestamp order) instead of sorting all of them for the newest few.
 inline constexpr std::string_view ALERT_BAS =
     "SELECT to_char(originating_timestamp AT TIME ZONE to_char(SYSTIMESTAMP,'TZH:TZM'),'YYYY-MM-DD HH24:MI:SS') zaman, "
     "to_char(SYSTIMESTAMP,'TZH:TZM') sunucu_dilim, message_level seviye, message_type tip, message_text mesaj "
-    "FROM v$diag_alert_ext WHERE 1=1 ";
+    "FROM v$diag_alert_ext WHERE originating_timestamp > SYSTIMESTAMP - NUMTODSINTERVAL(:gun, 'DAY') ";
+inline constexpr std::int64_t ALERT_VARSAYILAN_GUN = 7;
+inline constexpr std::int64_t ALERT_EN_COK_GUN = 3660;
 inline constexpr std::string_view ALERT_FILTRE = "AND UPPER(message_text) LIKE UPPER(:arama)";
 
 // The session list's statement, with or without the active-only filter.
 std::string oturumlar_sql(bool yalniz_aktif);
 // ALTER SYSTEM KILL SESSION for the pair, written from the two integers only.
 std::string kill_sql(std::int64_t sid, std::int64_t serial, bool hemen);
-// The alert log's statement and binds: rows clamped to 1..2000, the search trimmed, bound when set.
-std::pair<std::string, Json> alert_sorgusu(std::string_view arama, std::int64_t satir);
+// The alert log's statement and binds: rows clamped to 1..2000, the days to 1..3660 (7 when not
+// given), the search trimmed, bound when set.
+std::pair<std::string, Json> alert_sorgusu(std::string_view arama, std::int64_t satir,
+                                           std::optional<std::int64_t> gun = std::nullopt);
 // A count of seconds as the wait diagnosis reads it: decimal text with one optional sign, else 0.
 std::int64_t saniye_metni(std::string_view s, const Json& yedek);
 
@@ -143,6 +153,6 @@ Sonuc<Json> dba_redo_undo_temp(const oturum::OturumAcici& acici, sidecar::Sideca
                                std::string_view baglanti);
 Sonuc<Json> dba_ozet(const oturum::OturumAcici& acici, sidecar::SidecarDurum& sidecar, std::string_view baglanti);
 Sonuc<Json> dba_alert_log(const oturum::OturumAcici& acici, sidecar::SidecarDurum& sidecar, std::string_view baglanti,
-                          std::string_view arama, std::int64_t satir);
+                          std::string_view arama, std::int64_t satir, std::optional<std::int64_t> gun = std::nullopt);
 
 }  // namespace tessaravondel_lib::dba

@@ -8,6 +8,7 @@
 #include "cekirdek/metin.hpp"
 #include "debug/debug_cagri.hpp"
 #include "oracle/sidecar_cagrilari.hpp"
+#include "oracle/sozluk_yetkisi.hpp"
 
 namespace tessaravondel_lib::debug {
 
@@ -226,9 +227,13 @@ Sonuc<void> debug_derleme_hedefte(const DebugOturumu& o, std::string_view oturum
   auto s = (*o.cagirici)("sorgula", Json{{"ad", o.dbg_oturumu}, {"sql", KILIT_OTURUMLARI_SQL},
                                          {"degiskenler", Json::object()}, {"maxSatir", 10}});
   const Json satirlar = s && s->is_object() && s->contains("satirlar") ? (*s)["satirlar"] : Json::array();
-  if (!satirlar.is_array() || satirlar.empty())
-    return hata(std::string(etiket) +
-                " 15 sn içinde derlenemedi — başka bir oturum birimi kullanıyor olabilir (library cache pin).");
+  if (!satirlar.is_array() || satirlar.empty()) {
+    std::string m = std::string(etiket) +
+                    " 15 sn içinde derlenemedi — başka bir oturum birimi kullanıyor olabilir (library cache pin).";
+    // the sessions that hold it are in V$SESSION, which a developer often may not read
+    if (!s && yetkisiz_mi(s.error())) m += " " + sozluk_yetkisi_metni(s.error(), "V$SESSION");
+    return hata(std::move(m));
+  }
   return hata(std::string(etiket) + " derlenemedi: birimi başka oturum tutuyor. " + kilit_oturumlari_metni(satirlar) +
               " Oturum kapatılınca debug yeniden başlatılabilir.");
 }
@@ -317,6 +322,33 @@ std::vector<DerlemeBirimi> govde_derlenecek_birimler(const std::vector<DerlemeBi
   return r;
 }
 
+std::optional<std::string> govde_varlik_sorgusu(const std::vector<DerlemeBirimi>& specler) {
+  std::vector<std::string> uclu;
+  for (const auto& b : specler)
+    uclu.push_back("(" + sql_literali(b.owner) + "," + sql_literali(b.ad) + "," + sql_literali(b.tip + " BODY") + ")");
+  if (uclu.empty()) return std::nullopt;
+  return "SELECT owner, object_name, object_type FROM all_objects WHERE (owner, object_name, object_type) IN (" +
+         birlestir(uclu, ",") + ")";
+}
+
+Sonuc<std::vector<DerlemeBirimi>> govdesi_derlenecekler(const Cagirici& cagirici, std::string_view oturum,
+                                                       const std::vector<DerlemeBirimi>& birimler) {
+  auto adaylar = govde_derlenecek_birimler(birimler);
+  const auto sql = govde_varlik_sorgusu(adaylar);
+  if (!sql) return adaylar;
+  auto r = cagirici("sorgula", Json{{"ad", oturum}, {"sql", *sql}, {"degiskenler", Json::object()},
+                                    {"maxSatir", static_cast<std::int64_t>(adaylar.size())}});
+  if (!r) return hata(std::move(r.error()));
+  const Json satirlar = r->is_object() && r->contains("satirlar") ? (*r)["satirlar"] : Json::array();
+  std::erase_if(adaylar, [&](const DerlemeBirimi& b) {
+    return std::ranges::none_of(satirlar, [&](const Json& s) {
+      return metin_uye(s, "OWNER") == b.owner && metin_uye(s, "OBJECT_NAME") == b.ad &&
+             metin_uye(s, "OBJECT_TYPE") == b.tip + " BODY";
+    });
+  });
+  return adaylar;
+}
+
 std::string execute_immediate(std::string_view ddl) { return "BEGIN EXECUTE IMMEDIATE " + sql_literali(ddl) + "; END;"; }
 
 Sonuc<std::vector<std::string>> debug_geri_derle(const oturum::OturumAcici& acici, sidecar::SidecarDurum& sc,
@@ -331,7 +363,10 @@ Sonuc<std::vector<std::string>> debug_geri_derle(const oturum::OturumAcici& acic
     if (!ddl) return hata(std::move(ddl.error()));
     isler.emplace_back(std::move(*ddl), b.owner + "." + b.ad);
   }
-  for (const auto& b : govde_derlenecek_birimler(birimler)) {
+  const auto cagirici = sidecar_cagirici_olustur(sc);
+  auto govdeliler = govdesi_derlenecekler(*cagirici, *oturum, birimler);
+  if (!govdeliler) return hata(std::move(govdeliler.error()));
+  for (const auto& b : *govdeliler) {
     auto ddl = govde_derle_ddl(b);
     if (!ddl) return hata(std::move(ddl.error()));
     if (*ddl) isler.emplace_back(std::move(**ddl), b.owner + "." + b.ad + " BODY");

@@ -9,6 +9,7 @@
 #include "debug/debug_degerler.hpp"
 #include "debug/debug_hazirlik.hpp"
 #include "kabuk/gunluk.hpp"
+#include "oracle/bind_adlari.hpp"
 
 namespace tessaravondel_lib::debug {
 
@@ -175,6 +176,14 @@ Sonuc<void> blok_boyu_denetimi(std::string_view blok) {
   return {};
 }
 
+Sonuc<void> blok_bind_denetimi(std::string_view blok) {
+  const auto adlar = bind_adlari(hazir_blok(blok));
+  if (adlar.empty()) return {};
+  std::string liste;
+  for (const auto& a : adlar) liste += (liste.empty() ? ":" : ", :") + a;
+  return hata(ceviri_bicimle("debug.blok-bindli", {TamMetin{liste}}));
+}
+
 std::string sarmal_blok(std::string_view id) {
   return "DECLARE tsvdl_blok VARCHAR2(32767) := :blok;\nBEGIN /* tsvdl-debug " + std::string(id) +
          " */\n  SYS.DBMS_DEBUG.DEBUG_ON(TRUE, TRUE);\n  BEGIN\n    EXECUTE IMMEDIATE tsvdl_blok;\n  EXCEPTION WHEN "
@@ -301,7 +310,9 @@ Sonuc<std::shared_ptr<DebugOturumu>> debug_oturumu_kur(CagiriciPtr cagirici, std
       if (auto r = debug_derleme_hedefte(*o, H, *ddl, b.owner + "." + b.ad); !r) return hata(std::move(r.error()));
       if (std::ranges::find(derlenenler, b) == derlenenler.end()) derlenenler.push_back(b);
     }
-    for (const auto& b : govde_derlenecek_birimler(onaylilar)) {
+    auto govdeliler = govdesi_derlenecekler(*o->cagirici, H, onaylilar);
+    if (!govdeliler) return hata(std::move(govdeliler.error()));
+    for (const auto& b : *govdeliler) {
       auto ddl = govde_derle_ddl(b);
       if (!ddl) return hata(std::move(ddl.error()));
       if (!*ddl) continue;
@@ -501,6 +512,7 @@ Sonuc<DebugHali> debug_baslat_gorevi(const oturum::OturumAcici& acici, sidecar::
                                      std::string_view baglanti, BaslatIstegi istek) {
   // Refused before anything is analysed, opened or compiled.
   if (auto r = blok_boyu_denetimi(istek.blok); !r) return hata(std::move(r.error()));
+  if (auto r = blok_bind_denetimi(istek.blok); !r) return hata(std::move(r.error()));
   const auto kilit = d.baglanti_kilidi(baglanti);
   std::lock_guard bk(*kilit);
   (void)iptal_istegini_al(baglanti);

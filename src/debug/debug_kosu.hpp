@@ -25,6 +25,9 @@ std::string hazir_blok(std::string_view blok);
 inline constexpr std::size_t BLOK_SINIRI = 32000;
 // "debug.blok-cok-uzun" when the prepared block passes 32000 bytes.
 Sonuc<void> blok_boyu_denetimi(std::string_view blok);
+// "debug.blok-bindli" naming the block's bind variables: the target runs the block with EXECUTE
+// IMMEDIATE and no USING, which fails every placeholder with ORA-01008.
+Sonuc<void> blok_bind_denetimi(std::string_view blok);
 std::string sarmal_blok(std::string_view id);
 std::string baglan_blogu(std::string_view id, std::int64_t zaman_asimi_sn);
 

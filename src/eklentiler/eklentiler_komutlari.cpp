@@ -34,15 +34,11 @@ Sonuc<std::string> eklenti_kaldir(KomutBaglami& b) {
   const auto id = b.arg.metin("id");
   auto dizin = eklentiler::eklentiler_dizini(VeriDizini(b.app));
   if (!dizin) return hata(dizin.error());
-  if (auto yol = eklentiler::guvenli_alt_yol(*dizin, id); !yol) return hata(yol.error());
+  if (auto yol = eklentiler::eklenti_klasoru(*dizin, id); !yol) return hata(yol.error());
   auto& durum = b.app.durum<eklentiler::EklentilerDurum>();
-  std::lock_guard kilit(durum.kilit);
-  if (auto it = durum.calisanlar.find(id); it != durum.calisanlar.end()) {
-    // The process and its LLM server end before the folder goes.
-    auto calisan = std::move(it->second);
-    durum.calisanlar.erase(it);
-    eklentiler::eklenti_sureci_durdur(*calisan);
-  }
+  std::unique_lock kilit(durum.kilit);
+  // The process and its LLM server end before the folder goes, also those of a start under way.
+  eklentiler::eklentiyi_birak(durum, kilit, id);
   if (auto r = eklentiler::eklenti_klasorunu_sil(*dizin, id); !r) return hata(r.error());
   // A plug-in installed again under the same id asks for its connections anew.
   auto veri = veri_dizini(VeriDizini(b.app));
@@ -136,7 +132,8 @@ Sonuc<std::string> eklenti_listele(KomutBaglami& b) {
   auto& durum = b.app.durum<eklentiler::EklentilerDurum>();
   std::lock_guard kilit(durum.kilit);
   return deger(eklentiler::eklentileri_listele(
-      *dizin, [&](const std::string& id) { return durum.calisanlar.contains(id); }));
+      *dizin, [&](const std::string& id) { return durum.calisanlar.contains(id); },
+      [&](const std::string& id) { return durum.baslayanlar.contains(id); }));
 }
 
 Sonuc<std::string> eklenti_model_durumu(KomutBaglami& b) {
@@ -156,7 +153,8 @@ Sonuc<std::string> eklenti_model_indir(KomutBaglami& b) {
   if (!hedef) return hata(hedef.error());
   eklentiler::OlayYayici yay = yayici(b.app);
   // The server of a running plug-in has the model open: a download would cut it under it.
-  if (eklentiler::eklenti_calisiyor_mu(b.app.durum<eklentiler::EklentilerDurum>(), id)) {
+  auto& durum = b.app.durum<eklentiler::EklentilerDurum>();
+  if (eklentiler::eklenti_calisiyor_mu(durum, id) || eklentiler::eklenti_basliyor_mu(durum, id)) {
     yay(eklentiler::eklenti_olay_adi(id), Json{{"ev", "indirme-hata"}, {"error", std::string(eklentiler::metin::MODEL_KULLANIMDA) + id}});
     return bos({});
   }
@@ -242,7 +240,8 @@ constexpr ArgTanimi a_magaza_kur[] = {{"id", ArgTuru::Metin}};
 constexpr DurumGereksinimi d_durum[] = {durum_gerekir<eklentiler::EklentilerDurum>("durum")};
 
 // Every command that takes the plug-ins' lock runs on the pool: a start waits on its LLM
-// server for up to 90 s with the lock held, and the serial worker is every area's.
+// server for up to 90 s (without the lock, but on its thread), a Stop waits for such a start to
+// give up, and the serial worker is every area's.
 constexpr KomutTanimi SATIRLAR[] = {
     {"eklenti_baslat", Kip::Esz, a_eklenti_baslat, Enjekte::Uygulama, "null", d_durum, Yer::Havuzda, eklenti_baslat},
     {"eklenti_cagri", Kip::Esz, a_eklenti_cagri, Enjekte::Uygulama, "integer (request number)", d_durum, Yer::Havuzda, eklenti_cagri},
@@ -251,7 +250,7 @@ constexpr KomutTanimi SATIRLAR[] = {
     {"eklenti_izin_kaydet", Kip::Esz, a_eklenti_izin, Enjekte::Uygulama, "null", DURUMSUZ, Yer::Havuzda, eklenti_izin_kaydet},
     {"eklenti_izin_oku", Kip::Esz, a_eklenti_izin, Enjekte::Uygulama, "object {izinli: bool, kullanici: text, sysdba: bool}", DURUMSUZ, Yer::Havuzda, eklenti_izin_oku},
     {"eklenti_kaldir", Kip::Esz, a_eklenti_kaldir, Enjekte::Uygulama, "null", d_durum, Yer::Havuzda, eklenti_kaldir},
-    {"eklenti_listele", Kip::Esz, ARGSIZ, Enjekte::Uygulama, "list of `EklentiManifest` objects, each with the added members `calisiyor`, `model_hazir`, `model_indiriliyor`, `model_duraklatilmis`", d_durum, Yer::Havuzda, eklenti_listele},
+    {"eklenti_listele", Kip::Esz, ARGSIZ, Enjekte::Uygulama, "list of `EklentiManifest` objects, each with the added members `calisiyor`, `baslatiliyor`, `model_hazir`, `model_indiriliyor`, `model_duraklatilmis`", d_durum, Yer::Havuzda, eklenti_listele},
     {"eklenti_model_durumu", Kip::Asenkron, a_eklenti_model_durumu, Enjekte::Uygulama, "JSON value", DURUMSUZ, Yer::Havuzda, eklenti_model_durumu},
     {"eklenti_model_indir", Kip::Esz, a_eklenti_model_indir, Enjekte::Uygulama, "null", d_durum, Yer::Havuzda, eklenti_model_indir},
     {"eklenti_model_indir_duraklat", Kip::Isleyicide, a_eklenti_model_indir_duraklat, Enjekte::Uygulama, "bool", DURUMSUZ, Yer::Sirada, eklenti_model_indir_duraklat},

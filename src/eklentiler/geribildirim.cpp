@@ -15,7 +15,7 @@ cerceve::http::Ayarlar geribildirim_ayarlari() {
 
 Sonuc<void> geribildirim_gonder(const std::filesystem::path& eklentiler, std::string_view id, const Json& govde,
                                 const cerceve::http::Ayarlar& ayarlar) {
-  auto klasor = guvenli_alt_yol(eklentiler, id);
+  auto klasor = eklenti_klasoru(eklentiler, id);
   if (!klasor) return hata(klasor.error());
   auto manifest = manifest_oku(*klasor);
   if (!manifest) return hata(manifest.error());
@@ -24,10 +24,16 @@ Sonuc<void> geribildirim_gonder(const std::filesystem::path& eklentiler, std::st
   istek.yontem = "POST";
   istek.adres = *manifest->geribildirim_url;
   istek.basliklar.emplace_back("Content-Type", "application/json");
-  if (manifest->geribildirim_basliklar)
-    for (const auto& [ad, deger] : *manifest->geribildirim_basliklar) istek.basliklar.emplace_back(ad, deger);
+  cerceve::http::Ayarlar a = ayarlar;
+  if (manifest->geribildirim_basliklar) {
+    for (const auto& [ad, deger] : *manifest->geribildirim_basliklar) {
+      istek.basliklar.emplace_back(ad, deger);
+      // The plug-in's keys to its feedback endpoint, for that endpoint alone.
+      a.kimlik_basliklari.push_back(ad);
+    }
+  }
   json_deger_yaz(istek.govde, govde);
-  auto yanit = cerceve::http::al(istek, 1u << 20, ayarlar);
+  auto yanit = cerceve::http::al(istek, 1u << 20, a);
   if (!yanit) return hata(std::string(metin::GONDERIM_BASARISIZ) + yanit.error().metin);
   if (yanit->bas.durum < 200 || yanit->bas.durum > 299)
     return hata(std::string(metin::GONDERIM_REDDEDILDI) + std::to_string(yanit->bas.durum));

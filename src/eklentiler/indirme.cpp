@@ -13,6 +13,7 @@
 #include <fmt/format.h>
 
 #include "cekirdek/dosya_yaz.hpp"
+#include "cekirdek/mesajlar.hpp"
 #include "eklentiler/klasor.hpp"
 #include "eklentiler/metinler.hpp"
 
@@ -130,11 +131,11 @@ class Dosya {
 // The reply's head decides what happens to the file; the body then streams into it.
 class Alici final : public http::Alici {
  public:
-  enum class Karar : std::uint8_t { Yok, Yaz, Tamam416, BastanBasla, Hata, Duraklat };
+  enum class Karar : std::uint8_t { Yok, Yaz, Tamam416, BastanBasla, Hata, Duraklat, Buyuk };
 
   Alici(const fs::path& hedef, const std::string& adres, std::uint64_t ofset, const std::optional<IndirmeDurumu>& durum,
-        IlerlemeBaglami& baglam, const std::atomic<bool>& duraklat)
-      : hedef_(hedef), adres_(adres), ofset_(ofset), durum_(durum), baglam_(baglam), duraklat_(duraklat) {}
+        IlerlemeBaglami& baglam, const std::atomic<bool>& duraklat, std::optional<std::uint64_t> en_cok)
+      : hedef_(hedef), adres_(adres), ofset_(ofset), durum_(durum), baglam_(baglam), duraklat_(duraklat), en_cok_(en_cok) {}
 
   Karar karar = Karar::Yok;
   std::string hata_metni;
@@ -172,24 +173,31 @@ class Alici final : public http::Alici {
       const bool kayitla_uyar = !durum_ || !durum_->toplam || durum_->toplam == toplam;
       return dur(toplam == ofset_ && kayitla_uyar ? Karar::Tamam416 : Karar::BastanBasla);
     } else {
-      return hata(fmt::format(fmt::runtime(metin::HTTP_BASARISIZ), d));
+      return hata(ceviri_bicimle("indirme.http", {TamMetin{std::to_string(d)}}));
+    }
+    // A file said to be larger than it may be is not begun: nothing of it is written.
+    if (en_cok_ && beklenen && *beklenen > *en_cok_) {
+      dosya.kapat();
+      return dur(Karar::Buyuk);
     }
     // The state file goes down with the first reply, before the first byte, so a cut download
     // is never taken for a finished one.
     if (auto r = durum_yaz(hedef_, yeni_durum); !r)
-      return hata(fmt::format(fmt::runtime(metin::DISKE_YAZILAMADI), r.error()));
+      return hata(ceviri_bicimle("indirme.diske-yazilamadi", {TamMetin{r.error()}}));
     karar = Karar::Yaz;
     return true;
   }
 
   bool parca(std::span<const char> veri) override {
     if (duraklat_.load()) return dur(Karar::Duraklat);
+    // Whatever the head said, the body is not let grow past the bound.
+    if (en_cok_ && veri.size() > *en_cok_ - std::min(alinan, *en_cok_)) return dur(Karar::Buyuk);
     for (std::size_t yazilan = 0; yazilan < veri.size();) {
       const ssize_t n = ::write(dosya.fd, veri.data() + yazilan, veri.size() - yazilan);
       if (n < 0 && errno == EINTR) continue;
       if (n <= 0) {
         const std::string neden = n < 0 ? errno_metni(errno) : "nothing was written";
-        return hata(fmt::format(fmt::runtime(metin::DISKE_YAZILAMADI), neden));
+        return hata(ceviri_bicimle("indirme.diske-yazilamadi", {TamMetin{neden}}));
       }
       yazilan += static_cast<std::size_t>(n);
     }
@@ -214,6 +222,7 @@ class Alici final : public http::Alici {
   const std::optional<IndirmeDurumu>& durum_;
   IlerlemeBaglami& baglam_;
   const std::atomic<bool>& duraklat_;
+  std::optional<std::uint64_t> en_cok_;
 };
 
 std::uint64_t disk_boyutu(const fs::path& hedef) {
@@ -250,6 +259,16 @@ bool indirme_duraklatilmis_mi(const fs::path& hedef) {
 bool indirme_eksik_mi(const fs::path& hedef) {
   auto d = durum_oku(hedef);
   return d && !d->tamam;
+}
+
+bool indirme_tamam_mi(const fs::path& hedef) {
+  auto d = durum_oku(hedef);
+  return d && d->tamam;
+}
+
+bool indirme_surdurulebilir_mi(const fs::path& hedef) {
+  auto d = durum_oku(hedef);
+  return d && !d->tamam && d->toplam && disk_boyutu(hedef) < *d->toplam;
 }
 
 bool indirme_suruyor_mu(const fs::path& hedef) {
@@ -311,13 +330,21 @@ Sonuc<IndirmeSonucu> dosya_indir(const fs::path& hedef, const std::string& adres
     http::Ayarlar ha = ayarlar.http;
     ha.durdur = &duraklat;
 
-    Alici alici(hedef, adres, ofset, durum, baglam, duraklat);
+    Alici alici(hedef, adres, ofset, durum, baglam, duraklat, ayarlar.en_cok_bayt);
     auto r = http::gonder(istek, alici, ha);
     alici.dosya.kapat();
 
     switch (alici.karar) {
       case Alici::Karar::Hata: return hata(alici.hata_metni);
       case Alici::Karar::Duraklat: return IndirmeSonucu::Duraklatildi;
+      case Alici::Karar::Buyuk: {
+        // Bytes past the bound are no part of the file, and what came before them is of a file
+        // that cannot be the one wanted.
+        std::error_code e;
+        fs::remove(hedef, e);
+        durum_sil(hedef);
+        return hata(ceviri_bicimle("indirme.cok-buyuk", {TamMetin{std::to_string(*ayarlar.en_cok_bayt)}}));
+      }
       case Alici::Karar::Tamam416: {
         indirme_ilerleme_bildir(baglam, ofset, ofset);
         IndirmeDurumu d = durum.value_or(IndirmeDurumu{adres, std::nullopt, ofset, true});
@@ -334,25 +361,25 @@ Sonuc<IndirmeSonucu> dosya_indir(const fs::path& hedef, const std::string& adres
         continue;
       }
       case Alici::Karar::Yok:
-        if (!r) return hata(fmt::format(fmt::runtime(metin::ISTEK_BASARISIZ), r.error().metin));
-        return hata(fmt::format(fmt::runtime(metin::ISTEK_BASARISIZ), "no reply"));
+        if (!r) return hata(ceviri_bicimle("indirme.istek-basarisiz", {TamMetin{r.error().metin}}));
+        return hata(ceviri_bicimle("indirme.yanit-yok", {}));
       case Alici::Karar::Yaz: break;
     }
     if (!r && !r.error().erken_bitti) {
       if (r.error().asama == http::Asama::Istek)
-        return hata(fmt::format(fmt::runtime(metin::ISTEK_BASARISIZ), r.error().metin));
-      return hata(fmt::format(fmt::runtime(metin::AKIS_KOPTU), r.error().metin));
+        return hata(ceviri_bicimle("indirme.istek-basarisiz", {TamMetin{r.error().metin}}));
+      return hata(ceviri_bicimle("indirme.akis-koptu", {TamMetin{r.error().metin}}));
     }
     if (r && *r == http::Bitis::Durduruldu) return IndirmeSonucu::Duraklatildi;  // the flag, mid-wait
     // The body ended.
-    if (!alici.beklenen) return hata(std::string(metin::BOYUT_YOK));
+    if (!alici.beklenen) return hata(ceviri_bicimle("indirme.boyut-yok", {}));
     if (*alici.beklenen != alici.alinan)
-      return hata(fmt::format(fmt::runtime(metin::EKSIK_KALDI), alici.alinan, *alici.beklenen));
+      return hata(ceviri_bicimle("indirme.eksik", {TamMetin{std::to_string(alici.alinan)}, TamMetin{std::to_string(*alici.beklenen)}}));
     alici.yeni_durum.tamam = true;
     (void)durum_yaz(hedef, alici.yeni_durum);
     return IndirmeSonucu::Tamamlandi;
   }
-  return hata(fmt::format(fmt::runtime(metin::ISTEK_BASARISIZ), "the file changed on disk during every attempt"));
+  return hata(ceviri_bicimle("indirme.dosya-degisti", {}));
 }
 
 Sonuc<IndirmeSonucu> indirme_baslat(const fs::path& hedef, const std::string& adres, const http::Basliklar& basliklar,
@@ -361,7 +388,7 @@ Sonuc<IndirmeSonucu> indirme_baslat(const fs::path& hedef, const std::string& ad
   {
     std::lock_guard k(suren_kilidi);
     if (suren_indirmeler.contains(hedef))
-      return hata(fmt::format(fmt::runtime(metin::ZATEN_INDIRILIYOR), hedef.string()));
+      return hata(ceviri_bicimle("indirme.zaten-indiriliyor", {TamMetin{hedef.string()}}));
     {
       std::lock_guard b(bayrak_kilidi);
       duraklatma_bayraklari.insert_or_assign(hedef, bayrak);

@@ -50,6 +50,10 @@ enum class IndirmeSonucu : std::uint8_t { Tamamlandi, Duraklatildi };
 // Knobs the tests turn; the program uses the defaults.
 struct IndirmeAyarlari {
   cerceve::http::Ayarlar http;  // 30 s to the head, 30 s per read, 10 redirects, no User-Agent
+  // The most bytes the whole file may have. A reply that states more is refused before a byte
+  // is written, and a body that goes past it is stopped at once; either way the file and its
+  // state file are deleted and the download fails with `indirme.cok-buyuk`. None: no bound.
+  std::optional<std::uint64_t> en_cok_bayt;
 };
 
 // Registers the target (a second download of it is refused), runs the transfer, unregisters it
@@ -78,5 +82,10 @@ bool indirme_duraklatilmis_mi(const std::filesystem::path& hedef);
 std::filesystem::path indirme_durum_yolu(const std::filesystem::path& hedef);
 // The state file says the download of the target has not completed yet.
 bool indirme_eksik_mi(const std::filesystem::path& hedef);
+// The state file says the download of the target completed.
+bool indirme_tamam_mi(const std::filesystem::path& hedef);
+// A download of the target that did not complete can go on from the bytes on disk: its state
+// file knows the whole size, and fewer bytes than that are there.
+bool indirme_surdurulebilir_mi(const std::filesystem::path& hedef);
 
 }  // namespace tessaravondel_lib::eklentiler

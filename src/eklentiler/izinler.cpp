@@ -54,6 +54,8 @@ Sonuc<void> yaz(const fs::path& dosya, const Json& j) {
 fs::path izin_dosyasi(const fs::path& veri_dizini) { return veri_dizini / "eklenti-izinleri.json"; }
 
 Sonuc<bool> izin_var_mi(const fs::path& dosya, std::string_view id, std::string_view baglanti, bool sysdba) {
+  // The id is a key of the file: only a plain one, as every plug-in's is.
+  if (!duz_kimlik_mi(id)) return hata(ceviri_bicimle("eklenti.gecersiz-kimlik", {}));
   std::lock_guard k(dosya_kilidi());
   auto j = oku(dosya);
   if (!j) return hata(j.error());
@@ -65,6 +67,7 @@ Sonuc<bool> izin_var_mi(const fs::path& dosya, std::string_view id, std::string_
 }
 
 Sonuc<void> izin_kaydet(const fs::path& dosya, std::string_view id, std::string_view baglanti, bool sysdba) {
+  if (!duz_kimlik_mi(id)) return hata(ceviri_bicimle("eklenti.gecersiz-kimlik", {}));
   std::lock_guard k(dosya_kilidi());
   auto j = oku(dosya);
   if (!j) return hata(j.error());
@@ -77,6 +80,7 @@ Sonuc<void> izin_kaydet(const fs::path& dosya, std::string_view id, std::string_
 }
 
 Sonuc<void> izinleri_unut(const fs::path& dosya, std::string_view id) {
+  if (!duz_kimlik_mi(id)) return hata(ceviri_bicimle("eklenti.gecersiz-kimlik", {}));
   std::lock_guard k(dosya_kilidi());
   auto j = oku(dosya);
   if (!j) return hata(j.error());

@@ -6,6 +6,7 @@
 
 #include <cerrno>
 
+#include "cekirdek/mesajlar.hpp"
 #include "cekirdek/utf8.hpp"
 #include "eklentiler/metinler.hpp"
 
@@ -65,7 +66,7 @@ Sonuc<fs::path> eklentiler_dizini(const VeriDizini& veri) {
 }
 
 Sonuc<fs::path> guvenli_alt_yol(const fs::path& taban, std::string_view ad) {
-  const auto ret = [] { return hata(std::string(metin::GECERSIZ_AD)); };
+  const auto ret = [] { return hata(ceviri_bicimle("eklenti.gecersiz-kimlik", {})); };
   if (ad.empty()) return ret();
   if (ad.find("..") != std::string_view::npos) return ret();
   if (ad.find_first_of("/\\:") != std::string_view::npos) return ret();
@@ -82,6 +83,22 @@ Sonuc<fs::path> guvenli_alt_yol(const fs::path& taban, std::string_view ad) {
     if (a == gercek_aday.end() || *a != *t) return ret();
   if (a == gercek_aday.end()) return ret();  // the base itself, as "." names it
   return aday;
+}
+
+bool duz_kimlik_mi(std::string_view id) {
+  if (id.empty() || id.size() > 128 || id.find("..") != std::string_view::npos) return false;
+  const auto harf_ya_da_rakam = [](char c) {
+    return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9');
+  };
+  if (!harf_ya_da_rakam(id.front())) return false;
+  for (char c : id)
+    if (!harf_ya_da_rakam(c) && c != '.' && c != '_' && c != '-') return false;
+  return true;
+}
+
+Sonuc<fs::path> eklenti_klasoru(const fs::path& eklentiler, std::string_view id) {
+  if (!duz_kimlik_mi(id)) return hata(ceviri_bicimle("eklenti.gecersiz-kimlik", {}));
+  return guvenli_alt_yol(eklentiler, id);
 }
 
 Sonuc<EklentiManifest> manifest_oku(const fs::path& klasor) {

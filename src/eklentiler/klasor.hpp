@@ -84,6 +84,15 @@ Sonuc<std::filesystem::path> eklentiler_dizini(const std::filesystem::path& veri
 // A name not there yet is accepted as the joined path.
 Sonuc<std::filesystem::path> guvenli_alt_yol(const std::filesystem::path& taban, std::string_view ad);
 
+// A plain id: 1 to 128 ASCII letters, digits, ".", "_" and "-", beginning with a letter or a
+// digit, without "..". Only such an id names a plug-in folder, a model, a store entry or a key of
+// the consents: it cannot lead out of a folder, hide as a dot file, or carry a line break, a
+// separator or a character that reads differently elsewhere.
+bool duz_kimlik_mi(std::string_view id);
+
+// The plug-in folder of an id: a plain id, by the safe sub-path rule.
+Sonuc<std::filesystem::path> eklenti_klasoru(const std::filesystem::path& eklentiler, std::string_view id);
+
 // "eklenti.json" of a plug-in folder, read anew on every call.
 Sonuc<EklentiManifest> manifest_oku(const std::filesystem::path& klasor);
 

@@ -8,7 +8,9 @@
 
 #include <sodium.h>
 
+#include <algorithm>
 #include <array>
+#include <cmath>
 #include <cerrno>
 #include <thread>
 
@@ -33,13 +35,6 @@ namespace http = cerceve::http;
 
 namespace {
 
-constexpr std::string_view KATALOG_ALINAMADI = "mağaza kataloğu alınamadı: ";
-constexpr std::string_view KATALOG_ISTEK_BASARISIZ = "mağaza kataloğu isteği başarısız: HTTP ";
-constexpr std::string_view KATALOG_GECERSIZ = "mağaza kataloğu geçersiz: ";
-constexpr std::string_view KATALOGDA_YOK = "katalogda yok: ";
-constexpr std::string_view KURULUM_BASLATILAMADI = "installer başlatılamadı: ";
-// The client's short word for a body that would not decode; the reader's detail stays out.
-constexpr std::string_view GOVDE_COZULEMEDI = "error decoding response body";
 // A signature file is a few hundred bytes.
 constexpr std::size_t IMZA_EN_COK = 64 * 1024;
 constexpr std::size_t OKUMA_TAMPONU = 1u << 20;
@@ -212,10 +207,31 @@ http::Basliklar magaza_istek_basligi(const MagazaAyarlari& ayarlar) {
   return {{std::string(MAGAZA_BASLIGI), ayarlar.erisim}};
 }
 
+http::Basliklar magaza_basligi_icin(const MagazaAyarlari& ayarlar, std::string_view adres) {
+  const auto magaza = http::koken(ayarlar.sunucu);
+  if (!magaza || http::koken(adres) != magaza) return {};
+  return magaza_istek_basligi(ayarlar);
+}
+
+http::Ayarlar magaza_http_ayarlari(http::Ayarlar a) {
+  a.kimlik_basliklari.emplace_back(MAGAZA_BASLIGI);
+  return a;
+}
+
+std::uint64_t magaza_boyut_siniri(const KatalogGirdisi& girdi) {
+  if (!girdi.boyut_mb || !std::isfinite(*girdi.boyut_mb) || *girdi.boyut_mb < 0) return MAGAZA_DOSYA_SINIRI;
+  constexpr std::uint64_t MIB = std::uint64_t{1} << 20;
+  const double bayt = std::ceil(*girdi.boyut_mb * static_cast<double>(MIB));
+  if (bayt >= static_cast<double>(MAGAZA_DOSYA_SINIRI)) return MAGAZA_DOSYA_SINIRI;
+  // Whole bytes from here on: the margin is not made larger by a double's rounding.
+  const auto b = static_cast<std::uint64_t>(bayt);
+  return std::min(b + (b + 9) / 10 + MIB, MAGAZA_DOSYA_SINIRI);
+}
+
 Sonuc<std::string> katalog_adresi(const MagazaAyarlari& ayarlar) {
   std::string_view s = ayarlar.sunucu;
   while (s.ends_with('/')) s.remove_suffix(1);
-  if (s.empty()) return hata(std::string(KATALOG_ALINAMADI) + "mağaza sunucusu ayarlı değil (TSVDL_MAGAZA_SUNUCUSU)");
+  if (s.empty()) return hata(mesaj("magaza.sunucu-yok"));
   return std::string(s) + std::string(KATALOG_YOLU);
 }
 
@@ -236,19 +252,22 @@ Sonuc<std::vector<KatalogGirdisi>> katalog_getir(const std::string& adres, const
   http::Istek istek;
   istek.adres = adres;
   istek.basliklar = basliklar;
-  http::Ayarlar a;
+  http::Ayarlar a = magaza_http_ayarlari();
   a.yanit_basi_suresi_ms = sinirlar.yanit_basi_suresi_ms;
   a.okuma_suresi_ms = sinirlar.govde_suresi_ms;
   a.toplam_suresi_ms = sinirlar.yanit_basi_suresi_ms + sinirlar.govde_suresi_ms;
+  // The catalogue says which files are the store's: it counts only from the store itself.
+  a.koken_disina_yonlendirme = false;
   auto y = http::al(istek, sinirlar.en_cok_bayt, a);
   if (!y) {
-    if (y.error().asama == http::Asama::Istek) return hata(std::string(KATALOG_ALINAMADI) + y.error().metin);
-    return hata(std::string(KATALOG_GECERSIZ) + y.error().metin);
+    if (y.error().koken_disi_adres) return hata(mesaj("magaza.katalog-koken", {*y.error().koken_disi_adres}));
+    if (y.error().asama == http::Asama::Istek) return hata(mesaj("magaza.katalog-alinamadi", {TamMetin{y.error().metin}}));
+    return hata(mesaj("magaza.katalog-gecersiz"));
   }
   if (y->bas.durum < 200 || y->bas.durum > 299)
-    return hata(std::string(KATALOG_ISTEK_BASARISIZ) + std::to_string(y->bas.durum));
+    return hata(mesaj("magaza.katalog-http", {TamMetin{std::to_string(y->bas.durum)}}));
   auto liste = katalog_oku(y->govde);
-  if (!liste) return hata(std::string(KATALOG_GECERSIZ) + std::string(GOVDE_COZULEMEDI));
+  if (!liste) return hata(mesaj("magaza.katalog-gecersiz"));
   return liste;
 }
 
@@ -260,7 +279,7 @@ Sonuc<KatalogGirdisi> katalog_girdisi_bul(const MagazaAyarlari& ayarlar, std::st
   if (!liste) return hata(liste.error());
   for (auto& g : *liste)
     if (g.id == id) return std::move(g);
-  return hata(std::string(KATALOGDA_YOK) + cerceve::alinti(id));
+  return hata(mesaj("magaza.katalogda-yok", {id}));
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -362,11 +381,11 @@ Sonuc<DenetlenenDosya> dosyayi_al(const fs::path& yol) {
 ImzaKaynagi magaza_imza_kaynagi(const MagazaAyarlari& ayarlar) {
   ImzaKaynagi k;
   k.genel_anahtar = ayarlar.genel_anahtar;
-  k.getir = [basliklar = magaza_istek_basligi(ayarlar)](const std::string& adres) -> Sonuc<std::string> {
+  k.getir = [ayarlar](const std::string& adres) -> Sonuc<std::string> {
     http::Istek istek;
     istek.adres = adres;
-    istek.basliklar = basliklar;
-    http::Ayarlar a;
+    istek.basliklar = magaza_basligi_icin(ayarlar, adres);
+    http::Ayarlar a = magaza_http_ayarlari();
     a.toplam_suresi_ms = 60'000;
     auto y = http::al(istek, IMZA_EN_COK, a);
     if (!y) return hata(y.error().metin);
@@ -377,18 +396,18 @@ ImzaKaynagi magaza_imza_kaynagi(const MagazaAyarlari& ayarlar) {
 }
 
 ImzaSonucu imza_denetle(const fs::path& dosya, const std::string& dosya_adresi, const ImzaKaynagi& kaynak) {
-  if (kaynak.genel_anahtar.empty()) return ImzaYok{"mağaza anahtarı ayarlı değil (TSVDL_MAGAZA_ANAHTARI)"};
-  if (!kaynak.getir) return ImzaYok{"imza dosyası alınamadı"};
+  if (kaynak.genel_anahtar.empty()) return ImzaYok{mesaj("magaza.anahtar-yok")};
+  if (!kaynak.getir) return ImzaYok{mesaj("magaza.imza-alinamadi", {TamMetin{"-"}})};
   auto metin_ = kaynak.getir(dosya_adresi + ".minisig");
-  if (!metin_) return ImzaYok{"imza dosyası alınamadı: " + metin_.error()};
+  if (!metin_) return ImzaYok{mesaj("magaza.imza-alinamadi", {TamMetin{metin_.error()}})};
   auto r = cerceve::minisign_dogrula_ayrintili(dosya, *metin_, kaynak.genel_anahtar);
   if (!r) {
     // A key that cannot be read checks nothing: the file is unverified, not proven forged.
     if (r.error().starts_with("the update public key") || r.error().starts_with("no update public key"))
-      return ImzaYok{"mağaza anahtarı okunamadı: " + r.error()};
+      return ImzaYok{mesaj("magaza.anahtar-okunamadi", {TamMetin{r.error()}})};
     return ImzaGecersiz{r.error()};
   }
-  return ImzaGecerli{fmt::format("minisign: geçerli · {} · {}", r->anahtar_kimligi, r->guvenilir_yorum)};
+  return ImzaGecerli{mesaj("magaza.imza-gecerli", {TamMetin{r->anahtar_kimligi}, TamMetin{r->guvenilir_yorum}})};
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -406,7 +425,7 @@ Sonuc<void> kurulum_baslat(const DenetlenenDosya& dosya, const Uyuyucu& uyu) {
     if (e != ENOENT && e != ENOTDIR) break;
     if (deneme < KURULUM_DENEMESI && uyu) uyu(std::chrono::milliseconds(300 * deneme));
   }
-  return hata(std::string(KURULUM_BASLATILAMADI) + errno_metni(e));
+  return hata(mesaj("magaza.kurulum-baslatilamadi", {TamMetin{errno_metni(e)}}));
 }
 
 Sonuc<void> sha256_denetle(const fs::path& yol, const std::optional<std::string>& katalog,
@@ -435,9 +454,21 @@ void magaza_indirici(const MagazaIsi& is, const std::string& id, const std::stri
   auto hedef = magaza_hedefi(dizin, *girdi);
   if (!hedef) return hata_ver(hedef.error());
   IlerlemeBaglami baglam(is.yay, olay_adi);
-  auto r = indirme_baslat(*hedef, girdi->indirme_url, magaza_istek_basligi(is.ayarlar), baglam, is.indirme);
-  if (!r) return hata_ver(r.error());
-  if (*r == IndirmeSonucu::Duraklatildi) return hata_ver("indirme duraklatıldı");
+  IndirmeAyarlari ia = is.indirme;
+  ia.http = magaza_http_ayarlari(ia.http);
+  ia.en_cok_bayt = std::min(ia.en_cok_bayt.value_or(MAGAZA_DOSYA_SINIRI), magaza_boyut_siniri(*girdi));
+  auto r = indirme_baslat(*hedef, girdi->indirme_url, magaza_basligi_icin(is.ayarlar, girdi->indirme_url), baglam, ia);
+  if (!r) {
+    // What a failed download leaves is kept only to be resumed; bytes that can go nowhere (a
+    // body longer than it said, one of no known size) are no file of the store's. A download of
+    // the same file still running elsewhere, and a file completed before, are not touched.
+    std::error_code e;
+    if (!indirme_suruyor_mu(*hedef) && fs::exists(*hedef, e) && !indirme_tamam_mi(*hedef) &&
+        !indirme_surdurulebilir_mi(*hedef))
+      dosyayi_sil(*hedef);
+    return hata_ver(r.error());
+  }
+  if (*r == IndirmeSonucu::Duraklatildi) return hata_ver(mesaj("magaza.indirme-duraklatildi"));
   auto oz = dosya_sha256(*hedef, girdi->sha256);
   if (!oz) return hata_ver(oz.error());
   const std::string dosya = yol_metni(*hedef);
@@ -472,6 +503,8 @@ Sonuc<void> magaza_kur(const MagazaIsi& is, const std::string& id, const fs::pat
   if (!hedef) return hata(hedef.error());
   const ImzaKaynagi kaynak = is.imza_kaynagi ? is.imza_kaynagi() : magaza_imza_kaynagi(is.ayarlar);
   return sha256_denetle(*hedef, girdi->sha256, [&](const DenetlenenDosya& d) -> Sonuc<void> {
+    // Only a download that ended complete is set up, whatever its bytes hash to now.
+    if (!indirme_tamam_mi(*hedef)) return hata(mesaj("magaza.eksik-indirme"));
     const auto imza = imza_denetle(d.kopya_yolu(), girdi->indirme_url, kaynak);
     if (auto* x = std::get_if<ImzaGecersiz>(&imza)) {
       dosyayi_sil(*hedef);

@@ -65,6 +65,18 @@ inline constexpr std::string_view KATALOG_YOLU = "/api/eklentiler/katalog.json";
 
 // The store's header: (X-Tessaravondel-Magaza, the access value of the configuration).
 cerceve::http::Basliklar magaza_istek_basligi(const MagazaAyarlari& ayarlar);
+// The store's header for a request to that address: only to the store's own origin, as a
+// credential the HTTP client drops on a redirect to another; none for a file another host
+// serves.
+cerceve::http::Basliklar magaza_basligi_icin(const MagazaAyarlari& ayarlar, std::string_view adres);
+// Settings that carry the store's header as a credential.
+cerceve::http::Ayarlar magaza_http_ayarlari(cerceve::http::Ayarlar a = {});
+
+// The most bytes an entry's file may have: the catalogue's size with a margin for its rounding
+// (10 % and 1 MiB more), never more than the hard cap of 4 GiB, which is also the bound of an
+// entry that states no size.
+inline constexpr std::uint64_t MAGAZA_DOSYA_SINIRI = std::uint64_t{4} << 30;
+std::uint64_t magaza_boyut_siniri(const KatalogGirdisi& girdi);
 
 // The catalogue's address, or the "no store" failure when the configuration names none.
 Sonuc<std::string> katalog_adresi(const MagazaAyarlari& ayarlar);
@@ -154,7 +166,7 @@ ImzaKaynagi magaza_imza_kaynagi(const MagazaAyarlari& ayarlar);
 
 // The signature's verdict on a file.
 struct ImzaGecerli {
-  std::string metin;  // "minisign: geçerli · <key id> · <trusted comment>"
+  std::string metin;  // `magaza.imza-gecerli` with the key id and the trusted comment
 };
 struct ImzaGecersiz {
   std::string neden;

@@ -25,7 +25,7 @@ void guvenle_yay(const OlayYayici& yay, std::string_view ad, const Json& yuk) {
 std::string eklenti_olay_adi(std::string_view id) { return fmt::format("eklenti://{}/ilerleme", id); }
 
 Sonuc<fs::path> model_hedefi(const fs::path& eklentiler, std::string_view id, std::string_view dosya_adi) {
-  auto klasor = guvenli_alt_yol(eklentiler, id);
+  auto klasor = eklenti_klasoru(eklentiler, id);
   if (!klasor) return klasor;
   return guvenli_alt_yol(*klasor, dosya_adi);
 }
@@ -59,15 +59,23 @@ void model_indirici(const OlayYayici& yay, const std::string& adres, const fs::p
                     const IndirmeAyarlari& ayarlar) {
   IlerlemeBaglami baglam(yay, olay_adi);
   cerceve::http::Basliklar liste;
-  if (basliklar)
-    for (const auto& [ad, deger] : *basliklar) liste.emplace_back(ad, deger);
-  auto r = indirme_baslat(hedef, adres, liste, baglam, ayarlar);
+  IndirmeAyarlari ia = ayarlar;
+  if (basliklar) {
+    for (const auto& [ad, deger] : *basliklar) {
+      liste.emplace_back(ad, deger);
+      // A manifest's headers for its model are its keys to the model's host: they go to no
+      // other host a redirect names.
+      ia.http.kimlik_basliklari.push_back(ad);
+    }
+  }
+  auto r = indirme_baslat(hedef, adres, liste, baglam, ia);
   if (!r) guvenle_yay(yay, olay_adi, Json{{"ev", "indirme-hata"}, {"error", r.error()}});
   else if (*r == IndirmeSonucu::Duraklatildi) guvenle_yay(yay, olay_adi, Json{{"ev", "indirme-duraklatildi"}});
   else guvenle_yay(yay, olay_adi, Json{{"ev", "indirme-tamam"}, {"dosya", dosya_adi}});
 }
 
-Sonuc<Json> eklentileri_listele(const fs::path& eklentiler, const std::function<bool(const std::string&)>& calisiyor) {
+Sonuc<Json> eklentileri_listele(const fs::path& eklentiler, const std::function<bool(const std::string&)>& calisiyor,
+                                const std::function<bool(const std::string&)>& basliyor) {
   Json liste = Json::array();
   std::error_code e;
   fs::directory_iterator it(eklentiler, e);
@@ -80,6 +88,7 @@ Sonuc<Json> eklentileri_listele(const fs::path& eklentiler, const std::function<
     if (!m) continue;
     Json j = json_degere(*m);
     j["calisiyor"] = calisiyor && calisiyor(m->id);
+    j["baslatiliyor"] = basliyor && basliyor(m->id);
     if (m->llm_sunucu) {
       const fs::path model = it->path() / m->llm_sunucu->model_dosyasi;
       const bool indiriliyor = indirme_suruyor_mu(model);
@@ -95,7 +104,7 @@ Sonuc<Json> eklentileri_listele(const fs::path& eklentiler, const std::function<
 }
 
 Sonuc<void> eklenti_klasorunu_sil(const fs::path& eklentiler, std::string_view id) {
-  auto klasor = guvenli_alt_yol(eklentiler, id);
+  auto klasor = eklenti_klasoru(eklentiler, id);
   if (!klasor) return hata(klasor.error());
   std::error_code e;
   // The folder itself, never what a link in its place points to.

@@ -34,10 +34,12 @@ void model_indirici(const OlayYayici& yay, const std::string& adres, const std::
                     const std::optional<std::map<std::string, std::string>>& basliklar,
                     const IndirmeAyarlari& ayarlar = {});
 
-// Every plug-in folder with a readable manifest, as its value with `calisiyor` and, with an LLM
-// server, the three model members. Folders whose manifest fails are left out.
+// Every plug-in folder with a readable manifest, as its value with `calisiyor`, `baslatiliyor`
+// (its start waits for its LLM server) and, with an LLM server, the three model members.
+// Folders whose manifest fails are left out.
 Sonuc<Json> eklentileri_listele(const std::filesystem::path& eklentiler,
-                                const std::function<bool(const std::string& id)>& calisiyor);
+                                const std::function<bool(const std::string& id)>& calisiyor,
+                                const std::function<bool(const std::string& id)>& basliyor = {});
 
 // Deletes the plug-in folder with everything in it; one that is not there is no error.
 Sonuc<void> eklenti_klasorunu_sil(const std::filesystem::path& eklentiler, std::string_view id);

@@ -13,10 +13,13 @@
 
 #include <fmt/format.h>
 
+#include "cekirdek/mesajlar.hpp"
+#include "cekirdek/sinirli_satir.hpp"
 #include "cekirdek/utf8.hpp"
 #include "cerceve/http_istemcisi.hpp"
 #include "eklentiler/indirme.hpp"
 #include "eklentiler/metinler.hpp"
+#include "eklentiler/sunucu_kaydi.hpp"
 
 namespace tessaravondel_lib::eklentiler {
 
@@ -24,6 +27,9 @@ namespace fs = std::filesystem;
 using namespace std::chrono_literals;
 
 namespace {
+
+// What a start given up ends with inside; eklenti_baslat answers such a start with its own text.
+constexpr std::string_view IPTAL = "iptal";
 
 std::string sistem_metni(int no) { return os_hatasi(std::error_code(no, std::system_category())); }
 
@@ -36,9 +42,23 @@ void guvenle_yay(const OlayYayici& yay, std::string_view ad, const Json& yuk) {
   }
 }
 
-void uyu(const BaslatmaAyarlari& a, std::chrono::milliseconds sure) {
-  if (a.uyu) a.uyu(sure);
-  else std::this_thread::sleep_for(sure);
+// The pause between two health checks; a start given up meanwhile ends it early.
+void uyu(const BaslatmaAyarlari& a, std::chrono::milliseconds sure, EklentiBaslangici* b) {
+  if (a.uyu) {
+    a.uyu(sure);
+    return;
+  }
+  if (!b) {
+    std::this_thread::sleep_for(sure);
+    return;
+  }
+  std::unique_lock k(b->kilit);
+  b->kosul.wait_for(k, sure, [&] { return b->iptal; });
+}
+
+void not_yaz(const std::string& metin_) {
+  std::fwrite(metin_.data(), 1, metin_.size(), stderr);
+  std::fflush(stderr);
 }
 
 // Writes all of `veri` before `son` on the steady clock; a non-blocking descriptor is waited on.
@@ -63,7 +83,6 @@ Sonuc<void> hepsini_yaz(int fd, std::string_view veri, std::chrono::steady_clock
 }
 
 void satiri_isle(const OlayYayici& yay, const std::string& olay_adi, std::string_view satir) {
-  if (!satir.empty() && satir.back() == '\r') satir.remove_suffix(1);
   // A line that is not UTF-8 is dropped like any other that is not JSON; the stream goes on.
   if (satir.empty() || !utf8_gecerli(satir)) return;
   auto deger = json_deger_oku(satir);
@@ -75,8 +94,36 @@ void satiri_isle(const OlayYayici& yay, const std::string& olay_adi, std::string
 
 CalisanEklenti::~CalisanEklenti() { eklenti_sureci_durdur(*this); }
 
+void EklentiBaslangici::iptal_et() {
+  std::lock_guard k(kilit);
+  iptal = true;
+  // Not reaped until the starting thread has cleared `sunucu`, so the id is still the server's.
+  if (sunucu > 0) {
+    (void)::kill(-sunucu, SIGKILL);
+    (void)::kill(sunucu, SIGKILL);
+  }
+  kosul.notify_all();
+}
+
+void EklentiBaslangici::bitmesini_bekle() {
+  std::unique_lock k(kilit);
+  kosul.wait(k, [&] { return bitti; });
+}
+
+void EklentiBaslangici::bitir() {
+  std::lock_guard k(kilit);
+  bitti = true;
+  kosul.notify_all();
+}
+
+bool EklentiBaslangici::iptal_mi() {
+  std::lock_guard k(kilit);
+  return iptal;
+}
+
 Sonuc<LlmSunucusu> llm_sunucusu_baslat(const fs::path& klasor, const LlmSunucuTanimi& tanim,
-                                       const BaslatmaAyarlari& ayarlar) {
+                                       const BaslatmaAyarlari& ayarlar, EklentiBaslangici* baslangic,
+                                       const fs::path& kayit) {
   const fs::path model = klasor / tanim.model_dosyasi;
   if (indirme_suruyor_mu(model)) return hata(std::string(metin::MODEL_INDIRILIYOR));
   if (indirme_duraklatilmis_mi(model)) return hata(std::string(metin::MODEL_DURAKLATILDI));
@@ -85,15 +132,46 @@ Sonuc<LlmSunucusu> llm_sunucusu_baslat(const fs::path& klasor, const LlmSunucuTa
   if (!fs::exists(model, e) || indirme_eksik_mi(model))
     return hata(fmt::format(metin::MODEL_EKSIK, tanim.model_dosyasi));
 
+  // What a run that ended without stopping its server left holds the port and the memory the
+  // new one needs.
+  if (!kayit.empty()) (void)artik_sunucuyu_durdur(kayit);
+  if (baslangic && baslangic->iptal_mi()) return hata(std::string(IPTAL));
+
   CocukTanimi t;
   t.program = program_yolu(klasor, tanim.binary).string();
   t.argumanlar = tanim.args;
   t.calisma_dizini = klasor;
+  // The server's output is the program's own error output and standard output, not a pipe the
+  // program reads: nothing of it is held here, however much it writes.
   t.girdi = Akis::Bos;
   t.cikti = Akis::Miras;
   t.hata = Akis::Miras;
+  t.ebeveynle_bitsin = true;
   auto surec = CocukSurec::baslat(t);
   if (!surec) return hata(std::string(metin::LLM_BASLATILAMADI) + surec.error());
+  if (!kayit.empty()) (void)sunucu_kaydi_yaz(kayit, surec->pid());
+  // From here every way out either hands the server on or reaps it; before reaping, a Stop must
+  // no longer signal its id.
+  const auto birak = [&] {
+    if (!baslangic) return;
+    std::lock_guard k(baslangic->kilit);
+    baslangic->sunucu = -1;
+  };
+  const auto durdur = [&](std::string_view neden) {
+    birak();
+    surec->bitir();
+    if (!kayit.empty()) sunucu_kaydi_sil(kayit);
+    return hata(std::string(neden));
+  };
+  if (baslangic) {
+    std::lock_guard k(baslangic->kilit);
+    if (baslangic->iptal) {
+      // A Stop came while the server was being started: it could not end it yet.
+      baslangic->sunucu = -1;
+    } else {
+      baslangic->sunucu = surec->pid();
+    }
+  }
 
   const std::string adres = "http://127.0.0.1:" + std::to_string(tanim.port);
   cerceve::http::Istek istek{.yontem = "GET", .adres = adres + "/health", .basliklar = {}, .govde = {}};
@@ -104,17 +182,17 @@ Sonuc<LlmSunucusu> llm_sunucusu_baslat(const fs::path& klasor, const LlmSunucuTa
   http.yonlendirme_en_cok = 0;
   const auto bas = ayarlar.saat();
   for (;;) {
+    if (baslangic && baslangic->iptal_mi()) return durdur(IPTAL);
     auto yanit = cerceve::http::al(istek, 64 * 1024, http);
     if (yanit && yanit->bas.durum >= 200 && yanit->bas.durum <= 299) break;
     // The time is looked at only after a failed attempt: a server that answers during the last
     // one is still taken.
-    if (std::chrono::duration_cast<std::chrono::seconds>(ayarlar.saat() - bas) > ayarlar.hazir_siniri) {
-      surec->bitir();
-      return hata(std::string(metin::LLM_ZAMAN_ASIMI));
-    }
-    uyu(ayarlar, ayarlar.deneme_arasi);
+    if (std::chrono::duration_cast<std::chrono::seconds>(ayarlar.saat() - bas) > ayarlar.hazir_siniri)
+      return durdur(metin::LLM_ZAMAN_ASIMI);
+    uyu(ayarlar, ayarlar.deneme_arasi, baslangic);
   }
-  return LlmSunucusu{.surec = std::move(*surec), .ortam = {"PELVORAN_SERVER", adres}};
+  birak();
+  return LlmSunucusu{.surec = std::move(*surec), .ortam = {"PELVORAN_SERVER", adres}, .kayit = kayit};
 }
 
 Sonuc<CocukSurec> eklenti_borulari(const fs::path& klasor, const EklentiManifest& manifest,
@@ -127,22 +205,35 @@ Sonuc<CocukSurec> eklenti_borulari(const fs::path& klasor, const EklentiManifest
   t.girdi = Akis::Boru;
   t.cikti = Akis::Boru;
   t.hata = Akis::Miras;
+  // A plug-in ends at the end of its input anyway; tied to the program, it also ends when the
+  // program is killed before its pipe has closed.
+  t.ebeveynle_bitsin = true;
   auto surec = CocukSurec::baslat(t);
   if (!surec) return hata(fmt::format(metin::BASLATILAMADI, manifest.id, surec.error()));
   return surec;
 }
 
 Sonuc<BaslayanEklenti> eklenti_sureci_baslat(const fs::path& klasor, const EklentiManifest& manifest,
-                                             const BaslatmaAyarlari& ayarlar) {
+                                             const BaslatmaAyarlari& ayarlar, EklentiBaslangici* baslangic,
+                                             const fs::path& sunucu_kaydi) {
   std::optional<LlmSunucusu> sunucu;
   std::vector<std::pair<std::string, std::string>> ortam;
   if (manifest.llm_sunucu) {
-    auto s = llm_sunucusu_baslat(klasor, *manifest.llm_sunucu, ayarlar);
+    auto s = llm_sunucusu_baslat(klasor, *manifest.llm_sunucu, ayarlar, baslangic, sunucu_kaydi);
     if (!s) return hata(s.error());
     ortam.push_back(s->ortam);
     sunucu = std::move(*s);
   }
-  // A failure from here on drops `sunucu`, which ends the server.
+  // A failure from here on ends the server and removes its note.
+  struct SunucuBirakici {
+    std::optional<LlmSunucusu>& s;
+    bool teslim = false;
+    ~SunucuBirakici() {
+      if (teslim || !s) return;
+      s->surec.bitir();
+      if (!s->kayit.empty()) sunucu_kaydi_sil(s->kayit);
+    }
+  } birakici{sunucu};
   auto surec = eklenti_borulari(klasor, manifest, std::move(ortam));
   if (!surec) return hata(surec.error());
   auto girdi = surec->girdiyi_al();
@@ -157,7 +248,11 @@ Sonuc<BaslayanEklenti> eklenti_sureci_baslat(const fs::path& klasor, const Eklen
   (void)::fcntl(*girdi, F_SETFL, ::fcntl(*girdi, F_GETFL) | O_NONBLOCK);
   auto kayit = std::make_shared<CalisanEklenti>();
   kayit->surec = std::move(*surec);
-  if (sunucu) kayit->llm_sureci = std::move(sunucu->surec);
+  if (sunucu) {
+    kayit->llm_sureci = std::move(sunucu->surec);
+    kayit->llm_kaydi = sunucu->kayit;
+  }
+  birakici.teslim = true;
   kayit->girdi = *girdi;
   return BaslayanEklenti{.kayit = std::move(kayit), .cikti = *cikti};
 }
@@ -169,32 +264,25 @@ bool CalisanEklenti::bitti() {
 }
 
 void eklenti_cikti_okuyucu(const OlayYayici& yay, const std::string& olay_adi, int cikti,
-                           const std::shared_ptr<std::atomic<bool>>& bitti) {
+                           const std::shared_ptr<std::atomic<bool>>& bitti, std::size_t en_cok, OkumaOlcumu* olcum) {
   char tampon[8192];
-  std::string satir;
+  SinirliSatirBolucu bolucu(en_cok, 0);
+  std::uint64_t atilan = 0;
+  const auto satir = [&](std::string_view s) { satiri_isle(yay, olay_adi, s); };
+  const auto asti = [&](const AsanSatir& a) {
+    ++atilan;
+    not_yaz(fmt::format("[eklenti] {}: {} baytlık bir çıktı satırı {} bayt sınırını aştığı için atıldı\n", olay_adi,
+                        a.boyut, en_cok));
+  };
   for (;;) {
     const ssize_t n = ::read(cikti, tampon, sizeof tampon);
     if (n < 0 && errno == EINTR) continue;
     if (n <= 0) break;
-    std::string_view parca(tampon, static_cast<std::size_t>(n));
-    while (!parca.empty()) {
-      const auto lf = parca.find('\n');
-      if (lf == std::string_view::npos) {
-        satir.append(parca);
-        break;
-      }
-      if (satir.empty()) {
-        satiri_isle(yay, olay_adi, parca.substr(0, lf));
-      } else {
-        satir.append(parca.substr(0, lf));
-        satiri_isle(yay, olay_adi, satir);
-        satir.clear();
-      }
-      parca.remove_prefix(lf + 1);
-    }
+    bolucu.ekle(std::string_view(tampon, static_cast<std::size_t>(n)), satir, asti);
   }
-  if (!satir.empty()) satiri_isle(yay, olay_adi, satir);
+  bolucu.bitir(satir, asti);
   ::close(cikti);
+  if (olcum) *olcum = OkumaOlcumu{.en_buyuk_tutulan = bolucu.en_buyuk_tutulan(), .atilan_satir = atilan};
   if (bitti) bitti->store(true);
   guvenle_yay(yay, olay_adi, Json{{"ev", "surec-bitti"}});
 }
@@ -250,21 +338,50 @@ void eklenti_sureci_durdur(CalisanEklenti& kayit) {
     kayit.llm_sureci->bitir();
     kayit.llm_sureci.reset();
   }
+  if (!kayit.llm_kaydi.empty()) sunucu_kaydi_sil(std::exchange(kayit.llm_kaydi, {}));
   if (kayit.girdi >= 0) ::close(std::exchange(kayit.girdi, -1));
 }
 
 Sonuc<void> eklenti_baslat(EklentilerDurum& durum, const fs::path& eklentiler, const std::string& id, OlayYayici yay,
                            const BaslatmaAyarlari& ayarlar) {
-  std::lock_guard kilit(durum.kilit);
-  if (auto it = durum.calisanlar.find(id); it != durum.calisanlar.end()) {
-    if (!it->second->bitti()) return {};
-    durum.calisanlar.erase(it);  // the last reference: stops it and its server
+  fs::path klasor;
+  EklentiManifest manifest;
+  auto baslangic = std::make_shared<EklentiBaslangici>();
+  {
+    std::lock_guard kilit(durum.kilit);
+    if (auto it = durum.calisanlar.find(id); it != durum.calisanlar.end()) {
+      if (!it->second->bitti()) return {};
+      durum.calisanlar.erase(it);  // the last reference: stops it and its server
+    }
+    // Already starting: that start answers for it.
+    if (durum.baslayanlar.contains(id)) return {};
+    auto k = eklenti_klasoru(eklentiler, id);
+    if (!k) return hata(k.error());
+    auto m = manifest_oku(*k);
+    if (!m) return hata(m.error());
+    klasor = std::move(*k);
+    manifest = std::move(*m);
+    durum.baslayanlar[id] = baslangic;
   }
-  auto klasor = guvenli_alt_yol(eklentiler, id);
-  if (!klasor) return hata(klasor.error());
-  auto manifest = manifest_oku(*klasor);
-  if (!manifest) return hata(manifest.error());
-  auto baslayan = eklenti_sureci_baslat(*klasor, *manifest, ayarlar);
+  // Every way out of here ends the start, so a Stop waiting for it goes on.
+  struct Bitirici {
+    EklentiBaslangici& b;
+    ~Bitirici() { b.bitir(); }
+  } bitirici{*baslangic};
+
+  // The server's readiness wait, up to 90 s, runs without the lock.
+  auto baslayan = eklenti_sureci_baslat(klasor, manifest, ayarlar, baslangic.get(), sunucu_kaydi_yolu(eklentiler, id));
+
+  std::lock_guard kilit(durum.kilit);
+  if (auto it = durum.baslayanlar.find(id); it != durum.baslayanlar.end() && it->second == baslangic)
+    durum.baslayanlar.erase(it);
+  if (baslangic->iptal_mi()) {
+    if (baslayan) {
+      ::close(baslayan->cikti);
+      baslayan->kayit.reset();  // the last reference: stops the plug-in and its server
+    }
+    return hata(ceviri_bicimle("eklenti.baslatma-durduruldu", {id}));
+  }
   if (!baslayan) return hata(baslayan.error());
   try {
     std::thread([yay = std::move(yay), ad = eklenti_olay_adi(id), fd = baslayan->cikti,
@@ -274,7 +391,7 @@ Sonuc<void> eklenti_baslat(EklentilerDurum& durum, const fs::path& eklentiler, c
   } catch (const std::system_error& e) {
     // Without a reader nothing it writes would reach the pages, and a full pipe would stall it.
     ::close(baslayan->cikti);
-    return hata(fmt::format(metin::BASLATILAMADI, manifest->id, os_hatasi(e.code())));
+    return hata(fmt::format(metin::BASLATILAMADI, manifest.id, os_hatasi(e.code())));
   }
   std::string duyuru = std::string(metin::BASLATILDI) + id + "\n";
   std::fwrite(duyuru.data(), 1, duyuru.size(), stdout);
@@ -288,7 +405,10 @@ Sonuc<std::uint64_t> eklenti_cagir(EklentilerDurum& durum, const std::string& id
                                    const BaslatmaAyarlari& ayarlar) {
   std::lock_guard kilit(durum.kilit);
   auto it = durum.calisanlar.find(id);
-  if (it == durum.calisanlar.end()) return hata(std::string(metin::CALISMIYOR) + id);
+  if (it == durum.calisanlar.end()) {
+    if (durum.baslayanlar.contains(id)) return hata(ceviri_bicimle("eklenti.basliyor", {id}));
+    return hata(std::string(metin::CALISMIYOR) + id);
+  }
   if (it->second->bitti()) {
     durum.calisanlar.erase(it);
     return hata(std::string(metin::COKMUS) + id);
@@ -300,26 +420,48 @@ Sonuc<std::uint64_t> eklenti_cagir(EklentilerDurum& durum, const std::string& id
   return r;
 }
 
-void eklenti_durdur(EklentilerDurum& durum, const std::string& id) {
-  std::shared_ptr<CalisanEklenti> kayit;
-  std::lock_guard kilit(durum.kilit);
+void eklentiyi_birak(EklentilerDurum& durum, std::unique_lock<std::mutex>& kilit, const std::string& id) {
   if (auto it = durum.calisanlar.find(id); it != durum.calisanlar.end()) {
-    kayit = std::move(it->second);
+    auto kayit = std::move(it->second);
     durum.calisanlar.erase(it);
     eklenti_sureci_durdur(*kayit);
   }
+  auto b = durum.baslayanlar.find(id);
+  if (b == durum.baslayanlar.end()) return;
+  auto baslangic = b->second;
+  baslangic->iptal_et();
+  // The start needs the lock to end: it is let go meanwhile, and the start, seeing that it was
+  // given up, stops what it had started.
+  kilit.unlock();
+  baslangic->bitmesini_bekle();
+  kilit.lock();
+}
+
+void eklenti_durdur(EklentilerDurum& durum, const std::string& id) {
+  std::unique_lock kilit(durum.kilit);
+  eklentiyi_birak(durum, kilit, id);
 }
 
 void eklentileri_durdur(EklentilerDurum& durum) {
-  std::lock_guard kilit(durum.kilit);
+  std::unique_lock kilit(durum.kilit);
   for (auto& [_, kayit] : durum.calisanlar)
     if (kayit) eklenti_sureci_durdur(*kayit);
   durum.calisanlar.clear();
+  std::vector<std::shared_ptr<EklentiBaslangici>> baslayanlar;
+  for (auto& [_, b] : durum.baslayanlar) baslayanlar.push_back(b);
+  for (auto& b : baslayanlar) b->iptal_et();
+  kilit.unlock();
+  for (auto& b : baslayanlar) b->bitmesini_bekle();
 }
 
 bool eklenti_calisiyor_mu(EklentilerDurum& durum, const std::string& id) {
   std::lock_guard kilit(durum.kilit);
   return durum.calisanlar.contains(id);
+}
+
+bool eklenti_basliyor_mu(EklentilerDurum& durum, const std::string& id) {
+  std::lock_guard kilit(durum.kilit);
+  return durum.baslayanlar.contains(id);
 }
 
 }  // namespace tessaravondel_lib::eklentiler

@@ -1,5 +1,6 @@
 #include "export/degerler.hpp"
 
+#include "cekirdek/mesajlar.hpp"
 #include "cekirdek/metin.hpp"
 #include <algorithm>
 
@@ -36,7 +37,9 @@ std::string tarih_literali(const std::string& metin, const std::string& T, const
 
 std::string lob_literali(const std::string& metin, const VeriAyar& a) {
   const std::uint64_t sinir = a.lobSinirKb * 1024;
-  if (a.lob == "satir-ici" && metin.size() > sinir) return "NULL /* CLOB sınırı aşıldı */";
+  // The comment is read by whoever loads the script: in the UI's language.
+  if (a.lob == "satir-ici" && metin.size() > sinir)
+    return "NULL /* " + std::string(ceviri("export.clob-siniri", DIL_TURKCE.load(std::memory_order_relaxed))) + " */";
   if (metin.size() <= CLOB_PARCASI) return sql_metin_literali(metin);
   std::string r;
   for (const auto& p : clob_parcalari(metin, CLOB_PARCASI)) {

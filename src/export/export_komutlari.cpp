@@ -9,6 +9,7 @@
 #include "export/onizleme.hpp"
 #include "export/profiller.hpp"
 #include "cekirdek/utf8.hpp"
+#include "cerceve/dosya_gosterici.hpp"
 #include "ipc/komut.hpp"
 
 namespace tessaravondel_lib {
@@ -24,12 +25,14 @@ DisaAktarimDurum& dosya_durumu(KomutBaglami& b) { return b.app.durum<DisaAktarim
 sidecar::SidecarDurum& sidecar_durumu(KomutBaglami& b) { return b.app.durum<sidecar::SidecarDurum>(); }
 ExportDurum& export_durumu(KomutBaglami& b) { return b.app.durum<ExportDurum>(); }
 
-// A folder the file manager is shown: a file or a path that is not there gives its folder, so
-// nothing is ever opened with its own program.
+// The file manager shown a run's output: a file (the archive, the single file) selected in its
+// folder, a folder opened; a path that is not there gives its nearest folder, so nothing is ever
+// opened with its own program.
 Sonuc<void> klasor_ac(const cerceve::Uygulama& app, std::string_view yol) {
   namespace fs = std::filesystem;
   fs::path p = export_::ev_dizini_ac(yol);
   std::error_code ec;
+  if (fs::is_regular_file(p, ec)) return cerceve::klasorde_goster(app, p);
   while (!fs::is_directory(p, ec) && p.has_parent_path() && p.parent_path() != p) p = p.parent_path();
   if (!fs::is_directory(p, ec)) return hata(p.string() + ": " + std::make_error_code(std::errc::no_such_file_or_directory).message());
   return app.ac(p.string());
@@ -60,6 +63,7 @@ constexpr ArgTanimi a_export_cakisma[] = {{"baglanti", ArgTuru::Metin}, {"ayarla
 constexpr ArgTanimi a_export_ddl_onizleme[] = {{"baglanti", ArgTuru::Metin}, {"ayarlar", ArgTuru::Json}};
 constexpr ArgTanimi a_export_devam_bilgisi[] = {{"baglanti", ArgTuru::Metin}, {"ayarlar", ArgTuru::Json}};
 constexpr ArgTanimi a_export_duraklat[] = {{"durum", ArgTuru::Bool}};
+constexpr ArgTanimi a_export_erisim[] = {{"baglanti", ArgTuru::Metin}};
 constexpr ArgTanimi a_export_klasor_ac[] = {{"yol", ArgTuru::Metin}};
 constexpr ArgTanimi a_export_kosu_sil[] = {{"dizin", ArgTuru::Metin}};
 constexpr ArgTanimi a_export_kosular[] = {{"dizin", ArgTuru::Metin}};
@@ -161,6 +165,11 @@ constexpr KomutTanimi SATIRLAR[] = {
        auto o = export_::export_durum(export_durumu(b));
        if (!o) return std::string(NULL_METNI);
        return json_metni(*o);
+     }},
+    {"export_erisim", Kip::Asenkron, a_export_erisim, Enjekte::Uygulama, "object of `kullanici`, `tumSemalar`", DURUMSUZ,
+     Yer::Havuzda,
+     [](KomutBaglami& b) -> Sonuc<std::string> {
+       return deger(export_::export_erisim(b.app, sidecar_durumu(b), b.arg.metin("baglanti")));
      }},
     {"export_iptal", Kip::Esz, ARGSIZ, Enjekte::Uygulama, "null", DURUMSUZ, Yer::Sirada,
      [](KomutBaglami& b) -> Sonuc<std::string> {

@@ -5,6 +5,7 @@
 #include <set>
 #include <tuple>
 
+#include "cekirdek/mesajlar.hpp"
 #include "kabuk/yapilandirma.hpp"
 
 namespace tessaravondel_lib::export_ {
@@ -200,12 +201,22 @@ std::string dosya_basligi_yaz(std::string_view baglanti, const KosuIsi& is, cons
   const auto n = std::strftime(tarih, sizeof tarih, "%Y-%m-%d %H:%M", &yerel);
   std::string bicimler;
   for (const auto& b : a.veri.bicimler) bicimler += (bicimler.empty() ? "" : "+") + b;
+  // Read by whoever loads the file: its words follow the UI's language, the setting values too.
+  const bool tr = DIL_TURKCE.load(std::memory_order_relaxed);
+  const auto sozcuk = [tr](std::string_view onek, std::string_view deger) {
+    std::string anahtar(onek);
+    for (const char c : deger) anahtar.push_back(c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c);
+    const auto m = ceviri(anahtar, tr);
+    return m == EKSIK_CEVIRI ? std::string(deger) : std::string(m);
+  };
   std::string s = "-- ";
   s.append(URUN_ADI).append(" ").append(SURUM).append(" export · ").append(baglanti).append(" · ").append(tarih, n).append(" · ");
-  s.append(is.sema).append(".").append(is.obje).append(" (").append(is.tip).append(" / ").append(is_turu_adi(is.tur));
-  s.append(")\n-- DDL: constraints=").append(a.ddl.constraintler).append(" storage=");
+  s.append(is.sema).append(".").append(is.obje).append(" (").append(is.tip).append(" / ");
+  s.append(sozcuk("export.asama-", is_turu_adi(is.tur)));
+  s.append(")\n-- DDL: constraints=").append(sozcuk("export.constraintler-", a.ddl.constraintler)).append(" storage=");
   s.append(a.ddl.storage ? "true" : "false").append(" grants=").append(a.ddl.grantlar ? "true" : "false");
-  s.append(" · veri: ").append(bicimler).append(" limit=").append(std::to_string(a.veri.satirLimiti)).append("\n\n");
+  s.append(" · ").append(ceviri("export.baslik-veri", tr)).append(": ").append(bicimler);
+  s.append(" limit=").append(std::to_string(a.veri.satirLimiti)).append("\n\n");
   return s;
 }
 

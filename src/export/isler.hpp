@@ -53,7 +53,8 @@ struct IsDosyasi {
 std::vector<IsDosyasi> is_dosyalari(const ExportAyarlari& ayarlar, const std::vector<KosuIsi>& isler,
                                     std::vector<std::string>& notlar);
 
-// The two comment lines and the blank line that start an exported file, dated `an` in local time.
+// The two comment lines and the blank line that start an exported file, dated `an` in local time,
+// in the UI's language.
 std::string dosya_basligi_yaz(std::string_view baglanti, const KosuIsi& is, const ExportAyarlari& ayarlar,
                               std::chrono::system_clock::time_point an);
 std::string dosya_basligi_yaz(std::string_view baglanti, const KosuIsi& is, const ExportAyarlari& ayarlar);

@@ -88,6 +88,17 @@ void not_ekle(Kosu& k, std::string metin) {
   k.ozet.notlar.push_back(std::move(metin));
 }
 
+void not_ekle_tekil(Kosu& k, std::string metin) {
+  std::lock_guard g(k.kilit);
+  auto& n = k.ozet.notlar;
+  if (std::find(n.begin(), n.end(), metin) == n.end()) n.push_back(std::move(metin));
+}
+
+void cikti_ata(Kosu& k, std::string yol) {
+  std::lock_guard g(k.kilit);
+  k.ozet.cikti = std::move(yol);
+}
+
 void dosya_sayisi_ata(Kosu& k, std::uint64_t sayi) {
   std::lock_guard g(k.kilit);
   k.ozet.dosyaSayisi = sayi;

@@ -50,6 +50,8 @@ struct KosuOzeti {
   std::uint64_t dosyaSayisi = 0;
   std::vector<std::string> notlar;
   bool duraklatildi = false;
+  // What a completed run left: its archive, its one single file, or its folder; empty before.
+  std::string cikti;
   bool operator==(const KosuOzeti&) const = default;
 };
 
@@ -68,7 +70,7 @@ constexpr auto kayit_tanimi(std::type_identity<KosuOzeti>) {
                   alan("sureMs", &O::sureMs), alan("bitti", &O::bitti), alan("iptal", &O::iptal),
                   alan("dizin", &O::dizin), alan("hata", &O::hata), alan("satirlar", &O::satirlar),
                   alan("dosyaSayisi", &O::dosyaSayisi), alan("notlar", &O::notlar),
-                  alan("duraklatildi", &O::duraklatildi));
+                  alan("duraklatildi", &O::duraklatildi), alan("cikti", &O::cikti));
 }
 
 inline constexpr std::size_t EN_FAZLA_IS_SATIRI = 200;
@@ -95,7 +97,10 @@ void is_ilerleme_yaz(Kosu& k, std::string_view is, std::uint64_t satir, std::uin
 void is_bayti_dusur(Kosu& k, std::string_view is);
 void is_bitti_say(Kosu& k, bool hatali, bool atlandi, std::uint64_t bayt, std::uint64_t dosya);
 void not_ekle(Kosu& k, std::string metin);
+// The same unless the run already has that very note: what every worker finds is said once.
+void not_ekle_tekil(Kosu& k, std::string metin);
 void dosya_sayisi_ata(Kosu& k, std::uint64_t sayi);
+void cikti_ata(Kosu& k, std::string yol);
 // The run ends with this error (the driver failed); `hata` replaces any earlier text.
 void kosu_hata_bitir(Kosu& k, std::string metin);
 // The driver's last step: ended, its final error (none for a completed run), its duration.

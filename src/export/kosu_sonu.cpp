@@ -15,6 +15,7 @@
 #include <thread>
 #include <utility>
 
+#include "cekirdek/mesajlar.hpp"
 #include "cekirdek/metin.hpp"
 #include "cekirdek/utf8.hpp"
 #include "cekirdek/zip.hpp"
@@ -29,9 +30,12 @@ namespace {
 constexpr std::size_t YAZMA_TAMPONU = 64 * 1024;
 constexpr std::size_t ZIP_TAMPONU = 8 * 1024;
 
-constexpr std::string_view BETIK_BASI =
-    "-- Tessaravondel export — ana yükleme betiği (SQL*Plus / SQLcl: @_yukle.sql)\n"
-    "SET DEFINE OFF\nSET SQLBLANKLINES ON\nWHENEVER SQLERROR CONTINUE\n\n";
+// The scripts' first comment line is read by whoever runs them: in the UI's language.
+std::string betik_basi() {
+  return "-- Tessaravondel export — " +
+         std::string(ceviri("export.betik-basligi", DIL_TURKCE.load(std::memory_order_relaxed))) +
+         " (SQL*Plus / SQLcl: @_yukle.sql)\nSET DEFINE OFF\nSET SQLBLANKLINES ON\nWHENEVER SQLERROR CONTINUE\n\n";
+}
 constexpr std::string_view BETIK_SONU = "\nCOMMIT;\n";
 
 std::string sistem_hatasi() { return std::strerror(errno); }
@@ -342,12 +346,13 @@ std::optional<std::vector<std::string>> tek_dosya_yaz(const fs::path& dizin, con
   // The text the stage adds goes through the run's line ends and code page.
   auto kodlayici = bolmeli_yazici_ac(dizin / tek_ad, a.cikti, false);
   auto basarisiz = [&](std::string m) -> std::optional<std::vector<std::string>> {
-    not_ekle(kosu, "tek dosya: " + std::move(m));
+    not_ekle(kosu, ceviri_bicimle("export.tek-dosya-yazilamadi", {TamMetin{m}}));
     return std::nullopt;
   };
   if (!kodlayici) return basarisiz(std::move(kodlayici.error()));
-  const std::string baslik = "-- Tessaravondel export - tek dosya (SQL*Plus / SQLcl: @" + tek_ad +
-                             ")\nSET DEFINE OFF\nSET SQLBLANKLINES ON\nWHENEVER SQLERROR CONTINUE\n";
+  const std::string baslik = "-- Tessaravondel export - " +
+                             std::string(ceviri("export.tek-dosya-basligi", DIL_TURKCE.load(std::memory_order_relaxed))) +
+                             " (SQL*Plus / SQLcl: @" + tek_ad + ")\nSET DEFINE OFF\nSET SQLBLANKLINES ON\nWHENEVER SQLERROR CONTINUE\n";
 
   std::vector<std::string> parcalar;  // final names, in order
   std::optional<Ekleyici> acik;
@@ -443,7 +448,7 @@ std::optional<std::vector<std::string>> tek_dosya_yaz(const fs::path& dizin, con
 }
 
 std::string yukleme_betigi_metni(const std::vector<YuklemeGrubu>& gruplar, const std::vector<std::string>& tek) {
-  std::string m(BETIK_BASI);
+  std::string m = betik_basi();
   if (tek.size() >= 2) {
     for (const auto& p : tek) m += cagri_satiri(p);
   } else {
@@ -517,14 +522,14 @@ Sonuc<void> zip_yaz(ZipYazici& z, std::string_view b) {
   return {};
 }
 
-Sonuc<void> girdi_basla(ZipYazici& z, std::string_view ad, std::uint32_t crc, std::uint64_t boyut) {
+Sonuc<void> girdi_basla(ZipYazici& z, std::string_view ad, std::uint32_t crc, std::uint64_t boyut, zip::DosZamani zaman) {
   auto b = zip::dort_gb_denetle(boyut);
   if (!b) return hata(std::move(b.error()));
   auto k = zip::dort_gb_denetle(z.konum);
   if (!k) return hata(std::move(k.error()));
-  const std::string yerel = zip::zip_yerel_basligi(ad, crc, *b, *b, 0, zip::YONTEM_SAKLI);
+  const std::string yerel = zip::zip_yerel_basligi(ad, crc, *b, *b, 0, zip::YONTEM_SAKLI, zaman);
   if (auto r = zip_yaz(z, yerel); !r) return r;
-  z.merkez.push_back(zip::zip_merkez_kaydi(ad, crc, *b, *b, *k, 0, zip::YONTEM_SAKLI));
+  z.merkez.push_back(zip::zip_merkez_kaydi(ad, crc, *b, *b, *k, 0, zip::YONTEM_SAKLI, zaman));
   z.konum += yerel.size();
   return {};
 }
@@ -532,7 +537,8 @@ Sonuc<void> girdi_basla(ZipYazici& z, std::string_view ad, std::uint32_t crc, st
 }  // namespace
 
 Sonuc<void> zip_veri_ekle(ZipYazici& z, std::string_view ad, std::string_view veri) {
-  if (auto r = girdi_basla(z, ad, zip::crc32(veri), veri.size()); !r) return r;
+  if (auto r = girdi_basla(z, ad, zip::crc32(veri), veri.size(), zip::yerel_dos_zamani(std::chrono::system_clock::now())); !r)
+    return r;
   if (auto r = zip_yaz(z, veri); !r) return r;
   z.konum += veri.size();
   return {};
@@ -551,7 +557,12 @@ Sonuc<void> zip_dosya_ekle(ZipYazici& z, std::string_view ad, const fs::path& yo
   }
   if (std::ferror(f.get())) return hata(yol.string() + ": " + sistem_hatasi());
   if (boyut_olcer) boyut = boyut_olcer(boyut);
-  if (auto r = girdi_basla(z, ad, zip::crc32_bitir(crc), boyut); !r) return r;
+  // The entry keeps the file's own time, as an archiver would.
+  std::error_code ec;
+  const auto degisme = fs::last_write_time(yol, ec);
+  const auto an = ec ? std::chrono::system_clock::now() : std::chrono::file_clock::to_sys(degisme);
+  const auto zaman = zip::yerel_dos_zamani(std::chrono::time_point_cast<std::chrono::system_clock::duration>(an));
+  if (auto r = girdi_basla(z, ad, zip::crc32_bitir(crc), boyut, zaman); !r) return r;
   std::rewind(f.get());
   std::uint64_t yazilan = 0;
   for (std::size_t n; (n = std::fread(b, 1, sizeof b, f.get())) > 0;) {
@@ -560,7 +571,7 @@ Sonuc<void> zip_dosya_ekle(ZipYazici& z, std::string_view ad, const fs::path& yo
   }
   if (std::ferror(f.get())) return hata(yol.string() + ": " + sistem_hatasi());
   // A file that changed between the two readings would leave a wrong header behind.
-  if (!boyut_olcer && yazilan != boyut) return hata(yol.string() + ": dosya arşivlenirken değişti");
+  if (!boyut_olcer && yazilan != boyut) return hata(ceviri_bicimle("export.zip-dosya-degisti", {TamMetin{yol.string()}}));
   z.konum += yazilan;
   return {};
 }
@@ -573,7 +584,7 @@ Sonuc<void> zip_arsivi_bitir(ZipYazici z) {
     if (auto r = zip_yaz(z, m); !r) return r;
     boy += m.size();
   }
-  if (z.merkez.size() > ZIP_EN_FAZLA_GIRDI) return hata(std::string(ZIP_GIRDI_SINIRI));
+  if (z.merkez.size() > ZIP_EN_FAZLA_GIRDI) return hata(std::string(ceviri(ZIP_GIRDI_SINIRI, DIL_TURKCE.load(std::memory_order_relaxed))));
   auto b = zip::dort_gb_denetle(boy);
   if (!b) return hata(std::move(b.error()));
   if (auto r = zip_yaz(z, zip::zip_son_kaydi(static_cast<std::uint16_t>(z.merkez.size()), *b, *yer)); !r) return r;
@@ -599,7 +610,7 @@ Sonuc<void> klasoru_arsivle(const fs::path& dizin, const fs::path& arsiv) {
     return a.ad != b.ad ? a.ad < b.ad : a.yol.native() < b.yol.native();
   });
   // Counted before anything is written: the limit is known from the list.
-  if (liste.size() > ZIP_EN_FAZLA_GIRDI) return hata(std::string(ZIP_GIRDI_SINIRI));
+  if (liste.size() > ZIP_EN_FAZLA_GIRDI) return hata(std::string(ceviri(ZIP_GIRDI_SINIRI, DIL_TURKCE.load(std::memory_order_relaxed))));
   auto z = zip_yazici_ac(gecici);
   if (!z) return hata(std::move(z.error()));
   for (const auto& g : liste)

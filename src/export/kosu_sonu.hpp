@@ -79,7 +79,8 @@ struct ZipYazici {
   std::uint64_t konum = 0;
 };
 inline constexpr std::uint64_t ZIP_EN_FAZLA_GIRDI = 65535;
-inline constexpr std::string_view ZIP_GIRDI_SINIRI = "zip: 65535 dosya sınırı";
+// The message key of the refusal past that many entries.
+inline constexpr std::string_view ZIP_GIRDI_SINIRI = "export.zip-girdi-siniri";
 Sonuc<ZipYazici> zip_yazici_ac(const std::filesystem::path& yol);
 // One stored entry from a file, read twice in 8 KiB pieces (the CRC first, then the data), so a
 // large file is never held whole. `boyut_olcer` stands in for the file's size where a test

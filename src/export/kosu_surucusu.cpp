@@ -98,9 +98,9 @@ Sonuc<IsSonucu> is_guvenli(const IsciOturumu& o, const KosuIsi& is, Paylasilan& 
   try {
     return is_calistir(o, is, p.ayarlar, p.dizin, p.baglanti, *p.kosu, sozluk);
   } catch (const std::exception& e) {
-    return hata(std::string("iç hata: ") + e.what());
+    return hata(std::string(ceviri("export.ic-hata", DIL_TURKCE.load(std::memory_order_relaxed))) + ": " + e.what());
   } catch (...) {
-    return hata("iç hata");
+    return hata(std::string(ceviri("export.ic-hata", DIL_TURKCE.load(std::memory_order_relaxed))));
   }
 }
 
@@ -142,6 +142,7 @@ void export_isci(const std::shared_ptr<Paylasilan>& paylasilan, std::uint32_t no
   Kosu& k = *p.kosu;
   std::deque<KosuIsi> yerel;
   std::optional<IsciOturumu> oturum;
+  MetadataErisimi erisim;
   Sozluk sozluk;
   std::optional<KosuIsi> suren;
   try {
@@ -169,27 +170,43 @@ void export_isci(const std::shared_ptr<Paylasilan>& paylasilan, std::uint32_t no
             break;
           }
           oturum = IsciOturumu{std::move(*ad), p.cagir};
-          meta_ayarlari_uygula(*oturum, p.ayarlar.ddl);
+          for (auto& n : meta_ayarlari_uygula(*oturum, p.ayarlar.ddl)) not_ekle_tekil(k, std::move(n));
+          // Unknown when the probe fails: every owner is then tried, and GET_DDL says the rest.
+          auto e = metadata_erisimi_oku(*oturum);
+          erisim = e ? std::move(*e) : MetadataErisimi{};
+          oturum->erisim = erisim;
         }
         const auto& a = p.ayarlar;
         const bool grantlar = a.ddl.grantlar || iceriyor(a.kapsam.tipler, "GRANT");
         const bool yorumlar = a.ddl.yorumlar || iceriyor(a.kapsam.tipler, "COMMENT");
         std::vector<std::pair<std::string, std::string>> objeler;
         for (const auto& is : yerel)
-          if (is.tur == IsTuru::Ddl) objeler.emplace_back(is.sema, is.obje);
+          if (is.tur == IsTuru::Ddl && erisim.okunur(is.sema, is.tip)) objeler.emplace_back(is.sema, is.obje);
         sozluk = Sozluk{};
         if ((grantlar || yorumlar) && !objeler.empty()) {
-          auto s = sozluk_yukle(*oturum, objeler, grantlar, yorumlar);
-          if (s)
+          auto s = sozluk_yukle(*oturum, objeler, grantlar, yorumlar, erisim);
+          if (s) {
             sozluk = std::move(*s);
-          else
-            not_ekle(k, "sozluk: " + s.error());
+            for (auto& n : sozluk.notlar) not_ekle_tekil(k, std::move(n));
+          } else {
+            not_ekle(k, ceviri_bicimle("export.sozluk-alinamadi", {TamMetin{s.error()}}));
+          }
         }
       }
       suren = std::move(yerel.front());
       yerel.pop_front();
       const auto an = std::chrono::steady_clock::now();
       const KosuIsi& is = *suren;
+      if (is.tur != IsTuru::Veri && !erisim.okunur(is.sema, is.tip)) {
+        // DBMS_METADATA would answer ORA-31603 for every one of them: said once, never failed.
+        is_durumu_yaz(k, IsDurumu{.is = is_anahtari(is), .obje = is.sema + "." + is.obje,
+                                  .asama = std::string(is_turu_adi(is.tur)), .durum = "atlandi", .oturum = no,
+                                  .not_ = std::string(ceviri("export.ddl-okunamaz", DIL_TURKCE.load(std::memory_order_relaxed)))});
+        is_bitti_say(k, false, true, 0, 0);
+        not_ekle_tekil(k, ceviri_bicimle("export.sema-okunamaz", {is.sema, erisim.kullanici}));
+        suren.reset();
+        continue;
+      }
       is_durumu_yaz(k, IsDurumu{.is = is_anahtari(is), .obje = is.sema + "." + is.obje,
                                 .asama = std::string(is_turu_adi(is.tur)), .durum = "kosuyor", .oturum = no});
       auto r = is_guvenli(*oturum, is, p, sozluk);
@@ -198,7 +215,7 @@ void export_isci(const std::shared_ptr<Paylasilan>& paylasilan, std::uint32_t no
     }
   } catch (...) {
     // The worker cannot go on: what it took and did not run is reported by the driver.
-    std::string m = "dışa aktarma işçisi beklenmedik biçimde durdu";
+    std::string m = std::string(ceviri("export.isci-durdu", DIL_TURKCE.load(std::memory_order_relaxed)));
     try {
       throw;
     } catch (const std::exception& e) {
@@ -312,9 +329,10 @@ void yazilmayan_notlari(const BicimDurumu& b, std::vector<std::string>& notlar) 
     }
     notlar.push_back(std::move(n));
   };
-  ekle(b.clob_asan, "sınırı aşan CLOB değerleri yazılmadı");
-  ekle(b.blob_yer_tutucu, "ikili değerler yer tutucuyla yazıldı");
-  ekle(b.xlsx_kesilen, "32767 karakteri aşan metinler kesildi");
+  const bool tr = DIL_TURKCE.load(std::memory_order_relaxed);
+  ekle(b.clob_asan, ceviri("export.clob-yazilmadi", tr));
+  ekle(b.blob_yer_tutucu, ceviri("export.blob-yer-tutucu", tr));
+  ekle(b.xlsx_kesilen, ceviri("export.xlsx-kesildi", tr));
 }
 
 std::string onsoz(const BicimDurumu& b, const ExportAyarlari& a, std::string_view baglanti, const KosuIsi& is) {
@@ -393,7 +411,7 @@ Sonuc<IsSonucu> veri_isi(const IsciOturumu& o, const KosuIsi& is, const ExportAy
                               binds, 100))
     for (const auto& r : yanit_satirlari(*p))
       if (const auto& c = satir_degeri(r, "COLUMN_NAME"); c.is_string()) anahtar.push_back(c.get<std::string>());
-  if (tum_kolonlar.empty()) return hata("sütun bilgisi alınamadı");
+  if (tum_kolonlar.empty()) return hata(std::string(ceviri("export.sutun-bilgisi-yok", DIL_TURKCE.load(std::memory_order_relaxed))));
 
   IsSonucu sonuc;
   std::vector<ExportKolonu> kolonlar;
@@ -422,12 +440,12 @@ Sonuc<IsSonucu> veri_isi(const IsciOturumu& o, const KosuIsi& is, const ExportAy
     kolonlar.emplace_back(ad, tip);
   }
   if (!disarida.empty()) {
-    std::string n = "yazılmayan sütunlar:";
+    std::string n = std::string(ceviri("export.yazilmayan-sutunlar", DIL_TURKCE.load(std::memory_order_relaxed))) + ":";
     for (const auto& d : disarida) n += " " + d;
     sonuc.notlar.push_back(std::move(n));
   }
   // A table whose every column is left out has nothing to select.
-  if (kolonlar.empty()) return hata("dışa aktarılabilecek sütun yok (LONG, LONG RAW, BFILE ya da atlanan LOB)");
+  if (kolonlar.empty()) return hata(std::string(ceviri("export.sutun-yok", DIL_TURKCE.load(std::memory_order_relaxed))));
   std::string sql = "SELECT ";
   for (std::size_t i = 0; i < ifadeler.size(); ++i) sql += (i ? ", " : "") + ifadeler[i];
   sql += " FROM " + tirnak(is.sema) + "." + tirnak(is.obje);
@@ -610,11 +628,12 @@ Sonuc<IsSonucu> veri_isi(const IsciOturumu& o, const KosuIsi& is, const ExportAy
 Sonuc<IsSonucu> is_calistir(const IsciOturumu& o, const KosuIsi& is, const ExportAyarlari& a, const fs::path& dizin,
                             std::string_view baglanti, Kosu& kosu, const Sozluk& sozluk) {
   if (is.tur == IsTuru::Veri) return veri_isi(o, is, a, dizin, baglanti, kosu);
-  auto ddl = obje_ddl_al(o, is, a, sozluk);
-  if (!ddl) return hata(std::move(ddl.error()));
   IsSonucu s;
+  auto ddl = obje_ddl_al(o, is, a, sozluk, s.notlar);
+  if (!ddl) return hata(std::move(ddl.error()));
   if (metin_kirp(*ddl).empty()) {
-    s.notlar = {"bos"};
+    // What was left out on the way stays said beside it.
+    s.notlar.insert(s.notlar.begin(), "bos");
     return s;
   }
   const std::string yeni = ddl_kurallari_uygula(*ddl, is, a.ddl, s.notlar);
@@ -674,6 +693,11 @@ Sonuc<KosuGunlugu> kosu_surucusu(std::shared_ptr<const CagriIslevi> cagir, const
   for (const auto& d : is_dosyalari(b.ayarlar, isler, yol_notlari))
     if (d.bicim.empty()) isler[d.is].dosya = d.yol;
   for (auto& n : yol_notlari) not_ekle(*kosu, std::move(n));
+  if (b.ayarlar.ddl.dahil) {
+    std::vector<std::string> esleme_notlari;
+    (void)tablespace_eslemesi(b.ayarlar.ddl, &esleme_notlari);
+    for (auto& n : esleme_notlari) not_ekle(*kosu, std::move(n));
+  }
 
   for (const auto& is : isler) {
     const auto anahtar = is_anahtari(is);
@@ -692,7 +716,7 @@ Sonuc<KosuGunlugu> kosu_surucusu(std::shared_ptr<const CagriIslevi> cagir, const
     try {
       isciler.emplace_back(export_isci, p, i);
     } catch (const std::exception& e) {
-      p->ilk_hata_koy(std::string("iş parçacığı başlatılamadı: ") + e.what());
+      p->ilk_hata_koy(ceviri_bicimle("export.is-parcacigi", {TamMetin{e.what()}}));
       break;
     }
   }
@@ -715,7 +739,7 @@ Sonuc<KosuGunlugu> kosu_surucusu(std::shared_ptr<const CagriIslevi> cagir, const
   std::vector<std::pair<KosuIsi, std::string>> kalan = std::move(p->kalan);
   std::optional<std::string> yarim;
   if (!iptal && !dur) {
-    for (auto& is : p->kuyruk) kalan.emplace_back(std::move(is), ilk.value_or("iş koşmadı"));
+    for (auto& is : p->kuyruk) kalan.emplace_back(std::move(is), ilk.value_or(std::string(ceviri("export.is-kosmadi", DIL_TURKCE.load(std::memory_order_relaxed)))));
     if (!kalan.empty()) {
       yarim = ilk.value_or(kalan.front().second);
       for (const auto& [is, m] : kalan) son.hatalar.push_back({is_anahtari(is), m});
@@ -723,6 +747,9 @@ Sonuc<KosuGunlugu> kosu_surucusu(std::shared_ptr<const CagriIslevi> cagir, const
   }
   const bool tamamlandi = !iptal && !dur && !yarim;
   bool betik_yazildi = false;
+  // What the finished title names and "Open folder" shows selected: the archive, the single file,
+  // or else the run folder.
+  fs::path cikti = b.dizin;
   if (tamamlandi) {
     // The single file, then the load script that calls it or the files themselves.
     std::optional<std::vector<std::string>> tek;
@@ -734,11 +761,12 @@ Sonuc<KosuGunlugu> kosu_surucusu(std::shared_ptr<const CagriIslevi> cagir, const
       if (r)
         betik_yazildi = *r;
       else
-        not_ekle(*kosu, "yükleme betiği: " + r.error());
+        not_ekle(*kosu, ceviri_bicimle("export.betik-yazilamadi", {TamMetin{r.error()}}));
     }
+    if (tek && tek->size() == 1 && !betik_yazildi) cikti = b.dizin / tek->front();
     son.bitis = yerel_zaman("%Y-%m-%d %H:%M:%S");
   }
-  if (auto r = kosu_gunlugu_yaz(b.dizin, son); !r) not_ekle(*kosu, "günlük: " + r.error());
+  if (auto r = kosu_gunlugu_yaz(b.dizin, son); !r) not_ekle(*kosu, ceviri_bicimle("export.gunluk-yazilamadi", {TamMetin{r.error()}}));
 
   std::vector<std::string> dosyalar = son.dosyalar;
   for (auto& d : dosyalar) std::replace(d.begin(), d.end(), '\\', '/');
@@ -754,8 +782,9 @@ Sonuc<KosuGunlugu> kosu_surucusu(std::shared_ptr<const CagriIslevi> cagir, const
     if (ad.empty() || ad == "." || ad == "..") ad = "export";
     const fs::path arsiv = klasor.parent_path() / (ad + ".zip");
     if (auto r = klasoru_arsivle(b.dizin, arsiv); !r) {
-      not_ekle(*kosu, "zip: " + r.error());
+      not_ekle(*kosu, ceviri_bicimle("export.zip-yazilamadi", {TamMetin{r.error()}}));
     } else {
+      cikti = arsiv;
       const fs::path kok = b.kok.empty() ? fs::path(ev_dizini_ac(b.ayarlar.cikti.dizin)) : b.kok;
       // A run written straight into the output folder (a blank sub-folder pattern, maybe the
       // home folder) keeps its files: the folder is not the run's alone.
@@ -772,6 +801,7 @@ Sonuc<KosuGunlugu> kosu_surucusu(std::shared_ptr<const CagriIslevi> cagir, const
     }
   }
   dosya_sayisi_ata(*kosu, dosya_sayisi);
+  if (tamamlandi) cikti_ata(*kosu, dosya::yol_metni(cikti));
 
   std::optional<std::string> son_hata;
   if (iptal)
@@ -791,9 +821,9 @@ void export_kosusu(const Gunluk& gunluk, const KosuBaglami& baglam, std::shared_
     auto r = kosu_surucusu(std::move(cagir), baglam, kosu, std::move(oturum_ac));
     if (!r) kosu_hata_bitir(*kosu, std::move(r.error()));
   } catch (const std::exception& e) {
-    kosu_hata_bitir(*kosu, std::string("dışa aktarma beklenmedik biçimde durdu: ") + e.what());
+    kosu_hata_bitir(*kosu, std::string(ceviri("export.kosu-durdu", DIL_TURKCE.load(std::memory_order_relaxed))) + ": " + e.what());
   } catch (...) {
-    kosu_hata_bitir(*kosu, "dışa aktarma beklenmedik biçimde durdu");
+    kosu_hata_bitir(*kosu, std::string(ceviri("export.kosu-durdu", DIL_TURKCE.load(std::memory_order_relaxed))));
   }
   const auto o = kosu_ozeti_al(*kosu);
   const double ms = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - an).count();
@@ -972,7 +1002,7 @@ Sonuc<Json> export_baslat(const oturum::OturumAcici& acici, sidecar::SidecarDuru
       export_kosusu(acici.gunluk(), b, kosu, std::move(cagir), std::move(acan));
     }).detach();
   } catch (const std::exception& e) {
-    kosu_hata_bitir(*kosu, std::string("iş parçacığı başlatılamadı: ") + e.what());
+    kosu_hata_bitir(*kosu, ceviri_bicimle("export.is-parcacigi", {TamMetin{e.what()}}));
   }
   return Json{{"dizin", dizin}};
 }

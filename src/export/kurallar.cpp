@@ -6,6 +6,7 @@
 #include <map>
 #include <optional>
 
+#include "cekirdek/mesajlar.hpp"
 #include "katalog/arama_metni.hpp"
 
 namespace tessaravondel_lib::export_ {
@@ -199,6 +200,85 @@ std::string storage_kaldir(std::string_view metin) {
   return sonuc;
 }
 
+bool ad_harfi(char c) {
+  return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '_' || c == '$' ||
+         c == '#' || static_cast<unsigned char>(c) >= 0x80;
+}
+
+// The end of the literal opened at `i` (its closing quote's index + 1): '…' with '' inside, and
+// the q'[…]' form with its own closing delimiter.
+std::size_t literal_sonu(std::string_view m, std::size_t i, bool q) {
+  if (!q) {
+    auto j = m.find('\'', i + 1);
+    return j == std::string_view::npos ? m.size() : j + 1;
+  }
+  if (i + 1 >= m.size()) return m.size();
+  const char a = m[i + 1];
+  const char k = a == '[' ? ']' : a == '{' ? '}' : a == '(' ? ')' : a == '<' ? '>' : a;
+  for (std::size_t j = i + 2; j + 1 < m.size(); ++j)
+    if (m[j] == k && m[j + 1] == '\'') return j + 2;
+  return m.size();
+}
+
+// Every TABLESPACE clause naming a mapped tablespace names its target instead. Literals and
+// quoted identifiers are passed over whole: a view's text or a column named TABLESPACE is never
+// read as a clause.
+void tablespace_esle(std::string& m, const std::vector<std::pair<std::string, std::string>>& esleme) {
+  std::string r;
+  r.reserve(m.size());
+  std::size_t i = 0;
+  while (i < m.size()) {
+    const char c = m[i];
+    if (c == '\'') {
+      const auto j = literal_sonu(m, i, false);
+      r.append(m, i, j - i);
+      i = j;
+    } else if (c == '"') {
+      const auto j = m.find('"', i + 1);
+      const auto son = j == std::string::npos ? m.size() : j + 1;
+      r.append(m, i, son - i);
+      i = son;
+    } else if (ad_harfi(c)) {
+      auto j = i;
+      while (j < m.size() && ad_harfi(m[j])) ++j;
+      const std::string_view kelime(m.data() + i, j - i);
+      if (j < m.size() && m[j] == '\'' && (kelime == "q" || kelime == "Q" || kelime == "nq" || kelime == "NQ")) {
+        const auto son = literal_sonu(m, j, true);
+        r.append(m, i, son - i);
+        i = son;
+        continue;
+      }
+      r.append(kelime);
+      i = j;
+      if (katalog::buyuk_harf(kelime) != "TABLESPACE") continue;
+      auto k = m.find_first_not_of(BOSLUK, j);
+      if (k == std::string::npos) continue;
+      std::size_t ad_son;
+      std::string ad;
+      if (m[k] == '"') {
+        const auto kapa = m.find('"', k + 1);
+        if (kapa == std::string::npos) continue;
+        ad = m.substr(k + 1, kapa - k - 1);
+        ad_son = kapa + 1;
+      } else if (ad_harfi(m[k])) {
+        ad_son = k;
+        while (ad_son < m.size() && ad_harfi(m[ad_son])) ++ad_son;
+        ad = katalog::buyuk_harf(std::string_view(m).substr(k, ad_son - k));
+      } else {
+        continue;
+      }
+      const auto e = std::find_if(esleme.begin(), esleme.end(), [&](const auto& p) { return p.first == ad; });
+      if (e == esleme.end()) continue;
+      r.append(m, j, k - j).append("\"").append(e->second).append("\"");
+      i = ad_son;
+    } else {
+      r.push_back(c);
+      ++i;
+    }
+  }
+  m = std::move(r);
+}
+
 // The schema the rewritten DDL names.
 std::string hedef_sema(const KosuIsi& is, const DdlAyar& a) {
   if (a.semaAdi == "yeniden") {
@@ -240,6 +320,44 @@ std::string drop_satiri(const KosuIsi& is, const DdlAyar& a) {
   return "DROP " + is.tip + (varsa ? " IF EXISTS " : " ") + tam + (is.tip == "TABLE" ? " CASCADE CONSTRAINTS" : "") + ";\n";
 }
 
+std::vector<std::pair<std::string, std::string>> tablespace_eslemesi(const DdlAyar& a, std::vector<std::string>* uyarilar) {
+  std::vector<std::pair<std::string, std::string>> r;
+  if (a.tablespace != "esle") return r;
+  const auto ad = [](std::string_view s) {
+    std::string n = katalog::buyuk_harf(kirp(s));
+    std::erase(n, '\'');
+    return n;
+  };
+  // Inside the rewritten text a name is a quoted identifier: a quote or a control character in it
+  // would end the identifier early or make a text no database reads.
+  const auto kullanilir = [](std::string_view n) {
+    return !n.empty() && std::none_of(n.begin(), n.end(), [](char c) {
+      const auto u = static_cast<unsigned char>(c);
+      return c == '"' || u < 0x20 || u == 0x7f;
+    });
+  };
+  std::string_view kalan = a.tablespaceEsleme;
+  while (true) {
+    const auto virgul = kalan.find(',');
+    const auto parca = kalan.substr(0, virgul);
+    if (!kirp(parca).empty()) {
+      const auto esit = parca.find('=');
+      std::string kaynak, hedef;
+      if (esit != std::string_view::npos) {
+        kaynak = ad(parca.substr(0, esit));
+        hedef = ad(parca.substr(esit + 1));
+      }
+      if (esit != std::string_view::npos && kullanilir(kaynak) && kullanilir(hedef))
+        r.emplace_back(std::move(kaynak), std::move(hedef));
+      else if (uyarilar)
+        uyarilar->push_back(ceviri_bicimle("export.tablespace-parca", {kirp(parca)}));
+    }
+    if (virgul == std::string_view::npos) break;
+    kalan.remove_prefix(virgul + 1);
+  }
+  return r;
+}
+
 std::string ddl_kurallari_uygula(std::string_view ddl, const KosuIsi& is, const DdlAyar& a,
                                  std::vector<std::string>& uyarilar) {
   std::string m(kirp(ddl));
@@ -261,6 +379,10 @@ std::string ddl_kurallari_uygula(std::string_view ddl, const KosuIsi& is, const 
 
   if (!a.storage && !a.segment && (is.tip == "TABLE" || is.tip == "MATERIALIZED VIEW")) m = storage_kaldir(m);
 
+  if (a.tablespace == "esle") {
+    if (const auto esleme = tablespace_eslemesi(a, nullptr); !esleme.empty()) tablespace_esle(m, esleme);
+  }
+
   if (a.semaAdi == "yok" || a.semaAdi == "yeniden") {
     const auto re = sabit("\"" + RE2::QuoteMeta(re2::StringPiece(is.sema.data(), is.sema.size())) + "\"\\.");
     if (a.semaAdi == "yok") duz_degistir(m, re, "");
@@ -275,12 +397,12 @@ std::string ddl_kurallari_uygula(std::string_view ddl, const KosuIsi& is, const 
     // Checked as the user wrote it, so the message quotes their pattern; matched with "^" and
     // "$" at every line.
     if (const RE2 sinama(desen, secenekler()); !sinama.ok()) {
-      uyarilar.push_back("kural '" + k.bul + "': " + sinama.error());
+      uyarilar.push_back(ceviri_bicimle("export.kural-hatali", {TamMetin{k.bul}, TamMetin{sinama.error()}}));
       continue;
     }
     const RE2 re("(?m)" + desen, secenekler());
     if (!re.ok()) {
-      uyarilar.push_back("kural '" + k.bul + "': " + re.error());
+      uyarilar.push_back(ceviri_bicimle("export.kural-hatali", {TamMetin{k.bul}, TamMetin{re.error()}}));
       continue;
     }
     degistir(m, re, k.degistir);

@@ -1,7 +1,9 @@
 #include "export/metadata.hpp"
 
 #include <algorithm>
+#include <optional>
 
+#include "cekirdek/mesajlar.hpp"
 #include "export/sozluk.hpp"
 #include "katalog/arama_metni.hpp"
 #include "oracle/sidecar_cagrilari.hpp"
@@ -45,6 +47,34 @@ std::string metin_uyesi(const Json& satir, const char* ad) {
 
 bool bos_mu(std::string_view s) { return kirp(s).empty(); }
 
+// A whole non-negative number from a row member the driver gave as a number or as its text.
+std::optional<std::string> tam_sayi(const Json& satir, const char* ad) {
+  if (!satir.is_object()) return std::nullopt;
+  auto u = satir.find(ad);
+  if (u == satir.end()) return std::nullopt;
+  std::string m;
+  if (u->is_number_unsigned()) m = std::to_string(u->get<std::uint64_t>());
+  else if (u->is_number_integer() && u->get<std::int64_t>() >= 0) m = std::to_string(u->get<std::int64_t>());
+  else if (u->is_string()) m = u->get<std::string>();
+  if (m.empty() || m.size() > 20 || m.find_first_not_of("0123456789") != std::string::npos) return std::nullopt;
+  return m;
+}
+
+bool bos_deger(const Json& satir, const char* ad) {
+  if (!satir.is_object()) return true;
+  auto u = satir.find(ad);
+  return u == satir.end() || u->is_null();
+}
+
+std::string literal(std::string_view s) {
+  std::string r = "'";
+  for (const char c : s) {
+    r.push_back(c);
+    if (c == '\'') r.push_back('\'');
+  }
+  return r + "'";
+}
+
 std::string donusum(std::string_view ad, bool deger) {
   return "BEGIN dbms_metadata.set_transform_param(dbms_metadata.session_transform,'" + std::string(ad) + "'," +
          (deger ? "TRUE" : "FALSE") + "); END;";
@@ -53,8 +83,12 @@ std::string donusum(std::string_view ad, bool deger) {
 }  // namespace
 
 std::shared_ptr<const CagriIslevi> export_cagri_islevi(sidecar::SidecarDurum& durum) {
-  return std::make_shared<const CagriIslevi>([&durum](std::string_view metod, Json params) {
-    return sidecar::sidecar_cagir(durum, metod, std::move(params), sidecar::VARSAYILAN_SURE);
+  // An export's errors end up in its notes, its log and its status rows, never in an editor: the
+  // offset into the SQL that the UI's text carries would be a stray control character there.
+  return std::make_shared<const CagriIslevi>([&durum](std::string_view metod, Json params) -> Sonuc<Json> {
+    auto r = sidecar::cagir(durum, metod, std::move(params), sidecar::VARSAYILAN_SURE);
+    if (!r) return hata(std::move(r.error().metin));
+    return std::move(*r);
   });
 }
 
@@ -67,9 +101,9 @@ Sonuc<Json> oturum_sorgula(const IsciOturumu& o, std::string_view sql, const Jso
   return (*o.cagir)("sorgula", json_degere(istek));
 }
 
-void meta_ayarlari_uygula(const IsciOturumu& o, const DdlAyar& a) {
-  std::vector<std::pair<std::string, Json>> deyimler;
-  auto ekle = [&](std::string_view ad, bool deger) { deyimler.emplace_back(donusum(ad, deger), Json::object()); };
+std::vector<std::string> meta_ayarlari_uygula(const IsciOturumu& o, const DdlAyar& a) {
+  std::vector<std::pair<std::string, std::string>> deyimler;  // parameter, block
+  auto ekle = [&](std::string_view ad, bool deger) { deyimler.emplace_back(std::string(ad), donusum(ad, deger)); };
   ekle("SQLTERMINATOR", a.sonlandirici != "yok");
   ekle("PRETTY", a.pretty);
   ekle("STORAGE", a.storage);
@@ -81,29 +115,55 @@ void meta_ayarlari_uygula(const IsciOturumu& o, const DdlAyar& a) {
   ekle("PARTITIONING", a.bolumleme);
   ekle("EMIT_SCHEMA", a.semaAdi != "yok");
   ekle("OID", false);
-  if (a.tablespace == "esle") {
-    // The names travel as binds: what the user typed never becomes part of the statement.
-    std::string_view kalan = a.tablespaceEsleme;
-    while (true) {
-      auto virgul = kalan.find(',');
-      const auto parca = kalan.substr(0, virgul);
-      if (auto esit = parca.find('='); esit != std::string_view::npos) {
-        auto ad = [](std::string_view s) {
-          std::string r = katalog::buyuk_harf(kirp(s));
-          std::erase(r, '\'');
-          return r;
-        };
-        deyimler.emplace_back(
-            "BEGIN dbms_metadata.set_remap_param(dbms_metadata.session_transform,'REMAP_TABLESPACE',:kaynak,:hedef); END;",
-            Json{{"kaynak", ad(parca.substr(0, esit))}, {"hedef", ad(parca.substr(esit + 1))}});
-      }
-      if (virgul == std::string_view::npos) break;
-      kalan.remove_prefix(virgul + 1);
-    }
+  std::vector<std::string> notlar;
+  for (const auto& [ad, sql] : deyimler)
+    if (auto r = oturum_sorgula(o, sql, Json::object(), 1); !r)
+      notlar.push_back(ceviri_bicimle("export.ayar-uygulanmadi", {ad, TamMetin{r.error()}}));
+  if (auto r = (*o.cagir)("nlsAyarla", json_degere(sidecar::NlsAyarlaIstegi{
+                                          .ad = o.ad, .tarih = "YYYY-MM-DD HH24:MI:SS", .zaman = "YYYY-MM-DD HH24:MI:SS.FF6"}));
+      !r)
+    notlar.push_back(ceviri_bicimle("export.ayar-uygulanmadi", {"NLS_DATE_FORMAT", TamMetin{r.error()}}));
+  return notlar;
+}
+
+bool MetadataErisimi::okunur(std::string_view owner, std::string_view tip) const {
+  return kullanici.empty() || tum_semalar || owner == kullanici || (owner == "PUBLIC" && tip == "SYNONYM");
+}
+
+Sonuc<MetadataErisimi> metadata_erisimi_oku(const IsciOturumu& o) {
+  auto r = oturum_sorgula(o, ERISIM_SQL, Json::object(), 1);
+  if (!r) return hata(std::move(r.error()));
+  const auto& s = satirlar(*r);
+  if (s.empty()) return hata(std::string("ERISIM_SQL: no row"));
+  MetadataErisimi e;
+  e.kullanici = metin_uyesi(s[0], "KULLANICI");
+  const auto katalog = tam_sayi(s[0], "KATALOG");
+  e.tum_semalar = e.kullanici == "SYS" || (katalog && *katalog != "0");
+  return e;
+}
+
+Sonuc<std::string> tablo_istatistigi_al(const IsciOturumu& o, const KosuIsi& is, const DdlAyar& d) {
+  auto r = oturum_sorgula(o, ISTATISTIK_SQL, Json{{"o", is.sema}, {"t", is.obje}}, 1);
+  if (!r) return hata(std::move(r.error()));
+  const auto& s = satirlar(*r);
+  if (s.empty() || bos_deger(s[0], "NUM_ROWS")) return std::string{};
+  std::string cagri = "BEGIN\n  DBMS_STATS.SET_TABLE_STATS(";
+  // Quoted names keep their case; the owner is the schema the rewritten DDL names.
+  if (d.semaAdi == "yeniden" && !kirp(d.hedefSema).empty())
+    cagri += "ownname => " + literal("\"" + katalog::buyuk_harf(kirp(d.hedefSema)) + "\"") + ", ";
+  else if (d.semaAdi != "yok")
+    cagri += "ownname => " + literal("\"" + is.sema + "\"") + ", ";
+  cagri += "tabname => " + literal("\"" + is.obje + "\"");
+  const std::pair<const char*, const char*> sayilar[] = {{"NUM_ROWS", "numrows"}, {"BLOCKS", "numblks"}, {"AVG_ROW_LEN", "avgrlen"}};
+  for (const auto& [uye, parametre] : sayilar) {
+    if (bos_deger(s[0], uye)) continue;
+    const auto n = tam_sayi(s[0], uye);
+    if (!n) return hata(std::string(uye) + ": " + (s[0].find(uye) != s[0].end() ? s[0][uye].dump() : std::string{}));
+    cagri.append(", ").append(parametre).append(" => ").append(*n);
   }
-  for (const auto& [sql, binds] : deyimler) (void)oturum_sorgula(o, sql, binds, 1);
-  (void)(*o.cagir)("nlsAyarla", json_degere(sidecar::NlsAyarlaIstegi{
-                                    .ad = o.ad, .tarih = "YYYY-MM-DD HH24:MI:SS", .zaman = "YYYY-MM-DD HH24:MI:SS.FF6"}));
+  cagri += ");\nEND;";
+  if (d.sonlandirici != "yok") cagri += "\n/";
+  return cagri + "\n";
 }
 
 Sonuc<std::string> metadata_ddl_al(const IsciOturumu& o, std::string_view tip, std::string_view ad, std::string_view owner) {
@@ -123,7 +183,8 @@ Sonuc<std::string> bagimli_ddl_al(const IsciOturumu& o, std::string_view tip, st
   return ilk_ddl(*r);
 }
 
-Sonuc<std::string> tablo_indexleri_al(const IsciOturumu& o, std::string_view tablo, std::string_view owner, bool kisitli) {
+Sonuc<std::string> tablo_indexleri_al(const IsciOturumu& o, std::string_view tablo, std::string_view owner, bool kisitli,
+                                      std::vector<std::string>& notlar) {
   // An index may belong to another schema than its table: its DDL is asked under its own owner.
   auto r = oturum_sorgula(
       o,
@@ -138,7 +199,13 @@ Sonuc<std::string> tablo_indexleri_al(const IsciOturumu& o, std::string_view tab
     const auto ad = satir.is_object() ? satir.find("INDEX_NAME") : Json::const_iterator{};
     if (!satir.is_object() || ad == satir.end() || !ad->is_string()) continue;
     const auto sahip = metin_uyesi(satir, "OWNER");
-    auto d = metadata_ddl_al(o, "INDEX", ad->get<std::string>(), sahip.empty() ? std::string(owner) : sahip);
+    const std::string kimin = sahip.empty() ? std::string(owner) : sahip;
+    if (!o.erisim.okunur(kimin, "INDEX")) {
+      // Another schema's index on the table: DBMS_METADATA would answer ORA-31603 for it.
+      notlar.push_back(ceviri_bicimle("export.index-okunamaz", {kimin, ad->get<std::string>(), o.erisim.kullanici}));
+      continue;
+    }
+    auto d = metadata_ddl_al(o, "INDEX", ad->get<std::string>(), kimin);
     if (!d) return hata(std::move(d.error()));
     sonuc += *d;
   }
@@ -156,7 +223,8 @@ std::string metadata_tipi(std::string_view tip) {
   return m;
 }
 
-Sonuc<std::string> obje_ddl_al(const IsciOturumu& o, const KosuIsi& is, const ExportAyarlari& a, const Sozluk& sozluk) {
+Sonuc<std::string> obje_ddl_al(const IsciOturumu& o, const KosuIsi& is, const ExportAyarlari& a, const Sozluk& sozluk,
+                               std::vector<std::string>& notlar) {
   // Names as the catalogue holds them: a quoted mixed-case name is found only under itself.
   const std::string& O = is.sema;
   const std::string& N = is.obje;
@@ -170,7 +238,7 @@ Sonuc<std::string> obje_ddl_al(const IsciOturumu& o, const KosuIsi& is, const Ex
     case IsTuru::RefConstraint:
       return bagimli_ddl_al(o, "REF_CONSTRAINT", N, O);
     case IsTuru::Index:
-      return tablo_indexleri_al(o, N, O, kisitli);
+      return tablo_indexleri_al(o, N, O, kisitli, notlar);
     case IsTuru::Constraint: {
       auto c = bagimli_ddl_al(o, "CONSTRAINT", N, O);
       if (!c) return c;
@@ -224,7 +292,7 @@ Sonuc<std::string> obje_ddl_al(const IsciOturumu& o, const KosuIsi& is, const Ex
       *r += *t;
     }
     if (d.indexler == "icinde" && !iceriyor(tipler, "INDEX")) {
-      auto x = tablo_indexleri_al(o, N, O, kisitli);
+      auto x = tablo_indexleri_al(o, N, O, kisitli, notlar);
       if (!x) return x;
       *r += *x;
     }
@@ -236,7 +304,14 @@ Sonuc<std::string> obje_ddl_al(const IsciOturumu& o, const KosuIsi& is, const Ex
     if (auto g = obje_grantlari_yaz(sozluk, O, N, onek); !g.empty()) *r += "\n" + g;
   }
   if (d.istatistik && is.tip == "TABLE") {
-    if (auto s = bagimli_ddl_al(o, "STATISTICS", N, O)) *r += *s;
+    // The option was asked for: a table it adds nothing to is named, never passed over.
+    auto s = tablo_istatistigi_al(o, is, d);
+    if (!s)
+      notlar.push_back(ceviri_bicimle("export.istatistik-alinamadi", {TamMetin{s.error()}}));
+    else if (s->empty())
+      notlar.push_back(std::string(ceviri("export.istatistik-yok", DIL_TURKCE.load(std::memory_order_relaxed))));
+    else
+      *r += "\n" + *s;
   }
   return r;
 }

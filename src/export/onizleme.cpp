@@ -5,6 +5,7 @@
 #include <memory>
 #include <mutex>
 
+#include "cekirdek/mesajlar.hpp"
 #include "export/kapsam.hpp"
 #include "export/kurallar.hpp"
 #include "export/sozluk.hpp"
@@ -35,16 +36,23 @@ std::shared_ptr<std::mutex> onizleme_kilidi(std::string_view baglanti) {
 
 Sonuc<std::string> ddl_onizleme_uret(const IsciOturumu& o, std::string_view owner, std::string_view ad,
                                      const std::vector<KosuIsi>& isler, const ExportAyarlari& a) {
-  meta_ayarlari_uygula(o, a.ddl);
+  auto ayar_notlari = meta_ayarlari_uygula(o, a.ddl);
+  auto e = metadata_erisimi_oku(o);
+  IsciOturumu oe = o;
+  if (e) oe.erisim = std::move(*e);
+  const MetadataErisimi& erisim = oe.erisim;
   const bool grantlar = a.ddl.grantlar || iceriyor(a.kapsam.tipler, "GRANT");
   const bool yorumlar = a.ddl.yorumlar || iceriyor(a.kapsam.tipler, "COMMENT");
-  auto sozluk = sozluk_yukle(o, {{std::string(owner), std::string(ad)}}, grantlar, yorumlar);
+  auto sozluk = sozluk_yukle(o, {{std::string(owner), std::string(ad)}}, grantlar, yorumlar, erisim);
   if (!sozluk) return hata(std::move(sozluk.error()));
-  std::vector<std::string> uyarilar;
+  std::vector<std::string> uyarilar = std::move(ayar_notlari);
+  uyarilar.insert(uyarilar.end(), sozluk->notlar.begin(), sozluk->notlar.end());
+  (void)tablespace_eslemesi(a.ddl, &uyarilar);
   std::string metin;
   for (const auto& is : isler) {
     if (is.tur == IsTuru::Veri) continue;
-    auto ddl = obje_ddl_al(o, is, a, *sozluk);
+    if (!erisim.okunur(is.sema, is.tip)) return hata(ceviri_bicimle("export.sema-okunamaz", {is.sema, erisim.kullanici}));
+    auto ddl = obje_ddl_al(oe, is, a, *sozluk, uyarilar);
     if (!ddl) return hata(std::move(ddl.error()));
     if (bos_mu(*ddl)) continue;
     std::string yol = is_dosya_yolu(a.cikti, is);
@@ -77,6 +85,18 @@ Sonuc<Json> export_ddl_onizleme(const oturum::OturumAcici& acici, sidecar::Sidec
   (void)sidecar::kapat(sc, {.ad = ad});
   if (!ddl) return hata(std::move(ddl.error()));
   return Json{{"ddl", *ddl}, {"obje", {{"owner", obje.owner}, {"ad", obje.ad}, {"tip", obje.tip}}}};
+}
+
+Sonuc<Json> export_erisim(const oturum::OturumAcici& acici, sidecar::SidecarDurum& sc, std::string_view baglanti) {
+  auto kilit = onizleme_kilidi(baglanti);
+  std::lock_guard tut(*kilit);
+  const std::string ad = std::string(baglanti) + "::expOnizle";
+  auto hazir = oturum::oturum_hazirla(acici, sc, baglanti, ad, true);
+  Sonuc<MetadataErisimi> e = hazir ? metadata_erisimi_oku({ad, export_cagri_islevi(sc)})
+                                   : Sonuc<MetadataErisimi>(hata(std::move(hazir.error())));
+  (void)sidecar::kapat(sc, {.ad = ad});
+  if (!e) return hata(std::move(e.error()));
+  return Json{{"kullanici", e->kullanici}, {"tumSemalar", e->tum_semalar}};
 }
 
 }  // namespace tessaravondel_lib::export_

@@ -26,4 +26,8 @@ Sonuc<std::string> ddl_onizleme_uret(const IsciOturumu& o, std::string_view owne
 Sonuc<Json> export_ddl_onizleme(const oturum::OturumAcici& acici, sidecar::SidecarDurum& sc, const VeriDizini& dizin,
                                 std::string_view baglanti, const ExportAyarlari& ayarlar);
 
+// Whose DDL the connection can read, asked before a run on the preview's session (under the same
+// lock): {"kullanici": USER, "tumSemalar": whether other schemas' metadata is readable}.
+Sonuc<Json> export_erisim(const oturum::OturumAcici& acici, sidecar::SidecarDurum& sc, std::string_view baglanti);
+
 }  // namespace tessaravondel_lib::export_

@@ -1,7 +1,10 @@
 #include "export/sozluk.hpp"
 
+#include <algorithm>
 #include <map>
+#include <optional>
 
+#include "cekirdek/mesajlar.hpp"
 #include "export/metadata.hpp"
 
 namespace tessaravondel_lib::export_ {
@@ -55,12 +58,14 @@ std::vector<std::string> kolon_literalleri(const std::vector<std::string>& metin
 }
 
 Sonuc<Sozluk> sozluk_yukle(const IsciOturumu& o, const std::vector<std::pair<std::string, std::string>>& objeler,
-                           bool grantlar, bool yorumlar) {
+                           bool grantlar, bool yorumlar, const MetadataErisimi& erisim) {
   Sozluk s;
   if (!grantlar && !yorumlar) return s;
   // Owners and names as the catalogue holds them: a mixed-case table keeps its comments.
   std::map<std::string, std::vector<std::string>> sahipler;
   for (const auto& [owner, ad] : objeler) sahipler[owner].push_back(ad);
+  // Once refused, the view is not asked again for the next owner.
+  std::optional<std::string> dba_hatasi;
   for (const auto& [owner, adlar] : sahipler) {
     for (std::size_t bas = 0; bas < adlar.size(); bas += PARCA) {
       const std::vector<std::string> parca(adlar.begin() + static_cast<std::ptrdiff_t>(bas),
@@ -69,10 +74,30 @@ Sonuc<Sozluk> sozluk_yukle(const IsciOturumu& o, const std::vector<std::pair<std
       for (const auto& l : kolon_literalleri(parca)) liste += (liste.empty() ? "" : ",") + l;
       const Json b{{"o", owner}};
       if (grantlar) {
-        auto r = oturum_sorgula(o,
+        const auto tum = [&] {
+          return oturum_sorgula(o,
                                 "SELECT table_name, grantee, privilege, grantable FROM all_tab_privs WHERE table_schema = :o "
                                 "AND table_name IN (" + liste + ") ORDER BY table_name, grantee, privilege",
                                 b, 200000);
+        };
+        Sonuc<Json> r = Json::object();
+        if (owner == erisim.kullanici || (!erisim.kullanici.empty() && !erisim.tum_semalar)) {
+          r = tum();
+        } else {
+          if (!dba_hatasi) {
+            r = oturum_sorgula(o,
+                               "SELECT table_name, grantee, privilege, grantable FROM dba_tab_privs WHERE owner = :o AND "
+                               "table_name IN (" + liste + ") ORDER BY table_name, grantee, privilege",
+                               b, 200000);
+            if (!r && (r.error().find("ORA-00942") != std::string::npos || r.error().find("ORA-01031") != std::string::npos))
+              dba_hatasi = r.error();
+          }
+          if (dba_hatasi) {
+            auto n = ceviri_bicimle("export.grant-eksik", {owner, TamMetin{*dba_hatasi}});
+            if (std::find(s.notlar.begin(), s.notlar.end(), n) == s.notlar.end()) s.notlar.push_back(std::move(n));
+            r = tum();
+          }
+        }
         if (!r) return hata(std::move(r.error()));
         for (const auto& satir : satirlar(*r))
           s.yetkiler[Sozluk::anahtar(owner, metin_uyesi(satir, "TABLE_NAME"))].push_back(

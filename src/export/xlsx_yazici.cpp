@@ -67,6 +67,7 @@ struct XlsxYazici {
   // The fixed parts' CRCs in file order; their sizes and the sheet's go to the layout.
   std::vector<std::uint32_t> sabit_crc;
   std::vector<zip::GirdiOlcusu> olculer;
+  zip::DosZamani zaman;
   std::vector<std::string> kolonlar;
   std::vector<std::string> harfler;
   std::vector<KolonTuru> turler;
@@ -294,8 +295,9 @@ bool sayi_mi(std::string_view m) noexcept {
   return i == n;
 }
 
-Sonuc<XlsxYaziciPtr> xlsx_yazici_ac(const std::filesystem::path& yol, std::vector<std::string> kolonlar) {
+Sonuc<XlsxYaziciPtr> xlsx_yazici_ac(const std::filesystem::path& yol, std::vector<std::string> kolonlar, zip::DosZamani zaman) {
   XlsxYaziciPtr y(new XlsxYazici);
+  y->zaman = zaman;
   y->dosya = std::fopen(yol.c_str(), "wb");
   if (!y->dosya) return hata(sistem_hatasi(errno));
   std::setvbuf(y->dosya, y->dosya_tamponu.data(), _IOFBF, y->dosya_tamponu.size());
@@ -304,7 +306,7 @@ Sonuc<XlsxYaziciPtr> xlsx_yazici_ac(const std::filesystem::path& yol, std::vecto
   for (const auto& p : SABIT_PARCALAR) {
     const std::uint32_t crc = zip::crc32(p.icerik);
     const auto boyut = static_cast<std::uint32_t>(p.icerik.size());  // a few hundred bytes each
-    const std::string baslik = zip::zip_yerel_basligi(p.ad, crc, boyut, boyut, 0, zip::YONTEM_SAKLI);
+    const std::string baslik = zip::zip_yerel_basligi(p.ad, crc, boyut, boyut, 0, zip::YONTEM_SAKLI, zaman);
     if (auto r = y->yaz(baslik); !r) return hata(r.error());
     if (auto r = y->yaz(p.icerik); !r) return hata(r.error());
     y->sabit_crc.push_back(crc);
@@ -314,7 +316,7 @@ Sonuc<XlsxYaziciPtr> xlsx_yazici_ac(const std::filesystem::path& yol, std::vecto
 
   y->sayfa_baslik_yeri = y->ofset;
   const std::string baslik =
-      zip::zip_yerel_basligi(SAYFA_ADI, 0, 0, 0, zip::BAYRAK_VERI_TANIMLAYICI, zip::YONTEM_DEFLATE);
+      zip::zip_yerel_basligi(SAYFA_ADI, 0, 0, 0, zip::BAYRAK_VERI_TANIMLAYICI, zip::YONTEM_DEFLATE, zaman);
   if (auto r = y->yaz(baslik); !r) return hata(r.error());
   y->ofset += baslik.size();
 
@@ -487,12 +489,12 @@ Sonuc<XlsxSonucu> xlsx_yazici_bitir(XlsxYaziciPtr y) {
   for (std::size_t i = 0; i < std::size(SABIT_PARCALAR); ++i) {
     const auto boyut = static_cast<std::uint32_t>(y->olculer[i].sikistirilmis);
     if (auto r = y->yaz(zip::zip_merkez_kaydi(SABIT_PARCALAR[i].ad, y->sabit_crc[i], boyut, boyut, yer->yerel_baslik[i],
-                                              0, zip::YONTEM_SAKLI));
+                                              0, zip::YONTEM_SAKLI, y->zaman));
         !r)
       return hata(r.error());
   }
   if (auto r = y->yaz(zip::zip_merkez_kaydi(SAYFA_ADI, crc, sik, ham, yer->yerel_baslik.back(),
-                                            zip::BAYRAK_VERI_TANIMLAYICI, zip::YONTEM_DEFLATE));
+                                            zip::BAYRAK_VERI_TANIMLAYICI, zip::YONTEM_DEFLATE, y->zaman));
       !r)
     return hata(r.error());
   if (auto r = y->yaz(zip::zip_son_kaydi(static_cast<std::uint16_t>(y->olculer.size()), yer->merkez_boyu,

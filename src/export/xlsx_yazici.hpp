@@ -2,6 +2,7 @@
 // A single-sheet XLSX workbook written as rows arrive: four fixed parts stored, the worksheet
 // deflated (raw deflate, level 1) while batches stream in, so no row outlives its batch. No
 // shared strings or styles: every text cell carries its text inline.
+#include <chrono>
 #include <cstdint>
 #include <filesystem>
 #include <memory>
@@ -11,6 +12,7 @@
 #include <vector>
 
 #include "cekirdek/json.hpp"
+#include "cekirdek/zip.hpp"
 
 #include "cekirdek/sonuc.hpp"
 #include "cekirdek/utf8.hpp"
@@ -30,8 +32,10 @@ struct XlsxSonucu {
   std::uint64_t satir_sayisi = 0;
 };
 
-// Creates (or truncates) the file and writes everything up to the header row.
-Sonuc<XlsxYaziciPtr> xlsx_yazici_ac(const std::filesystem::path& yol, std::vector<std::string> kolonlar);
+// Creates (or truncates) the file and writes everything up to the header row. Every part of the
+// workbook is dated `zaman`, the moment it is written unless a caller fixes one.
+Sonuc<XlsxYaziciPtr> xlsx_yazici_ac(const std::filesystem::path& yol, std::vector<std::string> kolonlar,
+                                    zip::DosZamani zaman = zip::yerel_dos_zamani(std::chrono::system_clock::now()));
 // Type names by column position, set before the first rows; they choose number or text cells.
 void xlsx_kolon_tipleri_ayarla(XlsxYazici& y, std::vector<std::string> tipler);
 // One row element per row (normally an object keyed by column name); the data rows written so far.

@@ -5,13 +5,11 @@
 #include <unistd.h>
 
 #include <cerrno>
-#include <fstream>
 #include <mutex>
-#include <sstream>
 #include <system_error>
 
+#include "cekirdek/ad_yazimi.hpp"
 #include "cekirdek/mesajlar.hpp"
-#include "cekirdek/utf8.hpp"
 #include "git/depo.hpp"
 #include "git/metinler.hpp"
 #include "git/obje_dosyasi.hpp"
@@ -30,13 +28,9 @@ using ImzaTutamaci = std::unique_ptr<git_signature, GitBirakici<git_signature, g
 std::string gosterim(int k) { return git_hatasi_gosterim(son_git_hatasi(k)); }
 std::string metne(int k) { return git_hatasi_metne(son_git_hatasi(k)); }
 
-Sonuc<DepoTutamaci> ac(const std::string& klasor) {
-  auto d = depo_ac_duz(klasor);
-  if (!d) return hata(git_hatasi_gosterim(d.error()));
-  return std::move(*d);
-}
+Sonuc<DepoTutamaci> ac(const std::string& klasor) { return calisma_deposu(klasor); }
 
-std::string gecersiz(std::string_view yol) { return ceviri_bicimle("gitdosya.yol-gecersiz", {yol}); }
+std::string gecersiz(std::string_view yol) { return ceviri_bicimle("gitdosya.yol-gecersiz", {satir_ici_ad(yol)}); }
 
 // Every path checked before anything is touched; the relative texts that passed.
 Sonuc<std::vector<std::string>> yollari_denetle(const std::string& klasor, std::span<const std::string> yollar) {
@@ -44,7 +38,7 @@ Sonuc<std::vector<std::string>> yollari_denetle(const std::string& klasor, std::
   c.reserve(yollar.size());
   for (const auto& y : yollar) {
     std::string g;
-    if (auto r = proje_klasor_yolu(klasor, y, &g); !r) return hata(r.error());
+    if (auto r = calisma_yolu(klasor, y, g); !r) return hata(r.error());
     c.push_back(std::move(g));
   }
   return c;
@@ -54,63 +48,16 @@ Sonuc<void> indekse_getir(git_repository* depo, git_index* ix, const std::string
                           const std::vector<std::string>& yollar) {
   (void)depo;
   for (const auto& y : yollar) {
+    // lstat: a link, dangling or not, is committed as the link it is.
     struct stat st {};
-    const bool var = ::stat((fs::path(klasor) / y).c_str(), &st) == 0;
+    const bool var = ::lstat((fs::path(klasor) / y).c_str(), &st) == 0;
     const int k = var ? git_index_add_bypath(ix, y.c_str()) : git_index_remove_bypath(ix, y.c_str());
     if (k < 0) return hata(gosterim(k));
   }
   return {};
 }
 
-std::optional<std::string> dosya_utf8(const fs::path& yol) {
-  std::ifstream f(yol, std::ios::binary);
-  if (!f) return std::nullopt;
-  std::ostringstream ss;
-  ss << f.rdbuf();
-  if (f.bad()) return std::nullopt;
-  std::string m = std::move(ss).str();
-  if (!utf8_gecerli(m)) return std::nullopt;
-  return m;
-}
-
 }  // namespace
-
-Sonuc<fs::path> proje_klasor_yolu(std::string_view klasor, std::string_view yol, std::string* goreli) {
-  std::string_view r = yol;
-  while (!r.empty() && r.front() == '/') r.remove_prefix(1);
-  while (!r.empty() && r.back() == '/') r.remove_suffix(1);
-  if (!r.empty()) {
-    if (r.size() >= 2 && r[1] == ':') return hata(gecersiz(yol));
-    std::size_t bas = 0;
-    bool ilk = true;
-    for (;;) {
-      const auto son = r.find_first_of("/\\", bas);
-      const auto parca = r.substr(bas, son == std::string_view::npos ? std::string_view::npos : son - bas);
-      // A separator at the start (a "\" root) leaves an empty first part.
-      if (parca.empty() && ilk) return hata(gecersiz(yol));
-      if (parca == ".." || parca == ".git" || (parca == "." && ilk)) return hata(gecersiz(yol));
-      ilk = false;
-      if (son == std::string_view::npos) break;
-      bas = son + 1;
-    }
-  }
-  fs::path tam = r.empty() ? fs::path(klasor) : fs::path(klasor) / std::string(r);
-  // The folders that exist on the way must stay inside the project folder: a link a pull
-  // brought may point anywhere.
-  std::error_code ec;
-  const fs::path kok = fs::weakly_canonical(fs::path(klasor), ec);
-  if (!r.empty() && !ec) {
-    fs::path ust = tam.parent_path();
-    while (!ust.empty() && !fs::exists(fs::symlink_status(ust, ec))) ust = ust.parent_path();
-    const fs::path gercek = fs::weakly_canonical(ust, ec);
-    if (!ec) {
-      const auto ic = gercek.lexically_relative(kok);
-      if (ic.empty() || *ic.begin() == "..") return hata(gecersiz(yol));
-    }
-  }
-  if (goreli) *goreli = std::string(r);
-  return tam;
-}
 
 Sonuc<std::vector<GitDurumGirdisi>> calisma_agaci_durumu(const std::string& klasor) {
   auto d = ac(klasor);
@@ -233,34 +180,9 @@ Sonuc<bool> commit_ozetlerini_kaydet(const VeriDizini& dizin, std::string_view p
   return true;
 }
 
-Sonuc<GitDiffSonucu> dosya_farki(const std::string& klasor, std::string_view yol) {
-  std::string goreli;
-  auto tam = proje_klasor_yolu(klasor, yol, &goreli);
-  if (!tam) return hata(tam.error());
-  auto d = ac(klasor);
-  if (!d) return hata(d.error());
-  GitDiffSonucu c;
-  git_object* o = nullptr;
-  if (!goreli.empty() && git_revparse_single(&o, d->get(), "HEAD^{tree}") == 0) {
-    NesneTutamaci agac(o);
-    git_tree_entry* g = nullptr;
-    if (git_tree_entry_bypath(&g, reinterpret_cast<git_tree*>(o), goreli.c_str()) == 0) {
-      AgacGirdisiTutamaci girdi(g);
-      git_blob* b = nullptr;
-      if (git_tree_entry_type(g) == GIT_OBJECT_BLOB && git_blob_lookup(&b, d->get(), git_tree_entry_id(g)) == 0) {
-        BlobTutamaci blob(b);
-        c.eski = utf8_onarimli(std::string_view(static_cast<const char*>(git_blob_rawcontent(b)),
-                                                static_cast<std::size_t>(git_blob_rawsize(b))));
-      }
-    }
-  }
-  if (!goreli.empty()) c.yeni = dosya_utf8(*tam).value_or("");
-  return c;
-}
-
 Sonuc<void> dosya_geri_al(const std::string& klasor, std::string_view yol) {
   std::string goreli;
-  auto tam = proje_klasor_yolu(klasor, yol, &goreli);
+  auto tam = calisma_yolu(klasor, yol, goreli);
   if (!tam) return hata(tam.error());
   if (goreli.empty()) return hata(gecersiz(yol));
   auto d = ac(klasor);

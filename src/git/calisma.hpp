@@ -1,7 +1,7 @@
 #pragma once
 // The working tree of a project as the git tab shows it: the changed files, staging, the commit,
 // the two sides of one file and the restore of one file. Every path from the page passes
-// proje_klasor_yolu first.
+// calisma_yolu first.
 #include <filesystem>
 #include <span>
 #include <string>
@@ -10,6 +10,7 @@
 
 #include "cekirdek/kayit.hpp"
 #include "cekirdek/sonuc.hpp"
+#include "git/proje_yolu.hpp"
 #include "kabuk/veri_dizini.hpp"
 
 struct git_repository;
@@ -37,12 +38,6 @@ constexpr auto kayit_tanimi(std::type_identity<GitDiffSonucu>) {
 
 inline constexpr std::string_view COMMIT_DOSYASIZ = "commit için en az bir dosya seçilmeli";
 
-// A project-relative path confined to the folder: "/" dropped at both ends; a drive, a root, a
-// "." or ".." part or a ".git" part is refused, and so is a path whose existing folders lead out
-// of the canonical project folder through a link. `goreli` gets the relative text that passed.
-Sonuc<std::filesystem::path> proje_klasor_yolu(std::string_view klasor, std::string_view yol,
-                                               std::string* goreli = nullptr);
-
 // The changed files, ignored ones left out.
 Sonuc<std::vector<GitDurumGirdisi>> calisma_agaci_durumu(const std::string& klasor);
 // The same on a repository already open.
@@ -56,6 +51,8 @@ Sonuc<std::string> commit_olustur(const std::string& klasor, std::span<const std
 // After a commit: the committed objects' repository digests, saved under git_projeler_kilidi.
 Sonuc<bool> commit_ozetlerini_kaydet(const VeriDizini& dizin, std::string_view proje_ad,
                                      std::span<const std::string> yollar);
+// HEAD's side and the working tree's side of one path, each as git holds it: a link is the text
+// of its target, never the file it points at; a side that is not valid UTF-8 is empty.
 Sonuc<GitDiffSonucu> dosya_farki(const std::string& klasor, std::string_view yol);
 // HEAD's version back, or the file deleted when HEAD has none.
 Sonuc<void> dosya_geri_al(const std::string& klasor, std::string_view yol);

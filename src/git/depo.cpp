@@ -18,6 +18,10 @@ void libgit2_baslat() {
   static std::once_flag bir;
   std::call_once(bir, [] {
     git_libgit2_init();
+    // libgit2 hashes every object it reads again to check it against its name; the git command
+    // line does not (objects are checked as they arrive, by the indexer, and on fsck). On a long
+    // history that check is most of the time of a file's history walk.
+    git_libgit2_opts(GIT_OPT_ENABLE_STRICT_HASH_VERIFICATION, 0);
     // This libgit2 is built on mbedTLS, which knows no certificate authority of its own: without
     // a bundle every https remote would be refused. SSL_CERT_FILE names another bundle, as it
     // does for the other TLS clients of the system.
@@ -91,16 +95,6 @@ Sonuc<void> kimlik_yaz(const std::string& klasor, std::string_view ad, std::stri
   if (int k = git_config_set_string(a, "user.email", std::string(eposta).c_str()); k < 0)
     return hata(git_hatasi_gosterim(son_git_hatasi(k)));
   return {};
-}
-
-bool url_sifreli_mi(std::string_view url) {
-  const auto sema = url.find("://");
-  if (sema == std::string_view::npos) return false;
-  auto yetki = url.substr(sema + 3);
-  yetki = yetki.substr(0, yetki.find_first_of("/?#"));
-  const auto et = yetki.rfind('@');
-  if (et == std::string_view::npos) return false;
-  return yetki.substr(0, et).find(':') != std::string_view::npos;
 }
 
 }  // namespace tessaravondel_lib::git

@@ -12,6 +12,7 @@
 
 #include "cekirdek/sonuc.hpp"
 #include "git/hata.hpp"
+#include "git/url_metni.hpp"
 
 namespace tessaravondel_lib::git {
 
@@ -46,7 +47,5 @@ std::optional<std::string> origin_url_oku(const std::string& klasor, const std::
 // user.name and user.email in the repository's own configuration.
 Sonuc<void> kimlik_yaz(const std::string& klasor, std::string_view ad, std::string_view eposta);
 
-// Whether a URL carries a password in its user part ("scheme://user:password@host").
-bool url_sifreli_mi(std::string_view url);
 
 }  // namespace tessaravondel_lib::git

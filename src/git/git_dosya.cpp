@@ -8,16 +8,20 @@
 #include <sys/syscall.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <filesystem>
 #include <memory>
 #include <optional>
 #include <system_error>
 #include <utility>
+#include <vector>
 
+#include "cekirdek/ad_yazimi.hpp"
 #include "cekirdek/mesajlar.hpp"
 #include "cekirdek/sira.hpp"
 #include "cekirdek/utf8.hpp"
+#include "cerceve/dosya_gosterici.hpp"
 #include "git/calisma.hpp"
 #include "git/depo.hpp"
 #include "git/hata.hpp"
@@ -40,7 +44,7 @@ std::string os_hatasi(int no) {
 }
 std::string os_hatasi(const std::error_code& e) { return e.message() + " (os error " + std::to_string(e.value()) + ")"; }
 
-std::string gecersiz(std::string_view yol) { return ceviri_bicimle("gitdosya.yol-gecersiz", {yol}); }
+std::string gecersiz(std::string_view yol) { return ceviri_bicimle("gitdosya.yol-gecersiz", {satir_ici_ad(yol)}); }
 std::string okunamadi(const std::string& neden) { return ceviri_bicimle("dosya.okunamadi", {TamMetin{neden}}); }
 std::string zaten_var(std::string_view yol) { return ceviri_bicimle("gitdosya.zaten-var", {yol}); }
 
@@ -72,60 +76,48 @@ Tur girdi_turu(int ust_fd, const dirent* e) {
 
 bool nokta_mi(const char* a) { return a[0] == '.' && (a[1] == 0 || (a[1] == '.' && a[2] == 0)); }
 
-// Every existing component below the project folder, the last one included when `sonu_da`,
-// must be a real folder or file: no link on the way, wherever it points.
-bool bagsiz(const std::string& klasor, std::string_view goreli, bool sonu_da) {
-  fs::path p(klasor);
+bool oid_esit(const std::optional<git_oid>& a, const std::optional<git_oid>& b) {
+  if (a.has_value() != b.has_value()) return false;
+  return !a || git_oid_equal(&*a, &*b);
+}
+
+// The parts of a repository path ("a\\b" is "a/b"; empty and "." parts dropped).
+std::vector<std::string> yol_parcalari(std::string_view yol) {
+  std::vector<std::string> c;
   std::size_t bas = 0;
   for (;;) {
-    const auto son = goreli.find_first_of("/\\", bas);
-    const auto parca = goreli.substr(bas, son == std::string_view::npos ? std::string_view::npos : son - bas);
-    const bool sonuncu = son == std::string_view::npos;
-    if (!parca.empty()) {
-      p /= std::string(parca);
-      struct stat st {};
-      if (::lstat(p.c_str(), &st) != 0) return true;  // nothing further exists
-      if (S_ISLNK(st.st_mode) && (!sonuncu || sonu_da)) return false;
-    }
-    if (sonuncu) return true;
+    const auto son = yol.find_first_of("/\\", bas);
+    const auto p = yol.substr(bas, son == std::string_view::npos ? std::string_view::npos : son - bas);
+    if (!p.empty() && p != ".") c.emplace_back(p);
+    if (son == std::string_view::npos) return c;
     bas = son + 1;
   }
 }
 
-// A file read through a link is the link's target: it must lie in the project folder too, as
-// the save right that reading gives would otherwise write outside.
-bool hedef_icerde(const std::string& klasor, const fs::path& tam) {
-  std::error_code ec;
-  const auto st = fs::symlink_status(tam, ec);
-  if (ec || !fs::is_symlink(st)) return true;
-  const fs::path kok = fs::weakly_canonical(fs::path(klasor), ec);
-  if (ec) return false;
-  const fs::path hedef = fs::weakly_canonical(tam, ec);
-  if (ec) return false;
-  const auto ic = hedef.lexically_relative(kok);
-  return !ic.empty() && *ic.begin() != "..";
-}
+// A path's object ids in one commit, level by level: the root tree, then the entry of each part
+// (none from the first part that is missing). [0] is the root tree.
+using YolZinciri = std::vector<std::optional<git_oid>>;
 
-std::optional<git_oid> yol_nesne_kimligi(git_tree* agac, const char* yol) {
-  if (!agac || !*yol) return std::nullopt;
-  git_tree_entry* g = nullptr;
-  if (git_tree_entry_bypath(&g, agac, yol) != 0) return std::nullopt;
-  git_oid id = *git_tree_entry_id(g);
-  git_tree_entry_free(g);
-  return id;
-}
-
-// The path's object in a commit's tree: none when the tree cannot be read or the path is absent.
-std::optional<git_oid> committeki_kimlik(const git_commit* c, const char* yol) {
-  git_tree* t = nullptr;
-  if (git_commit_tree(&t, c) != 0) return std::nullopt;
-  AgacTutamaci agac(t);
-  return yol_nesne_kimligi(t, yol);
-}
-
-bool oid_esit(const std::optional<git_oid>& a, const std::optional<git_oid>& b) {
-  if (a.has_value() != b.has_value()) return false;
-  return !a || git_oid_equal(&*a, &*b);
+// The chain of the tree `kok`. With a neighbour's chain (the child's, for a parent), a level whose
+// tree is the neighbour's has the neighbour's entries below it: only the trees that differ are
+// read, so a path in a folder no commit touched costs one comparison per commit.
+void zincir_kur(git_repository* depo, const git_oid& kok, const std::vector<std::string>& parcalar, const YolZinciri* komsu,
+                YolZinciri& c) {
+  c.assign(parcalar.size() + 1, std::nullopt);
+  c[0] = kok;
+  for (std::size_t i = 0; i < parcalar.size(); ++i) {
+    if (!c[i]) return;
+    if (komsu && (*komsu)[i] && git_oid_equal(&*(*komsu)[i], &*c[i])) {
+      std::copy(komsu->begin() + static_cast<std::ptrdiff_t>(i) + 1, komsu->end(), c.begin() + static_cast<std::ptrdiff_t>(i) + 1);
+      return;
+    }
+    git_tree* t = nullptr;
+    if (git_tree_lookup(&t, depo, &*c[i]) != 0) return;  // a blob where a folder was
+    AgacTutamaci agac(t);
+    const git_tree_entry* g = git_tree_entry_byname(t, parcalar[i].c_str());
+    if (!g) return;
+    c[i + 1] = *git_tree_entry_id(g);
+  }
 }
 
 std::string gecerli_ya_da_bos(const char* m) { return m && utf8_gecerli(m) ? std::string(m) : std::string(); }
@@ -141,7 +133,7 @@ Sonuc<std::string> git_proje_klasoru(const VeriDizini& dizin, std::string_view p
 Sonuc<std::vector<GitKlasorGirdisi>> klasor_listele(const std::string& klasor, std::string_view yol) {
   auto tam = proje_klasor_yolu(klasor, yol);
   if (!tam) return hata(tam.error());
-  if (!hedef_icerde(klasor, *tam)) return hata(gecersiz(yol));
+  if (!bag_hedefi_icerde(klasor, *tam)) return hata(gecersiz(yol));
   const int fd = ::open(tam->c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
   if (fd < 0) return hata(os_hatasi(errno));
   DIR* d = ::fdopendir(fd);
@@ -204,7 +196,7 @@ std::vector<std::string> tum_dosyalar(const std::string& klasor, std::size_t sin
 Sonuc<Json> proje_dosyasi_oku(const std::string& klasor, std::string_view yol) {
   auto tam = proje_klasor_yolu(klasor, yol);
   if (!tam) return hata(tam.error());
-  if (!hedef_icerde(klasor, *tam)) return hata(gecersiz(yol));
+  if (!bag_hedefi_icerde(klasor, *tam)) return hata(gecersiz(yol));
   // A pipe or a device would hold the reading thread forever.
   struct stat st {};
   if (::stat(tam->c_str(), &st) == 0 && !S_ISREG(st.st_mode) && !S_ISDIR(st.st_mode))
@@ -269,7 +261,7 @@ Sonuc<void> proje_dosyasi_sil(const std::string& klasor, std::string_view yol) {
   auto tam = proje_klasor_yolu(klasor, yol);
   if (!tam) return hata(tam.error());
   // A link on the way would take the removal to what it points at.
-  if (!bagsiz(klasor, goreli, false)) return hata(gecersiz(yol));
+  if (yolda_bag_var(klasor, goreli, false)) return hata(gecersiz(yol));
   struct stat st {};
   if (::lstat(tam->c_str(), &st) != 0) return hata(os_hatasi(errno));
   std::error_code ec;
@@ -288,8 +280,9 @@ Sonuc<void> proje_dosyasi_goster(const cerceve::Uygulama& app, const std::string
   if (!tam) return hata(tam.error());
   fs::path p = *tam;
   while (!p.empty() && !p.has_filename()) p = p.parent_path();
-  const fs::path ust = p.parent_path();
-  return app.ac(ust.empty() ? p.string() : ust.string());
+  // The file manager selects the path in its folder (the project folder within its parent);
+  // without one, the folder that holds it opens.
+  return cerceve::klasorde_goster(app, p);
 }
 
 Sonuc<std::vector<GitDosyaDurumu>> dosya_durumlarini_al(const std::string& klasor) {
@@ -342,15 +335,14 @@ Sonuc<std::vector<GitCommitGirdisi>> dosya_gecmisi_oku(const std::string& klasor
   if (int k = git_revwalk_new(&w, d->get()); k < 0) return hata(git_hatasi_metne(son_git_hatasi(k)));
   YuruyusTutamaci yuruyus(w);
   std::vector<GitCommitGirdisi> c;
+  const auto parcalar = yol_parcalari(kirpik(yol));
+  if (parcalar.empty()) return c;  // the project folder itself: no file's history
   if (git_revwalk_push_head(w) != 0) return c;  // no commit yet
   if (int k = git_revwalk_sorting(w, GIT_SORT_TIME); k < 0) return hata(git_hatasi_metne(son_git_hatasi(k)));
-  std::string depo_yolu(kirpik(yol));
-  for (char& ch : depo_yolu)
-    if (ch == '\\') ch = '/';
-  // In a linear history the parent of one commit is the next commit of the walk: its entry is
-  // looked up once and kept for that turn.
-  std::optional<git_oid> onceki_ust;
-  std::optional<git_oid> onceki_ust_girdisi;
+  // In a linear history the parent of one commit is the next commit of the walk: its chain is
+  // made once and kept for that turn.
+  YolZinciri bu, ust;
+  std::optional<git_oid> ust_kimligi;
   for (std::size_t adim = 0; adim < butce;) {
     git_oid id;
     const int k = git_revwalk_next(&id, w);
@@ -360,28 +352,18 @@ Sonuc<std::vector<GitCommitGirdisi>> dosya_gecmisi_oku(const std::string& klasor
     git_commit* cm = nullptr;
     if (git_commit_lookup(&cm, d->get(), &id) != 0) continue;
     CommitTutamaci commit(cm);
-    std::optional<git_oid> girdi;
-    if (onceki_ust && git_oid_equal(&*onceki_ust, &id))
-      girdi = onceki_ust_girdisi;
-    else
-      girdi = committeki_kimlik(cm, depo_yolu.c_str());
+    if (ust_kimligi && git_oid_equal(&*ust_kimligi, &id)) std::swap(bu, ust);
+    else zincir_kur(d->get(), *git_commit_tree_id(cm), parcalar, nullptr, bu);
+    ust_kimligi.reset();
     bool degisti = false;
-    onceki_ust.reset();
-    git_commit* ust = nullptr;
-    if (git_commit_parentcount(cm) == 0 || git_commit_parent(&ust, cm, 0) != 0) {
-      degisti = girdi.has_value();
+    git_commit* u = nullptr;
+    if (git_commit_parentcount(cm) == 0 || git_commit_parent(&u, cm, 0) != 0) {
+      degisti = bu.back().has_value();
     } else {
-      CommitTutamaci ust_t(ust);
-      git_tree* t = nullptr;
-      if (git_commit_tree(&t, ust) != 0) {
-        degisti = girdi.has_value();
-      } else {
-        AgacTutamaci agac(t);
-        const auto ust_girdi = yol_nesne_kimligi(t, depo_yolu.c_str());
-        degisti = !oid_esit(girdi, ust_girdi);
-        onceki_ust = *git_commit_id(ust);
-        onceki_ust_girdisi = ust_girdi;
-      }
+      CommitTutamaci ust_commit(u);
+      zincir_kur(d->get(), *git_commit_tree_id(u), parcalar, &bu, ust);
+      degisti = !oid_esit(bu.back(), ust.back());
+      ust_kimligi = *git_commit_id(u);
     }
     if (!degisti) continue;
     GitCommitGirdisi g;

@@ -64,7 +64,7 @@ Sonuc<Json> proje_dosyasi_oku(const std::string& klasor, std::string_view yol);
 Sonuc<void> proje_dosyasi_olustur(const std::string& klasor, std::string_view yol, bool klasor_mu);
 Sonuc<void> proje_dosyasi_adlandir(const std::string& klasor, std::string_view eski, std::string_view yeni);
 Sonuc<void> proje_dosyasi_sil(const std::string& klasor, std::string_view yol);
-// The folder that holds the path, through the desktop's opener (which cannot select a file).
+// The path selected in the desktop's file manager, else the folder that holds it opened.
 Sonuc<void> proje_dosyasi_goster(const cerceve::Uygulama& app, const std::string& klasor, std::string_view yol);
 
 Sonuc<std::vector<GitDosyaDurumu>> dosya_durumlarini_al(const std::string& klasor);

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "git/ayar_notlari.hpp"
 #include "git/calisma.hpp"
 #include "git/dal.hpp"
 #include "git/git.hpp"
@@ -94,6 +95,7 @@ Sonuc<std::string> secimli_yol(std::optional<std::string> yol) {
   return dize(std::move(*yol));
 }
 
+constexpr ArgTanimi a_git_ayar_notlari[] = {{"projeAd", ArgTuru::Metin}};
 constexpr ArgTanimi a_git_auth_sifre_kaydet[] = {{"projeAd", ArgTuru::Metin}, {"sifre", ArgTuru::Metin}};
 constexpr ArgTanimi a_git_baglanti_testi[] = {{"projeAd", ArgTuru::Metin}};
 constexpr ArgTanimi a_git_commit[] = {{"projeAd", ArgTuru::Metin}, {"dosyaListesi", ArgTuru::MetinListesi}, {"mesaj", ArgTuru::Metin}};
@@ -143,23 +145,33 @@ constexpr KomutTanimi SATIRLAR[] = {
        const auto ad = b.arg.metin("projeAd");
        return bos(git::git_auth_sifre_kaydet(b.app, ad, b.arg.gizli("sifre")));
      }},
+    {"git_ayar_notlari", Kip::Asenkron, a_git_ayar_notlari, Enjekte::Uygulama, "list of `GitAyarNotu`", DURUMSUZ,
+     Yer::Havuzda, [](KomutBaglami& b) {
+       return projede(b, b.arg.metin("projeAd"), [](const std::string& k) { return liste(git::ayar_notlari(k)); });
+     }},
     {"git_baglanti_testi", Kip::Asenkron, a_git_baglanti_testi, Enjekte::Uygulama, "null", DURUMSUZ, Yer::Havuzda,
      [](KomutBaglami& b) {
        return bos(uzakta(b, b.arg.metin("projeAd"), [](const git::GitProje& p, const git::UzakKimlik& k) {
          return git::baglanti_dene(*p.remote_url, k);
        }));
      }},
-    {"git_commit", Kip::Asenkron, a_git_commit, Enjekte::Uygulama, "text", DURUMSUZ, Yer::Havuzda,
+    // The commit's answer says what of the repository's settings it did not honour: a signing,
+    // hook or filter the user's git would have applied.
+    {"git_commit", Kip::Asenkron, a_git_commit, Enjekte::Uygulama, "`GitCommitSonucu`", DURUMSUZ, Yer::Havuzda,
      [](KomutBaglami& b) -> Sonuc<std::string> {
        const auto ad = b.arg.metin("projeAd");
        const auto yollar = b.arg.metin_listesi("dosyaListesi");
        const auto mesaj = b.arg.metin("mesaj");
        if (yollar.empty()) return hata(std::string(git::COMMIT_DOSYASIZ));
-       auto id = projede(b, ad, [&](const std::string& k) { return git::commit_olustur(k, yollar, mesaj); });
-       if (!id) return hata(id.error());
+       auto c = projede(b, ad, [&](const std::string& k) -> Sonuc<git::GitCommitSonucu> {
+         auto id = git::commit_olustur(k, yollar, mesaj);
+         if (!id) return hata(id.error());
+         return git::GitCommitSonucu{std::move(*id), git::ayar_notlari(k).value_or(std::vector<git::GitAyarNotu>{})};
+       });
+       if (!c) return hata(c.error());
        // The commit stands whatever becomes of the digests' save.
        (void)git::commit_ozetlerini_kaydet(b.app, ad, yollar);
-       return dize(std::move(*id));
+       return json_metni(*c);
      }},
     {"git_dal_bilgisi", Kip::Asenkron, a_git_dal_bilgisi, Enjekte::Uygulama, "`GitDalBilgisi`", DURUMSUZ, Yer::Havuzda,
      [](KomutBaglami& b) -> Sonuc<std::string> {

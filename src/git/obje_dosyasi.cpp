@@ -16,6 +16,7 @@
 #include <thread>
 #include <vector>
 
+#include "cekirdek/ad_yazimi.hpp"
 #include "cekirdek/dosya_yaz.hpp"
 #include "cekirdek/mesajlar.hpp"
 #include "cekirdek/utf8.hpp"
@@ -27,6 +28,17 @@ namespace tessaravondel_lib::git {
 
 namespace {
 
+bool harf_duyarsiz_esit(std::string_view a, std::string_view b) {
+  if (a.size() != b.size()) return false;
+  for (std::size_t i = 0; i < a.size(); ++i) {
+    char x = a[i], y = b[i];
+    if (x >= 'A' && x <= 'Z') x = static_cast<char>(x - 'A' + 'a');
+    if (y >= 'A' && y <= 'Z') y = static_cast<char>(y - 'A' + 'a');
+    if (x != y) return false;
+  }
+  return true;
+}
+
 bool ad_parcasi_gecersiz(std::string_view ad) {
   if (ad.empty()) return true;
   if (ad.front() == '/' || ad.front() == '\\') return true;
@@ -36,8 +48,21 @@ bool ad_parcasi_gecersiz(std::string_view ad) {
   for (;;) {
     const auto son = ad.find('/', bas);
     const auto parca = ad.substr(bas, son == std::string_view::npos ? std::string_view::npos : son - bas);
-    if (parca.empty() || parca == ".." || parca == ".git") return true;
+    // ".git" in any case: a file system that folds case would take it for the repository's own.
+    if (parca.empty() || parca == "." || parca == ".." || harf_duyarsiz_esit(parca, ".git")) return true;
     if (son == std::string_view::npos) return false;
+    bas = son + 1;
+  }
+}
+
+// The name's pieces between its "/" each made a safe folder or file name, joined by "/".
+void parcalari_ekle(std::string& c, std::string_view ad) {
+  std::size_t bas = 0;
+  for (;;) {
+    const auto son = ad.find('/', bas);
+    c += dosya_adi_parcasi(ad.substr(bas, son == std::string_view::npos ? std::string_view::npos : son - bas));
+    if (son == std::string_view::npos) return;
+    c += '/';
     bas = son + 1;
   }
 }
@@ -210,18 +235,28 @@ std::string icerik_ozeti(std::string_view metin) {
   return md5_hex(sagdan_kirp(birlesik));
 }
 
+std::string obje_goreli_yolu(std::string_view owner, std::string_view tip, std::string_view ad) {
+  std::string c;
+  c.reserve(owner.size() + tip.size() + ad.size() + 6);
+  // The owner and the type are one folder each whatever they hold, so that the path still says
+  // where the owner ends; only the name (a Java class's "java/lang/X") makes further folders.
+  c += dosya_adi_parcasi(owner);
+  c += '/';
+  c += dosya_adi_parcasi(tip);
+  c += '/';
+  parcalari_ekle(c, ad);
+  c += ".sql";
+  return c;
+}
+
 Sonuc<fs::path> obje_dosya_yolu(std::string_view klasor, std::string_view owner, std::string_view tip,
                                 std::string_view ad) {
   for (auto parca : {owner, tip, ad})
-    if (ad_parcasi_gecersiz(parca)) return hata(ceviri_bicimle("gitdosya.yol-gecersiz", {parca}));
-  fs::path p(klasor);
-  p /= std::string(owner);
-  p /= std::string(tip);
-  p /= std::string(ad) + ".sql";
-  return p;
+    if (ad_parcasi_gecersiz(parca)) return hata(ceviri_bicimle("gitdosya.yol-gecersiz", {satir_ici_ad(parca)}));
+  return fs::path(klasor) / obje_goreli_yolu(owner, tip, ad);
 }
 
-std::string obje_repo_yolu(const GitTrackedObject& o) { return o.owner + "/" + o.tip + "/" + o.ad + ".sql"; }
+std::string obje_repo_yolu(const GitTrackedObject& o) { return obje_goreli_yolu(o.owner, o.tip, o.ad); }
 
 namespace {
 
@@ -395,7 +430,7 @@ std::optional<std::string> head_ozeti_oku(const std::string& klasor, std::string
   if (!obje_dosya_yolu(klasor, owner, tip, ad)) return std::nullopt;
   auto d = depo_ac_duz(klasor);
   if (!d) return std::nullopt;
-  std::set<std::string> istenen{std::string(owner) + "/" + std::string(tip) + "/" + std::string(ad) + ".sql"};
+  std::set<std::string> istenen{obje_goreli_yolu(owner, tip, ad)};
   git_object* o = nullptr;
   if (git_revparse_single(&o, d->get(), "HEAD^{tree}") < 0) return std::nullopt;
   NesneTutamaci agac(o);

@@ -18,11 +18,15 @@ struct git_tree_entry;
 namespace tessaravondel_lib::git {
 
 // klasor/owner/tip/ad.sql. A name that starts with "/" or "\", holds a "\", has a drive prefix,
-// an empty piece, a ".." piece or a ".git" piece is refused; a "/" inside a name makes a further
-// folder.
+// an empty piece, a "." or ".." piece or a ".git" piece (in any case) is refused; a "/" inside the
+// object's name makes a further folder, one in the owner or the type stays in its folder's name.
+// Each piece is written as dosya_adi_parcasi makes it: a name with a line break or a device name
+// gives a file of its own that no other name shares.
 Sonuc<std::filesystem::path> obje_dosya_yolu(std::string_view klasor, std::string_view owner, std::string_view tip,
                                              std::string_view ad);
-// "owner/tip/ad.sql", the key of the object's file in HEAD and in status lists.
+// "owner/tip/ad.sql" with the pieces as obje_dosya_yolu writes them: the key of the object's file
+// in HEAD, in status lists and in the lists of paths to stage or commit.
+std::string obje_goreli_yolu(std::string_view owner, std::string_view tip, std::string_view ad);
 std::string obje_repo_yolu(const GitTrackedObject& o);
 
 // 32 lower-case hexadecimal digits of MD5 over the text with its line ends made LF, trailing white

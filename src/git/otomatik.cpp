@@ -4,6 +4,7 @@
 
 #include <algorithm>
 
+#include "cekirdek/ad_yazimi.hpp"
 #include "cekirdek/mesajlar.hpp"
 #include "cekirdek/metin.hpp"
 #include "cekirdek/olcum.hpp"
@@ -51,7 +52,8 @@ std::mutex& otomatik_git_kilidi() {
 
 std::string otomatik_commit_mesaji(std::span<const IzlenenAnahtar> anahtarlar) {
   if (anahtarlar.size() == 1) {
-    const std::string ad = anahtarlar[0].owner + "." + anahtarlar[0].ad;
+    // A name with a line break would give the message lines of its own (a forged trailer).
+    const std::string ad = satir_ici_ad(anahtarlar[0].owner + "." + anahtarlar[0].ad);
     return ceviri_bicimle("git.oto-commit-tek", {ad});
   }
   return ceviri_bicimle("git.oto-commit-cok", {std::to_string(anahtarlar.size())});
@@ -60,7 +62,7 @@ std::string otomatik_commit_mesaji(std::span<const IzlenenAnahtar> anahtarlar) {
 std::optional<GitOtomatikSonuc> otomatik_adimlar(const VeriDizini& dizin, const GitProje& proje,
                                                  std::span<const IzlenenAnahtar> anahtarlar, const SirOkuyucu& sir) {
   std::vector<std::string> yollar;
-  for (const auto& a : anahtarlar) yollar.push_back(a.owner + "/" + a.tip + "/" + a.ad + ".sql");
+  for (const auto& a : anahtarlar) yollar.push_back(obje_goreli_yolu(a.owner, a.tip, a.ad));
   std::optional<GitOtomatikSonuc> sonuc;
   {
     std::lock_guard kilit(otomatik_git_kilidi());

@@ -12,7 +12,9 @@
 
 #include <fmt/format.h>
 
+#include "cekirdek/ad_yazimi.hpp"
 #include "cekirdek/dosya_yaz.hpp"
+#include "cekirdek/mesajlar.hpp"
 #include "cekirdek/metin.hpp"
 #include "cekirdek/utf8.hpp"
 #include "git/depo.hpp"
@@ -84,14 +86,6 @@ Sonuc<fs::path> git_projeler_yolu(const VeriDizini& dizin) {
   fs::create_directories(*v, ec);
   if (ec) return hata(ec.message());
   return *v / PROJE_DOSYASI;
-}
-
-std::string git_projeleri_metni(const std::vector<GitProje>& liste) { return json_guzel_metni(liste); }
-
-Sonuc<std::vector<GitProje>> git_projeleri_metinden(std::string_view metin) {
-  auto r = json_metinden_oku<std::vector<GitProje>>(metin);
-  if (!r) return hata(std::string(DOSYA_BOZUK) + r.error());
-  return std::move(*r);
 }
 
 Sonuc<std::vector<GitProje>> git_projeleri_oku(const VeriDizini& dizin) {
@@ -251,6 +245,10 @@ Sonuc<std::vector<GitProje>> git_proje_sil(const VeriDizini& dizin, GitArkaPlanD
 Sonuc<std::vector<GitProje>> git_proje_olustur(const VeriDizini& dizin, GitArkaPlanDurum& arka, GitProje proje,
                                                bool klasor_onay) {
   if (bos_metin_mi(proje.ad) || bos_metin_mi(proje.klasor_yolu)) return hata(std::string(AD_KLASOR_ZORUNLU));
+  // A NUL ends the path for the system: the repository would be made in another folder than the
+  // one saved.
+  if (proje.klasor_yolu.find('\0') != std::string::npos)
+    return hata(ceviri_bicimle("gitdosya.yol-gecersiz", {satir_ici_ad(proje.klasor_yolu)}));
   if (proje.remote_url && url_sifreli_mi(*proje.remote_url)) return hata(std::string(URL_SIFRELI));
   if (auto r = git_depo_hazirla(proje.klasor_yolu, klasor_onay); !r) return hata(r.error());
   proje.remote_url = origin_url_oku(proje.klasor_yolu, proje.remote_url);

@@ -26,7 +26,8 @@ GitFormDenetimi git_form_denetle(const cerceve::Uygulama& app, const std::option
   GitFormDenetimi d;
   if (anahtar_yolu) {
     const auto yol = metin_kirp(*anahtar_yolu);
-    if (!yol.empty()) {
+    // A NUL would have the check look at a shorter path than the one saved.
+    if (!yol.empty() && yol.find('\0') == std::string_view::npos) {
       struct stat st {};
       d.anahtar_var = ::stat(std::string(yol).c_str(), &st) == 0 && S_ISREG(st.st_mode);
     }

@@ -17,6 +17,7 @@
 #include <variant>
 #include <vector>
 
+#include "cekirdek/ad_yazimi.hpp"
 #include "cekirdek/metin.hpp"
 #include "cekirdek/utf8.hpp"
 #include "git/calisma.hpp"
@@ -162,30 +163,6 @@ Sonuc<void> dal_fetch(git_remote* origin, const std::string& dal, const UzakKiml
   return {};
 }
 
-// Host of a URL's authority, brackets of an IPv6 address removed.
-std::string url_sunucusu(std::string_view url) {
-  const auto sema = url.find("://");
-  if (sema == std::string_view::npos) return {};
-  auto yetki = url.substr(sema + 3);
-  yetki = yetki.substr(0, yetki.find_first_of("/?#"));
-  if (auto et = yetki.rfind('@'); et != std::string_view::npos) yetki = yetki.substr(et + 1);
-  if (yetki.starts_with('[')) {
-    const auto son = yetki.find(']');
-    return std::string(yetki.substr(1, son == std::string_view::npos ? std::string_view::npos : son - 1));
-  }
-  return std::string(yetki.substr(0, yetki.find(':')));
-}
-
-bool bas_harf_duyarsiz(std::string_view s, std::string_view on) {
-  if (s.size() < on.size()) return false;
-  for (std::size_t i = 0; i < on.size(); ++i) {
-    char c = s[i];
-    if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
-    if (c != on[i]) return false;
-  }
-  return true;
-}
-
 }  // namespace
 
 SirOkuyucu sir_okuyucu(const baglantilar::BaglantiDeposu& depo) {
@@ -196,57 +173,18 @@ SirOkuyucu sir_okuyucu(const baglantilar::BaglantiDeposu& depo) {
   };
 }
 
-std::string uzak_url_duzelt(std::string_view url) {
-  while (url.ends_with('/')) url.remove_suffix(1);
-  std::string c(url);
-  if ((c.starts_with("http://") || c.starts_with("https://")) && !c.ends_with(".git")) c += ".git";
-  return c;
-}
-
-std::string url_sifresini_sil(std::string_view metin) {
-  std::string c;
-  c.reserve(metin.size());
-  std::size_t i = 0;
-  while (i < metin.size()) {
-    const auto sema = metin.find("://", i);
-    if (sema == std::string_view::npos) break;
-    const std::size_t bas = sema + 3;
-    c.append(metin.substr(i, bas - i));
-    // The authority ends where a path, a query, a blank or a quote begins.
-    std::size_t son = bas;
-    while (son < metin.size() && std::strchr("/?#\"' \t\r\n<>", metin[son]) == nullptr) ++son;
-    const auto yetki = metin.substr(bas, son - bas);
-    const auto et = yetki.rfind('@');
-    const auto iki = yetki.find(':');
-    if (et != std::string_view::npos && iki != std::string_view::npos && iki < et) {
-      c.append(yetki.substr(0, iki));
-      c.append(yetki.substr(et));
-    } else {
-      c.append(yetki);
-    }
-    i = son;
-  }
-  c.append(metin.substr(i));
-  return c;
-}
-
-bool acik_http_uzak_mi(std::string_view url) {
-  if (!bas_harf_duyarsiz(url, "http://")) return false;
-  std::string s = url_sunucusu(url);
-  for (char& ch : s)
-    if (ch >= 'A' && ch <= 'Z') ch = static_cast<char>(ch - 'A' + 'a');
-  return s != "127.0.0.1" && s != "localhost" && s != "::1";
-}
-
 Sonuc<void> git_sir_denetle(const GitAuthYontemi& auth, const std::optional<Gizli>& sir) {
   if (const auto* h = std::get_if<HttpsKullaniciSifre>(&auth)) {
     if (!sir || sir->bos())
       return hata(bitistir({E_SIR_YOK, "no password/token stored for user '", h->kullanici, "'"}));
   }
   if (const auto* s = std::get_if<SshAnahtarDosyasi>(&auth)) {
+    // A NUL would cut the path the library opens short of the one checked here.
+    const auto nul = [](std::string_view y) { return y.find('\0') != std::string_view::npos; };
     struct stat st {};
-    if (::stat(s->ozel_anahtar_yolu.c_str(), &st) != 0 || !S_ISREG(st.st_mode))
-      return hata(bitistir({E_ANAHTAR_YOK, s->ozel_anahtar_yolu}));
+    if (nul(s->ozel_anahtar_yolu) || (s->genel_anahtar_yolu && nul(*s->genel_anahtar_yolu)) ||
+        ::stat(s->ozel_anahtar_yolu.c_str(), &st) != 0 || !S_ISREG(st.st_mode))
+      return hata(bitistir({E_ANAHTAR_YOK, satir_ici_ad(s->ozel_anahtar_yolu)}));
   }
   return {};
 }
@@ -365,6 +303,9 @@ std::optional<HelperKimligi> helper_kimligi_al(std::string_view url, const char*
   std::string cikti;
   char tampon[1024];
   bool zaman_asimi = false;
+  // An answer is a few short lines. One past the bound is refused whole rather than cut: a
+  // password cut at the bound would be taken for the helper's answer.
+  bool cok_uzun = false;
   const auto son = std::chrono::steady_clock::now() + sure;
   for (;;) {
     const auto kalan = std::chrono::duration_cast<std::chrono::milliseconds>(son - std::chrono::steady_clock::now());
@@ -379,7 +320,10 @@ std::optional<HelperKimligi> helper_kimligi_al(std::string_view url, const char*
     const ssize_t n = ::read(cikis[0], tampon, sizeof tampon);
     if (n > 0) {
       cikti.append(tampon, static_cast<std::size_t>(n));
-      if (cikti.size() > 65536) break;
+      if (cikti.size() > HELPER_CEVABI_EN_COK) {
+        cok_uzun = true;
+        break;
+      }
       continue;
     }
     if (n < 0 && errno == EINTR) continue;
@@ -387,12 +331,12 @@ std::optional<HelperKimligi> helper_kimligi_al(std::string_view url, const char*
   }
   ::close(cikis[0]);
   ::close(giris[0]);
-  if (zaman_asimi) ::kill(-pid, SIGKILL);
+  if (zaman_asimi || cok_uzun) ::kill(-pid, SIGKILL);
   int durum = 0;
   while (::waitpid(pid, &durum, 0) < 0 && errno == EINTR) {
   }
   Gizli kopya(std::move(cikti));
-  if (zaman_asimi || !WIFEXITED(durum) || WEXITSTATUS(durum) != 0) return std::nullopt;
+  if (zaman_asimi || cok_uzun || !WIFEXITED(durum) || WEXITSTATUS(durum) != 0) return std::nullopt;
   std::optional<std::string> kullanici;
   std::optional<Gizli> sifre;
   std::string_view m = kopya.ac();

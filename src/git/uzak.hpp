@@ -15,6 +15,7 @@
 #include "cekirdek/sonuc.hpp"
 #include "git/depo.hpp"
 #include "git/kayit.hpp"
+#include "git/url_metni.hpp"
 
 namespace tessaravondel_lib::baglantilar {
 class BaglantiDeposu;
@@ -74,12 +75,6 @@ inline constexpr std::string_view UZAK_DAL_BULUNAMADI = "uzak dal bulunamadı: "
 inline constexpr std::string_view HTTP_SIFRE_YASAK =
     "git-e-kimlik:parola/token şifresiz http:// üzerinden gönderilmez; remote için https:// kullan: ";
 
-// Every trailing "/" removed; an http:// or https:// URL without ".git" gets it.
-std::string uzak_url_duzelt(std::string_view url);
-// The text with every "scheme://user:password@" turned into "scheme://user@".
-std::string url_sifresini_sil(std::string_view metin);
-// Whether a URL is plain http:// to a host other than 127.0.0.1, localhost or ::1.
-bool acik_http_uzak_mi(std::string_view url);
 
 // The pre-check before any credential is offered.
 Sonuc<void> git_sir_denetle(const GitAuthYontemi& auth, const std::optional<Gizli>& sir);
@@ -92,12 +87,15 @@ Sonuc<git_credential*> git_kimlik_bilgisi_kur(const GitAuthYontemi& auth, const 
 
 // Runs the installed `git credential fill` for the URL (no shell, no terminal prompt, the user's
 // HOME): the user name and password the configured helpers give, or none. A helper that has not
-// answered within `sure` is ended with git, so a remote operation's thread is never held for good.
+// answered within `sure` is ended with git, so a remote operation's thread is never held for good;
+// nor is more than HELPER_CEVABI_EN_COK of its answer held.
 struct HelperKimligi {
   std::string kullanici;
   Gizli sifre;
 };
 inline constexpr std::chrono::milliseconds HELPER_SURESI{120'000};
+// The longest answer taken from git credential fill; a longer one is refused and git ended.
+inline constexpr std::size_t HELPER_CEVABI_EN_COK = 64 * 1024;
 std::optional<HelperKimligi> helper_kimligi_al(std::string_view url, const char* url_kullanici,
                                               std::chrono::milliseconds sure = HELPER_SURESI);
 

@@ -30,7 +30,7 @@ constexpr KomutTanimi SATIRLAR[] = {
        const auto form = b.arg.kayit<Form>("form");
        const auto parcalar = b.arg.kayit<std::vector<Parca>>("parcalar");
        auto s = hata_raporu_gonder(b.app, form, parcalar, rapor_sunucusu());
-       if (!s) return hata(std::move(s.error()));
+       if (!s) return hata(rapor_hata_metni(s.error()));
        return yanit_gonderim_sonucu(s->id, s->boyut);
      }},
     {"hata_raporu_kaydet", Kip::Asenkron, a_hata_raporu_kaydet, Enjekte::Uygulama, "text or null", DURUMSUZ, Yer::Havuzda,
@@ -38,7 +38,7 @@ constexpr KomutTanimi SATIRLAR[] = {
        const auto form = b.arg.kayit<Form>("form");
        const auto parcalar = b.arg.kayit<std::vector<Parca>>("parcalar");
        auto yol = hata_raporu_kaydet(b.app, form, parcalar);
-       if (!yol) return hata(std::move(yol.error()));
+       if (!yol) return hata(rapor_hata_metni(yol.error()));
        if (!*yol) return std::string(NULL_METNI);
        return dize(std::move(**yol));
      }},

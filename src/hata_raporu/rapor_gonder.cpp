@@ -7,6 +7,7 @@
 
 #include "cekirdek/derleme_ayarlari.hpp"
 #include "cekirdek/maskeleme.hpp"
+#include "cekirdek/mesajlar.hpp"
 #include "cekirdek/metin.hpp"
 #include "cekirdek/taban64.hpp"
 #include "cekirdek/utf8.hpp"
@@ -60,6 +61,24 @@ std::string maskeli_kesik(std::string_view metin, std::size_t en_cok) {
 std::string hata_metni(std::string_view anahtar) { return std::string(anahtar); }
 
 }  // namespace
+
+std::string rapor_hata_metni(std::string_view hata) {
+  const auto ayrac = hata.find('\x1f');
+  const std::string_view anahtar = hata.substr(0, ayrac);
+  if (anahtar == RAPOR_REDDEDILDI) {
+    // the service's own words, shown whole like any error text a system gave
+    const std::string_view neden = ayrac == std::string_view::npos ? std::string_view("?") : hata.substr(ayrac + 1);
+    return ceviri_bicimle("hatarapor.reddedildi", {TamMetin{neden}});
+  }
+  // the window's key and the table's
+  constexpr std::pair<std::string_view, std::string_view> METINLER[] = {
+      {RAPOR_BASLIK_ZORUNLU, "hatarapor.baslik-zorunlu"}, {RAPOR_COK_BUYUK, "hatarapor.cok-buyuk"},
+      {RAPOR_HIZ_SINIRI, "hatarapor.hiz-siniri"},         {RAPOR_ULASILAMADI, "hatarapor.ulasilamadi"},
+      {RAPOR_EK_BOZUK, "hatarapor.ek-bozuk"},             {RAPOR_ZIP_SINIRI, "hatarapor.zip-siniri"}};
+  for (const auto& [k, tablodaki] : METINLER)
+    if (anahtar == k) return ceviri_bicimle(tablodaki, {});
+  return std::string(hata);
+}
 
 std::string rapor_sunucusu() {
   std::string_view s = derleme::HATA_RAPORU_SUNUCUSU;
@@ -140,27 +159,7 @@ Sonuc<std::int64_t> rapor_gonder_istek(std::string_view taban, std::string govde
   } alici;
   auto r = http::gonder(istek, alici, ayarlar);
   if (!r && r.error().asama == http::Asama::Istek) return hata(hata_metni(RAPOR_ULASILAMADI));
-  if (alici.durum == 0) return hata(hata_metni(RAPOR_ULASILAMADI));  // stopped before any head
-
-  Json yanit = Json::object();
-  if (r && !alici.fazla) {
-    if (auto j = json_deger_oku(alici.govde)) yanit = std::move(*j);
-  }
-  const Json bos;
-  const Json& id = yanit.is_object() ? json_uye(yanit, "id") : bos;
-  const Json& neden = yanit.is_object() ? json_uye(yanit, "hata") : bos;
-
-  const long d = alici.durum;
-  if (d >= 200 && d <= 299) {
-    if (id.is_number_integer() && !(id.is_number_unsigned() && id.get<std::uint64_t>() > static_cast<std::uint64_t>(INT64_MAX)))
-      return id.is_number_unsigned() ? static_cast<std::int64_t>(id.get<std::uint64_t>()) : id.get<std::int64_t>();
-    return hata(hata_metni(RAPOR_ULASILAMADI));
-  }
-  if (d == 413) return hata(hata_metni(RAPOR_COK_BUYUK));
-  if (d == 429) return hata(hata_metni(RAPOR_HIZ_SINIRI));
-  if (d >= 400 && d <= 499)
-    return hata(fmt::format("{}\x1f{}", RAPOR_REDDEDILDI, neden.is_string() ? neden.get_ref<const std::string&>() : "?"));
-  return hata(hata_metni(RAPOR_ULASILAMADI));
+  return rapor_yaniti_oku(alici.durum, alici.govde, r && !alici.fazla);
 }
 
 Sonuc<GonderimSonucu> rapor_paketini_gonder(const Gunluk& gunluk, const Form& form, std::string paket,

@@ -11,6 +11,7 @@
 #include "cekirdek/sonuc.hpp"
 #include "cerceve/http_istemcisi.hpp"
 #include "hata_raporu/rapor_kayitlari.hpp"
+#include "hata_raporu/rapor_yaniti.hpp"
 
 namespace tessaravondel_lib {
 
@@ -20,17 +21,17 @@ inline constexpr std::uint64_t RAPOR_PAKET_SINIRI = 0xA00000;  // 10 MiB: exactl
 inline constexpr std::string_view RAPOR_SUNUCU_AYARI = "TSVDL_HATA_RAPORU_SUNUCUSU";
 inline constexpr std::string_view RAPOR_UC_NOKTASI = "/api/hata";
 
-inline constexpr std::string_view RAPOR_BASLIK_ZORUNLU = "hatarapor.hata.baslik-zorunlu";
-inline constexpr std::string_view RAPOR_COK_BUYUK = "hatarapor.hata.cok-buyuk";
-inline constexpr std::string_view RAPOR_HIZ_SINIRI = "hatarapor.hata.hiz-siniri";
-inline constexpr std::string_view RAPOR_REDDEDILDI = "hatarapor.hata.reddedildi";
-inline constexpr std::string_view RAPOR_ULASILAMADI = "hatarapor.hata.ulasilamadi";
-
 // Characters (scalar values) of the body's texts.
 inline constexpr std::size_t RAPOR_BASLIK_EN_COK = 200;
 inline constexpr std::size_t RAPOR_UZUN_METIN = 20'000;   // description, steps
 inline constexpr std::size_t RAPOR_KISA_METIN = 10'000;   // expected, actual
 inline constexpr std::size_t RAPOR_OS_SURUM_EN_COK = 120;
+
+// The text the user is shown for an error of the report commands, in the current language: the
+// window's keys (the refusal's with the service's reason after U+001F) and the package's "zip"
+// limit as the message table writes them; any other text (a file or compressor error) as it came.
+// The functions below answer keys; the commands answer this.
+std::string rapor_hata_metni(std::string_view hata);
 
 // The service's base address: the environment variable of that name when set (a private service,
 // the tests), else the build's setting; trailing slashes dropped. Empty when there is none.
@@ -49,7 +50,7 @@ std::string rapor_govdesi(const Form& form, std::string_view paket, const Json& 
 cerceve::http::Ayarlar rapor_http_ayarlari();
 
 // Posts the body to `taban` + "/gonder". The report number, or the error key text of the answer
-// (the refusal's key followed by U+001F and the service's reason).
+// as rapor_yaniti_oku reads it (the refusal's key followed by U+001F and the service's reason).
 Sonuc<std::int64_t> rapor_gonder_istek(std::string_view taban, std::string govde,
                                        const cerceve::http::Ayarlar& ayarlar = rapor_http_ayarlari());
 

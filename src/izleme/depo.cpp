@@ -56,6 +56,32 @@ std::string_view kirp(std::string_view s) {
   return s.substr(bas, s.find_last_not_of(BOSLUK) - bas + 1);
 }
 
+// Whether a decimal number as from_chars reads it ([-]digits[.digits][e[+-]digits]) is below 1
+// in magnitude: the power of ten of its first non-zero digit, the exponent added, is negative.
+bool birden_kucuk(std::string_view s) {
+  std::size_t i = s.starts_with('-') ? 1 : 0;
+  const auto rakam = [&] { return i < s.size() && s[i] >= '0' && s[i] <= '9'; };
+  while (i < s.size() && s[i] == '0') ++i;
+  std::int64_t us = -1;  // the first non-zero digit's power of ten
+  for (; rakam(); ++i) ++us;
+  if (us < 0 && i < s.size() && s[i] == '.') {
+    ++i;
+    for (; i < s.size() && s[i] == '0'; ++i) --us;
+    if (!rakam()) return true;  // no digit but zeros: the number is 0
+  }
+  while (i < s.size() && s[i] != 'e' && s[i] != 'E') ++i;
+  if (i < s.size()) {
+    ++i;
+    const bool eksi = i < s.size() && s[i] == '-';
+    if (i < s.size() && (s[i] == '-' || s[i] == '+')) ++i;
+    // capped: an exponent this long is out of range whatever digits come before it
+    std::int64_t us_ek = 0;
+    for (; rakam(); ++i) us_ek = std::min<std::int64_t>(us_ek * 10 + (s[i] - '0'), std::int64_t{1} << 40);
+    us += eksi ? -us_ek : us_ek;
+  }
+  return us < 0;
+}
+
 const Json& uye(const Json& satir, std::string_view ad) {
   static const Json YOK;
   if (!satir.is_object()) return YOK;
@@ -94,7 +120,9 @@ std::optional<std::int64_t> json_alan_tamsayi(const Json& d) {
   double x = 0;
   const auto [son, h] = std::from_chars(s.data(), s.data() + s.size(), x);
   if (h == std::errc::result_out_of_range) {
-    // from_chars leaves x alone on overflow: the sign tells which end it saturates at
+    // Out of a double's range either way: below its smallest value the number truncates to 0,
+    // above its largest the sign tells which end it saturates at (from_chars leaves x alone).
+    if (birden_kucuk(s)) return 0;
     return s.front() == '-' ? std::numeric_limits<std::int64_t>::min() : std::numeric_limits<std::int64_t>::max();
   }
   if (h != std::errc() || son != s.data() + s.size()) return std::nullopt;

@@ -102,15 +102,21 @@ void izleme_dongusu(const std::string& baglanti, const std::filesystem::path& de
           }
         }
         const double o = saat.monoton_ms() - bas;
-        const auto yeni_ornek = s.ornek.fetch_add(1) + 1;
-        s.satir.fetch_add(ornek->size());
-        s.sonSureUs.store(sure_us(o));
-        s.toplamSureUs.fetch_add(sure_us(o));
+        // the database answered; what is counted as sampled is what the store kept
         s.kopuk.store(false);
-        s.son_hata_yaz(std::nullopt);
+        std::uint64_t yeni_ornek = 0;
         if (auto w = izleme_ornek_yaz(*depo, baglanti, saat.epoch_sn(), *ornek, o, metrikler); !w) {
-          log("izleme_yazma_hatasi", 0, ek(baglanti, " ", w.error()));
+          s.yazmaHata.fetch_add(1);
+          s.yazamiyor.store(true);
           s.son_hata_yaz(w.error());
+          log("izleme_yazma_hatasi", 0, ek(baglanti, " ", w.error()));
+        } else {
+          yeni_ornek = s.ornek.fetch_add(1) + 1;
+          s.satir.fetch_add(ornek->size());
+          s.sonSureUs.store(sure_us(o));
+          s.toplamSureUs.fetch_add(sure_us(o));
+          s.yazamiyor.store(false);
+          s.son_hata_yaz(std::nullopt);
         }
         std::uint64_t yeni = aralik;
         if (o > butce)
@@ -121,7 +127,7 @@ void izleme_dongusu(const std::string& baglanti, const std::filesystem::path& de
         s.backoff.store(yeni > s.temelAralikMs);
         log("izleme_ornek", o,
             baglanti + " satir=" + std::to_string(ornek->size()) + " aralik=" + std::to_string(yeni) + "ms");
-        if (yeni_ornek % BUDAMA_HER == 0) {
+        if (yeni_ornek != 0 && yeni_ornek % BUDAMA_HER == 0) {
           if (auto b = izleme_buda(*depo, s.saklamaGun, saat.epoch_sn()))
             log("izleme_budama", 0, ek(baglanti, " silinen=", std::to_string(*b)));
           else

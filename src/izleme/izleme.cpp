@@ -53,7 +53,8 @@ Json izleme_durum_json(const IzlemeSayaclari& s, std::string_view baglanti) {
   j["baslangic"] = s.baslangic;
   j["butceMs"] = ornek_butcesi_ms(aralik);
   j["hata"] = s.hata.load(std::memory_order_relaxed);
-  j["kaydediyor"] = true;
+  // recording only while its samples reach the store
+  j["kaydediyor"] = !s.yazamiyor.load(std::memory_order_relaxed);
   j["kopuk"] = s.kopuk.load(std::memory_order_relaxed);
   j["metrikHata"] = s.metrikHata.load(std::memory_order_relaxed);
   j["metrikHer"] = s.metrikHer.load(std::memory_order_relaxed);
@@ -68,6 +69,7 @@ Json izleme_durum_json(const IzlemeSayaclari& s, std::string_view baglanti) {
     j["sonHata"] = nullptr;
   j["sonSureMs"] = static_cast<double>(s.sonSureUs.load(std::memory_order_relaxed)) / 1000.0;
   j["temelAralikSn"] = static_cast<double>(s.temelAralikMs) / 1000.0;
+  j["yazmaHata"] = s.yazmaHata.load(std::memory_order_relaxed);
   return j;
 }
 

@@ -30,6 +30,8 @@ struct IzlemeSayaclari {
   std::atomic<std::uint64_t> ornek{0};
   std::atomic<std::uint64_t> satir{0};
   std::atomic<std::uint64_t> hata{0};
+  // Samples the store refused (a full disk, a broken file): never counted in ornek or satir.
+  std::atomic<std::uint64_t> yazmaHata{0};
   std::atomic<std::uint64_t> metrikHata{0};
   std::atomic<std::uint64_t> metrikHer{1};
   std::atomic<std::uint64_t> metrikSureUs{0};
@@ -37,6 +39,8 @@ struct IzlemeSayaclari {
   std::atomic<std::uint64_t> toplamSureUs{0};
   std::atomic<bool> backoff{false};
   std::atomic<bool> kopuk{false};
+  // The last sample could not be stored: the monitor samples but records nothing.
+  std::atomic<bool> yazamiyor{false};
 
   void son_hata_yaz(std::optional<std::string> metin);
   std::optional<std::string> son_hata() const;

@@ -19,7 +19,7 @@ struct LisansliSorgu {
 constexpr LisansliSorgu SORGULAR[] = {
     {"ash",
      "SELECT sample_time, session_id, session_state, event, wait_class, sql_id FROM v$active_session_history WHERE "
-     "sample_time > SYSDATE - 1/24 FETCH FIRST 1000 ROWS ONLY"},
+     "sample_time > SYSDATE - 1/24 ORDER BY sample_time DESC FETCH FIRST 1000 ROWS ONLY"},
     {"awr",
      "SELECT snap_id, begin_interval_time, end_interval_time FROM dba_hist_snapshot ORDER BY snap_id DESC FETCH FIRST 50 "
      "ROWS ONLY"},

@@ -119,7 +119,10 @@ Json izleme_durum(IzlemeDurum& durum, const fs::path& yol, const std::optional<s
     tam_depo["boyutBayt"] = ec ? std::uintmax_t{0} : boyut;
     depo = std::move(tam_depo);
   }();
-  const bool kaydediyor = !aktifler.empty();
+  // some monitor whose samples reach the store
+  bool kaydediyor = false;
+  for (const auto& a : aktifler)
+    if (a["kaydediyor"] == true) kaydediyor = true;
   return Json{{"aktifler", std::move(aktifler)},
               {"butceMs", 100.0},
               {"depo", std::move(depo)},

@@ -132,6 +132,35 @@ std::uint64_t anahtar(int yer, std::string_view bas) {
 
 constexpr std::size_t ANAHTAR_BAYTI = 3;
 
+// A key's fixed slot when all its bytes are a name's usual ones: 39 of them, so 39 + 39^2 + 39^3
+// slots for each of the two places.
+constexpr int ALFABE = 39;
+constexpr std::uint32_t YER_SLOTU = ALFABE + ALFABE * ALFABE + ALFABE * ALFABE * ALFABE;
+constexpr std::uint32_t YOK = UINT32_MAX;
+
+constexpr int alfabe_kodu(unsigned char c) {
+  if (c >= 'A' && c <= 'Z') return c - 'A';
+  if (c >= '0' && c <= '9') return 26 + c - '0';
+  if (c == '_') return 36;
+  if (c == '$') return 37;
+  if (c == '#') return 38;
+  return -1;
+}
+
+std::uint32_t yogun_slot(std::uint64_t a) {
+  const auto yer = static_cast<std::uint32_t>(a >> 40);
+  const auto boy = static_cast<std::uint32_t>((a >> 32) & 0xFF);
+  if (boy == 0 || boy > ANAHTAR_BAYTI) return YOK;
+  std::uint32_t kod = 0;
+  for (std::uint32_t i = 0; i < boy; ++i) {
+    const int c = alfabe_kodu(static_cast<unsigned char>(a >> (8 * i)));
+    if (c < 0) return YOK;
+    kod = kod * ALFABE + static_cast<std::uint32_t>(c);
+  }
+  const std::uint32_t once = boy == 1 ? 0 : boy == 2 ? ALFABE : ALFABE + ALFABE * ALFABE;
+  return yer * YER_SLOTU + once + kod;
+}
+
 // Calls f(key) for every list the name belongs to, each key once.
 template <class F>
 void anahtarlar(std::string_view ad, F&& f) {
@@ -157,63 +186,111 @@ void anahtarlar(std::string_view ad, F&& f) {
 namespace tessaravondel_lib {
 
 void PaletGirdisi::hazirla() {
-  std::size_t toplam = 0;
-  for (const auto& o : objeler) toplam += o.name.size();
-  adlar.clear();
-  adlar.reserve(toplam);
-  ad_yerleri.clear();
-  ad_yerleri.reserve(objeler.size());
-  for (const auto& o : objeler) {
-    ad_yerleri.emplace_back(static_cast<std::uint32_t>(adlar.size()), static_cast<std::uint32_t>(o.name.size()));
-    adlar += o.name;
-  }
-
   // Result order: length, then bytes, then place. The first eight bytes as a number settle most
   // comparisons without touching the names.
   const auto n = static_cast<std::uint32_t>(objeler.size());
+  const auto adi = [this](std::uint32_t i) -> std::string_view { return objeler[i].name; };
   struct Sirali {
     std::uint32_t boy;
     std::uint64_t bas;
     std::uint32_t i;
   };
   std::vector<Sirali> s(n);
+  std::uint32_t en_uzun = 0;
+  std::size_t toplam = 0;
   for (std::uint32_t i = 0; i < n; ++i) {
-    const auto a = ad(i);
+    const auto a = adi(i);
     std::uint64_t b = 0;
     for (std::size_t k = 0; k < 8; ++k) b = (b << 8) | (k < a.size() ? static_cast<unsigned char>(a[k]) : 0u);
     s[i] = {static_cast<std::uint32_t>(a.size()), b, i};
+    en_uzun = std::max(en_uzun, s[i].boy);
+    toplam += a.size();
   }
-  std::sort(s.begin(), s.end(), [this](const Sirali& x, const Sirali& y) {
-    if (x.boy != y.boy) return x.boy < y.boy;
-    if (x.bas != y.bas) return x.bas < y.bas;
-    if (x.boy > 8)
-      if (const int c = ad(x.i).compare(ad(y.i)); c != 0) return c < 0;
-    return x.i < y.i;
-  });
+  const auto esit_basli = [](const Sirali& x, const Sirali& y) { return x.boy == y.boy && x.bas == y.bas; };
+  if (n < (1u << 16)) {
+    std::sort(s.begin(), s.end(), [&](const Sirali& x, const Sirali& y) {
+      if (x.boy != y.boy) return x.boy < y.boy;
+      if (x.bas != y.bas) return x.bas < y.bas;
+      if (x.boy > 8)
+        if (const int c = adi(x.i).compare(adi(y.i)); c != 0) return c < 0;
+      return x.i < y.i;
+    });
+  } else {
+    // A stable radix sort on (length, first eight bytes), sixteen bits a pass from the lowest:
+    // at a million names a comparison sort's cost grows faster than the names. A pass whose
+    // digit is the same for every name is skipped.
+    std::vector<Sirali> gecici(n);
+    std::vector<std::uint32_t> sayac(std::size_t{1} << 16);
+    const auto hane = [](const Sirali& x, int gecis) -> std::uint32_t {
+      return gecis < 4 ? static_cast<std::uint32_t>((x.bas >> (16 * gecis)) & 0xFFFF)
+                       : static_cast<std::uint32_t>((x.boy >> (16 * (gecis - 4))) & 0xFFFF);
+    };
+    const int gecisler = en_uzun > 0xFFFF ? 6 : 5;
+    for (int g = 0; g < gecisler; ++g) {
+      std::ranges::fill(sayac, 0u);
+      for (const auto& x : s) ++sayac[hane(x, g)];
+      if (sayac[hane(s[0], g)] == n) continue;
+      std::uint32_t top = 0;
+      for (auto& c : sayac) {
+        const auto v = c;
+        c = top;
+        top += v;
+      }
+      for (const auto& x : s) gecici[sayac[hane(x, g)]++] = x;
+      s.swap(gecici);
+    }
+    // Names longer than eight bytes that share length and start: by their bytes, the place
+    // already in order within the run.
+    for (std::uint32_t bas = 0; bas < n;) {
+      std::uint32_t son = bas + 1;
+      while (son < n && esit_basli(s[son], s[bas])) ++son;
+      if (son - bas > 1 && s[bas].boy > 8)
+        std::stable_sort(s.begin() + bas, s.begin() + son,
+                         [&](const Sirali& x, const Sirali& y) { return adi(x.i).compare(adi(y.i)) < 0; });
+      bas = son;
+    }
+  }
+
+  // The names back to back in rank order: the index's passes below and a keystroke's walk of
+  // the ranks read them front to back instead of jumping through memory.
+  adlar.clear();
+  adlar.reserve(toplam);
+  ad_yerleri.assign(n, {0, 0});
   dizin = {};
   dizin.sira.resize(n);
   dizin.maske.resize(n);
   for (std::uint32_t r = 0; r < n; ++r) {
+    const auto a = adi(s[r].i);
+    ad_yerleri[s[r].i] = {static_cast<std::uint32_t>(adlar.size()), static_cast<std::uint32_t>(a.size())};
+    adlar += a;
     dizin.sira[r] = s[r].i;
-    dizin.maske[r] = katalog::maske_of(ad(s[r].i));
+    dizin.maske[r] = katalog::maske_of(a);
   }
   s = {};
 
   // Two passes over the names in rank order: the lengths of the lists, then their ranks, which
   // so come out ascending.
   auto& listeler = dizin.listeler;
+  auto& yogun = dizin.yogun;
+  yogun.assign(2 * std::size_t{katalog::YER_SLOTU}, {0, 0});
+  const auto yeri = [&](std::uint64_t a) -> std::pair<std::uint32_t, std::uint32_t>& {
+    const auto slot = katalog::yogun_slot(a);
+    return slot == katalog::YOK ? listeler[a] : yogun[slot];
+  };
   for (std::uint32_t r = 0; r < n; ++r)
-    katalog::anahtarlar(ad(dizin.sira[r]), [&](std::uint64_t a) { ++listeler[a].second; });
+    katalog::anahtarlar(ad(dizin.sira[r]), [&](std::uint64_t a) { ++yeri(a).second; });
   std::uint32_t bas = 0;
-  for (auto& [a, y] : listeler) {
+  const auto yerlestir = [&bas](std::pair<std::uint32_t, std::uint32_t>& y) {
     y.first = bas;
     bas += y.second;
     y.second = 0;
-  }
+  };
+  for (auto& y : yogun) yerlestir(y);
+  for (auto& [a, y] : listeler) yerlestir(y);
   dizin.kayitlar.resize(bas);
   for (std::uint32_t r = 0; r < n; ++r)
     katalog::anahtarlar(ad(dizin.sira[r]), [&](std::uint64_t a) {
-      auto& y = listeler.find(a)->second;
+      auto& y = yeri(a);
       dizin.kayitlar[y.first + y.second++] = r;
     });
 }
@@ -231,7 +308,12 @@ namespace {
 PaletSonucu sonuc_of(const PaletObjesi& o, std::int32_t sinif) { return {o.id, o.owner, o.type, o.name, o.status, sinif}; }
 
 std::span<const std::uint32_t> liste(const PaletDizini& d, int yer, std::string_view kelime) {
-  const auto it = d.listeler.find(anahtar(yer, kelime.substr(0, std::min(ANAHTAR_BAYTI, kelime.size()))));
+  const auto a = anahtar(yer, kelime.substr(0, std::min(ANAHTAR_BAYTI, kelime.size())));
+  if (const auto slot = yogun_slot(a); slot != YOK) {
+    if (slot >= d.yogun.size()) return {};
+    return std::span<const std::uint32_t>(d.kayitlar).subspan(d.yogun[slot].first, d.yogun[slot].second);
+  }
+  const auto it = d.listeler.find(a);
   if (it == d.listeler.end()) return {};
   return std::span<const std::uint32_t>(d.kayitlar).subspan(it->second.first, it->second.second);
 }

@@ -49,7 +49,10 @@ struct PaletObjesi {
 struct PaletDizini {
   std::vector<std::uint32_t> sira;   // rank -> object
   std::vector<std::uint64_t> maske;  // rank -> the bytes of its name, one bit per byte class
-  // key -> (start, count) in kayitlar
+  // (start, count) in kayitlar per key. Keys made only of a name's usual bytes (letters, digits,
+  // "_", "$", "#") have a fixed slot in yogun, so that building the lists at a million names is
+  // two passes over an array that stays in cache; any other key is in listeler.
+  std::vector<std::pair<std::uint32_t, std::uint32_t>> yogun;
   std::unordered_map<std::uint64_t, std::pair<std::uint32_t, std::uint32_t>> listeler;
   std::vector<std::uint32_t> kayitlar;
 };

@@ -1,11 +1,13 @@
 #include "kaynak/kaynak_getir.hpp"
 
+#include <algorithm>
 #include <charconv>
 #include <chrono>
 #include <exception>
 #include <future>
 #include <utility>
 
+#include "cekirdek/ad_yazimi.hpp"
 #include "cekirdek/mesajlar.hpp"
 #include "kabuk/gunluk.hpp"
 #include "katalog/indeks.hpp"
@@ -105,9 +107,36 @@ std::string onbellek_ifadesi(std::string_view ham) {
   return "NOCACHE";
 }
 
+namespace {
+
+// A link's name may hold dots and "@" without quotes (REMOTE.EXAMPLE.COM@HR); anything else
+// that the database stores only quoted is written quoted.
+std::string baglanti_adi(std::string_view ad) {
+  const bool duz = !ad.empty() && ad[0] >= 'A' && ad[0] <= 'Z' && std::ranges::all_of(ad, [](char c) {
+    return (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || std::string_view("_$#.@-").find(c) != std::string_view::npos;
+  });
+  return duz ? std::string(ad) : sql_tanimlayici(ad);
+}
+
+// A text literal of a statement: its quotes doubled, so the literal ends where it should.
+std::string metin_sabiti(std::string_view m) {
+  std::string c = "'";
+  for (char ch : m) {
+    if (ch == '\'') c += '\'';
+    c += ch;
+  }
+  return c + "'";
+}
+
+}  // namespace
+
 Sonuc<std::string> kaynak_metni_kur(const KaynakIstegi& i, const Json& yanit) {
   const Json* s = ilk_satir(yanit);
-  const std::string ad = i.owner + "." + i.obje;
+  // The statements built here name the object as an identifier: a name that needs quotes gets
+  // them, and its line breaks stay inside them instead of making lines of their own.
+  const std::string ad = sql_tanimlayici(i.owner) + "." + sql_tanimlayici(i.obje);
+  // What the comment lines quote from the dictionary stays on their line.
+  const auto yorum = [&](const char* sutun_adi) { return satir_ici_ad(sayili_sutun(*s, sutun_adi)); };
   if (i.tip == "VIEW") {
     if (!s) return hata(bulunamadi(i));
     return "CREATE OR REPLACE VIEW " + ad + " AS\n" + sutun(*s, "TEXT", "");
@@ -115,20 +144,20 @@ Sonuc<std::string> kaynak_metni_kur(const KaynakIstegi& i, const Json& yanit) {
   if (i.tip == "INDEX" || i.tip == "SYNONYM") {
     const std::string ddl = sag_kirp(s ? sutun(*s, "DDL", "") : std::string());
     if (kirp_bosluk(ddl).empty()) return hata(bulunamadi(i));
-    return ceviri_bicimle("kaynak.ddl-yorum", {i.tip}) + "\n" + ddl;
+    return ceviri_bicimle("kaynak.ddl-yorum", {satir_ici_ad(i.tip)}) + "\n" + ddl;
   }
   if (i.tip == "MATERIALIZED VIEW") {
-    if (!s) return hata(ceviri_bicimle("kaynak.mview-yok", {ad}));
-    return ceviri_bicimle("kaynak.mview-yorum", {sayili_sutun(*s, "LAST_REFRESH_TYPE"),
-                                                sayili_sutun(*s, "LAST_REFRESH_DATE"), sayili_sutun(*s, "STALENESS")}) +
+    if (!s) return hata(ceviri_bicimle("kaynak.mview-yok", {i.owner + "." + i.obje}));
+    return ceviri_bicimle("kaynak.mview-yorum",
+                          {yorum("LAST_REFRESH_TYPE"), yorum("LAST_REFRESH_DATE"), yorum("STALENESS")}) +
            "\nCREATE MATERIALIZED VIEW " + ad + "\n   BUILD " + sayili_sutun(*s, "BUILD_MODE") + "\n   REFRESH " +
            sayili_sutun(*s, "REFRESH_METHOD") + " ON " + sayili_sutun(*s, "REFRESH_MODE") + "\nAS\n" +
            sayili_sutun(*s, "QUERY");
   }
   if (i.tip == "SEQUENCE") {
-    if (!s) return hata(ceviri_bicimle("kaynak.sequence-yok", {ad}));
+    if (!s) return hata(ceviri_bicimle("kaynak.sequence-yok", {i.owner + "." + i.obje}));
     const auto son = sayili_sutun(*s, "LAST_NUMBER");
-    return ceviri_bicimle("kaynak.seq-yorum", {son}) + "\nCREATE SEQUENCE " + ad + "\n   START WITH " + son +
+    return ceviri_bicimle("kaynak.seq-yorum", {satir_ici_ad(son)}) + "\nCREATE SEQUENCE " + ad + "\n   START WITH " + son +
            "\n   INCREMENT BY " + sayili_sutun(*s, "INCREMENT_BY") + "\n   MINVALUE " + sayili_sutun(*s, "MIN_VALUE") +
            "\n   MAXVALUE " + sayili_sutun(*s, "MAX_VALUE") + "\n   " + onbellek_ifadesi(sayili_sutun(*s, "CACHE_SIZE")) +
            "\n   " + (sutun(*s, "CYCLE_FLAG") == "Y" ? "CYCLE" : "NOCYCLE") +
@@ -137,10 +166,10 @@ Sonuc<std::string> kaynak_metni_kur(const KaynakIstegi& i, const Json& yanit) {
   if (i.tip == "DATABASE LINK") {
     if (!s) return hata(ceviri_bicimle("kaynak.dblink-yok", {i.obje}));
     // The password is never read: the placeholder stands where it would be.
-    return ceviri_bicimle("kaynak.dblink-yorum", {sayili_sutun(*s, "CREATED")}) + "\nCREATE " +
-           (sutun(*s, "OWNER") == "PUBLIC" ? "PUBLIC " : "") + "DATABASE LINK " + sayili_sutun(*s, "DB_LINK") +
-           "\n   CONNECT TO " + sayili_sutun(*s, "USERNAME") + " IDENTIFIED BY \"" +
-           std::string(ceviri("kaynak.gizli", turkce())) + "\"\n   USING '" + sayili_sutun(*s, "HOST") + "';";
+    return ceviri_bicimle("kaynak.dblink-yorum", {yorum("CREATED")}) + "\nCREATE " +
+           (sutun(*s, "OWNER") == "PUBLIC" ? "PUBLIC " : "") + "DATABASE LINK " + baglanti_adi(sayili_sutun(*s, "DB_LINK")) +
+           "\n   CONNECT TO " + sql_tanimlayici(sayili_sutun(*s, "USERNAME")) + " IDENTIFIED BY \"" +
+           std::string(ceviri("kaynak.gizli", turkce())) + "\"\n   USING " + metin_sabiti(sayili_sutun(*s, "HOST")) + ";";
   }
   if (!s) return hata(bulunamadi(i));
   std::string metin = "CREATE OR REPLACE ";

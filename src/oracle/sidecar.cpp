@@ -18,9 +18,11 @@
 #include <fmt/format.h>
 
 #include "cekirdek/json.hpp"
+#include "cekirdek/maskeleme.hpp"
 #include "cekirdek/mesajlar.hpp"
 #include "cekirdek/utf8.hpp"
 #include "cekirdek/olcum.hpp"
+#include "cekirdek/sinirli_satir.hpp"
 #include "kabuk/veri_dizini.hpp"
 #include "oracle/surucu.hpp"
 #include "oracle/yanit_satiri.hpp"
@@ -44,19 +46,38 @@ void stderr_yaz(std::string_view s) {
 }
 
 // Reads a pipe line by line until it ends, as much as the pipe holds at a time: a row page of
-// 100 KB is a few reads rather than a dozen.
-template <class F>
-void satirlari_oku(int fd, F&& satir_geldi) {
-  SatirBolucu bolucu;
+// 100 KB is a few reads rather than a dozen. A line past the bound is not held (see
+// sinirli_satir.hpp): `asti` gets its first bytes and its length.
+template <class F, class A>
+void satirlari_oku(int fd, SinirliSatirBolucu& bolucu, F&& satir_geldi, A&& asti,
+                   const std::shared_ptr<std::atomic<std::size_t>>& olcum = nullptr) {
   std::vector<char> tampon(64 * 1024);
   for (;;) {
     const ssize_t n = ::read(fd, tampon.data(), tampon.size());
     if (n < 0 && errno == EINTR) continue;
     if (n <= 0) break;
-    bolucu.ekle(std::string_view(tampon.data(), static_cast<std::size_t>(n)), satir_geldi);
+    bolucu.ekle(std::string_view(tampon.data(), static_cast<std::size_t>(n)), satir_geldi, asti);
+    if (olcum) olcum->store(bolucu.en_buyuk_tutulan(), std::memory_order_relaxed);
   }
+  bolucu.bitir(satir_geldi, asti);
   ::close(fd);
 }
+
+// The id a reply line begins with ({"id":N,...), read from its first bytes.
+std::optional<std::uint64_t> bastaki_kimlik(std::string_view bas) {
+  constexpr std::string_view ONEK = R"({"id":)";
+  if (!bas.starts_with(ONEK)) return std::nullopt;
+  bas.remove_prefix(ONEK.size());
+  std::uint64_t id = 0;
+  const auto [p, ec] = std::from_chars(bas.data(), bas.data() + bas.size(), id);
+  if (ec != std::errc() || p == bas.data() || p == bas.data() + bas.size() || (*p != ',' && *p != '}'))
+    return std::nullopt;
+  return id;
+}
+
+// A log line of the sidecar is kept up to this many bytes; the rest of a longer one is dropped.
+constexpr std::size_t HATA_SATIRI_EN_COK = 64 * 1024;
+constexpr std::size_t HATA_SATIRI_BASI = 4096;
 
 // What the child's output pipe is asked to hold: the default largest size an unprivileged
 // process may ask for on Linux (/proc/sys/fs/pipe-max-size).
@@ -117,7 +138,8 @@ class SurecCocugu final : public SidecarCocugu {
   bool bitti_ = false;
 };
 
-void cikti_okuyucu(int fd, std::shared_ptr<BekleyenTablo> tablo, std::shared_ptr<std::atomic<bool>> bitti, pid_t pid) {
+void cikti_okuyucu(int fd, std::shared_ptr<BekleyenTablo> tablo, std::shared_ptr<std::atomic<bool>> bitti, pid_t pid,
+                   std::size_t en_cok, std::shared_ptr<std::atomic<std::size_t>> olcum) {
   const auto teslim_et = [&](std::uint64_t id, GelenYanit y) {
     std::shared_ptr<BekleyenYanit> bekleyen;
     {
@@ -143,7 +165,19 @@ void cikti_okuyucu(int fd, std::shared_ptr<BekleyenTablo> tablo, std::shared_ptr
     }
     bekleyen->soz.set_value(std::move(y));
   };
-  satirlari_oku(fd, [&](std::string_view satir) {
+  SinirliSatirBolucu bolucu(en_cok, 64);
+  const auto asti = [&](const AsanSatir& a) {
+    stderr_yaz(fmt::format("[sidecar] {} baytlık bir yanıt satırı {} bayt sınırını aştığı için atıldı", a.boyut, en_cok));
+    // The caller it was meant for is told so now rather than waiting for a reply that will not come.
+    if (const auto id = bastaki_kimlik(a.bas))
+      teslim_et(*id, GelenYanit{.yanit = Json{{"id", *id},
+                                              {"hata", fmt::format("the reply was longer than {} bytes", en_cok)},
+                                              {"kod", "yanit-cok-buyuk"},
+                                              {"param", Json::array({std::to_string(en_cok)})},
+                                              {"tur", "diger"}},
+                                .sonuc_metni = std::nullopt});
+  };
+  satirlari_oku(fd, bolucu, [&](std::string_view satir) {
     // A result whose caller passes it on as it came is not read here: a row page would be
     // parsed only to be written again.
     if (const auto id = sonuc_satiri_kimligi(satir)) {
@@ -161,7 +195,7 @@ void cikti_okuyucu(int fd, std::shared_ptr<BekleyenTablo> tablo, std::shared_ptr
     auto okunan = yanit_satiri_oku(satir);
     if (!okunan) return;
     teslim_et(okunan->id, GelenYanit{.yanit = std::move(okunan->yanit), .sonuc_metni = std::nullopt});
-  });
+  }, asti, olcum);
   // The output is gone: everybody still waiting is released now, and the child, which can no
   // longer answer, is ended so that the next call starts a fresh one.
   bitti->store(true);
@@ -176,10 +210,15 @@ void cikti_okuyucu(int fd, std::shared_ptr<BekleyenTablo> tablo, std::shared_ptr
 }
 
 void hata_okuyucu(int fd) {
-  satirlari_oku(fd, [](std::string_view satir) { sidecar_log_yaz(satir); });
+  SinirliSatirBolucu bolucu(HATA_SATIRI_EN_COK, HATA_SATIRI_BASI);
+  satirlari_oku(
+      fd, bolucu, [](std::string_view satir) { sidecar_log_yaz(satir); },
+      [](const AsanSatir& a) {
+        sidecar_log_yaz(fmt::format("{} … ({} baytlık satırın geri kalanı atıldı)", a.bas, a.boyut));
+      });
 }
 
-Sonuc<std::unique_ptr<SidecarCocugu>> cocuk_baslat(const std::vector<std::string>& komut) {
+Sonuc<std::unique_ptr<SidecarCocugu>> cocuk_baslat(const std::vector<std::string>& komut, std::size_t en_cok) {
   int girdi[2], cikti[2], hatalar[2];
   if (::pipe2(girdi, O_CLOEXEC) != 0) return hata(metin_("sidecar.stdin-yok"));
   if (::pipe2(cikti, O_CLOEXEC) != 0) {
@@ -238,7 +277,7 @@ Sonuc<std::unique_ptr<SidecarCocugu>> cocuk_baslat(const std::vector<std::string
 
   auto cocuk = std::make_unique<SurecCocugu>(pid, girdi[1]);
   if (hata_borusu) std::thread(hata_okuyucu, hatalar[0]).detach();
-  std::thread(cikti_okuyucu, cikti[0], cocuk->bekleyenler, cocuk->cikti_bitti, pid).detach();
+  std::thread(cikti_okuyucu, cikti[0], cocuk->bekleyenler, cocuk->cikti_bitti, pid, en_cok, cocuk->en_buyuk_satir).detach();
   return std::unique_ptr<SidecarCocugu>(std::move(cocuk));
 }
 
@@ -340,15 +379,20 @@ void oturum_kaydi(SidecarDurum& durum, std::string_view metod, const Json& param
   if (basarili && metod == "baglan") {
     durum.acik_oturumlar.insert(ad);
     durum.olu_oturumlar.erase(ad);
+    durum.son_imlecler.erase(ad);
   } else if (basarili && metod == "kapat") {
     durum.acik_oturumlar.erase(ad);
     durum.olu_oturumlar.erase(ad);
+    durum.son_imlecler.erase(ad);
   } else if (basarili && metod == "kapatAile") {
     const auto& s = json_uye(yanit, "sonuc");
     const auto& kapanan = s.is_object() ? json_uye(s, "kapananlar") : s;
     if (kapanan.is_array())
       for (const auto& a : kapanan)
-        if (a.is_string()) durum.acik_oturumlar.erase(a.get_ref<const std::string&>());
+        if (a.is_string()) {
+          durum.acik_oturumlar.erase(a.get_ref<const std::string&>());
+          durum.son_imlecler.erase(a.get_ref<const std::string&>());
+        }
   } else if (!basarili && yanit.is_object() && json_uye(yanit, "kod") == "baglanti-yok" &&
              durum.olu_oturumlar.contains(ad)) {
     yanit["kod"] = "oturum-gitti";
@@ -376,11 +420,12 @@ std::expected<GelenYanit, Hata> gonder_ve_bekle(SidecarDurum& durum, std::string
       durum.islemli.clear();
       durum.olu_oturumlar.merge(durum.acik_oturumlar);
       durum.acik_oturumlar.clear();
+      durum.son_imlecler.clear();
     }
     if (!durum.cocuk) {
       auto komut = durum.komut_ezme.empty() ? sidecar_komutu() : Sonuc<std::vector<std::string>>(durum.komut_ezme);
       if (!komut) return basarisiz(HataTuru::Diger, komut.error());
-      auto cocuk = cocuk_baslat(*komut);
+      auto cocuk = cocuk_baslat(*komut, durum.satir_en_cok);
       if (!cocuk) return basarisiz(HataTuru::Diger, cocuk.error());
       stderr_yaz("[sidecar] başlatıldı: " + komut->back());
       durum.cocuk = std::move(*cocuk);
@@ -466,6 +511,19 @@ void islem_durumu_yaz(SidecarDurum& durum, std::string_view ad, bool acik) {
   else if (auto i = durum.islemli.find(ad); i != durum.islemli.end()) durum.islemli.erase(i);
 }
 
+void son_imlec_yaz(SidecarDurum& durum, std::string_view ad, std::optional<Imlec> imlec) {
+  std::lock_guard k(durum.kilit);
+  if (imlec) durum.son_imlecler.insert_or_assign(std::string(ad), std::move(*imlec));
+  else if (auto i = durum.son_imlecler.find(ad); i != durum.son_imlecler.end()) durum.son_imlecler.erase(i);
+}
+
+std::optional<Imlec> son_imlec(SidecarDurum& durum, std::string_view ad) {
+  std::lock_guard k(durum.kilit);
+  auto i = durum.son_imlecler.find(ad);
+  if (i == durum.son_imlecler.end()) return std::nullopt;
+  return i->second;
+}
+
 bool kayip_islemi_al(SidecarDurum& durum, std::string_view ad) {
   std::lock_guard k(durum.kilit);
   auto i = durum.kayip_islemler.find(ad);
@@ -500,11 +558,14 @@ void sidecar_kapat(SidecarDurum& durum) {
 }
 
 void sidecar_log_yaz(std::string_view satir) {
-  const std::string maskeli = olcum_maskele(satir);
+  // The lines come one by one: a private key written over several of them is masked from its
+  // BEGIN line to its END line. The lock keeps the lines in their order through the masking.
+  std::lock_guard k(log_kilidi());
+  static SatirMaskeleyici maskeleyici(olcum_maske_kurallari());
+  const std::string maskeli = maskeleyici.maskele(satir);
   stderr_yaz(maskeli);
   const auto dizin = LOG_DIZINI();
   if (!dizin) return;
-  std::lock_guard k(log_kilidi());
   std::error_code ec;
   fs::create_directories(*dizin, ec);
   const fs::path log = *dizin / "sidecar.log";

@@ -67,7 +67,21 @@ class SidecarCocugu {
 
   std::shared_ptr<BekleyenTablo> bekleyenler = std::make_shared<BekleyenTablo>();
   std::uint64_t sayac = 0;
+  // The most bytes the reader of its replies has held at once for a line not yet ended.
+  std::shared_ptr<std::atomic<std::size_t>> en_buyuk_satir = std::make_shared<std::atomic<std::size_t>>(0);
 };
+
+// A cursor of the shared SQL area: its SQL_ID and child number (none when not known).
+struct Imlec {
+  std::string sql_id;
+  std::optional<std::int64_t> cocuk;
+  bool operator==(const Imlec&) const = default;
+};
+// The longest reply line taken from the sidecar. Node writes a reply as one string of
+// JSON.stringify, and V8's longest string is 2^29 - 24 UTF-16 code units, each at most 3 bytes
+// of UTF-8: no reply the sidecar can write is longer (an ASCII row page stops at 512 MiB), and
+// anything longer is not the sidecar's. The reply it was meant for fails; the stream goes on.
+inline constexpr std::size_t SIDECAR_SATIR_EN_COK = 3 * ((std::size_t{1} << 29) - 24);
 
 struct SidecarDurum {
   std::mutex kilit;
@@ -75,6 +89,8 @@ struct SidecarDurum {
   // The command that starts the child; empty: node and the script beside the executable.
   // Tests put a child of their own here.
   std::vector<std::string> komut_ezme;
+  // The longest reply line of a child started from now on; tests make it short.
+  std::size_t satir_en_cok = SIDECAR_SATIR_EN_COK;
   // Sessions of the running child last seen holding an open transaction, and those whose
   // transaction died with an earlier child and whose loss no caller has been told of yet (a new
   // child knows nothing of them, so only this side can say so). Guarded by kilit.
@@ -94,10 +110,18 @@ struct SidecarDurum {
   // caller whose call failed before the count moved finds its session already reopened. Guarded
   // by acilis_kilidi.
   std::map<std::string, std::uint64_t, std::less<>> yeniden_acilislar;
+  // The cursor of the statement each session of the running child ran last for its user, read
+  // before the program's own calls in that session (its DBMS_OUTPUT read) took its place as the
+  // session's last. Dropped when the session logs on again or closes. Guarded by kilit.
+  std::map<std::string, Imlec, std::less<>> son_imlecler;
 };
 
 // Records whether a session of the running child holds an open transaction.
 void islem_durumu_yaz(SidecarDurum& durum, std::string_view ad, bool acik);
+// Records (or, with none, forgets) the cursor of the user's last statement in a session.
+void son_imlec_yaz(SidecarDurum& durum, std::string_view ad, std::optional<Imlec> imlec);
+// That cursor, when one is recorded for the session.
+std::optional<Imlec> son_imlec(SidecarDurum& durum, std::string_view ad);
 // Whether the session's transaction died with an earlier child; telling it once clears it.
 bool kayip_islemi_al(SidecarDurum& durum, std::string_view ad);
 // The sessions whose names start with onek and whose transaction died with an earlier child.

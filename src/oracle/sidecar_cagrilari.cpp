@@ -141,7 +141,17 @@ Cagri<void> kapat_aile(SidecarDurum& durum, const KapatAileIstegi& istek) {
 Cagri<CiktiOkuYaniti> cikti_oku(SidecarDurum& durum, const CiktiOkuIstegi& istek) {
   auto r = cagir(durum, "ciktiOku", json_degere(istek));
   if (!r) return std::unexpected(std::move(r.error()));
-  return CiktiOkuYaniti{json_uye(*r, "satirlar")};
+  CiktiOkuYaniti y{json_uye(*r, "satirlar"), std::nullopt};
+  if (const Json& i = json_uye(*r, "imlec"); i.is_object()) {
+    const Json& id = json_uye(i, "sqlId");
+    const Json& cocuk = json_uye(i, "cocuk");
+    if (id.is_string() && !id.get_ref<const std::string&>().empty())
+      y.imlec = Imlec{id.get<std::string>(),
+                      cocuk.is_number_integer() && cocuk.get<std::int64_t>() >= 0
+                          ? std::optional<std::int64_t>(cocuk.get<std::int64_t>())
+                          : std::nullopt};
+  }
+  return y;
 }
 
 Cagri<PlsqlYaniti> plsql(SidecarDurum& durum, const PlsqlIstegi& istek,

@@ -23,14 +23,24 @@ namespace tessaravondel_lib::sidecar {
 template <class T>
 using Cagri = std::expected<T, Hata>;
 
-// Requests that name only the session: iptal, tamamla, gerial, ciktiAc, ciktiOku.
+// Requests that name only the session: iptal, tamamla, gerial, ciktiAc.
 struct OturumIstegi {
   std::string ad;
 };
 constexpr auto kayit_tanimi(std::type_identity<OturumIstegi>) {
   return kayit<OturumIstegi>("OturumIstegi", alan("ad", &OturumIstegi::ad));
 }
-using CiktiOkuIstegi = OturumIstegi;
+
+// ciktiOku: with imlec, the reply also names the cursor of the statement the session ran last,
+// read before the output's own block takes its place. Left out, the sidecar asks nothing more.
+struct CiktiOkuIstegi {
+  std::string ad;
+  std::optional<bool> imlec{};
+};
+constexpr auto kayit_tanimi(std::type_identity<CiktiOkuIstegi>) {
+  return kayit<CiktiOkuIstegi>("CiktiOkuIstegi", alan("ad", &CiktiOkuIstegi::ad),
+                               alan("imlec", &CiktiOkuIstegi::imlec).yoksa_yazilmaz());
+}
 
 // A reply passed on as it came.
 struct OlduguGibiYanit {
@@ -257,6 +267,9 @@ Cagri<PlsqlYaniti> plsql(SidecarDurum& durum, const PlsqlIstegi& istek,
 // ciktiOku: the DBMS_OUTPUT lines a session's last statement left.
 struct CiktiOkuYaniti {
   Json satirlar;  // as the sidecar sent them (null when it sent none)
+  // The last statement's cursor: none when not asked for, when the session may not read
+  // V$SESSION, or when the view names none.
+  std::optional<Imlec> imlec;
 };
 Cagri<CiktiOkuYaniti> cikti_oku(SidecarDurum& durum, const CiktiOkuIstegi& istek);
 

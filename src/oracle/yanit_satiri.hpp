@@ -1,40 +1,15 @@
 #pragma once
-// The sidecar's replies arrive as JSON lines on a pipe: the pieces of reading them that do not
-// need the pipe, so that what a line becomes can be checked on any bytes.
+// The sidecar's replies arrive as JSON lines on a pipe (split by cekirdek/sinirli_satir.hpp):
+// the pieces of reading them that do not need the pipe, so that what a line becomes can be
+// checked on any bytes.
 #include <cstdint>
 #include <optional>
-#include <algorithm>
 #include <string>
 #include <string_view>
 
 #include "cekirdek/json.hpp"
 
 namespace tessaravondel_lib::sidecar {
-
-// Collects what a pipe gives and hands over every whole line (LF, with a CR before it dropped);
-// a line still open stays for the next piece.
-class SatirBolucu {
- public:
-  template <class F>
-  void ekle(std::string_view parca, F&& satir_geldi) {
-    // What is held has no line end: a reply of many megabytes arriving in 8 KB reads is not
-    // searched again from its start on every read.
-    const std::size_t aranmis = birikim_.size();
-    birikim_.append(parca);
-    std::size_t bas = 0;
-    for (std::size_t nl; (nl = birikim_.find('\n', std::max(bas, aranmis))) != std::string::npos; bas = nl + 1) {
-      std::string_view satir(birikim_.data() + bas, nl - bas);
-      if (!satir.empty() && satir.back() == '\r') satir.remove_suffix(1);
-      satir_geldi(satir);
-    }
-    birikim_.erase(0, bas);
-  }
-  // The line not yet ended.
-  std::string_view kalan() const { return birikim_; }
-
- private:
-  std::string birikim_;
-};
 
 struct YanitSatiri {
   std::uint64_t id;

@@ -2,6 +2,7 @@
 
 #include "ipc/komut.hpp"
 #include "cekirdek/kayit.hpp"
+#include "izleme/izleme.hpp"
 #include "performans/plan.hpp"
 #include "performans/profil.hpp"
 #include "performans/tuning.hpp"
@@ -17,6 +18,12 @@ template <class T>
 Sonuc<std::string> kayit_yaniti(Sonuc<T> r) {
   if (!r) return hata(std::move(r.error()));
   return json_metni(*r);
+}
+
+// The user's setting that the Diagnostics and Tuning Packs are licensed (izleme_lisans).
+bool paket_lisansi(KomutBaglami& b) {
+  const auto* d = b.app.durum_varsa<izleme::IzlemeDurum>();
+  return d != nullptr && d->lisans.load();
 }
 
 constexpr ArgTanimi a_gercek_plan[] = {{"baglanti", ArgTuru::Metin}, {"sqlParcasi", ArgTuru::Metin}};
@@ -44,7 +51,8 @@ constexpr KomutTanimi SATIRLAR[] = {
     {"profil_kos", Kip::Asenkron, a_profil_kos, Enjekte::Uygulama, "JSON value", DURUMSUZ, Yer::Havuzda,
      [](KomutBaglami& b) {
        const auto baglanti = b.arg.metin("baglanti");
-       return deger(performans::profil_kos(b.app, b.app.durum<sidecar::SidecarDurum>(), baglanti, b.arg.metin("blok")));
+       return deger(performans::profil_kos(b.app, b.app.durum<sidecar::SidecarDurum>(), baglanti, b.arg.metin("blok"),
+                                           paket_lisansi(b)));
      }},
     {"profil_yetenek", Kip::Asenkron, a_profil_yetenek, Enjekte::Uygulama, "object of `hprof`, `tablolar`, `eksikler`",
      DURUMSUZ, Yer::Havuzda,
@@ -72,7 +80,8 @@ constexpr KomutTanimi SATIRLAR[] = {
      }},
     {"tuning_yetenek", Kip::Asenkron, a_tuning_yetenek, Enjekte::Uygulama, "`TuningYetenek`", DURUMSUZ, Yer::Havuzda,
      [](KomutBaglami& b) {
-       return kayit_yaniti(performans::tuning_yetenek(b.app, b.app.durum<sidecar::SidecarDurum>(), b.arg.metin("baglanti")));
+       return kayit_yaniti(performans::tuning_yetenek(b.app, b.app.durum<sidecar::SidecarDurum>(), b.arg.metin("baglanti"),
+                                                      paket_lisansi(b)));
      }},
     {"ws_calisma_plani", Kip::Asenkron, a_ws_calisma_plani, Enjekte::Uygulama, "text", DURUMSUZ, Yer::Havuzda,
      [](KomutBaglami& b) {

@@ -12,6 +12,8 @@
 #include "cekirdek/mesajlar.hpp"
 #include "cekirdek/metin.hpp"
 #include "kabuk/gunluk.hpp"
+#include "oracle/bind_adlari.hpp"
+#include "oracle/sozluk_yetkisi.hpp"
 #include "oracle/sidecar_cagrilari.hpp"
 
 namespace tessaravondel_lib::performans {
@@ -23,9 +25,6 @@ using Saat = std::chrono::steady_clock;
 double ms_gecti(Saat::time_point bas) {
   return std::chrono::duration<double, std::milli>(Saat::now() - bas).count();
 }
-
-bool ascii_harf(char c) { return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z'); }
-bool ascii_rakam(char c) { return c >= '0' && c <= '9'; }
 
 // The code point at i (an invalid byte counts as one character of its own) and the next offset.
 std::pair<UChar32, std::size_t> sonraki(std::string_view s, std::size_t i) {
@@ -108,6 +107,12 @@ Json satirlar_ya_da_null(const Json& sonuc) {
 // what stands before it, and the hint comes after the error.
 std::string ipucu(const Hata& h) { return ceviri_bicimle("plan.capraz-sema-ipucu", {TamMetin{h.metin}}); }
 
+// The failure of a statement over the shared SQL area's views, in the user's terms when it is
+// the session's want of access to them: the statements read nothing else.
+std::string sozluk_hatasi(const Hata& h, std::string_view gorunumler) {
+  return yetkisiz_mi(h.metin) ? sozluk_yetkisi_metni(h.metin, gorunumler) : h.ui_metni();
+}
+
 bool baglanti_yok_mu(const Hata& h) {
   if (h.tur == HataTuru::BaglantiYok) return true;
   for (const bool tr : {false, true}) {
@@ -144,32 +149,44 @@ constexpr std::string_view CALISMA_PLANI_METINLE =
     "SELECT plan_table_output FROM TABLE(DBMS_XPLAN.DISPLAY_CURSOR((SELECT sql_id FROM v$sql WHERE "
     "parsing_schema_name = USER AND sql_text LIKE :desen ESCAPE '\\' AND sql_fulltext LIKE :tam ESCAPE '\\' ORDER "
     "BY last_active_time DESC FETCH FIRST 1 ROW ONLY), NULL, 'ALLSTATS LAST'))";
+// With the worksheet's last statement known by its cursor: that cursor, and the text's newest
+// cursor before it. "NULL, NULL" would show the session's last cursor, which is the program's
+// own read of DBMS_OUTPUT after every run.
+constexpr std::string_view CALISMA_PLANI_IMLEC =
+    "SELECT plan_table_output FROM TABLE(DBMS_XPLAN.DISPLAY_CURSOR(:sqlid, :cocuk, 'ALLSTATS LAST'))";
+constexpr std::string_view CALISMA_PLANI_METINLE_YA_DA_IMLEC =
+    "SELECT plan_table_output FROM TABLE(DBMS_XPLAN.DISPLAY_CURSOR(NVL((SELECT sql_id FROM v$sql WHERE "
+    "parsing_schema_name = USER AND sql_text LIKE :desen ESCAPE '\\' AND sql_fulltext LIKE :tam ESCAPE '\\' ORDER "
+    "BY last_active_time DESC FETCH FIRST 1 ROW ONLY), :sqlid), NULL, 'ALLSTATS LAST'))";
 
 constexpr std::string_view HAVUZ_SQL =
     "SELECT sql_id, parsing_schema_name, executions, TO_CHAR(last_active_time,'YYYY-MM-DD HH24:MI:SS') "
     "last_active_time, sql_text FROM v$sql WHERE child_number = 0 AND sql_text LIKE :k AND sql_text NOT LIKE "
     "'%v$sql%' ORDER BY last_active_time DESC NULLS LAST, sql_id OFFSET :off ROWS FETCH NEXT :lim ROWS ONLY";
 
-constexpr std::string_view DETAY_SQL =
+}  // namespace
+
+// The text is the CLOB itself: DBMS_LOB.SUBSTR in SQL returns a VARCHAR2 of at most 4000 bytes,
+// which 4000 characters of a multibyte text overflow (ORA-06502), and a CLOB is no argument of
+// MAX. Every child cursor of a SQL_ID has the same text, so any one of them gives it.
+const std::string_view SQL_DETAY_SORGUSU =
     "SELECT s.sql_id, MAX(s.plan_hash_value) KEEP (DENSE_RANK LAST ORDER BY s.last_active_time) plan_hash_value, "
     "MAX(s.parsing_schema_name) KEEP (DENSE_RANK LAST ORDER BY s.last_active_time) parsing_schema_name, "
     "TO_CHAR(MAX(s.last_active_time),'YYYY-MM-DD HH24:MI:SS') last_active_time, "
     "SUM(s.executions) executions, SUM(s.buffer_gets) buffer_gets, SUM(s.disk_reads) disk_reads, "
-    "ROUND(SUM(s.elapsed_time)/1000) elapsed_ms, MAX(DBMS_LOB.SUBSTR(s.sql_fulltext, 4000, 1)) KEEP (DENSE_RANK "
-    "LAST ORDER BY s.last_active_time) sql_fulltext FROM v$sql s WHERE s.sql_id = :id GROUP BY s.sql_id";
-
-}  // namespace
+    "ROUND(SUM(s.elapsed_time)/1000) elapsed_ms, (SELECT f.sql_fulltext FROM v$sql f WHERE f.sql_id = s.sql_id AND "
+    "ROWNUM = 1) sql_fulltext FROM v$sql s WHERE s.sql_id = :id GROUP BY s.sql_id";
 
 const std::string_view PLAN_TABLOSU_OLUSTUR =
     "CREATE TABLE plan_table ( statement_id VARCHAR2(30), plan_id NUMBER, timestamp DATE, remarks VARCHAR2(4000), "
-    "operation VARCHAR2(30), options VARCHAR2(255), object_node VARCHAR2(128), object_owner VARCHAR2(30), "
-    "object_name VARCHAR2(30), object_alias VARCHAR2(261), object_instance NUMBER(38), object_type VARCHAR2(30), "
+    "operation VARCHAR2(30), options VARCHAR2(255), object_node VARCHAR2(128), object_owner VARCHAR2(128), "
+    "object_name VARCHAR2(128), object_alias VARCHAR2(261), object_instance NUMBER(38), object_type VARCHAR2(30), "
     "optimizer VARCHAR2(255), search_columns NUMBER, id NUMBER(38), parent_id NUMBER(38), depth NUMBER(38), "
     "position NUMBER(38), cost NUMBER(38), cardinality NUMBER(38), bytes NUMBER(38), other_tag VARCHAR2(255), "
     "partition_start VARCHAR2(255), partition_stop VARCHAR2(255), partition_id NUMBER(38), other LONG, "
     "other_xml CLOB, distribution VARCHAR2(30), cpu_cost NUMBER(38), io_cost NUMBER(38), temp_space NUMBER(38), "
     "access_predicates VARCHAR2(4000), filter_predicates VARCHAR2(4000), projection VARCHAR2(4000), "
-    "time NUMBER(38), qblock_name VARCHAR2(30) )";
+    "time NUMBER(38), qblock_name VARCHAR2(128) )";
 
 std::string plan_oturum_adi(std::string_view baglanti) { return std::string(baglanti) + "::plan"; }
 
@@ -178,36 +195,15 @@ std::string deyim_kimligi() { return "tsvdl_" + std::to_string(::getpid()); }
 std::string explain_metni(std::string_view sql, std::string_view kimlik) {
   auto s = kirp(sql);
   while (!s.empty() && s.back() == ';') s.remove_suffix(1);
-  std::string govde;
-  govde.reserve(s.size());
-  bool literal = false;
-  for (std::size_t i = 0; i < s.size();) {
-    const char c = s[i];
-    if (c == '\'') {
-      literal = !literal;
-      govde += c;
-      ++i;
-      continue;
-    }
-    if (c == ':' && !literal && i + 1 < s.size()) {
-      const char n = s[i + 1];
-      if (n == '=') {
-        govde += ":=";
-        i += 2;
-        continue;
-      }
-      if (ascii_harf(n) || n == '_') {
-        std::size_t j = i + 1;
-        while (j < s.size() && (ascii_harf(s[j]) || ascii_rakam(s[j]) || s[j] == '_' || s[j] == '#' || s[j] == '$')) ++j;
-        govde += "NULL";
-        i = j;
-        continue;
-      }
-    }
-    govde += c;
-    ++i;
-  }
-  return "EXPLAIN PLAN SET STATEMENT_ID = '" + std::string(kimlik) + "' FOR " + govde;
+  return "EXPLAIN PLAN SET STATEMENT_ID = '" + std::string(kimlik) + "' FOR " + std::string(s);
+}
+
+Json explain_degiskenleri(std::string_view sql) {
+  // EXPLAIN PLAN peeks no value: every placeholder is bound, to NULL, only so that the driver
+  // finds a value for each; the database takes them as VARCHAR2 of unknown value.
+  Json d = Json::object();
+  for (auto& ad : bind_adlari(explain_metni(sql, ""))) d[std::move(ad)] = nullptr;
+  return d;
 }
 
 std::string like_deseni(std::string_view sql, std::optional<std::size_t> n) {
@@ -278,7 +274,9 @@ Sonuc<std::string> plan_oturumu_hazirla(const oturum::OturumAcici& acici, sideca
 Sonuc<Json> explain_plan_al(sidecar::SidecarDurum& sidecar, std::string_view oturum, std::string_view sql) {
   const auto kimlik = deyim_kimligi();
   const auto explain = explain_metni(sql, kimlik);
-  auto ilk = sidecar::sorgula(sidecar, istek(oturum, explain, 1));
+  auto d = explain_degiskenleri(sql);
+  const std::optional<Json> baglar = d.empty() ? std::nullopt : std::optional<Json>(std::move(d));
+  auto ilk = sidecar::sorgula(sidecar, istek(oturum, explain, 1, baglar));
   if (!ilk) {
     // ORA-02402: the schema reaches no plan table at all.
     const bool tablosuz = iceriyor(ilk.error(), "ORA-02402");
@@ -291,7 +289,7 @@ Sonuc<Json> explain_plan_al(sidecar::SidecarDurum& sidecar, std::string_view otu
     }
     auto olustur = sidecar::sorgula(sidecar, istek(oturum, std::string(PLAN_TABLOSU_OLUSTUR), 1));
     if (!olustur && !iceriyor(olustur.error(), "ORA-00955")) return hata(olustur.error().ui_metni());
-    auto yeniden = sidecar::sorgula(sidecar, istek(oturum, explain, 1));
+    auto yeniden = sidecar::sorgula(sidecar, istek(oturum, explain, 1, baglar));
     if (!yeniden) {
       if (iceriyor(yeniden.error(), "ORA-00942"))
         return hata(ipucu(yeniden.error()));
@@ -328,9 +326,22 @@ Sonuc<Json> gercek_plan(const oturum::OturumAcici& acici, sidecar::SidecarDurum&
   const auto bas = Saat::now();
   auto r = sidecar::sorgula(sidecar, istek(*oturum, std::string(GERCEK_PLAN_SQL), PLAN_MAX_SATIR,
                                            desen_degiskenleri(imlec_deseni(sql_parcasi))));
-  if (!r) return hata(r.error().ui_metni());
+  if (!r) return hata(sozluk_hatasi(r.error(), "V$SQL, V$SQL_PLAN, V$SQL_PLAN_STATISTICS_ALL"));
   olcum_yaz(acici.gunluk(), "gercek_plan", ms_gecti(bas), baglanti);
   return satirlar_ya_da_null(r->sonuc);
+}
+
+std::pair<std::string, Json> calisma_plani_sorgusu(std::optional<std::string_view> sql,
+                                                   const std::optional<sidecar::Imlec>& son) {
+  if (!sql) {
+    if (!son) return {std::string(CALISMA_PLANI_SON), Json::object()};
+    return {std::string(CALISMA_PLANI_IMLEC),
+            Json{{"sqlid", son->sql_id}, {"cocuk", son->cocuk ? Json(*son->cocuk) : Json(nullptr)}}};
+  }
+  Json d = desen_degiskenleri(imlec_deseni(*sql));
+  if (!son) return {std::string(CALISMA_PLANI_METINLE), std::move(d)};
+  d["sqlid"] = son->sql_id;
+  return {std::string(CALISMA_PLANI_METINLE_YA_DA_IMLEC), std::move(d)};
 }
 
 Sonuc<std::string> ws_calisma_plani(const oturum::OturumAcici& acici, sidecar::SidecarDurum& sidecar,
@@ -338,13 +349,12 @@ Sonuc<std::string> ws_calisma_plani(const oturum::OturumAcici& acici, sidecar::S
   const auto oturum = std::string(baglanti) + "::ws" + std::to_string(ws);
   const auto bas = Saat::now();
   const bool metinsiz = !sql || kirp(*sql).empty();
-  auto r = sidecar::sorgula(
-      sidecar, istek(oturum, std::string(metinsiz ? CALISMA_PLANI_SON : CALISMA_PLANI_METINLE), PLAN_MAX_SATIR,
-                     desen_degiskenleri(imlec_deseni(sql.value_or(std::string_view{})))));
+  auto [metin_sql, degiskenler] = calisma_plani_sorgusu(metinsiz ? std::nullopt : sql, sidecar::son_imlec(sidecar, oturum));
+  auto r = sidecar::sorgula(sidecar, istek(oturum, std::move(metin_sql), PLAN_MAX_SATIR, std::move(degiskenler)));
   if (!r) {
     if (baglanti_yok_mu(r.error()))
       return hata(std::string(ceviri("plan.calisma-once-calistir", DIL_TURKCE.load(std::memory_order_relaxed))));
-    return hata(r.error().ui_metni());
+    return hata(sozluk_hatasi(r.error(), "V$SQL, V$SQL_PLAN, V$SQL_PLAN_STATISTICS_ALL, V$SESSION"));
   }
   olcum_yaz(acici.gunluk(), "ws_calisma_plani", ms_gecti(bas), baglanti);
   std::string metin;
@@ -370,7 +380,7 @@ Sonuc<Json> sql_havuzda_ara(const oturum::OturumAcici& acici, sidecar::SidecarDu
   const auto bas = Saat::now();
   Json degiskenler{{"k", "%" + std::string(kirp(arama)) + "%"}, {"off", offset}, {"lim", HAVUZ_SAYFA}};
   auto r = sidecar::sorgula(sidecar, istek(*oturum, std::string(HAVUZ_SQL), HAVUZ_SAYFA, std::move(degiskenler)));
-  if (!r) return hata(r.error().ui_metni());
+  if (!r) return hata(sozluk_hatasi(r.error(), "V$SQL"));
   olcum_yaz(acici.gunluk(), "sql_havuzda_ara", ms_gecti(bas), baglanti);
   return satirlar_ya_da_null(r->sonuc);
 }
@@ -380,8 +390,8 @@ Sonuc<Json> sql_detay(const oturum::OturumAcici& acici, sidecar::SidecarDurum& s
   auto oturum = plan_oturumu_hazirla(acici, sidecar, baglanti);
   if (!oturum) return hata(std::move(oturum.error()));
   const auto bas = Saat::now();
-  auto r = sidecar::sorgula(sidecar, istek(*oturum, std::string(DETAY_SQL), 1, Json{{"id", std::string(sql_id)}}));
-  if (!r) return hata(r.error().ui_metni());
+  auto r = sidecar::sorgula(sidecar, istek(*oturum, std::string(SQL_DETAY_SORGUSU), 1, Json{{"id", std::string(sql_id)}}));
+  if (!r) return hata(sozluk_hatasi(r.error(), "V$SQL"));
   olcum_yaz(acici.gunluk(), "sql_detay", ms_gecti(bas), baglanti);
   return satirlar_ya_da_null(r->sonuc);
 }

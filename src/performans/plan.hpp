@@ -7,6 +7,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <utility>
 
 #include "cekirdek/json.hpp"
 #include "cekirdek/sonuc.hpp"
@@ -20,16 +21,24 @@ inline constexpr std::int64_t HAVUZ_SAYFA = 200;
 // The longest pattern of a whole statement, in bytes (the `tam` pattern is cut below it).
 inline constexpr std::size_t TAM_DESEN_SINIRI = 3900;
 
-// The plan table of the old layout, for a schema that has none.
+// The plan table as the database documents it since names grew to 128 bytes (12.2), for a
+// schema that reaches none: 30-byte owner and object names fail a longer name with ORA-12899.
 extern const std::string_view PLAN_TABLOSU_OLUSTUR;
+
+// The totals of one statement over its child cursors (bind :id, the SQL_ID), its whole text
+// among them.
+extern const std::string_view SQL_DETAY_SORGUSU;
 
 // "<connection>::plan".
 std::string plan_oturum_adi(std::string_view baglanti);
 // "tsvdl_" and the process id: one id for every run of this process.
 std::string deyim_kimligi();
-// The statement trimmed, its trailing semicolons dropped, its binds outside literals replaced
-// by NULL, behind "EXPLAIN PLAN SET STATEMENT_ID = '<kimlik>' FOR ".
+// The statement trimmed and its trailing semicolons dropped, behind
+// "EXPLAIN PLAN SET STATEMENT_ID = '<kimlik>' FOR ". Its binds stay as written: the plan of
+// "col = :x" is the plan the statement gets, which "col = NULL" is not.
 std::string explain_metni(std::string_view sql, std::string_view kimlik);
+// The bind map sent with that statement: each placeholder of the statement bound to null.
+Json explain_degiskenleri(std::string_view sql);
 
 // The LIKE pattern (escape "\") of the statement's first n characters, every run of white space
 // a "%", ending in "%"; no limit: the whole statement.
@@ -41,6 +50,12 @@ struct ImlecDeseni {
 };
 ImlecDeseni imlec_deseni(std::string_view sql);
 Json desen_degiskenleri(const ImlecDeseni& d);
+
+// The runtime plan's query of DBMS_XPLAN.DISPLAY_CURSOR and its binds: without a statement, the
+// worksheet's last statement, by its recorded cursor when there is one (else the session's last
+// cursor); with one, its text's newest cursor, else that recorded cursor (else the session's last).
+std::pair<std::string, Json> calisma_plani_sorgusu(std::optional<std::string_view> sql,
+                                                   const std::optional<sidecar::Imlec>& son);
 
 // Confirms the plan session with the sidecar, opening it when the sidecar does not hold it.
 Sonuc<std::string> plan_oturumu_hazirla(const oturum::OturumAcici& acici, sidecar::SidecarDurum& sidecar,

@@ -11,7 +11,6 @@ namespace {
 
 using Saat = std::chrono::steady_clock;
 
-constexpr std::string_view BASLAT = "BEGIN :tid := DBMS_HPROF.START_PROFILING(run_comment => 'Tessaravondel'); END;";
 constexpr std::string_view DURDUR = "BEGIN DBMS_HPROF.STOP_PROFILING; END;";
 constexpr std::string_view COZUMLE =
     "BEGIN :runid := DBMS_HPROF.ANALYZE(trace_id => :tid, run_comment => 'Tessaravondel'); END;";
@@ -40,6 +39,11 @@ Json uye(const Json& satir, std::string_view ad) {
 
 }  // namespace
 
+std::string profil_baslat_blogu(bool lisans) {
+  return std::string("BEGIN :tid := DBMS_HPROF.START_PROFILING(") + (lisans ? "" : "sqlmonitor => FALSE, ") +
+         "run_comment => 'Tessaravondel'); END;";
+}
+
 std::string profil_oturum_adi(std::string_view baglanti) { return std::string(baglanti) + "::profil"; }
 
 std::string profil_agac_sorgusu(std::int64_t runid) {
@@ -62,12 +66,12 @@ ProfilYetenek hprof_yetenegi(const Json& satir) {
 std::string json_metin_al(const Json& satir, std::string_view anahtar) { return sidecar::json_metin(uye(satir, anahtar)); }
 
 Sonuc<Json> profil_kos(const oturum::OturumAcici& acici, sidecar::SidecarDurum& sc, std::string_view baglanti,
-                       std::string_view blok) {
+                       std::string_view blok, bool lisans) {
   const auto oturum = profil_oturum_adi(baglanti);
   if (auto h = oturum::oturum_hazirla(acici, sc, baglanti, oturum, true); !h) return hata(std::move(h.error()));
   (void)profil_plsql(sc, oturum, PROFIL_TABLO_DENETIMI);
   const auto bas = Saat::now();
-  auto baslat = profil_plsql(sc, oturum, BASLAT, Json{{"tid", "sayi"}});
+  auto baslat = profil_plsql(sc, oturum, profil_baslat_blogu(lisans), Json{{"tid", "sayi"}});
   if (!baslat) return hata(baslat.error().ui_metni());
   const auto tid = cikti_tamsayisi(*baslat, "tid");
   auto kullanici = profil_plsql(sc, oturum, blok);

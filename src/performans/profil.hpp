@@ -51,8 +51,13 @@ ProfilYetenek hprof_yetenegi(const Json& satir);
 // compact JSON text.
 std::string json_metin_al(const Json& satir, std::string_view anahtar);
 
+// START_PROFILING's function form (18c): its sqlmonitor argument, TRUE by default, ends the run
+// with a real-time SQL Monitor report, a feature of the Tuning Pack. It is turned off unless the
+// user's licence setting allows the pack.
+std::string profil_baslat_blogu(bool lisans);
+
 Sonuc<Json> profil_kos(const oturum::OturumAcici& acici, sidecar::SidecarDurum& sidecar, std::string_view baglanti,
-                       std::string_view blok);
+                       std::string_view blok, bool lisans);
 Sonuc<ProfilYetenek> profil_yetenek(const oturum::OturumAcici& acici, sidecar::SidecarDurum& sidecar,
                                     std::string_view baglanti);
 

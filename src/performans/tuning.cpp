@@ -12,6 +12,7 @@
 #include "cekirdek/metin.hpp"
 #include "kabuk/gunluk.hpp"
 #include "oracle/sidecar_cagrilari.hpp"
+#include "oracle/sozluk_yetkisi.hpp"
 
 namespace tessaravondel_lib::performans {
 
@@ -275,7 +276,7 @@ bool icerenleri_bul(const std::vector<TuningBulgusu>& bulgular, std::string_view
   return false;
 }
 
-TuningYetenek tuning_yetenek_kaydi(const Json& satir) {
+TuningYetenek tuning_yetenek_kaydi(const Json& satir, std::optional<bool> okunamadi_lisans) {
   TuningYetenek y;
   const auto uye = [&](std::string_view ad) -> Json {
     if (!satir.is_object()) return Json(nullptr);
@@ -285,10 +286,14 @@ TuningYetenek tuning_yetenek_kaydi(const Json& satir) {
   y.paket = sidecar::json_tamsayi(uye("PAKET")) > 0;
   y.advisor_yetkisi = sidecar::json_tamsayi(uye("ADVISOR")) > 0;
   const auto erisim = uye("PAKET_ERISIM");
-  y.tuning_pack = erisim.is_string() && metin_buyut(erisim.get_ref<const std::string&>()).find("TUNING") != std::string::npos;
+  y.tuning_pack = okunamadi_lisans ? *okunamadi_lisans
+                                   : erisim.is_string() &&
+                                         metin_buyut(erisim.get_ref<const std::string&>()).find("TUNING") != std::string::npos;
   if (!y.paket) y.eksikler.emplace_back("EXECUTE ON SYS.DBMS_SQLTUNE");
   if (!y.advisor_yetkisi) y.eksikler.emplace_back("ADVISOR");
-  if (!y.tuning_pack) y.eksikler.emplace_back("control_management_pack_access = DIAGNOSTIC+TUNING");
+  if (!y.tuning_pack)
+    y.eksikler.emplace_back(okunamadi_lisans ? std::string(ceviri("tuning.lisans-ayari", DIL_TURKCE.load()))
+                                             : std::string("control_management_pack_access = DIAGNOSTIC+TUNING"));
   return y;
 }
 
@@ -342,14 +347,25 @@ Sonuc<Json> tuning_kos(const oturum::OturumAcici& acici, sidecar::SidecarDurum& 
 }
 
 Sonuc<TuningYetenek> tuning_yetenek(const oturum::OturumAcici& acici, sidecar::SidecarDurum& sc,
-                                    std::string_view baglanti) {
+                                    std::string_view baglanti, bool lisans) {
   const auto oturum = tuning_oturum_adi(baglanti);
   if (auto h = oturum::oturum_acik_tut(acici, sc, baglanti, oturum, true); !h) return hata(std::move(h.error()));
   auto r = sidecar::sorgula(sc, {.ad = oturum, .sql = std::string(TUNING_YETENEK_SORGUSU),
                                  .degiskenler = Json::object(), .max_satir = 1});
   if (!r) return hata(r.error().ui_metni());
   const auto& satirlar = r->satirlar();
-  return tuning_yetenek_kaydi(satirlar.is_array() && !satirlar.empty() ? satirlar[0] : Json(nullptr));
+  Json satir = satirlar.is_array() && !satirlar.empty() ? satirlar[0] : Json(nullptr);
+  auto e = sidecar::sorgula(sc, {.ad = oturum, .sql = std::string(PAKET_ERISIMI_SORGUSU),
+                                 .degiskenler = Json::object(), .max_satir = 1});
+  if (!e) {
+    if (!yetkisiz_mi(e.error().metin)) return hata(e.error().ui_metni());
+    return tuning_yetenek_kaydi(satir, lisans);
+  }
+  const auto& erisim = e->satirlar();
+  if (satir.is_object() && erisim.is_array() && !erisim.empty() && erisim[0].is_object() &&
+      erisim[0].contains("PAKET_ERISIM"))
+    satir["PAKET_ERISIM"] = erisim[0]["PAKET_ERISIM"];
+  return tuning_yetenek_kaydi(satir);
 }
 
 }  // namespace tessaravondel_lib::performans

@@ -44,10 +44,15 @@ constexpr auto kayit_tanimi(std::type_identity<TuningYetenek>) {
                   alan("tuningPack", &K::tuning_pack), alan("eksikler", &K::eksikler));
 }
 
+// The package and the privilege, which every user can read. The pack access is asked apart:
+// V$PARAMETER needs SELECT_CATALOG_ROLE (or SELECT on it), which a developer often lacks, and a
+// view the session may not read fails the whole statement it is in.
 inline constexpr std::string_view TUNING_YETENEK_SORGUSU =
     "SELECT (SELECT COUNT(*) FROM all_objects WHERE owner='SYS' AND object_name='DBMS_SQLTUNE' AND "
-    "object_type='PACKAGE') paket, (SELECT COUNT(*) FROM session_privs WHERE privilege = 'ADVISOR') advisor, "
-    "(SELECT value FROM v$parameter WHERE name = 'control_management_pack_access') paket_erisim FROM dual";
+    "object_type='PACKAGE') paket, (SELECT COUNT(*) FROM session_privs WHERE privilege = 'ADVISOR') advisor "
+    "FROM dual";
+inline constexpr std::string_view PAKET_ERISIMI_SORGUSU =
+    "SELECT value paket_erisim FROM v$parameter WHERE name = 'control_management_pack_access'";
 
 // The report's findings, in report order. Never fails; one pass over the lines.
 std::vector<TuningBulgusu> tuning_raporu_ayristir(std::string_view rapor);
@@ -58,8 +63,10 @@ std::string tuning_gorev_adi(std::int64_t unix_ms);
 std::int64_t tuning_zaman_limiti(std::optional<std::int64_t> istenen);
 // Whether a recommended statement, upper-cased, holds the task's name.
 bool icerenleri_bul(const std::vector<TuningBulgusu>& bulgular, std::string_view gorev);
-// The readiness of one probe row (null: none).
-TuningYetenek tuning_yetenek_kaydi(const Json& satir);
+// The readiness of one probe row (null: none) with the pack access as its PAKET_ERISIM member.
+// When the session could not read the pack access, `okunamadi_lisans` is the user's own licence
+// setting, which then stands for it.
+TuningYetenek tuning_yetenek_kaydi(const Json& satir, std::optional<bool> okunamadi_lisans = std::nullopt);
 
 // "<connection>::tuning": the readiness probe's session, kept open between probes.
 std::string tuning_oturum_adi(std::string_view baglanti);
@@ -70,7 +77,9 @@ std::string tuning_kosu_oturumu(std::string_view baglanti, std::uint64_t kosu_no
 // The commands.
 Sonuc<Json> tuning_kos(const oturum::OturumAcici& acici, sidecar::SidecarDurum& sidecar, std::string_view baglanti,
                        std::string_view sql, std::optional<std::int64_t> zaman_limiti_sn);
+// `lisans`: the user's setting that the Diagnostics and Tuning Packs are licensed, used when the
+// session may not read the database's own pack access.
 Sonuc<TuningYetenek> tuning_yetenek(const oturum::OturumAcici& acici, sidecar::SidecarDurum& sidecar,
-                                    std::string_view baglanti);
+                                    std::string_view baglanti, bool lisans);
 
 }  // namespace tessaravondel_lib::performans

@@ -156,9 +156,11 @@ Sonuc<Json> ws_calistir(const oturum::OturumAcici& acici, sidecar::SidecarDurum&
   const std::int64_t ilk = ist.ilk.value_or(500);
   const std::int64_t tampon = ist.tampon.value_or(1000);
 
-  // 2. The worksheet's session; a transaction that died with the sidecar is told first.
+  // 2. The worksheet's session; a transaction that died with the sidecar is told first. The
+  // cursor recorded for the previous run is no longer the session's last statement.
   if (auto k = kayip_islemi_bildir(durum, ad); !k) return hata(k.error());
   if (auto o = ws_oturum_ac(acici, durum, ist.baglanti, ad, true); !o) return hata(o.error());
+  sidecar::son_imlec_yaz(durum, ad, std::nullopt);
 
   // 3-4. The statement, and one recovery from a lost connection.
   auto akis = akisli_sorgu(durum, ad, ist.sql, ist.degiskenler, ilk, tampon);
@@ -203,10 +205,14 @@ Sonuc<Json> ws_calistir(const oturum::OturumAcici& acici, sidecar::SidecarDurum&
   // 7-8. Whether the session now holds a transaction, and the statement's DBMS_OUTPUT, are asked
   // of the sidecar while this thread writes the log and the history row: the history's write to
   // disk would otherwise stand between the first page and the screen, one round trip after the
-  // other. All of it is done before the answer.
+  // other. All of it is done before the answer. The output's read is a block of its own in the
+  // session, so the statement's cursor is read first and kept for the runtime plan of the
+  // worksheet's last statement.
   auto yandaki = std::async(std::launch::async, [&durum, &ad] {
     islem_durumunu_guncelle(durum, ad);
-    return sidecar::cikti_oku(durum, {.ad = ad});
+    auto c = sidecar::cikti_oku(durum, {.ad = ad, .imlec = true});
+    sidecar::son_imlec_yaz(durum, ad, c ? c->imlec : std::nullopt);
+    return c;
   });
   const double sure = sure_oku(*sonuc);
   olcum_yaz(acici.gunluk(), "ws_sorgu", sure, ad);

@@ -106,6 +106,136 @@ TEST(RaporMaskesiJetonlari, HerOnekIcin) {
     EXPECT_EQ(rapor_maskele(digeri), digeri);
 }
 
+// --- secrets both lists mask -----------------------------------------------------------------
+
+// What an error report and the diagnostics log both hide: a private key's body, SQL*Plus's
+// PASSWORD with the new password inline, the value after a key naming a token or an API key, and
+// a password in double quotes in a connect string. The log keeps a quoted value's quotes.
+struct IkiYol {
+  const char* ad;
+  std::string girdi;
+  std::string rapor;
+  std::string olcum;
+};
+void PrintTo(const IkiYol& d, std::ostream* os) { *os << d.ad << ": " << ::testing::PrintToString(d.girdi); }
+std::string iki_yol_adi(const ::testing::TestParamInfo<IkiYol>& i) { return i.param.ad; }
+
+class IkiYoldaMaske : public ::testing::TestWithParam<IkiYol> {};
+
+TEST_P(IkiYoldaMaske, RaporVeOlcum) {
+  EXPECT_EQ(rapor_maskele(GetParam().girdi), GetParam().rapor);
+  EXPECT_EQ(olcum_maskele(GetParam().girdi), GetParam().olcum);
+}
+
+IkiYol ayni(const char* ad, std::string girdi, std::string beklenen) { return {ad, girdi, beklenen, beklenen}; }
+
+const std::string RSA_ANAHTARI =
+    "-----BEGIN RSA PRIVATE KEY-----\nMIIEpAIBAAKCAQEA1xq8Zk3\nQ9f/Ab+9kL0pd2w==\n-----END RSA PRIVATE KEY-----";
+
+INSTANTIATE_TEST_SUITE_P(
+    Yazimlar, IkiYoldaMaske,
+    ::testing::Values(
+        // Private keys: all of the body between the markers, whatever kind of key.
+        ayni("PemRsa", "anahtar:\n" + RSA_ANAHTARI + "\nsonra",
+             "anahtar:\n-----BEGIN RSA PRIVATE KEY-----***-----END RSA PRIVATE KEY-----\nsonra"),
+        ayni("PemPkcs8", "-----BEGIN PRIVATE KEY-----\r\nMIIEvQIBADANBgkqhkiG9w0B\r\n-----END PRIVATE KEY-----\r\n",
+             "-----BEGIN PRIVATE KEY-----***-----END PRIVATE KEY-----\r\n"),
+        ayni("PemSifreli", "-----BEGIN ENCRYPTED PRIVATE KEY-----\nMIIFHDBOBgk-q\n-----END ENCRYPTED PRIVATE KEY-----",
+             "-----BEGIN ENCRYPTED PRIVATE KEY-----***-----END ENCRYPTED PRIVATE KEY-----"),
+        ayni("PemOpenssh", "-----BEGIN OPENSSH PRIVATE KEY-----\nb3BlbnNzaC1rZXktdjEAAAAABG5vbmU=\n-----END OPENSSH PRIVATE KEY-----",
+             "-----BEGIN OPENSSH PRIVATE KEY-----***-----END OPENSSH PRIVATE KEY-----"),
+        // In JSON the line breaks are escapes: the key is on one line.
+        ayni("PemJsonda", R"({"key":"-----BEGIN EC PRIVATE KEY-----\nMHcCAQEEIBcd\n-----END EC PRIVATE KEY-----\n","b":1})",
+             R"({"key":"-----BEGIN EC PRIVATE KEY-----***-----END EC PRIVATE KEY-----\n","b":1})"),
+        // A key cut off (a log tail, a truncated paste) is masked to the end of the text.
+        ayni("PemKesik", "-----BEGIN PRIVATE KEY-----\nMIIEvQIBADANBg\nkqhkiG9w0BAQEF pwd=x", "-----BEGIN PRIVATE KEY-----***"),
+        // A hyphen inside the body, an END of another kind, two keys: each body up to its own END.
+        ayni("PemIkiAnahtar",
+             "-----BEGIN PRIVATE KEY-----\nA-B\n-----END CERTIFICATE-----\n-----END PRIVATE KEY-----\norta\n"
+             "-----BEGIN DSA PRIVATE KEY-----\nC\n-----END DSA PRIVATE KEY-----",
+             "-----BEGIN PRIVATE KEY-----***-----END PRIVATE KEY-----\norta\n-----BEGIN DSA PRIVATE KEY-----***-----END DSA PRIVATE KEY-----"),
+        // SQL*Plus's PASSWORD: the command and the user stay, on a line of their own.
+        ayni("Password", "PASSWORD hr Yeni_Sifre1", "PASSWORD hr ***"),
+        ayni("PasswordKisaGirintili", "select 1 from dual;\n  passw hr Yeni1;\nexit", "select 1 from dual;\n  passw hr ***;\nexit"),
+        ayni("PasswordTirnakli", "PASSWORD \"Hr\" \"Yeni Sifre 2\";\r\nexit", "PASSWORD \"Hr\" ***;\r\nexit"),
+        ayni("PasswordSekme", "PASSWO\tsystem\tM4nager!", "PASSWO\tsystem\t***"),
+        // ... or as a diagnostics log line's detail, which follows the line's last " | ".
+        ayni("PasswordGunlukDetayi", "2026-12-14 04:45:46.123 | ws_calistir | 3.0 | password scott Yeni_Sifre1",
+             "2026-12-14 04:45:46.123 | ws_calistir | 3.0 | password scott ***"),
+        // ... or after SQL*Plus's prompt, as a copied session shows it.
+        ayni("PasswordIstemli", "SQL> PASSWORD hr Yeni_Sifre1\nSQL>passw \"Hr\" \"a b\";",
+             "SQL> PASSWORD hr ***\nSQL>passw \"Hr\" ***;"),
+        // Keys naming a token or an API key, with ":" or "=", quoted or not.
+        ayni("ApiKeyIkiNokta", "api_key: abc123XYZ", "api_key: ***"),
+        ayni("ApikeyEsittir", "apikey=k1&x=2", "apikey=***&x=2"),
+        ayni("ApiKeyTireBuyuk", "X-API-KEY = k3;", "X-API-KEY = ***;"),
+        ayni("TokenIkiNokta", "token: abc, sonra", "token: ***, sonra"),
+        IkiYol{"ApiKeyCiftTirnak", R"(api_key: "a b c")", "api_key: ***", R"(api_key: "***")"},
+        IkiYol{"ApiKeyTekTirnak", "X-Api-Key: 'k 2'", "X-Api-Key: ***", "X-Api-Key: '***'"},
+        IkiYol{"TokenJson", R"({"access_token": "eyJ.x y", "n": 1})", R"({"access_token": ***, "n": 1})",
+               R"({"access_token": "***", "n": 1})"},
+        IkiYol{"TokenEsittirTirnak", "token='t 1'", "token=***", "token='***'"},
+        // A quoted password in user/password@service: blanks and at signs inside the quotes.
+        ayni("TirnakliBaglanti", R"(sqlplus scott/"Alias S14"@TSVDL)", "sqlplus scott/***@TSVDL"),
+        ayni("TirnakliBaglantiAtli", R"(hr/"p@ss w"@db as sysdba)", "hr/***@db as sysdba"),
+        ayni("TirnakliBaglantiBos", R"(C##A$1/""@h)", "C##A$1/***@h"),
+        // Ordinary text that must stay readable.
+        ayni("ParolaNesri", "Password changed successfully\nPassword expired for HR\nPASSWORD hr",
+             "Password changed successfully\nPassword expired for HR\nPASSWORD hr"),
+        ayni("PasswordSatirIcinde", "the PASSWORD hr x command", "the PASSWORD hr x command"),
+        ayni("PasswordAyracsizSatirIcinde", "a|PASSWORD hr x", "a|PASSWORD hr x"),
+        ayni("Sertifika", "-----BEGIN CERTIFICATE-----\nMIIC\n-----END CERTIFICATE-----\n-----BEGIN PUBLIC KEY-----\nMFkw\n-----END PUBLIC KEY-----",
+             "-----BEGIN CERTIFICATE-----\nMIIC\n-----END CERTIFICATE-----\n-----BEGIN PUBLIC KEY-----\nMFkw\n-----END PUBLIC KEY-----"),
+        ayni("AnahtarSonuYalniz", "-----END RSA PRIVATE KEY-----", "-----END RSA PRIVATE KEY-----"),
+        ayni("AnahtarBenzeri", "tokenizer: bert, api_keys: 3, token_count=5, the token is new",
+             "tokenizer: bert, api_keys: 3, token_count=5, the token is new"),
+        ayni("TirnakOncesiEgikYok", R"(mail "a b"@example.com and /home/u/"x" y)", R"(mail "a b"@example.com and /home/u/"x" y)")),
+    iki_yol_adi);
+
+// Bytes that are not UTF-8 inside a key's body do not end the key: the body up to the END marker
+// is masked, the broken bytes with it, and the text after the key is masked as any other.
+TEST(IkiYoldaMaske, AnahtarGovdesiBozukBaytlariAsar) {
+  const std::string girdi = "-----BEGIN PRIVATE KEY-----\nMII\xff" "gizli\xc3\nsakla\n-----END PRIVATE KEY-----\nok pwd=x \xfe";
+  const std::string beklenen = "-----BEGIN PRIVATE KEY-----***-----END PRIVATE KEY-----\nok pwd=*** \xfe";
+  EXPECT_EQ(olcum_maskele(girdi), beklenen);
+  EXPECT_EQ(rapor_maskele(girdi), beklenen);
+  // Without its END marker, the rest of the text goes.
+  EXPECT_EQ(rapor_maskele("x\xff-----BEGIN PRIVATE KEY-----\nMII\xff" "gizli"), "x\xff-----BEGIN PRIVATE KEY-----***");
+}
+
+TEST(AnahtarIsaretleri, BasVeSon) {
+  EXPECT_EQ(anahtar_sonu_bul("ab-----END PRIVATE KEY-----"), 2u);
+  EXPECT_EQ(anahtar_sonu_bul("------END A B C PRIVATE KEY-----"), 1u);
+  EXPECT_EQ(anahtar_sonu_bul("-----END A B C D PRIVATE KEY-----"), std::string::npos) << "at most three words";
+  EXPECT_EQ(anahtar_sonu_bul("-----END rsa PRIVATE KEY-----"), std::string::npos);
+  EXPECT_EQ(anahtar_sonu_bul("-----END PRIVATE KEY----"), std::string::npos);
+  EXPECT_EQ(anahtar_sonu_isareti("-----END RSA PRIVATE KEY-----x", 0), 29u);
+  EXPECT_TRUE(anahtar_acik_kalir("-----BEGIN PRIVATE KEY-----\nabc"));
+  EXPECT_FALSE(anahtar_acik_kalir("-----BEGIN PRIVATE KEY-----a-----END PRIVATE KEY-----"));
+  EXPECT_TRUE(anahtar_acik_kalir("-----BEGIN PRIVATE KEY-----a-----END PRIVATE KEY----- -----BEGIN EC PRIVATE KEY-----"));
+  EXPECT_FALSE(anahtar_acik_kalir("-----BEGIN PUBLIC KEY-----\nabc"));
+  EXPECT_FALSE(anahtar_acik_kalir("-----BEGIN "));
+}
+
+// A log written line by line: the lines of a key after its BEGIN line go whole, up to its END line.
+TEST(SatirMaskeleyici, AnahtarSatirlarBoyunca) {
+  SatirMaskeleyici m(olcum_maske_kurallari());
+  const std::pair<const char*, const char*> satirlar[] = {
+      {"basla pwd=x", "basla pwd=***"},
+      {"yuklendi: -----BEGIN RSA PRIVATE KEY-----", "yuklendi: -----BEGIN RSA PRIVATE KEY-----***"},
+      {"MIIEpAIBAAKCAQEA1xq8Zk3", "***"},
+      {"Q9f/Ab+9kL0pd2w==", "***"},
+      {"-----END RSA PRIVATE KEY----- sonra pwd=y", "-----END RSA PRIVATE KEY----- sonra pwd=***"},
+      {"MIIE sonra gelen satir", "MIIE sonra gelen satir"},
+      {"-----BEGIN PRIVATE KEY-----abc-----END PRIVATE KEY-----", "-----BEGIN PRIVATE KEY-----***-----END PRIVATE KEY-----"},
+      {"acik kalmadi", "acik kalmadi"},
+      {"-----BEGIN EC PRIVATE KEY-----", "-----BEGIN EC PRIVATE KEY-----***"},
+      {"MHcCAQEEIIm9-----END EC PRIVATE KEY-----", "***-----END EC PRIVATE KEY-----"},
+      {"kapandi", "kapandi"},
+  };
+  for (const auto& [girdi, beklenen] : satirlar) EXPECT_EQ(m.maskele(girdi), beklenen) << girdi;
+}
+
 // --- the diagnostics log ---------------------------------------------------------------------
 
 class OlcumMaskesi : public ::testing::TestWithParam<Durum> {};
@@ -207,19 +337,34 @@ TEST(MaskeListesi, MotorVazgecerseKalaniMaskeler) {
 
 // The built-in rules compiled once more as the textbook forms of the patterns. The forms the
 // program runs are written so that they cannot run away; on every input they must agree.
+constexpr MaskeKuraliTanimi DUZ_ANAHTAR = {
+    R"re((-----BEGIN (?:[A-Z0-9]+ ){0,3}PRIVATE KEY-----)[\s\S]*?(-----END (?:[A-Z0-9]+ ){0,3}PRIVATE KEY-----|\z))re",
+    "${1}***${2}", nullptr, true};
+constexpr MaskeKuraliTanimi DUZ_TIRNAKLI_PAROLA = {R"re(([A-Za-z0-9_$#]+)/"[^"\n]*"@)re", "${1}/***@"};
+constexpr MaskeKuraliTanimi DUZ_PASSWORD = {
+    R"re((?m)(?:^|(?<=\| ))(\h*(?:SQL>\h*)?(?:PASSW(?:O(?:RD?)?)?|passw(?:o(?:rd?)?)?)\h+(?:"[^"\n]+"|[A-Za-z0-9_$#]+)\h+)("[^"\n]*"|(?:[^\s";]|;(?!\h*\r?$))+)(?=\h*;?\h*\r?$))re",
+    "${1}***"};
 constexpr MaskeKuraliTanimi DUZ_OLCUM[] = {
+    DUZ_ANAHTAR,
     {R"re((?i)(identified\s*by\s*(?:values\s*)?)("[^"]*"?|'[^']*'?|[^\s;,)]+))re", "${1}***"},
     {R"re((?i)("(?:sifre|şifre|password|parola|pwd)"\s*:\s*)"[^"]*")re", R"(${1}"***")"},
     {R"re((?i)\b((?:sifre|şifre|password|parola|pwd)\s*[=:]\s*)[^\s;,&]+)re", "${1}***"},
+    DUZ_TIRNAKLI_PAROLA,
     {R"re(([A-Za-z0-9_$#]+)/[^\s/@]+@)re", "${1}/***@"},
+    DUZ_PASSWORD,
+    {R"re((?i)(["']?[\w\-]*(?:token|api[_\-]?key)["']?\s*(?:=>|:=|=|:)\s*)(?:(")[^"]*(")|(')[^']*(')|[^\s;,&)}\]]+))re",
+     "${1}${2}${4}***${3}${5}"},
 };
 constexpr MaskeKuraliTanimi DUZ_RAPOR[] = {
+    DUZ_ANAHTAR,
     {R"re((?i)(identified\s*by\s*(?:values\s*)?)("[^"]*"?|'[^']*'?|[^\s;,)]+))re", "${1}***"},
+    DUZ_TIRNAKLI_PAROLA,
     {R"re(([A-Za-z0-9_$#]+)/[^\s/@]+@)re", "${1}/***@"},
     {R"re((?i)\b([a-z][a-z0-9+.\-]*://)[^/\s:@]+:[^/\s@]+@)re", "${1}***@"},
     {R"re((?i)\b(bearer|basic)(\s+)[A-Za-z0-9._~+/=\-]{8,})re", "${1}${2}***"},
     {R"re(\b(glpat-|ghp_|gho_|ghs_|ghu_|github_pat_|xox[abprs]-|sk-|AKIA)[A-Za-z0-9_\-]{8,})re", "${1}***"},
     {R"re((?i)\b(conn(?:ect)?\s+"?[A-Za-z0-9_$#.]+"?/)("[^"]*"|[^\s@;]+))re", "${1}***"},
+    DUZ_PASSWORD,
     {R"re((?i)(["']?[\w\-]*(?:password|passwd|passphrase|pwd|secret|token|api[_\-]?key|sifre|şifre|parola|magaza)["']?\s*(?:=>|:=|=|:)\s*)("[^"]*"|'[^']*'|[^\s;,&)}\]]+))re",
      "${1}***"},
 };
@@ -263,6 +408,12 @@ const std::vector<std::vector<std::string>>& alfabeler() {
       // everything at once
       {"identified by ", "values ", "\"", "'", "pwd", "şifre", ":", "=", "scott", "/", "@", "http", "://", "u:p",
        "Bearer ", "abcdefgh", "ghp_", "xoxb-", "AKIA", "conn ", ";", ",", ")", " ", "\xc3", "-", "."},
+      // private keys, SQL*Plus's PASSWORD, quoted passwords in connect strings
+      {"-----BEGIN ", "-----END ", "PRIVATE KEY-----", "RSA ", "A", "-", "--", "\n", "\r", " ", "\t", "MIIE", "=",
+       "PASSWORD ", "passw ", "Passw ", "hr ", "\"", "/", "@", "s/", "\"a b\"", ";", "\u00a0", "\xff", "x", "é"},
+      // token and API keys in the log's quoted forms
+      {"token", "api", "_", "-", "key", "apikey", "'", "\"", " ", ":", "=", "=>", "x", "\n", ",", "}", "\u212A",
+       "TOKEN", "ſ", "access_", "\xff"},
   };
   return a;
 }
@@ -293,7 +444,8 @@ TEST(MaskeListesi, AdayTaramasiHerKonumuDenemekleAyni) {
       "Basic ", "ba\u017Fic ", "BEARER\t", "to\u212Aen=", "api\u212Aey:", "\u00a0=", "x\u3000:", "passphrase\t=",
       "API-KEY:", "gh", "glpat-", "github_pat_", "xoxs-", "sk-", "AKI", "A", "://", "\u017F", "\u212A", "s", "k",
       "PaSsWoRd", "\"", "'", " ", "\n", "=", ":", "=>", ":=", "@", "/", "u", "12345678", "\xff", "\xc5", "\xe2\x84",
-      "IDENTIFIED", "iDeNtIfIeD bY ", "CONNECT ", "conn", "é", "şifre", "ŞİFRE", "magaza", "-", "_", ".", "+", ";"};
+      "IDENTIFIED", "iDeNtIfIeD bY ", "CONNECT ", "conn", "é", "şifre", "ŞİFRE", "magaza", "-", "_", ".", "+", ";",
+      "-----BEGIN ", "PRIVATE KEY-----", "-----END ", "\"@", "/\"", "PASSWORD ", "\n"};
   std::mt19937 r(99);
   std::vector<std::string> baytlar;
   for (int i = 0; i < 64; ++i) baytlar.push_back(std::string(1, static_cast<char>(r() % 256)));

@@ -53,7 +53,7 @@ bool kelimeler(std::string_view s) {
 
 TEST(MesajTablosu, HerGirdiBicimeUyarVeKendiAnahtariylaBulunur) {
     const auto tablo = mesaj_tablosu();
-    ASSERT_EQ(tablo.size(), 269u);
+    ASSERT_EQ(tablo.size(), 346u);
 
     std::set<std::string_view> gorulen;
     int yer_tutuculu = 0;
@@ -83,19 +83,20 @@ TEST(MesajTablosu, HerGirdiBicimeUyarVeKendiAnahtariylaBulunur) {
         EXPECT_EQ(ceviri(g.anahtar, true).size(), g.turkce.size());
         EXPECT_EQ(ceviri(g.anahtar, false).size(), g.ingilizce.size());
     }
-    EXPECT_EQ(yer_tutuculu, 87);
+    EXPECT_EQ(yer_tutuculu, 122);
 }
 
 TEST(MesajTablosu, AlanlarinAnahtarSayilari) {
     std::map<std::string, int> sayilar;
     for (const auto& g : mesaj_tablosu()) ++sayilar[std::string(g.anahtar.substr(0, g.anahtar.find('.')))];
     const std::map<std::string, int> beklenen{
-        {"menu", 94},       {"dba", 25},         {"sidecar", 17},     {"surucu", 2},         {"oturum", 12},        {"kaynak", 12},
-        {"is", 9},          {"baglanti", 7},     {"dosya", 13},       {"ws", 7},             {"debug", 5},          {"kalici", 5},
+        {"menu", 94},       {"dba", 26},         {"sidecar", 18},     {"surucu", 2},         {"oturum", 12},        {"kaynak", 12},
+        {"is", 9},          {"baglanti", 7},     {"dosya", 13},       {"ws", 7},             {"debug", 6},          {"kalici", 5},
         {"sema", 5},        {"tns", 4},          {"hakkinda", 3},     {"cekirdek", 2},       {"git", 2},            {"pencere", 4},
-        {"gitdosya", 2},    {"magaza", 4},       {"plan", 2},         {"ayarlar", 1},        {"ddl", 1},            {"kopru", 15},
-        {"export", 5},      {"git-ayarlar", 1},  {"git-izlenen", 1},  {"hata-bildir", 1},    {"izleme", 1},         {"katalog", 2},
-        {"log", 1},         {"senkron", 2},      {"tuning", 1},       {"veri", 1},
+        {"gitdosya", 2},    {"magaza", 17},      {"plan", 2},         {"ayarlar", 1},        {"ddl", 1},            {"kopru", 15},
+        {"export", 44},     {"git-ayarlar", 1},  {"git-izlenen", 1},  {"hata-bildir", 1},    {"izleme", 1},         {"katalog", 2},
+        {"log", 1},         {"senkron", 2},      {"tuning", 2},       {"veri", 1},           {"hatarapor", 7},      {"sozluk", 1},
+        {"eklenti", 3},     {"indirme", 10},
     };
     EXPECT_EQ(sayilar, beklenen);
 }

@@ -131,6 +131,28 @@ TEST_F(Olcum, SatirBastanSonaMaskelenir) {
   EXPECT_EQ(yankilar_[1], "[olcum] " + v[1] + "\n");
 }
 
+// A detail can carry what a connection or a worksheet held: a key, a quoted password, a
+// password changed with PASSWORD, an API key. None of them reaches the file or the echo.
+TEST_F(Olcum, DetaydakiSirlarMaskelenir) {
+  auto g = gunluk();
+  g.yaz("cuzdan", 1, "-----BEGIN PRIVATE KEY-----\nMIIEvQIBADANBgkq\nhkiG9w0BAQEF\n-----END PRIVATE KEY-----");
+  g.yaz("baglan", 2, "scott/\"ti ger\"@orcl");
+  g.yaz("ws_calistir", 3, "password scott Yeni_Sifre1");
+  g.yaz("istek", 4, R"({"api_key": "sk9Xq2", "ad": "x"})");
+  const std::string icerik = oku(guncel());
+  for (const char* sir : {"MIIEvQ", "hkiG9w0", "ti ger", "Yeni_Sifre1", "sk9Xq2"}) {
+    EXPECT_EQ(icerik.find(sir), std::string::npos) << sir << " in\n" << icerik;
+    for (const auto& y : yankilar_) EXPECT_EQ(y.find(sir), std::string::npos) << sir << " in " << y;
+  }
+  const auto v = satirlar(icerik);
+  // The key's lines go with its body: one line of the log each.
+  ASSERT_EQ(v.size(), 4u) << icerik;
+  EXPECT_EQ(v[0], "2026-12-14 04:45:46.123 | cuzdan | 1.0 | -----BEGIN PRIVATE KEY-----***-----END PRIVATE KEY-----");
+  EXPECT_EQ(v[1], "2026-12-14 04:45:46.123 | baglan | 2.0 | scott/***@orcl");
+  EXPECT_EQ(v[2], "2026-12-14 04:45:46.123 | ws_calistir | 3.0 | password scott ***");
+  EXPECT_EQ(v[3], R"(2026-12-14 04:45:46.123 | istek | 4.0 | {"api_key": "***", "ad": "x"})");
+}
+
 TEST_F(Olcum, KlasorYoksaYalnizcaYankilanir) {
   auto g = gunluk();
   g.yaz([]() -> tessaravondel_lib::Sonuc<fs::path> { return tessaravondel_lib::hata("yok"); }, "a", 1, "b");

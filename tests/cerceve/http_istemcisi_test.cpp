@@ -66,6 +66,50 @@ TEST_F(HttpIstemcisi, RedirectToAnotherHostKeepsPlainHeadersButNotCredentials) {
   EXPECT_EQ(s().kayitlar("/hedef2")[0]["basliklar"]["authorization"], "Bearer gizli");
 }
 
+// Two loopback servers on two ports are two origins: a header the caller marks as a credential,
+// like Authorization, never reaches the second, in any spelling of its name; the first keeps it
+// over a redirect of its own; a caller that refuses other origins is not taken there at all.
+TEST_F(HttpIstemcisi, MarkedCredentialsNeverReachAnotherOrigin) {
+  HttpSunucusu baska;
+  s().ayarla("/kimlikli", Json::array({{{"yonlendir", baska.adres("/hedef")}}}));
+  s().ayarla("/icerde", Json::array({{{"yonlendir", "/kimlikli"}}}));
+  const http::Basliklar basliklar = {{"X-Tessaravondel-Magaza", "erisim"}, {"x-plugin-key", "k"}, {"Proxy-Authorization", "p"},
+                                     {"Authorization", "a"}, {"X-Acik", "acik"}};
+  http::Ayarlar a;
+  a.kimlik_basliklari = {"x-tessaravondel-magaza", "X-Plugin-Key"};
+  auto y = http::al(get(s().adres("/icerde"), basliklar), 1 << 20, a);
+  ASSERT_TRUE(y) << y.error().metin;
+  EXPECT_EQ(y->bas.adres, baska.adres("/hedef"));
+  const Json ilk = s().kayitlar("/kimlikli");
+  ASSERT_EQ(ilk.size(), 1u);
+  EXPECT_EQ(ilk[0]["basliklar"]["x-tessaravondel-magaza"], "erisim") << "the first origin keeps them over its own redirect";
+  EXPECT_EQ(ilk[0]["basliklar"]["x-plugin-key"], "k");
+  const Json k = baska.kayitlar("/hedef");
+  ASSERT_EQ(k.size(), 1u);
+  for (const char* ad : {"x-tessaravondel-magaza", "x-plugin-key", "proxy-authorization", "authorization"})
+    EXPECT_FALSE(k[0]["basliklar"].contains(ad)) << ad;
+  EXPECT_EQ(k[0]["basliklar"]["x-acik"], "acik");
+
+  // Back to the first origin after the other: they stay dropped.
+  baska.ayarla("/geri", Json::array({{{"yonlendir", s().adres("/son")}}}));
+  s().ayarla("/gidis", Json::array({{{"yonlendir", baska.adres("/geri")}}}));
+  ASSERT_TRUE(http::al(get(s().adres("/gidis"), basliklar), 1 << 20, a));
+  EXPECT_FALSE(s().kayitlar("/son")[0]["basliklar"].contains("x-tessaravondel-magaza"));
+
+  a.koken_disina_yonlendirme = false;
+  baska.sifirla();
+  auto r = http::al(get(s().adres("/kimlikli"), basliklar), 1 << 20, a);
+  ASSERT_FALSE(r);
+  EXPECT_EQ(r.error().asama, http::Asama::Istek);
+  EXPECT_EQ(r.error().koken_disi_adres, baska.adres("/hedef"));
+  EXPECT_TRUE(baska.kayitlar("/hedef").empty()) << "nothing was sent there";
+  // Its own redirects it still follows.
+  s().ayarla("/y3", Json::array({{{"yonlendir", "/hedef3"}}}));
+  auto ayni = http::al(get(s().adres("/y3")), 1 << 20, a);
+  ASSERT_TRUE(ayni) << ayni.error().metin;
+  EXPECT_EQ(ayni->bas.adres, s().adres("/hedef3"));
+}
+
 TEST_F(HttpIstemcisi, PostBodyArrivesAndA303GoesOnAsGet) {
   http::Istek i = get(s().adres("/gonder"), {{"Content-Type", "application/json"}});
   i.yontem = "POST";
@@ -94,6 +138,10 @@ TEST_F(HttpIstemcisi, RefusalsComeBeforeAnyByteIsSent) {
       {"not an address", get("::bozuk::"), "not a valid address"},
       {"a line break in a header value", get(s().adres("/a"), {{"X-A", "1\r\nX-B: 2"}}), "not valid"},
       {"a colon in a header name", get(s().adres("/a"), {{"X-A: 1", "2"}}), "not valid"},
+      // A name a filter of credentials would not know for Cookie, which a server may still read as it.
+      {"a space in a header name", get(s().adres("/a"), {{"Cookie ", "a=b"}}), "not valid"},
+      {"a NUL in a header name", get(s().adres("/a"), {{std::string("Cookie\0x", 8), "a=b"}}), "not valid"},
+      {"a NUL in a header value", get(s().adres("/a"), {{"X-A", std::string("1\0X", 3)}}), "not valid"},
   };
   for (const auto& d : durumlar) {
     auto y = http::al(d.istek, 1 << 20);

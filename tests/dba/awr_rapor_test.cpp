@@ -90,6 +90,54 @@ TEST(AwrKurallari, IdentityMembersAreTextOrTheDecimalTextOfANumber) {
   for (const auto& d : durumlar) EXPECT_EQ(dba::kimlik_metni(d.satir, "DBID"), d.beklenen) << d.satir.dump();
 }
 
+// The repository's key is (DBID, INSTANCE_NUMBER, SNAP_ID) (DBA_HIST_SNAPSHOT in the Database
+// Reference): a snapshot id alone may name the snapshots of every instance of a cluster and of
+// every imported database. The connected database is V$DATABASE.DBID, the connected instance
+// V$INSTANCE.INSTANCE_NUMBER; ADDM's task parameters DB_ID and INSTANCE name what it analyses.
+TEST(AwrKurallari, EachStatementNamesTheDatabaseAndInstanceOfItsSnapshots) {
+  EXPECT_EQ(dba::AWR_SNAPSHOT_SQL,
+            "SELECT s.snap_id, s.dbid, s.instance_number, to_char(s.begin_interval_time,'YYYY-MM-DD HH24:MI') baslangic, "
+            "to_char(s.end_interval_time,'YYYY-MM-DD HH24:MI') bitis, "
+            "ROUND((CAST(s.end_interval_time AS DATE) - CAST(s.begin_interval_time AS DATE)) * 1440) dakika, "
+            "CASE WHEN s.dbid = d.dbid AND s.instance_number = i.instance_number THEN 1 ELSE 0 END guncel "
+            "FROM dba_hist_snapshot s CROSS JOIN v$database d CROSS JOIN v$instance i "
+            "ORDER BY s.snap_id DESC, s.dbid, s.instance_number FETCH FIRST 200 ROWS ONLY");
+  const struct {
+    std::optional<dba::AwrOrnegi> ornek;
+    const char* sql;
+    json baglar;
+  } durumlar[] = {
+      {std::nullopt,
+       "SELECT s.dbid, s.instance_number FROM dba_hist_snapshot s, v$database d, v$instance i "
+       "WHERE s.snap_id = :b AND s.dbid = d.dbid AND s.instance_number = i.instance_number",
+       {{"b", 140}}},
+      {dba::AwrOrnegi{3917265810, 2},
+       "SELECT dbid, instance_number FROM dba_hist_snapshot WHERE snap_id = :b AND dbid = :dbid AND instance_number = :inst",
+       {{"b", 140}, {"dbid", 3917265810}, {"inst", 2}}},
+  };
+  for (const auto& d : durumlar) {
+    const auto [sql, baglar] = dba::awr_kimlik_sorgusu(140, d.ornek);
+    EXPECT_EQ(sql, d.sql);
+    EXPECT_EQ(baglar, d.baglar);
+    EXPECT_EQ(sql.find("ROWNUM"), std::string_view::npos) << "no first row of whichever instance";
+  }
+  EXPECT_EQ(dba::ADDM_BLOGU,
+            "DECLARE v_task_id NUMBER; v_task_name VARCHAR2(30) := :tname; BEGIN DBMS_ADVISOR.CREATE_TASK(advisor_name => "
+            "'ADDM', task_id => v_task_id, task_name => v_task_name, task_desc => 'tessaravondel'); "
+            "DBMS_ADVISOR.SET_TASK_PARAMETER(task_name => v_task_name, parameter => 'DB_ID', value => :dbid); "
+            "DBMS_ADVISOR.SET_TASK_PARAMETER(task_name => v_task_name, parameter => 'INSTANCE', value => :inst); "
+            "DBMS_ADVISOR.SET_TASK_PARAMETER(task_name => v_task_name, parameter => 'START_SNAPSHOT', value => :b); "
+            "DBMS_ADVISOR.SET_TASK_PARAMETER(task_name => v_task_name, parameter => 'END_SNAPSHOT', value => :e); "
+            "DBMS_ADVISOR.EXECUTE_TASK(task_name => v_task_name); END;");
+  // a choice is both members or none
+  EXPECT_FALSE(dba::awr_ornegi(3917265810, std::nullopt));
+  EXPECT_FALSE(dba::awr_ornegi(std::nullopt, 2));
+  const auto o = dba::awr_ornegi(3917265810, 2);
+  ASSERT_TRUE(o);
+  EXPECT_EQ(o->dbid, 3917265810);
+  EXPECT_EQ(o->instance, 2);
+}
+
 TEST(AwrKurallari, TheTaskNameKeepsSignsAndOrder) {
   EXPECT_EQ(dba::addm_gorev_adi(7, 12), "TSVDL_ADDM_7_12");
   EXPECT_EQ(dba::addm_gorev_adi(12, 7), "TSVDL_ADDM_12_7");
@@ -188,6 +236,53 @@ TEST_F(AwrRapor, ANonContainerInstanceReportsWithTheIdsTheSidecarSendsAsNumbers)
   EXPECT_TRUE(ters.error().starts_with("ORA-20200: End Snapshot Id")) << ters.error();
   // a begin snapshot found nowhere still runs the report, with empty ids
   auto yok = dba::dba_awr_rapor(app(), sc(), "SYS1", 5, 9, "AWR_REPORT_TEXT");
+  ASSERT_FALSE(yok);
+  EXPECT_TRUE(yok.error().starts_with("ORA-20200: Database/Instance /")) << yok.error();
+}
+
+// Snapshots imported from another database, under the ids of the connected one's and read
+// before them: the reports take the connected database's unless the user picks the other.
+TEST_F(AwrRapor, ImportedSnapshotsUnderTheSameIdsAreTheirsOnlyWhenChosen) {
+  json ithal = json::array();
+  for (int i = 0; i < 4; i++)
+    ithal.push_back({{"SNAP_ID", 140 + i},
+                     {"DBID", 3917265810},
+                     {"INSTANCE_NUMBER", 2},
+                     {"STARTUP_TIME", "2030-01-01 00:00:00"},
+                     {"BEGIN_INTERVAL_TIME", "2030-01-01 1" + std::to_string(i) + ":00:00"},
+                     {"END_INTERVAL_TIME", "2030-01-01 1" + std::to_string(i + 1) + ":00:00"}});
+  ariza_yaz(json::array({{{"id", "ithal"}, {"tur", "gorunum"}, {"gorunum", "DBA_HIST_SNAPSHOT"}, {"kez", 0}, {"satirlar", ithal}}}));
+  baglan("SYS1");
+
+  auto liste = dba::dba_awr_snapshotlar(app(), sc(), "SYS1");
+  ASSERT_TRUE(liste) << liste.error();
+  ASSERT_EQ(liste->size(), 52u);
+  std::vector<std::string> kirkbir;
+  for (const auto& r : *liste)
+    if (snap(r) == 141)
+      kirkbir.push_back(dba::satir_metin_al(r, "DBID") + "/" + dba::satir_metin_al(r, "INSTANCE_NUMBER") + "/" +
+                        dba::satir_metin_al(r, "GUNCEL"));
+  EXPECT_EQ(kirkbir, (std::vector<std::string>{"1462201177/1/1", "3917265810/2/0"})) << "both, the connected one marked";
+
+  auto kendi = dba::dba_awr_rapor(app(), sc(), "SYS1", 140, 142, "AWR_REPORT_TEXT");
+  ASSERT_TRUE(kendi) << kendi.error();
+  EXPECT_NE(kendi->find(" 1462201177 "), std::string::npos) << *kendi;
+  EXPECT_EQ(kendi->find("3917265810"), std::string::npos) << *kendi;
+  auto secilen = dba::dba_awr_rapor(app(), sc(), "SYS1", 140, 142, "AWR_REPORT_TEXT", dba::AwrOrnegi{3917265810, 2});
+  ASSERT_TRUE(secilen) << secilen.error();
+  EXPECT_NE(secilen->find(" 3917265810 "), std::string::npos) << *secilen;
+  EXPECT_NE(secilen->find("Begin Snap:       140 2030-01-01 11:00:00"), std::string::npos) << *secilen;
+
+  auto addm = dba::dba_addm_rapor(app(), sc(), "SYS1", 140, 142, dba::AwrOrnegi{3917265810, 2});
+  ASSERT_TRUE(addm) << addm.error();
+  EXPECT_NE(addm->find("with DB ID 3917265810."), std::string::npos) << *addm;
+  EXPECT_NE(addm->find("numbered 2 and"), std::string::npos) << *addm;
+  auto addm_kendi = dba::dba_addm_rapor(app(), sc(), "SYS1", 140, 142);
+  ASSERT_TRUE(addm_kendi) << addm_kendi.error();
+  EXPECT_NE(addm_kendi->find("with DB ID 1462201177."), std::string::npos) << *addm_kendi;
+
+  // a pair the chosen database does not have is refused as Oracle refuses it
+  auto yok = dba::dba_awr_rapor(app(), sc(), "SYS1", 101, 102, "AWR_REPORT_TEXT", dba::AwrOrnegi{3917265810, 2});
   ASSERT_FALSE(yok);
   EXPECT_TRUE(yok.error().starts_with("ORA-20200: Database/Instance /")) << yok.error();
 }

@@ -12,6 +12,7 @@
 #include "dba/hesap_yonetimi.hpp"
 #include "destek/benzetim_testi.hpp"
 #include "oracle/baglanti_komutlari.hpp"
+#include "oracle/baglantilar.hpp"
 #include "oracle/sidecar.hpp"
 
 namespace tessaravondel_test {
@@ -59,6 +60,43 @@ TEST(HesapYonetimiSorgulari, TheAuditTrailClampsItsRowsAndBindsATrimmedSearch) {
     EXPECT_EQ(sql.find("scott"), std::string::npos) << "the search is never part of the text";
     EXPECT_EQ(sql.find("x'"), std::string::npos) << "the search is never part of the text";
   }
+}
+
+// The whole statement of each trail, with and without a search. The unified trail's columns are
+// those of UNIFIED_AUDIT_TRAIL in the Database Reference (DBUSERNAME, EVENT_TIMESTAMP,
+// OBJECT_SCHEMA, OBJECT_NAME, ACTION_NAME, RETURN_CODE, OS_USERNAME, TERMINAL), under the
+// traditional trail's names so that one table shows either.
+TEST(HesapYonetimiSorgulari, EachTrailsStatementReadsItsOwnColumns) {
+  const struct {
+    dba::DenetimIzi iz;
+    const char* arama;
+    const char* sql;
+  } durumlar[] = {
+      {dba::DenetimIzi::Unified, "",
+       "SELECT dbusername username, to_char(event_timestamp,'YYYY-MM-DD HH24:MI:SS') zaman, object_schema owner, "
+       "object_name obj_name, action_name, return_code returncode, os_username, terminal FROM unified_audit_trail "
+       "WHERE 1=1  ORDER BY event_timestamp DESC FETCH FIRST 200 ROWS ONLY"},
+      {dba::DenetimIzi::Unified, "hr",
+       "SELECT dbusername username, to_char(event_timestamp,'YYYY-MM-DD HH24:MI:SS') zaman, object_schema owner, "
+       "object_name obj_name, action_name, return_code returncode, os_username, terminal FROM unified_audit_trail "
+       "WHERE 1=1 AND (UPPER(dbusername) LIKE UPPER(:arama) OR UPPER(action_name) LIKE UPPER(:arama) OR "
+       "UPPER(object_name) LIKE UPPER(:arama)) ORDER BY event_timestamp DESC FETCH FIRST 200 ROWS ONLY"},
+      {dba::DenetimIzi::Geleneksel, "",
+       "SELECT username, to_char(timestamp,'YYYY-MM-DD HH24:MI:SS') zaman, owner, obj_name, action_name, returncode, "
+       "os_username, terminal FROM dba_audit_trail WHERE 1=1  ORDER BY timestamp DESC FETCH FIRST 200 ROWS ONLY"},
+  };
+  for (const auto& d : durumlar) {
+    const auto [sql, baglar] = dba::audit_sorgusu(d.arama, 200, d.iz);
+    EXPECT_EQ(sql, d.sql);
+    EXPECT_EQ(baglar.empty(), *d.arama == '\0') << sql;
+  }
+  // Whether the unified trail holds any record: EXISTS stops at the first one.
+  EXPECT_EQ(dba::UNIFIED_AUDIT_VAR_SQL,
+            "SELECT CASE WHEN EXISTS (SELECT 1 FROM unified_audit_trail) THEN 1 ELSE 0 END adet FROM dual");
+  for (const auto& [ad, iz] : {std::pair{"unified", std::optional(dba::DenetimIzi::Unified)},
+                               std::pair{"geleneksel", std::optional(dba::DenetimIzi::Geleneksel)},
+                               std::pair{"", std::optional<dba::DenetimIzi>()}, std::pair{"UNIFIED", std::optional<dba::DenetimIzi>()}})
+    EXPECT_EQ(dba::denetim_izi(ad), iz) << ad;
 }
 
 TEST_F(HesapYonetimi, UsersComeWithTheirProfilesLimitsAndTheDictionaryGrantIsEnough) {
@@ -179,13 +217,15 @@ TEST_F(HesapYonetimi, BackupsAreNewestFirstAndCappedAtAHundred) {
 
 TEST_F(HesapYonetimi, TheAuditTrailIsNewestFirstAndSearchedWithoutRegardToCase) {
   baglan("SYS1");
-  auto hepsi = dba::dba_audit(app(), sc(), "SYS1", "", 200);
-  ASSERT_TRUE(hepsi) << hepsi.error();
+  auto hepsi_yaniti = dba::dba_audit(app(), sc(), "SYS1", "", 200);
+  ASSERT_TRUE(hepsi_yaniti) << hepsi_yaniti.error();
+  EXPECT_EQ((*hepsi_yaniti)["iz"], "geleneksel") << "the unified trail of this instance is empty";
+  const json* hepsi = &(*hepsi_yaniti)["satirlar"];
   ASSERT_GE(hepsi->size(), 5u);
   for (std::size_t i = 1; i < hepsi->size(); i++) EXPECT_GE(metin((*hepsi)[i - 1], "ZAMAN"), metin((*hepsi)[i], "ZAMAN"));
   auto bir = dba::dba_audit(app(), sc(), "SYS1", "", -5);
   ASSERT_TRUE(bir) << bir.error();
-  EXPECT_EQ(bir->size(), 1u);
+  EXPECT_EQ((*bir)["satirlar"].size(), 1u);
 
   const struct {
     const char* arama;
@@ -193,8 +233,9 @@ TEST_F(HesapYonetimi, TheAuditTrailIsNewestFirstAndSearchedWithoutRegardToCase) 
     const char* icerir;
   } durumlar[] = {{" scott ", "USERNAME", "SCOTT"}, {"logon", "ACTION_NAME", "LOGON"}, {"employ", "OBJ_NAME", "EMPLOYEES"}};
   for (const auto& d : durumlar) {
-    auto r = dba::dba_audit(app(), sc(), "SYS1", d.arama, 200);
-    ASSERT_TRUE(r) << r.error();
+    auto y = dba::dba_audit(app(), sc(), "SYS1", d.arama, 200);
+    ASSERT_TRUE(y) << y.error();
+    const json* r = &(*y)["satirlar"];
     ASSERT_FALSE(r->empty()) << d.arama;
     EXPECT_LT(r->size(), hepsi->size()) << d.arama;
     for (const auto& s : *r) {
@@ -207,7 +248,7 @@ TEST_F(HesapYonetimi, TheAuditTrailIsNewestFirstAndSearchedWithoutRegardToCase) 
   // a quote in the search is a bound value, not a broken statement
   auto tirnak = dba::dba_audit(app(), sc(), "SYS1", "o'brien", 10);
   ASSERT_TRUE(tirnak) << tirnak.error();
-  EXPECT_TRUE(tirnak->empty());
+  EXPECT_TRUE((*tirnak)["satirlar"].empty());
 
   ariza_yaz(json::array({{{"id", "au"}, {"tur", "gorunum"}, {"gorunum", "DBA_AUDIT_TRAIL"}, {"kez", 0},
                           {"satirlar", json::array({{{"OS_USERNAME", "kim"},
@@ -218,13 +259,62 @@ TEST_F(HesapYonetimi, TheAuditTrailIsNewestFirstAndSearchedWithoutRegardToCase) 
                                                      {"OBJ_NAME", "PAYROLL"},
                                                      {"ACTION_NAME", "SELECT"},
                                                      {"RETURNCODE", 1031}}})}}}));
-  auto ek = dba::dba_audit(app(), sc(), "SYS1", "payroll", 5);
-  ASSERT_TRUE(ek) << ek.error();
-  ASSERT_EQ(ek->size(), 1u);
-  EXPECT_EQ(metin((*ek)[0], "ZAMAN"), "2031-02-03 04:05:06");
-  EXPECT_EQ(metin((*ek)[0], "RETURNCODE"), "1031");
-  EXPECT_EQ(metin((*ek)[0], "OS_USERNAME"), "kim");
+  auto ek_yaniti = dba::dba_audit(app(), sc(), "SYS1", "payroll", 5);
+  ASSERT_TRUE(ek_yaniti) << ek_yaniti.error();
+  const json& ek = (*ek_yaniti)["satirlar"];
+  ASSERT_EQ(ek.size(), 1u);
+  EXPECT_EQ(metin(ek[0], "ZAMAN"), "2031-02-03 04:05:06");
+  EXPECT_EQ(metin(ek[0], "RETURNCODE"), "1031");
+  EXPECT_EQ(metin(ek[0], "OS_USERNAME"), "kim");
 }
+
+// A database in unified auditing writes UNIFIED_AUDIT_TRAIL and leaves DBA_AUDIT_TRAIL empty: the
+// view reads the unified trail there, says so, and reads the traditional one when asked; on a
+// database in mixed mode the first unified record moves the view to the unified trail.
+TEST_F(HesapYonetimi, TheUnifiedTrailIsReadWhereItHoldsRecords) {
+  auto r = baglantilar::baglanti_kaydet(app(), tanim("UNI", "system", "dev", "TSVDLPDB"), "manager", std::nullopt);
+  ASSERT_TRUE(r) << r.error();
+  baglan("UNI");
+  auto uni = dba::dba_audit(app(), sc(), "UNI", "", 200);
+  ASSERT_TRUE(uni) << uni.error();
+  EXPECT_EQ((*uni)["iz"], "unified");
+  const json& satirlar = (*uni)["satirlar"];
+  ASSERT_GE(satirlar.size(), 5u);
+  EXPECT_EQ(metin(satirlar[0], "ACTION_NAME"), "LOGOFF");
+  EXPECT_EQ(metin(satirlar[0], "USERNAME"), "HR");
+  for (std::size_t i = 1; i < satirlar.size(); i++) EXPECT_GE(metin(satirlar[i - 1], "ZAMAN"), metin(satirlar[i], "ZAMAN"));
+  auto ara = dba::dba_audit(app(), sc(), "UNI", "salaries", 200);
+  ASSERT_TRUE(ara) << ara.error();
+  ASSERT_EQ((*ara)["satirlar"].size(), 1u);
+  EXPECT_EQ(metin((*ara)["satirlar"][0], "OWNER"), "HR") << "OBJECT_SCHEMA under the traditional name";
+  EXPECT_EQ(metin((*ara)["satirlar"][0], "RETURNCODE"), "942");
+  // Asked for, the traditional trail: empty on this database, and said to be the traditional one.
+  auto eski = dba::dba_audit(app(), sc(), "UNI", "", 200, dba::DenetimIzi::Geleneksel);
+  ASSERT_TRUE(eski) << eski.error();
+  EXPECT_EQ(*eski, json::parse(R"({"iz":"geleneksel","satirlar":[]})"));
+
+  // Mixed mode: a unified record appears, and the unified trail is shown, also to a search that
+  // matches none of its records (the trail does not change with the search).
+  baglan("SYS1");
+  ariza_yaz(json::array({{{"id", "ua"}, {"tur", "gorunum"}, {"gorunum", "UNIFIED_AUDIT_TRAIL"}, {"kez", 0},
+                          {"satirlar", json::array({{{"OS_USERNAME", "oracle"},
+                                                     {"DBUSERNAME", "SYS"},
+                                                     {"TERMINAL", "pts/2"},
+                                                     {"EVENT_TIMESTAMP", "2031-02-03 04:05:06"},
+                                                     {"ACTION_NAME", "LOGON"},
+                                                     {"RETURN_CODE", 1017},
+                                                     {"UNIFIED_AUDIT_POLICIES", "ORA_LOGON_FAILURES"}}})}}}));
+  auto karma = dba::dba_audit(app(), sc(), "SYS1", "", 200);
+  ASSERT_TRUE(karma) << karma.error();
+  EXPECT_EQ((*karma)["iz"], "unified");
+  ASSERT_EQ((*karma)["satirlar"].size(), 1u);
+  EXPECT_EQ(metin((*karma)["satirlar"][0], "USERNAME"), "SYS");
+  EXPECT_EQ(metin((*karma)["satirlar"][0], "RETURNCODE"), "1017");
+  auto hic = dba::dba_audit(app(), sc(), "SYS1", "employees", 200);
+  ASSERT_TRUE(hic) << hic.error();
+  EXPECT_EQ(*hic, json::parse(R"({"iz":"unified","satirlar":[]})"));
+}
+
 
 TEST_F(HesapYonetimi, AUserWithoutTheDictionaryGetsEachViewsOwnText) {
   baglan("SC");
@@ -238,6 +328,7 @@ TEST_F(HesapYonetimi, AUserWithoutTheDictionaryGetsEachViewsOwnText) {
       {dba::dba_resource_manager(a, s, "SC"), "dba.resource-manager-yetkisiz"},
       {dba::dba_rman(a, s, "SC"), "dba.rman-yetkisiz"},
       {dba::dba_audit(a, s, "SC", "x", 10), "dba.audit-yetkisiz"},
+      {dba::dba_audit(a, s, "SC", "x", 10, dba::DenetimIzi::Unified), "dba.audit-unified-yetkisiz"},
   };
   for (const auto& d : durumlar) {
     ASSERT_FALSE(d.r) << d.anahtar;

@@ -5,10 +5,13 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <chrono>
 #include <future>
 #include <set>
 #include <string>
 #include <vector>
+
+#include <fmt/chrono.h>
 
 #include "cekirdek/mesajlar.hpp"
 #include "dba/dba_sorgu.hpp"
@@ -67,6 +70,34 @@ TEST(YonetimSorgulari, TheKillStatementIsMadeOfTheTwoIntegersOnly) {
   EXPECT_EQ(dba::kill_sql(-3, 0, false), "ALTER SYSTEM KILL SESSION '-3,0'");
 }
 
+// The text of the statement a session runs is that of its own child cursor: V$SESSION names it by
+// SQL_ID and SQL_CHILD_NUMBER, V$SQL keeps one row per SQL_ID and CHILD_NUMBER.
+TEST(YonetimSorgulari, ASessionsStatementIsReadFromItsOwnChildCursor) {
+  const struct {
+    std::string sql;
+    const char* beklenen;
+  } durumlar[] = {
+      {dba::oturumlar_sql(false),
+       "SELECT s.sid, s.serial# serial_no, s.username, s.status, s.osuser, s.machine, s.program, s.module,\n"
+       "       s.event, s.seconds_in_wait, s.blocking_session, s.sql_id,\n"
+       "       to_char(s.logon_time,'YYYY-MM-DD HH24:MI') logon_time, q.sql_text\n"
+       "  FROM v$session s LEFT JOIN v$sql q ON q.sql_id = s.sql_id AND q.child_number = s.sql_child_number\n"
+       " WHERE s.type = 'USER' \n"
+       " ORDER BY DECODE(s.status,'ACTIVE',0,1), s.seconds_in_wait DESC NULLS LAST, s.sid\n"
+       " FETCH FIRST 500 ROWS ONLY"},
+      {std::string(dba::KILIT_ZINCIRI_SQL),
+       "SELECT s.sid, s.serial# serial_no, s.username, s.status, s.event, s.seconds_in_wait, s.blocking_session,\n"
+       "       s.machine, s.program, s.module, s.action,\n"
+       "       (SELECT sql_text FROM v$sql q WHERE q.sql_id = s.sql_id AND q.child_number = s.sql_child_number) sql_text\n"
+       "  FROM v$session s\n"
+       " WHERE s.blocking_session IS NOT NULL\n"
+       "    OR s.sid IN (SELECT blocking_session FROM v$session WHERE blocking_session IS NOT NULL)\n"
+       " ORDER BY s.blocking_session NULLS FIRST, s.sid"},
+  };
+  for (const auto& d : durumlar) EXPECT_EQ(d.sql, d.beklenen);
+  EXPECT_NE(dba::oturumlar_sql(true).find("WHERE s.type = 'USER' AND s.status = 'ACTIVE'\n"), std::string::npos);
+}
+
 TEST(YonetimSorgulari, TheAlertLogClampsItsRowsAndBindsATrimmedSearch) {
   const struct {
     const char* arama;
@@ -74,20 +105,37 @@ TEST(YonetimSorgulari, TheAlertLogClampsItsRowsAndBindsATrimmedSearch) {
     const char* fetch;
     json baglar;
   } durumlar[] = {
-      {"", 0, "FETCH FIRST 1 ROWS ONLY", json::object()},
-      {" \t ", -5, "FETCH FIRST 1 ROWS ONLY", json::object()},
-      {"", 1, "FETCH FIRST 1 ROWS ONLY", json::object()},
-      {"x", 2000, "FETCH FIRST 2000 ROWS ONLY", {{"arama", "%x%"}}},
-      {" ORA-600 ", 5000, "FETCH FIRST 2000 ROWS ONLY", {{"arama", "%ORA-600%"}}},
-      {"a%b'c", 200, "FETCH FIRST 200 ROWS ONLY", {{"arama", "%a%b'c%"}}},
+      {"", 0, "FETCH FIRST 1 ROWS ONLY", {{"gun", 7}}},
+      {" \t ", -5, "FETCH FIRST 1 ROWS ONLY", {{"gun", 7}}},
+      {"", 1, "FETCH FIRST 1 ROWS ONLY", {{"gun", 7}}},
+      {"x", 2000, "FETCH FIRST 2000 ROWS ONLY", {{"arama", "%x%"}, {"gun", 7}}},
+      {" ORA-600 ", 5000, "FETCH FIRST 2000 ROWS ONLY", {{"arama", "%ORA-600%"}, {"gun", 7}}},
+      {"a%b'c", 200, "FETCH FIRST 200 ROWS ONLY", {{"arama", "%a%b'c%"}, {"gun", 7}}},
   };
   for (const auto& d : durumlar) {
     const auto [sql, baglar] = dba::alert_sorgusu(d.arama, d.satir);
     EXPECT_TRUE(sql.ends_with(std::string(" ORDER BY originating_timestamp DESC ") + d.fetch)) << sql;
-    EXPECT_EQ(sql.find("LIKE UPPER(:arama)") != std::string::npos, !d.baglar.empty()) << sql;
+    EXPECT_EQ(sql.find("LIKE UPPER(:arama)") != std::string::npos, d.baglar.contains("arama")) << sql;
     EXPECT_EQ(sql.find("a%b"), std::string::npos) << "the search is never part of the text";
     EXPECT_EQ(baglar, d.baglar) << d.arama;
   }
+}
+
+// The read is bounded by the time each line was written (ORIGINATING_TIMESTAMP of
+// V$DIAG_ALERT_EXT, a TIMESTAMP WITH TIME ZONE), against the server's clock less a day interval
+// (NUMTODSINTERVAL(n, 'DAY')); the days are a bound value, clamped.
+TEST(YonetimSorgulari, TheAlertLogReadsOnlyItsLastDays) {
+  const auto [sql, baglar] = dba::alert_sorgusu("ora-", 200, 30);
+  EXPECT_EQ(sql,
+            "SELECT to_char(originating_timestamp AT TIME ZONE to_char(SYSTIMESTAMP,'TZH:TZM'),'YYYY-MM-DD HH24:MI:SS') zaman, "
+            "to_char(SYSTIMESTAMP,'TZH:TZM') sunucu_dilim, message_level seviye, message_type tip, message_text mesaj "
+            "FROM v$diag_alert_ext WHERE originating_timestamp > SYSTIMESTAMP - NUMTODSINTERVAL(:gun, 'DAY') "
+            "AND UPPER(message_text) LIKE UPPER(:arama) ORDER BY originating_timestamp DESC FETCH FIRST 200 ROWS ONLY");
+  EXPECT_EQ(baglar, (json{{"arama", "%ora-%"}, {"gun", 30}}));
+  const std::pair<std::optional<std::int64_t>, std::int64_t> gunler[] = {
+      {std::nullopt, 7}, {1, 1}, {0, 1}, {-4, 1}, {90, 90}, {3660, 3660}, {100000, 3660}};
+  for (const auto& [gun, beklenen] : gunler)
+    EXPECT_EQ(dba::alert_sorgusu("", 10, gun).second["gun"], beklenen) << gun.value_or(-999);
 }
 
 TEST(YonetimSorgulari, WaitSecondsAreDecimalTextOrTheIntegerMember) {
@@ -333,6 +381,24 @@ TEST_F(Yonetim, TheAlertLogSearchIgnoresCaseAndTakesRowsAddedByATest) {
   ASSERT_EQ(ek->size(), 1u);
   EXPECT_EQ(metin((*ek)[0], "ZAMAN"), "2030-01-01 07:00:00") << "in the server's zone";
   EXPECT_EQ(metin((*ek)[0], "SEVIYE"), "2");
+}
+
+// A line ten days old is past the week read by default, and within a month.
+TEST_F(Yonetim, TheAlertLogReadsTheDaysAskedFor) {
+  baglan("SYS1");
+  // the simulated server's clock is this machine's
+  const auto on_gun_once = std::chrono::floor<std::chrono::seconds>(std::chrono::system_clock::now() - std::chrono::days(10));
+  ariza_yaz(json::array({{{"id", "eski"}, {"tur", "gorunum"}, {"gorunum", "V$DIAG_ALERT_EXT"}, {"kez", 0},
+                          {"satirlar", json::array({{{"ORIGINATING_TIMESTAMP", fmt::format("{:%F %T}.000000 +00:00", on_gun_once)},
+                                                     {"MESSAGE_TYPE", 2},
+                                                     {"MESSAGE_LEVEL", 1},
+                                                     {"MESSAGE_TEXT", "ORA-00603: ORACLE server session terminated"}}})}}}));
+  const std::pair<std::optional<std::int64_t>, std::size_t> durumlar[] = {{std::nullopt, 0}, {7, 0}, {9, 0}, {11, 1}, {30, 1}};
+  for (const auto& [gun, adet] : durumlar) {
+    auto r = dba::dba_alert_log(app(), sc(), "SYS1", "ORA-00603", 200, gun);
+    ASSERT_TRUE(r) << r.error();
+    EXPECT_EQ(r->size(), adet) << gun.value_or(-1);
+  }
 }
 
 TEST_F(Yonetim, AUserWithoutTheDictionaryGetsEachViewsOwnText) {

@@ -18,6 +18,7 @@
 #include "destek/benzetim_testi.hpp"
 #include "oracle/baglanti_komutlari.hpp"
 #include "oracle/sidecar.hpp"
+#include "oracle/sozluk_yetkisi.hpp"
 #include "destek/test_kaynak.hpp"
 
 namespace tessaravondel_test {
@@ -343,6 +344,10 @@ TEST_F(DebugKosusu, TheSetUpsFailures) {
   auto r = baslat({.blok = uzun, .derleme_onayi = {std::string(GOVDE)}});
   EXPECT_EQ(r.error(), ceviri("debug.blok-cok-uzun", false));
   EXPECT_EQ(ayar("PKG_DONGU", "PACKAGE BODY"), "FALSE/2");
+  // and so is a block with bind variables, which the target's EXECUTE IMMEDIATE could not fill
+  r = baslat({.blok = "BEGIN pkg_dongu.yaz(:adet); END;", .derleme_onayi = {std::string(GOVDE)}});
+  EXPECT_EQ(r.error(), ceviri_bicimle("debug.blok-bindli", {TamMetin{":ADET"}}));
+  EXPECT_EQ(ayar("PKG_DONGU", "PACKAGE BODY"), "FALSE/2");
 
   // the target held before it reaches the debugger, which gives up waiting
   ariza_yaz(Json::array({{{"id", "z"}, {"tur", "debug-zaman"}, {"ms", 100}},
@@ -401,6 +406,46 @@ TEST_F(DebugKosusu, TheCapabilityProbeAndCompilingBack) {
   ASSERT_EQ(r->size(), 1u);
   EXPECT_TRUE((*r)[0].starts_with("HR.YOK_BOYLE: ORA-04043")) << (*r)[0];
   EXPECT_EQ(ayar("P_SELAM", "PROCEDURE"), "FALSE/2");
+}
+
+TEST_F(DebugKosusu, ACompileThatTimesOutSaysWhichPrivilegeShowsItsHolders) {
+  baglan();
+  DIL_TURKCE = false;
+  // the compile gives up waiting for its lock, and the session may not read V$SESSION
+  ariza_yaz(Json::array({{{"id", "derleme"}, {"tur", "hata"}, {"sql", "PLSQL_DEBUG=TRUE"},
+                          {"hata", "NJS-123: call timeout of 15000 ms exceeded"}},
+                         {{"id", "tutanlar"}, {"tur", "hata"}, {"sql", "event = 'pipe get'"},
+                          {"hata", "ORA-00942: table or view does not exist"}}}));
+  auto r = baslat({.blok = "BEGIN pkg_dongu.yaz(1); END;", .derleme_onayi = {std::string(GOVDE)}});
+  ASSERT_FALSE(r);
+  EXPECT_NE(r.error().find("HR.PKG_DONGU 15 sn içinde derlenemedi — başka bir oturum birimi kullanıyor olabilir "
+                           "(library cache pin). " +
+                           sozluk_yetkisi_metni("ORA-00942: table or view does not exist", "V$SESSION")),
+            std::string::npos)
+      << r.error();
+  EXPECT_NE(r.error().find("This needs SELECT on V$SESSION, or SELECT_CATALOG_ROLE"), std::string::npos) << r.error();
+}
+
+TEST_F(DebugKosusu, APackageOfDeclarationsOnlyIsCompiledWithoutABody) {
+  baglan();
+  auto c = sidecar::sidecar_cagir(sc(), "sorgula",
+                                  {{"ad", "DEV"},
+                                   {"sql", "CREATE OR REPLACE PACKAGE sabitler AS c CONSTANT NUMBER := 7; END sabitler;"},
+                                   {"degiskenler", Json::object()}});
+  ASSERT_TRUE(c) << c.error();
+  ASSERT_EQ(ayar("SABITLER", "PACKAGE"), "FALSE/2");
+  BaslatIstegi ist{.blok = "BEGIN DBMS_OUTPUT.PUT_LINE(sabitler.c); END;",
+                   .breakpoints = {{.owner = "HR", .ad = "SABITLER", .tip = "PACKAGE", .satir = 1}},
+                   .derleme_onayi = {"HR.SABITLER.PACKAGE"}};
+  auto r = baslat(ist);
+  ASSERT_TRUE(r) << r.error();
+  EXPECT_EQ(ayar("SABITLER", "PACKAGE"), "TRUE/1");
+  if (std::holds_alternative<Durdu>(*r)) bitti(adim("0"));
+  // compiling back touches only the specification too
+  auto g = debug_geri_derle(app(), sc(), "DEV", {{"HR", "SABITLER", "PACKAGE", false, 2}});
+  ASSERT_TRUE(g) << g.error();
+  EXPECT_TRUE(g->empty()) << (*g)[0];
+  EXPECT_EQ(ayar("SABITLER", "PACKAGE"), "FALSE/2");
 }
 
 }  // namespace

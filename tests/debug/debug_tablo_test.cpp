@@ -3,8 +3,10 @@
 // prepared block, conditions and the records' JSON forms.
 #include <gtest/gtest.h>
 
-#include <filesystem>
-#include <fstream>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
 
 #include "cekirdek/kayit.hpp"
 #include "cekirdek/mesajlar.hpp"
@@ -13,7 +15,6 @@
 #include "debug/debug_degerler.hpp"
 #include "debug/debug_hazirlik.hpp"
 #include "debug/debug_kosu.hpp"
-#include "destek/test_kaynak.hpp"
 
 namespace tessaravondel_test {
 namespace {
@@ -121,16 +122,43 @@ TEST(DebugHazirlik, TheIdentifierScan) {
   for (const auto& d : durumlar) EXPECT_EQ(aday_adlari(d.blok), d.adlar) << d.blok;
 }
 
-TEST(DebugHazirlik, TheAnalysisQueryIsTheConformanceRow) {
-  const BaslatIstegi istek{.blok = "BEGIN uyum_dbg6.a(1); uyum_dbgp; END;",
-                           .breakpoints = {{.owner = "hr", .ad = "uyum_dbg6", .tip = "PACKAGE BODY", .satir = 1}}};
-  std::ifstream g(std::filesystem::path(TSVDL_TEST_KAYNAK) / "../sidecar/test/uyum/debug.json");
-  const auto satirlar = Json::parse(g);
-  std::string sql;
-  for (const auto& s : satirlar)
-    if (s["ad"].get<std::string>().starts_with("the debug start's unit analysis")) sql = s["sql"];
-  EXPECT_EQ(analiz_sorgusu(istek, aday_adlari(istek.blok)), sql);
-  EXPECT_FALSE(analiz_sorgusu({.blok = "BEGIN NULL; END;"}, {}));
+// The statement written out from the dictionary views' columns (Database Reference:
+// ALL_PLSQL_OBJECT_SETTINGS has OWNER, NAME, TYPE, PLSQL_OPTIMIZE_LEVEL, PLSQL_DEBUG; ALL_SYNONYMS
+// has OWNER, SYNONYM_NAME, TABLE_OWNER, TABLE_NAME), not read from anything the simulation is held to.
+TEST(DebugHazirlik, TheAnalysisQueryAsksTheSettingsOfTheNamedUnitsAndTheBreakpointsUnits) {
+  constexpr std::string_view BAS =
+      "SELECT s.owner, s.name, s.type, s.plsql_debug, s.plsql_optimize_level opt, USER kul FROM "
+      "all_plsql_object_settings s WHERE s.type IN ('PACKAGE','PACKAGE BODY','PROCEDURE','FUNCTION','TRIGGER',"
+      "'TYPE','TYPE BODY') AND (";
+  constexpr std::string_view SON = ") ORDER BY s.owner, s.name, s.type FETCH FIRST 40 ROWS ONLY";
+  struct Durum {
+    std::vector<Breakpoint> bps;
+    std::vector<std::string> adlar;
+    std::optional<std::string> kosul;
+  };
+  const std::vector<Durum> durumlar = {
+      {{}, {}, std::nullopt},
+      {{{.owner = "hr", .ad = "uyum_dbg6", .tip = "PACKAGE BODY", .satir = 1}}, {}, "(s.owner, s.name) IN (('HR','UYUM_DBG6'))"},
+      {{},
+       {"CALC", "O'X"},
+       "(s.name IN ('CALC','O''X') AND (s.owner = USER OR s.owner IN ('CALC','O''X') OR (s.owner, s.name) IN "
+       "(SELECT table_owner, table_name FROM all_synonyms WHERE owner IN (USER, 'PUBLIC') AND synonym_name IN "
+       "('CALC','O''X'))))"},
+      {{{.owner = "hr", .ad = "uyum_dbg6", .tip = "PACKAGE BODY", .satir = 1}, {.owner = "App", .ad = "p", .tip = "PROCEDURE"}},
+       {"UYUM_DBG6", "A", "UYUM_DBGP"},
+       "(s.owner, s.name) IN (('HR','UYUM_DBG6'),('APP','P')) OR (s.name IN ('UYUM_DBG6','A','UYUM_DBGP') AND "
+       "(s.owner = USER OR s.owner IN ('UYUM_DBG6','A','UYUM_DBGP') OR (s.owner, s.name) IN (SELECT table_owner, "
+       "table_name FROM all_synonyms WHERE owner IN (USER, 'PUBLIC') AND synonym_name IN ('UYUM_DBG6','A',"
+       "'UYUM_DBGP'))))"},
+  };
+  for (const auto& d : durumlar) {
+    const auto q = analiz_sorgusu({.blok = "x", .breakpoints = d.bps}, d.adlar);
+    const auto beklenen = d.kosul ? std::optional(std::string(BAS) + *d.kosul + std::string(SON)) : std::nullopt;
+    EXPECT_EQ(q, beklenen);
+  }
+  // the names come from the block's own words
+  EXPECT_EQ(aday_adlari("BEGIN uyum_dbg6.a(1); uyum_dbgp; END;"), (std::vector<std::string>{"UYUM_DBG6", "A", "UYUM_DBGP"}));
+  // at most twenty breakpoint units are asked for
   std::vector<Breakpoint> bps;
   for (int i = 0; i < 25; ++i) bps.push_back({.owner = "HR", .ad = "U" + std::to_string(i), .tip = "PROCEDURE"});
   const auto q = *analiz_sorgusu({.blok = "x", .breakpoints = bps}, {});
@@ -189,6 +217,12 @@ TEST(DebugHazirlik, CompileStatements) {
   const std::vector<DerlemeBirimi> liste = {{"HR", "K", "PACKAGE"}, {"HR", "L", "PACKAGE"}, {"HR", "L", "PACKAGE BODY"},
                                             {"HR", "T", "TYPE"}};
   EXPECT_EQ(govde_derlenecek_birimler(liste), (std::vector<DerlemeBirimi>{liste[0], liste[3]}));
+  // ALL_OBJECTS lists a package's body as its own object of type PACKAGE BODY (TYPE BODY for a
+  // type), which a package of declarations only does not have (Database Reference, ALL_OBJECTS).
+  EXPECT_EQ(govde_varlik_sorgusu({}), std::nullopt);
+  EXPECT_EQ(govde_varlik_sorgusu({liste[0], {"O'K", "T", "TYPE"}}),
+            "SELECT owner, object_name, object_type FROM all_objects WHERE (owner, object_name, object_type) IN "
+            "(('HR','K','PACKAGE BODY'),('O''K','T','TYPE BODY'))");
   EXPECT_EQ(execute_immediate("ALTER PACKAGE \"X'Y\" COMPILE"), "BEGIN EXECUTE IMMEDIATE 'ALTER PACKAGE \"X''Y\" COMPILE'; END;");
 }
 
@@ -220,6 +254,63 @@ TEST(DebugKosu, TimeOutsFlagsAndThePreparedBlock) {
   EXPECT_EQ(baglan_blogu("a'b", 3), "DECLARE t BINARY_INTEGER; BEGIN SYS.DBMS_DEBUG.ATTACH_SESSION('a''b'); t := SYS.DBMS_DEBUG.SET_TIMEOUT(5); END;");
   EXPECT_NE(baglan_blogu("1", 60).find("SET_TIMEOUT(60)"), std::string::npos);
   EXPECT_NE(sarmal_blok("0001").find("BEGIN /* tsvdl-debug 0001 */\n"), std::string::npos);
+}
+
+TEST(DebugKosu, ABlockWithBindVariablesIsRefusedNamingThem) {
+  DIL_TURKCE = false;
+  struct Durum {
+    std::string_view blok;
+    std::optional<std::string_view> adlar;  // none: the block is accepted
+  };
+  const Durum durumlar[] = {
+      {"BEGIN pkg_dongu.yaz(:n); END;", ":N"},
+      {"DECLARE x NUMBER := :a; BEGIN x := :b + :A; :\"Son\" := x; END;", ":A, :B, :\"Son\""},
+      {"BEGIN DBMS_OUTPUT.PUT_LINE(:1); END;", ":1"},
+      {"DECLARE x NUMBER; BEGIN x := 1; END;", std::nullopt},
+      {"BEGIN DBMS_OUTPUT.PUT_LINE(':yok'); -- :yok\n /* :yok */ DBMS_OUTPUT.PUT_LINE(q'[:yok]'); END;", std::nullopt},
+      {"BEGIN NULL; END;\n/\n", std::nullopt},
+  };
+  for (const auto& d : durumlar) {
+    const auto r = blok_bind_denetimi(d.blok);
+    if (!d.adlar) {
+      EXPECT_TRUE(r) << d.blok;
+      continue;
+    }
+    ASSERT_FALSE(r) << d.blok;
+    EXPECT_EQ(r.error(), ceviri_bicimle("debug.blok-bindli", {TamMetin{*d.adlar}})) << d.blok;
+    EXPECT_NE(r.error().find(*d.adlar), std::string::npos) << r.error();
+  }
+}
+
+TEST(DebugDegerler, EveryComparisonAtItsEdges) {
+  // Each operator against a value below, equal to and above: an operator that lost or gained its
+  // equality ("<=" read as "<") fails exactly at the equal case.
+  const KosulDegerleri d = {{"X", "10"}, {"F", "2.5"}, {"S", "'m'"}, {"NEG", "-3"}};
+  struct Durum {
+    std::string_view islec;
+    bool alt, esit, ust;  // the outcome for x op 9, x op 10, x op 11
+  };
+  const Durum islecler[] = {
+      {"<", false, false, true}, {"<=", false, true, true}, {">", true, false, false}, {">=", true, true, false},
+      {"=", false, true, false}, {"!=", true, false, true},  {"<>", true, false, true},
+  };
+  using enum KosulSonucu;
+  const auto sonuc = [](bool b) { return b ? Dogru : Yanlis; };
+  for (const auto& i : islecler) {
+    const std::string op(i.islec);
+    EXPECT_EQ(kosul_hesapla("x " + op + " 9", d), sonuc(i.alt)) << op;
+    EXPECT_EQ(kosul_hesapla("x " + op + " 10", d), sonuc(i.esit)) << op;
+    EXPECT_EQ(kosul_hesapla("x " + op + " 11", d), sonuc(i.ust)) << op;
+    // the same with no blanks, a fraction equal in value, and the value on the right
+    EXPECT_EQ(kosul_hesapla("x" + op + "10.0", d), sonuc(i.esit)) << op;
+    EXPECT_EQ(kosul_hesapla("f " + op + " 2.50", d), sonuc(i.esit)) << op;
+    EXPECT_EQ(kosul_hesapla("neg " + op + " -3", d), sonuc(i.esit)) << op;
+    EXPECT_EQ(kosul_hesapla("neg " + op + " -4", d), sonuc(i.alt)) << op;
+    // texts compare by their characters: 'l' < 'm' < 'n'
+    EXPECT_EQ(kosul_hesapla("s " + op + " 'l'", d), sonuc(i.alt)) << op;
+    EXPECT_EQ(kosul_hesapla("s " + op + " 'm'", d), sonuc(i.esit)) << op;
+    EXPECT_EQ(kosul_hesapla("s " + op + " 'n'", d), sonuc(i.ust)) << op;
+  }
 }
 
 TEST(DebugDegerler, Conditions) {

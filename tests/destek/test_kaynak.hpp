@@ -4,6 +4,8 @@
 // every checkout, and a shared compile cache serves them all.
 namespace tsvdl_test {
 const char* kaynak();
+// The program that starts one plug-in and waits (tests/yardimci/eklenti_yardimcisi.cpp).
+const char* eklenti_yardimcisi();
 }  // namespace tsvdl_test
 
 #define TSVDL_TEST_KAYNAK (::tsvdl_test::kaynak())

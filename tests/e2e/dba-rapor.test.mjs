@@ -28,6 +28,18 @@ const kayitlar = () =>
     : [];
 const cerceve = (fn) => p.sayfa.evaluate(fn);
 
+// Four hourly snapshots of a second instance, ids 145-148, ending at the start of this hour.
+const baskaOrnek = (() => {
+  const saat = 3600 * 1000;
+  const son = Math.floor(Date.now() / saat) * saat;
+  const z = (ms) => new Date(ms).toISOString().replace('T', ' ').replace(/Z$/, '');
+  const satirlar = [0, 1, 2, 3].map((k) => ({
+    SNAP_ID: 145 + k, DBID: 3141592653, INSTANCE_NUMBER: 2, STARTUP_TIME: z(son - 5 * saat),
+    BEGIN_INTERVAL_TIME: z(son - (4 - k) * saat), END_INTERVAL_TIME: z(son - (3 - k) * saat),
+  }));
+  return { id: 'baska-ornek', tur: 'gorunum', gorunum: 'DBA_HIST_SNAPSHOT', kez: 0, satirlar };
+})();
+
 async function dbaSekmesi(s) {
   await p.sayfa.click(`.dba-sekme[data-sekme="${s}"]`);
   await p.bekle(`${s} sekmesi`, () => p.sayfa.evaluate((x) => document.querySelector('.dba-paneli')?.dataset.sekme === x, s));
@@ -65,6 +77,9 @@ test('AWR: the snapshot list, the default pair, the HTML report in its frame, co
   await dbaSekmesi('awr');
   assert.match(await metin('.dba-awr-lisans'), /^⚠ Requires the Oracle Diagnostics Pack license/);
   assert.match(await metin('[data-alan="awr-rapor-yok"]'), /No report yet/);
+  // The repository also holds a second instance's snapshots under the same ids (another node of
+  // a cluster): the list and the reports stay the connected instance's until the user picks it.
+  fs.writeFileSync(ariza, JSON.stringify({ kurallar: [baskaOrnek] }));
   await p.sayfa.click('[data-eylem="awr-snap-yukle"]');
   await p.bekle('snapshot seçimi', () => var_('[data-alan="awr-bitis"]'));
   assert.equal(await var_('[data-eylem="awr-snap-yukle"]'), false, 'the load button goes once the list is loaded');
@@ -72,6 +87,12 @@ test('AWR: the snapshot list, the default pair, the HTML report in its frame, co
   assert.deepEqual(secim, ['147', '148'], 'the newest two snapshots');
   assert.equal(await metin('[data-alan="awr-sure"]'), 'Duration: 1h 0m');
   assert.match((await hepsi('[data-alan="awr-bitis"] option'))[0], /^#148 — \d{4}-\d\d-\d\d \d\d:00 · 60 min$/);
+  assert.equal((await hepsi('[data-alan="awr-bitis"] option')).length, 48, 'the connected instance\'s snapshots only');
+  const ornekler = await hepsi('[data-alan="awr-ornek"] option');
+  assert.equal(ornekler.length, 2, ornekler.join(' | '));
+  assert.match(ornekler[0], /^DBID \d+ · instance 1 \(connected\)$/);
+  assert.equal(ornekler[1], 'DBID 3141592653 · instance 2');
+  fs.writeFileSync(ariza, JSON.stringify({ kurallar: [] }));
 
   // a reversed pair: the message, both buttons off
   await p.sayfa.select('[data-alan="awr-baslangic"]', '148');
@@ -195,6 +216,20 @@ test('AWR: the snapshot list, the default pair, the HTML report in its frame, co
   await p.sayfa.click('[data-eylem="awr-kaydet"]');
   assert.match((await dosyaBekle(metinYolu)).toString('utf8'), /End of Report$/);
   assert.equal(kayitlar().at(-1).onerilenAd, 'awr_140_144.txt');
+
+  // the other instance picked: the pair is chosen anew among its own snapshots, and both reports
+  // are that instance's
+  fs.writeFileSync(ariza, JSON.stringify({ kurallar: [baskaOrnek] }));
+  await p.sayfa.select('[data-alan="awr-ornek"]', '3141592653/2');
+  await p.bekle('öteki instance', async () => (await hepsi('[data-alan="awr-bitis"] option')).length === 4);
+  assert.deepEqual(await p.sayfa.evaluate(() => [document.querySelector('[data-alan="awr-baslangic"]').value, document.querySelector('[data-alan="awr-bitis"]').value]), ['147', '148']);
+  await p.sayfa.click('[data-eylem="awr-rapor"]');
+  await p.bekle('öteki instance raporu', async () => /^\S+ +3141592653 /m.test((await metin('[data-alan="awr-metin"]')) ?? ''));
+  assert.match(await metin('[data-alan="awr-metin"]'), /^\S+_2 +2 \d{4}-/m);
+  await p.sayfa.click('[data-eylem="addm-rapor"]');
+  await p.bekle('öteki instance ADDM', () => var_('.dba-awr-rapor[data-tur="addm"] [data-alan="awr-metin"]'));
+  assert.match(await metin('[data-alan="awr-metin"]'), /AWR snapshot range from 147 to 148\.[\s\S]*with DB ID 3141592653\.[\s\S]*, numbered 2 and /);
+  fs.writeFileSync(ariza, JSON.stringify({ kurallar: [] }));
 
   await p.sayfa.click('[data-eylem="tema"]');
   await ekran('dba-awr-metin-tema2.png');

@@ -194,7 +194,15 @@ test('Auditing: search with Enter and with the button, and the row count', async
   });
   // a failed logon's return code is a problem row
   assert.ok(await p.sayfa.evaluate(() => [...document.querySelectorAll('[data-alan="audit-tablo"] tbody tr.sorun')].some((r) => r.cells[4].textContent === '1017')));
+  // the trail read is named: this instance audits the traditional way
+  assert.equal(await p.sayfa.evaluate(() => document.querySelector('[data-alan="audit-gosterilen"]')?.dataset.iz), 'geleneksel');
+  assert.equal(await metin('[data-alan="audit-gosterilen"]'), 'Showing the traditional audit trail');
   await ekran('dba-yonetim-audit.png');
+  await p.sayfa.select('[data-alan="audit-iz"]', 'unified');
+  await p.bekle('unified iz', async () => (await p.sayfa.evaluate(() => document.querySelector('[data-alan="audit-gosterilen"]')?.dataset.iz)) === 'unified');
+  assert.ok(((await metin('.dba-audit')) ?? '').includes('No unified audit trail entries found for this filter'));
+  await p.sayfa.select('[data-alan="audit-iz"]', '');
+  await p.bekle('geri', async () => (await hepsi('[data-alan="audit-tablo"] tbody tr')).length > 0);
 
   // the search survives a tab switch; the button applies an emptied text
   await dbaSekmesi('rman');

@@ -76,6 +76,21 @@ test('the menu, the top-bar button and the left panel box open the Overview', as
   await p.bekle('sayaçlar', () => var_('.dba-kart[data-sayac="OTURUM"]'));
   assert.deepEqual((await hepsi('.dba-sayaclar .dba-kart span')), ['Sessions', 'Active', 'Blocked', 'Invalid objects', 'Broken jobs', 'Fullest TS %']);
   await ekran('dba-ozet.png');
+  // Each card's border as drawn: the alarm colour only on a counter past its own threshold, the
+  // session count (which has none) giving the plain border.
+  const kartlar = await p.sayfa.evaluate(() =>
+    [...document.querySelectorAll('.dba-sayaclar .dba-kart')].map((k) => ({
+      sayac: k.dataset.sayac,
+      deger: Number(k.querySelector('b').textContent.replace(/,/g, '')),
+      kenar: getComputedStyle(k).borderTopColor,
+    })),
+  );
+  const duz = kartlar.find((k) => k.sayac === 'OTURUM').kenar;
+  const esik = { BLOKLU: (n) => n > 0, BOZUK_JOB: (n) => n > 0, EN_DOLU_TS: (n) => n >= 85 };
+  const alarmli = kartlar.filter((k) => k.kenar !== duz).map((k) => k.sayac);
+  assert.deepEqual(alarmli, kartlar.filter((k) => esik[k.sayac]?.(k.deger)).map((k) => k.sayac), JSON.stringify(kartlar));
+  assert.equal(kartlar.find((k) => k.sayac === 'BLOKLU').deger, 0, 'no session is blocked yet');
+  assert.ok(!alarmli.includes('BLOKLU'), '0 blocked is no alarm');
 
   // another tab, then the top-bar button brings the DBA tab back
   await p.sayfa.click('.sekme[data-tur="worksheet"]');
@@ -208,6 +223,22 @@ test('alert log search, problems only, and the Redo/Undo/Temp tab', async () => 
   await p.bekle('yalnız sorunlar', () => p.sayfa.evaluate(() => [...document.querySelectorAll('[data-alan="alert-tablo"] tbody tr')].every((r) => !r.classList.contains('alert-normal'))));
   await p.sayfa.select('[data-alan="alert-satir"]', '50');
   await ekran('dba-alert.png');
+
+  // the read reaches back as many days as chosen: a line three days old shows in the last week's
+  // read only
+  const ucGunOnce = new Date(Date.now() - 3 * 86400000).toISOString().replace('T', ' ').replace(/\.\d+Z$/, '.000000 +00:00');
+  fs.writeFileSync(process.env.TSVDL_BENZETIM_ARIZA, JSON.stringify({ kurallar: [{ id: 'eski-alert', tur: 'gorunum', gorunum: 'V$DIAG_ALERT_EXT', kez: 0,
+    satirlar: [{ ORIGINATING_TIMESTAMP: ucGunOnce, MESSAGE_TYPE: 2, MESSAGE_LEVEL: 1, MESSAGE_TEXT: 'ORA-00603: ORACLE server session terminated' }] }] }));
+  const eskiSatirVar = async () => (await hepsi('[data-alan="alert-tablo"] tbody td:last-child')).some((m) => m.includes('ORA-00603'));
+  assert.equal(await p.sayfa.evaluate(() => document.querySelector('[data-alan="alert-gun"]').value), '7');
+  await p.sayfa.click('[data-eylem="alert-ara"]');
+  await p.bekle('üç günlük satır', eskiSatirVar);
+  await p.sayfa.select('[data-alan="alert-gun"]', '1');
+  await p.bekle('son gün', async () => !(await eskiSatirVar()) && (await hepsi('[data-alan="alert-tablo"] tbody tr')).length > 0);
+  assert.deepEqual(await p.sayfa.evaluate(() => [...document.querySelectorAll('[data-alan="alert-gun"] option')].map((o) => o.textContent)),
+    ['last 24 hours', 'last 7 days', 'last 30 days', 'last 90 days', 'last 365 days']);
+  await p.sayfa.select('[data-alan="alert-gun"]', '7');
+  fs.writeFileSync(process.env.TSVDL_BENZETIM_ARIZA, JSON.stringify({ kurallar: [] }));
 
   await dbaSekmesi('redoundo');
   await p.bekle('redo', async () => (await hepsi('[data-alan="redo"] tbody tr')).length === 3);

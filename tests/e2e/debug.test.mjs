@@ -2,8 +2,10 @@
 // seeded with HR's package PKG_DONGU: a breakpoint set in the package body's gutter, the start
 // form and the compile question, the stop with watches and an assignment, the steps, the call
 // stack, the end with its output and the offer to compile back, a declined compile, a start that
-// fails after compiling, a stopped run, SCOTT without the right, and a reload that leaves a run
-// without its page (as a language switch does).
+// fails after compiling, a stopped run, a breakpoint set in a body the palette opened on SYSTEM
+// named in HR's start form, no step sent without a key over reopened body tabs and repeated
+// starts, SCOTT without the right, and a reload that leaves a run without its page (as a
+// language switch does).
 import { test, before, after } from 'node:test';
 import assert from 'node:assert/strict';
 import { execFileSync } from 'node:child_process';
@@ -16,6 +18,7 @@ import { baglantiyiAc, baglantilariEkle, CIKTI, kosullariKabulEt, menuSec, progr
 const KOK = path.resolve(path.dirname(fileURLToPath(import.meta.url)), '../..');
 const HR = `E2E${process.pid}-DebugHr`;
 const SC = `E2E${process.pid}-DebugScott`;
+const SYS = `E2E${process.pid}-DebugSys`;
 const ORTAM = () => ({ NODE_OPTIONS: '--conditions=benzetim', TSVDL_BENZETIM_DIZIN: path.join(ev, 'db') });
 // The body line inside the loop of yaz: v_toplam := v_toplam + kare(i);
 const BP_SATIRI = 11;
@@ -32,12 +35,13 @@ before(async () => {
   await baglantilariEkle(p, [
     { ad: HR, kullanici: 'hr', sifre: 'hr', tip: 'dev' },
     { ad: SC, kullanici: 'scott', sifre: 'tiger', tip: 'dev' },
+    { ad: SYS, kullanici: 'system', sifre: 'manager', tip: 'dev' },
   ]);
   fs.mkdirSync(CIKTI, { recursive: true });
 });
 
 after(async () => {
-  if (p) for (const ad of [HR, SC]) await p.cagir('baglanti_sil', { ad }).catch(() => undefined);
+  if (p) for (const ad of [HR, SC, SYS]) await p.cagir('baglanti_sil', { ad }).catch(() => undefined);
   await p?.kapat();
 });
 
@@ -171,6 +175,67 @@ async function baslatVeDerle({ onayla = true, ilkSatir = false } = {}) {
   await p.sayfa.click(onayla ? '[data-eylem="debug-derleme-tamam"]' : '[data-eylem="debug-derlemeden"]');
 }
 
+
+/**
+ * From here on the page's calls of the debugger are recorded, in order, with the key presses
+ * that reached the window: a step the page sends shows up in `adimlar()`.
+ */
+async function cagrilariKaydet() {
+  await p.sayfa.evaluate(async () => {
+    const k = await window.__tsvdlKopru;
+    window.__e2eDebug = [];
+    if (!k.__e2eSarili) {
+      const asil = k.invoke.bind(k);
+      const adimNolari = new Set();
+      k.invoke = (...a) => {
+        if (a[1] === 'debug_adim') adimNolari.add(a[0]);
+        if (a[1] === 'debug_adim' || a[1] === 'debug_durum') window.__e2eDebug?.push(a[1] === 'debug_adim' ? `adim:${JSON.parse(a[2]).mod}` : 'durum');
+        return asil(...a);
+      };
+      // a step's answer, which brings its stop
+      k.yanit.connect((n) => {
+        if (adimNolari.delete(n)) window.__e2eDebug?.push('adim-yaniti');
+      });
+      k.__e2eSarili = true;
+    }
+  });
+}
+const kayitlar = () => p.sayfa.evaluate(() => [...(window.__e2eDebug ?? [])]);
+const adimlar = async () => (await kayitlar()).filter((x) => x.startsWith('adim:'));
+const adimYanitlari = async () => (await kayitlar()).filter((x) => x === 'adim-yaniti').length;
+
+/** Starts the block of the shown worksheet; answers a compile question with yes. */
+async function baslat() {
+  await p.bekle('Debug açık', async () => (await debugDugmesi())?.kapali === false);
+  await p.sayfa.click(gorunen('[data-eylem="ws-debug"]'));
+  await p.bekle('başlatma formu', () => var_('.debug-baslat'));
+  await p.sayfa.click('[data-eylem="debug-baslat"]');
+  await p.bekle('duruş ya da derleme sorusu', async () => (await var_('.debug-derleme')) || (await durdu()), 60000);
+  if (!(await var_('.debug-derleme'))) return false;
+  await p.sayfa.click('[data-eylem="debug-derleme-tamam"]');
+  return true;
+}
+
+/** Closes every tab of PKG_DONGU's body by its close button. */
+async function govdeSekmeleriniKapat() {
+  const acik = () => p.sayfa.evaluate(() => [...document.querySelectorAll('[role="tablist"] .sekme-baslik')].filter((e) => e.textContent === 'PKG_DONGU (body)').length);
+  while ((await acik()) > 0) {
+    const once = await acik();
+    await p.sayfa.evaluate(() => {
+      const b = [...document.querySelectorAll('[role="tablist"] .sekme-baslik')].find((e) => e.textContent === 'PKG_DONGU (body)');
+      b.closest('[role="tab"]').parentElement.querySelector('.sekme-kapat').click();
+    });
+    await p.bekle('gövde kapandı', async () => (await acik()) < once);
+  }
+}
+
+async function paletiAc() {
+  await p.sayfa.keyboard.down('Control');
+  await p.sayfa.keyboard.press('p');
+  await p.sayfa.keyboard.up('Control');
+  await p.bekle('palet', () => var_('.palet .palet-girdi'));
+}
+
 // ---------------------------------------------------------------- the tests
 
 test('a breakpoint in the body, the compile question, a stop with watches, steps, the stack and the end', async () => {
@@ -302,6 +367,124 @@ test('stopping a run from the toolbar', async () => {
   await p.sayfa.click('[data-eylem="debug-durdur"]');
   await p.bekle('durduruldu', async () => !(await var_('.debug-cubugu')) && (await mesajlar()).includes('The debug run was stopped.'));
   assert.equal((await p.cagir('debug_durum', { baglanti: HR })).govde, null);
+});
+
+test('a block with bind variables is refused in the start form before anything is compiled', async () => {
+  await worksheetHazirla(HR, 'BEGIN\n  pkg_dongu.yaz(:adet);\nEND;');
+  await p.bekle('Debug açık', async () => (await debugDugmesi())?.kapali === false);
+  await p.sayfa.click(gorunen('[data-eylem="ws-debug"]'));
+  await p.bekle('başlatma formu', () => var_('.debug-baslat'));
+  await p.sayfa.click('[data-eylem="debug-baslat"]');
+  await p.bekle('form hatası', () => var_('.debug-baslat .debug-hata'), 60000);
+  assert.equal(
+    await metin('.debug-baslat .debug-hata'),
+    'Debugging did not start: The debug block uses bind variables (:ADET), which a debug run cannot give values to — write their values or local variables in their place',
+  );
+  assert.equal(await var_('.debug-derleme'), false, 'no compile question');
+  assert.equal(await var_('.debug-cubugu'), false, 'no run');
+  assert.equal((await p.cagir('debug_durum', { baglanti: HR })).govde, null);
+  await p.sayfa.keyboard.press('Escape');
+  await p.bekle('form kapandı', async () => !(await var_('.debug-baslat')));
+});
+
+test('a breakpoint set in a body the palette opened on SYSTEM is named in HR\'s start form as not sent', async () => {
+  await baglantiyiAc(p.sayfa, SYS);
+  await p.bekle('SYSTEM ağacı', () => var_(`.baglanti-agaci[data-agac="${SYS}"] .agac-owner`), 120000);
+  // the palette searches the active connection, SYSTEM: the specification and the body are two
+  // rows told apart by their type, and the header says where they open
+  await paletiAc();
+  await p.sayfa.keyboard.type('pkg_dongu');
+  const satirlar = () =>
+    p.sayfa.evaluate(() => [...document.querySelectorAll('.palet-satir')].map((e) => ['.palet-ad', '.palet-tip', '.palet-owner'].map((s) => e.querySelector(s)?.textContent)));
+  await p.bekle('iki satır', async () => (await satirlar()).filter((r) => r[0] === 'PKG_DONGU').length === 2, 30000);
+  assert.deepEqual((await satirlar()).filter((r) => r[0] === 'PKG_DONGU').sort((a, b) => a[1].localeCompare(b[1])), [
+    ['PKG_DONGU', 'PACKAGE', 'HR'],
+    ['PKG_DONGU', 'PACKAGE BODY', 'HR'],
+  ]);
+  assert.ok((await metin('.palet-baslik')).endsWith(` · opens on ${SYS}`), await metin('.palet-baslik'));
+  await ekranGoruntusu('palet-tip-baglanti');
+  await p.sayfa.evaluate(() => [...document.querySelectorAll('.palet-satir')].find((e) => e.querySelector('.palet-tip')?.textContent === 'PACKAGE BODY').click());
+  await p.bekle('gövde sekmesi', async () => (await seciliBaslik()) === 'PKG_DONGU (body)');
+  await p.bekle('gövde metni', () => var_(kaynakEditoru));
+  await kenaraTikla(kaynakEditoru, BP_SATIRI);
+  await p.bekle('breakpoint', async () => JSON.stringify(await isaretliSatirlar(kaynakEditoru, 'bp-glyph')) === JSON.stringify([BP_SATIRI]));
+  // the run on HR sends none of it, and its form says so
+  await worksheetHazirla(HR, BLOK);
+  await p.bekle('Debug açık', async () => (await debugDugmesi())?.kapali === false);
+  await p.sayfa.click(gorunen('[data-eylem="ws-debug"]'));
+  await p.bekle('başlatma formu', () => var_('.debug-baslat'));
+  assert.equal(await metin('.debug-bp-sayisi'), 'Breakpoints sent: 0');
+  assert.deepEqual(await p.sayfa.$$eval('.debug-bp-baska li', (l) => l.map((e) => e.textContent)), [
+    `Breakpoints on HR.PKG_DONGU set under ${SYS} are not sent: 1. Set them in a source view opened on ${HR}.`,
+  ]);
+  await ekranGoruntusu('baslat-baska-baglanti');
+  await p.sayfa.keyboard.press('Escape');
+  await p.bekle('form kapandı', async () => !(await var_('.debug-baslat')));
+  await p.sayfa.click(`[data-bp="HR.PKG_DONGU.PACKAGE BODY:${BP_SATIRI}"] [data-eylem="bp-sil"]`);
+  await p.bekle('silindi', async () => !(await var_(`[data-bp="HR.PKG_DONGU.PACKAGE BODY:${BP_SATIRI}"]`)));
+  await govdeSekmeleriniKapat();
+  // SYSTEM's tree goes with its connection: HR's is the left panel's again
+  await p.sayfa.click(`.sp-satir[data-baglanti="${SYS}"]`, { button: 'right' });
+  await tikla('.sp-menu [data-eylem="kes"]');
+  await p.bekle('SYSTEM kesildi', async () => {
+    if (await var_('.onay-diyalogu [data-deger="evet"]')) await p.sayfa.click('.onay-diyalogu [data-deger="evet"]').catch(() => undefined);
+    return !(await var_(`.sp-satir[data-baglanti="${SYS}"] .durum-nokta.bagli`));
+  });
+});
+
+test('no step is sent without a key, over reopened body tabs and repeated starts', async () => {
+  // HR's body with its breakpoint
+  await govdeyiAc();
+  await kenaraTikla(kaynakEditoru, BP_SATIRI);
+  await p.bekle('breakpoint', async () => JSON.stringify(await isaretliSatirlar(kaynakEditoru, 'bp-glyph')) === JSON.stringify([BP_SATIRI]));
+  await cagrilariKaydet();
+  for (let tur = 0; tur < 3; tur++) {
+    // the body tab closed, then opened afresh: from the tree, or (every other round) by the stop
+    await govdeSekmeleriniKapat();
+    if (tur % 2 === 0) await govdeyiAc();
+    await worksheetHazirla(HR, BLOK);
+    const wsBaslik = await seciliBaslik();
+    const once = (await adimlar()).length;
+    const derlendi = await baslat();
+    await p.bekle('breakpointte', async () => (await durdu()) && (await konum())?.startsWith(`HR.PKG_DONGU:${BP_SATIRI} `), 60000);
+    await p.bekle('gövde öne geldi', async () => (await seciliBaslik()) === 'PKG_DONGU (body)');
+    // the window polls the stopped run a few times: nothing steps meanwhile
+    const durusta = (await kayitlar()).length;
+    await p.bekle('yoklamalar', async () => (await kayitlar()).slice(durusta).filter((x) => x === 'durum').length >= 4);
+    assert.deepEqual((await adimlar()).slice(once), [], `round ${tur}: a step without a key`);
+    // the worksheet editor's own "Run" (its menu names the run key, which the run has taken for
+    // its continue) does not step either
+    await p.sayfa.evaluate((b) => [...document.querySelectorAll('[role="tablist"] .sekme-baslik')].find((e) => e.textContent === b).click(), wsBaslik);
+    await p.bekle('worksheet öne geldi', async () => (await seciliBaslik()) === wsBaslik);
+    await p.sayfa.evaluate(() => window.__aktifEditor.setPosition({ lineNumber: 1, column: 3 }));
+    const satir1 = await p.sayfa.evaluate(() => {
+      const e = window.__aktifEditor;
+      const poz = e.getScrolledVisiblePosition({ lineNumber: 1, column: 3 });
+      const r = e.getDomNode().getBoundingClientRect();
+      return { x: r.left + e.getLayoutInfo().contentLeft + poz.left, y: r.top + poz.top + poz.height / 2 };
+    });
+    await p.sayfa.mouse.click(satir1.x, satir1.y, { button: 'right' });
+    await tikla('.editor-baglam-menusu [data-eylem="calistir"]');
+    const menuden = (await kayitlar()).length;
+    await p.bekle('yoklamalar', async () => (await kayitlar()).slice(menuden).filter((x) => x === 'durum').length >= 4);
+    assert.deepEqual((await adimlar()).slice(once), [], `round ${tur}: the editor's Run stepped`);
+    assert.equal(await durdu(), true);
+    // one press of the continue key is one step: the loop's second pass stops again
+    const yanitlar = await adimYanitlari();
+    await p.sayfa.keyboard.press('F8');
+    await p.bekle('ikinci geçiş', async () => (await adimYanitlari()) === yanitlar + 1 && (await durdu()), 60000);
+    assert.equal((await adimlar()).length, once + 1);
+    await p.sayfa.keyboard.press('F8');
+    await p.bekle('bitti', async () => !(await var_('.debug-cubugu')), 60000);
+    // the units go back as they were, so that every round (and the tests after) starts alike
+    if (derlendi) {
+      await p.bekle('geri derleme teklifi', () => var_('.debug-geri-derle'), 60000);
+      await p.sayfa.click('[data-eylem="debug-geri-derle"]');
+      await p.bekle('geri derlendi', async () => !(await var_('.debug-geri-derle')), 60000);
+    }
+    assert.deepEqual((await adimlar()).slice(once), ['adim:devam', 'adim:devam'], `round ${tur}`);
+  }
+  await p.sayfa.click(`[data-bp="HR.PKG_DONGU.PACKAGE BODY:${BP_SATIRI}"] [data-eylem="bp-sil"]`);
 });
 
 test('as SCOTT, Debug is disabled with the missing right', async () => {

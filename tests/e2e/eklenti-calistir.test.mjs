@@ -1,6 +1,8 @@
 // End to end: running plug-ins from the DBA panel's PLUGINS group — a plain plug-in started and
-// stopped, an LLM plug-in held back while its model is missing and started with its model and a
-// server stand-in, and quitting the program leaving no plug-in or server process behind.
+// stopped, an LLM plug-in whose server never becomes ready shown as starting while the others
+// stay usable and given up with Stop, an LLM plug-in held back while its model is missing and
+// started with its model and a server stand-in, and quitting the program leaving no plug-in or
+// server process behind.
 import { test, before, after } from 'node:test';
 import assert from 'node:assert/strict';
 import fs from 'node:fs';
@@ -15,6 +17,7 @@ const BAG = `EK${process.pid}`;
 let p;
 let ev;
 let port;
+let bekleyenPort;
 
 const eklentiDizini = () => path.join(veriKlasoru(ev), 'eklentiler');
 const yaz = (yol, metin) => {
@@ -71,6 +74,25 @@ before(async () => {
       llm_sunucu: { binary: 'node', args: [path.join(DESTEK, 'llm_sunucu.mjs'), '--port', String(port), '--bekle', '2'], port, model_dosyasi: 'model.gguf' },
     }),
   );
+  // A server that answers its health check with 503 for as long as this file is missing.
+  bekleyenPort = await bosPort();
+  yaz(
+    path.join(eklentiDizini(), 'bekleyen', 'eklenti.json'),
+    JSON.stringify({
+      id: 'bekleyen',
+      ad: 'Slow LLM plugin',
+      surum: '1.0',
+      giris_noktasi: 'node',
+      args: [path.join(DESTEK, 'eklenti.mjs')],
+      llm_sunucu: {
+        binary: 'node',
+        args: [path.join(DESTEK, 'llm_sunucu.mjs'), '--port', String(bekleyenPort), '--hazir-dosyasi', path.join(ev, 'hic-yok')],
+        port: bekleyenPort,
+        model_dosyasi: 'model.gguf',
+      },
+    }),
+  );
+  yaz(path.join(eklentiDizini(), 'bekleyen', 'model.gguf'), 'model');
   const db = path.join(ev, 'db');
   p = await programiBaslat({ ev, ortamEk: { NODE_OPTIONS: '--conditions=benzetim', TSVDL_BENZETIM_DIZIN: db } });
   await kosullariKabulEt(p.sayfa);
@@ -105,6 +127,43 @@ test('PLUGINS: a plain plug-in starts with the running dot and badge, and stops 
   // a DBA view button clears the selection
   await p.sayfa.click('.dba-sekme[data-sekme="ozet"]');
   await p.bekle('DBA görünümü', async () => !(await var_('[data-eklenti-alani]')));
+});
+
+test('a plug-in whose server never becomes ready is Starting…; the others stay usable; Stop gives it up', async () => {
+  const durum = (id) => metin(`[data-eklenti-alani="${id}"] [data-alan="eklenti-durum"]`);
+  const dugmeKapali = (s) => p.sayfa.evaluate((x) => document.querySelector(x)?.disabled ?? null, s);
+  await p.sayfa.click('[data-eklenti="bekleyen"]');
+  await p.bekle('çalışma alanı', () => var_('[data-eklenti-alani="bekleyen"]'));
+  await p.sayfa.click('[data-eylem="eklenti-baslat"]');
+  await p.bekle('başlatılıyor', async () => (await durum('bekleyen')) === 'Starting…');
+  assert.equal(await dugmeKapali('[data-eylem="eklenti-baslat"]'), true);
+  const pidDosyasi = path.join(eklentiDizini(), 'bekleyen', 'llm.pid');
+  await p.bekle('sunucu çalışıyor', () => fs.existsSync(pidDosyasi), 30000);
+  const sunucu = Number(fs.readFileSync(pidDosyasi, 'utf8'));
+  assert.ok(yasiyor(sunucu), 'its server runs, not yet ready');
+  await ekran('baslatiliyor');
+
+  // Meanwhile another plug-in is its own: stopped, and it starts and stops.
+  await p.sayfa.click('[data-eklenti="yalin"]');
+  await p.bekle('diğer eklenti', () => var_('[data-eklenti-alani="yalin"]'));
+  assert.equal(await durum('yalin'), 'Stopped');
+  assert.equal(await dugmeKapali('[data-eylem="eklenti-baslat"]'), false);
+  await p.sayfa.click('[data-eylem="eklenti-baslat"]');
+  await p.bekle('diğeri çalışıyor', async () => (await durum('yalin')) === 'Running');
+  await p.sayfa.click('[data-eylem="eklenti-durdur"]');
+  await p.bekle('diğeri durdu', async () => (await durum('yalin')) === 'Stopped');
+
+  // Back on the first, still starting by the list; Stop ends it and its server.
+  await p.sayfa.click('[data-eklenti="bekleyen"]');
+  await p.bekle('listeye göre başlatılıyor', async () => (await durum('bekleyen')) === 'Starting…', 15000);
+  await p.sayfa.click('[data-eylem="eklenti-durdur"]');
+  await p.bekle('durdu', async () => (await durum('bekleyen')) === 'Stopped', 15000);
+  await p.bekle('sunucu bitti', () => !yasiyor(sunucu));
+  assert.equal(await dugmeKapali('[data-eylem="eklenti-baslat"]'), false);
+  const govde = await p.sayfa.evaluate(() => document.body.innerText);
+  assert.ok(!govde.includes('stopped while it was starting'), 'a start the user stopped is no error');
+  await p.bekle('süreç kalmadı', () => klasordekiSurecler().length === 0);
+  await ekran('baslatma-durduruldu');
 });
 
 test('an LLM plug-in without its model is held back; with the model and its server it starts; quitting leaves nothing', async () => {

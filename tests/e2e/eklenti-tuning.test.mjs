@@ -1,6 +1,7 @@
 // End to end: the SQL tuning view of a running plug-in in the DBA panel, HR on the simulated
 // database and the fixture plug-in: the consent asked once, Analyze with its steps, cards,
-// recommendations, plan and history; a statement by SQL ID from V$SQL and the shared-pool search;
+// recommendations, plan and history; a statement by SQL ID from V$SQL and the shared-pool search,
+// also the whole text of a long multibyte statement;
 // votes and a comment to a loopback feedback server, also while it is down; a denied connection
 // that reaches the plug-in with nothing; the plug-in ending mid-run.
 import { test, before, after } from 'node:test';
@@ -155,6 +156,23 @@ test('SQL ID mode loads the V$SQL row of the cursor picked', async () => {
   assert.match(await metin('[data-detay="sure"]'), / ms$/);
 });
 
+test('the SQL detail of a statement of 2,000 Turkish characters holds its whole text', async () => {
+  // two literals of 1,000 two-byte characters each: the statement's text is over 4,000 bytes
+  const parca = 'ğüşöçı'.repeat(167).slice(0, 1000);
+  const uzun = `SELECT 'uzun_turkce' AS isaret, '${parca}' || '${parca}' AS metin FROM dual`;
+  const kos = await p.cagir('ws_calistir', { baglanti: HR, ws: 8, sql: uzun, degiskenler: {} });
+  assert.ok(kos.basarili, JSON.stringify(kos.govde));
+  await p.sayfa.click('[data-tuning-mod="havuz"]');
+  await yaz('[data-alan="tuning-havuz-ara"]', 'uzun_turkce');
+  await p.sayfa.keyboard.press('Enter');
+  await p.bekle('havuz satırı', async () => (await havuzToplami()) === 1 && (await cizilenHavuz()) === 1, 30000);
+  await p.sayfa.click('.tuning-havuz-tablo tbody tr[data-sql-id] [data-eylem="tuning-havuz-sec"]');
+  await p.bekle('detay', async () => (await var_('[data-alan="tuning-detay"]')) || (await var_('[data-alan="tuning-detay-hata"]')), 30000);
+  assert.equal(await metin('[data-alan="tuning-detay-hata"]'), null, 'the detail of a long multibyte statement');
+  await p.bekle('tam metin', async () => (await metin('.tuning-tam-metin')) === uzun);
+  await ekran('long-text-detail');
+});
+
 test('a full page of the pool offers Load more, which brings the rest', async () => {
   // 201 statements of their own in the shared pool
   for (let i = 0; i < 201; i++) {
@@ -195,8 +213,12 @@ test('votes and a comment reach the feedback server; with it down they are kept 
   await kural([{ durum: 204 }]);
   await p.sayfa.click('[data-tuning-sekme="ozet"]');
   await p.sayfa.click('[data-tuning-mod="sql"]');
+  // the verdict of an earlier run may still be shown: wait for this run's request and its end,
+  // so the vote is pressed on the verdict that stays
+  const istekler = gelenler().length;
   await p.sayfa.click('[data-eylem="tuning-analiz"]');
-  await p.bekle('hüküm', () => var_('[data-eylem="tuning-oy-olumlu"]'));
+  await p.bekle('istek', () => gelenler().length > istekler);
+  await p.bekle('hüküm', async () => !(await var_('[data-alan="tuning-calisiyor"]')) && (await var_('[data-eylem="tuning-oy-olumlu"]')));
   await p.sayfa.click('[data-eylem="tuning-oy-olumlu"]');
   await p.bekle('gönderildi', async () => (await sayfaMetni()).includes('Thanks — sent.'));
   const kayit = await (await fetch(`${sunucu.adres}/_kayit?yol=/gb`)).json();

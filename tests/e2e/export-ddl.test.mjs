@@ -109,7 +109,8 @@ test('a rewrite rule applies, a broken one adds its warning line', async () => {
   await tikla(tid('export-kural-ekle'));
   await p.bekle('ikinci kural', () => var_(w, tid('export-kural-1')));
   await w.type(`${tid('export-kural-1')} ${tid('export-kural-bul')}`, 're:(');
-  const uyarili = await onizlemeBekle('uyarı satırı', (m) => m.includes("-- ! kural 're:(': "));
+  // The warning is in the UI's language, as every note of the preview.
+  const uyarili = await onizlemeBekle('uyarı satırı', (m) => m.includes("-- ! rule 're:(': "));
   assert.ok(uyarili.includes('VARCHAR2(30 CHAR)'), 'the other rule still applies');
   assert.equal(uyarili.split('\n').filter((s) => s.startsWith('-- ! ')).length, 1);
   // Copy puts the text on the clipboard.

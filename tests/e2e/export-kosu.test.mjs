@@ -82,7 +82,8 @@ async function bitisiBekle(ne, parca) {
 }
 
 // The window's default types leave indexes out of the scope; every table with a key has its
-// constraints file; the load script is written last.
+// constraints file (SYSTEM's index on HR.Gorevler is not HR's to read); the load script is
+// written last.
 const HR_DDL = [
   '01_sequences/HR.GOREV_SEQ.sql',
   '02_types/HR.T_ARALIK.sql',
@@ -98,7 +99,6 @@ const HR_DDL = [
   '04_constraints/HR.OLCUMLER.constraints.sql',
   '04_constraints/HR.SAYILAR.constraints.sql',
   '05_indexes/HR.EMPLOYEES.indexes.sql',
-  '05_indexes/HR.Gorevler.indexes.sql',
   '06_views/HR.EMP_DETAILS_VIEW.sql',
   '08_synonyms/HR.GOREVLER.sql',
   '09_code/HR.PKG_GOREV.sql',

@@ -120,7 +120,7 @@ test('a run packed into an archive beside its folder, and one merged into a sing
   const tek = path.join(klasor, 'tekli');
   assert.deepEqual(dosyalar(tek), ['_kosu.json', 'tekli.sql'], 'one part is its own load script');
   const betik = fs.readFileSync(path.join(tek, 'tekli.sql'), 'utf8');
-  assert.ok(betik.startsWith('-- Tessaravondel export - tek dosya (SQL*Plus / SQLcl: @tekli.sql)\n'), betik.slice(0, 120));
+  assert.ok(betik.startsWith('-- Tessaravondel export - single file (SQL*Plus / SQLcl: @tekli.sql)\n'), betik.slice(0, 120));
   assert.ok(betik.indexOf('PROMPT == 03_tables') < betik.indexOf('PROMPT == 12_ref_constraints'));
   assert.ok(betik.endsWith('\nCOMMIT;\n'));
   await tikla(tid('export-kat-cikti'));

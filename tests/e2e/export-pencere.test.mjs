@@ -263,7 +263,9 @@ test('Output fields: number fields round and clamp, the drop-down and segments r
   await tikla(tid('export-cikti-mevcutDosya-geri'));
   assert.equal(await w.evaluate((x) => document.querySelector(x).getAttribute('aria-checked'), tid('export-cikti-mevcutDosya-sor')), 'true');
   await yaz(tid('export-cikti-dizin'), '/tmp/disa');
-  await p.bekle('altlık', async () => (await metin(w, tid('export-altlik-dizin'))) === '/tmp/disa/{baglanti}_{tarih}');
+  // The footer names the run's folder as the run will: the pattern filled, never shown raw.
+  const altlik = new RegExp(`^/tmp/disa/${HR.replace(/[^A-Za-z0-9-]/g, '_')}_\\d{4}-\\d{2}-\\d{2}_\\d{4}$`);
+  await p.bekle('altlık', async () => altlik.test((await metin(w, tid('export-altlik-dizin'))) ?? ''));
   await w.screenshot({ path: path.join(CIKTI, 'export-cikti.png') });
 });
 

@@ -3,7 +3,8 @@
 // packages; Sync now writes the body's file with the database text, which the tab then lists as
 // new; after a commit the body changes in the database (from another process) and other text is
 // committed with the git command line: the tab shows the conflict, HEAD against the database;
-// Open in Editor opens the source tab; Untrack keeps the file.
+// Open in Editor opens the source tab; Untrack keeps the file; picks made across two searches
+// are listed and all tracked, and each row's name stays whole beside its buttons.
 import { test, before, after } from 'node:test';
 import assert from 'node:assert/strict';
 import { execFileSync } from 'node:child_process';
@@ -191,6 +192,61 @@ test('Open in Editor opens the source tab and closes the window; Untrack keeps t
   assert.deepEqual((await p.cagir('git_izlenen_listesi', { projeAd: AD })).govde.map((o) => o.ad), ['PKG_DONGU']);
   assert.equal(await w.evaluate(() => document.querySelector('[data-eylem="gi-tarihce"]').disabled), true, 'history is not built');
   // Escape closes the window, which may be gone before the key's answer
+  await w.keyboard.press('Escape').catch(() => undefined);
+  await p.bekle('kapandı', () => w.isClosed());
+});
+
+test('picks made across two searches are all tracked; the names keep their room beside the buttons', async () => {
+  const SELAM = 'HR|PROCEDURE|P_SELAM';
+  const SPEC = 'HR|PACKAGE|PKG_CALISAN';
+  await menuSec(p.sayfa, 'git');
+  await p.bekle('yönet', () => ana('[data-eylem="git-izlenen-yonet"]'));
+  await yonetiAc();
+  await p.bekle('liste', async () => (await satirlar().catch(() => [])).length === 1);
+  await w.click('[data-eylem="gi-ekle-ac"]');
+  await p.bekle('ekle paneli', () => pen('.gi-ekle [data-alan="gi-ara"]'));
+  const secilenler = () => w.evaluate(() => [...document.querySelectorAll('[data-secilen]')].map((e) => e.getAttribute('data-secilen')));
+  const ara = async (metin, gorunen) => {
+    await w.click('[data-alan="gi-ara"]', { clickCount: 3 });
+    await w.type('[data-alan="gi-ara"]', metin);
+    await p.bekle(`${metin} sonuçları`, () => pen(`[data-aday="${gorunen}"]`));
+  };
+
+  await ara('P_SELAM', SELAM);
+  await w.click(`[data-aday="${SELAM}"] input`);
+  await ara('PKG_CALISAN', BODY);
+  assert.equal(await pen(`[data-aday="${SELAM}"]`), false, 'the first pick is no longer listed');
+  await w.click(`[data-aday="${BODY}"] input`);
+  await w.click(`[data-aday="${SPEC}"] input`);
+  assert.equal(await penMetin('[data-eylem="gi-track"]'), 'Track objects (3)');
+  assert.deepEqual(await secilenler(), [SELAM, SPEC, BODY], 'every pick is listed, in the order the searches listed them');
+  // a pick taken back from the list of picks
+  await w.click(`[data-secilen="${SPEC}"] [data-eylem="gi-secilen-cikar"]`);
+  await p.bekle('iki seçim', async () => (await penMetin('[data-eylem="gi-track"]')) === 'Track objects (2)');
+  assert.deepEqual(await secilenler(), [SELAM, BODY]);
+  assert.equal(await w.evaluate((k) => document.querySelector(`[data-aday="${k}"] input`).checked, SPEC), false);
+  await w.screenshot({ path: path.join(CIKTI, 'git-izlenen-secim.png') });
+
+  await w.click('[data-eylem="gi-track"]');
+  await p.bekle('üç satır', async () => (await satirlar()).length === 3 && !(await pen('.gi-ekle')));
+  assert.deepEqual(await satirlar(), [DONGU, SELAM, BODY]);
+  assert.deepEqual((await p.cagir('git_izlenen_listesi', { projeAd: AD })).govde.map((o) => o.ad), ['PKG_DONGU', 'P_SELAM', 'PKG_CALISAN']);
+
+  // Every name is whole beside its row's four buttons, and has room for ten letters at least.
+  const adlar = await w.evaluate(() =>
+    [...document.querySelectorAll('.gi-satir .gi-ad')].map((e) => ({
+      metin: e.textContent,
+      tam: e.scrollWidth <= e.clientWidth,
+      genislik: e.clientWidth,
+      harf: parseFloat(getComputedStyle(e).fontSize),
+    })),
+  );
+  assert.equal(adlar.length, 3);
+  for (const a of adlar) {
+    assert.ok(a.tam, `${a.metin} is cut: ${JSON.stringify(a)}`);
+    assert.ok(a.genislik >= 10 * a.harf * 0.5, `${a.metin} has ${a.genislik}px`);
+  }
+  await w.screenshot({ path: path.join(CIKTI, 'git-izlenen-adlar.png') });
   await w.keyboard.press('Escape').catch(() => undefined);
   await p.bekle('kapandı', () => w.isClosed());
 });

@@ -4,7 +4,9 @@
 // Ctrl+S without a dialog, new file and folder, rename, delete, the filter, the type view, Add
 // (then the git tab's staged list), Diff to HEAD, Revert, the history, a favourite opened from
 // the Favorites, copy path, deploy and deploy changed files (PROD asking first), the tab menu's
-// "Show in the git panel", and reveal reaching the desktop's opener (the program's recording
+// "Show in the git panel", and reveal: the file selected by the file manager over D-Bus (a
+// stand-in that owns org.freedesktop.FileManager1 on the test's session bus), and its
+// folder handed to the desktop's opener when no file manager answers (the program's recording
 // stand-in: the offscreen platform has no desktop services).
 import { test, before, after } from 'node:test';
 import assert from 'node:assert/strict';
@@ -12,7 +14,9 @@ import { execFileSync } from 'node:child_process';
 import fs from 'node:fs';
 import os from 'node:os';
 import path from 'node:path';
+import { pathToFileURL } from 'node:url';
 import { baglantiyiAc, baglantilariEkle, CIKTI, kosullariKabulEt, menuSec, programiBaslat } from './destek.mjs';
+import { dosyaYoneticisiBaslat } from './dosya_yoneticisi.mjs';
 
 let p;
 let ev;
@@ -20,6 +24,7 @@ let depo;
 let s;
 let yanitlar;
 let acilanlar;
+let yonetici;
 const AD = `panel${process.pid}`;
 const HR = `GP${process.pid}-HR`;
 const PROD = `GP${process.pid}-PROD`;
@@ -56,6 +61,7 @@ before(async () => {
   acilanlar = path.join(ev, 'acilanlar.jsonl');
   yanitlar = path.join(ev, 'diyaloglar.json');
   fs.writeFileSync(yanitlar, '[]');
+  yonetici = await dosyaYoneticisiBaslat(fs.mkdtempSync(path.join(os.tmpdir(), 'tsvdl-e2e-dbus-')));
   p = await programiBaslat({
     ev,
     ortamEk: {
@@ -64,6 +70,8 @@ before(async () => {
       GIT_CONFIG_NOSYSTEM: '1',
       TSVDL_TEST_DIYALOGLARI: yanitlar,
       TSVDL_TEST_ACICI: acilanlar,
+      // the bus the credential store and the file manager are on
+      DBUS_SESSION_BUS_ADDRESS: yonetici.adres,
     },
   });
   await kosullariKabulEt(p.sayfa);
@@ -97,7 +105,10 @@ before(async () => {
   fs.mkdirSync(CIKTI, { recursive: true });
 });
 
-after(async () => p?.kapat());
+after(async () => {
+  await p?.kapat();
+  await yonetici?.kapat();
+});
 
 const satir = (yol) => `.gp-satir[data-yol="${yol}"]`;
 const var_ = (sec) => s.evaluate((x) => !!document.querySelector(x), sec);
@@ -343,7 +354,7 @@ test('on a PROD connection deploy asks first; cancelling opens nothing', async (
   await p.bekle('worksheet sorusu kapandı', async () => !(await var_('.tehlike-onayi')));
 });
 
-test('"Show in the git panel" on a file tab finds the file; reveal reaches the desktop opener', async () => {
+test('"Show in the git panel" on a file tab finds the file; reveal selects it in the file manager, else opens its folder', async () => {
   await s.click('[data-eylem="gitpanel-daralt"]');
   await p.bekle('daraltıldı', async () => !(await satirlar()).includes(PAKET));
   const sekme = await s.evaluateHandle(() => [...document.querySelectorAll('[data-sekme-id]')].find((e) => e.textContent.includes('paket.pkb') && !e.textContent.includes('Deploy')));
@@ -357,6 +368,21 @@ test('"Show in the git panel" on a file tab finds the file; reveal reaches the d
   await s.click('[data-eylem="gitpanel-acik-dosya"]');
   await p.bekle('açık dosya seçildi', async () => (await oznitelik(satir(PAKET), 'aria-selected')) === 'true');
 
+  const acilan = () => (fs.existsSync(acilanlar) ? fs.readFileSync(acilanlar, 'utf8').trim().split('\n').filter(Boolean).map((x) => JSON.parse(x)) : []);
+  const onceki = acilan().length;
   await menuMaddesi(PAKET, 'gp-explorer');
-  await p.bekle('açıcı çağrıldı', () => fs.existsSync(acilanlar) && fs.readFileSync(acilanlar, 'utf8').trim().split('\n').map((x) => JSON.parse(x)).includes(path.join(depo, 'db/pkg')));
+  await p.bekle('dosya yöneticisi çağrıldı', () => yonetici.cagrilar.length === 1);
+  await menuMaddesi('db', 'gp-explorer');
+  await p.bekle('klasör için de', () => yonetici.cagrilar.length === 2);
+  assert.deepEqual(yonetici.cagrilar, [
+    { uris: [pathToFileURL(path.join(depo, PAKET)).href], baslangic: '' },
+    { uris: [pathToFileURL(path.join(depo, 'db')).href], baslangic: '' },
+  ]);
+  assert.equal(acilan().length, onceki, 'the file manager selected them: nothing went to the opener');
+
+  // No file manager on the bus any more: the folder that holds the file opens instead.
+  await yonetici.birak();
+  await menuMaddesi(PAKET, 'gp-explorer');
+  await p.bekle('açıcı çağrıldı', () => acilan().includes(path.join(depo, 'db/pkg')));
+  assert.equal(yonetici.cagrilar.length, 2);
 });

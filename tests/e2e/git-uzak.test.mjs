@@ -174,7 +174,7 @@ test('after another clone pushed, Fetch shows 0 ahead, 1 behind, and Pull brings
   assert.equal(await metin(s, '[data-deger="git-uzak"]'), '0 commit(s) not pushed, 1 commit(s) not pulled from remote.');
   assert.equal(await s.evaluate(() => document.querySelector('[data-eylem="git-push"]').disabled), true, 'nothing to push');
   await s.click('[data-eylem="git-pull"]');
-  await mesajBekle('Pull complete: fast-forward tamamlandı');
+  await mesajBekle('Pull complete: fast-forwarded to the remote branch.');
   assert.equal(git(depo, 'rev-parse', 'HEAD'), uzakMain());
   assert.ok(fs.existsSync(path.join(depo, 'HR/VIEW/V.sql')));
 });
@@ -247,7 +247,7 @@ test('the settings window pulls, and a switch that would overwrite a change says
   git(k, 'push', '-q', 'origin', 'ozellik');
   let once = await mesajSayisi();
   await w.click('[data-eylem="ga-pull"]');
-  await mesajBekle('Pull complete: fast-forward tamamlandı', once);
+  await mesajBekle('Pull complete: fast-forwarded to the remote branch.', once);
   assert.equal(git(depo, 'rev-parse', 'HEAD'), git(bare, 'rev-parse', 'ozellik'));
   once = await mesajSayisi();
   await w.click('[data-eylem="ga-pull"]');

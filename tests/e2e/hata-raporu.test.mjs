@@ -47,6 +47,27 @@ async function hataliKos(s) {
 }
 
 /** The report window's page once its attachments are collected. */
+// Cancel and Send are inside the window's 760 × 720 view as it is, without scrolling, and the
+// point at their middle is theirs (nothing drawn over them).
+async function dugmelerGorunur(r, durum) {
+  const olcu = await r.evaluate(() => {
+    const kutu = (s) => {
+      const e = document.querySelector(s);
+      const b = e.getBoundingClientRect();
+      const ust = document.elementFromPoint(b.left + b.width / 2, b.top + b.height / 2);
+      return { sol: b.left, ust: b.top, sag: b.right, alt: b.bottom, bizim: e === ust || e.contains(ust) };
+    };
+    return {
+      en: innerWidth, boy: innerHeight, kaydirma: document.scrollingElement.scrollTop,
+      vazgec: kutu('[data-eylem="vazgec"]'), gonder: kutu('[data-eylem="gonder"]'),
+    };
+  });
+  assert.deepEqual([olcu.en, olcu.boy, olcu.kaydirma], [760, 720, 0], `${durum}: ${JSON.stringify(olcu)}`);
+  for (const d of [olcu.vazgec, olcu.gonder]) {
+    assert.ok(d.sol >= 0 && d.ust >= 0 && d.sag <= olcu.en && d.alt <= olcu.boy && d.bizim, `${durum}: ${JSON.stringify(olcu)}`);
+  }
+}
+
 async function raporPenceresi() {
   const r = await pencereSayfasi(p.tarayici, 'hata-bildir');
   await p.bekle('ekler toplandı', () => r.evaluate(() => !!document.querySelector('.hata-bildir-liste')).catch(() => false), 30000);
@@ -108,6 +129,12 @@ test('an ORA-00942 reported from the worksheet: title, attachments, previews, un
   const ozet = () => r.evaluate(() => document.querySelector('.hata-bildir-ozet').textContent);
   assert.match(await ozet(), new RegExp(`^${kimlikler.length} of ${kimlikler.length} selected · `));
   await r.screenshot({ path: path.join(CIKTI, 'hatarapor-form.png') });
+  await dugmelerGorunur(r, 'with the attachments listed');
+  // The names beside the labels are the user's own (a worksheet's file, from its title); the
+  // package's fixed entry names are not shown in the UI's language.
+  const adlar = await r.evaluate(() => Object.fromEntries([...document.querySelectorAll('.hata-bildir-ek')].map((e) => [e.dataset.kimlik, e.querySelector('.hata-bildir-ek-ad')?.textContent ?? null])));
+  assert.match(adlar['ws-1'], /^01-\w+\.sql$/);
+  for (const k of kimlikler.filter((x) => !x.startsWith('ws-'))) assert.equal(adlar[k], null, `${k}: ${adlar[k]}`);
   await r.evaluate(() => document.querySelector('.hata-bildir-ekler').scrollIntoView());
   await r.screenshot({ path: path.join(CIKTI, 'hatarapor-ekler.png') });
 
@@ -143,8 +170,10 @@ test('an ORA-00942 reported from the worksheet: title, attachments, previews, un
   await r.click('[data-eylem="gonder"]');
   await p.bekle('çevrimdışı', () => r.evaluate(() => !!document.querySelector('.hata-bildir-cevrimdisi')));
   assert.match(await r.evaluate(() => document.querySelector('.hata-bildir-cevrimdisi p').textContent), /^The report could not be sent\. Save it as a ZIP and e-mail it to \S+@\S+\.$/);
-  assert.ok((await r.evaluate(() => document.querySelector('.hata-bildir-hata')?.textContent ?? '')).length > 0);
+  // the message table's text, in the UI's language, never the key it is looked up by
+  assert.equal(await r.evaluate(() => document.querySelector('.hata-bildir-hata')?.textContent ?? ''), 'Could not reach the report server.');
   await r.screenshot({ path: path.join(CIKTI, 'hatarapor-cevrimdisi.png') });
+  await dugmelerGorunur(r, 'with the error and the offline block');
 
   // A cancelled save dialog changes nothing.
   cevaplar([]);

@@ -3,8 +3,9 @@
 // and refresh buttons; a drag on Top Activity narrows Top SQL; sorting; the context menu with
 // every entry (details, copy value, open, copy full text, plan, tuning); the details dialog with
 // its close button, overlay, Escape and full-page button; the licensed layer switched on in the
-// settings window brings the pack cards; leaving the tab stops the monitor, while one already
-// running before the viewer opened keeps running; screenshots in both themes and languages.
+// settings window brings the pack cards (the activity history and a statement under SQL
+// monitoring); leaving the tab stops the monitor, while one already running before the viewer
+// opened keeps running; screenshots in both themes and languages.
 import { test, before, after } from 'node:test';
 import assert from 'node:assert/strict';
 import fs from 'node:fs';
@@ -134,6 +135,12 @@ test('DBA → Instance for HR records, shows REC and fills its cards from the sa
   assert.match(await metin(tid('iv-olcum')), /^live.*tick \d+ ms · draw \d+\.\d ms · sampling 2 s\d+ buckets · 1 s$/);
   await p.bekle('bekleme', async () => (await hepsi(`${tid('iv-bekleme-satir')} .gr-cubuk-ad`)).includes('enq: TX - row lock contention'), 30000);
   assert.match(await metin(tid('iv-kart-instance')), /tsvdl1/);
+  // the memory card and the pools from the instance's memory views
+  await p.bekle('bellek', async () => /SGA \d+(\.\d)? · PGA \d+(\.\d)?$/.test((await metin(tid('iv-kart-bellek'))) ?? ''), 30000);
+  await p.bekle('havuzlar', async () => {
+    const adlar = await hepsi(`${tid('iv-havuz')} .gr-cubuk-ad`);
+    return ['Buffer cache', 'Shared pool', 'PGA'].every((a) => adlar.includes(a));
+  }, 30000);
   for (const r of ['exec', 'parse', 'cursor', 'commit', 'okuma', 'redo']) assert.equal(await var_(tid(`iv-hiz-${r}`)), true, r);
   // the readout follows the pointer over the chart
   const kutu = await (await p.sayfa.$(`${tid('iv-aas')} svg`)).boundingBox();
@@ -267,6 +274,17 @@ test('Show execution plan, Open, the open button, double click and the advisor e
 });
 
 test('the licensed layer switched on in the settings window brings the pack cards', async () => {
+  // a statement with the MONITOR hint, run from a worksheet of its own: SQL monitoring keeps it
+  const gorunen = (s) => `.sekme-bolmesi:not([hidden]) ${s}`;
+  const IZLENEN = 'SELECT /*+ MONITOR */ count(*) FROM employees';
+  await p.sayfa.click('[data-eylem="ws-yeni"]');
+  await p.bekle('yeni worksheet', () => p.sayfa.evaluate((s) => !!window.__aktifEditor && !!document.querySelector(s), gorunen('.worksheet')));
+  await p.sayfa.select(gorunen('[data-eylem="ws-baglanti"]'), HR);
+  await p.sayfa.evaluate((m) => window.__aktifEditor.getModel().setValue(m), IZLENEN);
+  const kosu = () => p.sayfa.evaluate((s) => { const w = document.querySelector(s); return w ? `${w.dataset.kosu}/${w.dataset.kosuyor}` : null; }, gorunen('.worksheet'));
+  const once = await kosu();
+  await p.sayfa.click(gorunen('[data-eylem="ws-calistir"]'));
+  await p.bekle('sorgu bitti', async () => { const k = await kosu(); return k !== once && k?.endsWith('/false'); }, 30000);
   await dbaSekmesi('izleme');
   await p.bekle('anahtar kapalı', async () => (await metin(tid('iv-lisans'))) === 'Licensed layer: off');
   assert.equal(await var_(tid('iv-kart-ash')), false);
@@ -279,8 +297,12 @@ test('the licensed layer switched on in the settings window brings the pack card
   await p.bekle('anahtar açık', async () => (await metin(tid('iv-lisans'))) === 'Licensed layer: on', 30000);
   await p.bekle('ASH kartı', () => var_(tid('iv-kart-ash')), 30000);
   assert.equal(await var_(tid('iv-kart-sqlmon')), true);
-  // the simulated database has no Diagnostics Pack views: the card says why
-  await p.bekle('paket hatası', async () => ((await metin(tid('iv-kart-ash'))) ?? '').includes('Licensed layer query failed: '), 30000);
+  // the history of the worksheet's UPDATE waiting on its row lock, and the monitored statement
+  await p.bekle('ASH grafiği', () => var_(`${tid('iv-ash')} svg`), 30000);
+  assert.equal(await var_(`${tid('iv-kart-ash')} .form-hata`), false);
+  await p.bekle('SQL Monitor', async () => (await p.sayfa.evaluate(() => [...document.querySelectorAll('[data-testid="iv-sqlmon-satir"]')].map((r) => r.title))).includes(IZLENEN), 30000);
+  const satir = await p.sayfa.evaluate((m) => [...document.querySelectorAll('[data-testid="iv-sqlmon-satir"]')].find((r) => r.title === m).textContent, IZLENEN);
+  assert.match(satir, /^DONE/);
   await ekran('iv-lisans.png');
   await w.click(tid('ayar-izleme-lisans'));
   await p.bekle('kartlar gitti', async () => !(await var_(tid('iv-kart-ash'))), 30000);
@@ -296,10 +318,23 @@ test('leaving the tab stops the monitor it started; one running before the viewe
   await dbaSekmesi('izleme');
   await p.bekle('REC', async () => (await kayit()) === `REC ${HR}`);
   await p.bekle('aralık', async () => /sampling 5 s/.test((await metin(tid('iv-olcum'))) ?? ''));
+  // every command the page sends from here on, as it sends it
+  await p.sayfa.evaluate(async () => {
+    const k = await window.__tsvdlKopru;
+    const asil = k.invoke;
+    window.__e2eKomutlar = [];
+    k.invoke = (...a) => {
+      window.__e2eKomutlar.push(a[1]);
+      return asil.apply(k, a);
+    };
+  });
   await dbaSekmesi('ozet');
   await p.bekle('sekme değişti', async () => !(await var_(tid('iv-panel'))));
-  // a turn later the viewer would have stopped its own monitor: this one is not its own
-  await new Promise((r) => setImmediate(r));
+  // The viewer decides on its monitor in a task of its own after it is taken down; a task the
+  // page queues now runs after that one, so once it has run the decision has been taken: no
+  // stop was sent, and the monitor runs on.
+  await p.sayfa.evaluate(() => new Promise((r) => setTimeout(r, 0)));
+  assert.equal((await p.sayfa.evaluate(() => window.__e2eKomutlar)).includes('izleme_durdur'), false);
   assert.deepEqual(await izlenenler(), [HR]);
   assert.equal((await p.cagir('izleme_durdur', { baglanti: HR })).basarili, true);
 });

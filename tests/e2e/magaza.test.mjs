@@ -73,7 +73,7 @@ test('the store down says so, and a switch of views asks again', async () => {
   await p.bekle('eklentiler sekmesi', () => var_('.eklentiler-paneli'));
   await p.bekle('mağazayı aç', () => var_('[data-eylem="eklentiler-magazayi-ac"]'));
   await p.sayfa.click('[data-eylem="eklentiler-magazayi-ac"]');
-  await p.bekle('erişilemiyor', async () => (await magaza()).includes('Store unavailable: mağaza kataloğu isteği başarısız: HTTP 503'));
+  await p.bekle('erişilemiyor', async () => (await magaza()).includes('Store unavailable: The store refused the catalogue request: HTTP 503'));
 
   await ayarla('/api/eklentiler/katalog.json', [
     {
@@ -115,7 +115,7 @@ test('a verified download is installed after the dialog, and its plug-in appears
   assert.ok(diyalog.includes('Install Tuning pack?'), diyalog);
   assert.ok(diyalog.includes('Publisher: Orvantel · Version: 3.1 · ~0 MB'), diyalog);
   assert.ok(diyalog.includes(`SHA-256: ${sha(KURULUM)} ✓`), diyalog);
-  assert.match(diyalog, /Signature: minisign: geçerli · [0-9A-F]{16} · timestamp:1766221200\s+file:kurulum\.sh/);
+  assert.match(diyalog, /Signature: minisign: valid · [0-9A-F]{16} · timestamp:1766221200\s+file:kurulum\.sh/);
   assert.equal(await p.sayfa.evaluate(() => document.activeElement?.getAttribute('data-eylem')), 'magaza-kur-vazgec');
   await resim('diyalog');
   await p.sayfa.keyboard.press('Escape');

@@ -62,7 +62,8 @@ function olcumler(etiket) {
   } catch {
     return [];
   }
-  return metin.split('\n').filter((s) => s.split(' | ')[1] === etiket);
+  // null: every line, in the order written
+  return metin.split('\n').filter((s) => etiket === null || s.split(' | ')[1] === etiket);
 }
 
 async function paletiAc() {
@@ -88,15 +89,21 @@ test('after a sync, the palette finds EMPLOYEES first for "emp"', async () => {
   const once = olcumler('senkron_ui').length;
   await baglantiyiAc(p.sayfa, AD);
   await p.bekle('senkron bitti', () => olcumler('senkron_ui').length > once);
+  // The connection's copy is built from the catalogue the sync wrote before the palette opens,
+  // so the first key does not wait for it.
+  await p.bekle('palet kopyası', () => {
+    const satirlar = olcumler(null);
+    const senkron = satirlar.findLastIndex((s) => s.split(' | ')[1] === 'senkron_ui');
+    return satirlar.slice(senkron + 1).some((s) => s.split(' | ')[1] === 'palet_onbellek' && s.includes(`baglanti=${AD}`));
+  });
   await paletiAc();
-  // Nothing but the footer before typing; opening built the connection's copy.
+  // Nothing but the footer before typing.
   assert.deepEqual(await metinler('.palet .palet-not'), []);
-  await p.bekle('palet kopyası', () => olcumler('palet_onbellek').some((s) => s.includes(`baglanti=${AD}`)));
   await yaz('emp');
   await p.bekle('sonuçlar', async () => (await metinler('.palet-satir .palet-ad'))[0] === 'EMPLOYEES');
   const adlar = await metinler('.palet-satir .palet-ad');
   assert.ok(adlar.includes('EMP_DETAILS_VIEW'), adlar.join(','));
-  assert.equal((await metinler('.palet-baslik'))[0], `Objects · ${adlar.length} results`);
+  assert.equal((await metinler('.palet-baslik'))[0], `Objects · ${adlar.length} results · opens on ${AD}`);
   await p.sayfa.screenshot({ path: path.join(CIKTI, 'palet-obje.png') });
 });
 
@@ -116,7 +123,7 @@ test('"k:" with a word of a seeded package finds it in the database, showing the
   await p.bekle('veritabanında aranıyor', async () =>
     (await metinler('.palet .palet-db-ariyor'))[0] === 'Searching the database source too…',
   );
-  assert.equal((await metinler('.palet-baslik'))[0], 'Search in source · 0 results');
+  assert.equal((await metinler('.palet-baslik'))[0], `Search in source · 0 results · opens on ${AD}`);
   arizalar();
   await p.bekle('veritabanı sonuçları', async () => !(await var_('.palet .palet-db-ariyor')));
   await p.sayfa.screenshot({ path: path.join(CIKTI, 'palet-kaynak.png') });

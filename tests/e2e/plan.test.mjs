@@ -1,7 +1,8 @@
 // End to end: execution plans in the worksheet against the simulated database — F10 on a join,
 // the actual plan of a statement run with the statistics hint, the runtime text of DBMS_XPLAN,
-// the row estimate of the dangerous-statement dialog, and a worksheet opened to show its
-// statement's plan by itself; screenshots in both themes.
+// the row estimate of the dangerous-statement dialog, a statement with a bind, a second F10 that
+// refreshes the plan tab, the runtime plan of a script's last statement after DBMS_OUTPUT, and a
+// worksheet opened to show its statement's plan by itself; screenshots in both themes.
 import { test, before, after } from 'node:test';
 import assert from 'node:assert/strict';
 import fs from 'node:fs';
@@ -142,6 +143,69 @@ test('the actual plan of a statement never run says so', async () => {
   await p.bekle('boş plan', () => var_(gorunen('.plan-bos')));
   assert.equal(await metin(gorunen('.plan-bos')), 'No plan step');
   await p.bekle('mesaj', async () => (await hepsi('.alt-mesaj .alt-metin')).some((m) => m.includes('No actual plan found — the query may not have run yet')));
+});
+
+test('F10 on a statement with a bind shows the index access it runs with', async () => {
+  await editoreKoy('select * from employees where employee_id = :id;');
+  await p.sayfa.keyboard.press('F10');
+  await p.bekle('plan satırları', async () => (await adimlar()).length === 3 && !(await yukleniyor()));
+  assert.deepEqual(await adimlar(), ['SELECT STATEMENT', '└ TABLE ACCESS BY INDEX ROWID', '└ INDEX UNIQUE SCAN']);
+  assert.equal(await var_(gorunen('.plan-satir.riskli')), false, 'no full scan');
+});
+
+test('a second F10 refreshes the plan tab with the statement now under the cursor', async () => {
+  const planSekmeleri = () => p.sayfa.evaluate((s) => [...document.querySelectorAll(s)].filter((e) => e.textContent.startsWith('plan · ')).length, gorunen('.ws-sekme-etiket'));
+  await editoreKoy('select * from employees where employee_id = :id;');
+  await p.sayfa.keyboard.press('F10');
+  await p.bekle('ilk plan', async () => (await adimlar()).length === 3 && !(await yukleniyor()));
+  assert.equal(await planSekmeleri(), 1);
+  await editoreKoy('select last_name from employees where department_id = :d;');
+  await p.sayfa.keyboard.press('F10');
+  await p.bekle('yenilenen plan', async () => (await adimlar()).includes('└ INDEX RANGE SCAN') && !(await yukleniyor()));
+  assert.deepEqual(await adimlar(), ['SELECT STATEMENT', '└ TABLE ACCESS BY INDEX ROWID BATCHED', '└ INDEX RANGE SCAN']);
+  assert.equal(await planSekmeleri(), 1, 'the one plan tab, refreshed');
+  assert.equal(await p.sayfa.$eval(gorunen('.ws-sekme-etiket[aria-selected="true"]'), (e) => e.textContent.startsWith('plan · ')), true);
+  // the default profile's plan key, Shift+F10, which the editor also knows as its context-menu key
+  await ayarlariDegistir(p, { kisayolProfili: 'standart' });
+  await p.bekle('Shift+F10 ipucu', async () => (await p.sayfa.$eval(gorunen('[data-eylem="ws-plan"]'), (b) => b.title)) === 'Explain plan (Shift+F10)');
+  try {
+    for (const [sql, son] of [
+      ['select * from employees where employee_id = :id;', '└ INDEX UNIQUE SCAN'],
+      ['select last_name from employees where department_id = :d;', '└ INDEX RANGE SCAN'],
+    ]) {
+      await editoreKoy(sql);
+      await p.sayfa.keyboard.down('Shift');
+      await p.sayfa.keyboard.press('F10');
+      await p.sayfa.keyboard.up('Shift');
+      await p.bekle('Shift+F10 planı', async () => (await adimlar()).at(-1) === son && !(await yukleniyor()));
+      assert.equal(await planSekmeleri(), 1, `the one plan tab after Shift+F10 on ${sql}`);
+      assert.equal(await var_('.monaco-menu'), false, 'no context menu opened by the plan key');
+    }
+  } finally {
+    await ayarlariDegistir(p, { kisayolProfili: 'tessaravondel' });
+  }
+});
+
+test('after a script with DBMS_OUTPUT, the runtime plan of the last statement is that statement, not the output read', async () => {
+  const SON = 'select /*+ gather_plan_statistics */ last_name as son_ifade from employees where employee_id = 101';
+  await editoreKoy(`begin dbms_output.put_line('plan çıktısı'); end;\n/\n${SON};\n`);
+  const once = await kosuSayisi();
+  await p.sayfa.keyboard.press('F5');
+  await p.bekle('betik bitti', async () => (await kosuSayisi()) > once && !(await kosuyorMu()), 30000);
+  // a statement never run: its runtime plan is that of the worksheet's last statement
+  await editoreKoy('select department_name as hic_kosmadi from departments;');
+  await p.sayfa.keyboard.press('F10');
+  await p.bekle('tahmini plan', async () => (await adimlar()).length === 2 && !(await yukleniyor()));
+  await bas('Runtime plan (DBMS_XPLAN)');
+  await p.bekle('DBMS_XPLAN metni', async () => (await var_(gorunen('.plan-calisma'))) && !(await yukleniyor()));
+  const calisma = await metin(gorunen('.plan-calisma'));
+  assert.match(calisma, /^SQL_ID {2}[0-9a-z]{13}, child number 0\n/);
+  assert.ok(calisma.includes(SON), calisma);
+  assert.doesNotMatch(calisma, /GET_LINES/i);
+  assert.match(calisma, /INDEX UNIQUE SCAN/);
+  await ekran('plan-son-ifade.png');
+  await bas('Estimated plan');
+  await p.bekle('liste geri', async () => !(await var_(gorunen('.plan-calisma'))));
 });
 
 test('the dangerous-statement dialog shows the optimizer estimate of an UPDATE', async () => {

@@ -1,7 +1,8 @@
 // End to end: the SQL Tuning Advisor from the worksheet and the DBA panel's Profiler tab against
 // the simulated database — Tuning on a query with its finding copied and opened in a new
 // worksheet, the raw report, closing by Escape and by the backdrop, an UPDATE refused, SCOTT's
-// missing ADVISOR, a worksheet opened to tune by itself, and a block of HR's package profiled;
+// missing ADVISOR and, once granted, the licence setting standing for the pack setting SCOTT may
+// not read, a worksheet opened to tune by itself, and a block of HR's package profiled;
 // screenshots in both themes.
 import { test, before, after } from 'node:test';
 import assert from 'node:assert/strict';
@@ -10,7 +11,7 @@ import fs from 'node:fs';
 import os from 'node:os';
 import path from 'node:path';
 import { fileURLToPath } from 'node:url';
-import { baglantiyiAc, baglantilariEkle, CIKTI, kosullariKabulEt, menuSec, programiBaslat } from './destek.mjs';
+import { ayarlariDegistir, baglantiyiAc, baglantilariEkle, CIKTI, kosullariKabulEt, menuSec, programiBaslat } from './destek.mjs';
 
 const KOK = path.join(path.dirname(fileURLToPath(import.meta.url)), '../..');
 let p;
@@ -18,6 +19,7 @@ let ev;
 const ON = `TU${process.pid}`;
 const DEV = `${ON}-DEV`;
 const SC = `${ON}-SC`;
+const SYS = `${ON}-SYS`;
 const SORGU = 'select * from employees where salary > 20000';
 const ISTATISTIK = "execute dbms_stats.gather_table_stats(ownname => 'HR', tabname => 'EMPLOYEES', estimate_percent => DBMS_STATS.AUTO_SAMPLE_SIZE, method_opt => 'FOR ALL COLUMNS SIZE AUTO');";
 
@@ -66,6 +68,7 @@ before(async () => {
   await baglantilariEkle(p, [
     { ad: DEV, kullanici: 'hr', tip: 'dev', sifre: 'hr' },
     { ad: SC, kullanici: 'scott', tip: 'dev', sifre: 'tiger' },
+    { ad: SYS, kullanici: 'system', tip: 'dev', sifre: 'manager' },
   ]);
   await baglan(DEV);
   await p.bekle('editör', () => p.sayfa.evaluate(() => !!window.__aktifEditor && !!document.querySelector('.ws-editor .monaco-editor')));
@@ -176,8 +179,11 @@ test('the Profiler tab profiles a block calling HR\'s package and marks the hott
   assert.equal(girinti['PKG_CALISAN.YUVARLA'] - girinti['PKG_CALISAN.MAAS_GETIR'], 16, 'one level below its caller');
   assert.equal(await metin('[data-alan="profiler-geri-alindi"]'), 'Uncommitted changes of the block were rolled back');
   const ozet = await metin('[data-alan="profiler-ozet"]');
-  const m = /^(\d+) subprograms · total [\d.]+ (µs|ms|s) · hottest (.+) \(%\d+ own time\)( · [\d,]+ ms)?$/.exec(ozet);
+  // a percentage as English writes one: the sign after the number
+  const m = /^(\d+) subprograms · total [\d.]+ (µs|ms|s) · hottest (.+) \(\d+% own time\)( · [\d,]+ ms)?$/.exec(ozet);
   assert.ok(m, ozet);
+  const paylar = await hepsi('.dba-profiler-tablo tbody span.soluk.kucuk');
+  assert.ok(paylar.length > 0 && paylar.every((x) => /^ \d+%$/.test(x)), JSON.stringify(paylar));
   const sicak = await hepsi('.dba-profiler-tablo tr.sicak td:first-child');
   assert.ok(sicak.length >= 1 && sicak.every((x) => x === m[3]), `${sicak} / ${m[3]}`);
   const ipucu = await p.sayfa.$eval('.dba-profiler-tablo tbody tr[data-id] td', (td) => td.parentElement.title);
@@ -209,8 +215,28 @@ test('SCOTT is told that ADVISOR is missing', async () => {
   }, SC);
   await p.bekle('yeni sekme', async () => (await hepsi('.sekme-etiket')).length > once.length);
   await p.bekle('SCOTT worksheet', async () => (await p.sayfa.$eval(gorunen('[data-eylem="ws-baglanti"]'), (x) => x.value).catch(() => null)) === SC);
-  // SCOTT may not read V$PARAMETER: the probe fails and the button stays disabled
+  // SCOTT lacks ADVISOR: the readiness says so, the button stays disabled and the menu does not
+  // run the advisor but names what is missing
   await p.bekle('kapalı', async () => (await dugme(gorunen('[data-eylem="ws-tuning"]')))?.kapali === true);
+  await p.bekle('ipucu', async () => (await dugme(gorunen('[data-eylem="ws-tuning"]')))?.ipucu.startsWith('SQL Tuning Advisor is unavailable: ADVISOR'));
   await menuSec(p.sayfa, 'tuning');
-  await p.bekle('ADVISOR', async () => (await mesajlar()).some((m) => m.startsWith('SQL Tuning Advisor needs the ADVISOR privilege (DBA: GRANT ADVISOR TO <user>). Oracle error: ORA-13616')), 60000);
+  await p.bekle('ADVISOR', async () => (await mesajlar()).some((m) => m.startsWith('SQL Tuning Advisor is unavailable: ADVISOR')), 60000);
+  assert.equal(await var_('.tuning-paneli'), false);
+});
+
+test('SCOTT with ADVISOR but without SELECT_CATALOG_ROLE may tune once the licence setting says the pack is licensed', async () => {
+  await baglan(SYS);
+  const grant = await p.cagir('ws_calistir', { baglanti: SYS, ws: 90, sql: 'GRANT ADVISOR TO scott', degiskenler: {}, onayli: true });
+  assert.ok(grant.basarili, JSON.stringify(grant.govde));
+  // the premise: SCOTT cannot read the pack setting itself
+  const parametre = await p.cagir('ws_calistir', { baglanti: SC, ws: 91, sql: "select value from v$parameter where name = 'control_management_pack_access'", degiskenler: {} });
+  assert.match(JSON.stringify(parametre), /ORA-00942/);
+  await ayarlariDegistir(p, { izlemeLisansliKatman: true });
+  await p.bekle('lisans ayarı', async () => (await p.cagir('izleme_durum', {})).govde?.lisans === true);
+  // readiness is asked again on a change of connection
+  await worksheetBaglantisi(DEV);
+  await worksheetBaglantisi(SC);
+  await p.bekle('açık', async () => (await dugme(gorunen('[data-eylem="ws-tuning"]')))?.kapali === false, 60000);
+  assert.ok((await dugme(gorunen('[data-eylem="ws-tuning"]'))).ipucu.startsWith('Tuning Advisor'));
+  await ekran('tuning-lisans-ayari.png');
 });

@@ -11,6 +11,7 @@ import { baglantiyiAc, CIKTI, baglantilariEkle, kosullariKabulEt, programiBaslat
 
 let p;
 let arizaDosyasi;
+let diyaloglar;
 const ON = `WS${process.pid}`;
 const HR = `${ON}-HR`;
 const PROD = `${ON}-PROD`;
@@ -78,10 +79,16 @@ const diyalog = () => metin('.diyalog');
 before(async () => {
   const ev = fs.mkdtempSync(path.join(os.tmpdir(), 'tsvdl-e2e-ev-'));
   arizaDosyasi = path.join(ev, 'arizalar.json');
+  diyaloglar = path.join(ev, 'diyaloglar.json');
   arizalar([]);
   p = await programiBaslat({
     ev,
-    ortamEk: { NODE_OPTIONS: '--conditions=benzetim', TSVDL_BENZETIM_DIZIN: path.join(ev, 'db'), TSVDL_BENZETIM_ARIZA: arizaDosyasi },
+    ortamEk: {
+      NODE_OPTIONS: '--conditions=benzetim',
+      TSVDL_BENZETIM_DIZIN: path.join(ev, 'db'),
+      TSVDL_BENZETIM_ARIZA: arizaDosyasi,
+      TSVDL_TEST_DIYALOGLARI: diyaloglar,
+    },
   });
   await kosullariKabulEt(p.sayfa);
   fs.mkdirSync(CIKTI, { recursive: true });
@@ -385,9 +392,20 @@ test('the menu actions and the toolbar reach the active worksheet', async () => 
     await p.bekle('panel kapandı', async () => !(await tuningPaneli()));
   }
 
-  await sayfa().click('.alt-sekmeler [data-sekme="mesajlar"]');
+  // Export All Rows… of the menu is the grid's own export of every row: the file asked for, the
+  // statement run again and streamed into it.
+  await kos('select n from sayilar where n <= 30 order by n');
+  const xlsx = path.join(path.dirname(diyaloglar), 'tum-satirlar.xlsx');
+  fs.writeFileSync(diyaloglar, JSON.stringify([xlsx]));
   await menu('aktar-tumu');
-  await p.bekle('aktarım mesajı', async () => (await mesajlar()).some((m) => /Exporting all rows is not available|No result grid to export/.test(m)));
+  await p.bekle('tüm satırlar yazıldı', async () => ((await metin('[data-alan="tumu-durum"]')) ?? '').startsWith('30 rows exported to'));
+  assert.equal(await metin('[data-alan="tumu-durum"]'), `30 rows exported to ${xlsx}`);
+  assert.equal(fs.readFileSync(xlsx).subarray(0, 2).toString('latin1'), 'PK');
+  await sayfa().screenshot({ path: path.join(CIKTI, 'worksheet-tumunu-aktar.png') });
+  await sayfa().click('[data-eylem="tumu-tamam"]');
+  await p.bekle('diyalog kapandı', async () => (await metin('[data-alan="tumu-durum"]')) === null);
+  assert.equal((await mesajlar()).some((m) => /Exporting all rows is not available/.test(m)), false);
+  await sayfa().click('.alt-sekmeler [data-sekme="mesajlar"]');
 
   // The bottom panel: hidden and shown again by its action, its content closed by its button.
   await menu('alt-panel');

@@ -6,6 +6,7 @@
 
 #include "destek/http_sunucusu.hpp"
 #include "eklentiler/gecici_klasor.hpp"
+#include "cekirdek/mesajlar.hpp"
 #include "eklentiler/metinler.hpp"
 
 namespace {
@@ -43,7 +44,21 @@ TEST_F(Geribildirim, AdresYoksaHicIstekYok) {
   EXPECT_TRUE(s().kayitlar("/gb").empty());
   r = geribildirim_gonder(k_.kok(), "../a", govde_);
   ASSERT_FALSE(r);
-  EXPECT_EQ(r.error(), metin::GECERSIZ_AD);
+  EXPECT_EQ(r.error(), ceviri_bicimle("eklenti.gecersiz-kimlik", {}));
+}
+
+// The plug-in's headers are its keys to its own endpoint: a redirect to another origin (another
+// port of this machine) gets none of them.
+TEST_F(Geribildirim, BasliklarBaskaKokeneGitmez) {
+  HttpSunucusu baska;
+  manifest(s().adres("/gb"), Json{{"X-Anahtar", "k1"}});
+  s().ayarla("/gb", Json::array({{{"yonlendir", baska.adres("/gb")}}}));
+  baska.ayarla("/gb", Json::array({Json{{"durum", 204}}}));
+  ASSERT_TRUE(geribildirim_gonder(k_.kok(), "a", govde_));
+  EXPECT_EQ(s().kayitlar("/gb")[0]["basliklar"]["x-anahtar"], "k1");
+  const Json k = baska.kayitlar("/gb");
+  ASSERT_EQ(k.size(), 1u);
+  EXPECT_FALSE(k[0]["basliklar"].contains("x-anahtar"));
 }
 
 TEST_F(Geribildirim, GovdeVeBasliklarGider) {

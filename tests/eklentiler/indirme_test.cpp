@@ -11,6 +11,7 @@
 
 #include <fmt/format.h>
 
+#include "cekirdek/mesajlar.hpp"
 #include "destek/http_sunucusu.hpp"
 #include "eklentiler/gecici_klasor.hpp"
 #include "eklentiler/metinler.hpp"
@@ -152,16 +153,16 @@ TEST_F(Indirme, FailuresLeaveTheRightFileBehind) {
     std::uint64_t sonra;  // its size after
   };
   const Durum durumlar[] = {
-      {"416 with no file", "", Json::array({{{"durum", 416}}}), "indirme başarısız: HTTP 416", 0},
+      {"416 with no file", "", Json::array({{{"durum", 416}}}), "The download failed: HTTP 416", 0},
       {"404 keeps a partial file", std::string(100, 'x'), Json::array({{{"durum", 404}}}),
-       "indirme başarısız: HTTP 404", 100},
+       "The download failed: HTTP 404", 100},
       {"a total of *", HttpSunucusu::dosya(1000), Json::array({{{"cr", "bytes 1000-4999/*"}}}),
-       std::string(metin::BOYUT_YOK), 5000},
+       "The server did not state the file's size; the download could not be verified as complete", 5000},
       {"a non-ASCII total", HttpSunucusu::dosya(1000), Json::array({{{"cr", "bytes 1000-4999/5000\u00e9"}}}),
-       std::string(metin::BOYUT_YOK), 5000},
-      {"no length at all", "", Json::array({{{"uzunluksuz", true}}}), std::string(metin::BOYUT_YOK), 5000},
+       "The server did not state the file's size; the download could not be verified as complete", 5000},
+      {"no length at all", "", Json::array({{{"uzunluksuz", true}}}), "The server did not state the file's size; the download could not be verified as complete", 5000},
       {"cut at 3000", "", Json::array({{{"kes", 3000}}}),
-       "indirme eksik kaldı: 3000/5000 bayt (bağlantı koptu, devam ettirilebilir)", 3000},
+       "The download is incomplete: 3000/5000 bytes (the connection broke off; it can be resumed)", 3000},
   };
   for (const auto& d : durumlar) {
     s().sifirla();
@@ -251,7 +252,7 @@ TEST_F(Indirme, NoReplyIsARequestFailure) {
   IlerlemeBaglami baglam({}, "kanal");
   auto r = indirme_baslat(hedef(), "http://127.0.0.1:9/a", {}, baglam);
   ASSERT_FALSE(r);
-  EXPECT_TRUE(r.error().starts_with("indirme isteği başarısız: ")) << r.error();
+  EXPECT_TRUE(r.error().starts_with("The download request failed: ")) << r.error();
   EXPECT_FALSE(fs::exists(hedef()));
   r = indirme_baslat(hedef(), "http://192.0.2.1/a", {}, baglam);
   ASSERT_FALSE(r);
@@ -272,7 +273,7 @@ TEST_F(Indirme, ASecondDownloadOfOneTargetIsRefusedAndThePauseStopsTheFirst) {
 
   auto ikinci = indir("/a");
   ASSERT_FALSE(ikinci);
-  EXPECT_EQ(ikinci.error(), fmt::format(fmt::runtime(metin::ZATEN_INDIRILIYOR), hedef().string()));
+  EXPECT_EQ(ikinci.error(), ceviri_bicimle("indirme.zaten-indiriliyor", {TamMetin{hedef().string()}}));
   EXPECT_TRUE(indirme_suruyor_mu(hedef()));
 
   const auto alinan = fs::file_size(hedef());
@@ -369,9 +370,70 @@ TEST_F(Indirme, TheModelThreadTellsItsEndAsOneEvent) {
   model_indirici(h.yayici(), s().adres("/yok"), k_.kok() / "baska", "kanal", "baska", std::nullopt);
   l = h.kopya();
   ASSERT_EQ(l.size(), 1u);
-  EXPECT_EQ(l[0], (Json{{"ev", "indirme-hata"}, {"error", "indirme başarısız: HTTP 404"}}));
+  EXPECT_EQ(l[0], (Json{{"ev", "indirme-hata"}, {"error", "The download failed: HTTP 404"}}));
   const Json d = model_durumu(k_.kok() / "baska");
   EXPECT_EQ(d, (Json{{"var", false}, {"boyut", nullptr}, {"indiriliyor", false}, {"duraklatilmis", false}}));
+}
+
+// A manifest's headers for its model go to the model's own origin only: a redirect to another
+// port of this machine, another origin, gets none of them.
+TEST_F(Indirme, TheModelsHeadersDoNotFollowARedirectToAnotherOrigin) {
+  HttpSunucusu baska;
+  s().ayarla("/y", Json::array({{{"yonlendir", baska.adres("/m")}}}));
+  Olaylar o;
+  model_indirici(o.yayici(), s().adres("/y"), hedef(), "kanal", "model.gguf",
+                 std::map<std::string, std::string>{{"X-Anahtar", "k"}, {"Authorization", "Bearer b"}});
+  ASSERT_EQ(o.kopya().back(), (Json{{"ev", "indirme-tamam"}, {"dosya", "model.gguf"}}));
+  EXPECT_EQ(s().kayitlar("/y")[0]["basliklar"]["x-anahtar"], "k");
+  const Json k = baska.kayitlar("/m");
+  ASSERT_EQ(k.size(), 1u);
+  EXPECT_FALSE(k[0]["basliklar"].contains("x-anahtar"));
+  EXPECT_FALSE(k[0]["basliklar"].contains("authorization"));
+}
+
+// A bound on the whole file: a reply that states more is not begun, a body that goes past it is
+// stopped; the file and its state are gone either way, and no more than the bound was written.
+TEST_F(Indirme, ABoundedDownloadStopsAtItsBound) {
+  struct Durum {
+    const char* ad;
+    Json kural;
+  } durumlar[] = {
+      {"a stated length past the bound", {{"boyut", 1 << 20}}},
+      {"no stated length", {{"boyut", 1 << 20}, {"uzunluksuz", true}}},
+      {"a resumed file whose total is past the bound", {{"boyut", 1 << 20}}},
+  };
+  for (const auto& d : durumlar) {
+    SCOPED_TRACE(d.ad);
+    s().sifirla();
+    fs::remove(hedef());
+    fs::remove(indirme_durum_yolu(hedef()));
+    if (std::string_view(d.ad).starts_with("a resumed")) GeciciKlasor::yaz(hedef(), HttpSunucusu::dosya(1000));
+    s().ayarla("/b", Json::array({d.kural}));
+    Olaylar o;
+    IlerlemeBaglami baglam(o.yayici(), "kanal");
+    IndirmeAyarlari a;
+    a.en_cok_bayt = 100000;
+    auto r = indirme_baslat(hedef(), s().adres("/b"), {}, baglam, a);
+    ASSERT_FALSE(r);
+    EXPECT_EQ(r.error(), ceviri_bicimle("indirme.cok-buyuk", {TamMetin{"100000"}}));
+    EXPECT_FALSE(fs::exists(hedef()));
+    EXPECT_FALSE(fs::exists(indirme_durum_yolu(hedef())));
+    for (const auto& e : o.kopya())
+      if (e["ev"] == "indirme-ilerleme") {
+        EXPECT_LE(e["alinan"].get<std::uint64_t>(), 100000u);
+      }
+  }
+  // A file of exactly the bound completes.
+  s().ayarla("/b", Json::array({{{"boyut", 100000}}}));
+  fs::remove(hedef());
+  Olaylar o;
+  IlerlemeBaglami baglam(o.yayici(), "kanal");
+  IndirmeAyarlari a;
+  a.en_cok_bayt = 100000;
+  auto r = indirme_baslat(hedef(), s().adres("/b"), {}, baglam, a);
+  ASSERT_TRUE(r) << r.error();
+  EXPECT_EQ(*r, IndirmeSonucu::Tamamlandi);
+  EXPECT_EQ(GeciciKlasor::oku(hedef()), HttpSunucusu::dosya(100000));
 }
 
 TEST(ModelHedefi, BothNamesPassTheSafeRule) {
@@ -380,7 +442,7 @@ TEST(ModelHedefi, BothNamesPassTheSafeRule) {
   for (auto [id, ad] : {std::pair{"e", "../m"}, std::pair{"e", "a/m"}, std::pair{"..", "m"}, std::pair{"e", ""}}) {
     auto r = model_hedefi(k.kok(), id, ad);
     ASSERT_FALSE(r) << id << " " << ad;
-    EXPECT_EQ(r.error(), metin::GECERSIZ_AD);
+    EXPECT_EQ(r.error(), ceviri_bicimle("eklenti.gecersiz-kimlik", {}));
   }
 }
 

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "eklentiler/gecici_klasor.hpp"
+#include "cekirdek/mesajlar.hpp"
 #include "eklentiler/metinler.hpp"
 #include "eklentiler/model.hpp"
 
@@ -14,7 +15,7 @@ using namespace tessaravondel_lib;
 using namespace tessaravondel_lib::eklentiler;
 using tsvdl_test::GeciciKlasor;
 
-const std::string GECERSIZ(metin::GECERSIZ_AD);
+const std::string GECERSIZ = ceviri_bicimle("eklenti.gecersiz-kimlik", {});
 
 TEST(GuvenliAltYol, RefusesEveryNameThatCouldLeaveTheFolder) {
   GeciciKlasor k;

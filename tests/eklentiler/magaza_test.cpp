@@ -272,22 +272,28 @@ TEST_F(Magaza, KatalogBasligiVeHatalari) {
 
   auto bul = katalog_girdisi_bul(ayarlar(), "bir");
   ASSERT_FALSE(bul);
-  EXPECT_EQ(bul.error(), "katalogda yok: bir");
+  EXPECT_EQ(bul.error(), "Not in the store catalogue: bir");
 
-  EXPECT_EQ(katalog_adresi({}).error(), "mağaza kataloğu alınamadı: mağaza sunucusu ayarlı değil (TSVDL_MAGAZA_SUNUCUSU)");
+  // Texts of the message table in the UI's language, without the program's internal names.
+  EXPECT_EQ(katalog_adresi({}).error(), "No store is set up for this installation");
+  DIL_TURKCE.store(true);
+  EXPECT_EQ(katalog_adresi({}).error(), "Bu kurulumda mağaza ayarlanmamış");
+  DIL_TURKCE.store(false);
 
   s().ayarla("/magaza/api/eklentiler/katalog.json", Json::array({{{"durum", 404}}}));
-  EXPECT_EQ(katalog_getir(*adres, {}).error(), "mağaza kataloğu isteği başarısız: HTTP 404");
+  EXPECT_EQ(katalog_getir(*adres, {}).error(), "The store refused the catalogue request: HTTP 404");
 
-  s().ayarla("/magaza/api/eklentiler/katalog.json", Json::array({{{"metin", "[{\"id\":1}]"}}}));
-  EXPECT_EQ(katalog_getir(*adres, {}).error(), "mağaza kataloğu geçersiz: error decoding response body");
+  for (const char* govde : {"[{\"id\":1}]", "<html>not json</html>", "{\"eklentiler\": []}"}) {
+    s().ayarla("/magaza/api/eklentiler/katalog.json", Json::array({{{"metin", govde}}}));
+    EXPECT_EQ(katalog_getir(*adres, {}).error(), "The store's answer is not a valid catalogue") << govde;
+  }
 
   KatalogSinirlari kisa{.yanit_basi_suresi_ms = 300, .govde_suresi_ms = 300};
   s().ayarla("/magaza/api/eklentiler/katalog.json", Json::array({{{"bekle", true}}}));
-  EXPECT_THAT(katalog_getir(*adres, {}, kisa).error(), StartsWith("mağaza kataloğu alınamadı: "));
+  EXPECT_THAT(katalog_getir(*adres, {}, kisa).error(), StartsWith("Could not fetch the store catalogue: "));
   // The head came, the body stalls: the reading limit.
   s().ayarla("/magaza/api/eklentiler/katalog.json", Json::array({{{"boyut", 100000}, {"damla", {{"bayt", 10}, {"ms", 2000}}}}}));
-  EXPECT_THAT(katalog_getir(*adres, {}, kisa).error(), StartsWith("mağaza kataloğu geçersiz: "));
+  EXPECT_EQ(katalog_getir(*adres, {}, kisa).error(), "The store's answer is not a valid catalogue");
 }
 
 TEST_F(Magaza, IlkGirdiBulunur) {
@@ -310,7 +316,7 @@ TEST_F(Magaza, DogrulananIndirmeVeKurulum) {
   ASSERT_EQ(son["ev"], "indirme-dogrulandi") << son.dump();
   EXPECT_EQ(son["dosya"], (dizin() / "kurulum.sh").string());
   EXPECT_EQ(son["sha256"], sha256_hex(betik));
-  EXPECT_EQ(son["imza"], "minisign: geçerli · 0A09080706050403 · timestamp:1766221200\tfile:paket.tar.gz");
+  EXPECT_EQ(son["imza"], "minisign: valid · 0A09080706050403 · timestamp:1766221200\tfile:paket.tar.gz");
   EXPECT_EQ(oku(dizin() / "kurulum.sh"), betik);
   // The store header went with the file and its signature.
   for (const char* yol : {"/dosya/kurulum.sh", "/dosya/kurulum.sh.minisig"}) {
@@ -366,10 +372,10 @@ TEST_F(Magaza, ImzaDosyasiYokDogrulanamaz) {
   katalog(Json::array({girdi("n", "n.sh", veri, sha256_hex(veri), nullptr)}));
   const Json son = indir("n");
   EXPECT_EQ(son["ev"], "indirme-dogrulanamadi") << son.dump();
-  EXPECT_EQ(son["imza"], "imza dosyası alınamadı: HTTP 404");
+  EXPECT_EQ(son["imza"], "Could not fetch the signature file: HTTP 404");
   auto r = magaza_kur(is(), "n", dizin(), {});
   ASSERT_FALSE(r);
-  EXPECT_EQ(r.error(), ceviri_bicimle("magaza.imza-yok", {TamMetin{"imza dosyası alınamadı: HTTP 404"}}));
+  EXPECT_EQ(r.error(), ceviri_bicimle("magaza.imza-yok", {TamMetin{"Could not fetch the signature file: HTTP 404"}}));
 
   // Without a store key nothing can be verified either.
   MagazaIsi anahtarsiz = is();
@@ -377,7 +383,7 @@ TEST_F(Magaza, ImzaDosyasiYokDogrulanamaz) {
   magaza_indirici(anahtarsiz, "n", "k2", dizin());
   const Json ikinci = olaylar_.son("k2");
   EXPECT_EQ(ikinci["ev"], "indirme-dogrulanamadi");
-  EXPECT_THAT(ikinci["imza"].get<std::string>(), HasSubstr("TSVDL_MAGAZA_ANAHTARI"));
+  EXPECT_EQ(ikinci["imza"], "No store signing key is set up for this installation");
 }
 
 TEST_F(Magaza, GecersizDosyaAdlariHepReddedilir) {
@@ -388,8 +394,8 @@ TEST_F(Magaza, GecersizDosyaAdlariHepReddedilir) {
     katalog(Json::array({g}));
     const Json son = indir("e");
     EXPECT_EQ(son["ev"], "indirme-hata");
-    EXPECT_EQ(son["error"], metin::GECERSIZ_AD);
-    EXPECT_EQ(magaza_kur(is(), "e", dizin(), {}).error(), metin::GECERSIZ_AD);
+    EXPECT_EQ(son["error"], ceviri_bicimle("eklenti.gecersiz-kimlik", {}));
+    EXPECT_EQ(magaza_kur(is(), "e", dizin(), {}).error(), ceviri_bicimle("eklenti.gecersiz-kimlik", {}));
     EXPECT_TRUE(s().kayitlar("/dosya/e").empty()) << "nothing is downloaded";
   }
 }
@@ -439,7 +445,7 @@ TEST_F(Magaza, KurulumBulunamayincaBeklerVeYenidenDener) {
   beklemeler.clear();
   r = kurulum_baslat(*d, [&](std::chrono::milliseconds ms) { beklemeler.push_back(ms.count()); });
   ASSERT_FALSE(r);
-  EXPECT_EQ(r.error(), "installer başlatılamadı: No such file or directory (os error 2)");
+  EXPECT_EQ(r.error(), "The setup program could not be started: No such file or directory (os error 2)");
   EXPECT_EQ(beklemeler, (std::vector<long>{300, 600, 900, 1200, 1500}));
 }
 
@@ -467,6 +473,110 @@ TEST_F(Magaza, DenetlenenKopyaDegismez) {
   EXPECT_LT(::write(d->fd(), "x", 1), 0);  // sealed
 }
 
+// Another port of this machine is another origin. The catalogue counts only from the store's
+// own origin, and the store's access value never reaches another: not through a redirect of the
+// catalogue, of a file or of its signature, nor to a file an entry names on another host.
+TEST_F(Magaza, MagazaBasligiBaskaKokeneGitmez) {
+  HttpSunucusu baska;
+  baska.ayarla("/katalog", Json::array({{{"metin", Json::array({girdi("sahte", "s.sh", "x", std::nullopt, nullptr)}).dump()}}}));
+  s().ayarla("/magaza/api/eklentiler/katalog.json", Json::array({{{"yonlendir", baska.adres("/katalog")}}}));
+  auto l = katalog_getir(*katalog_adresi(ayarlar()), magaza_istek_basligi(ayarlar()));
+  ASSERT_FALSE(l);
+  EXPECT_EQ(l.error(), "The store catalogue did not come from the store's own address; it was redirected to " + baska.adres("/katalog"));
+  EXPECT_TRUE(baska.kayitlar("/katalog").empty());
+
+  const std::string veri = "#!/bin/sh\n";
+  baska.ayarla("/dosya/d.sh", Json::array({{{"metin", veri}}}));
+  baska.ayarla("/dosya/d.sh.minisig", Json::array({{{"metin", anahtar().imzala(veri)}}}));
+  baska.ayarla("/dosya/y.sh", Json::array({{{"metin", veri}}}));
+  baska.ayarla("/dosya/y.sh.minisig", Json::array({{{"metin", anahtar().imzala(veri)}}}));
+  s().ayarla("/dosya/y.sh", Json::array({{{"yonlendir", baska.adres("/dosya/y.sh")}}}));
+  s().ayarla("/dosya/y.sh.minisig", Json::array({{{"yonlendir", baska.adres("/dosya/y.sh.minisig")}}}));
+  katalog(Json::array({{{"id", "d"}, {"ad", "D"}, {"surum", "1"}, {"indirme_url", baska.adres("/dosya/d.sh")}, {"dosya_adi", "d.sh"}, {"sha256", sha256_hex(veri)}},
+                       {{"id", "y"}, {"ad", "Y"}, {"surum", "1"}, {"indirme_url", s().adres("/dosya/y.sh")}, {"dosya_adi", "y.sh"}, {"sha256", sha256_hex(veri)}}}));
+  for (const char* id : {"d", "y"}) {
+    SCOPED_TRACE(id);
+    EXPECT_EQ(indir(id)["ev"], "indirme-dogrulandi");
+  }
+  EXPECT_EQ(s().kayitlar("/dosya/y.sh")[0]["basliklar"]["x-tessaravondel-magaza"], ERISIM) << "the store's own address has it";
+  for (const char* yol : {"/dosya/d.sh", "/dosya/d.sh.minisig", "/dosya/y.sh", "/dosya/y.sh.minisig"}) {
+    const Json k = baska.kayitlar(yol);
+    ASSERT_FALSE(k.empty()) << yol;
+    for (const auto& istek : k) EXPECT_FALSE(istek["basliklar"].contains("x-tessaravondel-magaza")) << yol;
+  }
+}
+
+TEST(MagazaBoyutSiniri, KatalogBoyutuPayiVeTavan) {
+  struct Durum {
+    std::optional<double> boyut_mb;
+    std::uint64_t sinir;
+  } durumlar[] = {
+      {1.0, 2202010},  // 1 MiB, 10 % and 1 MiB more
+      {0.0, 1048576},
+      {0.4, 1509951},  // 419431 bytes, 41944 and 1 MiB more
+      {100.0, 116391936},
+      {std::nullopt, MAGAZA_DOSYA_SINIRI},
+      {-0.5, MAGAZA_DOSYA_SINIRI},
+      {std::numeric_limits<double>::infinity(), MAGAZA_DOSYA_SINIRI},
+      {std::numeric_limits<double>::quiet_NaN(), MAGAZA_DOSYA_SINIRI},
+      {5000.0, MAGAZA_DOSYA_SINIRI},
+  };
+  for (const auto& d : durumlar) {
+    KatalogGirdisi g;
+    g.boyut_mb = d.boyut_mb;
+    EXPECT_EQ(magaza_boyut_siniri(g), d.sinir) << (d.boyut_mb ? *d.boyut_mb : -1);
+  }
+}
+
+// An entry that says 1 MB and serves 8 MB is stopped at its bound, whether the server states the
+// length or not, and nothing of it is left in the downloads folder.
+TEST_F(Magaza, KatalogBoyutunuAsanIndirmeDurur) {
+  const std::uint64_t sinir = 2202010;
+  for (const bool uzunluksuz : {false, true}) {
+    SCOPED_TRACE(uzunluksuz ? "no stated length" : "a stated length");
+    s().sifirla();
+    s().ayarla("/dosya/b.sh", Json::array({{{"boyut", 8 << 20}, {"uzunluksuz", uzunluksuz}}}));
+    katalog(Json::array({{{"id", "b"}, {"ad", "B"}, {"surum", "1"}, {"indirme_url", s().adres("/dosya/b.sh")}, {"dosya_adi", "b.sh"},
+                          {"boyut_mb", 1}, {"sha256", std::string(64, 'a')}}}));
+    const Json son = indir("b");
+    EXPECT_EQ(son["ev"], "indirme-hata");
+    EXPECT_EQ(son["error"], ceviri_bicimle("indirme.cok-buyuk", {TamMetin{std::to_string(sinir)}}));
+    std::lock_guard k(olaylar_.kilit);
+    for (const auto& [ad, e] : olaylar_.liste)
+      if (e["ev"] == "indirme-ilerleme") {
+        EXPECT_LE(e["alinan"].get<std::uint64_t>(), sinir);
+      }
+    olaylar_.liste.clear();
+    EXPECT_TRUE(fs::is_empty(dizin())) << "nothing of it is kept";
+  }
+}
+
+// A download that ended incomplete is never set up, even when its bytes hash and verify as the
+// catalogue says; what a failed download leaves that cannot be resumed is removed.
+TEST_F(Magaza, EksikIndirmeKurulmazArtiklarSilinir) {
+  const std::string parca = "#!/bin/sh\nexit 0\n";
+  const std::string tam = parca + "# the rest the server never sent\n";
+  s().ayarla("/dosya/e.sh", Json::array({{{"metin", tam}, {"kes", parca.size()}}}));
+  s().ayarla("/dosya/e.sh.minisig", Json::array({{{"metin", anahtar().imzala(parca)}}}));
+  s().ayarla("/dosya/u.sh", Json::array({{{"metin", parca}, {"uzunluksuz", true}}}));
+  s().ayarla("/dosya/u.sh.minisig", Json::array({{{"metin", anahtar().imzala(parca)}}}));
+  katalog(Json::array({{{"id", "e"}, {"ad", "E"}, {"surum", "1"}, {"indirme_url", s().adres("/dosya/e.sh")}, {"dosya_adi", "e.sh"}, {"sha256", sha256_hex(parca)}},
+                       {{"id", "u"}, {"ad", "U"}, {"surum", "1"}, {"indirme_url", s().adres("/dosya/u.sh")}, {"dosya_adi", "u.sh"}, {"sha256", sha256_hex(parca)}}}));
+  Json son = indir("e");
+  ASSERT_EQ(son["ev"], "indirme-hata") << son.dump();
+  EXPECT_EQ(son["error"], fmt::format("The download is incomplete: {}/{} bytes (the connection broke off; it can be resumed)", parca.size(), tam.size()));
+  ASSERT_EQ(oku(dizin() / "e.sh"), parca) << "kept, to be resumed";
+  auto r = magaza_kur(is(), "e", dizin(), {});
+  ASSERT_FALSE(r);
+  EXPECT_EQ(r.error(), "This file's download did not complete and verify; download it again first");
+
+  son = indir("u");
+  ASSERT_EQ(son["ev"], "indirme-hata") << son.dump();
+  EXPECT_EQ(son["error"], ceviri_bicimle("indirme.boyut-yok", {}));
+  EXPECT_FALSE(fs::exists(dizin() / "u.sh")) << "of no known size: nothing to resume";
+  EXPECT_FALSE(fs::exists(indirme_durum_yolu(dizin() / "u.sh")));
+}
+
 // --- the commands ----------------------------------------------------------------------------
 
 // The program's settings come from the environment, as a private store gives them.
@@ -491,7 +601,7 @@ TEST_F(MagazaKomutlari, AyarlarUcuBirlikteDegistirir) {
   EXPECT_EQ(magaza_ayarlari().sunucu, "") << "one missing: the build's settings, which name no store";
   auto y = app_.cagir("main", "magaza_katalog_getir");
   EXPECT_FALSE(y.basarili);
-  EXPECT_EQ(y.govde, "mağaza kataloğu alınamadı: mağaza sunucusu ayarlı değil (TSVDL_MAGAZA_SUNUCUSU)");
+  EXPECT_EQ(y.govde, "No store is set up for this installation");
 }
 
 TEST_F(MagazaKomutlari, KatalogVeKlasordeGoster) {
@@ -511,7 +621,7 @@ TEST_F(MagazaKomutlari, KatalogVeKlasordeGoster) {
   katalog(Json::array({{{"id", "g"}, {"ad", "G"}, {"surum", "1"}, {"indirme_url", "u"}, {"dosya_adi", "../g"}}}));
   y = app_.cagir("main", "magaza_klasorde_goster", {{"id", "g"}});
   EXPECT_FALSE(y.basarili);
-  EXPECT_EQ(y.govde, metin::GECERSIZ_AD);
+  EXPECT_EQ(y.govde, ceviri_bicimle("eklenti.gecersiz-kimlik", {}));
   EXPECT_EQ(app_.platform().gosterilenler().size(), 1u);
 }
 

@@ -5,12 +5,18 @@
 
 #include <gtest/gtest.h>
 #include <netinet/in.h>
+#include <poll.h>
 #include <signal.h>
+#include <spawn.h>
 #include <sys/socket.h>
+#include <sys/syscall.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <condition_variable>
 #include <cstring>
+#include <fstream>
+#include <future>
 #include <thread>
 
 #include <fmt/format.h>
@@ -26,10 +32,13 @@
 #include "eklentiler/indirme.hpp"
 #include "eklentiler/izinler.hpp"
 #include "eklentiler/metinler.hpp"
+#include "eklentiler/sunucu_kaydi.hpp"
 #include "oracle/baglantilar.hpp"
 #include "kabuk/yapilandirma.hpp"
 #include "uygulama/calistir.hpp"
 #include "destek/test_kaynak.hpp"
+
+extern char** environ;
 
 namespace {
 
@@ -56,24 +65,51 @@ std::uint16_t bos_port() {
 
 bool surec_var(pid_t pid) { return pid > 0 && (::kill(pid, 0) == 0 || errno != ESRCH); }
 
-// The events of the plug-ins, as the windows get them.
+// Alive, and not only a zombie nobody has reaped yet.
+bool yasiyor(pid_t pid) {
+  std::ifstream f("/proc/" + std::to_string(pid) + "/stat");
+  std::string satir;
+  if (!std::getline(f, satir)) return false;
+  const auto kapa = satir.rfind(')');
+  return kapa != std::string::npos && kapa + 2 < satir.size() && satir[kapa + 2] != 'Z' && satir[kapa + 2] != 'X';
+}
+
+// Waits, bounded, for a process that is not this one's child to end.
+bool bitmesini_bekle(pid_t pid, std::chrono::milliseconds sinir) {
+  const int fd = static_cast<int>(::syscall(SYS_pidfd_open, pid, 0));
+  if (fd < 0) return errno == ESRCH;
+  pollfd p{fd, POLLIN, 0};
+  const int r = ::poll(&p, 1, static_cast<int>(sinir.count()));
+  ::close(fd);
+  return r == 1;
+}
+
+// The events of the plug-ins, as the windows get them. A plug-in's reader thread is not joined:
+// it may still tell "surec-bitti" after a test has ended, so what it writes into outlives the test.
 struct Olaylar {
-  std::mutex kilit;
-  std::condition_variable cv;
-  std::vector<std::pair<std::string, Json>> liste;
+  struct Ortak {
+    std::mutex kilit;
+    std::condition_variable cv;
+    std::vector<std::pair<std::string, Json>> liste;
+  };
+  std::shared_ptr<Ortak> ortak = std::make_shared<Ortak>();
+  std::mutex& kilit = ortak->kilit;
+  std::condition_variable& cv = ortak->cv;
+  std::vector<std::pair<std::string, Json>>& liste = ortak->liste;
 
   OlayYayici yayici() {
-    return [this](std::string_view ad, const Json& yuk) {
-      std::lock_guard k(kilit);
-      liste.emplace_back(std::string(ad), yuk);
-      cv.notify_all();
+    return [o = ortak](std::string_view ad, const Json& yuk) {
+      std::lock_guard k(o->kilit);
+      o->liste.emplace_back(std::string(ad), yuk);
+      o->cv.notify_all();
     };
   }
   // Waits (bounded) for an event whose "ev" is that; the events before it come along.
-  std::optional<Json> bekle(std::string_view ev, std::optional<std::uint64_t> id = std::nullopt) {
+  std::optional<Json> bekle(std::string_view ev, std::optional<std::uint64_t> id = std::nullopt,
+                            std::chrono::seconds sinir = 20s) {
     std::unique_lock k(kilit);
     std::optional<Json> bulunan;
-    cv.wait_for(k, 20s, [&] {
+    cv.wait_for(k, sinir, [&] {
       for (const auto& [_, j] : liste)
         if (j.is_object() && j.value("ev", "") == ev && (!id || j.value("id", std::uint64_t{0}) == *id)) {
           bulunan = j;
@@ -238,6 +274,123 @@ TEST_F(Eklentiler, OkumayanEklentiSinirdaDurdurulur) {
   EXPECT_TRUE(o_.bekle("surec-bitti"));
 }
 
+// A plug-in that writes 500 MB without ending a line costs the relay its bound, not the 500 MB:
+// the line is dropped and what the plug-in writes after it still reaches the pages.
+TEST_F(Eklentiler, SatirsizCiktiSinirdaAtilir) {
+  eklenti_yaz("a");
+  auto manifest = manifest_oku(k_.kok() / "a");
+  ASSERT_TRUE(manifest) << manifest.error();
+  auto surec = eklenti_borulari(k_.kok() / "a", *manifest, {});
+  ASSERT_TRUE(surec) << surec.error();
+  const int girdi = *surec->girdiyi_al();
+  const int cikti = *surec->ciktiyi_al();
+  OkumaOlcumu olcum;
+  std::thread okuyucu([&] { eklenti_cikti_okuyucu(o_.yayici(), "kanal", cikti, nullptr, EKLENTI_SATIR_EN_COK, &olcum); });
+  const std::string istek = R"({"bayt":500000000,"cmd":"satirsiz","id":1})" "\n";
+  ASSERT_EQ(::write(girdi, istek.data(), istek.size()), static_cast<ssize_t>(istek.size()));
+  const auto son = o_.bekle("satirsiz-bitti", std::nullopt, 600s);
+  ::close(girdi);  // the plug-in ends with its input
+  okuyucu.join();
+  ASSERT_TRUE(son);
+  EXPECT_EQ(olcum.atilan_satir, 1u);
+  EXPECT_LE(olcum.en_buyuk_tutulan, EKLENTI_SATIR_EN_COK);
+  EXPECT_EQ(o_.yukler(), (std::vector<Json>{Json{{"ev", "satirsiz-bitti"}, {"id", 1}}, Json{{"ev", "surec-bitti"}}}));
+}
+
+TEST_F(Eklentiler, SatirsizCiktidanSonraEklentiCalisir) {
+  eklenti_yaz("a");
+  ASSERT_TRUE(baslat("a"));
+  ASSERT_TRUE(eklenti_cagir(durum_, "a", "satirsiz", Json{{"bayt", 3 * EKLENTI_SATIR_EN_COK}}, std::nullopt));
+  ASSERT_TRUE(o_.bekle("satirsiz-bitti", std::nullopt, 600s));
+  auto id = cagir("a", "kim");
+  ASSERT_TRUE(id) << id.error();
+  EXPECT_TRUE(o_.bekle("alindi", *id));
+  EXPECT_TRUE(eklenti_calisiyor_mu(durum_, "a"));
+}
+
+// The program killed as a crash kills it: the server it started ends with it. What the server
+// had started itself (the real server behind a wrapper, holding the port) is stopped at the
+// plug-in's next start, which then runs.
+TEST_F(Eklentiler, CokenProgramSunucuBirakmaz) {
+  const auto port = bos_port();
+  eklenti_yaz("m", llm_tanimi(port, {"--torun"}));
+  GeciciKlasor::yaz(k_.kok() / "m" / "model.gguf", "model");
+  int boru[2];
+  ASSERT_EQ(::pipe2(boru, O_CLOEXEC), 0);
+  posix_spawn_file_actions_t eylem;
+  posix_spawn_file_actions_init(&eylem);
+  posix_spawn_file_actions_adddup2(&eylem, boru[1], 1);
+  const std::string program = tsvdl_test::eklenti_yardimcisi(), kok = k_.kok().string();
+  std::vector<char*> argv{const_cast<char*>(program.c_str()), const_cast<char*>(kok.c_str()), const_cast<char*>("m"), nullptr};
+  pid_t yardimci = -1;
+  ASSERT_EQ(::posix_spawn(&yardimci, program.c_str(), &eylem, nullptr, argv.data(), environ), 0);
+  posix_spawn_file_actions_destroy(&eylem);
+  ::close(boru[1]);
+  // Whatever way the test ends, the stand-in for the program does not outlive it.
+  struct Bitirici {
+    pid_t pid;
+    ~Bitirici() {
+      if (pid > 0 && ::kill(pid, SIGKILL) == 0) ::waitpid(pid, nullptr, 0);
+    }
+  } bitirici{yardimci};
+  // Its own start notes come first; its last line says how the start went.
+  std::string satir;
+  for (;;) {
+    satir.clear();
+    char c = 0;
+    ssize_t n;
+    while ((n = ::read(boru[0], &c, 1)) == 1 && c != '\n') satir += c;
+    if (n != 1 || satir == "hazir" || satir.starts_with("hata ")) break;
+  }
+  ::close(boru[0]);
+  ASSERT_EQ(satir, "hazir");
+  const pid_t sarmalayici = std::stoi(GeciciKlasor::oku(k_.kok() / "m" / "sarmalayici.pid"));
+  const pid_t sunucu = llm_pid("m");
+  ASSERT_TRUE(yasiyor(sarmalayici));
+
+  ::kill(yardimci, SIGKILL);
+  ::waitpid(yardimci, nullptr, 0);
+  bitirici.pid = -1;
+  EXPECT_TRUE(bitmesini_bekle(sarmalayici, 60s)) << "the server the program started outlived it";
+  ASSERT_TRUE(yasiyor(sunucu)) << "the wrapper's own child is left";
+
+  ASSERT_TRUE(baslat("m", kisa_bekleme()));
+  EXPECT_FALSE(yasiyor(sunucu)) << "stopped at the next start";
+  EXPECT_NE(llm_pid("m"), sunucu) << "a new server answers on the port";
+  ASSERT_TRUE(cagir("m", "kim"));
+  EXPECT_TRUE(o_.bekle("alindi"));
+}
+
+// A note that names a process which is not the noted server (its pid used again by another) or a
+// child of this run stops nothing.
+TEST_F(Eklentiler, ArtikNotuYalnizKendiSunucusunuDurdurur) {
+  CocukTanimi t;
+  t.program = "sleep";
+  t.argumanlar = {"600"};
+  auto uyuyan = CocukSurec::baslat(t);
+  ASSERT_TRUE(uyuyan) << uyuyan.error();
+  const fs::path not_ = sunucu_kaydi_yolu(k_.kok(), "x");
+  auto k = surec_kimligi(uyuyan->pid());
+  ASSERT_TRUE(k);
+  struct Durum {
+    const char* ad;
+    Json kayit;
+  } durumlar[] = {
+      {"another start time", {{"pid", k->pid}, {"oturum", k->oturum}, {"baslangic", k->baslangic - 1}, {"acilis", acilis_kimligi()}}},
+      {"another boot", {{"pid", k->pid}, {"oturum", k->oturum}, {"baslangic", k->baslangic}, {"acilis", "baska"}}},
+      {"another session", {{"pid", k->pid}, {"oturum", k->oturum + 1}, {"baslangic", k->baslangic}, {"acilis", acilis_kimligi()}}},
+      {"a child of this run", {{"pid", k->pid}, {"oturum", k->oturum}, {"baslangic", k->baslangic}, {"acilis", acilis_kimligi()}}},
+      {"not a note", "[1,2"},
+  };
+  for (const auto& d : durumlar) {
+    SCOPED_TRACE(d.ad);
+    GeciciKlasor::yaz(not_, d.kayit.is_string() ? d.kayit.get<std::string>() : d.kayit.dump());
+    EXPECT_EQ(artik_sunucuyu_durdur(not_), 0u);
+    EXPECT_TRUE(yasiyor(uyuyan->pid()));
+    EXPECT_FALSE(fs::exists(not_)) << "a note is read once";
+  }
+}
+
 TEST_F(Eklentiler, BaslatmaHatalari) {
   eklenti_yaz("yok", std::nullopt, "/olmayan/program");
   auto r = baslat("yok");
@@ -250,7 +403,7 @@ TEST_F(Eklentiler, BaslatmaHatalari) {
   EXPECT_TRUE(r.error().starts_with(metin::MANIFEST_OKUNAMADI)) << r.error();
   r = baslat("../disari");
   ASSERT_FALSE(r);
-  EXPECT_EQ(r.error(), metin::GECERSIZ_AD);
+  EXPECT_EQ(r.error(), ceviri_bicimle("eklenti.gecersiz-kimlik", {}));
 }
 
 TEST_F(Eklentiler, LlmSunucusuModelDenetimleri) {
@@ -461,6 +614,74 @@ TEST_F(EklentiKomutlari, HazirlikBeklerkenBaskaKomutlarYanitlanir) {
   auto liste = app_.cagir("main", "eklenti_listele");
   ASSERT_TRUE(liste.basarili);
   EXPECT_EQ(liste.govde.at(0).at("calisiyor"), true);
+}
+
+// A server that never becomes healthy holds only its own start: the list, another plug-in and
+// a Stop of this one are answered while it waits.
+TEST_F(EklentiKomutlari, HazirOlmayanSunucuYalnizKendiniBekletir) {
+  const auto port = bos_port();
+  Json m = {{"id", "m"}, {"ad", "M"}, {"surum", "1"}, {"giris_noktasi", "node"}, {"args", {destek("eklenti.mjs")}},
+            {"llm_sunucu", {{"binary", "node"},
+                            {"args", {destek("llm_sunucu.mjs"), "--port", std::to_string(port), "--hazir-dosyasi", (ev_.kok() / "hic").string()}},
+                            {"port", port}, {"model_dosyasi", "model.gguf"}}}};
+  GeciciKlasor::yaz(eklentiler_ / "m" / "eklenti.json", m.dump());
+  GeciciKlasor::yaz(eklentiler_ / "m" / "model.gguf", "model");
+  auto baslama = std::async(std::launch::async, [&] { return app_.cagir("main", "eklenti_baslat", {{"id", "m"}}); });
+  const auto durumu = [&](const std::string& id) {
+    auto liste = app_.cagir("main", "eklenti_listele");
+    EXPECT_TRUE(liste.basarili) << liste.govde;
+    for (const auto& e : liste.govde)
+      if (e.at("id") == id) return e;
+    return Json();
+  };
+  // The list answers while the start waits, and shows it starting.
+  const auto son = std::chrono::steady_clock::now() + 60s;
+  while (durumu("m").value("baslatiliyor", false) == false) {
+    ASSERT_EQ(baslama.wait_for(0s), std::future_status::timeout) << baslama.get().govde;
+    ASSERT_LT(std::chrono::steady_clock::now(), son) << "the start never showed in the list";
+  }
+  EXPECT_EQ(durumu("m").at("calisiyor"), false);
+
+  // Another plug-in starts and answers meanwhile; a call to the starting one says it is starting.
+  ASSERT_TRUE(app_.cagir("main", "eklenti_baslat", {{"id", "a"}}).basarili);
+  auto y = cagri(Json{{"sql", "select 1"}});
+  ASSERT_TRUE(y.basarili) << y.govde;
+  EXPECT_TRUE(alindi(y.govde.get<std::uint64_t>()));
+  auto c = app_.cagir("main", "eklenti_cagri", {{"id", "m"}, {"metod", "kim"}, {"params", nullptr}});
+  EXPECT_FALSE(c.basarili);
+  EXPECT_EQ(c.govde, "The plugin is still starting, waiting for its LLM server to be ready: m");
+  EXPECT_EQ(baslama.wait_for(0s), std::future_status::timeout) << "still waiting for its server";
+
+  // Stop gives the start up: no server is left, and the start says why it ended.
+  const pid_t sunucu = std::stoi(GeciciKlasor::oku(eklentiler_ / "m" / "llm.pid"));
+  ASSERT_TRUE(app_.cagir("main", "eklenti_durdur", {{"id", "m"}}).basarili);
+  EXPECT_FALSE(surec_var(sunucu));
+  auto b = baslama.get();
+  EXPECT_FALSE(b.basarili);
+  EXPECT_EQ(b.govde, "The plugin was stopped while it was starting: m");
+  const Json e = durumu("m");
+  EXPECT_EQ(e.at("calisiyor"), false);
+  EXPECT_EQ(e.at("baslatiliyor"), false);
+  EXPECT_FALSE(fs::exists(sunucu_kaydi_yolu(eklentiler_, "m"))) << "no note of a server that is gone";
+}
+
+// Only a plain id names a plug-in folder or a key of the consents.
+TEST_F(EklentiKomutlari, DuzOlmayanKimlikReddedilir) {
+  for (const char* id : {"../yanki", ".gizli", "a/b", "a\nb", "", "a b", "\xc3\xa7"}) {
+    SCOPED_TRACE(id);
+    for (const char* komut : {"eklenti_izin_kaydet", "eklenti_izin_oku"}) {
+      auto y = app_.cagir("main", komut, {{"id", id}, {"baglanti", "HR"}});
+      EXPECT_FALSE(y.basarili) << komut;
+      EXPECT_EQ(y.govde, ceviri_bicimle("eklenti.gecersiz-kimlik", {})) << komut;
+    }
+    for (const char* komut : {"eklenti_baslat", "eklenti_kaldir"}) {
+      auto y = app_.cagir("main", komut, {{"id", id}});
+      EXPECT_FALSE(y.basarili) << komut;
+      EXPECT_EQ(y.govde, ceviri_bicimle("eklenti.gecersiz-kimlik", {})) << komut;
+    }
+  }
+  EXPECT_FALSE(fs::exists(ev_.yeni_veri() / "eklenti-izinleri.json")) << "no consent was stored";
+  ASSERT_TRUE(app_.cagir("main", "eklenti_izin_kaydet", {{"id", "a.b-c_1"}, {"baglanti", "HR"}}).basarili);
 }
 
 }  // namespace

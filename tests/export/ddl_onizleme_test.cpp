@@ -151,6 +151,24 @@ TEST_F(DdlOnizleme, HatalarVeKapat) {
   EXPECT_EQ(kapali.error(), ceviri_bicimle("ws.baglanti-kapali", {dev}));
 }
 
+// Asked before a run, on the preview's session: whose DDL the connection can read. HR holds no
+// catalogue role; the session is closed after the one query.
+TEST_F(DdlOnizleme, ErisimSorusu) {
+  kayit_.temizle();
+  auto r = export_erisim(app(), sc(), "DEV");
+  ASSERT_TRUE(r) << r.error();
+  EXPECT_EQ(*r, (json{{"kullanici", "HR"}, {"tumSemalar", false}}));
+  const auto istekler = onizleme_istekleri();
+  EXPECT_EQ(std::count(istekler.begin(), istekler.end(), std::string(ERISIM_SQL)), 1);
+  ASSERT_FALSE(istekler.empty());
+  EXPECT_EQ(istekler.back(), "kapat");
+  baglanti_komutlari::baglanti_kapat(app(), "DEV");
+  auto kapali = export_erisim(app(), sc(), "DEV");
+  ASSERT_FALSE(kapali);
+  const std::string_view dev = "DEV";
+  EXPECT_EQ(kapali.error(), ceviri_bicimle("ws.baglanti-kapali", {dev}));
+}
+
 TEST_F(DdlOnizleme, IkiOnizlemeBirden) {
   senkron();
   auto a = std::async(std::launch::async, [&] { return onizle(hr_tablolari()); });

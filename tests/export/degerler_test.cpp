@@ -69,9 +69,9 @@ TEST(SqlLiterali, ClobParcalari) {
   const std::string cok = std::string(2999, 'a') + "ş" + "z";
   EXPECT_EQ(sql_literali_yaz(cok, "NCLOB", v), "TO_CLOB('" + std::string(2999, 'a') + "') || TO_CLOB('şz')");
   EXPECT_EQ(sql_literali_yaz(std::string(32768, 'x'), "CLOB", v).rfind("TO_CLOB(", 0), 0u);
-  EXPECT_EQ(sql_literali_yaz(std::string(32769, 'x'), "CLOB", v), "NULL /* CLOB sınırı aşıldı */");
+  EXPECT_EQ(sql_literali_yaz(std::string(32769, 'x'), "CLOB", v), "NULL /* CLOB limit exceeded */");
   v.lob = "harici";
-  EXPECT_NE(sql_literali_yaz(std::string(32769, 'x'), "CLOB", v), "NULL /* CLOB sınırı aşıldı */");
+  EXPECT_NE(sql_literali_yaz(std::string(32769, 'x'), "CLOB", v), "NULL /* CLOB limit exceeded */");
 }
 
 TEST(SqlLiterali, ClobParcaListesi) {

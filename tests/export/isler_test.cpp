@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "cekirdek/mesajlar.hpp"
 #include "export/isler.hpp"
 
 namespace tessaravondel_test {
@@ -170,18 +171,45 @@ TEST(KosuIsleri, DosyaBasligi) {
       tzset();
     }
   } geri{onceki != nullptr, eski};
-  ExportAyarlari a;
-  a.veri.bicimler = {"insert", "csv"};
   const auto an = std::chrono::sys_days{std::chrono::year{2026} / 3 / 7} + std::chrono::hours{9} + std::chrono::minutes{5};
-  EXPECT_EQ(dosya_basligi_yaz("Uretim", {"HR", "EMPLOYEES", "TABLE", 13, IsTuru::Veri}, a, an),
-            "-- Tessaravondel 0.18.8 export · Uretim · 2026-03-07 09:05 · HR.EMPLOYEES (TABLE / Veri)\n"
-            "-- DDL: constraints=ayri storage=false grants=true · veri: insert+csv limit=0\n\n");
-  a.veri.bicimler.clear();
-  a.ddl.storage = true;
-  a.veri.satirLimiti = 50;
-  EXPECT_EQ(dosya_basligi_yaz("U", {"HR", "P", "PACKAGE BODY", 9, IsTuru::Ddl}, a, an),
-            "-- Tessaravondel 0.18.8 export · U · 2026-03-07 09:05 · HR.P (PACKAGE BODY / Ddl)\n"
-            "-- DDL: constraints=ayri storage=true grants=true · veri:  limit=50\n\n");
+  // The header is read by whoever loads the file: its words and the settings' values follow the
+  // UI's language; a value the table has no word for stays as it was given.
+  const bool eski_dil = tessaravondel_lib::DIL_TURKCE;
+  const struct {
+    bool turkce;
+    const char* veri;
+    const char* ddl;
+  } tablo[] = {
+      {false,
+       "-- Tessaravondel 0.18.8 export · Uretim · 2026-03-07 09:05 · HR.EMPLOYEES (TABLE / data)\n"
+       "-- DDL: constraints=separate storage=false grants=true · data: insert+csv limit=0\n\n",
+       "-- Tessaravondel 0.18.8 export · U · 2026-03-07 09:05 · HR.P (PACKAGE BODY / DDL)\n"
+       "-- DDL: constraints=xyz storage=true grants=true · data:  limit=50\n\n"},
+      {true,
+       "-- Tessaravondel 0.18.8 export · Uretim · 2026-03-07 09:05 · HR.EMPLOYEES (TABLE / veri)\n"
+       "-- DDL: constraints=ayrı storage=false grants=true · veri: insert+csv limit=0\n\n",
+       "-- Tessaravondel 0.18.8 export · U · 2026-03-07 09:05 · HR.P (PACKAGE BODY / DDL)\n"
+       "-- DDL: constraints=xyz storage=true grants=true · veri:  limit=50\n\n"},
+  };
+  for (const auto& d : tablo) {
+    tessaravondel_lib::DIL_TURKCE = d.turkce;
+    ExportAyarlari a;
+    a.veri.bicimler = {"insert", "csv"};
+    EXPECT_EQ(dosya_basligi_yaz("Uretim", {"HR", "EMPLOYEES", "TABLE", 13, IsTuru::Veri}, a, an), d.veri);
+    a.veri.bicimler.clear();
+    a.ddl.storage = true;
+    a.ddl.constraintler = "xyz";
+    a.veri.satirLimiti = 50;
+    EXPECT_EQ(dosya_basligi_yaz("U", {"HR", "P", "PACKAGE BODY", 9, IsTuru::Ddl}, a, an), d.ddl);
+  }
+  tessaravondel_lib::DIL_TURKCE = eski_dil;
+  for (const char* k : {"icinde", "yok"}) {
+    ExportAyarlari a;
+    a.ddl.constraintler = k;
+    EXPECT_EQ(dosya_basligi_yaz("U", {"HR", "P", "TABLE", 3, IsTuru::Constraint}, a, an).find("constraints=" + std::string(k)),
+              std::string::npos)
+        << k << " has its word";
+  }
 }
 
 }  // namespace

@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "cekirdek/mesajlar.hpp"
 #include "destek/gecici_ev.hpp"
 #include "export/kosu_gecmisi.hpp"
 #include "export/kosu_sonu.hpp"
@@ -72,7 +73,7 @@ TEST_F(KosuSonu, YuklemeBetigiVeSirasi) {
   ASSERT_EQ(g.size(), 7u);
   EXPECT_EQ(g[4], (YuklemeGrubu{13, {"13_data/HR.B_001.sql", "13_data/HR.B_002.sql"}}));
   const std::string beklenen =
-      "-- Tessaravondel export — ana yükleme betiği (SQL*Plus / SQLcl: @_yukle.sql)\n"
+      "-- Tessaravondel export — main load script (SQL*Plus / SQLcl: @_yukle.sql)\n"
       "SET DEFINE OFF\nSET SQLBLANKLINES ON\nWHENEVER SQLERROR CONTINUE\n\n"
       "\nPROMPT == 01_sequences\n@@01_sequences/HR.S1.sql\n"
       "\nPROMPT == 03_tables\n@@03_tables/HR.A.sql\n@@03_tables/HR.B.sql\n"
@@ -81,7 +82,14 @@ TEST_F(KosuSonu, YuklemeBetigiVeSirasi) {
       "\nPROMPT == 12_ref_constraints\n@@12_ref_constraints/HR.B.fk.sql\n"
       "\nCOMMIT;\n";
   EXPECT_EQ(yukleme_betigi_metni(g, {}), beklenen);
-  EXPECT_EQ(beklenen.find("\nPROMPT == 01_sequences"), 145u) << "the header is 145 bytes";
+  EXPECT_EQ(beklenen.find("\nPROMPT == 01_sequences"), 141u) << "the header is 141 bytes";
+  // Its first line is read by whoever runs it: in the UI's language.
+  {
+    const bool eski = DIL_TURKCE;
+    DIL_TURKCE = true;
+    EXPECT_EQ(yukleme_betigi_metni(g, {}).rfind("-- Tessaravondel export — ana yükleme betiği (SQL*Plus / SQLcl: @_yukle.sql)\n", 0), 0u);
+    DIL_TURKCE = eski;
+  }
 
   // "numarala" wrote "HR.A (2).sql" after an earlier run's HR.A.sql: the job loads its own file,
   // called through quotes for its blank.
@@ -93,7 +101,7 @@ TEST_F(KosuSonu, YuklemeBetigiVeSirasi) {
 
   // The single file's parts alone, without folder lines.
   EXPECT_EQ(yukleme_betigi_metni(g, {"x_001.sql", "x_002.sql"}),
-            "-- Tessaravondel export — ana yükleme betiği (SQL*Plus / SQLcl: @_yukle.sql)\n"
+            "-- Tessaravondel export — main load script (SQL*Plus / SQLcl: @_yukle.sql)\n"
             "SET DEFINE OFF\nSET SQLBLANKLINES ON\nWHENEVER SQLERROR CONTINUE\n\n@@x_001.sql\n@@x_002.sql\n\nCOMMIT;\n");
 }
 
@@ -120,7 +128,7 @@ TEST_F(KosuSonu, TekDosyaParcalari) {
   EXPECT_EQ(*r, parcalar);
   EXPECT_EQ(dosyalar(dizin_), (std::vector<std::string>{"HR.A.csv", parcalar[0], parcalar[1], parcalar[2]}));
   EXPECT_EQ(liste, (std::vector<std::string>{"HR.A.csv", parcalar[0], parcalar[1], parcalar[2]}));
-  const std::string bas = "\xEF\xBB\xBF-- Tessaravondel export - tek dosya (SQL*Plus / SQLcl: @HR_2024-05-01_1030.sql)\n"
+  const std::string bas = "\xEF\xBB\xBF-- Tessaravondel export - single file (SQL*Plus / SQLcl: @HR_2024-05-01_1030.sql)\n"
                           "SET DEFINE OFF\nSET SQLBLANKLINES ON\nWHENEVER SQLERROR CONTINUE\n\nPROMPT == 03_tables\n";
   EXPECT_EQ(oku(dizin_ / parcalar[0]), bas + yedi + "\n\nCOMMIT;\n") << "one mark, the file's own dropped";
   EXPECT_TRUE(yukleme_betigi_yaz(dizin_, {}, r).value());
@@ -149,7 +157,7 @@ TEST_F(KosuSonu, TekDosyaParcalari) {
   EXPECT_EQ(dosyalar(dizin_), std::vector<std::string>{"HR.A.sql"});
   const auto notlar = kosu_ozeti_al(*kosu_).notlar;
   ASSERT_FALSE(notlar.empty());
-  EXPECT_TRUE(notlar.back().starts_with("tek dosya: ")) << notlar.back();
+  EXPECT_TRUE(notlar.back().starts_with("single file not written: ")) << notlar.back();
 }
 
 int komut(const std::string& c) { return std::system((c + " >/dev/null 2>&1").c_str()); }
@@ -184,7 +192,7 @@ TEST_F(KosuSonu, ZipArsivi) {
     auto z = zip_yazici_ac(ev_.kok() / "cok.zip");
     ASSERT_TRUE(z);
     for (int i = 0; i < 65536; ++i) ASSERT_TRUE(zip_veri_ekle(*z, "f" + std::to_string(i), ""));
-    EXPECT_EQ(zip_arsivi_bitir(std::move(*z)).error(), "zip: 65535 dosya sınırı");
+    EXPECT_EQ(zip_arsivi_bitir(std::move(*z)).error(), "a ZIP archive holds at most 65535 files");
   }
   auto z = zip_yazici_ac(ev_.kok() / "buyuk.zip");
   ASSERT_TRUE(z);

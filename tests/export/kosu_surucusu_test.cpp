@@ -113,7 +113,8 @@ class ExportKosu : public BenzetimTesti {
 };
 
 // Every index in scope is an object of its own in 09_code, the key indexes too; every table with
-// a key has its constraints file; the load script comes last.
+// a key has its constraints file; the load script comes last. SYSTEM's index on HR.Gorevler is
+// not HR's to read: that table has no indexes file.
 const std::vector<std::string> HR_DDL{
     "01_sequences/HR.GOREV_SEQ.sql",
     "03_tables/HR.DEPARTMENTS.sql",
@@ -128,7 +129,6 @@ const std::vector<std::string> HR_DDL{
     "04_constraints/HR.OLCUMLER.constraints.sql",
     "04_constraints/HR.SAYILAR.constraints.sql",
     "05_indexes/HR.EMPLOYEES.indexes.sql",
-    "05_indexes/HR.Gorevler.indexes.sql",
     "06_views/HR.EMP_DETAILS_VIEW.sql",
     "08_synonyms/HR.GOREVLER.sql",
     "09_code/HR.DEPT_ID_PK.sql",
@@ -144,7 +144,7 @@ const std::vector<std::string> HR_DDL{
     "_kosu.json",
     "_yukle.sql",
 };
-constexpr std::size_t HR_IS_DOSYASI = 26;
+constexpr std::size_t HR_IS_DOSYASI = 25;
 
 TEST_F(ExportKosu, HrTipKlasorleri) {
   auto a = hr_ddl();
@@ -159,7 +159,7 @@ TEST_F(ExportKosu, HrTipKlasorleri) {
   EXPECT_EQ(oku(d / "03_tables/HR.DEPARTMENTS.sql").rfind("CREATE TABLE \"HR\".\"DEPARTMENTS\"", 0), 0u);
   EXPECT_NE(oku(d / "05_indexes/HR.EMPLOYEES.indexes.sql").find("EMP_DEPARTMENT_IX"), std::string::npos);
   // The objects beyond tables: names as the catalogue holds them, comments and grants after
-  // their table, a quote doubled inside a text, SYSTEM's index on an HR table under its owner.
+  // their table, a quote doubled inside a text.
   const struct {
     const char* dosya;
     const char* parca;
@@ -172,7 +172,6 @@ TEST_F(ExportKosu, HrTipKlasorleri) {
       {"03_tables/HR.NOT'LAR.sql", "CREATE TABLE \"HR\".\"NOT'LAR\""},
       {"03_tables/HR.NOT'LAR.sql", "COMMENT ON TABLE \"HR\".\"NOT'LAR\" IS 'O''Brien''s notes';"},
       {"03_tables/HR.NOT'LAR.sql", "GRANT SELECT ON \"HR\".\"NOT'LAR\" TO \"SCOTT\" WITH GRANT OPTION;"},
-      {"05_indexes/HR.Gorevler.indexes.sql", "CREATE INDEX \"SYSTEM\".\"GOREV_ONCELIK_IX\" ON \"HR\".\"Gorevler\""},
       {"01_sequences/HR.GOREV_SEQ.sql", "CREATE SEQUENCE  \"HR\".\"GOREV_SEQ\""},
       {"08_synonyms/HR.GOREVLER.sql", "SYNONYM \"HR\".\"GOREVLER\" FOR \"HR\".\"Gorevler\""},
       {"09_code/HR.PKG_GOREV.sql", "PACKAGE BODY \"HR\".\"PKG_GOREV\""},
@@ -196,10 +195,15 @@ TEST_F(ExportKosu, HrTipKlasorleri) {
   EXPECT_EQ(g->baglanti, "DEV");
   EXPECT_TRUE(g->hatalar.empty());
   EXPECT_EQ(g->dosyalar.size(), HR_IS_DOSYASI);
-  // Objects without a section's DDL get no file: their jobs end with the note "bos".
+  // Objects without a section's DDL get no file: their jobs end with the note "bos". The index
+  // job of HR.Gorevler also names the index it could not read.
   std::size_t bos = 0;
   for (const auto& s : o.satirlar) bos += s.not_ == "bos";
-  EXPECT_EQ(bos, o.toplam - HR_IS_DOSYASI);
+  EXPECT_EQ(bos, o.toplam - HR_IS_DOSYASI - 1);
+  const auto gorevler = std::find_if(o.satirlar.begin(), o.satirlar.end(), [](const IsDurumu& s) { return s.is == "HR.Gorevler.TABLE.Index"; });
+  ASSERT_NE(gorevler, o.satirlar.end());
+  EXPECT_EQ(gorevler->durum, "tamam");
+  EXPECT_EQ(gorevler->not_, "bos; index SYSTEM.GOREV_ONCELIK_IX not written: HR cannot read other schemas' metadata (needs SELECT_CATALOG_ROLE)");
   // The load script calls every file, the data-free tables before their foreign keys.
   const auto betik = oku(d / "_yukle.sql");
   EXPECT_NE(betik.find("@@09_code/HR.EMP_DEPARTMENT_IX.sql\n"), std::string::npos) << betik;
@@ -486,9 +490,9 @@ TEST_F(ExportKosu, VeriBicimleriGeriOkunur) {
   EXPECT_EQ(o.satir, 20u) << "five formats of four rows";
   const auto& n = o.satirlar[0].not_;
   // The 40,000-byte value reached none of the formats whole.
-  EXPECT_NE(n.find("insert: ikili değerler yer tutucuyla yazıldı: VERI (1)"), std::string::npos) << n;
-  EXPECT_NE(n.find("csv: ikili değerler yer tutucuyla yazıldı: VERI (3)"), std::string::npos) << n;
-  EXPECT_NE(n.find("json: ikili değerler yer tutucuyla yazıldı: VERI (1)"), std::string::npos) << n;
+  EXPECT_NE(n.find("insert: binary values written as placeholders: VERI (1)"), std::string::npos) << n;
+  EXPECT_NE(n.find("csv: binary values written as placeholders: VERI (3)"), std::string::npos) << n;
+  EXPECT_NE(n.find("json: binary values written as placeholders: VERI (1)"), std::string::npos) << n;
 
   const auto csv = xlsx::calistir(
       "/usr/bin/python3 -c 'import csv,json,sys; print(json.dumps(list(csv.reader(open(sys.argv[1], newline=\"\", "
@@ -633,7 +637,7 @@ TEST_F(ExportKosu, TumKolonTurleri) {
   const auto o = kos(a);
   ASSERT_EQ(o.hata, std::nullopt);
   ASSERT_EQ(o.hatali, 0u) << (o.satirlar.empty() ? "" : o.satirlar[0].not_);
-  EXPECT_NE(o.satirlar.at(0).not_.find("yazılmayan sütunlar: UZUN"), std::string::npos) << o.satirlar.at(0).not_;
+  EXPECT_NE(o.satirlar.at(0).not_.find("columns not written: UZUN"), std::string::npos) << o.satirlar.at(0).not_;
   const fs::path d = ev_.kok() / "out" / "kosu" / "13_data";
   const auto csv = xlsx::dosya_oku(d / "HR.TIPLER.csv");
   EXPECT_EQ(csv, "ID,HAM,B,C,NC,BF,BD,G,Z,ZD,ZY,GS,YA\n"
@@ -719,11 +723,11 @@ TEST_F(ExportKosu, YazilmayanlarNotlarda) {
   ASSERT_EQ(o.hata, std::nullopt);
   ASSERT_EQ(o.hatali, 0u) << (o.satirlar.empty() ? "" : o.satirlar[0].not_);
   const auto& n = o.satirlar.at(0).not_;
-  EXPECT_NE(n.find("insert: sınırı aşan CLOB değerleri yazılmadı: C (1)"), std::string::npos) << n;
-  EXPECT_NE(n.find("xlsx: 32767 karakteri aşan metinler kesildi: C (1)"), std::string::npos) << n;
+  EXPECT_NE(n.find("insert: CLOB values over the limit not written: C (1)"), std::string::npos) << n;
+  EXPECT_NE(n.find("xlsx: texts over 32767 characters cut: C (1)"), std::string::npos) << n;
   EXPECT_EQ(n.find("csv:"), std::string::npos) << "the CSV holds the whole text: " << n;
   const fs::path d = ev_.kok() / "out" / "kosu" / "13_data";
-  EXPECT_NE(xlsx::dosya_oku(d / "HR.NOTLU.sql").find("NULL /* CLOB sınırı aşıldı */"), std::string::npos);
+  EXPECT_NE(xlsx::dosya_oku(d / "HR.NOTLU.sql").find("NULL /* CLOB limit exceeded */"), std::string::npos);
   EXPECT_NE(xlsx::dosya_oku(d / "HR.NOTLU.csv").find(std::string(3999, 'y')), std::string::npos);
 }
 

@@ -21,12 +21,13 @@ TEST(KosuKaydi, OzetinJsonBicimi) {
                      .oturum = 2, .not_ = "bos"});
   is_bitti_say(*k, false, false, 10, 1);
   not_ekle(*k, "sozluk: ORA-00942");
+  cikti_ata(*k, "/tmp/kosu.zip");
   kosu_bitir(*k, std::nullopt, 1234);
   EXPECT_EQ(json_metni(kosu_ozeti_al(*k)),
             R"({"toplam":3,"biten":1,"hatali":0,"atlanan":0,"satir":0,"bayt":10,"sureMs":1234,"bitti":true,)"
             R"("iptal":false,"dizin":"/tmp/kosu","hata":null,"satirlar":[{"is":"HR.T.TABLE.Ddl","obje":"HR.T",)"
             R"("asama":"Ddl","durum":"tamam","satir":0,"bayt":10,"sureMs":4,"oturum":2,"not":"bos","tahmini":0}],)"
-            R"("dosyaSayisi":1,"notlar":["sozluk: ORA-00942"],"duraklatildi":false})");
+            R"("dosyaSayisi":1,"notlar":["sozluk: ORA-00942"],"duraklatildi":false,"cikti":"/tmp/kosu.zip"})");
 }
 
 TEST(KosuKaydi, SatirlarEnYeniOnde) {

@@ -1,6 +1,6 @@
 // The DDL rewrite of one job: OR REPLACE, length semantics, sequence start, storage clauses
-// outside quotes, the schema prefix, the user's rules with their "$" references and their
-// errors, and the DROP statement of each kind of object.
+// outside quotes, the tablespace mapping, the schema prefix, the user's rules with their "$"
+// references and their errors, and the DROP statement of each kind of object.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -140,7 +140,77 @@ TEST(DdlKurallari, KullaniciKurallari) {
   std::vector<std::string> uyarilar;
   ddl_kurallari_uygula("X", is_("VIEW"), a, uyarilar);
   ASSERT_EQ(uyarilar.size(), 1u);
-  EXPECT_EQ(uyarilar[0], "kural 're:(': missing ): (");
+  EXPECT_EQ(uyarilar[0], "rule 're:(': missing ): (");
+}
+
+// The mapping of the DDL settings, read once: which pieces are used and what is said of the rest.
+TEST(DdlKurallari, TablespaceEslemesiOkunur) {
+  const struct {
+    const char* esleme;
+    std::vector<std::pair<std::string, std::string>> ciftler;
+    std::vector<std::string> uyarilar;
+  } tablo[] = {
+      {" users = 'data_ts' , temp, a=b=c", {{"USERS", "DATA_TS"}, {"A", "B=C"}},
+       {"the tablespace mapping's piece temp was not used: it must read SOURCE=TARGET, with no double quote or control character"}},
+      {"x\");DROP TABLE T;--=ı, =Y, Z=, ,", {},
+       {"the tablespace mapping's piece x\");DROP TABLE T;--=ı was not used: it must read SOURCE=TARGET, with no double quote or "
+        "control character",
+        "the tablespace mapping's piece =Y was not used: it must read SOURCE=TARGET, with no double quote or control character",
+        "the tablespace mapping's piece Z= was not used: it must read SOURCE=TARGET, with no double quote or control character"}},
+      {"a=b\nc", {}, {"the tablespace mapping's piece a=b\nc was not used: it must read SOURCE=TARGET, with no double quote or control character"}},
+      {"ıx=ğy,users=İç", {{"IX", "ĞY"}, {"USERS", "İÇ"}}, {}},
+      {"", {}, {}},
+  };
+  for (const auto& d : tablo) {
+    DdlAyar a;
+    a.tablespace = "esle";
+    a.tablespaceEsleme = d.esleme;
+    std::vector<std::string> uyarilar;
+    EXPECT_EQ(tablespace_eslemesi(a, &uyarilar), d.ciftler) << d.esleme;
+    EXPECT_EQ(uyarilar, d.uyarilar) << d.esleme;
+    a.tablespace = "kaynak";
+    uyarilar.clear();
+    EXPECT_TRUE(tablespace_eslemesi(a, &uyarilar).empty()) << "only with Map: " << d.esleme;
+    EXPECT_TRUE(uyarilar.empty());
+  }
+}
+
+// The clause rewritten in the text, since DBMS_METADATA maps nothing on the session transform.
+TEST(DdlKurallari, TablespaceEslemesiMetinde) {
+  const struct {
+    const char* ne;
+    const char* tip;
+    const char* girdi;
+    const char* beklenen;
+  } tablo[] = {
+      {"a table, its LOB and an index of its key", "TABLE",
+       "CREATE TABLE \"HR\".\"T\" (\"C\" CLOB, CONSTRAINT \"PK\" PRIMARY KEY (\"ID\") USING INDEX TABLESPACE \"USERS\")\n"
+       "  TABLESPACE \"USERS\"\n LOB (\"C\") STORE AS SECUREFILE (TABLESPACE \"USERS\")",
+       "CREATE TABLE \"HR\".\"T\" (\"C\" CLOB, CONSTRAINT \"PK\" PRIMARY KEY (\"ID\") USING INDEX TABLESPACE \"DATA_TS\")\n"
+       "  TABLESPACE \"DATA_TS\"\n LOB (\"C\") STORE AS SECUREFILE (TABLESPACE \"DATA_TS\")\n"},
+      {"partitions each mapped, an unmapped one kept", "TABLE",
+       "PARTITION BY RANGE (\"D\") (PARTITION \"P1\" VALUES LESS THAN (1) TABLESPACE \"USERS\", PARTITION \"P2\" VALUES LESS "
+       "THAN (2) TABLESPACE \"ARSIV\")",
+       "PARTITION BY RANGE (\"D\") (PARTITION \"P1\" VALUES LESS THAN (1) TABLESPACE \"DATA_TS\", PARTITION \"P2\" VALUES LESS "
+       "THAN (2) TABLESPACE \"ARSIV\")\n"},
+      {"unquoted name and keyword in any case", "INDEX", "CREATE INDEX I ON T (A) tablespace users", "CREATE INDEX I ON T (A) tablespace \"DATA_TS\"\n"},
+      {"a mapping to the name of another source is not mapped again", "TABLE", "TABLESPACE \"TEMP\" TABLESPACE \"USERS\"",
+       "TABLESPACE \"T2\" TABLESPACE \"DATA_TS\"\n"},
+      {"literals and quoted identifiers are no clause", "VIEW",
+       "CREATE VIEW V AS SELECT 'TABLESPACE \"USERS\"' a, q'[x TABLESPACE \"USERS\"]' b, \"TABLESPACE\" \"USERS\" FROM dual",
+       "CREATE VIEW V AS SELECT 'TABLESPACE \"USERS\"' a, q'[x TABLESPACE \"USERS\"]' b, \"TABLESPACE\" \"USERS\" FROM dual\n"},
+      {"a word that only ends in TABLESPACE", "TABLE", "DEFAULT_TABLESPACE \"USERS\" XTABLESPACE USERS", "DEFAULT_TABLESPACE \"USERS\" XTABLESPACE USERS\n"},
+      {"a clause cut off at the end", "TABLE", "X TABLESPACE \"USERS", "X TABLESPACE \"USERS\n"},
+      {"a mixed-case tablespace is not the upper-case source", "TABLE", "TABLESPACE \"Users\"", "TABLESPACE \"Users\"\n"},
+  };
+  for (const auto& d : tablo) {
+    DdlAyar a;
+    a.tablespace = "esle";
+    a.tablespaceEsleme = "users=data_ts, temp=t2, t2=users";
+    EXPECT_EQ(uygula(d.girdi, is_(d.tip), a), d.beklenen) << d.ne;
+    a.tablespace = "kaynak";
+    EXPECT_EQ(uygula(d.girdi, is_(d.tip), a), std::string(d.girdi) + "\n") << "Source keeps the text: " << d.ne;
+  }
 }
 
 TEST(DdlKurallari, DropSatiri) {

@@ -5,6 +5,7 @@
 #include <sys/resource.h>
 
 #include <cstdint>
+#include <cstdlib>
 #include <filesystem>
 #include <random>
 #include <string>
@@ -198,7 +199,9 @@ class XlsxDosya : public ::testing::Test {
 };
 
 TEST_F(XlsxDosya, SabitParcalarVeYerleri) {
-  auto y = xlsx_yazici_ac(yol("bos.xlsx"), {});
+  // Every record carries the time the writer was given.
+  const zip::DosZamani z = zip::dos_zamani(2026, 12, 14, 7, 34, 5);
+  auto y = xlsx_yazici_ac(yol("bos.xlsx"), {}, z);
   ASSERT_TRUE(y);
   auto s = xlsx_yazici_bitir(std::move(*y));
   ASSERT_TRUE(s);
@@ -211,14 +214,14 @@ TEST_F(XlsxDosya, SabitParcalarVeYerleri) {
     ASSERT_EQ(SABIT_PARCALAR[i].icerik.size(), boylar[i]) << SABIT_PARCALAR[i].ad;
     const std::string baslik = zip::zip_yerel_basligi(SABIT_PARCALAR[i].ad, zip::crc32(SABIT_PARCALAR[i].icerik),
                                                       static_cast<std::uint32_t>(boylar[i]),
-                                                      static_cast<std::uint32_t>(boylar[i]), 0, 0);
+                                                      static_cast<std::uint32_t>(boylar[i]), 0, 0, z);
     EXPECT_EQ(b.substr(yer, baslik.size()), baslik) << SABIT_PARCALAR[i].ad;
     yer += baslik.size();
     EXPECT_EQ(b.substr(yer, boylar[i]), SABIT_PARCALAR[i].icerik);
     yer += boylar[i];
   }
   EXPECT_EQ(yer, 1622u);
-  EXPECT_EQ(b.substr(1622, 54), zip::zip_yerel_basligi(SAYFA_ADI, 0, 0, 0, 0x0008, 8));
+  EXPECT_EQ(b.substr(1622, 54), zip::zip_yerel_basligi(SAYFA_ADI, 0, 0, 0, 0x0008, 8, z));
   // Data from 1676 up to the descriptor; the descriptor's sizes are those of the central entry.
   const std::size_t son = b.size() - zip::SON_KAYIT_BOYU;
   ASSERT_EQ(u32_oku(b, son), 0x06054b50u);
@@ -228,11 +231,29 @@ TEST_F(XlsxDosya, SabitParcalarVeYerleri) {
   ASSERT_EQ(u32_oku(b, tanimlayici), 0x08074b50u);
   EXPECT_EQ(u32_oku(b, tanimlayici + 8), tanimlayici - 1676);
   EXPECT_EQ(u32_oku(b, son + 12), b.size() - zip::SON_KAYIT_BOYU - merkez_yeri);
+  for (std::size_t i = 0, m = merkez_yeri; i < 5; ++i) {
+    ASSERT_EQ(u32_oku(b, m), 0x02014b50u);
+    EXPECT_EQ(u32_oku(b, m + 12), (std::uint32_t{z.tarih} << 16) | z.saat) << "central record " << i;
+    m += zip::MERKEZ_KAYDI_BOYU + (u32_oku(b, m + 28) & 0xFFFF);
+  }
 
   auto t = x::unzip_dene(yol("bos.xlsx"));
   EXPECT_EQ(t.durum, 0) << t.metin;
   EXPECT_EQ(x::sayfa_xml(yol("bos.xlsx")),
             R"(<?xml version="1.0" encoding="UTF-8" standalone="yes"?><worksheet xmlns="http://schemas.openxmlformats.org/spreadsheetml/2006/main"><sheetData><row r="1"></row></sheetData></worksheet>)");
+}
+
+// Written without a time of its own, a workbook is dated now: a date a reader takes for real
+// (month and day from 1), never the zero that reads as "1980-00-00".
+TEST_F(XlsxDosya, TarihiYazildigiAn) {
+  auto y = xlsx_yazici_ac(yol("simdi.xlsx"), {"A"});
+  ASSERT_TRUE(y);
+  ASSERT_TRUE(xlsx_yazici_bitir(std::move(*y)));
+  const std::string py =
+      "python3 -c \"import sys,zipfile,datetime; l=zipfile.ZipFile(sys.argv[1]).infolist(); assert len(l) == 5; "
+      "n=datetime.datetime.now(); assert all(abs((datetime.datetime(*i.date_time)-n).total_seconds()) < 86400 for i in l), "
+      "[i.date_time for i in l]\" " + yol("simdi.xlsx").string();
+  EXPECT_EQ(std::system(py.c_str()), 0) << py;
 }
 
 TEST_F(XlsxDosya, HucreBicimleri) {

@@ -11,6 +11,7 @@
 #include <fstream>
 #include <sstream>
 
+#include "cekirdek/ad_yazimi.hpp"
 #include "git/calisma.hpp"
 #include "git/dal.hpp"
 #include "git/depo.hpp"
@@ -179,7 +180,7 @@ TEST_F(GitCalisma, FarkVeGeriAlma) {
     const char* yeni;
   } farklar[] = {
       {"degisen.sql", "bir\n", "bir iki\n"}, {"silinen.sql", "iki\n", ""}, {"yeni.sql", "", "yeni\n"},
-      {"bozuk.sql", "x\uFFFD\n", ""},       {"klasor", "", ""},           {"/degisen.sql/", "bir\n", "bir iki\n"},
+      {"bozuk.sql", "x\uFFFD\n", ""},       {"klasor", "", ""},           {"degisen.sql/", "bir\n", "bir iki\n"},
   };
   for (const auto& f : farklar) {
     auto r = dosya_farki(d_, f.yol);
@@ -204,30 +205,106 @@ TEST_F(GitCalisma, YolSiniri) {
   const fs::path disari = kok_ / "disari";
   fs::create_directories(disari);
   yaz(disari / "gizli.txt", "g");
+  yaz(fs::path(d_) / "ic/x.sql", "x");
   fs::create_directory_symlink(disari, fs::path(d_) / "bag");
-  const char* kotu[] = {"../x", "a/../../x", "C:x", ".git/config", "a/.git", "\\x", "./a", "bag/gizli.txt", "a\\..\\..\\x"};
-  for (const char* y : kotu) {
+  // A link to a folder of the project itself: git tracks nothing beyond it either.
+  fs::create_directory_symlink(fs::path(d_) / "ic", fs::path(d_) / "icbag");
+  using namespace std::string_literals;
+  const std::string kotu[] = {"../x", "a/../../x", "C:x", ".git/config", "a/.git", "\\x", "./a", "bag/gizli.txt",
+                              "a\\..\\..\\x", "/etc/hostname", "/degisen.sql", "//degisen.sql", "degisen.sql\0x"s,
+                              "\0"s, "icbag/x.sql"};
+  for (const auto& y : kotu) {
     SCOPED_TRACE(y);
     const std::vector<std::string> l{y};
-    const std::string beklenen = "invalid path: " + std::string(y);
-    auto r = proje_klasor_yolu(d_, y);
-    ASSERT_FALSE(r);
-    EXPECT_NE(r.error().find(y), std::string::npos) << r.error();
-    EXPECT_FALSE(yollari_stage_et(d_, l));
-    EXPECT_FALSE(yollari_unstage_et(d_, l));
-    EXPECT_FALSE(commit_olustur(d_, l, "m"));
-    EXPECT_FALSE(dosya_farki(d_, y));
-    EXPECT_FALSE(dosya_geri_al(d_, y));
+    const std::string beklenen = "invalid path: " + satir_ici_ad(y);
+    for (auto r : {yollari_stage_et(d_, l), yollari_unstage_et(d_, l), dosya_geri_al(d_, y)}) {
+      ASSERT_FALSE(r);
+      EXPECT_EQ(r.error(), beklenen);
+    }
+    auto c = commit_olustur(d_, l, "m");
+    ASSERT_FALSE(c);
+    EXPECT_EQ(c.error(), beklenen);
+    auto f = dosya_farki(d_, y);
+    ASSERT_FALSE(f);
+    EXPECT_EQ(f.error(), beklenen);
   }
   EXPECT_EQ(oku(disari / "gizli.txt"), "g") << "nothing read or deleted outside";
+  EXPECT_EQ(oku(fs::path(d_) / "ic/x.sql"), "x") << "nor through a link inside";
   EXPECT_EQ(cli("diff --cached --name-only"), "");
-  // A root is dropped and the rest stays inside the project folder.
-  auto r = proje_klasor_yolu(d_, "/etc/x");
-  ASSERT_TRUE(r);
-  EXPECT_EQ(*r, fs::path(d_) / "etc/x");
+  EXPECT_EQ(cli("rev-list --count HEAD"), "1");
+  // Slashes alone name the project folder, and slashes at the end are dropped.
   EXPECT_EQ(*proje_klasor_yolu(d_, "///"), fs::path(d_));
+  EXPECT_EQ(*proje_klasor_yolu(d_, "ic/x.sql//"), fs::path(d_) / "ic/x.sql");
   EXPECT_TRUE(proje_klasor_yolu(d_, ".gitignore"));
   EXPECT_TRUE(proje_klasor_yolu(d_, "a/./b"));
+}
+
+// A committed link is compared as git compares it: the target's text on both sides, never the
+// file it points at, wherever that lies.
+TEST_F(GitCalisma, FarkBaglantiMetni) {
+  const fs::path disari = kok_ / "disari";
+  yaz(disari / "gizli.txt", "gizli içerik\n");
+  yaz(fs::path(d_) / "ic/x.sql", "x\n");
+  fs::create_symlink(disari / "gizli.txt", fs::path(d_) / "bag.sql");
+  fs::create_symlink("ic/x.sql", fs::path(d_) / "icbag.sql");
+  fs::create_symlink("yok/hedef", fs::path(d_) / "kopuk.sql");
+  cli("add -A");
+  cli("commit -qm baglar");
+  ASSERT_EQ(cli("ls-files -s bag.sql").substr(0, 6), "120000") << "git holds it as a link";
+  const std::string disari_hedef = (disari / "gizli.txt").string();
+  struct {
+    const char* yol;
+    std::string eski, yeni;
+  } const durumlar[] = {
+      {"bag.sql", disari_hedef, disari_hedef},
+      {"icbag.sql", "ic/x.sql", "ic/x.sql"},
+      {"kopuk.sql", "yok/hedef", "yok/hedef"},
+  };
+  for (const auto& d : durumlar) {
+    SCOPED_TRACE(d.yol);
+    auto r = dosya_farki(d_, d.yol);
+    ASSERT_TRUE(r) << r.error();
+    EXPECT_EQ(r->eski, cli(std::string("cat-file -p HEAD:") + d.yol));
+    EXPECT_EQ(r->eski, d.eski);
+    EXPECT_EQ(r->yeni, d.yeni);
+  }
+  // Pointed elsewhere, and replaced by a file: the working side follows what is there now.
+  fs::remove(fs::path(d_) / "bag.sql");
+  fs::create_symlink("ic", fs::path(d_) / "bag.sql");
+  EXPECT_EQ(dosya_farki(d_, "bag.sql")->yeni, "ic");
+  fs::remove(fs::path(d_) / "icbag.sql");
+  yaz(fs::path(d_) / "icbag.sql", "dosya\n");
+  EXPECT_EQ(dosya_farki(d_, "icbag.sql")->yeni, "dosya\n");
+  // Staged and committed, a link stays a link.
+  ASSERT_TRUE(yollari_stage_et(d_, std::vector<std::string>{"bag.sql"}));
+  EXPECT_EQ(cli("ls-files -s bag.sql").substr(0, 6), "120000");
+  fs::remove(fs::path(d_) / "kopuk.sql");
+  fs::create_symlink("baska/yok", fs::path(d_) / "kopuk.sql");
+  ASSERT_TRUE(kimlik_yaz(d_, "Ad", "ad@e.example"));
+  ASSERT_TRUE(commit_olustur(d_, std::vector<std::string>{"kopuk.sql"}, "kopuk"));
+  EXPECT_EQ(cli("cat-file -p HEAD:kopuk.sql"), "baska/yok") << "a dangling link is committed as itself";
+  EXPECT_EQ(oku(disari / "gizli.txt"), "gizli içerik\n");
+}
+
+// A project whose folder was removed: the answer names the folder, not the file asked for.
+TEST_F(GitCalisma, KlasoruSilinmisProje) {
+  ilk_commit();
+  fs::remove_all(d_);
+  const std::string beklenen = std::string(KLASOR_YOK) + d_;
+  const std::vector<std::string> l{"degisen.sql"};
+  for (auto r : {yollari_stage_et(d_, l), yollari_unstage_et(d_, l), dosya_geri_al(d_, "degisen.sql")}) {
+    ASSERT_FALSE(r);
+    EXPECT_EQ(r.error(), beklenen);
+  }
+  for (const auto& yollar : {l, std::vector<std::string>{}}) {
+    auto c = commit_olustur(d_, yollar, "m");
+    ASSERT_FALSE(c);
+    EXPECT_EQ(c.error(), beklenen);
+  }
+  auto f = dosya_farki(d_, "degisen.sql");
+  ASSERT_FALSE(f);
+  EXPECT_EQ(f.error(), beklenen);
+  EXPECT_FALSE(fs::exists(d_)) << "nothing is made again";
 }
 
 // The branch list: none before the first commit, byte order, a detached HEAD, and the

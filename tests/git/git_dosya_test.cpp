@@ -16,6 +16,7 @@
 #include <fstream>
 #include <sstream>
 
+#include "cekirdek/ad_yazimi.hpp"
 #include "cekirdek/mesajlar.hpp"
 #include "cekirdek/sira.hpp"
 #include "destek/basliksiz.hpp"
@@ -100,7 +101,7 @@ class GitDosya : public ::testing::Test {
   std::string d_;
 };
 
-std::string gecersiz(std::string_view y) { return "invalid path: " + std::string(y); }
+std::string gecersiz(std::string_view y) { return "invalid path: " + satir_ici_ad(y); }
 
 // Every command refuses what leaves the project folder, by its text or through a link, and
 // nothing outside is read, made, moved or removed.
@@ -129,10 +130,13 @@ TEST_F(GitDosya, YolSinirlari) {
       {"goster", [&](std::string_view y) { return proje_dosyasi_goster(app(), d_, y); }},
       {"gecmis", [&](std::string_view y) { return bosa(dosya_gecmisi_oku(d_, y)); }},
   };
-  const char* kotu[] = {"a/../b", "..", "./a", ".", "C:/x", "C:x", "\\x", "\\\\srv\\share\\x", ".git", ".git/config",
-                        "src/.git", "../disari/gizli.txt", "bag/gizli.txt", "bag/yeni/y.sql"};
+  // A NUL would end the path for the system, and a path from the root names a file outside.
+  using namespace std::string_literals;
+  const std::string kotu[] = {"a/../b", "..", "./a", ".", "C:/x", "C:x", "\\x", "\\\\srv\\share\\x", ".git", ".git/config",
+                              "src/.git", "../disari/gizli.txt", "bag/gizli.txt", "bag/yeni/y.sql", "/etc/hostname",
+                              "/a.sql", "//ic/x.sql", "a.sql\0x"s, "ic\0/x.sql"s};
   for (const auto& [ad, f] : komutlar)
-    for (const char* y : kotu) {
+    for (const auto& y : kotu) {
       SCOPED_TRACE(std::string(ad) + " " + y);
       auto r = f(y);
       ASSERT_FALSE(r);
@@ -153,13 +157,37 @@ TEST_F(GitDosya, YolSinirlari) {
   EXPECT_EQ(oku(dp("a.sql")), "a");
 
   // Accepted forms, and where they land.
-  const std::pair<const char*, const char*> iyi[] = {{"a/./b", "a/./b"}, {"a//b", "a//b"}, {".gitignore", ".gitignore"}, {"/a/b/", "a/b"}};
+  const std::pair<const char*, const char*> iyi[] = {{"a/./b", "a/./b"}, {"a//b", "a//b"}, {".gitignore", ".gitignore"}, {"a/b/", "a/b"}};
   for (const auto& [y, beklenen] : iyi) {
     SCOPED_TRACE(y);
     auto r = proje_klasor_yolu(d_, y);
     ASSERT_TRUE(r) << r.error();
     EXPECT_EQ(*r, dp(beklenen));
   }
+}
+
+// The project's folder was deleted: every command that takes a path says so, with the folder,
+// instead of calling the path invalid.
+TEST_F(GitDosya, KlasoruSilinmisProje) {
+  yaz(dp("a.sql"), "a");
+  commit("ilk");
+  fs::remove_all(d_);
+  const Json yol = {{"projeAd", "p"}, {"yol", "a.sql"}};
+  const std::pair<const char*, Json> komutlar[] = {
+      {"git_diff", {{"projeAd", "p"}, {"dosyaYolu", "a.sql"}}},
+      {"git_commit", {{"projeAd", "p"}, {"dosyaListesi", {"a.sql"}}, {"mesaj", "m"}}},
+      {"git_stage", {{"projeAd", "p"}, {"yollar", {"a.sql"}}}},
+      {"git_dosya_oku", yol},
+      {"git_dosya_gecmisi", yol},
+      {"git_klasor_listele", yol},
+  };
+  for (const auto& [ad, arg] : komutlar) {
+    SCOPED_TRACE(ad);
+    auto r = komut_yaniti(app(), ad, arg);
+    ASSERT_FALSE(r.basarili);
+    EXPECT_EQ(r.govde, "git-klasor-yok:" + d_);
+  }
+  EXPECT_FALSE(fs::exists(d_));
 }
 
 TEST_F(GitDosya, KlasorListesi) {
@@ -181,7 +209,7 @@ TEST_F(GitDosya, KlasorListesi) {
     ASSERT_TRUE(l) << l.error();
     EXPECT_EQ(metin(*l), kok) << "folders first, then by lower case; a link is a file; .git never listed";
   }
-  EXPECT_EQ(metin(*klasor_listele(d_, "/B/")), std::vector<std::string>{"ic.sql|B/ic.sql"});
+  EXPECT_EQ(metin(*klasor_listele(d_, "B/")), std::vector<std::string>{"ic.sql|B/ic.sql"});
   auto yok = klasor_listele(d_, "yok");
   ASSERT_FALSE(yok);
   EXPECT_NE(yok.error().find("(os error 2)"), std::string::npos) << yok.error();
@@ -268,7 +296,7 @@ TEST_F(GitDosya, OlusturAdlandirSil) {
   // Deletes: a folder with its content, a file, a missing path.
   ASSERT_TRUE(proje_dosyasi_sil(d_, "a2"));
   EXPECT_FALSE(fs::exists(dp("a2")));
-  ASSERT_TRUE(proje_dosyasi_sil(d_, "/x.sql"));
+  ASSERT_TRUE(proje_dosyasi_sil(d_, "x.sql/"));
   EXPECT_FALSE(fs::exists(dp("x.sql")));
   auto sil_yok = proje_dosyasi_sil(d_, "x.sql");
   ASSERT_FALSE(sil_yok);
@@ -296,8 +324,17 @@ TEST_F(GitDosya, OkumaVeKaydetmeIzni) {
   EXPECT_EQ(c.govde.get<std::string>().rfind("could not read: ", 0), 0u);
 }
 
+// With a file manager that selects: the file itself (the project folder for the root); without
+// one, the folder that holds it, through the system's opener.
 TEST_F(GitDosya, GosterAcici) {
   yaz(dp("alt/x.sql"), "");
+  BasliksizUygulama secen(uygulama_kurucusu().al(), uygulama_baglami_olustur(cerceve::VarlikTablosu({})));
+  ASSERT_TRUE(proje_dosyasi_goster(secen.uygulama(), d_, "alt/x.sql"));
+  ASSERT_TRUE(proje_dosyasi_goster(secen.uygulama(), d_, "alt/"));
+  ASSERT_TRUE(proje_dosyasi_goster(secen.uygulama(), d_, ""));
+  EXPECT_EQ(secen.platform().gosterilenler(), (std::vector<fs::path>{dp("alt/x.sql"), dp("alt"), fs::path(d_)}));
+  EXPECT_EQ(secen.platform().acilanlar(), std::vector<std::string>{});
+
   ASSERT_TRUE(proje_dosyasi_goster(app(), d_, "alt/x.sql"));
   EXPECT_EQ(u_.ic->acilanlar().back(), dp("alt").string());
   ASSERT_TRUE(proje_dosyasi_goster(app(), d_, ""));
@@ -352,7 +389,7 @@ TEST_F(GitDosya, Gecmis) {
   commit("uc\n\nuzun  gövde", "2024-01-04T12:00:00+03:00");
   EXPECT_EQ(gecmis_ozetleri("sub/file.sql"), (std::vector<std::string>{"uc", "iki", "kok"}));
   EXPECT_EQ(gecmis_ozetleri("sub\\file.sql"), (std::vector<std::string>{"uc", "iki", "kok"}));
-  EXPECT_EQ(gecmis_ozetleri("/sub/"), (std::vector<std::string>{"uc", "iki", "kok"})) << "a folder counts its content";
+  EXPECT_EQ(gecmis_ozetleri("sub/"), (std::vector<std::string>{"uc", "iki", "kok"})) << "a folder counts its content";
   EXPECT_EQ(gecmis_ozetleri(""), std::vector<std::string>{});
   EXPECT_EQ(gecmis_ozetleri("hic.sql"), std::vector<std::string>{});
   auto r = dosya_gecmisi_oku(d_, "sub/file.sql");

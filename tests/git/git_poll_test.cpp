@@ -476,8 +476,12 @@ TEST_F(GitArkaPlan, TheUpdateAfterACompileReachesTheProjectsThatTrackTheObject) 
     const auto s = saklanan().tracked_objects[0];
     EXPECT_EQ(fs::exists(yol) ? oku(yol) : std::string(), d.yazildi ? n_metni() : once);
     EXPECT_EQ(s.bekleyen_db_hash.has_value(), d.bekleyen);
-    if (d.yazildi) EXPECT_EQ(s.son_bilinen_db_hash, icerik_ozeti(n_metni()));
-    if (d.bekleyen) EXPECT_EQ(s.bekleyen_db_hash, icerik_ozeti(n_metni()));
+    if (d.yazildi) {
+      EXPECT_EQ(s.son_bilinen_db_hash, icerik_ozeti(n_metni()));
+    }
+    if (d.bekleyen) {
+      EXPECT_EQ(s.bekleyen_db_hash, icerik_ozeti(n_metni()));
+    }
   }
   EXPECT_TRUE(log_satirlari("git_arkaplan_hatasi").empty());
   EXPECT_TRUE(degisiklikler().empty()) << "no project asked for a notice";
@@ -530,7 +534,9 @@ TEST_F(GitArkaPlan, ChangesAreAnnouncedOnceAQuietPeriodHasPassed) {
   auto n = saat_->giris("diger");
   for (std::size_t i = 0; i < on.size(); ++i) {
     degisiklik_bildir(saat_, a, "A", on[i], yayici);
-    if (i == 0) ASSERT_TRUE(saat_->giris_bekle("diger", n + 1));
+    if (i == 0) {
+      ASSERT_TRUE(saat_->giris_bekle("diger", n + 1));
+    }
     saat_->ilerlet(milliseconds(200));
   }
   n = saat_->giris("diger");

@@ -133,6 +133,13 @@ TEST(GitUzakUrl, SifreMetindenSilinir) {
       {"no url: a:b@c", "no url: a:b@c"},
       {"https://h:443/d", "https://h:443/d"},
       {"https://u:p:q@h", "https://u@h"},
+      // Marks a password may hold as they are, and a quote around a URL without a path.
+      {"'https://ali:pa'ss@h/d.git' failed", "'https://ali@h/d.git' failed"},
+      {"'https://ali:'gizli'@h' failed", "'https://ali@h' failed"},
+      {"(https://u:!$&()*+,;=@h)", "(https://u@h)"},
+      {"https://u:p@ss@h/x", "https://u@h/x"},
+      // A NUL byte is no end of the URL (the fuzz target's finding).
+      {std::string_view("https://u\0:p@h/x", 16), std::string_view("https://u\0@h/x", 14)},
   };
   for (auto [girdi, beklenen] : durumlar) EXPECT_EQ(url_sifresini_sil(girdi), beklenen) << girdi;
 
@@ -217,7 +224,9 @@ TEST_F(GitUzak, HelperKimligi) {
   yaz(ev_.kok() / ".gitconfig",
       "[credential \"https://a.example\"]\n\thelper = \"!f() { echo username=ayse; echo password=a-sifre; }; f\"\n"
       "[credential \"https://yarim.example\"]\n\thelper = \"!f() { echo username=yarim; }; f\"\n"
-      "[credential \"https://bekleyen.example\"]\n\thelper = \"!f() { exec sleep 600; }; f\"\n");
+      "[credential \"https://bekleyen.example\"]\n\thelper = \"!f() { exec sleep 600; }; f\"\n"
+      // A password of 100 KB: git's answer passes the bound, and a password cut at it is no answer.
+      "[credential \"https://uzun.example\"]\n\thelper = \"!f() { echo username=uzun; printf password=; head -c 102400 /dev/zero | tr -c x x; echo; }; f\"\n");
   struct Durum {
     const char* url;
     const char* url_kullanici;
@@ -232,6 +241,7 @@ TEST_F(GitUzak, HelperKimligi) {
       {"https\nusername=eve\npassword=p\nprotocol=https://b.example/d.git", nullptr, std::nullopt},
       {"https://a.example/d.git", "x\nhost=b.example", std::pair{"ayse", "a-sifre"}},  // the odd user is not sent
       {"https://bekleyen.example/d.git", nullptr, std::nullopt, std::chrono::milliseconds(1500)},
+      {"https://uzun.example/d.git", nullptr, std::nullopt},
   };
   for (const auto& d : durumlar) {
     SCOPED_TRACE(d.url);

@@ -16,10 +16,12 @@
 #include <fmt/format.h>
 
 #include "cekirdek/json.hpp"
+#include "cekirdek/mesajlar.hpp"
 #include "cekirdek/taban64.hpp"
 #include "destek/basliksiz.hpp"
 #include "destek/gecici_ev.hpp"
 #include "destek/http_sunucusu.hpp"
+#include "destek/komut_yaniti.hpp"
 #include "hata_raporu/rapor_kayitlari.hpp"
 #include "kabuk/gunluk.hpp"
 #include "kabuk/yapilandirma.hpp"
@@ -305,6 +307,79 @@ TEST_F(RaporGonder, PaketSiniriVeSonuc) {
   EXPECT_TRUE(istekler().empty());
   // A failed send writes no log entry.
   EXPECT_TRUE(son_log_satiri().ends_with("#8 10485760 bayt")) << son_log_satiri();
+}
+
+// What the report window receives when a send or a save fails: the message table's text in the UI's
+// language, the service's reason inside it; never the key the text is looked up by.
+TEST_F(RaporGonder, KomutlarinHatalariMesajTablosununMetinleridir) {
+  const std::string ad(RAPOR_SUNUCU_AYARI);
+  const char* eski = std::getenv(ad.c_str());
+  const std::string eski_deger = eski ? eski : "";
+  const bool eski_dil = DIL_TURKCE.load();
+  const std::string kapali = fmt::format("http://127.0.0.1:{}", kapali_port());
+  const Json bozuk_ek = Json::array({{{"kimlik", "ekran"}, {"ad", "ekran.png"}, {"tur", "png"}, {"icerik", "abc"}, {"boyut", 3}}});
+  const struct {
+    const char* ne;
+    const char* komut;
+    std::string baslik;
+    Json parcalar;
+    Json cevap;  // the service's answer; null: nobody listens
+    std::string_view ingilizce, turkce;
+  } durumlar[] = {
+      {"no title", "hata_raporu_gonder", " ", Json::array(), Json::object(), "A title is required.", "Başlık zorunlu."},
+      {"refused with a reason", "hata_raporu_gonder", "t", Json::array(), {{"durum", 400}, {"govde", R"({"hata":"title too vague"})"}},
+       "The server rejected the report (title too vague).", "Sunucu raporu reddetti (title too vague)."},
+      {"refused without one", "hata_raporu_gonder", "t", Json::array(), {{"durum", 403}}, "The server rejected the report (?).",
+       "Sunucu raporu reddetti (?)."},
+      {"too many", "hata_raporu_gonder", "t", Json::array(), {{"durum", 429}},
+       "Too many reports in a short time. Wait a minute and try again.", "Kısa sürede çok fazla rapor. Bir dakika bekleyip yeniden dene."},
+      {"too large", "hata_raporu_gonder", "t", Json::array(), {{"durum", 413}},
+       "The report is larger than 10 MB. Remove some attachments (logs, screenshot) and try again.",
+       "Rapor 10 MB'tan büyük. Bazı ekleri (log, ekran görüntüsü) kaldırıp yeniden dene."},
+      {"service down", "hata_raporu_gonder", "t", Json::array(), Json(), "Could not reach the report server.",
+       "Rapor sunucusuna ulaşılamadı."},
+      {"a 2xx without a number", "hata_raporu_gonder", "t", Json::array(), {{"govde", "{}"}}, "Could not reach the report server.",
+       "Rapor sunucusuna ulaşılamadı."},
+      {"corrupt attachment sent", "hata_raporu_gonder", "t", bozuk_ek, Json::object(), "An attachment is corrupt.", "Bir ek bozuk."},
+      {"corrupt attachment saved", "hata_raporu_kaydet", "t", bozuk_ek, Json::object(), "An attachment is corrupt.", "Bir ek bozuk."},
+  };
+  for (const bool turkce : {false, true}) {
+    DIL_TURKCE.store(turkce);
+    for (const auto& d : durumlar) {
+      SCOPED_TRACE(fmt::format("{} ({})", d.ne, turkce ? "tr" : "en"));
+      s().sifirla();
+      if (!d.cevap.is_null()) cevap(Json::array({d.cevap}));
+      ::setenv(ad.c_str(), (d.cevap.is_null() ? kapali : taban()).c_str(), 1);
+      const auto y = komut_yaniti(app_.uygulama(), d.komut, {{"form", {{"baslik", d.baslik}}}, {"parcalar", d.parcalar}});
+      EXPECT_FALSE(y.basarili);
+      EXPECT_EQ(y.govde, turkce ? d.turkce : d.ingilizce);
+    }
+  }
+  DIL_TURKCE.store(eski_dil);
+  if (eski) ::setenv(ad.c_str(), eski_deger.c_str(), 1); else ::unsetenv(ad.c_str());
+}
+
+// Every text the window can be given, in both languages, and other texts as they came.
+TEST(RaporHataMetni, AnahtarlarinVeSinirinMetinleri) {
+  const bool eski_dil = DIL_TURKCE.load();
+  const struct {
+    std::string hata;
+    std::string_view ingilizce, turkce;
+  } durumlar[] = {
+      {std::string(RAPOR_REDDEDILDI) + US + "a\x1f b", "The server rejected the report (a\x1f b).", "Sunucu raporu reddetti (a\x1f b)."},
+      {std::string(RAPOR_REDDEDILDI), "The server rejected the report (?).", "Sunucu raporu reddetti (?)."},
+      {"zip", "The report is too large for one ZIP archive. Remove some attachments and try again.",
+       "Rapor tek bir ZIP arşivine sığmayacak kadar büyük. Bazı ekleri kaldırıp yeniden dene."},
+      {"deflate: insufficient memory", "deflate: insufficient memory", "deflate: insufficient memory"},
+      {"No space left on device (os error 28)", "No space left on device (os error 28)", "No space left on device (os error 28)"},
+      {std::string(RAPOR_ULASILAMADI) + US + "x", "Could not reach the report server.", "Rapor sunucusuna ulaşılamadı."},
+      {"hatarapor.hata.baska", "hatarapor.hata.baska", "hatarapor.hata.baska"},
+  };
+  for (const bool turkce : {false, true}) {
+    DIL_TURKCE.store(turkce);
+    for (const auto& d : durumlar) EXPECT_EQ(rapor_hata_metni(d.hata), turkce ? d.turkce : d.ingilizce) << d.hata;
+  }
+  DIL_TURKCE.store(eski_dil);
 }
 
 TEST(RaporSunucusu, OrtamDegiskeniVeSonEgikCizgiler) {

@@ -324,6 +324,27 @@ TEST_F(RaporParcalari, LogKuyruklari) {
   EXPECT_EQ(topla("{}", false).size(), 1u);
 }
 
+// Each part is masked as a whole: a key over many lines of a log written before its lines were
+// masked, a password set with PASSWORD in a worksheet, a quoted password in a connect string,
+// an API key in the screen's state.
+TEST_F(RaporParcalari, SirlarinYazilislari) {
+  yaz(ev_.kok() / "loglar" / "sidecar.log",
+      "2026-12-14 04:45:46.123 wallet\n-----BEGIN RSA PRIVATE KEY-----\nMIIEpAIBAAKCAQEA1xq8\nZk3Q9f/Ab+9kL0pd\n"
+      "-----END RSA PRIVATE KEY-----\nsonra\n");
+  const auto p = topla(
+      R"({"baglam":"connect scott/\"ti ger\"@db1","arayuz":{"ayar":{"api_key":"k3yDegeri"}},)"
+      R"("worksheetler":[{"baslik":"t","icerik":"passw scott\n\"yeni sifre\"\nPASSWORD hr Yeni_Sifre1;"}]})");
+  std::string hepsi;
+  for (const auto& x : p) hepsi += x.icerik + "\n";
+  for (const char* sir : {"MIIEpA", "Zk3Q9f", "ti ger", "k3yDegeri", "Yeni_Sifre1"})
+    EXPECT_EQ(hepsi.find(sir), std::string::npos) << sir << " in\n" << hepsi;
+  EXPECT_EQ(bul(p, "loglar/sidecar.log")->icerik,
+            "2026-12-14 04:45:46.123 wallet\n-----BEGIN RSA PRIVATE KEY-----***-----END RSA PRIVATE KEY-----\nsonra\n");
+  EXPECT_EQ(bul(p, "hata-baglami.txt")->icerik, "connect scott/***@db1");
+  EXPECT_EQ(bul(p, "worksheetler/01-t.sql")->icerik, "-- t \u00b7 -\npassw scott\n\"yeni sifre\"\nPASSWORD hr ***;")
+      << "a password on a line of its own is the next statement's text, not this one's";
+}
+
 TEST_F(RaporParcalari, EkranGoruntusu) {
   const std::string jpeg = taban64_kodla("\xff\xd8\xff\xe0\0\x10JFIF");
   std::string dolgusuz = PNG64;
@@ -488,6 +509,25 @@ TEST_F(RaporPaketi, AdlarVeEkler) {
   const auto test = calistir(fmt::format("unzip -t '{}' 2>&1", dosya(*paket).string()), &kod);
   EXPECT_EQ(kod, 0) << test;
   EXPECT_NE(test.find("No errors detected"), std::string::npos) << test;
+}
+
+// Packing masks once more, with the same rules as collecting: a text given straight to the
+// package, a form field among them, keeps no key and no password.
+TEST_F(RaporPaketi, PaketlenirkenDeMaskelenir) {
+  const Form f{"t", "cuzdan -----BEGIN PRIVATE KEY-----\nMIIEvQIB\n-----END PRIVATE KEY----- yuklenmedi", "", "", "", "orta", ""};
+  const std::vector<Parca> parcalar{
+      {"c", "c.txt", "metin", "-----BEGIN ENCRYPTED PRIVATE KEY-----\nMIIFHDBO\n", 44},
+      {"d", "d.sql", "metin", "PASSWORD scott \"n3w pass\"\nconn hr/\"a b\"@x", 40},
+  };
+  auto paket = rapor_paketi_olustur(f, parcalar, ZAMAN);
+  ASSERT_TRUE(paket) << paket.error();
+  const auto z = zip_oku(*paket);
+  ASSERT_EQ(adlar(z), (std::vector<std::string>{"rapor.json", "c.txt", "d.sql"}));
+  const auto& g = z["girdiler"];
+  EXPECT_EQ(j(g[0]["metin"].get<std::string>())["aciklama"],
+            "cuzdan -----BEGIN PRIVATE KEY-----***-----END PRIVATE KEY----- yuklenmedi");
+  EXPECT_EQ(g[1]["metin"], "-----BEGIN ENCRYPTED PRIVATE KEY-----***") << "a key without its end is masked to the end";
+  EXPECT_EQ(g[2]["metin"], "PASSWORD scott ***\nconn hr/***@x");
 }
 
 TEST_F(RaporPaketi, BozukEkler) {

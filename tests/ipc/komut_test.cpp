@@ -23,7 +23,7 @@ using ipc::Kip;
 
 TEST(KomutTablosu, SayilarVeAdlar) {
   const auto t = uygulama_komutlari().satirlar();
-  EXPECT_EQ(t.size(), 228u);
+  EXPECT_EQ(t.size(), 229u);
   std::map<Kip, int> kip;
   std::set<std::string_view> adlar;
   for (const auto& k : t) {
@@ -39,7 +39,7 @@ TEST(KomutTablosu, SayilarVeAdlar) {
     }
   }
   EXPECT_EQ(kip[Kip::Esz], 62);
-  EXPECT_EQ(kip[Kip::Asenkron], 161);
+  EXPECT_EQ(kip[Kip::Asenkron], 162);
   EXPECT_EQ(kip[Kip::Isleyicide], 5);
   for (std::string_view ad : {"ddl_al", "baglanti_ice_aktar_dosyasi_ac"}) EXPECT_NE(uygulama_komutlari().bul(ad), nullptr) << ad;
   for (std::string_view ad : {"WS_CALISTIR", "ws_calistir ", "", "ws_calistirr", "ws_calisti"})

@@ -3,7 +3,9 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdint>
 #include <filesystem>
+#include <limits>
 #include <string>
 #include <vector>
 
@@ -64,6 +66,11 @@ TEST_F(Depo, SatirUyeKurallari) {
       {"SID above the signed range", Json::parse(R"({"SID": 18446744073709551615})"), "sid", nullptr, false},
       {"text that is no number", {{"SID", "x17"}}, "sid", nullptr, false},
       {"decimal text truncated", {{"SERIAL_NO", " -3.9 "}}, "serial_no", -3, false},
+      {"text beyond a double's largest value saturates", {{"SID", "1e400"}}, "sid", std::numeric_limits<std::int64_t>::max(), false},
+      {"negative text beyond it saturates low", {{"SID", "-2.5e400"}}, "sid", std::numeric_limits<std::int64_t>::min(), false},
+      {"text below a double's smallest value truncates to 0", {{"SID", "1e-400"}}, "sid", 0, false},
+      {"negative text below it truncates to 0", {{"SERIAL_NO", "-0.00012e-330"}}, "serial_no", 0, false},
+      {"many digits before a far negative exponent still below 1", {{"SID", "123456.7e-400"}}, "sid", 0, false},
       {"blocker as padded text", {{"BLOKLAYAN", " 42 "}}, "bloklayan", 42, true},
       {"blocker null", {{"BLOKLAYAN", nullptr}}, "bloklayan", nullptr, false},
       {"blocker true is no integer", {{"BLOKLAYAN", true}}, "bloklayan", nullptr, false},
@@ -324,7 +331,7 @@ TEST_F(Raporlar, DurumVeTemizle) {
     "aktifler": [{"aralikSn": 10.0, "backoff": false, "baglanti": "DEV", "baslangic": 1234, "butceMs": 200.0, "hata": 0,
                   "kaydediyor": true, "kopuk": false, "metrikHata": 0, "metrikHer": 1, "metrikSureMs": 0.0, "ornek": 1,
                   "ortalamaSureMs": 2.5, "saklamaGun": 7, "satir": 3, "sonHata": null, "sonSureMs": 2.5,
-                  "temelAralikSn": 10.0}],
+                  "temelAralikSn": 10.0, "yazmaHata": 0}],
     "butceMs": 100.0,
     "depo": {"boyutBayt": )" + std::to_string(fs::file_size(yol)) + R"(, "ilk": 1699999994, "ornek": 5, "satir": 6,
              "son": 1700000012},
@@ -355,6 +362,28 @@ TEST_F(Raporlar, DurumVeTemizle) {
   auto db = ac();
   for (auto t : {"telemetri_ornek", "telemetri_oturum", "telemetri_metrik"})
     EXPECT_EQ(say(db, std::string("SELECT count(*) FROM ") + t), 0) << t;
+}
+
+// A monitor whose samples the store refuses is running but not recording: the status says so
+// for it and, when no other monitor stores, for the whole.
+TEST_F(Depo, YazamayanIzleyiciKaydetmiyor) {
+  IzlemeDurum durum;
+  const auto izleyici = [&](const char* ad, bool yazamiyor) {
+    auto s = std::make_shared<IzlemeSayaclari>();
+    s->yazamiyor = yazamiyor;
+    s->yazmaHata = yazamiyor ? 3 : 0;
+    durum.izleyiciler[ad] = Izleyici{std::make_shared<std::atomic<bool>>(false), s};
+  };
+  izleyici("DOLU", true);
+  auto d = izleme_durum(durum, yol, std::nullopt);
+  ASSERT_EQ(d["aktifler"].size(), 1u);
+  EXPECT_EQ(d["aktifler"][0]["kaydediyor"], false);
+  EXPECT_EQ(d["aktifler"][0]["yazmaHata"], 3);
+  EXPECT_EQ(d["kaydediyor"], false);
+  izleyici("DEV", false);
+  d = izleme_durum(durum, yol, std::nullopt);
+  EXPECT_EQ(d["kaydediyor"], true) << "another monitor stores";
+  EXPECT_EQ(izleme_durum(durum, yol, std::string("DOLU"))["kaydediyor"], false);
 }
 
 TEST_F(Depo, DosyaYokkenAzaltilmisYanitlarVeDosyaOlusmaz) {

@@ -2,9 +2,16 @@
 // counted steps, and the store is a real file.
 #include <gtest/gtest.h>
 
+#include <sys/mount.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
 #include <deque>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -19,11 +26,13 @@ using namespace tessaravondel_lib;
 using namespace tessaravondel_lib::izleme;
 
 // One cycle of the script: the sample's cost (or a failure) and, when the loop asks, the
-// metric query's cost.
+// metric query's cost; `once` runs as the cycle's sample is taken (a change of the store the
+// cycle then meets).
 struct Tur {
   double ornek_ms = 10;
   bool basarili = true;
   double metrik_ms = 0;
+  std::function<void()> once = {};
 };
 
 class Dongu : public ::testing::Test {
@@ -43,7 +52,9 @@ class Dongu : public ::testing::Test {
     DonguCagrilari c;
     c.ornek_al = [&]() -> Sonuc<std::vector<Json>> {
       adim_izi.push_back(adim);
+      durum_izi.push_back(izleme_durum_json(*s, "DEV"));
       suanki = turlar.front();
+      if (suanki.once) suanki.once();
       turlar.pop_front();
       son = turlar.empty();
       yeni_bekleme = true;
@@ -73,6 +84,15 @@ class Dongu : public ::testing::Test {
                         }};
     if (son) dur->store(true);
     izleme_dongusu("DEV", yol, s, dur, c, saat);
+    durum_izi.push_back(izleme_durum_json(*s, "DEV"));
+  }
+
+  std::int64_t saklanan() {
+    auto db = telemetri_depo_ac(yol);
+    EXPECT_TRUE(db) << db.error();
+    auto d = db->hazirla("SELECT count(*) FROM telemetri_ornek WHERE baglanti = 'DEV'");
+    EXPECT_TRUE(d->adim().value_or(false));
+    return d->tamsayi(0);
   }
 
   std::size_t log_sayisi(std::string_view etiket) const {
@@ -91,7 +111,28 @@ class Dongu : public ::testing::Test {
   int kendiliginden = 0;
   std::vector<std::uint64_t> adim_izi, aralik_izi, metrik_turlari;
   std::vector<std::string> loglar;
+  // the monitor's status as izleme_durum shows it, before each cycle and after the last
+  std::vector<Json> durum_izi;
 };
+
+// What the status said of the store at each point: samples counted, rows, failed writes,
+// whether it records, and whether an error is shown.
+struct DepoDurumu {
+  std::uint64_t ornek, satir, yazmaHata, hata;
+  bool kaydediyor, hataVar;
+  bool operator==(const DepoDurumu&) const = default;
+};
+std::ostream& operator<<(std::ostream& o, const DepoDurumu& d) {
+  return o << "{ornek " << d.ornek << ", satir " << d.satir << ", yazmaHata " << d.yazmaHata << ", hata " << d.hata
+           << ", kaydediyor " << d.kaydediyor << ", hataVar " << d.hataVar << "}";
+}
+std::vector<DepoDurumu> depo_durumlari(const std::vector<Json>& iz) {
+  std::vector<DepoDurumu> v;
+  for (const auto& j : iz)
+    v.push_back({j["ornek"].get<std::uint64_t>(), j["satir"].get<std::uint64_t>(), j["yazmaHata"].get<std::uint64_t>(),
+                 j["hata"].get<std::uint64_t>(), j["kaydediyor"].get<bool>(), !j["sonHata"].is_null()});
+  return v;
+}
 
 TEST_F(Dongu, AralikMaliyeteGoreUzarVeKisalir) {
   struct Durum {
@@ -239,6 +280,85 @@ TEST_F(Dongu, SayaclarVeSaklananOrnekler) {
   ASSERT_TRUE(d->adim().value());
   EXPECT_EQ(d->tamsayi(0), 2);
   EXPECT_DOUBLE_EQ(d->kayan(1), 50.0);
+}
+
+// A sample the store refuses is not a stored sample: the counts stay at what was kept, the
+// failure is counted and shown, the monitor says it is not recording; a write that goes
+// through again clears it. The store refuses through a trigger of its own file, so the
+// failure comes from SQLite's write path on every machine.
+TEST_F(Dongu, YazilamayanOrnekSayilmazHataGosterilir) {
+  {
+    auto db = telemetri_depo_ac(yol);
+    ASSERT_TRUE(db) << db.error();
+    ASSERT_TRUE(db->calistir("CREATE TRIGGER ret BEFORE INSERT ON telemetri_ornek BEGIN SELECT RAISE(ABORT, 'database or disk is full'); END"));
+  }
+  const auto trigger_kaldir = [this] {
+    auto db = telemetri_depo_ac(yol);
+    ASSERT_TRUE(db) << db.error();
+    ASSERT_TRUE(db->calistir("DROP TRIGGER ret"));
+  };
+  auto s = sayaclar(10000);
+  calistir(s, {{10}, {10}, {5, false}, {10, true, 0, trigger_kaldir}});
+  EXPECT_EQ(depo_durumlari(durum_izi), (std::vector<DepoDurumu>{
+                                           {1, 0, 0, 0, true, false},   // the start's sample
+                                           {1, 0, 1, 0, false, true},   // refused
+                                           {1, 0, 2, 0, false, true},   // refused again
+                                           {1, 0, 2, 1, false, true},   // the sample itself failed
+                                           {2, 1, 2, 1, true, false},   // stored again
+                                       }));
+  EXPECT_NE(durum_izi[1]["sonHata"].get<std::string>().find("database or disk is full"), std::string::npos) << durum_izi[1];
+  EXPECT_EQ(log_sayisi("izleme_yazma_hatasi"), 2u);
+  EXPECT_EQ(saklanan(), 1);
+  EXPECT_EQ(s->toplamSureUs, 10000u) << "only the stored sample's cost";
+}
+
+// A small tmpfs of the test's own, unmounted at the end (mounting needs root).
+class DoluDisk : public Dongu {
+ protected:
+  void SetUp() override {
+    std::filesystem::create_directories(yer_);
+    if (::mount("tmpfs", yer_.c_str(), "tmpfs", MS_NOSUID | MS_NODEV, "size=1m,mode=0700") != 0)
+      GTEST_SKIP() << "a tmpfs cannot be mounted here: " << std::strerror(errno);
+    bagli_ = true;
+    yol = yer_ / "telemetri.db";
+  }
+  void TearDown() override {
+    if (bagli_) ::umount2(yer_.c_str(), MNT_DETACH);
+  }
+  // Writes a file until the disk refuses more: the file system is full.
+  void doldur() {
+    std::FILE* f = std::fopen((yer_ / "dolgu").c_str(), "wb");
+    ASSERT_NE(f, nullptr);
+    const std::string blok(4096, 'x');
+    while (std::fwrite(blok.data(), 1, blok.size(), f) == blok.size() && std::fflush(f) == 0) {
+    }
+    std::fclose(f);
+    std::FILE* g = std::fopen((yer_ / "dolgu2").c_str(), "wb");
+    if (g) {
+      EXPECT_EQ(std::fputc('x', g) == EOF || std::fflush(g) != 0, true) << "the disk is full";
+      std::fclose(g);
+    }
+  }
+  void bosalt() {
+    std::filesystem::remove(yer_ / "dolgu");
+    std::filesystem::remove(yer_ / "dolgu2");
+  }
+  std::filesystem::path yer_ = ev_.kok() / "disk";
+  bool bagli_ = false;
+};
+
+TEST_F(DoluDisk, DolunceOrnekSayilmazBosalincaKayitSurer) {
+  auto s = sayaclar(10000);
+  calistir(s, {{10}, {10, true, 0, [this] { doldur(); }}, {10}, {10, true, 0, [this] { bosalt(); }}});
+  EXPECT_EQ(depo_durumlari(durum_izi), (std::vector<DepoDurumu>{
+                                           {1, 0, 0, 0, true, false},
+                                           {2, 1, 0, 0, true, false},   // stored before the disk filled
+                                           {2, 1, 1, 0, false, true},   // the full disk refused the next
+                                           {2, 1, 2, 0, false, true},
+                                           {3, 2, 2, 0, true, false},   // room again
+                                       }));
+  EXPECT_EQ(log_sayisi("izleme_yazma_hatasi"), 2u);
+  EXPECT_EQ(saklanan(), 2);
 }
 
 }  // namespace

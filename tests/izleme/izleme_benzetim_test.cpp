@@ -282,6 +282,16 @@ TEST_F(IzlemeBenzetim, LisansliSorgularVeSqlMetni) {
   EXPECT_EQ(sorgular[0]["maxSatir"], 50);
 }
 
+// V$ACTIVE_SESSION_HISTORY returns its rows in no stated order: a list cut at 1000 rows must ask
+// for the newest samples first, or a busy hour gives any thousand of them.
+TEST(IzlemePaketi, AshListesiEnYeniOrneklerdenKesilir) {
+  const auto sql = lisansli_sorgu_sql("ash");
+  ASSERT_TRUE(sql);
+  EXPECT_EQ(std::string(*sql),
+            "SELECT sample_time, session_id, session_state, event, wait_class, sql_id FROM v$active_session_history "
+            "WHERE sample_time > SYSDATE - 1/24 ORDER BY sample_time DESC FETCH FIRST 1000 ROWS ONLY");
+}
+
 TEST(IzlemeKaydi, IkiBaslangicVeDurdurmaArasindaKalanIzleyiciDurdurulur) {
   IzlemeDurum d;
   const auto yeni = [] {

@@ -158,8 +158,10 @@ TEST(PaletDizini, TaramaIleAyni) {
     x = x * 6364136223846793005ull + 1442695040888963407ull;
     return static_cast<std::size_t>((x >> 33) % n);
   };
-  const std::array<std::string, 14> ozel{"ŞİRKET_ÖDEME", "IŞIK_ĞÜÇ", "ıi_küçük", "İNDİRİM", "A__B", "_X", "X_",
-                                         "ORD_ORD_ORD", "a_b", "ORD", "ŞŞ", "Z9$#", "X_Q", "OTHER_RD_TAB"};
+  // A name longer than 65,535 bytes: its length no longer fits the sort's two-byte digit.
+  const std::array<std::string, 15> ozel{"ŞİRKET_ÖDEME", "IŞIK_ĞÜÇ", "ıi_küçük", "İNDİRİM", "A__B", "_X", "X_",
+                                         "ORD_ORD_ORD", "a_b", "ORD", "ŞŞ", "Z9$#", "X_Q", "OTHER_RD_TAB",
+                                         std::string(70000, 'Q') + "_ORD"};
   const std::array<std::string_view, 5> tipler{"TABLE", "VIEW", "PACKAGE", "SYNONYM", "TYPE"};
   std::int64_t id = 0;
   for (int i = 0; i < 20000; ++i) {

@@ -183,7 +183,8 @@ TEST_F(KaynakGetir, TurTurMetin) {
       {"SYNONYM", "DUAL", "PUBLIC", "-- SYNONYM DDL (DBMS_METADATA · read-only)\n\n  CREATE OR REPLACE PUBLIC SYNONYM \"DUAL\" FOR \"SYS\".\"DUAL\""},
       // "view" is no VIEW: it goes to the source query and finds nothing.
       {"view", "V_BOLUM", "HR", nullptr, nullptr, "no source found for HR.V_BOLUM (view) — it may be wrapped"},
-      {"PROCEDURE", "P_SARILI", "HR", nullptr, nullptr, "no source found for HR.P_SARILI (PROCEDURE) — it may be wrapped"},
+      // A wrapped unit's source is its wrapped text, as the dictionary keeps it.
+      {"PROCEDURE", "P_SARILI", "HR", nullptr, "CREATE OR REPLACE PROCEDURE p_sarili wrapped \na000000\n369\nabcd\n"},
       {"SEQUENCE", "YOK", "HR", nullptr, nullptr, "sequence HR.YOK not found"},
   };
   for (const auto& d : durumlar) {
@@ -211,7 +212,7 @@ TEST_F(KaynakGetir, TurTurMetin) {
       "\nCREATE PUBLIC DATABASE LINK ORTAK.DUNYA\n   CONNECT TO ORTAK IDENTIFIED BY \"<hidden>\"\n   USING "
       "'ortak-db:1521/ORTAK';"))
       << genel->icerik;
-  EXPECT_EQ(log_satirlari("| kaynak_db |").size(), 13u);
+  EXPECT_EQ(log_satirlari("| kaynak_db |").size(), 14u);
 }
 
 TEST_F(KaynakGetir, VeritabaniOnbellekTazeOnbellegiYeniler) {

@@ -23,6 +23,7 @@ TEST(SidecarCagrilari, IstekBicimleri) {
        {{"ad", "HR"}, {"haric", Json::array({"is", "export"})}}},
       {json_degere(sidecar::KapatAileIstegi{.ad = "HR", .haric = {}}), {{"ad", "HR"}, {"haric", Json::array()}}},
       {json_degere(sidecar::CiktiOkuIstegi{.ad = "HR::ws2"}), {{"ad", "HR::ws2"}}},
+      {json_degere(sidecar::CiktiOkuIstegi{.ad = "HR::ws2", .imlec = true}), {{"ad", "HR::ws2"}, {"imlec", true}}},
       // Passwords are no members of the record: they are added only as the request is sent.
       {json_degere(sidecar::BaglanIstegi{.ad = "HR", .kullanici = "hr", .baglanti_dizesi = "h:1521/S", .rol = "normal"}),
        {{"ad", "HR"}, {"kullanici", "hr"}, {"baglantiDizesi", "h:1521/S"}, {"rol", "normal"}}},
@@ -71,6 +72,14 @@ TEST(SidecarCagrilari, HataYanitiDegerOlarakOkunur) {
       {{{"hata", "not connected: HR"}, {"kod", "baglanti-yok"}, {"param", {"HR"}}, {"tur", "baglanti-yok"}},
        HataTuru::BaglantiYok, ceviri_bicimle("sidecar.baglanti-yok", {"HR"}), {},
        ceviri_bicimle("sidecar.baglanti-yok", {"HR"})},
+      // The sidecar's health check speaks for itself: a lost link in the program's words, no
+      // driver code in them, and a lost link for the kind all the same.
+      {{{"hata", "Connection lost: x"}, {"kod", "saglik-koptu-sid"}, {"param", {"57"}}, {"tur", "kopma"}}, HataTuru::Kopma,
+       "Connection lost: the link to the database failed its health check (the network may be down), so it was closed "
+       "on this side; the session on the server (SID 57) may stay open until the network returns",
+       {},
+       "Connection lost: the link to the database failed its health check (the network may be down), so it was closed "
+       "on this side; the session on the server (SID 57) may stay open until the network returns"},
       {{{"hata", "NJS-123: call timeout"}, {"tur", "zaman-asimi"}}, HataTuru::ZamanAsimi, "NJS-123: call timeout", {},
        "NJS-123: call timeout"},
       // Without a kind, or with one this build does not know, it is another failure.

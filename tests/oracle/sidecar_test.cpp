@@ -94,6 +94,30 @@ TEST_F(Sidecar, CopSatirlarHicbirSeyiDegistirmez) {
   EXPECT_EQ((*cagir("yanki"))["id"], 2) << "the stream went on after the junk";
 }
 
+// A reply line past the bound is not held: its caller is told, the reader held no more than the
+// bound, and the same child answers the next call. A log line past its bound is cut, not held.
+TEST_F(Sidecar, SinirsizSatirTutulmaz) {
+  durum_.satir_en_cok = 8u << 20;
+  auto r = cagir("sel", {{"bayt", 500000000}}, std::chrono::seconds(600));
+  ASSERT_FALSE(r);
+  EXPECT_EQ(r.error(), "the sidecar's reply was longer than 8388608 bytes and was not taken");
+  {
+    std::lock_guard k(durum_.kilit);
+    EXPECT_LE(durum_.cocuk->en_buyuk_satir->load(), durum_.satir_en_cok);
+  }
+  auto y = cagir("yanki");
+  ASSERT_TRUE(y) << y.error();
+  EXPECT_EQ((*y)["id"], 2) << "the same child goes on";
+
+  ::testing::internal::CaptureStderr();
+  auto g = cagir("sel", {{"bayt", 300000000}, {"akis", 2}}, std::chrono::seconds(600));
+  const std::string err = ::testing::internal::GetCapturedStderr();
+  ASSERT_TRUE(g) << g.error();
+  EXPECT_EQ(*g, "yazildi");
+  EXPECT_NE(err.find(std::string(4096, 'x') + " … (300000000 baytlık satırın geri kalanı atıldı)"), std::string::npos);
+  EXPECT_EQ(err.find(std::string(4097, 'x')), std::string::npos);
+}
+
 TEST_F(Sidecar, ZamanAsimiBekleyeniSiler) {
   auto r = cagir("bekle", Json::object(), std::chrono::milliseconds(1));
   ASSERT_FALSE(r);
@@ -261,6 +285,29 @@ TEST(SidecarLog, MaskelenirVeIkiMibdaDoner) {
   }
 }
 
+// The sidecar writes its standard error line by line; a private key it prints goes from its
+// BEGIN line to its END line, in the file and on the program's own standard error alike.
+TEST(SidecarLog, AnahtarSatirlarBoyuncaMaskelenir) {
+  GeciciEv ev;
+  const fs::path log = ev.log();
+  ASSERT_TRUE(LOG_DIZINI_ayarla(log));
+  fs::create_directories(log);
+  const char* satirlar[] = {"wallet: -----BEGIN ENCRYPTED PRIVATE KEY-----", "MIIFHDBOBgkqhkiG9w0BBQ0wQTApBgkq",
+                            "hkiG9w0BBQwwHAQIGizli0KAhZ==", "-----END ENCRYPTED PRIVATE KEY-----",
+                            "connect scott/\"ti ger\"@db1", "PASSWORD scott yeni_Sifre9;"};
+  ::testing::internal::CaptureStderr();
+  for (const char* s : satirlar) sidecar::sidecar_log_yaz(s);
+  const std::string err = ::testing::internal::GetCapturedStderr();
+  std::ifstream f(log / "sidecar.log", std::ios::binary);
+  const std::string icerik((std::istreambuf_iterator<char>(f)), {});
+  for (const std::string& yer : {err, icerik}) {
+    for (const char* sir : {"MIIFHDBOBgkq", "Gizli0KAhZ", "ti ger", "yeni_Sifre9"})
+      EXPECT_EQ(yer.find(sir), std::string::npos) << sir << " in\n" << yer;
+    EXPECT_NE(yer.find("-----END ENCRYPTED PRIVATE KEY-----"), std::string::npos) << yer;
+    EXPECT_NE(yer.find("PASSWORD scott ***"), std::string::npos) << yer;
+  }
+}
+
 TEST(SidecarMetinleri, ZamanAsimi) {
   struct Durum {
     std::string metin;
@@ -293,6 +340,8 @@ TEST(SidecarMetinleri, TekKopmaYuklemi) {
       {Kopma, "x NJS-501: connection to host was closed", {true, true, true, true}},
       {Kopma, "the driver named it by its code, not in the text", {true, true, true, true}},
       {Kopma, "ora-03113: written in lower case, no code: the kind decides", {true, true, true, true}},
+      // the sidecar's health check, in its own words
+      {Kopma, ceviri_bicimle("sidecar.saglik-koptu-sid", {"57"}), {true, true, true, true}},
       {Kopma, "ORA-01012: not logged on", {true, false, true, true}},
       {Kopma, "ORA-00028: your session has been killed", {true, false, true, true}},
       {Kopma, "ORA-00028: your session has been killed\nNJS-500: broken", {true, true, true, true}},

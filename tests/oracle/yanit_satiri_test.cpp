@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "cekirdek/sinirli_satir.hpp"
 #include "oracle/yanit_satiri.hpp"
 
 namespace tessaravondel_test {
@@ -12,11 +13,15 @@ namespace {
 
 using namespace tessaravondel_lib::sidecar;
 
+// The lines the reader hands over; what is left without a line end goes to `kalan`.
 std::vector<std::string> bol(const std::vector<std::string>& parcalar, std::string* kalan = nullptr) {
-  SatirBolucu b;
+  tessaravondel_lib::SinirliSatirBolucu b(1 << 20);
   std::vector<std::string> satirlar;
-  for (const auto& p : parcalar) b.ekle(p, [&](std::string_view s) { satirlar.emplace_back(s); });
-  if (kalan) *kalan = std::string(b.kalan());
+  const auto hic = [](const tessaravondel_lib::AsanSatir&) { ADD_FAILURE() << "no line is past the bound"; };
+  for (const auto& p : parcalar) b.ekle(p, [&](std::string_view s) { satirlar.emplace_back(s); }, hic);
+  std::string son;
+  b.bitir([&](std::string_view s) { son = s; }, hic);
+  if (kalan) *kalan = son;
   return satirlar;
 }
 

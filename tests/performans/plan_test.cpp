@@ -12,7 +12,9 @@
 #include "oracle/baglantilar.hpp"
 #include "oracle/oturum.hpp"
 #include "oracle/sidecar.hpp"
+#include "oracle/sozluk_yetkisi.hpp"
 #include "performans/plan.hpp"
+#include "worksheet/worksheet.hpp"
 
 namespace tessaravondel_test {
 namespace {
@@ -21,23 +23,19 @@ using namespace tessaravondel_lib;
 using namespace tessaravondel_lib::performans;
 using json = tessaravondel_lib::Json;
 
-TEST(PlanMetni, BindsOutsideLiteralsBecomeNullAndTheRestIsCopied) {
+TEST(PlanMetni, TheStatementIsExplainedWithItsBindsAsWritten) {
   struct Durum {
     const char* sql;
     const char* govde;
   };
   const Durum durumlar[] = {
-      {"select * from t where a = :x and b = ':y';;", "select * from t where a = NULL and b = ':y'"},
+      {"select * from t where a = :x and b = ':y';;", "select * from t where a = :x and b = ':y'"},
       {"begin :=; x := 1; end", "begin :=; x := 1; end"},
-      {"select :1, : x, a: from t", "select :1, : x, a: from t"},
-      {"select a:b from t", "select aNULL from t"},
-      {"select :x_1#$y, :_z from t", "select NULL, NULL from t"},
-      {"select 'ğüş', \"Çİ:x\" from t where c = :ç", "select 'ğüş', \"ÇİNULL\" from t where c = :ç"},
-      {"-- don't\nselect :x from t", "-- don't\nselect :x from t"},
+      {"select a:b from t", "select a:b from t"},
+      {"select 'ğüş', \"Çİ:x\" from t where c = :ç", "select 'ğüş', \"Çİ:x\" from t where c = :ç"},
       {"  select 1 from dual ;", "select 1 from dual "},
       {"   ", ""},
       {"\u00a0select 1\u3000;", "select 1\u3000"},
-      {"select 1 from dual:", "select 1 from dual:"},
   };
   for (const auto& d : durumlar) {
     EXPECT_EQ(explain_metni(d.sql, "tsvdl_1"), std::string("EXPLAIN PLAN SET STATEMENT_ID = 'tsvdl_1' FOR ") + d.govde)
@@ -45,12 +43,49 @@ TEST(PlanMetni, BindsOutsideLiteralsBecomeNullAndTheRestIsCopied) {
   }
 }
 
-TEST(PlanMetni, TheStatementIdIsTheProcesssAndTheCreateHasTheOldLayout) {
+TEST(PlanMetni, EveryPlaceholderIsBoundToNullAndNothingElse) {
+  struct Durum {
+    const char* sql;
+    json baglar;
+  };
+  const Durum durumlar[] = {
+      {"select * from employees where employee_id = :id", {{"ID", nullptr}}},
+      {"select * from t where a = :x and b = :X or c = :\"y\"", {{"X", nullptr}, {"\"y\"", nullptr}}},
+      {"select :1 from t where a = ':no' -- :no\n and b = q'[:no]'", {{"1", nullptr}}},
+      {"begin x := 1; end;", json::object()},
+      {"", json::object()},
+  };
+  for (const auto& d : durumlar) EXPECT_EQ(explain_degiskenleri(d.sql), d.baglar) << d.sql;
+}
+
+TEST(PlanMetni, TheStatementIdIsTheProcesssAndTheCreateHasTheDocumentedLayout) {
   EXPECT_EQ(deyim_kimligi(), "tsvdl_" + std::to_string(::getpid()));
   EXPECT_EQ(deyim_kimligi(), deyim_kimligi());
-  EXPECT_EQ(PLAN_TABLOSU_OLUSTUR.size(), 869u);
-  EXPECT_TRUE(PLAN_TABLOSU_OLUSTUR.starts_with("CREATE TABLE plan_table ( statement_id VARCHAR2(30), plan_id NUMBER,"));
-  EXPECT_TRUE(PLAN_TABLOSU_OLUSTUR.ends_with(", time NUMBER(38), qblock_name VARCHAR2(30) )"));
+  // The columns of PLAN_TABLE in the Database Reference (19c): owner, object and query block
+  // names are VARCHAR2(128), as every name may be since 12.2.
+  EXPECT_EQ(PLAN_TABLOSU_OLUSTUR,
+            "CREATE TABLE plan_table ( statement_id VARCHAR2(30), plan_id NUMBER, timestamp DATE, remarks "
+            "VARCHAR2(4000), operation VARCHAR2(30), options VARCHAR2(255), object_node VARCHAR2(128), object_owner "
+            "VARCHAR2(128), object_name VARCHAR2(128), object_alias VARCHAR2(261), object_instance NUMBER(38), "
+            "object_type VARCHAR2(30), optimizer VARCHAR2(255), search_columns NUMBER, id NUMBER(38), parent_id "
+            "NUMBER(38), depth NUMBER(38), position NUMBER(38), cost NUMBER(38), cardinality NUMBER(38), bytes "
+            "NUMBER(38), other_tag VARCHAR2(255), partition_start VARCHAR2(255), partition_stop VARCHAR2(255), "
+            "partition_id NUMBER(38), other LONG, other_xml CLOB, distribution VARCHAR2(30), cpu_cost NUMBER(38), "
+            "io_cost NUMBER(38), temp_space NUMBER(38), access_predicates VARCHAR2(4000), filter_predicates "
+            "VARCHAR2(4000), projection VARCHAR2(4000), time NUMBER(38), qblock_name VARCHAR2(128) )");
+}
+
+TEST(PlanMetni, TheDetailFetchesTheWholeTextAsTheClobItIs) {
+  // V$SQL.SQL_FULLTEXT is a CLOB (Database Reference); DBMS_LOB.SUBSTR called in SQL returns a
+  // VARCHAR2 bounded by the SQL type's 4000 bytes (PL/SQL Packages and Types Reference, DBMS_LOB),
+  // so the text is fetched whole instead; all child cursors of one SQL_ID share it.
+  EXPECT_EQ(SQL_DETAY_SORGUSU,
+            "SELECT s.sql_id, MAX(s.plan_hash_value) KEEP (DENSE_RANK LAST ORDER BY s.last_active_time) "
+            "plan_hash_value, MAX(s.parsing_schema_name) KEEP (DENSE_RANK LAST ORDER BY s.last_active_time) "
+            "parsing_schema_name, TO_CHAR(MAX(s.last_active_time),'YYYY-MM-DD HH24:MI:SS') last_active_time, "
+            "SUM(s.executions) executions, SUM(s.buffer_gets) buffer_gets, SUM(s.disk_reads) disk_reads, "
+            "ROUND(SUM(s.elapsed_time)/1000) elapsed_ms, (SELECT f.sql_fulltext FROM v$sql f WHERE f.sql_id = "
+            "s.sql_id AND ROWNUM = 1) sql_fulltext FROM v$sql s WHERE s.sql_id = :id GROUP BY s.sql_id");
 }
 
 TEST(ImlecDeseni, LikePatternsOfStatements) {
@@ -104,6 +139,41 @@ TEST(ImlecDeseni, TheShortPatternHoldsSixtyCharactersTheWholeOneAtMost3900Bytes)
     EXPECT_LE(t.size(), TAM_DESEN_SINIRI);
   }
   EXPECT_EQ(desen_degiskenleri({.desen = "a%", .tam = "b%"}), (json{{"desen", "a%"}, {"tam", "b%"}}));
+}
+
+TEST(PlanMetni, TheRuntimePlanNamesTheLastStatementsCursorWhenItIsKnown) {
+  // DBMS_XPLAN.DISPLAY_CURSOR(sql_id, cursor_child_no, format): NULL for both is the session's
+  // last cursor; a NULL child number is every child of the SQL_ID (PL/SQL Packages and Types
+  // Reference, DBMS_XPLAN).
+  const std::string onu = "SELECT plan_table_output FROM TABLE(DBMS_XPLAN.DISPLAY_CURSOR(";
+  const std::string sonu = ", 'ALLSTATS LAST'))";
+  const std::string metinden =
+      "(SELECT sql_id FROM v$sql WHERE parsing_schema_name = USER AND sql_text LIKE :desen ESCAPE '\\' AND "
+      "sql_fulltext LIKE :tam ESCAPE '\\' ORDER BY last_active_time DESC FETCH FIRST 1 ROW ONLY)";
+  const json desen = {{"desen", "select%1%from%dual%"}, {"tam", "select%1%from%dual%"}};
+  json desen_ve_imlec = desen;
+  desen_ve_imlec["sqlid"] = "abcdfghjkmnpq";
+  struct Durum {
+    std::optional<std::string_view> sql;
+    std::optional<sidecar::Imlec> son;
+    std::string beklenen;
+    json baglar;
+  };
+  const Durum durumlar[] = {
+      {std::nullopt, std::nullopt, onu + "NULL, NULL" + sonu, json::object()},
+      {std::nullopt, sidecar::Imlec{"abcdfghjkmnpq", 2}, onu + ":sqlid, :cocuk" + sonu,
+       {{"sqlid", "abcdfghjkmnpq"}, {"cocuk", 2}}},
+      {std::nullopt, sidecar::Imlec{"abcdfghjkmnpq", std::nullopt}, onu + ":sqlid, :cocuk" + sonu,
+       {{"sqlid", "abcdfghjkmnpq"}, {"cocuk", nullptr}}},
+      {"select 1 from dual", std::nullopt, onu + metinden + ", NULL" + sonu, desen},
+      {"select 1 from dual", sidecar::Imlec{"abcdfghjkmnpq", 0}, onu + "NVL(" + metinden + ", :sqlid), NULL" + sonu,
+       desen_ve_imlec},
+  };
+  for (const auto& d : durumlar) {
+    const auto [sql, baglar] = calisma_plani_sorgusu(d.sql, d.son);
+    EXPECT_EQ(sql, d.beklenen) << d.sql.value_or("-");
+    EXPECT_EQ(baglar, d.baglar) << d.sql.value_or("-");
+  }
 }
 
 class Planlar : public BenzetimTesti {
@@ -173,6 +243,50 @@ TEST_F(Planlar, WithoutASharedPlanTableTheOldLayoutIsCreatedOnceThenUsed) {
   EXPECT_EQ(metin((*ikinci)[1]["OPERATION"]), " SORT");
 }
 
+TEST_F(Planlar, AStatementWithBindsIsExplainedAsItIsRunWithItsIndexAccess) {
+  baglan("DEV");
+  struct Durum {
+    const char* sql;
+    const char* islem;
+    const char* nesne;
+    const char* erisim;
+  };
+  const Durum durumlar[] = {
+      {"select * from employees where employee_id = :id", "UNIQUE SCAN", "EMP_EMP_ID_PK",
+       "\"EMPLOYEE_ID\"=TO_NUMBER(:ID)"},
+      {"select last_name from employees where department_id = :bolum and salary > 1000", "RANGE SCAN",
+       "EMP_DEPARTMENT_IX", "\"DEPARTMENT_ID\"=TO_NUMBER(:BOLUM)"},
+  };
+  for (const auto& d : durumlar) {
+    auto r = plan_al(app(), sc(), "DEV", d.sql);
+    ASSERT_TRUE(r) << d.sql << ": " << r.error();
+    ASSERT_EQ(r->size(), 3u) << r->dump();
+    EXPECT_EQ(metin((*r)[2]["OPERATION"]), "  INDEX") << d.sql;
+    EXPECT_EQ(metin((*r)[2]["OPTIONS"]), d.islem) << d.sql;
+    EXPECT_EQ(metin((*r)[2]["OBJECT_NAME"]), d.nesne) << d.sql;
+    EXPECT_EQ(metin((*r)[2]["ACCESS_PREDICATES"]), d.erisim) << d.sql;
+  }
+}
+
+TEST_F(Planlar, ThePlanTableMadeForASchemaWithoutOneHoldsALongName) {
+  baglan("T2");
+  auto t = sidecar::sidecar_cagir(sc(), "sorgula",
+                                  {{"ad", "T2::plan"}, {"sql", "CREATE TABLE olcum_kayitlari_aylik_ozet_gecmisi (x NUMBER)"},
+                                   {"maxSatir", 1}});
+  if (!t) {
+    auto h = plan_al(app(), sc(), "T2", "select 1 from dual");
+    ASSERT_TRUE(h) << h.error();
+    t = sidecar::sidecar_cagir(sc(), "sorgula",
+                               {{"ad", "T2::plan"}, {"sql", "CREATE TABLE olcum_kayitlari_aylik_ozet_gecmisi (x NUMBER)"},
+                                {"maxSatir", 1}});
+  }
+  ASSERT_TRUE(t) << t.error();
+  auto r = plan_al(app(), sc(), "T2", "select * from olcum_kayitlari_aylik_ozet_gecmisi");
+  ASSERT_TRUE(r) << r.error();
+  ASSERT_EQ(r->size(), 2u) << r->dump();
+  EXPECT_EQ(metin((*r)[1]["OBJECT_NAME"]), "OLCUM_KAYITLARI_AYLIK_OZET_GECMISI");
+}
+
 TEST_F(Planlar, AnUnseenTableGivesTheHintAndCreatesNothing) {
   baglan("DEV");
   DIL_TURKCE.store(false);
@@ -238,6 +352,35 @@ TEST_F(Planlar, TheRuntimePlanNeedsARunOfTheWorksheetFirst) {
   EXPECT_EQ(log_satirlari("| ws_calisma_plani |").size(), 2u);
 }
 
+TEST_F(Planlar, TheLastStatementsRuntimePlanIsTheWorksheetsStatementNotTheProgramsOutputRead) {
+  baglan("DEV");
+  DIL_TURKCE.store(false);
+  const auto kos = [&](std::string sql) {
+    auto r = worksheet::ws_calistir(app(), sc(), {.baglanti = "DEV", .ws = 5, .sql = std::move(sql), .degiskenler = json::object()});
+    ASSERT_TRUE(r) << r.error();
+  };
+  // a script: output written, then a query last
+  kos("BEGIN DBMS_OUTPUT.PUT_LINE('başladı'); END;");
+  const std::string sorgu_metni = "select /*+ gather_plan_statistics */ count(*) from departments where department_id > 10";
+  kos(sorgu_metni);
+  for (const std::optional<std::string_view> istenen :
+       {std::optional<std::string_view>{}, std::optional<std::string_view>("select 'never run' from dual")}) {
+    auto r = ws_calisma_plani(app(), sc(), "DEV", 5, istenen);
+    ASSERT_TRUE(r) << r.error();
+    EXPECT_TRUE(r->starts_with("SQL_ID  ")) << *r;
+    EXPECT_NE(r->find("\n" + sorgu_metni + "\n"), std::string::npos) << *r;
+    EXPECT_NE(r->find("SORT AGGREGATE"), std::string::npos) << *r;
+    EXPECT_EQ(r->find("DBMS_OUTPUT"), std::string::npos) << *r;
+  }
+  // a block run last is the last statement, and has no plan
+  kos("BEGIN NULL; END;");
+  auto blok = ws_calisma_plani(app(), sc(), "DEV", 5, std::nullopt);
+  ASSERT_TRUE(blok) << blok.error();
+  EXPECT_NE(blok->find("\nBEGIN NULL; END;\n"), std::string::npos) << *blok;
+  EXPECT_NE(blok->find("NOTE: cannot fetch plan for SQL_ID"), std::string::npos) << *blok;
+  EXPECT_EQ(blok->find("GET_LINES"), std::string::npos) << *blok;
+}
+
 TEST_F(Planlar, TheSharedPoolIsSearchedInPagesOf200) {
   baglan("DEV");
   for (int i = 0; i < 205; ++i) ws_kos("DEV", 3, "select " + std::to_string(i) + " as havuz_sayfa from dual");
@@ -282,6 +425,45 @@ TEST_F(Planlar, TheTotalsOfAStatementAddUpItsChildren) {
   auto yok = sql_detay(app(), sc(), "SYS1", "0000000000000");
   ASSERT_TRUE(yok) << yok.error();
   EXPECT_EQ(*yok, json::array());
+}
+
+TEST_F(Planlar, TheDetailOfALongMultibyteStatementIsItsWholeText) {
+  baglan("DEV");
+  // 2,000 two-byte letters: past 4000 bytes in 4000 characters and less
+  std::string harfler;
+  for (int i = 0; i < 1000; ++i) harfler += "ğü";
+  const std::string sql = "select '" + harfler + "' as cok_baytli from dual";
+  ws_kos("DEV", 1, sql);
+  const auto satir = sorgu("DEV::ws1", "select sql_id from v$sql where sql_text like 'select ''ğü%' and child_number = 0");
+  ASSERT_EQ(satir.size(), 1u);
+  auto r = sql_detay(app(), sc(), "DEV", metin(satir[0]["SQL_ID"]));
+  ASSERT_TRUE(r) << r.error();
+  ASSERT_EQ(r->size(), 1u) << r->dump();
+  EXPECT_EQ(metin((*r)[0]["SQL_FULLTEXT"]), sql);
+}
+
+TEST_F(Planlar, AUserWhoMayNotReadTheSharedSqlAreaIsToldWhichPrivilegeIsMissing) {
+  // V$SQL, V$SQL_PLAN and the like are read with SELECT on them, SELECT ANY DICTIONARY or
+  // SELECT_CATALOG_ROLE (Database Reference); DBMS_XPLAN.DISPLAY_CURSOR needs SELECT on
+  // V$SQL_PLAN, V$SESSION and V$SQL_PLAN_STATISTICS_ALL (PL/SQL Packages and Types Reference)
+  baglan("T2");
+  DIL_TURKCE.store(false);
+  const std::string ora = "ORA-00942: table or view does not exist";
+  auto g = gercek_plan(app(), sc(), "T2", "select 1 from dual");
+  ASSERT_FALSE(g);
+  EXPECT_EQ(g.error(), sozluk_yetkisi_metni(ora, "V$SQL, V$SQL_PLAN, V$SQL_PLAN_STATISTICS_ALL"));
+  EXPECT_EQ(g.error(), "This needs SELECT on V$SQL, V$SQL_PLAN, V$SQL_PLAN_STATISTICS_ALL, or SELECT_CATALOG_ROLE (" +
+                           ora + ")");
+  auto h = sql_havuzda_ara(app(), sc(), "T2", "select", 0);
+  ASSERT_FALSE(h);
+  EXPECT_EQ(h.error(), sozluk_yetkisi_metni(ora, "V$SQL"));
+  auto d = sql_detay(app(), sc(), "T2", "0000000000000");
+  ASSERT_FALSE(d);
+  EXPECT_EQ(d.error(), sozluk_yetkisi_metni(ora, "V$SQL"));
+  ws_kos("T2", 1, "select 1 from dual");
+  auto w = ws_calisma_plani(app(), sc(), "T2", 1, "select 1 from dual");
+  ASSERT_FALSE(w);
+  EXPECT_EQ(w.error(), sozluk_yetkisi_metni(ora, "V$SQL, V$SQL_PLAN, V$SQL_PLAN_STATISTICS_ALL, V$SESSION"));
 }
 
 TEST_F(Planlar, TwoPlansOfOneConnectionAtOnceEachGetTheirOwnRows) {

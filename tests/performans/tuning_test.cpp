@@ -184,6 +184,29 @@ TEST(TuningYetenegi, ReadinessRows) {
        R"({"paket":true,"advisorYetkisi":false,"tuningPack":false,"eksikler":["ADVISOR","control_management_pack_access = DIAGNOSTIC+TUNING"]})"},
   };
   for (const auto& d : durumlar) EXPECT_EQ(json_metni(tuning_yetenek_kaydi(d.satir)), d.beklenen) << d.satir.dump();
+  // a pack access the session could not read: the licence setting stands for it
+  DIL_TURKCE.store(false);
+  const json satir = {{"PAKET", "1"}, {"ADVISOR", "1"}};
+  EXPECT_EQ(json_metni(tuning_yetenek_kaydi(satir, true)),
+            R"({"paket":true,"advisorYetkisi":true,"tuningPack":true,"eksikler":[]})");
+  const auto yok = tuning_yetenek_kaydi(satir, false);
+  EXPECT_FALSE(yok.tuning_pack);
+  EXPECT_EQ(yok.eksikler, std::vector<std::string>{std::string(ceviri("tuning.lisans-ayari", false))});
+  EXPECT_EQ(TUNING_YETENEK_SORGUSU,
+            "SELECT (SELECT COUNT(*) FROM all_objects WHERE owner='SYS' AND object_name='DBMS_SQLTUNE' AND "
+            "object_type='PACKAGE') paket, (SELECT COUNT(*) FROM session_privs WHERE privilege = 'ADVISOR') advisor "
+            "FROM dual");
+  // the Database Reference's CONTROL_MANAGEMENT_PACK_ACCESS: NONE, DIAGNOSTIC or DIAGNOSTIC+TUNING
+  EXPECT_EQ(PAKET_ERISIMI_SORGUSU, "SELECT value paket_erisim FROM v$parameter WHERE name = 'control_management_pack_access'");
+}
+
+TEST(ProfilYetenegi, TheStartAsksForNoSqlMonitorReportWithoutTheLicence) {
+  // DBMS_HPROF.START_PROFILING(max_depth, sqlmonitor BOOLEAN DEFAULT TRUE, run_comment) RETURN
+  // NUMBER (PL/SQL Packages and Types Reference, 18c on): the report it asks for by default is
+  // Real-Time SQL Monitoring, part of the Tuning Pack.
+  EXPECT_EQ(profil_baslat_blogu(false),
+            "BEGIN :tid := DBMS_HPROF.START_PROFILING(sqlmonitor => FALSE, run_comment => 'Tessaravondel'); END;");
+  EXPECT_EQ(profil_baslat_blogu(true), "BEGIN :tid := DBMS_HPROF.START_PROFILING(run_comment => 'Tessaravondel'); END;");
 }
 
 TEST(ProfilYetenegi, ReadinessRowsAndTheTextReader) {
@@ -326,12 +349,12 @@ TEST_F(Tuning, TheProbeKeepsItsSessionAndARunUsesOneOfItsOwn) {
   baglan("DEV");
   baglan("T2S");
   baglan("SC");
-  auto y = tuning_yetenek(app(), sc(), "DEV");
+  auto y = tuning_yetenek(app(), sc(), "DEV", false);
   ASSERT_TRUE(y) << y.error();
   EXPECT_EQ(json_metni(*y), R"({"paket":true,"advisorYetkisi":true,"tuningPack":true,"eksikler":[]})");
   const auto sid = metin(sorgu("DEV::tuning", "SELECT sys_context('userenv','sid') s FROM dual")[0]["S"]);
   // a second probe finds the session open and keeps it
-  ASSERT_TRUE(tuning_yetenek(app(), sc(), "DEV"));
+  ASSERT_TRUE(tuning_yetenek(app(), sc(), "DEV", false));
   EXPECT_EQ(metin(sorgu("DEV::tuning", "SELECT sys_context('userenv','sid') s FROM dual")[0]["S"]), sid);
 
   // runs and probes at once: the probes never replace a run's session
@@ -342,18 +365,41 @@ TEST_F(Tuning, TheProbeKeepsItsSessionAndARunUsesOneOfItsOwn) {
         hatalar.push_back(r.error());
     return hatalar;
   });
-  for (int i = 0; i < 10; ++i) EXPECT_TRUE(tuning_yetenek(app(), sc(), "DEV"));
+  for (int i = 0; i < 10; ++i) EXPECT_TRUE(tuning_yetenek(app(), sc(), "DEV", false));
   EXPECT_EQ(kosu.get(), std::vector<std::string>{});
   EXPECT_EQ(metin(sorgu("DEV::tuning", "SELECT sys_context('userenv','sid') s FROM dual")[0]["S"]), sid);
   for (const auto& o : oturumlar()) EXPECT_FALSE(o.starts_with("DEV::tuning-")) << o << " is closed after its run";
 
   // a DBA of a database whose pack access lacks the Tuning Pack
-  auto t2 = tuning_yetenek(app(), sc(), "T2S");
+  auto t2 = tuning_yetenek(app(), sc(), "T2S", false);
   ASSERT_TRUE(t2) << t2.error();
   EXPECT_EQ(t2->eksikler, std::vector<std::string>{"control_management_pack_access = DIAGNOSTIC+TUNING"});
-  auto scott = tuning_yetenek(app(), sc(), "SC");
-  ASSERT_FALSE(scott);
-  EXPECT_TRUE(scott.error().starts_with("ORA-00942")) << scott.error();
+  // the pack access of the database itself counts, whatever the licence setting says
+  auto t2_lisansli = tuning_yetenek(app(), sc(), "T2S", true);
+  ASSERT_TRUE(t2_lisansli) << t2_lisansli.error();
+  EXPECT_EQ(t2_lisansli->eksikler, t2->eksikler);
+}
+
+TEST_F(Tuning, AUserWhoMayNotReadVParameterIsReadyByTheLicenceSetting) {
+  // V$PARAMETER needs SELECT on it or SELECT_CATALOG_ROLE, which a developer often lacks; the
+  // package and ADVISOR are what the advisor itself needs (PL/SQL Packages and Types Reference,
+  // DBMS_SQLTUNE Security Model)
+  baglan("T2S");
+  baglan("T2");
+  sorgu("T2S", "GRANT ADVISOR TO hr");
+  DIL_TURKCE.store(false);
+  auto lisansli = tuning_yetenek(app(), sc(), "T2", true);
+  ASSERT_TRUE(lisansli) << lisansli.error();
+  EXPECT_EQ(json_metni(*lisansli), R"({"paket":true,"advisorYetkisi":true,"tuningPack":true,"eksikler":[]})");
+  auto lisanssiz = tuning_yetenek(app(), sc(), "T2", false);
+  ASSERT_TRUE(lisanssiz) << lisanssiz.error();
+  EXPECT_EQ(lisanssiz->eksikler, std::vector<std::string>{std::string(ceviri("tuning.lisans-ayari", false))});
+  EXPECT_FALSE(lisanssiz->tuning_pack);
+  // a user without ADVISOR is told so, not the view's ORA-00942
+  baglan("SC");
+  auto scott = tuning_yetenek(app(), sc(), "SC", true);
+  ASSERT_TRUE(scott) << scott.error();
+  EXPECT_EQ(scott->eksikler, std::vector<std::string>{"ADVISOR"});
 }
 
 class Profil : public Tuning {
@@ -377,7 +423,8 @@ TEST_F(Profil, ABlockOfTheSchemasPackageAndASubprogramOfTwoCallers) {
   const auto once = sayi("DEV", "SELECT COUNT(*) n FROM employees WHERE salary > 100000");
   auto r = profil_kos(app(), sc(), "DEV",
                       "BEGIN IF pkg_calisan.maas_getir(100) > 0 THEN prof_a; prof_b; END IF; UPDATE employees SET salary = "
-                      "200000 WHERE employee_id = 100; END;");
+                      "200000 WHERE employee_id = 100; END;",
+                      false);
   ASSERT_TRUE(r) << r.error();
   EXPECT_EQ((*r)["runid"], 1);
   EXPECT_EQ((*r)["geriAlindi"], true);
@@ -413,17 +460,24 @@ TEST_F(Profil, ABlockOfTheSchemasPackageAndASubprogramOfTwoCallers) {
   EXPECT_TRUE(sonra->tablolar);
 }
 
+TEST_F(Profil, ARunWithTheLicenceKeepsTheDefaultReport) {
+  baglan("DEV");
+  auto r = profil_kos(app(), sc(), "DEV", "BEGIN NULL; END;", true);
+  ASSERT_TRUE(r) << r.error();
+  EXPECT_EQ((*r)["runid"], 1);
+}
+
 TEST_F(Profil, AFailingBlockIsStoppedAndRolledBackWithoutAnalysis) {
   baglan("DEV");
-  ASSERT_TRUE(profil_kos(app(), sc(), "DEV", "BEGIN NULL; END;"));
-  auto r = profil_kos(app(), sc(), "DEV", "BEGIN UPDATE employees SET salary = 1 WHERE employee_id = 100; RAISE_APPLICATION_ERROR(-20001, 'no'); END;");
+  ASSERT_TRUE(profil_kos(app(), sc(), "DEV", "BEGIN NULL; END;", false));
+  auto r = profil_kos(app(), sc(), "DEV", "BEGIN UPDATE employees SET salary = 1 WHERE employee_id = 100; RAISE_APPLICATION_ERROR(-20001, 'no'); END;", false);
   ASSERT_FALSE(r);
   EXPECT_TRUE(r.error().starts_with("ORA-20001: no")) << r.error();
   EXPECT_EQ(sayi("DEV::profil", "SELECT COUNT(*) n FROM dbmshp_runs"), 1) << "no analysis of the failed block";
   EXPECT_EQ(sayi("DEV::profil", "SELECT COUNT(*) n FROM employees WHERE salary = 1"), 0);
   EXPECT_EQ(log_satirlari("| profil_kos |").size(), 1u);
   // stopped: the next run profiles only its own block
-  auto sonraki = profil_kos(app(), sc(), "DEV", "BEGIN NULL; END;");
+  auto sonraki = profil_kos(app(), sc(), "DEV", "BEGIN NULL; END;", false);
   ASSERT_TRUE(sonraki) << sonraki.error();
   EXPECT_EQ((*sonraki)["runid"], 2);
   for (const auto& x : (*sonraki)["satirlar"]) EXPECT_NE(metin(x["AD"]), "RAISE_APPLICATION_ERROR");
@@ -431,9 +485,9 @@ TEST_F(Profil, AFailingBlockIsStoppedAndRolledBackWithoutAnalysis) {
 
 TEST_F(Profil, APartialSetOfTablesIsLeftForTheDatabaseToRefuse) {
   baglan("DEV");
-  ASSERT_TRUE(profil_kos(app(), sc(), "DEV", "BEGIN NULL; END;"));
+  ASSERT_TRUE(profil_kos(app(), sc(), "DEV", "BEGIN NULL; END;", false));
   sorgu("DEV", "DROP TABLE dbmshp_trace_data");
-  auto r = profil_kos(app(), sc(), "DEV", "BEGIN NULL; END;");
+  auto r = profil_kos(app(), sc(), "DEV", "BEGIN NULL; END;", false);
   ASSERT_FALSE(r);
   EXPECT_TRUE(r.error().starts_with("ORA-00942")) << r.error();
   EXPECT_EQ(sayi("DEV", "SELECT COUNT(*) n FROM dbmshp_runs"), 1) << "the earlier run is kept";
@@ -445,7 +499,7 @@ TEST_F(Profil, ADatabaseWithoutTheProfiler) {
   auto y = profil_yetenek(app(), sc(), "T2");
   ASSERT_TRUE(y) << y.error();
   EXPECT_EQ(json_metni(*y), R"({"hprof":false,"tablolar":false,"eksikler":["EXECUTE ON SYS.DBMS_HPROF"]})");
-  auto r = profil_kos(app(), sc(), "T2", "BEGIN NULL; END;");
+  auto r = profil_kos(app(), sc(), "T2", "BEGIN NULL; END;", false);
   ASSERT_FALSE(r);
   EXPECT_NE(r.error().find("PLS-00201: identifier 'DBMS_HPROF.START_PROFILING' must be declared"), std::string::npos)
       << r.error();

@@ -1,6 +1,7 @@
 // A plug-in for the tests: reads one JSON request per line on its standard input and answers on
 // its standard output. It tells what it received (never a password: only its SHA-256), and on
-// request writes lines that are not JSON, stops reading, floods its output or exits.
+// request writes lines that are not JSON, stops reading, floods its output (also without ever
+// ending a line) or exits.
 import { createHash } from 'node:crypto';
 import { appendFileSync } from 'node:fs';
 import { createInterface } from 'node:readline';
@@ -121,6 +122,26 @@ satirlar.on('line', (ham) => {
       }
       process.stdout.write(parca);
       yaz({ ev: 'sel-bitti', id: istek.id, n });
+      return;
+    }
+    case 'satirsiz': {
+      // `bayt` bytes without a line end (a plug-in gone wrong), then the end of that line and one
+      // ordinary line; written in blocks, each waited for, as a pipe takes them
+      const blok = Buffer.alloc(1 << 20, 0x78);
+      let kalan = Number(istek.bayt ?? 0);
+      const devam = () => {
+        while (kalan > 0) {
+          const n = Math.min(kalan, blok.length);
+          kalan -= n;
+          if (!process.stdout.write(n === blok.length ? blok : blok.subarray(0, n))) {
+            process.stdout.once('drain', devam);
+            return;
+          }
+        }
+        process.stdout.write('\n');
+        yaz({ ev: 'satirsiz-bitti', id: istek.id });
+      };
+      devam();
       return;
     }
     case 'okuma':

@@ -43,6 +43,25 @@ rl.on('line', (satir) => {
       return yaz({ id, sonuc: null });
     case 'sadece_id':
       return yaz({ id });
+    case 'sel': {
+      // A result line of params.bayt bytes of text, written in blocks as the pipe takes them, on
+      // the stream given (1: the replies, 2: the log); on the log the line has no JSON around it.
+      const akis = params.akis === 2 ? process.stderr : process.stdout;
+      const blok = Buffer.alloc(1 << 20, 0x78);
+      let kalan = Number(params.bayt);
+      if (akis === process.stdout) akis.write(`{"id":${id},"sonuc":"`);
+      const devam = () => {
+        while (kalan > 0) {
+          const n = Math.min(kalan, blok.length);
+          kalan -= n;
+          if (!akis.write(n === blok.length ? blok : blok.subarray(0, n))) return akis.once('drain', devam);
+        }
+        if (akis === process.stdout) return akis.write('"}\n');
+        akis.write('\n');
+        yaz({ id, sonuc: 'yazildi' });
+      };
+      return devam();
+    }
     default:
       return yaz({ id, hata: 'bilinmeyen', kod: 'bilinmeyen-metod', param: [metod] });
   }

@@ -23,7 +23,7 @@ import { aktifEditorKontrolu, aktifYerImi } from '../editor/aktifEditor';
 import { editorKisayollariniBagla } from '../editor/kisayolBaglantisi';
 import { EditorYeri } from '../editor/EditorYeri';
 import { hataMetni } from '../hata/hataMetni';
-import { anaPencereKisayollariniKur } from '../kisayol/eylemler';
+import { anaPencereKisayollariniKur, EYLEM_MENU_KIMLIGI } from '../kisayol/eylemler';
 import { eylemTetikle, katmanAcikMi, kisayolGoster, kisayolTetikle, kombinasyon, tusDinleyicisiniKur } from '../kisayol/kayit';
 import { kisayolHaritasi } from '../ayarlar/kisayollar';
 import { useAyarlar } from '../ayarlar/useAyarlar';
@@ -43,6 +43,7 @@ import { yeniObjeAc, type YeniObjeOrtami } from '../sema/yeniObjeAc';
 import type { YeniObjeTuru } from '../sema/yeniObje';
 import { useBaglantiBaslangici, useBaglantiDurumu } from '../baglanti/useBaglantilar';
 import { useKatalogSenkronu } from '../katalog/useKatalogSenkronu';
+import { usePaletIsitma } from '../palet/paletIsitma';
 import { hataBildirAc } from '../ortak/hataBildir';
 import { Ikon } from '../ortak/Ikon';
 import { JS_HATA_OLAYI } from '../ortak/jsHatalari';
@@ -403,7 +404,14 @@ export function AnaUygulama({ tema, guncelleyici }: AnaUygulamaOzellikleri) {
   }, [sekmeler]);
 
   useEffect(() => {
-    editorKisayollariniBagla({ tetikle: kisayolTetikle, kombinasyon });
+    editorKisayollariniBagla({
+      tetikle: kisayolTetikle,
+      kombinasyon,
+      eylem: (ad) => {
+        const kimlik = EYLEM_MENU_KIMLIGI[ad];
+        if (kimlik) menuEylemi(kimlik);
+      },
+    });
     const birakmalar = [
       () => editorKisayollariniBagla(null),
       arkaUcAyarlariniIzle(),
@@ -508,7 +516,8 @@ export function AnaUygulama({ tema, guncelleyici }: AnaUygulamaOzellikleri) {
   useEffect(() => {
     if (ayrikVar) wspDurumYay();
   }, [ayrikVar, baglanti.acik, baglanti.kimlikler, wspDurumYay]);
-  const { ilerleme: senkron } = useKatalogSenkronu(baglanti.aktif, baglanti.acik);
+  const { ilerleme: senkron, agacSurumu } = useKatalogSenkronu(baglanti.aktif, baglanti.acik);
+  usePaletIsitma(baglanti.aktif, baglanti.aktif !== null && baglanti.acik.includes(baglanti.aktif), agacSurumu);
   const sekmeDurumu = useDepo(sekmeler.depo);
   const odakliId = sekmeDurumu.ortak !== null && sekmeDurumu.ortakOdakta ? sekmeDurumu.ortak : sekmeDurumu.aktif;
   const odakli = sekmeDurumu.sekmeler.find((s) => s.id === odakliId);

@@ -353,9 +353,12 @@ export interface InstanceOzeti {
 
 export const dbaOzet = (baglanti: string) => komut<'dba_ozet', InstanceOzeti>('dba_ozet', { baglanti });
 
-/** The newest alert log lines holding `arama` (any case; empty: all), at most `satir`. */
-export const dbaAlertLog = (baglanti: string, arama: string, satir: number) =>
-  komut<'dba_alert_log', SozlukSatiri[]>('dba_alert_log', { baglanti, arama, satir });
+/**
+ * The newest alert log lines of the last `gun` days (7 when not given) holding `arama` (any case;
+ * empty: all), at most `satir`.
+ */
+export const dbaAlertLog = (baglanti: string, arama: string, satir: number, gun?: number) =>
+  komut<'dba_alert_log', SozlukSatiri[]>('dba_alert_log', { baglanti, arama, satir, ...(gun === undefined ? {} : { gun }) });
 
 export interface Bagimliliklar {
   kullandiklari: SozlukSatiri[];
@@ -392,9 +395,19 @@ export interface RmanGecmisi {
 /** The newest hundred backup jobs and data file backups. */
 export const dbaRman = (baglanti: string) => komut<'dba_rman', RmanGecmisi>('dba_rman', { baglanti });
 
-/** The newest audit trail records whose user, action or object holds `arama` (any case), at most `satir`. */
-export const dbaAudit = (baglanti: string, arama: string, satir: number) =>
-  komut<'dba_audit', SozlukSatiri[]>('dba_audit', { baglanti, arama, satir });
+/** The two audit trails: DBA_AUDIT_TRAIL ("geleneksel") and UNIFIED_AUDIT_TRAIL. */
+export type DenetimIzi = 'unified' | 'geleneksel';
+/** The audit records and the trail they were read from. */
+export interface DenetimKayitlari {
+  iz: DenetimIzi;
+  satirlar: SozlukSatiri[];
+}
+/**
+ * The newest audit trail records whose user, action or object holds `arama` (any case), at most
+ * `satir`, from the trail asked for; none: the unified trail where it holds records.
+ */
+export const dbaAudit = (baglanti: string, arama: string, satir: number, iz: DenetimIzi | null = null) =>
+  komut<'dba_audit', DenetimKayitlari>('dba_audit', { baglanti, arama, satir, iz });
 
 /** Every tablespace's usage, fullest first, with its growth trend once the catalogue holds samples. */
 export const dbaTablespace = (baglanti: string) => komut<'dba_tablespace', SozlukSatiri[]>('dba_tablespace', { baglanti });
@@ -571,9 +584,21 @@ export const gitDurumListesi = (projeAd: string) => komut<'git_durum', GitDurumG
 export const gitDiff = (projeAd: string, dosyaYolu: string) => komut<'git_diff', GitDiffSonucu>('git_diff', { projeAd, dosyaYolu });
 export const gitStage = (projeAd: string, yollar: string[]) => komut<'git_stage', null>('git_stage', { projeAd, yollar });
 export const gitUnstage = (projeAd: string, yollar: string[]) => komut<'git_unstage', null>('git_unstage', { projeAd, yollar });
-/** Commits the listed paths with whatever else is staged; the new commit's id. */
+/** A setting of the repository that the user's git would apply and this program does not. */
+export interface GitAyarNotu {
+  tur: 'imza' | 'kanca' | 'suzgec';
+  /** "commit.gpgsign", the hook's name or the filter driver's name. */
+  ad: string;
+}
+export interface GitCommitSonucu {
+  oid: string;
+  ayar_notlari: GitAyarNotu[];
+}
+/** Commits the listed paths with whatever else is staged; the new commit's id and the settings it left unapplied. */
 export const gitCommit = (projeAd: string, dosyaListesi: string[], mesaj: string) =>
-  komut<'git_commit', string>('git_commit', { projeAd, dosyaListesi, mesaj });
+  komut<'git_commit', GitCommitSonucu>('git_commit', { projeAd, dosyaListesi, mesaj });
+/** The repository's signing, hooks and clean filters that the program does not run. */
+export const gitAyarNotlari = (projeAd: string) => komut<'git_ayar_notlari', GitAyarNotu[]>('git_ayar_notlari', { projeAd });
 export const gitKimlikAyarla = (projeAd: string, ad: string, eposta: string) =>
   komut<'git_kimlik_ayarla', null>('git_kimlik_ayarla', { projeAd, ad, eposta });
 export const gitDosyaGeriAl = (projeAd: string, dosyaYolu: string) =>
@@ -779,6 +804,8 @@ export interface KosuOzeti {
   dosyaSayisi: number;
   notlar: string[];
   duraklatildi: boolean;
+  /** What a completed run left: its archive, its one single file or its folder; empty before. */
+  cikti: string;
 }
 export interface CakismaBilgisi {
   dizin: string;
@@ -790,6 +817,12 @@ export const exportBaslat = (baglanti: string, ayarlar: unknown, devamDizini: st
 export const exportCakisma = (baglanti: string, ayarlar: unknown) =>
   komut<'export_cakisma', CakismaBilgisi>('export_cakisma', { baglanti, ayarlar });
 export const exportDizinSec = () => komut<'export_dizin_sec', string | null>('export_dizin_sec');
+/** Whose DDL the connection can read: its user, and whether other schemas' metadata too. */
+export interface MetadataErisimi {
+  kullanici: string;
+  tumSemalar: boolean;
+}
+export const exportErisim = (baglanti: string) => komut<'export_erisim', MetadataErisimi>('export_erisim', { baglanti });
 export const exportDurum = () => komut<'export_durum', KosuOzeti | null>('export_durum');
 export const exportIptal = () => komut<'export_iptal', null>('export_iptal');
 export const exportDuraklat = (durum: boolean) => komut<'export_duraklat', null>('export_duraklat', { durum });
@@ -844,6 +877,8 @@ export interface EklentiGirdisi {
   geribildirim_url: string | null;
   geribildirim_basliklar: Record<string, string> | null;
   calisiyor: boolean;
+  /** Its start waits for its LLM server; a Stop gives that start up. */
+  baslatiliyor?: boolean;
   model_hazir?: boolean;
   model_indiriliyor?: boolean;
   model_duraklatilmis?: boolean;

@@ -23,10 +23,10 @@ export interface KomutArgumanlari {
   bekleme_teshisi: { baglanti: string; sid: number };
   bekleyen_dosyalari_al: Record<string, never>;
   db_ping: Record<string, never>;
-  dba_addm_rapor: { baglanti: string; baslangicSnap: number; bitisSnap: number };
-  dba_alert_log: { baglanti: string; arama: string; satir: number };
-  dba_audit: { baglanti: string; arama: string; satir: number };
-  dba_awr_rapor: { baglanti: string; baslangicSnap: number; bitisSnap: number; bicim?: string | null };
+  dba_addm_rapor: { baglanti: string; baslangicSnap: number; bitisSnap: number; dbid?: number | null; instance?: number | null };
+  dba_alert_log: { baglanti: string; arama: string; satir: number; gun?: number | null };
+  dba_audit: { baglanti: string; arama: string; satir: number; iz?: string | null };
+  dba_awr_rapor: { baglanti: string; baslangicSnap: number; bitisSnap: number; bicim?: string | null; dbid?: number | null; instance?: number | null };
   dba_awr_snapshotlar: { baglanti: string };
   dba_bagimlilik: { baglanti: string; owner: string; ad: string };
   dba_eylem: { baglanti: string; sql: string };
@@ -103,6 +103,7 @@ export interface KomutArgumanlari {
   export_dizin_sec: Record<string, never>;
   export_duraklat: { durum: boolean };
   export_durum: Record<string, never>;
+  export_erisim: { baglanti: string };
   export_iptal: Record<string, never>;
   export_klasor_ac: { yol: string };
   export_kosu_sil: { dizin: string };
@@ -119,6 +120,7 @@ export interface KomutArgumanlari {
   gercek_plan: { baglanti: string; sqlParcasi: string };
   git_anahtar_sec: Record<string, never>;
   git_auth_sifre_kaydet: { projeAd: string; sifre: string };
+  git_ayar_notlari: { projeAd: string };
   git_baglanti_testi: { projeAd: string };
   git_commit: { projeAd: string; dosyaListesi: string[]; mesaj: string };
   git_dal_bilgisi: { projeAd: string };
@@ -335,6 +337,7 @@ export interface KomutSonuclari {
   export_dizin_sec: string | null;
   export_duraklat: null;
   export_durum: unknown;
+  export_erisim: unknown;
   export_iptal: null;
   export_klasor_ac: null;
   export_kosu_sil: null;
@@ -351,8 +354,9 @@ export interface KomutSonuclari {
   gercek_plan: unknown;
   git_anahtar_sec: string | null;
   git_auth_sifre_kaydet: null;
+  git_ayar_notlari: unknown;
   git_baglanti_testi: null;
-  git_commit: string;
+  git_commit: unknown;
   git_dal_bilgisi: unknown;
   git_dal_bilgisi_yenile: unknown;
   git_dal_degistir: null;
@@ -489,10 +493,10 @@ export const KOMUT_ARGUMAN_SIRASI: { readonly [K in KomutAdi]: readonly (keyof K
   bekleme_teshisi: ['baglanti', 'sid'],
   bekleyen_dosyalari_al: [],
   db_ping: [],
-  dba_addm_rapor: ['baglanti', 'baslangicSnap', 'bitisSnap'],
-  dba_alert_log: ['baglanti', 'arama', 'satir'],
-  dba_audit: ['baglanti', 'arama', 'satir'],
-  dba_awr_rapor: ['baglanti', 'baslangicSnap', 'bitisSnap', 'bicim'],
+  dba_addm_rapor: ['baglanti', 'baslangicSnap', 'bitisSnap', 'dbid', 'instance'],
+  dba_alert_log: ['baglanti', 'arama', 'satir', 'gun'],
+  dba_audit: ['baglanti', 'arama', 'satir', 'iz'],
+  dba_awr_rapor: ['baglanti', 'baslangicSnap', 'bitisSnap', 'bicim', 'dbid', 'instance'],
   dba_awr_snapshotlar: ['baglanti'],
   dba_bagimlilik: ['baglanti', 'owner', 'ad'],
   dba_eylem: ['baglanti', 'sql'],
@@ -569,6 +573,7 @@ export const KOMUT_ARGUMAN_SIRASI: { readonly [K in KomutAdi]: readonly (keyof K
   export_dizin_sec: [],
   export_duraklat: ['durum'],
   export_durum: [],
+  export_erisim: ['baglanti'],
   export_iptal: [],
   export_klasor_ac: ['yol'],
   export_kosu_sil: ['dizin'],
@@ -585,6 +590,7 @@ export const KOMUT_ARGUMAN_SIRASI: { readonly [K in KomutAdi]: readonly (keyof K
   gercek_plan: ['baglanti', 'sqlParcasi'],
   git_anahtar_sec: [],
   git_auth_sifre_kaydet: ['projeAd', 'sifre'],
+  git_ayar_notlari: ['projeAd'],
   git_baglanti_testi: ['projeAd'],
   git_commit: ['projeAd', 'dosyaListesi', 'mesaj'],
   git_dal_bilgisi: ['projeAd'],

@@ -1,15 +1,16 @@
-// The AWR / ADDM tab: the snapshot list loaded on request, a pair of snapshots (the newest two by
-// default), the format, and the AWR or ADDM report between them, copied or saved. An HTML report
+// The AWR / ADDM tab: the snapshot list loaded on request, the database and instance whose
+// snapshots are shown when the repository holds more than one (the connected one by default), a
+// pair of snapshots (the newest two by default), the format, and the AWR or ADDM report between them, copied or saved. An HTML report
 // is shown in a frame that runs no script; its "#" links scroll inside it, other links do nothing.
-import { useEffect, useRef, useState } from 'react';
+import { useEffect, useMemo, useRef, useState } from 'react';
 import type { SozlukSatiri } from '../api/komutlar';
 import { cevir } from '../dil/cevir';
 import { dilYereli } from '../ayarlar/etkinDil';
 import { hataMetni } from '../hata/hataMetni';
 import { bellegiTopla } from '../ortak/bellek';
 import {
-  aralikGecerli, awrSuresi, cerceveTiklamasi, dbaAddmRapor, dbaAwrRapor, dbaAwrSnapshotlar, deger, metinKaydet, raporDosyaAdi, raporParcalari,
-  varsayilanCift, type AwrBicimi,
+  aralikGecerli, awrOrnekleri, awrSuresi, cerceveTiklamasi, dbaAddmRapor, dbaAwrRapor, dbaAwrSnapshotlar, deger, metinKaydet, ornekSatirlari,
+  ornekSecimi, raporDosyaAdi, raporParcalari, varsayilanCift, type AwrBicimi,
 } from './raporMantik';
 
 interface Rapor {
@@ -33,6 +34,8 @@ export function AwrSekmesi({ baglanti, onMesaj }: AwrSekmesiOzellikleri) {
   const [hata, hataAyarla] = useState<string | null>(null);
   const [bas, basAyarla] = useState('');
   const [bit, bitAyarla] = useState('');
+  // "" until the user picks one: the first of the list, the connected instance where it has any
+  const [ornek, ornekAyarla] = useState('');
   const [bicim, bicimAyarla] = useState<AwrBicimi>('html');
   const [uretilen, uretilenAyarla] = useState<'awr' | 'addm' | null>(null);
   const [rapor, raporAyarla] = useState<Rapor | null>(null);
@@ -44,14 +47,25 @@ export function AwrSekmesi({ baglanti, onMesaj }: AwrSekmesiOzellikleri) {
     [],
   );
 
+  const ornekler = useMemo(() => awrOrnekleri(satirlar ?? []), [satirlar]);
+  const seciliOrnek = ornekler.find((o) => o.anahtar === ornek) ?? ornekler[0];
+  const liste = useMemo(() => (seciliOrnek ? ornekSatirlari(satirlar ?? [], seciliOrnek.anahtar) : []), [satirlar, seciliOrnek]);
+
   useEffect(() => {
     if (!satirlar || bit !== '') return;
-    const c = varsayilanCift(satirlar);
+    const c = varsayilanCift(liste);
     if (c) {
       basAyarla(c.bas);
       bitAyarla(c.bit);
     }
-  }, [satirlar, bit]);
+  }, [satirlar, bit, liste]);
+
+  const ornekSec = (anahtar: string) => {
+    ornekAyarla(anahtar);
+    // the pair is chosen anew among the instance's own snapshots
+    basAyarla('');
+    bitAyarla('');
+  };
 
   const yukle = () => {
     yukleniyorAyarla(true);
@@ -79,7 +93,8 @@ export function AwrSekmesi({ baglanti, onMesaj }: AwrSekmesiOzellikleri) {
     if (rapor?.bicim === 'html') kareninArdindan(bellegiTopla);
     const b = Number(bas);
     const e = Number(bit);
-    const istek = tur === 'awr' ? dbaAwrRapor(baglanti, b, e, bicim) : dbaAddmRapor(baglanti, b, e);
+    const secim = ornekSecimi(seciliOrnek);
+    const istek = tur === 'awr' ? dbaAwrRapor(baglanti, b, e, bicim, secim) : dbaAddmRapor(baglanti, b, e, secim);
     const bicimi: AwrBicimi = tur === 'awr' ? bicim : 'metin';
     istek.then(
       (metin) => {
@@ -109,7 +124,6 @@ export function AwrSekmesi({ baglanti, onMesaj }: AwrSekmesiOzellikleri) {
     void navigator.clipboard.writeText(rapor.metin).catch((e: unknown) => onMesaj(hataMetni(e), true));
   };
 
-  const liste = satirlar ?? [];
   const basSatiri = liste.find((s) => deger(s, 'SNAP_ID') === bas);
   const bitSatiri = liste.find((s) => deger(s, 'SNAP_ID') === bit);
   const sure = awrSuresi(basSatiri, bitSatiri);
@@ -184,6 +198,18 @@ export function AwrSekmesi({ baglanti, onMesaj }: AwrSekmesiOzellikleri) {
       </div>
       {liste.length > 0 && (
         <div className="dba-awr-secim">
+          {ornekler.length > 1 && (
+            <label>
+              {cevir('dba.awr-ornek')}
+              <select data-alan="awr-ornek" value={seciliOrnek?.anahtar ?? ''} onChange={(e) => ornekSec(e.target.value)}>
+                {ornekler.map((o) => (
+                  <option key={o.anahtar} value={o.anahtar}>
+                    {cevir(o.guncel ? 'dba.awr-ornek-guncel' : 'dba.awr-ornek-etiket', o.dbid, o.instance)}
+                  </option>
+                ))}
+              </select>
+            </label>
+          )}
           <label>
             {cevir('dba.awr-baslangic')}
             <select data-alan="awr-baslangic" value={bas} onChange={(e) => basAyarla(e.target.value)}>

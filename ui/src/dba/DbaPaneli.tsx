@@ -25,6 +25,7 @@ import { YONETIM_SEKMELERI } from './yonetimSekmeleri';
 import { DEPOLAMA_SEKMELERI } from './depolamaSekmeleri';
 import { JOB_SEKMELERI } from './joblarSekmesi';
 import { DolumCubugu } from './DolumCubugu';
+import { OzetSekmesi } from './OzetSekmesi';
 import { useSanalListe } from '../baglanti/sanalListe';
 import {
   GRUPLAR, HAZIR_SEKMELER, YUKLEMESIZ, aktifSayisi, alertSinifi, bloklayan, gorununceYukle, hucre, kilitAgaci, oturumAra, yukleyiciKur,
@@ -62,6 +63,8 @@ const BAGLANTIYA_BAGLI = Object.values(SEKME_SATIRLARI).flatMap((s) => s?.baglan
 const hazirMi = (s: DbaSekmesi) => HAZIR_SEKMELER.has(s) || SEKME_SATIRLARI[s] !== undefined;
 
 const ALERT_SATIRLARI = [50, 200, 500, 1000];
+// how far back the alert log is read; the back end takes 7 when none is given
+const ALERT_GUNLERI = [1, 7, 30, 90, 365];
 const BOS_LISTE: readonly SozlukSatiri[] = [];
 // kept mounted while hidden: drawn again only when what they are handed changes
 const AwrSekmesiKutusu = memo(AwrSekmesi);
@@ -79,6 +82,7 @@ export function DbaPaneli(p: DbaPaneliOzellikleri) {
   const [alertYazilan, alertYazilanAyarla] = useState('');
   const [alertArama, alertAramaAyarla] = useState('');
   const [alertSatir, alertSatirAyarla] = useState(200);
+  const [alertGun, alertGunAyarla] = useState(7);
   const [secili, seciliAyarla] = useState<SozlukSatiri | null>(null);
   const [kill, killAyarla] = useState<SozlukSatiri | null>(null);
   const [raporYukleme, raporYuklemeAyarla] = useState(0);
@@ -90,8 +94,8 @@ export function DbaPaneli(p: DbaPaneliOzellikleri) {
   const eklentiler = useDbaEklentiListesi(p.gorunur);
 
   // what the loader reads at the moment it runs, not when it was made
-  const guncel = useRef({ baglanti: p.baglanti, sekme, yalnizAktif, alertArama, alertSatir, sekmeDurumu });
-  guncel.current = { baglanti: p.baglanti, sekme, yalnizAktif, alertArama, alertSatir, sekmeDurumu };
+  const guncel = useRef({ baglanti: p.baglanti, sekme, yalnizAktif, alertArama, alertSatir, alertGun, sekmeDurumu });
+  guncel.current = { baglanti: p.baglanti, sekme, yalnizAktif, alertArama, alertSatir, alertGun, sekmeDurumu };
   const sonYenilemeRef = useRef<number | null>(null);
   sonYenilemeRef.current = sonYenileme;
   const olcum = useRef(p.onOlcum);
@@ -148,7 +152,7 @@ export function DbaPaneli(p: DbaPaneliOzellikleri) {
     sonYenilemeAyarla(null);
     if (sekme === 'raporlar') raporYuklemeAyarla((n) => n + 1);
     yukle();
-  }, [p.baglanti, sekme, yalnizAktif, alertArama, alertSatir, sekmeAnahtari, yukle]);
+  }, [p.baglanti, sekme, yalnizAktif, alertArama, alertSatir, alertGun, sekmeAnahtari, yukle]);
 
   useEffect(() => {
     if (oto === 0 || !p.baglanti) return undefined;
@@ -259,6 +263,7 @@ export function DbaPaneli(p: DbaPaneliOzellikleri) {
       <div className="dba-icerik">
         {eklentiSecili !== null && (
           <DbaEklentiAlani
+            key={eklentiSecili}
             eklenti={eklentiler.liste.find((e) => e.id === eklentiSecili)}
             baglanti={p.baglanti}
             onMesaj={p.onMesaj}
@@ -286,6 +291,8 @@ export function DbaPaneli(p: DbaPaneliOzellikleri) {
             uygula={() => (alertYazilan === alertArama ? yukle() : alertAramaAyarla(alertYazilan))}
             satir={alertSatir}
             satirSec={alertSatirAyarla}
+            gun={alertGun}
+            gunSec={alertGunAyarla}
           />
         )}
         {sekme === 'profiler' && <ProfilerSekmesi baglanti={p.baglanti} />}
@@ -335,7 +342,11 @@ function SekmeGorunumu({ satir, ...p }: { satir: SekmeSatiri } & Parameters<Sekm
   return <Gorunum {...p} />;
 }
 
-function sekmeYukle(sekme: DbaSekmesi, b: string, g: { yalnizAktif: boolean; alertArama: string; alertSatir: number }): Promise<unknown> {
+function sekmeYukle(
+  sekme: DbaSekmesi,
+  b: string,
+  g: { yalnizAktif: boolean; alertArama: string; alertSatir: number; alertGun: number },
+): Promise<unknown> {
   switch (sekme) {
     case 'ozet':
       return dbaOzet(b);
@@ -344,7 +355,7 @@ function sekmeYukle(sekme: DbaSekmesi, b: string, g: { yalnizAktif: boolean; ale
     case 'kilitler':
       return dbaKilitler(b);
     case 'alert':
-      return dbaAlertLog(b, g.alertArama, g.alertSatir);
+      return dbaAlertLog(b, g.alertArama, g.alertSatir, g.alertGun);
     case 'redoundo':
       return dbaRedoUndoTemp(b);
     default:
@@ -397,59 +408,6 @@ const sayi = (v: string) => {
 };
 const grup = (satir: SozlukSatiri | undefined, ad: string) => sayiYaz(sayi(hucre(satir, ad)));
 
-function OzetSekmesi({ veri, hata }: { veri: unknown; hata: boolean }) {
-  const o = veri as { instance?: SozlukSatiri[]; sayaclar?: SozlukSatiri[]; bekleyenler?: SozlukSatiri[] } | undefined | null;
-  const i = o?.instance?.[0];
-  const c = o?.sayaclar?.[0];
-  const kritik = c && (sayi(hucre(c, 'BLOKLU')) > 0 || sayi(hucre(c, 'BOZUK_JOB')) > 0 || sayi(hucre(c, 'EN_DOLU_TS')) >= 85);
-  const bekleyenler = o?.bekleyenler ?? [];
-  return (
-    <div className="dba-ozet">
-      {i && (
-        <div className="dba-kart dba-instance">
-          <div>{`${hucre(i, 'DB_NAME')} · ${hucre(i, 'INSTANCE_NAME')}`}</div>
-          <div className="soluk">
-            {`${hucre(i, 'HOST_NAME')} · Oracle ${hucre(i, 'VERSION')} · ${hucre(i, 'OPEN_MODE')}`}
-            {hucre(i, 'DATABASE_ROLE') && ` · ${hucre(i, 'DATABASE_ROLE')}`}
-          </div>
-          <div className="soluk">{cevir('dba.acilis', hucre(i, 'ACILIS'), hucre(i, 'GUN'))}</div>
-        </div>
-      )}
-      {c && (
-        <div className={kritik ? 'dba-sayaclar kritik' : 'dba-sayaclar'}>
-          {(
-            [
-              ['OTURUM', 'dba.sayac-oturum'], ['AKTIF', 'dba.sayac-aktif'], ['BLOKLU', 'dba.sayac-bloklu'],
-              ['INVALID', 'dba.sayac-invalid'], ['BOZUK_JOB', 'dba.sayac-bozuk-job'], ['EN_DOLU_TS', 'dba.sayac-en-dolu'],
-            ] as const
-          ).map(([k, e]) => (
-            <div key={k} className="dba-kart" data-sayac={k}>
-              <b>{grup(c, k)}</b>
-              <span className="soluk">{cevir(e)}</span>
-            </div>
-          ))}
-        </div>
-      )}
-      {o && bekleyenler.length > 0 && (
-        <section>
-          <h3>{cevir('dba.aktif-beklemeler')}</h3>
-          <table className="dba-tablo">
-            <tbody>
-              {bekleyenler.map((r, n) => (
-                <tr key={n}>
-                  <td>{hucre(r, 'EVENT')}</td>
-                  <td>{hucre(r, 'ADET')}</td>
-                </tr>
-              ))}
-            </tbody>
-          </table>
-        </section>
-      )}
-      {o && bekleyenler.length === 0 && <p className="soluk">{cevir('dba.bekleyen-yok')}</p>}
-      {!o && hata && <p className="soluk">{cevir('dba.ozet-veri-yok')}</p>}
-    </div>
-  );
-}
 
 function Kesik({ metin }: { metin: string }) {
   return (
@@ -728,6 +686,8 @@ function AlertSekmesi(p: {
   uygula: () => void;
   satir: number;
   satirSec: (n: number) => void;
+  gun: number;
+  gunSec: (n: number) => void;
 }) {
   const [yalnizHata, yalnizHataAyarla] = useState(false);
   const dilim = hucre(p.satirlar[0], 'SUNUCU_DILIM').trim();
@@ -750,6 +710,13 @@ function AlertSekmesi(p: {
             <option key={n} value={n}>{`${n} ${cevir('dba.alert-satir')}`}</option>
           ))}
         </select>
+        <select data-alan="alert-gun" value={p.gun} onChange={(e) => p.gunSec(Number(e.target.value))}>
+          {ALERT_GUNLERI.map((n) => (
+            <option key={n} value={n}>
+              {n === 1 ? cevir('dba.alert-gun-1') : cevir('dba.alert-gun', n)}
+            </option>
+          ))}
+        </select>
         <button type="button" data-eylem="alert-ara" title={cevir('dba.alert-yenile')} aria-label={cevir('dba.alert-yenile')} onClick={p.uygula}>
           <Ikon ad="bul" boyut={14} />
         </button>
@@ -760,7 +727,9 @@ function AlertSekmesi(p: {
         {dilim && dilim !== yerelDilim() && <span className="soluk">{cevir('dba.sunucu-saati', `UTC${dilim}`)}</span>}
       </div>
       {p.satirlar.length === 0 ? (
-        <p className="soluk">{cevir('dba.alert-bos')}</p>
+        <p className="soluk" data-alan="alert-bos">
+          {p.gun === 1 ? cevir('dba.alert-bos-gun-1') : cevir('dba.alert-bos-gun', p.gun)}
+        </p>
       ) : (
         <table className="dba-tablo" data-alan="alert-tablo">
           <thead>

@@ -1,5 +1,5 @@
 // A fill bar of 180 pixels with its percentage; 85 % and more is drawn as a problem.
-import { sayiYaz } from '../dil/bicim';
+import { yuzdeYaz } from '../dil/bicim';
 
 export function DolumCubugu({ deger }: { deger: number }) {
   const dolu = deger >= 85;
@@ -8,7 +8,7 @@ export function DolumCubugu({ deger }: { deger: number }) {
       <span className="dolum-cubugu" style={{ width: 180 }}>
         <span className={dolu ? 'dolu' : ''} style={{ width: `${Math.min(100, Math.max(0, deger))}%` }} />
       </span>
-      <span className={dolu ? 'hata-renk' : 'soluk'}>{`%${sayiYaz(deger)}`}</span>
+      <span className={dolu ? 'hata-renk' : 'soluk'}>{yuzdeYaz(deger)}</span>
     </span>
   );
 }

@@ -163,10 +163,10 @@ function AgacTablosu({ liste, sicak, toplam }: { liste: ProfilDugumu[]; sicak: n
               title={`${d.sema ? `${d.sema}.` : ''}${d.ad}${d.tip ? ` · ${objeTipiEtiketi(d.tip)}` : ''}`}
             >
               <td style={{ paddingLeft: 6 + d.derinlik * 16 }}>{d.ad}</td>
-              <td className="sayi">{d.altCagri}</td>
+              <td className="sayi">{sayiYaz(d.altCagri)}</td>
               <td className="sayi">
                 {zamanYazisi(d.selfUs)}
-                <span className="soluk kucuk"> %{payYazisi(d.selfUs, toplam)}</span>
+                <span className="soluk kucuk"> {payYazisi(d.selfUs, toplam)}</span>
               </td>
               <td className="sayi">{zamanYazisi(d.totalUs)}</td>
             </tr>

@@ -48,25 +48,38 @@ describe('the call tree', () => {
 
 describe('times and shares', () => {
   it.each([
-    [0, '0 µs'],
-    [999.4, '999 µs'],
-    [999.6, '1000 µs'],
-    [1500, '1.5 ms'],
-    [999_949, '999.9 ms'],
-    [2_500_000, '2.50 s'],
-  ])('%d µs reads %s', (us, metin) => expect(zamanYazisi(us)).toBe(metin));
+    ['en', 0, '0 µs'],
+    ['en', 999.4, '999 µs'],
+    ['en', 999.6, '1000 µs'],
+    ['en', 1500, '1.5 ms'],
+    ['en', 999_949, '999.9 ms'],
+    ['en', 2_500_000, '2.50 s'],
+    ['tr', 999.6, '1000 µs'],
+    ['tr', 1500, '1,5 ms'],
+    ['tr', 999_949, '999,9 ms'],
+    ['tr', 2_500_000, '2,50 s'],
+    ['tr', 12_345_678_900, '12345,68 s'],
+  ] as const)('in %s, %d µs reads %s', async (dil, us, metin) => {
+    vi.resetModules();
+    vi.stubGlobal('localStorage', depoOlustur({ ayarlar: JSON.stringify({ dil }) }));
+    const m = await import('./profiler');
+    expect(m.zamanYazisi(us)).toBe(metin);
+  });
 
   it.each([
-    ['en', 1, 3, '33'],
-    ['en', 5, 0, '0'],
-    ['tr', 0, 0, '0'],
-    ['en', 123_456, 100, '123,456'],
-    ['tr', 123_456, 100, '123.456'],
+    ['en', 1, 3, '33%'],
+    ['en', 79, 100, '79%'],
+    ['tr', 79, 100, '%79'],
+    ['en', 5, 0, '0%'],
+    ['tr', 0, 0, '%0'],
+    ['en', 123_456, 100, '123,456%'],
+    ['tr', 123_456, 100, '%123.456'],
   ] as const)('in %s, %d of %d is %s', async (dil, deger, toplam, beklenen) => {
     vi.resetModules();
     vi.stubGlobal('localStorage', depoOlustur({ ayarlar: JSON.stringify({ dil }) }));
     const m = await import('./profiler');
     expect(m.payYazisi(deger, toplam)).toBe(beklenen);
   });
-  it('the module reads the share without a language', () => expect(payYazisi(1, 2)).toBe('50'));
+  it('the module reads the share without a language', () => expect(payYazisi(1, 2)).toMatch(/^(50%|%50)$/));
+  it('the default language writes the times it always did', () => expect(zamanYazisi(1500)).toMatch(/^1[.,]5 ms$/));
 });

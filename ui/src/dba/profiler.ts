@@ -84,14 +84,18 @@ export function enPahali(satirlar: readonly ProfilSatiri[]): number | null {
   return en ? en.id : null;
 }
 
-/** 999.6 µs → "1000 µs", 1500 → "1.5 ms", 2500000 → "2.50 s" (a point in every language). */
+const kesirli = (n: number, basamak: number) =>
+  sayiYaz(n, { minimumFractionDigits: basamak, maximumFractionDigits: basamak, useGrouping: false });
+
+/** 999.6 µs → "1000 µs", 1500 → "1.5 ms", 2500000 → "2.50 s", with the UI language's decimal mark. */
 export function zamanYazisi(us: number): string {
-  if (us < 1000) return `${Math.round(us)} µs`;
-  if (us < 1_000_000) return `${(us / 1000).toFixed(1)} ms`;
-  return `${(us / 1_000_000).toFixed(2)} s`;
+  if (us < 1000) return `${kesirli(Math.round(us), 0)} µs`;
+  if (us < 1_000_000) return `${kesirli(Math.round(us / 100) / 10, 1)} ms`;
+  return `${kesirli(us / 1_000_000, 2)} s`;
 }
 
-/** A value's share of the total in whole percent, in the UI's number format; 0 of a zero total. */
+/** A value's share of the total in whole percent as the UI language writes one ("79%", "%79"); 0 of a zero total. */
 export function payYazisi(deger: number, toplam: number): string {
-  return sayiYaz(toplam > 0 ? Math.round((deger / toplam) * 100) : 0);
+  const yuzde = toplam > 0 ? Math.round((deger / toplam) * 100) : 0;
+  return sayiYaz(yuzde / 100, { style: 'percent', maximumFractionDigits: 0 });
 }

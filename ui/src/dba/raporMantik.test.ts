@@ -3,8 +3,8 @@ import { beforeEach, describe, expect, it } from 'vitest';
 import type { SozlukSatiri } from '../api/komutlar';
 import { ayarlariGuncelle } from '../ayarlar/depo';
 import {
-  aralikGecerli, awrSuresi, cerceveTiklamasi, csvMetni, disaAktarMetni, gruplar, hazirAdi, iceAktar, kategoriAdi, kolonlar,
-  kutuphaneOku, onaysizlar, raporDosyaAdi, raporParcalari, raporEkle, raporOnaylandi, raporPdf, raporSil, raporYap, varsayilanCift, yeniId,
+  aralikGecerli, awrOrnekleri, awrSuresi, cerceveTiklamasi, csvMetni, disaAktarMetni, gruplar, hazirAdi, iceAktar, kategoriAdi, kolonlar,
+  kutuphaneOku, onaysizlar, raporDosyaAdi, raporParcalari, raporEkle, raporOnaylandi, raporPdf, raporSil, raporYap, ornekSatirlari, ornekSecimi, varsayilanCift, yeniId,
   HAZIR_RAPORLAR, RAPOR_ANAHTARI,
 } from './raporMantik';
 
@@ -68,6 +68,48 @@ describe('the AWR pair', () => {
       expect(olay.defaultPrevented).toBe(true);
     }
     expect(kaydirilan).toEqual(['bölüm', 'isim']);
+  });
+});
+
+describe('the database and instance of a report', () => {
+  // rows as the snapshot list reads them: each snapshot id once per instance that took it
+  const ornekli = (id: number, dbid: string, inst: string, guncel: 0 | 1): SozlukSatiri => ({
+    SNAP_ID: String(id), DBID: dbid, INSTANCE_NUMBER: inst, BASLANGIC: '', BITIS: '', DAKIKA: '60', GUNCEL: String(guncel),
+  });
+  // a cluster of two instances, with snapshots imported from another database under the same ids
+  const kume = [
+    ornekli(148, '900100', '1', 0),
+    ornekli(148, '1462201177', '2', 0),
+    ornekli(148, '1462201177', '1', 1),
+    ornekli(147, '900100', '1', 0),
+    ornekli(147, '1462201177', '2', 0),
+    ornekli(147, '1462201177', '1', 1),
+  ];
+
+  it('lists each instance once, the connected one first, the others as the rows name them', () => {
+    expect(awrOrnekleri(kume).map((o) => [o.anahtar, o.guncel])).toEqual([
+      ['1462201177/1', true],
+      ['900100/1', false],
+      ['1462201177/2', false],
+    ]);
+  });
+
+  it('offers the pair among the chosen instance\'s own snapshots', () => {
+    expect(ornekSatirlari(kume, '1462201177/2').map((s) => [s.SNAP_ID, s.INSTANCE_NUMBER])).toEqual([
+      ['148', '2'],
+      ['147', '2'],
+    ]);
+    expect(varsayilanCift(ornekSatirlari(kume, '900100/1'))).toEqual({ bas: '147', bit: '148' });
+  });
+
+  it.each([
+    ['the connected instance, found by the back end', { anahtar: '1462201177/1', dbid: '1462201177', instance: '1', guncel: true }, null],
+    ['another instance of the cluster', { anahtar: '1462201177/2', dbid: '1462201177', instance: '2', guncel: false }, { dbid: 1462201177, instance: 2 }],
+    ['an imported database', { anahtar: '900100/1', dbid: '900100', instance: '1', guncel: false }, { dbid: 900100, instance: 1 }],
+    ['rows that name no instance', { anahtar: '/', dbid: '', instance: '', guncel: false }, null],
+    ['no instance at all', undefined, null],
+  ])('the commands are given %s', (_ad, ornek, beklenen) => {
+    expect(ornekSecimi(ornek)).toEqual(beklenen);
   });
 });
 

@@ -9,10 +9,11 @@ import { pdfOlustur } from '../grid/pdf';
 // ---- commands
 
 export const dbaAwrSnapshotlar = (baglanti: string) => komut<'dba_awr_snapshotlar', SozlukSatiri[]>('dba_awr_snapshotlar', { baglanti });
-export const dbaAwrRapor = (baglanti: string, baslangicSnap: number, bitisSnap: number, bicim: AwrBicimi = 'html') =>
-  komut<'dba_awr_rapor', string>('dba_awr_rapor', { baglanti, baslangicSnap, bitisSnap, bicim });
-export const dbaAddmRapor = (baglanti: string, baslangicSnap: number, bitisSnap: number) =>
-  komut<'dba_addm_rapor', string>('dba_addm_rapor', { baglanti, baslangicSnap, bitisSnap });
+// Without a database and instance the back end takes the connected ones.
+export const dbaAwrRapor = (baglanti: string, baslangicSnap: number, bitisSnap: number, bicim: AwrBicimi = 'html', ornek?: AwrOrnekSecimi | null) =>
+  komut<'dba_awr_rapor', string>('dba_awr_rapor', { baglanti, baslangicSnap, bitisSnap, bicim, ...ornekArgumanlari(ornek) });
+export const dbaAddmRapor = (baglanti: string, baslangicSnap: number, bitisSnap: number, ornek?: AwrOrnekSecimi | null) =>
+  komut<'dba_addm_rapor', string>('dba_addm_rapor', { baglanti, baslangicSnap, bitisSnap, ...ornekArgumanlari(ornek) });
 export const dbaRaporCalistir = (baglanti: string, sql: string) => komut<'dba_rapor_calistir', SozlukSatiri[]>('dba_rapor_calistir', { baglanti, sql });
 export const raporTanimlariDosyasiAc = () =>
   komut<'rapor_ice_aktar_dosyasi_ac', { yol?: string; icerik?: unknown } | null>('rapor_ice_aktar_dosyasi_ac');
@@ -30,6 +31,62 @@ export function deger(satir: SozlukSatiri | undefined, ad: string): string {
   const v = satir?.[ad];
   if (v === null || v === undefined) return '';
   return typeof v === 'object' ? JSON.stringify(v) : String(v);
+}
+
+/** A database and instance to report on, as the commands take them. */
+export interface AwrOrnekSecimi {
+  dbid: number;
+  instance: number;
+}
+
+function ornekArgumanlari(o: AwrOrnekSecimi | null | undefined): { dbid?: number; instance?: number } {
+  return o ? { dbid: o.dbid, instance: o.instance } : {};
+}
+
+/** A database and instance whose snapshots the repository holds. */
+export interface AwrOrnegi {
+  /** "dbid/instance", the choice's value */
+  anahtar: string;
+  dbid: string;
+  instance: string;
+  /** the database and instance the session is connected to */
+  guncel: boolean;
+}
+
+const ornekAnahtari = (s: SozlukSatiri) => `${deger(s, 'DBID')}/${deger(s, 'INSTANCE_NUMBER')}`;
+
+/**
+ * The databases and instances of the snapshot rows, each once: the connected one first, the
+ * others (a cluster's other instances, imported snapshots) in the order the rows name them.
+ */
+export function awrOrnekleri(satirlar: readonly SozlukSatiri[]): AwrOrnegi[] {
+  const gorulen = new Map<string, AwrOrnegi>();
+  for (const s of satirlar) {
+    const anahtar = ornekAnahtari(s);
+    const o = gorulen.get(anahtar);
+    const guncel = deger(s, 'GUNCEL') === '1';
+    if (o) o.guncel ||= guncel;
+    else gorulen.set(anahtar, { anahtar, dbid: deger(s, 'DBID'), instance: deger(s, 'INSTANCE_NUMBER'), guncel });
+  }
+  const liste = [...gorulen.values()];
+  return [...liste.filter((o) => o.guncel), ...liste.filter((o) => !o.guncel)];
+}
+
+/** The rows of the instance chosen by its key. */
+export function ornekSatirlari(satirlar: readonly SozlukSatiri[], anahtar: string): SozlukSatiri[] {
+  return satirlar.filter((s) => ornekAnahtari(s) === anahtar);
+}
+
+/**
+ * What the commands are given for the chosen instance: nothing for the connected one (the back
+ * end finds it itself, in the container that holds its snapshots), its two numbers otherwise.
+ */
+export function ornekSecimi(o: AwrOrnegi | undefined): AwrOrnekSecimi | null {
+  if (!o || o.guncel) return null;
+  const dbid = Number(o.dbid);
+  const instance = Number(o.instance);
+  if (o.dbid === '' || o.instance === '' || !Number.isSafeInteger(dbid) || !Number.isSafeInteger(instance)) return null;
+  return { dbid, instance };
 }
 
 /** The pair chosen when none is: the newest snapshot as the end, the one before it as the begin. */

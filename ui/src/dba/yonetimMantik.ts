@@ -1,6 +1,7 @@
 // What the administration tabs decide without drawing: which users are locked, how an audited
 // object is named, which rows are problems, and the figures the Resource Manager shows.
 import type { SozlukSatiri } from '../api/komutlar';
+import { yuzdeYaz } from '../dil/bicim';
 import { hucre } from './mantik';
 
 /** Locked in any of its forms: LOCKED, LOCKED(TIMED), EXPIRED & LOCKED… ("EXPIRED" alone is not). */
@@ -22,7 +23,8 @@ export const yedekBozuk = (r: SozlukSatiri): boolean => hucre(r, 'MARKED_CORRUPT
 /** The level-1 CPU share with its percent sign, empty when the directive has none. */
 export const cpuPayi = (r: SozlukSatiri): string => {
   const v = hucre(r, 'MGMT_P1');
-  return v === '' ? '' : `${v}%`;
+  const n = Number(v);
+  return v === '' ? '' : Number.isFinite(n) ? yuzdeYaz(n) : v;
 };
 
 /** The row counts the audit trail offers, and the one the panel starts with. */

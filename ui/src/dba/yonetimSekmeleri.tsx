@@ -3,7 +3,7 @@
 // host: how it loads, what of its state reloads it, and how it draws.
 import {
   aqKuyruklar, dbaAudit, dbaKullanicilar, dbaResourceManager, dbaRman, invalidListesi, parametreler, topluDerle,
-  type Kullanicilar, type ResourceManager, type RmanGecmisi, type SozlukSatiri,
+  type DenetimIzi, type DenetimKayitlari, type Kullanicilar, type ResourceManager, type RmanGecmisi, type SozlukSatiri,
 } from '../api/komutlar';
 import { useState } from 'react';
 import { cevir, objeTipiEtiketi } from '../dil/cevir';
@@ -249,9 +249,14 @@ function ResourceManagerSekmesi({ veri }: SekmeBaglami) {
 
 const auditSatir = (d: Readonly<Record<string, unknown>>): number => (typeof d.auditSatir === 'number' ? d.auditSatir : AUDIT_VARSAYILAN);
 const auditArama = (d: Readonly<Record<string, unknown>>): string => (typeof d.auditArama === 'string' ? d.auditArama : '');
+/** The trail the user chose; none leaves it to the database (the unified one where it has records). */
+const auditIzi = (d: Readonly<Record<string, unknown>>): DenetimIzi | null =>
+  d.auditIz === 'unified' || d.auditIz === 'geleneksel' ? d.auditIz : null;
 
 function AuditSekmesi({ veri, durum, durumAyarla, yenile }: SekmeBaglami) {
-  const satirlar = liste(veri);
+  const v = veri as Partial<DenetimKayitlari> | null | undefined;
+  const satirlar = liste(v?.satirlar);
+  const gosterilen = v?.iz === 'unified' || v?.iz === 'geleneksel' ? v.iz : null;
   const yazilan = typeof durum.auditYazilan === 'string' ? durum.auditYazilan : '';
   // applying the text already applied loads again: the button is also the tab's refresh
   const uygula = () => (yazilan === auditArama(durum) ? yenile() : durumAyarla('auditArama', yazilan));
@@ -276,9 +281,24 @@ function AuditSekmesi({ veri, durum, durumAyarla, yenile }: SekmeBaglami) {
         <button type="button" data-eylem="audit-ara" title={cevir('dba.alert-yenile')} aria-label={cevir('dba.alert-yenile')} onClick={uygula}>
           <Ikon ad="bul" boyut={14} />
         </button>
+        <select
+          data-alan="audit-iz"
+          aria-label={cevir('dba.audit-iz-secimi')}
+          value={auditIzi(durum) ?? ''}
+          onChange={(e) => durumAyarla('auditIz', e.target.value === '' ? null : e.target.value)}
+        >
+          <option value="">{cevir('dba.audit-iz-otomatik')}</option>
+          <option value="unified">{cevir('dba.audit-iz-unified')}</option>
+          <option value="geleneksel">{cevir('dba.audit-iz-geleneksel')}</option>
+        </select>
+        {gosterilen && (
+          <span className="soluk" data-alan="audit-gosterilen" data-iz={gosterilen}>
+            {cevir(gosterilen === 'unified' ? 'dba.audit-gosterilen-unified' : 'dba.audit-gosterilen-geleneksel')}
+          </span>
+        )}
       </div>
       {satirlar.length === 0 ? (
-        <p className="soluk">{cevir('dba.audit-bos')}</p>
+        <p className="soluk">{cevir(gosterilen === 'unified' ? 'dba.audit-bos-unified' : 'dba.audit-bos')}</p>
       ) : (
         <table className="dba-tablo" data-alan="audit-tablo">
           <Basliklar
@@ -460,8 +480,8 @@ export const YONETIM_SEKMELERI: Partial<Record<DbaSekmesi, SekmeSatiri>> = {
   rman: { yukle: (b) => dbaRman(b), Gorunum: RmanSekmesi },
   resourceManager: { yukle: (b) => dbaResourceManager(b), Gorunum: ResourceManagerSekmesi },
   audit: {
-    yukle: (b, d) => dbaAudit(b, auditArama(d), auditSatir(d)),
-    anahtar: (d) => `${auditArama(d)}\n${auditSatir(d)}`,
+    yukle: (b, d) => dbaAudit(b, auditArama(d), auditSatir(d), auditIzi(d)),
+    anahtar: (d) => `${auditArama(d)}\n${auditSatir(d)}\n${auditIzi(d) ?? ''}`,
     Gorunum: AuditSekmesi,
   },
 };

@@ -5,7 +5,7 @@ import { cevir } from '../dil/cevir';
 import { Diyalog } from '../ortak/Diyalog';
 import { useDepo } from '../ortak/depo';
 import { debugDenetcisi, type DebugDenetcisi } from './denetci';
-import { birimAnahtari, zamanAsimiOku } from './mantik';
+import { baskaBaglantidakiler, birimAnahtari, zamanAsimiOku } from './mantik';
 
 export function DebugDiyaloglari({ d = debugDenetcisi() }: { d?: DebugDenetcisi }) {
   const durum = useDepo(d.depo);
@@ -90,6 +90,7 @@ export function DebugDiyaloglari({ d = debugDenetcisi() }: { d?: DebugDenetcisi 
   }
   if (f) {
     const sayi = d.kesmeNoktalari.gonderilecekler(f.baglanti).length;
+    const baskalari = baskaBaglantidakiler(d.kesmeNoktalari.hepsi(), f.baglanti, f.blok);
     const zaman = zamanAsimiOku(f.zamanAsimi);
     return (
       <Diyalog baslik={cevir('debug.baslat-baslik')} kapat={() => d.formKapat()} kilitli={f.gonderiliyor} sinif="debug-baslat">
@@ -117,6 +118,15 @@ export function DebugDiyaloglari({ d = debugDenetcisi() }: { d?: DebugDenetcisi 
         <p className="debug-bp-sayisi" data-bp-sayisi={sayi}>
           {cevir('debug.breakpoint-sayisi', sayi)}
         </p>
+        {baskalari.length > 0 && (
+          <ul className="debug-bp-baska">
+            {baskalari.map((b) => (
+              <li key={`${b.baglanti}:${b.owner}.${b.ad}`} data-baglanti={b.baglanti} data-birim={`${b.owner}.${b.ad}`}>
+                {cevir('debug.baska-baglanti-bp', b.sayi, `${b.owner}.${b.ad}`, b.baglanti, f.baglanti)}
+              </li>
+            ))}
+          </ul>
+        )}
         {f.hata && (
           <p className="debug-hata" role="alert">
             {f.hata}

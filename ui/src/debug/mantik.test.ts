@@ -1,6 +1,18 @@
 import { describe, expect, it } from 'vitest';
 import type { DerlemeBirimi } from '../api/komutlar';
-import { anonimMi, baslatmaHatasiAyir, birimAnahtari, debugEngeli, durakTipi, gonderilecekBlok, programAyir, worksheetSatiri, zamanAsimiOku } from './mantik';
+import {
+  anonimMi,
+  baskaBaglantidakiler,
+  baslatmaHatasiAyir,
+  birimAnahtari,
+  blokAdlari,
+  debugEngeli,
+  durakTipi,
+  gonderilecekBlok,
+  programAyir,
+  worksheetSatiri,
+  zamanAsimiOku,
+} from './mantik';
 
 const GOVDE: DerlemeBirimi = { owner: 'HR', ad: 'PKG_DONGU', tip: 'PACKAGE BODY', plsqlDebug: false, opt: 2, baskaSema: false };
 const SCOTT: DerlemeBirimi = { owner: 'SCOTT', ad: 'F_VERGI', tip: 'FUNCTION', plsqlDebug: true, opt: 2, baskaSema: true };
@@ -97,4 +109,32 @@ describe('capability and the time-out field', () => {
     ['1.5', null, false],
     ['abc', null, false],
   ])('%j', (metin, deger, gecerli) => expect(zamanAsimiOku(metin)).toEqual({ deger, gecerli }));
+});
+
+describe('breakpoints of the run\'s units set under another connection', () => {
+  it.each([
+    ['names and qualified names, upper case', 'BEGIN hr.pkg_dongu.calistir(1); END;', ['BEGIN', 'HR', 'PKG_DONGU', 'CALISTIR', 'END']],
+    ['a quoted name as written', 'BEGIN "Kucuk".x; END;', ['BEGIN', 'Kucuk', 'X', 'END']],
+    ['not in comments', "BEGIN -- pkg_a\n/* pkg_b */ NULL; END;", ['BEGIN', 'NULL', 'END']],
+    ['not in literals, with doubled quotes', "BEGIN p('pkg_a''s pkg_b'); END;", ['BEGIN', 'P', 'END']],
+    ['not in q-quoted literals', "BEGIN p(q'[pkg_a ' pkg_b]'); p(q'!x!'); END;", ['BEGIN', 'P', 'END']],
+    ['names with $ and # and digits', 'BEGIN a$b#1; END;', ['BEGIN', 'A$B#1', 'END']],
+  ])('the names of a block: %s', (_ad, blok, adlar) => expect([...blokAdlari(blok)]).toEqual(adlar));
+
+  const bp = (baglanti: string, ad: string, etkin = true, owner = 'HR') => ({ baglanti, owner, ad, etkin });
+  it.each([
+    ['one on the unit the block runs, under SYSTEM', [bp('SYS', 'PKG_DONGU')], 'BEGIN pkg_dongu.calistir; END;', [{ baglanti: 'SYS', owner: 'HR', ad: 'PKG_DONGU', sayi: 1 }]],
+    [
+      'several, specification and body together, per connection',
+      [bp('SYS', 'PKG_DONGU'), bp('SYS', 'pkg_dongu'), bp('DBA2', 'PKG_DONGU'), bp('SYS', 'PKG_DONGU', false)],
+      'BEGIN hr.pkg_dongu.calistir; END;',
+      [
+        { baglanti: 'SYS', owner: 'HR', ad: 'PKG_DONGU', sayi: 2 },
+        { baglanti: 'DBA2', owner: 'HR', ad: 'PKG_DONGU', sayi: 1 },
+      ],
+    ],
+    ['the run\'s own connection\'s are sent, not named', [bp('HR-DEV', 'PKG_DONGU')], 'BEGIN pkg_dongu.calistir; END;', []],
+    ['a unit the block does not name', [bp('SYS', 'PKG_BASKA')], 'BEGIN pkg_dongu.calistir; END;', []],
+    ['a unit named only in a comment', [bp('SYS', 'PKG_BASKA')], 'BEGIN -- pkg_baska\n pkg_dongu.calistir; END;', []],
+  ])('%s', (_ad, hepsi, blok, beklenen) => expect(baskaBaglantidakiler(hepsi, 'HR-DEV', blok)).toEqual(beklenen));
 });

@@ -112,3 +112,77 @@ export function zamanAsimiOku(metin: string): { deger: number | null; gecerli: b
   return n >= 5 && n <= 60 ? { deger: n, gecerli: true } : { deger: null, gecerli: false };
 }
 
+
+const AD_BASI = /[A-Za-z]/;
+const AD_DEVAMI = /[A-Za-z0-9_$#]/;
+
+/**
+ * The names a block's text mentions, upper case ("quoted" ones as written): comments, string
+ * literals and q-quoted literals are skipped, so a name in a message text is no unit of the run.
+ */
+export function blokAdlari(blok: string): Set<string> {
+  const adlar = new Set<string>();
+  const n = blok.length;
+  let i = 0;
+  while (i < n) {
+    const c = blok[i];
+    if (c === '-' && blok[i + 1] === '-') {
+      const j = blok.indexOf('\n', i + 2);
+      i = j < 0 ? n : j + 1;
+    } else if (c === '/' && blok[i + 1] === '*') {
+      const j = blok.indexOf('*/', i + 2);
+      i = j < 0 ? n : j + 2;
+    } else if ((c === 'q' || c === 'Q') && blok[i + 1] === "'" && i + 2 < n) {
+      const ac = blok[i + 2];
+      const kapa = ({ '[': ']', '(': ')', '{': '}', '<': '>' } as Record<string, string>)[ac] ?? ac;
+      const j = blok.indexOf(`${kapa}'`, i + 3);
+      i = j < 0 ? n : j + 2;
+    } else if (c === "'") {
+      let j = i + 1;
+      while (j < n && !(blok[j] === "'" && blok[j + 1] !== "'")) j += blok[j] === "'" ? 2 : 1;
+      i = j + 1;
+    } else if (c === '"') {
+      const j = blok.indexOf('"', i + 1);
+      if (j < 0) break;
+      adlar.add(blok.slice(i + 1, j));
+      i = j + 1;
+    } else if (AD_BASI.test(c) && (i === 0 || !AD_DEVAMI.test(blok[i - 1]))) {
+      let j = i + 1;
+      while (j < n && AD_DEVAMI.test(blok[j])) j++;
+      adlar.add(blok.slice(i, j).toUpperCase());
+      i = j;
+    } else i++;
+  }
+  return adlar;
+}
+
+/** Enabled breakpoints of one unit set under one other connection. */
+export interface BaskaBaglantidaki {
+  baglanti: string;
+  owner: string;
+  ad: string;
+  sayi: number;
+}
+
+/**
+ * The enabled breakpoints set under another connection on the units a block names: a
+ * breakpoint belongs to the connection its source view was opened on, so these are not sent with
+ * a start on this one. One entry per connection and unit (a package's specification and body are
+ * one unit here), in the order they were set.
+ */
+export function baskaBaglantidakiler(
+  hepsi: readonly { baglanti: string; owner: string; ad: string; etkin: boolean }[],
+  baglanti: string,
+  blok: string,
+): BaskaBaglantidaki[] {
+  const adlar = blokAdlari(blok);
+  const gruplar = new Map<string, BaskaBaglantidaki>();
+  for (const k of hepsi) {
+    if (k.baglanti === baglanti || !k.etkin || !adlar.has(k.ad.toUpperCase())) continue;
+    const anahtar = `${k.baglanti}\u001f${k.owner.toUpperCase()}\u001f${k.ad.toUpperCase()}`;
+    const g = gruplar.get(anahtar);
+    if (g) g.sayi++;
+    else gruplar.set(anahtar, { baglanti: k.baglanti, owner: k.owner.toUpperCase(), ad: k.ad.toUpperCase(), sayi: 1 });
+  }
+  return [...gruplar.values()];
+}

@@ -40,6 +40,31 @@ describe('sureYaz', () => {
   });
 });
 
+describe('percentages and decimals', () => {
+  it.each([
+    ['en', 79, 0, '79%', [['79', false], ['%', true]]],
+    ['tr', 79, 0, '%79', [['%', true], ['79', false]]],
+    ['en', 86.64, 1, '86.6%', [['86.6', false], ['%', true]]],
+    ['tr', 86.64, 1, '%86,6', [['%', true], ['86,6', false]]],
+    ['en', 1234, 0, '1,234%', [['1,234', false], ['%', true]]],
+    ['tr', 0, 0, '%0', [['%', true], ['0', false]]],
+  ] as const)('%s %s with %s decimals is "%s"', async (dil, yuzde, basamak, metin, parcalar) => {
+    const { yuzdeYaz, yuzdeParcalari } = await dilIle(dil);
+    expect(yuzdeYaz(yuzde, basamak)).toBe(metin);
+    expect(yuzdeParcalari(yuzde, basamak).map((p) => [p.metin, p.isaret])).toEqual(parcalar);
+  });
+
+  it.each([
+    ['en', '1.5', '1.5'],
+    ['tr', '1.5', '1,5'],
+    ['tr', '2.5M', '2,5M'],
+    ['tr', '950', '950'],
+  ] as const)('%s writes %s as %s', async (dil, metin, beklenen) => {
+    const { ondalikIsaretiyle } = await dilIle(dil);
+    expect(ondalikIsaretiyle(metin)).toBe(beklenen);
+  });
+});
+
 describe('csvAyraci', () => {
   it.each([
     ['en', 'otomatik', ','],
@@ -49,5 +74,19 @@ describe('csvAyraci', () => {
   ] as const)('%s with %s gives %j', async (dil, secim, beklenen) => {
     const { csvAyraci } = await dilIle(dil, secim);
     expect(csvAyraci()).toBe(beklenen);
+  });
+});
+
+describe('yuzdeYaz', () => {
+  it.each([
+    [79, '79%', '%79'],
+    [0, '0%', '%0'],
+    [100, '100%', '%100'],
+    [79.43, '79.43%', '%79,43'],
+    [84.9, '84.9%', '%84,9'],
+    [1234.5, '1,234.5%', '%1.234,5'],
+  ])('%s per cent is "%s" in English and "%s" in Turkish', async (yuzde, en, tr) => {
+    expect((await dilIle('en')).yuzdeYaz(yuzde)).toBe(en);
+    expect((await dilIle('tr')).yuzdeYaz(yuzde)).toBe(tr);
   });
 });

@@ -9,6 +9,11 @@ export const DEBUG_METINLERI: Record<string, MesajCifti> = {
   'debug.zaman-asimi': ['Wait for the block (5–60 s, empty for 60):', 'Bloğu bekleme süresi (5–60 sn, boşsa 60):'],
   'debug.zaman-asimi-gecersiz': ['The wait must be a whole number of seconds from 5 to 60, or empty.', 'Bekleme süresi 5 ile 60 arasında tam saniye olmalı ya da boş kalmalı.'],
   'debug.breakpoint-sayisi': ['Breakpoints sent: {0}', 'Gönderilecek breakpoint: {0}'],
+  // {0} how many, {1} OWNER.UNIT, {2} the connection they were set under, {3} the one the run is on
+  'debug.baska-baglanti-bp': [
+    'Breakpoints on {1} set under {2} are not sent: {0}. Set them in a source view opened on {3}.',
+    '{2} altında kurulan {1} breakpoint\'leri gönderilmez: {0}. {3} üzerinde açılan bir kaynak görünümünde kurun.',
+  ],
   'debug.baslat': ['Start', 'Başlat'],
   'debug.baslat-hata': ['Debugging did not start: {0}', 'Debug başlamadı: {0}'],
   'debug.kosuyor': ['Running…', 'Çalışıyor…'],

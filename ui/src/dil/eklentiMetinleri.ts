@@ -103,6 +103,7 @@ export const EKLENTI_METINLERI: Record<string, MesajCifti> = {
   'eklentiler.kolon-surum': ['Version', 'Sürüm'],
   'eklentiler.durum-calisiyor': ['Running', 'Çalışıyor'],
   'eklentiler.durum-durdu': ['Stopped', 'Durdu'],
+  'eklentiler.durum-baslatiliyor': ['Starting…', 'Başlatılıyor…'],
   'eklentiler.detay-sec': ['Select a plugin to see details.', 'Detayları görmek için bir eklenti seç.'],
   'eklentiler.model-hazir': ['Model ready', 'Model hazır'],
   'eklentiler.indiriliyor-etiket': ['Downloading…', 'İndiriliyor…'],

@@ -16,6 +16,7 @@ export const IZLEME_METINLERI: Record<string, MesajCifti> = {
   'iv.olcum': ['tick {0} ms · draw {1} ms · sampling {2} s', 'tur {0} ms · çizim {1} ms · örnekleme {2} sn'],
   'iv.kova': ['{0} buckets · {1} s', '{0} kova · {1} sn'],
   'iv.baslatilamadi': ['Instance Viewer could not start sampling: {0}', 'Instance Viewer örneklemeyi başlatamadı: {0}'],
+  'iv.yazma-hatasi': ['Samples are taken but not stored: {0}', 'Örnekler alınıyor ama kaydedilemiyor: {0}'],
   'iv.sql-metni-yok': ['SQL text for {0} is no longer in the shared pool', '{0} için SQL metni artık shared pool’da yok'],
   'iv.sql-kopyalandi': ['SQL text of {0} copied', '{0} SQL metni kopyalandı'],
   'iv.lisans-hata': ['Licensed layer query failed: {0}', 'Lisanslı katman sorgusu başarısız: {0}'],

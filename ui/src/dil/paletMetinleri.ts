@@ -9,6 +9,7 @@ export const PALET_METINLERI: Record<string, MesajCifti> = {
   'palet.mod-kaynak': ['Search in source', 'Kaynakta ara'],
   'palet.mod-obje': ['Objects', 'Nesneler'],
   'palet.sonuc-sayisi': ['{0} results', '{0} sonuç'],
+  'palet.acilacagi-baglanti': ['opens on {0}', '{0} bağlantısında açılır'],
   'palet.db-ariyor': ['Searching the database source too…', 'Veritabanındaki kaynakta da aranıyor…'],
   'palet.db-zaman-asimi': [
     'Database source search timed out after {0} s — results above are from the local index only; try a more specific term',

@@ -3,6 +3,15 @@ import type { MesajCifti } from './tipler';
 
 export const TUNING_METINLERI: Record<string, MesajCifti> = {
   'tuning.yetenek-yok': ['SQL Tuning Advisor is unavailable: {0}', 'SQL Tuning Advisor kullanılamıyor: {0}'],
+  'tuning.yetenek-bekleniyor': [
+    'Checking whether the SQL Tuning Advisor may be used on this connection…',
+    'SQL Tuning Advisor bu bağlantıda kullanılabilir mi, bakılıyor…',
+  ],
+  'tuning.yetenek-okunamadi': [
+    'Could not check whether the SQL Tuning Advisor may be used: {0}',
+    'SQL Tuning Advisor kullanılabilir mi, bakılamadı: {0}',
+  ],
+  'tuning.yetenek-anlasilmadi': ['the answer was not understood', 'cevap anlaşılamadı'],
   'tuning.yalniz-select': ['Only SELECT statements can be tuned', 'Yalnız SELECT ifadeleri için çalışır'],
   'tuning.baslik': ['SQL Tuning Advisor', 'SQL Tuning Advisor'],
   'tuning.kosuyor': ['Advisor is running… (this can take a while)', 'Advisor çalışıyor… (uzun sürebilir)'],
@@ -43,7 +52,8 @@ export const TUNING_METINLERI: Record<string, MesajCifti> = {
   'profiler.calistir': ['Profile', 'Profille'],
   'profiler.kosuyor': ['profiling…', 'profilleniyor…'],
   'profiler.yetenek-yok': ['Profiling is unavailable on this database: {0}', 'Bu veritabanında profil alınamıyor: {0}'],
-  'profiler.ozet': ['{0} subprograms · total {1} · hottest {2} (%{3} own time)', '{0} alt program · toplam {1} · en pahalı {2} (%{3} kendi süresi)'],
+  // {3} is the share as the language writes a percentage
+  'profiler.ozet': ['{0} subprograms · total {1} · hottest {2} ({3} own time)', '{0} alt program · toplam {1} · en pahalı {2} ({3} kendi süresi)'],
   'profiler.sutun-ad': ['Subprogram', 'Alt program'],
   'profiler.sutun-cagri': ['Calls', 'Çağrı'],
   'profiler.sutun-self': ['Own', 'Kendi'],

@@ -17,7 +17,7 @@ import { baglamMenusuOgeleri, type BaglamEylemi, type BaglamOgesi } from './bagl
 import { ayarSecenekleri } from './ayarSecenekleri';
 import { editorHazirla, type KodEditoruOrnegi, type Monaco } from './editorHazirla';
 import { editorKaydet } from './etkinEditor';
-import { editorKisayolTetikle, editorKombinasyonu } from './kisayolBaglantisi';
+import { editorEylemiTetikle, editorKisayolTetikle, editorKombinasyonu } from './kisayolBaglantisi';
 import { buyukHarfAdayi, niteleyici, noktaliOnek } from './kelimeler';
 import { PLSQL_DIL_KIMLIGI } from './plsqlDili';
 import { sablonGenisletmesi } from './sablonlar';
@@ -564,14 +564,11 @@ export default function KodEditoru(o: KodEditoruOzellikleri) {
       return { kelime: kelime.word, onek: noktaliOnek(model.getLineContent(satir), kelime.startColumn - 1), satir };
     };
     menuEylemiRef.current = (eylem) => {
-      const harita = kisayolHaritasi();
-      const calistir = (kombo: string) => {
-        if (kombo !== '') editorKisayolTetikle(kombo);
-      };
       const eylemler: Record<BaglamEylemi, () => void> = {
-        calistir: () => calistir(harita.statement),
-        script: () => calistir(harita.script),
-        plan: () => calistir(harita.plan),
+        // by the action, not its key: during a debug run the run keys are the step keys
+        calistir: () => editorEylemiTetikle('statement'),
+        script: () => editorEylemiTetikle('script'),
+        plan: () => editorEylemiTetikle('plan'),
         'arka-plan': () => oz.current.onArkaPlandaKos?.(),
         'tanim-git': () => tanimaGit(editor.getPosition()),
         bicimlendir: () => kontrol.bicimlendir(),

@@ -7,7 +7,15 @@ export interface EditorKisayollari {
   tetikle(kombo: string): boolean;
   /** The combination text of a key event ("cmd", "shift", "alt", key, joined by "+"). */
   kombinasyon(e: KeyboardEvent): string;
+  /**
+   * Runs a run action by its name, as the window's menu does: not through its key, which a debug
+   * session lays its step keys over.
+   */
+  eylem(ad: EditorEylemi): void;
 }
+
+/** The run actions the editor's context menu offers. */
+export type EditorEylemi = 'statement' | 'script' | 'plan';
 
 let bagli: EditorKisayollari | null = null;
 
@@ -21,4 +29,8 @@ export function editorKisayolTetikle(kombo: string): boolean {
 
 export function editorKombinasyonu(e: KeyboardEvent): string | null {
   return bagli?.kombinasyon(e) ?? null;
+}
+
+export function editorEylemiTetikle(ad: EditorEylemi): void {
+  bagli?.eylem(ad);
 }

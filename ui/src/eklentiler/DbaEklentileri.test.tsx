@@ -190,6 +190,64 @@ describe('the DBA panel with plug-ins', () => {
     expect(bul('[data-alan="eklenti-durum"]')?.textContent).toBe('Stopped');
   });
 
+  it('Stop gives up a start that waits for its server, and the start it ended is not shown as an error', async () => {
+    api.liste = [eklenti('a', { llm_sunucu: llm, model_hazir: true })];
+    await ac();
+    await tikla('[data-eklenti="a"]');
+    expect(bul('[data-eylem="eklenti-durdur"]')).toBeNull();
+    let birak = () => {};
+    api.baslatBekle = new Promise<void>((r) => (birak = r));
+    await tikla('[data-eylem="eklenti-baslat"]');
+    expect(bul('[data-alan="eklenti-durum"]')?.textContent).toBe('Starting…');
+    expect((bul('[data-eylem="eklenti-baslat"]') as HTMLButtonElement).disabled).toBe(true);
+    await tikla('[data-eylem="eklenti-durdur"]');
+    expect(api.cagrilar).toContainEqual(['durdur', 'a']);
+    api.baslatHatasi = 'The plugin start was stopped.';
+    birak();
+    await bekle();
+    expect(mesajlar).toEqual([]);
+    expect(bul('[data-alan="eklenti-durum"]')?.textContent).toBe('Stopped');
+    expect((bul('[data-eylem="eklenti-baslat"]') as HTMLButtonElement).disabled).toBe(false);
+  });
+
+  it('another plug-in picked while one starts is its own: Stopped, Start enabled; Stop back on the first hides its end', async () => {
+    api.liste = [eklenti('a', { llm_sunucu: llm, model_hazir: true }), eklenti('b')];
+    await ac();
+    await tikla('[data-eklenti="a"]');
+    let birak = () => {};
+    api.baslatBekle = new Promise<void>((r) => (birak = r));
+    await tikla('[data-eylem="eklenti-baslat"]');
+    expect(bul('[data-alan="eklenti-durum"]')?.textContent).toBe('Starting…');
+
+    await tikla('[data-eklenti="b"]');
+    expect(bul('[data-eklenti-alani="b"] [data-alan="eklenti-durum"]')?.textContent).toBe('Stopped');
+    expect((bul('[data-eylem="eklenti-baslat"]') as HTMLButtonElement).disabled).toBe(false);
+    expect(bul('[data-eylem="eklenti-durdur"]')).toBeNull();
+
+    // Back on the first, the list says it is starting; Stop there gives that start up.
+    api.liste = [eklenti('a', { llm_sunucu: llm, model_hazir: true, baslatiliyor: true }), eklenti('b')];
+    await tikla('[data-eklenti="a"]');
+    act(() => vi.advanceTimersByTime(4000));
+    await bekle();
+    expect(bul('[data-eklenti-alani="a"] [data-alan="eklenti-durum"]')?.textContent).toBe('Starting…');
+    await tikla('[data-eylem="eklenti-durdur"]');
+    expect(api.cagrilar).toContainEqual(['durdur', 'a']);
+    api.baslatHatasi = 'The plugin was stopped while it was starting: a';
+    birak();
+    await bekle();
+    expect(mesajlar).toEqual([]);
+  });
+
+  it('a start begun elsewhere shows Starting… and offers Stop', async () => {
+    api.liste = [eklenti('a', { baslatiliyor: true })];
+    await ac();
+    await tikla('[data-eklenti="a"]');
+    expect(bul('[data-alan="eklenti-durum"]')?.textContent).toBe('Starting…');
+    expect((bul('[data-eylem="eklenti-baslat"]') as HTMLButtonElement).disabled).toBe(true);
+    await tikla('[data-eylem="eklenti-durdur"]');
+    expect(api.cagrilar).toContainEqual(['durdur', 'a']);
+  });
+
   it('a failed start is shown and the list is not fetched', async () => {
     api.liste = [eklenti('a')];
     await ac();

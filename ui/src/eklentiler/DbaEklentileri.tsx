@@ -73,26 +73,38 @@ export interface DbaEklentiAlaniOzellikleri {
   yenile: () => void;
 }
 
+// Plug-ins whose start the user gave up with Stop. That start ends in an error the user asked
+// for, which is not shown; kept outside the work area, which goes when another plug-in is picked
+// while a start still runs.
+const durdurulanBaslangiclar = new Set<string>();
+
 /** The work area of the selected plug-in: its badge, Start or Stop, and its tuning view. */
 export function DbaEklentiAlani(p: DbaEklentiAlaniOzellikleri) {
   const [basliyor, basliyorAyarla] = useState(false);
   const e = p.eklenti;
   if (!e) return <div className="dba-eklenti-alani" data-eklenti-alani="" />;
   const uyari = e.calisiyor ? null : modelUyarisi(e);
+  // While its LLM server comes up the plug-in is starting, here or from another window: Stop
+  // gives that start up.
+  const baslatiliyor = !e.calisiyor && (basliyor || e.baslatiliyor === true);
   const baslat = () => {
+    const id = e.id;
     basliyorAyarla(true);
-    eklentiBaslat(e.id).then(
+    durdurulanBaslangiclar.delete(id);
+    eklentiBaslat(id).then(
       () => {
         basliyorAyarla(false);
+        durdurulanBaslangiclar.delete(id);
         p.yenile();
       },
       (h: unknown) => {
         basliyorAyarla(false);
-        p.onMesaj(hataMetni(h), true);
+        if (!durdurulanBaslangiclar.delete(id)) p.onMesaj(hataMetni(h), true);
       },
     );
   };
   const durdur = () => {
+    if (baslatiliyor) durdurulanBaslangiclar.add(e.id);
     eklentiDurdur(e.id).then(
       () => p.yenile(),
       (h: unknown) => {
@@ -101,22 +113,28 @@ export function DbaEklentiAlani(p: DbaEklentiAlaniOzellikleri) {
       },
     );
   };
+  const durdurDugmesi = (
+    <button type="button" data-eylem="eklenti-durdur" title={cevir('eklentiler.durdur-buton')} aria-label={cevir('eklentiler.durdur-buton')} onClick={durdur}>
+      <Ikon ad="durdur" boyut={14} />
+    </button>
+  );
   return (
     <div className="dba-eklenti-alani" data-eklenti-alani={e.id}>
       <div className="dba-eklenti-baslik">
         <Ikon ad="eklenti" boyut={16} />
         <b>{e.ad}</b>
         <span className={e.calisiyor ? 'rozet rozet-calisiyor' : 'rozet'} data-alan="eklenti-durum">
-          {cevir(e.calisiyor ? 'eklentiler.durum-calisiyor' : 'eklentiler.durum-durdu')}
+          {cevir(e.calisiyor ? 'eklentiler.durum-calisiyor' : baslatiliyor ? 'eklentiler.durum-baslatiliyor' : 'eklentiler.durum-durdu')}
         </span>
         {e.calisiyor ? (
-          <button type="button" data-eylem="eklenti-durdur" title={cevir('eklentiler.durdur-buton')} aria-label={cevir('eklentiler.durdur-buton')} onClick={durdur}>
-            <Ikon ad="durdur" boyut={14} />
-          </button>
+          durdurDugmesi
         ) : (
-          <button type="button" data-eylem="eklenti-baslat" disabled={basliyor || uyari !== null} onClick={baslat}>
-            {cevir('eklentiler.baslat')}
-          </button>
+          <>
+            <button type="button" data-eylem="eklenti-baslat" disabled={baslatiliyor || uyari !== null} onClick={baslat}>
+              {cevir('eklentiler.baslat')}
+            </button>
+            {baslatiliyor && durdurDugmesi}
+          </>
         )}
       </div>
       {uyari && (

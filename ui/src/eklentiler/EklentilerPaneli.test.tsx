@@ -16,13 +16,18 @@ const api = vi.hoisted(() => ({
   cagrilar: [] as [string, ...unknown[]][],
   kaldirHatasi: null as string | null,
   listeHatasi: null as string | null,
+  duraklatBitir: null as (() => void) | null,
 }));
 
 vi.mock('../api', () => ({
   eklentiListele: () => (api.cagrilar.push(['listele']), api.listeHatasi ? Promise.reject(api.listeHatasi) : Promise.resolve(api.liste)),
   eklentiModelDurumu: (id: string, dosya: string) => (api.cagrilar.push(['durum', id, dosya]), Promise.resolve(api.durum[id] ?? { var: false, boyut: null })),
   eklentiModelIndir: (...a: unknown[]) => (api.cagrilar.push(['indir', ...a]), Promise.resolve(null)),
-  eklentiModelIndirDuraklat: (...a: unknown[]) => (api.cagrilar.push(['duraklat', ...a]), Promise.resolve(true)),
+  // A pause answers when the test says so: until then the panel is pausing.
+  eklentiModelIndirDuraklat: (...a: unknown[]) => {
+    api.cagrilar.push(['duraklat', ...a]);
+    return new Promise<boolean>((bitti) => (api.duraklatBitir = () => bitti(true)));
+  },
   eklentiKaldir: (id: string) => {
     api.cagrilar.push(['kaldir', id]);
     if (api.kaldirHatasi) return Promise.reject(api.kaldirHatasi);
@@ -72,6 +77,7 @@ beforeEach(() => {
   api.cagrilar = [];
   api.kaldirHatasi = null;
   api.listeHatasi = null;
+  api.duraklatBitir = null;
   mesajlar = [];
   kap = document.createElement('div');
   document.body.appendChild(kap);
@@ -125,10 +131,10 @@ describe('the Installed view', () => {
   });
 
   it('lists every plug-in with its state and refreshes every 4 seconds', async () => {
-    api.liste = [eklenti('a', { calisiyor: true }), eklenti('b')];
+    api.liste = [eklenti('a', { calisiyor: true }), eklenti('b'), eklenti('c', { baslatiliyor: true })];
     await ac();
     const satirlar = [...kap.querySelectorAll('tbody tr')].map((t) => t.textContent);
-    expect(satirlar).toEqual(['Ad a1.2Running', 'Ad b1.2Stopped']);
+    expect(satirlar).toEqual(['Ad a1.2Running', 'Ad b1.2Stopped', 'Ad c1.2Starting…']);
     expect(metin()).toContain('Select a plugin to see details.');
     api.liste = [eklenti('a')];
     await zaman(4000);
@@ -184,6 +190,7 @@ describe('the Installed view', () => {
 
     await tikla('[data-eylem="eklenti-duraklat"]');
     expect(api.cagrilar.find((c) => c[0] === 'duraklat')).toEqual(['duraklat', 'a', 'm.gguf']);
+    act(() => api.duraklatBitir!());
     api.durum.a = { var: false, boyut: 50, indiriliyor: false, duraklatilmis: true };
     act(() => api.dinleyiciler.get('a')!({ ev: 'indirme-duraklatildi' }));
     await bekle();
@@ -192,6 +199,28 @@ describe('the Installed view', () => {
 
     await tikla('[data-eylem="eklenti-devam"]');
     expect(api.cagrilar.filter((c) => c[0] === 'indir')).toHaveLength(2);
+  });
+
+  it('keeps Pause disabled and says Pausing… until the pause is answered', async () => {
+    api.liste = [eklenti('a', { llm_sunucu: llm('http://x/m') })];
+    await ac();
+    await tikla('tr[data-eklenti="a"]');
+    await tikla('[data-eylem="eklenti-model-indir"]');
+    const dugme = () => bul('[data-eylem="eklenti-duraklat"]')!;
+    expect(dugme().hasAttribute('disabled')).toBe(false);
+    expect(dugme().textContent).toBe('Pause');
+
+    await tikla('[data-eylem="eklenti-duraklat"]');
+    expect(dugme().hasAttribute('disabled')).toBe(true);
+    expect(dugme().textContent).toBe('Pausing…');
+    await tikla('[data-eylem="eklenti-duraklat"]');
+    expect(api.cagrilar.filter((c) => c[0] === 'duraklat')).toHaveLength(1);
+
+    // Answered while the download still runs (its event has not come yet): Pause is offered again.
+    act(() => api.duraklatBitir!());
+    await bekle();
+    expect(dugme().hasAttribute('disabled')).toBe(false);
+    expect(dugme().textContent).toBe('Pause');
   });
 
   it('learns of a pause from the 3-second poll when the event was missed', async () => {

@@ -216,7 +216,7 @@ function KuruluGorunum({ onMesaj, magazayiAc }: { onMesaj: (m: string) => void; 
               <td>{e.surum}</td>
               <td>
                 <span className={e.calisiyor ? 'rozet rozet-calisiyor' : 'rozet'}>
-                  {cevir(e.calisiyor ? 'eklentiler.durum-calisiyor' : 'eklentiler.durum-durdu')}
+                  {cevir(e.calisiyor ? 'eklentiler.durum-calisiyor' : e.baslatiliyor ? 'eklentiler.durum-baslatiliyor' : 'eklentiler.durum-durdu')}
                 </span>
               </td>
             </tr>

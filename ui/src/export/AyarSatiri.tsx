@@ -1,6 +1,6 @@
 // One settings field of the DDL, Data and Output steps, drawn from its descriptor: label, hint,
 // control, the changed mark with its reset button, and the faded row while its condition fails.
-import { useState } from 'react';
+import { type ReactNode, useState } from 'react';
 import { cevir, mesajVarMi } from '../dil/cevir';
 import { type Alan, type Bolum, type BolumAdi, SAYI_SINIRLARI, sayiAlani } from './ayarlar';
 
@@ -10,9 +10,11 @@ export interface AyarSatiriOzellikleri {
   degerler: Bolum;
   varsayilan: Bolum;
   ayarla: (uye: string, deger: unknown) => void;
+  /** Drawn right after the control (the Folder field's Choose… button). */
+  ek?: ReactNode;
 }
 
-export function AyarSatiri({ bolum, alan, degerler, varsayilan, ayarla }: AyarSatiriOzellikleri) {
+export function AyarSatiri({ bolum, alan, degerler, varsayilan, ayarla, ek }: AyarSatiriOzellikleri) {
   const { uye, kontrol } = alan;
   const kimlik = `export-${bolum}-${uye}`;
   const deger = degerler[uye];
@@ -29,6 +31,7 @@ export function AyarSatiri({ bolum, alan, degerler, varsayilan, ayarla }: AyarSa
       <div className="export-satir-kontrol">
         <Kontrol kimlik={kimlik} bolum={bolum} alan={alan} deger={deger} etkin={etkin} ayarla={(d) => ayarla(uye, d)} />
         {kontrol.tur === 'sayi' && <span className="export-birim">{cevir(`exp.birim.${kontrol.birim}`)}</span>}
+        {ek}
         {degismis && (
           <button
             type="button"

@@ -10,6 +10,7 @@ import {
   exportDizinSec,
   exportDuraklat,
   exportDurum,
+  exportErisim,
   exportIptal,
   exportKlasorAc,
   exportKosular,
@@ -23,6 +24,7 @@ import {
   type ExportProfili,
   type KosuKaydi,
   type KosuOzeti,
+  type MetadataErisimi,
   type SayimSonucu,
   type SemaSayisi,
 } from '../api/komutlar';
@@ -32,9 +34,11 @@ import { useEscKapat } from '../ortak/escYigini';
 import { AyarSatiri } from './AyarSatiri';
 import {
   ALAN_TABLOLARI,
+  altKlasorAdi,
   BICIMLER,
   BILINEN_TIPLER,
   type BolumAdi,
+  dosyaAdiOrnegi,
   type ExportAyarlari,
   KOD_TIPLERI,
   type Kural,
@@ -83,6 +87,7 @@ export function ExportSihirbaz({ baglanti, onceden, kapat, mesaj, bagimsiz }: Ex
   const [bagla, baglaAyarla] = useState(true);
   const [seciliProfil, seciliProfilAyarla] = useState('');
   const [yuklendi, yuklendiAyarla] = useState(false);
+  const [erisim, erisimAyarla] = useState<MetadataErisimi | null>(null);
   const ayarRef = useRef(ayar);
   ayarRef.current = ayar;
 
@@ -116,6 +121,19 @@ export function ExportSihirbaz({ baglanti, onceden, kapat, mesaj, bagimsiz }: Ex
       gecerli = false;
     };
   }, [baglanti, onceden]);
+
+  // Whose DDL the connection can read, asked once: the scope marks what a run would have to skip.
+  useEffect(() => {
+    let gecerli = true;
+    erisimAyarla(null);
+    exportErisim(baglanti).then(
+      (e) => gecerli && erisimAyarla(e && typeof e.kullanici === 'string' ? e : null),
+      () => undefined,
+    );
+    return () => {
+      gecerli = false;
+    };
+  }, [baglanti]);
 
   // Every change, once loaded, saves the automatic profile after a pause.
   const kayitBekliyor = useRef(false);
@@ -370,7 +388,7 @@ export function ExportSihirbaz({ baglanti, onceden, kapat, mesaj, bagimsiz }: Ex
         )}
         {!(panel && kosu) && (
         <main className="export-adim" data-testid={`export-adim-${adim}`}>
-          {adim === 'kapsam' && <KapsamAdimi ayar={ayar} ayarAyarla={ayarAyarla} semalar={semalar} sayim={sayim} />}
+          {adim === 'kapsam' && <KapsamAdimi ayar={ayar} ayarAyarla={ayarAyarla} semalar={semalar} sayim={sayim} erisim={erisim} />}
           {(adim === 'ddl' || adim === 'veri' || adim === 'cikti') && <AyarAdimi bolum={adim} ayar={ayar} ayarla={(u, d) => bolumAyarla(adim, u, d)} />}
           {adim === 'ddl' && onizlemeKutusu}
           {adim === 'profil' && (
@@ -457,14 +475,14 @@ export function ExportSihirbaz({ baglanti, onceden, kapat, mesaj, bagimsiz }: Ex
               </button>
             </div>
           )}
-          {adim === 'ozet' && <OzetAdimi ayar={ayar} sonuc={s} />}
+          {adim === 'ozet' && <OzetAdimi ayar={ayar} sonuc={s} baglanti={baglanti} />}
           {adim === 'ozet' && onizlemeKutusu}
         </main>
         )}
       </div>
       <footer className="export-altlik">
         <span className="mono export-altlik-dizin" data-testid="export-altlik-dizin">
-          {dizin ? `${dizin}/${ayar.cikti.altKlasor}` : cevir('exp.ozet-dizin-yok')}
+          {dizin ? kosuKlasoru(dizin, ayar.cikti.altKlasor, baglanti) : cevir('exp.ozet-dizin-yok')}
         </span>
         <button type="button" className="dugme" data-testid="export-profil-kaydet-kisa" onClick={() => adimAyarla('profil')}>
           {cevir('exp.profil-kaydet-kisa')}
@@ -496,6 +514,12 @@ export function ExportSihirbaz({ baglanti, onceden, kapat, mesaj, bagimsiz }: Ex
   );
 }
 
+/** The run folder a start now would write into: the output folder and the sub-folder pattern filled in. */
+function kosuKlasoru(dizin: string, altKlasor: string, baglanti: string): string {
+  const ad = altKlasorAdi(altKlasor, baglanti, new Date());
+  return ad ? `${dizin.replace(/\/+$/, '')}/${ad}` : dizin;
+}
+
 function AdimBasligi({ adim }: { adim: Adim }) {
   return (
     <div className="export-adim-basligi">
@@ -517,14 +541,23 @@ interface KapsamAdimiOzellikleri {
   ayarAyarla: (f: (a: ExportAyarlari) => ExportAyarlari) => void;
   semalar: SemaSayisi[];
   sayim: SayimDurumu;
+  erisim: MetadataErisimi | null;
 }
 
-function KapsamAdimi({ ayar, ayarAyarla, semalar, sayim }: KapsamAdimiOzellikleri) {
+/** Whether the connection reads the DDL of a scope group: its own, a public synonym, or any with the catalogue role. */
+export function ddlOkunur(erisim: MetadataErisimi | null, owner: string, tip: string): boolean {
+  if (!erisim || erisim.kullanici === '' || erisim.tumSemalar) return true;
+  return owner === erisim.kullanici || (owner === 'PUBLIC' && tip === 'SYNONYM');
+}
+
+function KapsamAdimi({ ayar, ayarAyarla, semalar, sayim, erisim }: KapsamAdimiOzellikleri) {
   const k = ayar.kapsam;
   const kapsamAyarla = (p: Partial<ExportAyarlari['kapsam']>) => ayarAyarla((a) => ({ ...a, kapsam: { ...a.kapsam, ...p } }));
   const tipSayilari = new Map<string, number>();
   for (const g of sayim.sonuc?.gruplar ?? []) tipSayilari.set(g.tip, (tipSayilari.get(g.tip) ?? 0) + g.adet);
   const s = sayim.sonuc;
+  const okunamayan = ayar.ddl.dahil ? (s?.gruplar ?? []).filter((g) => !SANAL_TIPLER.has(g.tip) && !ddlOkunur(erisim, g.owner, g.tip)) : [];
+  const okunamayanSayisi = okunamayan.reduce((t, g) => t + g.adet, 0);
   return (
     <section>
       <AdimBasligi adim="kapsam" />
@@ -655,6 +688,7 @@ function KapsamAdimi({ ayar, ayarAyarla, semalar, sayim }: KapsamAdimiOzellikler
               <th>{cevir('exp.kolon-tip')}</th>
               <th>{cevir('exp.kolon-adet')}</th>
               <th>{cevir('exp.kolon-invalid')}</th>
+              {okunamayan.length > 0 && <th>{cevir('exp.kolon-okunur')}</th>}
             </tr>
           </thead>
           <tbody>
@@ -664,15 +698,21 @@ function KapsamAdimi({ ayar, ayarAyarla, semalar, sayim }: KapsamAdimiOzellikler
               </tr>
             )}
             {s?.gruplar.map((g) => (
-              <tr key={`${g.owner}/${g.tip}`}>
+              <tr key={`${g.owner}/${g.tip}`} className={okunamayan.includes(g) ? 'okunamaz' : undefined} data-okunamaz={okunamayan.includes(g) || undefined}>
                 <td className="mono">{g.owner}</td>
                 <td>{tipGorunumu(g.tip)}</td>
                 <td>{g.adet.toLocaleString()}</td>
                 <td>{g.invalid ? g.invalid.toLocaleString() : ''}</td>
+                {okunamayan.length > 0 && <td>{okunamayan.includes(g) ? cevir('exp.okunamaz') : ''}</td>}
               </tr>
             ))}
           </tbody>
         </table>
+        {okunamayanSayisi > 0 && erisim && (
+          <div className="export-uyari" data-testid="export-okunamaz-uyari">
+            {cevir('exp.okunamaz-uyari', okunamayanSayisi.toLocaleString(), erisim.kullanici)}
+          </div>
+        )}
         {s && s.ornekler.length > 0 && (
           <details className="export-ornekler" data-testid="export-ornekler">
             <summary>{cevir('exp.ornekler', Math.min(300, s.ornekler.length))}</summary>
@@ -705,7 +745,15 @@ function AyarAdimi({ bolum, ayar, ayarla }: { bolum: BolumAdi; ayar: ExportAyarl
           <div key={g.ad} className="export-grup">
             <h3>{cevir(`exp.grup.${bolum}.${g.ad}`)}</h3>
             {g.alanlar.map((a) => (
-              <AyarSatiri key={a.uye} bolum={bolum} alan={a} degerler={degerler} varsayilan={varsayilan} ayarla={ayarla} />
+              <AyarSatiri
+                key={a.uye}
+                bolum={bolum}
+                alan={a}
+                degerler={degerler}
+                varsayilan={varsayilan}
+                ayarla={ayarla}
+                ek={bolum === 'cikti' && a.uye === 'dizin' ? <DizinSecDugmesi sec={(d) => ayarla('dizin', d)} /> : undefined}
+              />
             ))}
           </div>
         ))}
@@ -713,6 +761,32 @@ function AyarAdimi({ bolum, ayar, ayarla }: { bolum: BolumAdi; ayar: ExportAyarl
         {bolum === 'veri' && <Bicimler bicimler={ayar.veri.bicimler} ayarla={(b) => ayarla('bicimler', b)} />}
       </div>
     </section>
+  );
+}
+
+/** The Folder field's Choose…: the system's folder dialog; a cancelled dialog changes nothing. */
+function DizinSecDugmesi({ sec }: { sec: (dizin: string) => void }) {
+  const [aciyor, aciyorAyarla] = useState(false);
+  return (
+    <button
+      type="button"
+      className="dugme kucuk"
+      data-testid="export-dizin-sec"
+      disabled={aciyor}
+      onClick={() => {
+        aciyorAyarla(true);
+        exportDizinSec()
+          .then(
+            (d) => {
+              if (typeof d === 'string' && d !== '') sec(d);
+            },
+            () => undefined,
+          )
+          .finally(() => aciyorAyarla(false));
+      }}
+    >
+      {cevir('exp.dizin-sec')}
+    </button>
   );
 }
 
@@ -825,10 +899,12 @@ function Bicimler({ bicimler, ayarla }: { bicimler: string[]; ayarla: (b: string
   );
 }
 
-function OzetAdimi({ ayar, sonuc }: { ayar: ExportAyarlari; sonuc: SayimSonucu | null }) {
+function OzetAdimi({ ayar, sonuc, baglanti }: { ayar: ExportAyarlari; sonuc: SayimSonucu | null; baglanti: string }) {
   const k = ayar.kapsam;
   const filtre = [k.dahil ? `+ ${k.dahil}` : '', k.haric ? `− ${k.haric}` : ''].filter(Boolean).join('  ');
   const dizin = ayar.cikti.dizin.trim();
+  // The name pattern is shown as the file name it gives the first object of the scope.
+  const ornek = sonuc?.ornekler[0] ?? null;
   const satir = (etiket: string, deger: string, kimlik: string, mono = false) => (
     <div className="export-ozet-satir" data-testid={`export-ozet-${kimlik}`}>
       <span>{etiket}</span>
@@ -860,8 +936,13 @@ function OzetAdimi({ ayar, sonuc }: { ayar: ExportAyarlari; sonuc: SayimSonucu |
               : cevir('exp.ozet-kapali'),
             'veri',
           )}
-          {satir(cevir('exp.cikti.dizin'), dizin ? `${dizin}/${ayar.cikti.altKlasor}` : cevir('exp.ozet-dizin-yok'), 'dizin', true)}
-          {satir(cevir('exp.cikti.duzen'), `${cevir(`exp.sec.duzen.${ayar.cikti.duzen}`)} · ${ayar.cikti.adKalibi}`, 'duzen', true)}
+          {satir(cevir('exp.cikti.dizin'), dizin ? kosuKlasoru(dizin, ayar.cikti.altKlasor, baglanti) : cevir('exp.ozet-dizin-yok'), 'dizin', true)}
+          {satir(
+            cevir('exp.cikti.duzen'),
+            ornek ? `${cevir(`exp.sec.duzen.${ayar.cikti.duzen}`)} · ${dosyaAdiOrnegi(ayar.cikti.adKalibi, ornek)}` : cevir(`exp.sec.duzen.${ayar.cikti.duzen}`),
+            'duzen',
+            true,
+          )}
           {satir(
             cevir('exp.ozet-kosu'),
             cevir('exp.ozet-kosu-deger', ayar.cikti.paralel, ayar.cikti.tampon.toLocaleString(), ayar.cikti.bolmeMb === 0 ? '—' : `${ayar.cikti.bolmeMb} MB`),

@@ -14,7 +14,7 @@ declare global {
 
 const ozet = (o: Partial<KosuOzeti>): KosuOzeti => ({
   toplam: 4, biten: 1, hatali: 0, atlanan: 0, satir: 0, bayt: 0, sureMs: 1000, bitti: false, iptal: false,
-  dizin: '/out/k', hata: null, satirlar: [], dosyaSayisi: 0, notlar: [], duraklatildi: false, ...o,
+  dizin: '/out/k', hata: null, satirlar: [], dosyaSayisi: 0, notlar: [], duraklatildi: false, cikti: '', ...o,
 });
 
 describe('the run panel', () => {
@@ -86,5 +86,57 @@ describe('the run panel', () => {
     expect(bul('export-hata-listesi')).toBeNull();
     tikla('export-hatalari-goster');
     expect(bul('export-hata-listesi')!.textContent).toBe('HR.T · DDL — ORA-31603');
+  });
+
+  it.each([
+    { ne: 'the archive', cikti: '/out/k.zip' },
+    { ne: 'the single file', cikti: '/out/k/k.sql' },
+    { ne: 'the run folder', cikti: '/out/k' },
+  ])('a finished run names what it wrote and shows that: $ne', ({ cikti }) => {
+    ciz(ozet({ bitti: true, biten: 4, cikti }));
+    expect(bul('export-kosu-baslik')!.textContent).toBe(`Export finished — ${cikti}`);
+    tikla('export-klasor-ac');
+    expect(cagrilar.klasorAc).toHaveBeenCalledWith(cikti);
+  });
+
+  const satir = (o: Partial<KosuOzeti['satirlar'][number]>) => ({
+    is: 'HR.T.TABLE.Ddl', obje: 'HR.T', asama: 'Ddl', durum: 'tamam', satir: 0, bayt: 0, sureMs: 0, oturum: 2, not: '', tahmini: 0, ...o,
+  });
+
+  it("shows the run's messages and the jobs' notes without the error texts' markers", () => {
+    ciz(
+      ozet({
+        bitti: true,
+        hata: 'ORA-00942: table or view does not exist\u001f21',
+        notlar: ['DDL of HR skipped: SCOTT cannot read other schemas\' metadata (needs SELECT_CATALOG_ROLE)', 'statistics not written: ORA-00942: x\u001f7'],
+        satirlar: [
+          satir({ is: 'a', durum: 'hata', not: 'ORA-31603: object "X" of type TABLE not found\u001f14' }),
+          satir({ is: 'b', durum: 'atlandi', oturum: 1, not: 'DDL not readable' }),
+          satir({ is: 'c', durum: 'atlandi', oturum: 0 }),
+          satir({ is: 'd', not: 'bos' }),
+          satir({ is: 'e', asama: 'Veri', not: 'csv: mevcut, atlandi; statistics not written: ORA-1\u001f3' }),
+        ],
+      }),
+    );
+    expect(bul('export-kosu-baslik')!.textContent).toBe('Export stopped: ORA-00942: table or view does not exist');
+    expect([...bul('export-kosu-notlar')!.querySelectorAll('li')].map((l) => l.textContent)).toEqual([
+      "DDL of HR skipped: SCOTT cannot read other schemas' metadata (needs SELECT_CATALOG_ROLE)",
+      'statistics not written: ORA-00942: x',
+    ]);
+    const hucreler = [...kap.querySelectorAll<HTMLTableRowElement>('[data-testid="export-kosu-tablo"] tbody tr')].map((tr) => [tr.cells[0].textContent!.trim(), tr.cells[6].textContent]);
+    expect(hucreler).toEqual([
+      ['error', 'ORA-31603: object "X" of type TABLE not found'],
+      ['skipped', '#1 · DDL not readable'],
+      ['skipped (done before)', ''],
+      ['done', '#2 · nothing to write'],
+      ['done', '#2 · csv: file exists, skipped; statistics not written: ORA-1'],
+    ]);
+    // eslint-disable-next-line no-control-regex
+    expect(kap.textContent).not.toMatch(/[\u0000-\u0008\u000b-\u001f]/);
+  });
+
+  it('without messages shows no list', () => {
+    ciz(ozet({ bitti: true }));
+    expect(bul('export-kosu-notlar')).toBeNull();
   });
 });

@@ -4,7 +4,7 @@ import { useState } from 'react';
 import type { KosuOzeti } from '../api/komutlar';
 import { cevir } from '../dil/cevir';
 import { sayiYaz } from '../dil/bicim';
-import { baytYaz, hizlar, kalanMs, sureMetni, yuzde } from './kosu';
+import { baytYaz, hizlar, kalanMs, notMetni, sureMetni, yuzde } from './kosu';
 
 export interface KosuPaneliOzellikleri {
   ozet: KosuOzeti;
@@ -24,13 +24,15 @@ export function KosuPaneli({ ozet: o, baglanti, duraklat, iptal, klasorAc, yeni 
   const kalan = kalanMs(o);
   const hiz = hizlar(o);
   const iptalEdiliyor = o.iptal && !o.bitti;
+  // The archive or the single file when the run left one: what was written, shown selected.
+  const cikti = o.cikti || o.dizin;
   const baslik = !o.bitti
     ? cevir('exp.kosu-baslik', baglanti, o.dizin)
     : o.iptal
       ? cevir('exp.kosu-iptal')
       : o.hata
-        ? cevir('exp.kosu-hata', o.hata)
-        : cevir('exp.kosu-bitti', o.dizin);
+        ? cevir('exp.kosu-hata', notMetni(o.hata))
+        : cevir('exp.kosu-bitti', cikti);
   const not = o.bitti ? '' : iptalEdiliyor ? cevir('exp.iptal-ediliyor') : o.duraklatildi ? cevir('exp.duraklatildi') : cevir('exp.kosu-not');
   return (
     <section className="export-kosu" data-testid="export-kosu">
@@ -86,9 +88,16 @@ export function KosuPaneli({ ozet: o, baglanti, duraklat, iptal, klasorAc, yeni 
             .filter((s) => s.durum === 'hata')
             .map((s) => (
               <li key={s.is}>
-                {s.obje} · {cevir(`exp.asama.${s.asama}`)} — {s.not}
+                {s.obje} · {cevir(`exp.asama.${s.asama}`)} — {notMetni(s.not)}
               </li>
             ))}
+        </ul>
+      )}
+      {o.notlar.length > 0 && (
+        <ul className="export-kosu-notlar" data-testid="export-kosu-notlar" aria-label={cevir('exp.kosu-notlar')}>
+          {o.notlar.map((n, i) => (
+            <li key={i}>{notMetni(n)}</li>
+          ))}
         </ul>
       )}
       <div className="export-kosu-tablo" data-testid="export-kosu-tablo">
@@ -108,14 +117,15 @@ export function KosuPaneli({ ozet: o, baglanti, duraklat, iptal, klasorAc, yeni 
             {o.satirlar.slice(0, 200).map((s) => (
               <tr key={s.is} data-durum={s.durum}>
                 <td>
-                  <span className={`export-nokta ${NOKTA[s.durum] ?? 'notr'}`} /> {cevir(`exp.durum.${s.durum}`)}
+                  <span className={`export-nokta ${NOKTA[s.durum] ?? 'notr'}`} />{' '}
+                  {cevir(s.durum === 'atlandi' && s.not ? 'exp.durum.atlandi-not' : `exp.durum.${s.durum}`)}
                 </td>
                 <td className="mono">{s.obje}</td>
                 <td>{cevir(`exp.asama.${s.asama}`)}</td>
                 <td>{s.satir > 0 ? sayiYaz(s.satir) : '—'}</td>
                 <td>{s.bayt > 0 ? baytYaz(s.bayt) : '—'}</td>
                 <td>{s.sureMs > 0 ? `${(s.sureMs / 1000).toFixed(1)} s` : ''}</td>
-                <td>{s.durum === 'hata' ? s.not : s.oturum > 0 ? `#${s.oturum}` : ''}</td>
+                <td>{s.durum === 'hata' ? notMetni(s.not) : [s.oturum > 0 ? `#${s.oturum}` : '', notMetni(s.not)].filter(Boolean).join(' · ')}</td>
               </tr>
             ))}
           </tbody>
@@ -144,7 +154,7 @@ export function KosuPaneli({ ozet: o, baglanti, duraklat, iptal, klasorAc, yeni 
               {cevir('exp.yeni-kosu')}
             </button>
             {!o.iptal && (
-              <button type="button" className="dugme birincil" data-testid="export-klasor-ac" onClick={() => klasorAc(o.dizin)}>
+              <button type="button" className="dugme birincil" data-testid="export-klasor-ac" onClick={() => klasorAc(cikti)}>
                 {cevir('exp.klasoru-ac')}
               </button>
             )}

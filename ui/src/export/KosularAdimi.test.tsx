@@ -47,7 +47,7 @@ describe('the Runs step', () => {
   const dugme = (d: string, t: string) => satir(d).querySelector<HTMLButtonElement>(`[data-testid="${t}"]`);
 
   it('offers Resume, a dash, Delete and the errors by state', () => {
-    const hatali = kayit({ dizin: '/out/h', ad: 'h', bitis: '2024-01-02 10:00:00', hatali: 1, hatalar: [{ is: 'HR.A.TABLE.Ddl', hata: 'ORA-00942' }] });
+    const hatali = kayit({ dizin: '/out/h', ad: 'h', bitis: '2024-01-02 10:00:00', hatali: 1, hatalar: [{ is: 'HR.A.TABLE.Ddl', hata: 'ORA-00942\u001f14' }] });
     ciz([kayit({ dizin: '/out/y' }), kayit({ dizin: '/out/e', ayarVar: false }), kayit({ dizin: '/out/p', baglanti: 'PROD' }), kayit({ dizin: '/out/s' }), hatali], '/out/s');
     expect(dugme('/out/y', 'export-kosu-devam')!.textContent).toBe('Resume — 6 left');
     expect(dugme('/out/y', 'export-kosu-devam')!.disabled).toBe(true);

@@ -5,7 +5,7 @@ import { useState } from 'react';
 import type { KosuKaydi } from '../api/komutlar';
 import { cevir } from '../dil/cevir';
 import { hataMetni } from '../hata/hataMetni';
-import { baytYaz } from './kosu';
+import { baytYaz, notMetni } from './kosu';
 
 export type KosuKaydiDurumu = 'suruyor' | 'hatali' | 'bitti' | 'yarim';
 
@@ -155,7 +155,7 @@ export function KosularAdimi({ dizin, kosular, baglanti, aktifDizin, devamKapali
                         <div className="export-hata-listesi" data-testid="export-kosu-hata-listesi">
                           {k.hatalar.map((h, i) => (
                             <div key={i}>
-                              <span className="mono">{h.is}</span> — {h.hata}
+                              <span className="mono">{h.is}</span> — {notMetni(h.hata)}
                             </div>
                           ))}
                         </div>

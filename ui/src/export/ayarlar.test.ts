@@ -1,6 +1,6 @@
 import { describe, expect, it, vi } from 'vitest';
 import type { SayimSonucu } from '../api/komutlar';
-import { ALAN_TABLOLARI, normallestir, oncedenUygula, sayiAlani, varsayilanAyarlar } from './ayarlar';
+import { ALAN_TABLOLARI, altKlasorAdi, dosyaAdiOrnegi, normallestir, oncedenUygula, sayiAlani, varsayilanAyarlar } from './ayarlar';
 import { bicimDegistir } from './ExportSihirbaz';
 import { SAYIM_BEKLEMESI_MS, SayimDenetleyicisi, type SayimDurumu } from './sayim';
 
@@ -144,5 +144,25 @@ describe('the scope count', () => {
     await vi.runAllTimersAsync();
     expect(durumlar.at(-1)).toEqual({ sonuc: sonuc(3), hata: null });
     vi.useRealTimers();
+  });
+});
+
+describe('the names a run would write, shown before it starts', () => {
+  const an = new Date(2026, 0, 9, 7, 3);
+  it.each([
+    ['{baglanti}_{tarih}', 'HR DB', 'HR_DB_2026-01-09_0703'],
+    ['{baglanti}/{baglanti}', 'Üretim/ana-1', 'Üretim_ana-1/Üretim_ana-1'],
+    ['  exp_{tarih}  ', 'x', 'exp_2026-01-09_0703'],
+    ['sabit', 'x', 'sabit'],
+    ['   ', 'x', ''],
+  ])('sub-folder %j of %j → %j', (kalip, baglanti, beklenen) => {
+    expect(altKlasorAdi(kalip, baglanti, an)).toBe(beklenen);
+  });
+  it.each([
+    ['{sema}.{obje}.sql', { owner: 'HR', ad: 'EMP', tip: 'TABLE' }, 'HR.EMP.sql'],
+    ['{no}_{tip}_{obje}.sql', { owner: 'HR', ad: 'V', tip: 'MATERIALIZED VIEW' }, '07_MATERIALIZED_VIEW_V.sql'],
+    ['{no}-{obje}.sql', { owner: 'HR', ad: 'P', tip: 'PROCEDURE' }, '09-P.sql'],
+  ])('file name %j of %j → %j', (kalip, obje, beklenen) => {
+    expect(dosyaAdiOrnegi(kalip, obje)).toBe(beklenen);
   });
 });

@@ -295,3 +295,30 @@ export function desenHatasi(metin: string): string | null {
   }
   return null;
 }
+
+/**
+ * The run folder's name as a start now would make it from the sub-folder pattern: "{baglanti}"
+ * the connection name with every character but letters, digits and "-" as "_", "{tarih}" the
+ * local time as YYYY-MM-DD_HHMM; trimmed. The back end names the real folder the same way.
+ */
+export function altKlasorAdi(kalip: string, baglanti: string, an: Date): string {
+  const iki = (n: number) => String(n).padStart(2, '0');
+  const tarih = `${an.getFullYear()}-${iki(an.getMonth() + 1)}-${iki(an.getDate())}_${iki(an.getHours())}${iki(an.getMinutes())}`;
+  const temiz = baglanti.replace(/[^\p{Alphabetic}\p{Nd}\p{Nl}\p{No}-]/gu, '_');
+  return kalip.split('{baglanti}').join(temiz).split('{tarih}').join(tarih).trim();
+}
+
+const KLASORLER: Record<string, string> = {
+  SEQUENCE: '01_sequences', TYPE: '02_types', 'DB LINK': '02_types', TABLE: '03_tables', VIEW: '06_views',
+  'MATERIALIZED VIEW': '07_mviews', SYNONYM: '08_synonyms', TRIGGER: '10_triggers', JOB: '11_jobs',
+};
+
+/** An object's DDL file name from the name pattern, as the run would write it ("{no}" its type folder's number). */
+export function dosyaAdiOrnegi(kalip: string, obje: { owner: string; ad: string; tip: string }): string {
+  const klasor = KLASORLER[obje.tip] ?? '09_code';
+  return kalip
+    .split('{sema}').join(obje.owner)
+    .split('{obje}').join(obje.ad)
+    .split('{tip}').join(obje.tip.replace(/ /g, '_'))
+    .split('{no}').join(klasor.slice(0, 2));
+}

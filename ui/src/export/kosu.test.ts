@@ -5,11 +5,11 @@ import { afterEach, describe, expect, it, vi } from 'vitest';
 import type { CakismaBilgisi, IsDurumu, KosuOzeti } from '../api/komutlar';
 import { cevir } from '../dil/cevir';
 import { varsayilanAyarlar, type ExportAyarlari } from './ayarlar';
-import { baytYaz, DURUM_ARALIGI_MS, DurumIzleyici, kalanMs, kosuBaslat, sureMetni, yuzde, type BaslatmaBaglami } from './kosu';
+import { baytYaz, DURUM_ARALIGI_MS, DurumIzleyici, kalanMs, kosuBaslat, notMetni, sureMetni, yuzde, type BaslatmaBaglami } from './kosu';
 
 const ozet = (o: Partial<KosuOzeti>): KosuOzeti => ({
   toplam: 0, biten: 0, hatali: 0, atlanan: 0, satir: 0, bayt: 0, sureMs: 0, bitti: false, iptal: false,
-  dizin: '/out/k', hata: null, satirlar: [], dosyaSayisi: 0, notlar: [], duraklatildi: false, ...o,
+  dizin: '/out/k', hata: null, satirlar: [], dosyaSayisi: 0, notlar: [], duraklatildi: false, cikti: '', ...o,
 });
 const kosan = (satir: number, tahmini: number): IsDurumu => ({
   is: `HR.T${satir}.TABLE.Veri`, obje: 'HR.T', asama: 'Veri', durum: 'kosuyor', satir, bayt: 0, sureMs: 0, oturum: 1, not: '', tahmini,
@@ -142,5 +142,20 @@ describe('the start sequence', () => {
   it('any other refusal is shown as it came', async () => {
     const { b } = baglam(klasorlu(), { baslat: () => Promise.reject("'DEV' is not connected — nothing was run. Connect first.") });
     expect(await kosuBaslat(b, null)).toEqual([{ tur: 'hata', metin: "'DEV' is not connected — nothing was run. Connect first." }]);
+  });
+});
+
+describe('a back-end text as the panel shows it', () => {
+  it.each([
+    ['ORA-00942: table or view does not exist\u001f21', 'ORA-00942: table or view does not exist'],
+    ['a\u001fKOPMA; b\u001f3', 'a; b'],
+    ['bos', 'nothing to write'],
+    ['mevcut, atlandi', 'file exists, skipped'],
+    ['json: mevcut, atlandi; insert: mevcut, atlandi', 'json: file exists, skipped; insert: file exists, skipped'],
+    ['iptal', 'cancelled'],
+    ['satır\tbir\u0007', 'satır\tbir'],
+    ['the bos word stays', 'the bos word stays'],
+  ])('%j → %j', (girdi, beklenen) => {
+    expect(notMetni(girdi)).toBe(beklenen);
   });
 });

@@ -50,6 +50,28 @@ export function hizlar(o: KosuOzeti): { satir: string; bayt: string } {
   return { satir: sayiYaz(Math.round(o.satir / sn)), bayt: baytYaz(Math.round(o.bayt / sn)) };
 }
 
+const ISARETLER: Record<string, string> = { bos: 'exp.not-bos', 'mevcut, atlandi': 'exp.not-mevcut', iptal: 'exp.not-iptal' };
+
+/**
+ * A back-end text as the panel shows it: the marker and SQL offset an error text may carry
+ * (U+001F and what follows it up to a blank or ";") and every other control character left out,
+ * and the run's own marker notes ("bos", "mevcut, atlandi", "csv: mevcut, atlandi", "iptal") in
+ * words; notes joined by "; " stay joined so.
+ */
+export function notMetni(metin: string): string {
+  // eslint-disable-next-line no-control-regex
+  const temiz = metin.replace(/\u001f[^\s;]*/g, '').replace(/[\u0000-\u0008\u000b-\u001f\u007f]/g, '');
+  return temiz
+    .split('; ')
+    .map((p) => {
+      const ana = ISARETLER[p];
+      if (ana) return cevir(ana);
+      const m = /^([^:]+): mevcut, atlandi$/.exec(p);
+      return m ? `${m[1]}: ${cevir('exp.not-mevcut')}` : p;
+    })
+    .join('; ');
+}
+
 /** The status, asked once at once and then every 300 ms until stopped. */
 export class DurumIzleyici {
   private zamanlayici: unknown = null;

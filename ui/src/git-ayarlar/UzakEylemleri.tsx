@@ -90,7 +90,7 @@ export function UzakEylemleri({ proje, mesaj }: { proje: GitProje; mesaj: (m: st
     try {
       const r = await gitPull(ad);
       hataAyarla(null);
-      mesaj(r.degisti ? cevir('git.ayar-pull-sonuc', r.mesaj) : cevir('git.ayar-pull-guncel'));
+      mesaj(cevir(r.degisti ? 'git.ayar-pull-sonuc' : 'git.ayar-pull-guncel'));
       tazeleIste(ad);
     } catch (e) {
       basarisiz(gitHatasiniCoz(e), (m) => cevir('git.ayar-pull-hata', m));

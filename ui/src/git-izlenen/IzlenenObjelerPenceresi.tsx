@@ -22,7 +22,20 @@ import { Diyalog } from '../ortak/Diyalog';
 import { useEscKapat } from '../ortak/escYigini';
 import { useIkincilIstek } from '../ortak/ikincilIstek';
 import { boyamadanSonra, pencereyiAc } from '../ortak/pencereyiGoster';
-import { AramaSayaci, eslesmeYokMetni, grupla, IZLENEN_TIPLERI, satirAnahtari, sayacMetni, sirayla, suz, vurgula } from './mantik';
+import {
+  AramaSayaci,
+  eslesmeYokMetni,
+  grupla,
+  IZLENEN_TIPLERI,
+  satirAnahtari,
+  sayacMetni,
+  type Secim,
+  secimDegistir,
+  secimSirasi,
+  sirayla,
+  suz,
+  vurgula,
+} from './mantik';
 import './git-izlenen.css';
 
 export interface IzlenenIstegi {
@@ -100,8 +113,8 @@ const IzlenenSatiri = memo(function IzlenenSatiri({
         <button type="button" className="dugme kucuk" data-eylem="gi-senkron" disabled={calisiyor} onClick={() => eylem('senkronla', o)}>
           {calisiyor ? cevir('git.izlenen-senkron-ediliyor') : cevir('git.izlenen-senkron')}
         </button>
-        <button type="button" className="dugme kucuk" data-eylem="gi-tarihce" disabled>
-          {`${cevir('git.izlenen-tarihce')} — ${cevir('git.izlenen-tarihce-yakinda')}`}
+        <button type="button" className="dugme kucuk" data-eylem="gi-tarihce" disabled title={cevir('git.izlenen-tarihce-yakinda')}>
+          {cevir('git.izlenen-tarihce')}
         </button>
         <button type="button" className="dugme kucuk tehlike" data-eylem="gi-untrack" disabled={calisiyor} onClick={() => eylem('kaldir', o)}>
           {cevir('git.izlenen-untrack')}
@@ -273,7 +286,10 @@ function EklePaneli({ projeAd, baglanti, izlenenler, kapat, eklendi }: EkleOzell
   const [ownerlar, ownerlarAyarla] = useState<string[]>([]);
   const [sonuc, sonucAyarla] = useState<IzlenenAdayi[]>([]);
   const [araniyor, araniyorAyarla] = useState(false);
-  const [secili, seciliAyarla] = useState<ReadonlySet<string>>(new Set());
+  // every pick, also those a later search no longer shows
+  const [secili, seciliAyarla] = useState<ReadonlyMap<string, Secim<IzlenenAdayi>>>(new Map());
+  // the search whose rows are shown: a pick remembers it with its row
+  const [sonucNo, sonucNoAyarla] = useState(0);
   const [izleniyor, izleniyorAyarla] = useState(false);
   const sayac = useRef(new AramaSayaci());
   const zaten = useMemo(() => new Set(izlenenler.map(satirAnahtari)), [izlenenler]);
@@ -294,7 +310,11 @@ function EklePaneli({ projeAd, baglanti, izlenenler, kapat, eklendi }: EkleOzell
     araniyorAyarla(true);
     gitIzlenenAra(baglanti, aranan, tip === '' ? null : tip, owner === '' ? null : owner)
       .then(
-        (r) => sayac.current.gecerli(n) && sonucAyarla(r),
+        (r) => {
+          if (!sayac.current.gecerli(n)) return;
+          sonucAyarla(r);
+          sonucNoAyarla(n);
+        },
         (e: unknown) => sayac.current.gecerli(n) && mesaj(e),
       )
       .finally(() => sayac.current.gecerli(n) && araniyorAyarla(false));
@@ -302,17 +322,12 @@ function EklePaneli({ projeAd, baglanti, izlenenler, kapat, eklendi }: EkleOzell
 
   const gruplar = useMemo(() => grupla(sonuc), [sonuc]);
   const degistir = (s: IzlenenAdayi) => {
-    const k = satirAnahtari(s);
-    if (zaten.has(k)) return;
-    seciliAyarla((m) => {
-      const y = new Set(m);
-      if (y.has(k)) y.delete(k);
-      else y.add(k);
-      return y;
-    });
+    if (zaten.has(satirAnahtari(s))) return;
+    const satir = sonuc.indexOf(s);
+    seciliAyarla((m) => secimDegistir(m, s, [sonucNo, satir < 0 ? sonuc.length : satir]));
   };
   const izle = () => {
-    const secilenler = sonuc.filter((s) => secili.has(satirAnahtari(s)));
+    const secilenler = secimSirasi(secili);
     izleniyorAyarla(true);
     void sirayla(secilenler, (s) => gitIzlenenEkle(projeAd, s.owner, s.tip, s.ad)).then((r) => {
       izleniyorAyarla(false);
@@ -370,6 +385,26 @@ function EklePaneli({ projeAd, baglanti, izlenenler, kapat, eklendi }: EkleOzell
           ))}
         </select>
       </div>
+      {secili.size > 0 && (
+        <div className="gi-secilenler" data-liste="gi-secilenler" aria-label={cevir('git.izlenen-secilenler')}>
+          <span className="gi-secilenler-baslik">{cevir('git.izlenen-secilenler')}</span>
+          {secimSirasi(secili).map((s) => (
+            <span key={satirAnahtari(s)} className="gi-secilen" data-secilen={satirAnahtari(s)} title={`${s.owner}.${s.ad} · ${objeTipiEtiketi(s.tip)}`}>
+              {`${s.owner}.${s.ad}`}
+              <button
+                type="button"
+                className="dugme kucuk"
+                data-eylem="gi-secilen-cikar"
+                disabled={izleniyor}
+                aria-label={cevir('git.izlenen-secilen-cikar', `${s.owner}.${s.ad}`)}
+                onClick={() => degistir(s)}
+              >
+                ✕
+              </button>
+            </span>
+          ))}
+        </div>
+      )}
       <div className="gi-sonuclar" data-liste="gi-sonuclar">
         {araniyor ? (
           <p className="gi-bilgi">{cevir('git.izlenen-ariyor')}</p>

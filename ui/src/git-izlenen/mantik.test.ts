@@ -1,7 +1,7 @@
 import { describe, expect, it } from 'vitest';
 import type { GitTrackedObject } from '../api/komutlar';
 import type { AramaSonucu } from '../agac/agacMantigi';
-import { AramaSayaci, eslesmeYokMetni, grupla, sayacMetni, sirayla, suz, vurgula } from './mantik';
+import { AramaSayaci, eslesmeYokMetni, grupla, sayacMetni, secimDegistir, secimSirasi, sirayla, suz, vurgula } from './mantik';
 
 const obje = (owner: string, tip: string, ad: string): GitTrackedObject => ({
   owner,
@@ -95,5 +95,33 @@ describe('the add panel', () => {
     expect(r).toMatchObject({ tamam: false, eklenen: 1 });
     const tamam = await sirayla(['X', 'Y'], async (a) => [obje('HR', 'VIEW', a)]);
     expect(tamam).toMatchObject({ tamam: true, adet: 2, liste: [{ ad: 'Y' }] });
+  });
+});
+
+describe('the add panel\'s picks', () => {
+  const a = aday('HR', 'PACKAGE BODY', 'PKG_CALISAN');
+  const b = aday('HR', 'PACKAGE BODY', 'PKG_DONGU');
+  const c = aday('SCOTT', 'VIEW', 'V_MAAS');
+
+  it('keeps a pick that a later search no longer lists, and tracks what it counts', () => {
+    // search 1 lists b then a; a is picked. Search 2 lists only c; c is picked.
+    let m = secimDegistir(new Map(), a, [1, 1]);
+    m = secimDegistir(m, c, [2, 0]);
+    expect(m.size).toBe(2);
+    expect(secimSirasi(m)).toEqual([a, c]);
+  });
+
+  it('orders each search\'s picks as it listed them, whatever order they were picked in', () => {
+    let m = secimDegistir(new Map(), a, [1, 1]);
+    m = secimDegistir(m, b, [1, 0]);
+    m = secimDegistir(m, c, [0, 4]);
+    expect(secimSirasi(m)).toEqual([c, b, a]);
+  });
+
+  it('drops a pick picked again, from any search, and leaves the map it was given alone', () => {
+    const ilk = secimDegistir(new Map(), a, [1, 0]);
+    const ikinci = secimDegistir(ilk, aday('HR', 'PACKAGE BODY', 'PKG_CALISAN'), [3, 2]);
+    expect(secimSirasi(ikinci)).toEqual([]);
+    expect(secimSirasi(ilk)).toEqual([a]);
   });
 });

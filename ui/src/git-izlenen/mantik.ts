@@ -49,6 +49,35 @@ export function vurgula(metin: string, filtre: string): { parca: string; eslesme
   return c;
 }
 
+/** A pick of the add panel, with where it was listed: the search it came from and its row there. */
+export interface Secim<T> {
+  aday: T;
+  sira: readonly [arama: number, satir: number];
+}
+
+/**
+ * The add panel's picks, kept by key with the row they came from: a pick stays when a new search
+ * no longer shows it, so the Track button counts and tracks the same objects. Picking again drops it.
+ */
+export function secimDegistir<T extends ObjeAnahtari>(
+  secimler: ReadonlyMap<string, Secim<T>>,
+  s: T,
+  sira: readonly [number, number],
+): Map<string, Secim<T>> {
+  const y = new Map(secimler);
+  const k = satirAnahtari(s);
+  if (y.has(k)) y.delete(k);
+  else y.set(k, { aday: s, sira });
+  return y;
+}
+
+/** The picks in the order they were listed: an earlier search's first, each search's in its order. */
+export function secimSirasi<T>(secimler: ReadonlyMap<string, Secim<T>>): T[] {
+  return [...secimler.values()]
+    .sort((a, b) => a.sira[0] - b.sira[0] || a.sira[1] - b.sira[1])
+    .map((s) => s.aday);
+}
+
 export interface TipGrubu {
   tip: string;
   satirlar: AramaSonucu[];

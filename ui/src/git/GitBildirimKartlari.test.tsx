@@ -103,7 +103,7 @@ describe('the git notice cards', () => {
       { projeAd: 'crm', dosyaListesi: ['HR/PACKAGE/P1.sql', 'HR/VIEW/V1.sql'], mesaj: 'Auto sync: 2 tracked object(s) updated' },
     ]);
     expect(gonderilen('git_push')).toHaveLength(0);
-    await yanitla('git_commit', 'abc');
+    await yanitla('git_commit', { oid: 'abc', ayar_notlari: [] });
     expect(gonderilen('git_push')).toHaveLength(1);
     await yanitla('git_push', null);
     expect(mesajlar).toContain('Git (crm): Pushed successfully.');

@@ -4,6 +4,7 @@
 import { useEffect, useMemo, useRef, useState, useSyncExternalStore } from 'react';
 import {
   ekPencereAc,
+  gitAyarNotlari,
   gitCommit,
   gitDalBilgisi,
   gitDiff,
@@ -31,6 +32,7 @@ import { gitHedefi, gitHedefineAbone } from './hedef';
 import { CatismaBandi, CatismaGorunumu, CatismaListesi, IzlenenOzeti, SenkronDugmesi } from './IzlenenBolumu';
 import { catismalar, dbHatasi, IzlenenDurumOkuyucu, type IzlenenDurumlari } from './izlenenDurumlari';
 import {
+  ayarNotuMetni,
   bolumlereAyir,
   bolumSayisi,
   GitIncelemesi,
@@ -65,6 +67,7 @@ const GERCEK_KOMUTLAR: IncelemeKomutlari = {
   dalBilgisi: gitDalBilgisi,
   push: gitPush,
   pull: gitPull,
+  ayarNotlari: gitAyarNotlari,
 };
 
 const OZETLER = { al: (p: string) => gitOzetDeposu.al()[p], tazele: (p: string) => gitOzetDeposu.tazele(p) };
@@ -395,6 +398,7 @@ function Inceleme({ proje, inceleme, ayarlaraGit, onObjeAc, durumlar, mesaj, taz
         <IzlenenOzeti proje={projeGorunumu} />
       </div>
       <div className="git-sag">
+        <AyarNotu d={d} inceleme={inceleme} />
         {d.eylemHatasi && (
           <GitHataKutusu
             hata={d.eylemHatasi}
@@ -439,6 +443,28 @@ function Inceleme({ proje, inceleme, ayarlaraGit, onObjeAc, durumlar, mesaj, taz
 }
 
 type Durum = ReturnType<GitIncelemesi['al']>;
+
+// The repository's signing, hooks or clean filters that commits made here go without: said once,
+// until the user closes it.
+function AyarNotu({ d, inceleme }: { d: Durum; inceleme: GitIncelemesi }) {
+  const metin = ayarNotuMetni(d.ayarNotlari);
+  if (metin === null) return null;
+  return (
+    <div className="git-ayar-notu" role="note" data-deger="git-ayar-notu">
+      <span>{metin}</span>
+      <button
+        type="button"
+        className="dugme kucuk"
+        data-eylem="git-ayar-notu-kapat"
+        aria-label={cevir('git.ayar-notu-kapat')}
+        title={cevir('git.ayar-notu-kapat')}
+        onClick={() => inceleme.ayarNotunuKapat()}
+      >
+        ✕
+      </button>
+    </div>
+  );
+}
 
 function Bolum({
   tur,

@@ -2,6 +2,7 @@
 // project that later events of it update, the text of the automatic result, and the timers (an
 // injected clock: a card without an error goes 10 seconds after its last update; one with an error
 // stays until dismissed).
+import { objeDosyaYolu } from '../api/gitYolu';
 import { cevir } from '../dil/cevir';
 import { gitHataAyrintili, gitHatasiniCoz } from '../hata/gitHatasi';
 
@@ -148,6 +149,6 @@ export const commitPushTeklifi = (kart: GitKarti, proje: { otomatik_commit: bool
 
 /** The files of the card's objects among the changes: only those are committed from a card. */
 export function kartYollari(kart: GitKarti, degisenler: readonly string[]): string[] {
-  const istenen = new Set(kart.objeler.map((o) => `${o.owner}/${o.tip}/${o.ad}.sql`));
+  const istenen = new Set(kart.objeler.map(objeDosyaYolu));
   return degisenler.filter((y) => istenen.has(y));
 }

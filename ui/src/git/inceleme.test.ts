@@ -1,6 +1,7 @@
 import { describe, expect, it, vi } from 'vitest';
-import type { GitDiffSonucu, GitDurumGirdisi, GitDurumOzeti } from '../api/komutlar';
+import type { GitAyarNotu, GitDiffSonucu, GitDurumGirdisi, GitDurumOzeti } from '../api/komutlar';
 import {
+  ayarNotuMetni,
   bolumlereAyir,
   bolumSayisi,
   GitIncelemesi,
@@ -34,12 +35,13 @@ function kur(k: Partial<IncelemeKomutlari> = {}) {
     diff: vi.fn(() => Promise.resolve({ eski: '', yeni: '' })),
     stage: vi.fn(() => Promise.resolve(null)),
     unstage: vi.fn(() => Promise.resolve(null)),
-    commit: vi.fn(() => Promise.resolve('abc')),
+    commit: vi.fn(() => Promise.resolve({ oid: 'abc', ayar_notlari: [] })),
     kimlikAyarla: vi.fn(() => Promise.resolve(null)),
     geriAl: vi.fn(() => Promise.resolve(null)),
     dalBilgisi: vi.fn(() => Promise.resolve({ aktif: 'main', dallar: ['main'], yalniz_uzak_dallar: [], fetch_hata: null })),
     push: vi.fn(() => Promise.resolve(null)),
     pull: vi.fn(() => Promise.resolve({ degisti: false, mesaj: 'zaten güncel' })),
+    ayarNotlari: vi.fn(() => Promise.resolve([])),
     ...k,
   };
   let saat = 0;
@@ -72,6 +74,11 @@ describe('the changes of the git tab', () => {
       ['HR/VIEW/.sql', null],
       ['HR//V.sql', null],
       ['HR/VIEW/V.txt', null],
+      // the back end's escapes of a name that cannot be a file name as it is
+      ['HR/TABLE/Z%0AHOST touch x%0A--.sql', { owner: 'HR', tip: 'TABLE', ad: 'Z\nHOST touch x\n--' }],
+      ['HR/PACKAGE/%43ON.sql', { owner: 'HR', tip: 'PACKAGE', ad: 'CON' }],
+      ['HR/VIEW/A%2525B%.sql', { owner: 'HR', tip: 'VIEW', ad: 'A%25B%' }],
+      ['HR/VIEW/%C3%87al%C4%B1%C5%9Fan%2E.sql', { owner: 'HR', tip: 'VIEW', ad: 'Çalışan.' }],
     ];
     for (const [yol, beklenen] of durumlar) expect(yolObjesi(yol), yol).toEqual(beklenen);
   });
@@ -181,7 +188,7 @@ describe('the commit', () => {
   });
 
   it('after the identity the commit passes: the message is cleared and the changes read again', async () => {
-    const commit = vi.fn().mockRejectedValueOnce(new Error(kimlikYok)).mockResolvedValueOnce('abc');
+    const commit = vi.fn().mockRejectedValueOnce(new Error(kimlikYok)).mockResolvedValueOnce({ oid: 'abc', ayar_notlari: [] });
     const durum = vi.fn().mockResolvedValueOnce([g('a', 'yeni', true)]).mockResolvedValue([]);
     const { inc, mesajlar } = kur({ commit, durum });
     inc.projeSec('crm');
@@ -202,6 +209,71 @@ describe('the commit', () => {
     expect(inc.commitYapilabilir()).toBe(false);
     await inc.commit();
     expect(komutlar.commit).not.toHaveBeenCalled();
+  });
+});
+
+describe('the settings the program leaves unapplied', () => {
+  const notlar: GitAyarNotu[] = [
+    { tur: 'imza', ad: 'commit.gpgsign' },
+    { tur: 'kanca', ad: 'pre-commit' },
+    { tur: 'suzgec', ad: 'lfs' },
+  ];
+  const METIN =
+    'This repository asks git for commit signing (commit.gpgsign), the pre-commit hook, the clean filter "lfs". ' +
+    'Tessaravondel does not run them: its commits here are made without them. Where they matter, commit with the git command line.';
+
+  it('are named in the page\'s language, or not at all when there are none', () => {
+    expect(ayarNotuMetni(notlar)).toBe(METIN);
+    expect(ayarNotuMetni([])).toBeNull();
+  });
+
+  it('show a note when the project is chosen; once closed, neither the note nor a commit says them again', async () => {
+    const ayarNotlari = vi.fn(() => Promise.resolve(notlar));
+    const commit = vi.fn(() => Promise.resolve({ oid: 'abc', ayar_notlari: notlar }));
+    const { inc, mesajlar } = kur({ ayarNotlari, commit, durum: vi.fn(() => Promise.resolve([g('a', 'yeni', true)])) });
+    inc.projeSec('crm');
+    await bitir();
+    expect(ayarNotlari).toHaveBeenCalledWith('crm');
+    expect(inc.al().ayarNotlari).toEqual(notlar);
+    inc.ayarNotunuKapat();
+    expect(inc.al().ayarNotlari).toEqual([]);
+    inc.commitMesajiAyarla('m');
+    await inc.commit();
+    expect(mesajlar).toEqual(['Committed.']);
+    // chosen again: already said for this project
+    inc.projeSec('baska');
+    await bitir();
+    inc.projeSec('crm');
+    await bitir();
+    expect(inc.al().ayarNotlari).toEqual([]);
+    expect(ayarNotlari).toHaveBeenCalledTimes(2);
+  });
+
+  it('are said by the first commit that the program made without them, and only by that one', async () => {
+    const commit = vi.fn(() => Promise.resolve({ oid: 'abc', ayar_notlari: notlar.slice(1, 2) }));
+    const { inc, mesajlar } = kur({ commit, durum: vi.fn(() => Promise.resolve([g('a', 'yeni', true)])) });
+    inc.projeSec('crm');
+    await bitir();
+    expect(inc.al().ayarNotlari).toEqual([]);
+    for (const m of ['bir', 'iki']) {
+      inc.commitMesajiAyarla(m);
+      await inc.commit();
+    }
+    expect(commit).toHaveBeenCalledTimes(2);
+    const not = mesajlar.filter((m) => m.startsWith('This repository asks git for the pre-commit hook.'));
+    expect(not).toHaveLength(1);
+    expect(inc.al().ayarNotlari).toEqual(notlar.slice(1, 2));
+  });
+
+  it('of a project left before its answer came are not shown for another', async () => {
+    const cevap = bekleyen<GitAyarNotu[]>();
+    const ayarNotlari = vi.fn((p: string) => (p === 'crm' ? cevap.p : Promise.resolve([])));
+    const { inc } = kur({ ayarNotlari });
+    inc.projeSec('crm');
+    inc.projeSec('baska');
+    cevap.coz(notlar);
+    await bitir();
+    expect(inc.al()).toMatchObject({ proje: 'baska', ayarNotlari: [] });
   });
 });
 
@@ -301,7 +373,8 @@ describe('the remote actions of the git tab', () => {
     inc.projeSec('crm');
     await bitir();
     await inc.pull();
-    expect(mesajlar.at(-1)).toBe('Pull complete: fast-forward tamamlandı');
+    // the back end's own text of the result is Turkish: the English page says it in English
+    expect(mesajlar.at(-1)).toBe('Pull complete: fast-forwarded to the remote branch.');
     await inc.pull();
     expect(mesajlar.at(-1)).toBe('Already up to date.');
     const okumalar = (komutlar.durum as ReturnType<typeof vi.fn>).mock.calls.length;
@@ -325,7 +398,7 @@ describe('the remote actions of the git tab', () => {
     const commit = vi
       .fn()
       .mockRejectedValueOnce('git kullanıcı adı/e-postası ayarlı değil (git config user.name/user.email)')
-      .mockResolvedValue('abc');
+      .mockResolvedValue({ oid: 'abc', ayar_notlari: [] });
     const { inc, komutlar, mesajlar } = kur({ commit, durum: vi.fn(() => Promise.resolve([g('a', 'yeni', true)])) });
     inc.projeSec('crm');
     await bitir();

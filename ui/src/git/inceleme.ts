@@ -2,7 +2,8 @@
 // the chosen file's two sides, stage and unstage, the commit with the identity form and its one
 // retry, the revert, the filter and the focus refresh. Every read carries a sequence number and
 // the project and file that asked; a reply for anything no longer current is dropped.
-import type { GitDalBilgisi, GitDiffSonucu, GitDurumGirdisi, GitDurumOzeti, GitPullSonucu } from '../api/komutlar';
+import type { GitAyarNotu, GitCommitSonucu, GitDalBilgisi, GitDiffSonucu, GitDurumGirdisi, GitDurumOzeti, GitPullSonucu } from '../api/komutlar';
+import { dosyaAdiniCoz } from '../api/gitYolu';
 import { cevir } from '../dil/cevir';
 import { gitHataAyrintili, gitHatasiniCoz, type GitHatasi } from '../hata/gitHatasi';
 import { hataMetni } from '../hata/hataMetni';
@@ -13,12 +14,13 @@ export interface IncelemeKomutlari {
   diff(proje: string, yol: string): Promise<GitDiffSonucu>;
   stage(proje: string, yollar: string[]): Promise<null>;
   unstage(proje: string, yollar: string[]): Promise<null>;
-  commit(proje: string, yollar: string[], mesaj: string): Promise<string>;
+  commit(proje: string, yollar: string[], mesaj: string): Promise<GitCommitSonucu>;
   kimlikAyarla(proje: string, ad: string, eposta: string): Promise<null>;
   geriAl(proje: string, yol: string): Promise<null>;
   dalBilgisi(proje: string): Promise<GitDalBilgisi>;
   push(proje: string): Promise<null>;
   pull(proje: string): Promise<GitPullSonucu>;
+  ayarNotlari(proje: string): Promise<GitAyarNotu[]>;
 }
 
 /** The main window's summaries, which the review reads and refreshes. */
@@ -59,6 +61,8 @@ export interface IncelemeDurumu {
   uzakSuruyor: 'fetch' | 'pull' | 'push' | null;
   /** The last fetch found nothing ahead or behind: the top bar says so until the next one. */
   fetchGuncel: boolean;
+  /** The repository's settings the program leaves unapplied, shown until the user closes the note. */
+  ayarNotlari: GitAyarNotu[];
 }
 
 /** A tracked object's file is owner/type/name.sql; other paths name no object. */
@@ -72,7 +76,7 @@ export function yolObjesi(yol: string): YolObjesi | null {
   const p = yol.split('/');
   if (p.length !== 3 || p.some((x) => x === '')) return null;
   if (!/\.sql$/i.test(p[2]) || p[2].length <= 4) return null;
-  return { owner: p[0], tip: p[1], ad: p[2].slice(0, -4) };
+  return { owner: dosyaAdiniCoz(p[0]), tip: dosyaAdiniCoz(p[1]), ad: dosyaAdiniCoz(p[2].slice(0, -4)) };
 }
 
 /** The unstaged and the staged changes, each in the order the status gave them. */
@@ -100,6 +104,15 @@ export function topluEylem(liste: readonly GitDurumGirdisi[]): { tur: 'stage' | 
   return { tur: hepsi ? 'unstage' : 'stage', yollar: liste.map((g) => g.yol) };
 }
 
+/** The note on a repository's settings that are not applied, or null when there are none. */
+export function ayarNotuMetni(notlar: readonly GitAyarNotu[]): string | null {
+  if (notlar.length === 0) return null;
+  const adlar = notlar.map((n) =>
+    n.tur === 'imza' ? cevir('git.ayar-notu-imza') : n.tur === 'kanca' ? cevir('git.ayar-notu-kanca', n.ad) : cevir('git.ayar-notu-suzgec', n.ad),
+  );
+  return cevir('git.ayar-notu', adlar.join(', '));
+}
+
 /** A commit refused because git knows no author. */
 export const kimlikHatasiMi = (e: unknown) => hataMetni(e).includes('user.name/user.email');
 
@@ -119,6 +132,7 @@ const bosDurum = (proje: string | null): IncelemeDurumu => ({
   kimlikFormu: false,
   uzakSuruyor: null,
   fetchGuncel: false,
+  ayarNotlari: [],
 });
 
 /** Why a remote button is disabled (its tooltip key), or null when it can be pressed. */
@@ -160,7 +174,10 @@ export class GitIncelemesi {
   private durumSirasi = 0;
   private dalSirasi = 0;
   private farkSirasi = 0;
+  private notSirasi = 0;
   private sonOdak = -Infinity;
+  /** Projects whose unapplied settings were said once: the note is closed and no commit repeats it. */
+  private soylenenNotlar = new Set<string>();
   /** A path asked for from elsewhere, selected as soon as its project's changes list it. */
   private bekleyen: { proje: string; yol: string } | null = null;
 
@@ -191,7 +208,26 @@ export class GitIncelemesi {
     this.sonOdak = this.o.simdi();
     void this.degisiklikleriOku();
     void this.dalOku();
+    void this.ayarNotlariniOku();
     void this.o.ozetler?.tazele(proje);
+  }
+
+  private async ayarNotlariniOku(): Promise<void> {
+    const proje = this.d.proje;
+    if (proje === null || this.soylenenNotlar.has(proje)) return;
+    const n = ++this.notSirasi;
+    try {
+      const notlar = await this.o.komutlar.ayarNotlari(proje);
+      if (n === this.notSirasi && proje === this.d.proje && !this.soylenenNotlar.has(proje)) this.ayarla({ ayarNotlari: notlar });
+    } catch {
+      // the changes' read reports what keeps the repository from opening
+    }
+  }
+
+  /** The note's close button: said once for this project. */
+  ayarNotunuKapat(): void {
+    if (this.d.proje !== null) this.soylenenNotlar.add(this.d.proje);
+    this.ayarla({ ayarNotlari: [] });
   }
 
   /** A target from another view: the project, then the path once the changes list it. */
@@ -343,8 +379,9 @@ export class GitIncelemesi {
     const mesaj = this.d.commitMesaji.trim();
     this.sonPushlu = pushla;
     this.ayarla({ commitSuruyor: true, eylemHatasi: null });
+    let sonuc: GitCommitSonucu;
     try {
-      await this.o.komutlar.commit(proje, yollar, mesaj);
+      sonuc = await this.o.komutlar.commit(proje, yollar, mesaj);
     } catch (e) {
       if (proje !== this.d.proje) return;
       this.ayarla({ commitSuruyor: false });
@@ -358,6 +395,13 @@ export class GitIncelemesi {
     if (proje !== this.d.proje) return;
     this.ayarla({ commitMesaji: '', secili: null, kimlikFormu: false });
     if (!pushla) this.o.mesaj(cevir('git.commit-sonuc'));
+    // The first commit of a project whose signing, hooks or filters were left out says so.
+    const not = this.soylenenNotlar.has(proje) ? null : ayarNotuMetni(sonuc.ayar_notlari);
+    if (not !== null) {
+      this.soylenenNotlar.add(proje);
+      this.o.mesaj(not);
+      this.ayarla({ ayarNotlari: sonuc.ayar_notlari });
+    }
     await this.degisiklikleriOku(true);
     const ozet = this.o.ozetler?.tazele(proje);
     if (pushla) {
@@ -430,7 +474,7 @@ export class GitIncelemesi {
     this.ayarla({ uzakSuruyor: 'pull', eylemHatasi: null });
     try {
       const r = await this.o.komutlar.pull(proje);
-      if (proje === this.d.proje) this.o.mesaj(r.degisti ? cevir('git.ayar-pull-sonuc', r.mesaj) : cevir('git.ayar-pull-guncel'));
+      if (proje === this.d.proje) this.o.mesaj(cevir(r.degisti ? 'git.ayar-pull-sonuc' : 'git.ayar-pull-guncel'));
     } catch (e) {
       if (proje === this.d.proje) {
         const h = gitHatasiniCoz(e);

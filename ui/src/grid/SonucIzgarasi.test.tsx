@@ -328,6 +328,16 @@ describe('viewer, record view and export menu', () => {
     expect(disKontrol).toHaveBeenLastCalledWith(null);
     kok = createRoot(kap);
   });
+
+  it('hands the host no export all while it offers none, and one as soon as it does', async () => {
+    const disKontrol = vi.fn();
+    await ciz({ kolonlar: ['A'], satirlar: [{ A: 1 }], disKontrol });
+    expect(disKontrol.mock.calls.at(-1)![0].tumu).toBeUndefined();
+    const onTumunuAktar = vi.fn();
+    await ciz({ kolonlar: ['A'], satirlar: [{ A: 1 }], disKontrol, onTumunuAktar });
+    disKontrol.mock.calls.at(-1)![0].tumu();
+    expect(onTumunuAktar).toHaveBeenCalledTimes(1);
+  });
 });
 
 describe('grid exports', () => {

@@ -49,7 +49,8 @@ export interface IzgaraDisKontrol {
   xlsx: () => void;
   json: () => void;
   insert: () => void;
-  tumu: () => void;
+  /** The export of every row, present only while the host offers it (the grid's own "Export all"). */
+  tumu?: () => void;
 }
 
 /** Edit mode's lock, given by a host whose result has an editability record. */
@@ -482,12 +483,13 @@ function Izgara({
   const tumuRef = useRef(onTumunuAktar);
   tumuRef.current = onTumunuAktar;
   const { csv: aktarCsv, xlsx: aktarXlsx, json: aktarJson, insert: aktarInsert } = aktarim;
+  const tumuVar = onTumunuAktar !== undefined;
   useEffect(() => {
     if (!disKontrol) return;
     const tumu = () => (tumuRef.current ? tumuRef.current() : yok());
-    disKontrol({ csv: aktarCsv, xlsx: aktarXlsx, json: aktarJson, insert: aktarInsert, tumu });
+    disKontrol({ csv: aktarCsv, xlsx: aktarXlsx, json: aktarJson, insert: aktarInsert, ...(tumuVar ? { tumu } : {}) });
     return () => disKontrol(null);
-  }, [disKontrol, yok, aktarCsv, aktarXlsx, aktarJson, aktarInsert]);
+  }, [disKontrol, yok, aktarCsv, aktarXlsx, aktarJson, aktarInsert, tumuVar]);
 
   const hucreAc = (satir: number, kolon: number) => {
     setMenu(null);

@@ -14,6 +14,7 @@ import {
   EPOSTA_SINIRI,
   ONEMLER,
   boyutMetni,
+  ekAdi,
   ekEtiketi,
   ilkBaslik,
   onizlemeMetni,
@@ -146,90 +147,92 @@ function RaporGorunumu({ istek }: { istek: HataBildirPencereIstegi }) {
   return (
     <div className="hata-bildir">
       <h1 className="hata-bildir-baslik">{cevir('hatarapor.baslik')}</h1>
-      <div className="hata-bildir-form">
-        <label className="hata-bildir-alan">
-          <span>{cevir('hatarapor.alan-baslik')} *</span>
-          <input id="hr-baslik" autoFocus maxLength={BASLIK_SINIRI} placeholder={cevir('hatarapor.alan-baslik-ipucu')} value={form.baslik} onChange={alan('baslik')} />
-        </label>
-        <label className="hata-bildir-alan">
-          <span>{cevir('hatarapor.alan-aciklama')}</span>
-          <textarea id="hr-aciklama" rows={3} value={form.aciklama} onChange={alan('aciklama')} />
-        </label>
-        <label className="hata-bildir-alan">
-          <span>{cevir('hatarapor.alan-adimlar')}</span>
-          <textarea id="hr-adimlar" rows={3} placeholder={cevir('hatarapor.alan-adimlar-ipucu')} value={form.adimlar} onChange={alan('adimlar')} />
-        </label>
-        <div className="hata-bildir-yanyana">
+      <div className="hata-bildir-govde">
+        <div className="hata-bildir-form">
           <label className="hata-bildir-alan">
-            <span>{cevir('hatarapor.alan-beklenen')}</span>
-            <textarea id="hr-beklenen" rows={2} value={form.beklenen} onChange={alan('beklenen')} />
+            <span>{cevir('hatarapor.alan-baslik')} *</span>
+            <input id="hr-baslik" autoFocus maxLength={BASLIK_SINIRI} placeholder={cevir('hatarapor.alan-baslik-ipucu')} value={form.baslik} onChange={alan('baslik')} />
           </label>
           <label className="hata-bildir-alan">
-            <span>{cevir('hatarapor.alan-gerceklesen')}</span>
-            <textarea id="hr-gerceklesen" rows={2} value={form.gerceklesen} onChange={alan('gerceklesen')} />
+            <span>{cevir('hatarapor.alan-aciklama')}</span>
+            <textarea id="hr-aciklama" rows={3} value={form.aciklama} onChange={alan('aciklama')} />
           </label>
+          <label className="hata-bildir-alan">
+            <span>{cevir('hatarapor.alan-adimlar')}</span>
+            <textarea id="hr-adimlar" rows={3} placeholder={cevir('hatarapor.alan-adimlar-ipucu')} value={form.adimlar} onChange={alan('adimlar')} />
+          </label>
+          <div className="hata-bildir-yanyana">
+            <label className="hata-bildir-alan">
+              <span>{cevir('hatarapor.alan-beklenen')}</span>
+              <textarea id="hr-beklenen" rows={2} value={form.beklenen} onChange={alan('beklenen')} />
+            </label>
+            <label className="hata-bildir-alan">
+              <span>{cevir('hatarapor.alan-gerceklesen')}</span>
+              <textarea id="hr-gerceklesen" rows={2} value={form.gerceklesen} onChange={alan('gerceklesen')} />
+            </label>
+          </div>
+          <div className="hata-bildir-yanyana">
+            <label className="hata-bildir-alan">
+              <span>{cevir('hatarapor.alan-onem')}</span>
+              <select id="hr-onem" value={form.onem} onChange={alan('onem')}>
+                {ONEMLER.map((o) => (
+                  <option key={o} value={o}>
+                    {cevir(`hatarapor.onem-${o}`)}
+                  </option>
+                ))}
+              </select>
+            </label>
+            <label className="hata-bildir-alan">
+              <span>{cevir('hatarapor.alan-eposta')}</span>
+              <input id="hr-eposta" type="email" maxLength={EPOSTA_SINIRI} value={form.e_posta} onChange={alan('e_posta')} />
+            </label>
+          </div>
         </div>
-        <div className="hata-bildir-yanyana">
-          <label className="hata-bildir-alan">
-            <span>{cevir('hatarapor.alan-onem')}</span>
-            <select id="hr-onem" value={form.onem} onChange={alan('onem')}>
-              {ONEMLER.map((o) => (
-                <option key={o} value={o}>
-                  {cevir(`hatarapor.onem-${o}`)}
-                </option>
-              ))}
-            </select>
-          </label>
-          <label className="hata-bildir-alan">
-            <span>{cevir('hatarapor.alan-eposta')}</span>
-            <input id="hr-eposta" type="email" maxLength={EPOSTA_SINIRI} value={form.e_posta} onChange={alan('e_posta')} />
-          </label>
-        </div>
-      </div>
 
-      <section className="hata-bildir-ekler">
-        <h2>{cevir('hatarapor.ekler')}</h2>
-        {!toplandi ? (
-          <p className="hata-bildir-toplaniyor">{cevir('hatarapor.ekler-toplaniyor')}</p>
-        ) : (
-          <>
-            <p className={toplam > BOYUT_UYARISI ? 'hata-bildir-ozet uyari' : 'hata-bildir-ozet'}>
-              {cevir('hatarapor.ekler-toplam', secili.length, parcalar.length, boyutMetni(toplam))}
-            </p>
-            <ul className="hata-bildir-liste">
-              {parcalar.map((p) => {
-                const cikti = cikarilan.has(p.kimlik);
-                return (
-                  <li key={p.kimlik} className={cikti ? 'hata-bildir-ek cikarildi' : 'hata-bildir-ek'} data-kimlik={p.kimlik}>
-                    <label>
-                      <input
-                        type="checkbox"
-                        checked={!cikti}
-                        onChange={() =>
-                          cikarilanAyarla((c) => {
-                            const y = new Set(c);
-                            if (y.has(p.kimlik)) y.delete(p.kimlik);
-                            else y.add(p.kimlik);
-                            return y;
-                          })
-                        }
-                      />
-                      <span className="hata-bildir-ek-etiket">{ekEtiketi(p)}</span>
-                      <span className="hata-bildir-ek-ad">{p.ad}</span>
-                      <span className="hata-bildir-ek-boyut">{boyutMetni(p.boyut)}</span>
-                    </label>
-                    <button type="button" className="dugme kucuk hata-bildir-onizle" onClick={() => onizlenenAyarla((o) => (o === p.kimlik ? null : p.kimlik))}>
-                      {cevir(onizlenen === p.kimlik ? 'hatarapor.onizleme-kapat' : 'hatarapor.onizle')}
-                    </button>
-                  </li>
-                );
-              })}
-            </ul>
-            {onizlenenParca && <Onizleme parca={onizlenenParca} />}
-          </>
-        )}
-        <p className="hata-bildir-bilgi">{cevir('hatarapor.bilgi')}</p>
-      </section>
+        <section className="hata-bildir-ekler">
+          <h2>{cevir('hatarapor.ekler')}</h2>
+          {!toplandi ? (
+            <p className="hata-bildir-toplaniyor">{cevir('hatarapor.ekler-toplaniyor')}</p>
+          ) : (
+            <>
+              <p className={toplam > BOYUT_UYARISI ? 'hata-bildir-ozet uyari' : 'hata-bildir-ozet'}>
+                {cevir('hatarapor.ekler-toplam', secili.length, parcalar.length, boyutMetni(toplam))}
+              </p>
+              <ul className="hata-bildir-liste">
+                {parcalar.map((p) => {
+                  const cikti = cikarilan.has(p.kimlik);
+                  return (
+                    <li key={p.kimlik} className={cikti ? 'hata-bildir-ek cikarildi' : 'hata-bildir-ek'} data-kimlik={p.kimlik}>
+                      <label>
+                        <input
+                          type="checkbox"
+                          checked={!cikti}
+                          onChange={() =>
+                            cikarilanAyarla((c) => {
+                              const y = new Set(c);
+                              if (y.has(p.kimlik)) y.delete(p.kimlik);
+                              else y.add(p.kimlik);
+                              return y;
+                            })
+                          }
+                        />
+                        <span className="hata-bildir-ek-etiket">{ekEtiketi(p)}</span>
+                        {ekAdi(p) !== '' && <span className="hata-bildir-ek-ad">{ekAdi(p)}</span>}
+                        <span className="hata-bildir-ek-boyut">{boyutMetni(p.boyut)}</span>
+                      </label>
+                      <button type="button" className="dugme kucuk hata-bildir-onizle" onClick={() => onizlenenAyarla((o) => (o === p.kimlik ? null : p.kimlik))}>
+                        {cevir(onizlenen === p.kimlik ? 'hatarapor.onizleme-kapat' : 'hatarapor.onizle')}
+                      </button>
+                    </li>
+                  );
+                })}
+              </ul>
+              {onizlenenParca && <Onizleme parca={onizlenenParca} />}
+            </>
+          )}
+          <p className="hata-bildir-bilgi">{cevir('hatarapor.bilgi')}</p>
+        </section>
+      </div>
 
       {hata !== null && (
         <p className="hata-bildir-hata" role="alert">
@@ -258,7 +261,7 @@ function RaporGorunumu({ istek }: { istek: HataBildirPencereIstegi }) {
 }
 
 function Onizleme({ parca }: { parca: RaporParcasi }) {
-  if (parca.tur === 'png') return <img className="hata-bildir-onizleme-resim" alt={parca.ad} src={`data:image/png;base64,${parca.icerik}`} />;
+  if (parca.tur === 'png') return <img className="hata-bildir-onizleme-resim" alt={ekEtiketi(parca)} src={`data:image/png;base64,${parca.icerik}`} />;
   const { metin, kesildi } = onizlemeMetni(parca.icerik);
   return <pre className="hata-bildir-onizleme">{kesildi ? `${metin}\n${cevir('hatarapor.onizleme-kesildi')}` : metin}</pre>;
 }

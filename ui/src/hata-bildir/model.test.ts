@@ -5,7 +5,7 @@ import { bekleyenleriIlerlet, sahteKopruOlustur, type SahteKopru } from '../test
 import { ayarlariGuncelle } from '../ayarlar/depo';
 import { raporGoruntusuAl, YEDEK_GORUNTU_MS, type GoruntuOrtami } from '../ortak/sayfaGoruntusu';
 import { pencereEtiketiAyarla } from '../ortak/pencereEtiketi';
-import { boyutMetni, ekEtiketi, ilkBaslik, mesajSatirlari, onizlemeMetni, raporHataMetni, secilenler, toplaGirdisiKur, toplamBoyut, worksheetGirdileri } from './model';
+import { boyutMetni, ekAdi, ekEtiketi, ilkBaslik, mesajSatirlari, onizlemeMetni, raporHataMetni, secilenler, toplaGirdisiKur, toplamBoyut, worksheetGirdileri } from './model';
 
 beforeEach(() => ayarlariGuncelle({ dil: 'en' }));
 
@@ -37,6 +37,14 @@ describe('sizes, labels and the preview', () => {
     ayarlariGuncelle({ dil: 'tr' });
     expect(ekEtiketi({ kimlik: 'ekran', ad: 'ekran.png' })).toBe('Ekran görüntüsü');
   });
+
+  it.each([
+    ['a worksheet: its file, made from its title', { kimlik: 'ws-3', ad: 'worksheetler/03-Sorgu_1.sql' }, '03-Sorgu_1.sql'],
+    ['the error context: a fixed entry, named by its label only', { kimlik: 'baglam', ad: 'hata-baglami.txt' }, ''],
+    ['the messages', { kimlik: 'mesajlar', ad: 'mesajlar.txt' }, ''],
+    ['a log', { kimlik: 'olcum-log', ad: 'loglar/olcum.log' }, ''],
+    ['the screenshot', { kimlik: 'ekran', ad: 'ekran.png' }, ''],
+  ])('shows beside the label %s', (_ad, parca, beklenen) => expect(ekAdi(parca)).toBe(beklenen));
 
   it('previews the first 200,000 characters of a longer text and says so', () => {
     expect(onizlemeMetni('a'.repeat(250_000))).toEqual({ metin: 'a'.repeat(200_000), kesildi: true });

@@ -41,6 +41,15 @@ export function ekEtiketi(p: Pick<RaporParcasi, 'kimlik' | 'ad'>): string {
   return mesajVarMi(anahtar) ? cevir(anahtar) : p.ad;
 }
 
+/**
+ * The file name shown beside a part's label: a worksheet's own, made from its title. The other
+ * parts' names are the package's fixed entries; their label says what they hold.
+ */
+export function ekAdi(p: Pick<RaporParcasi, 'kimlik' | 'ad'>): string {
+  if (!p.kimlik.startsWith('ws-')) return '';
+  return p.ad.slice(p.ad.lastIndexOf('/') + 1);
+}
+
 /** A text part as previewed: its first 200,000 characters and the note when it is longer. */
 export function onizlemeMetni(icerik: string): { metin: string; kesildi: boolean } {
   const bas = ilkKarakterler(icerik, ONIZLEME_SINIRI);

@@ -107,7 +107,7 @@ describe('the Instance Viewer panels', () => {
     await goster(komutlar());
     expect(metin('[data-testid="iv-kart-instance"] .iv-stat-deger')).toBe('tsvdl1 · PRIMARY');
     // the latest values say 0 CPUs: unknown, no CPU text, no reference line, no legend entry
-    expect(metin('[data-testid="iv-kart-instance"] .iv-stat-alt')).toBe('19.0 · 3 g');
+    expect(metin('[data-testid="iv-kart-instance"] .iv-stat-alt')).toBe('19.0 · 3 d');
     expect(metin('[data-testid="iv-kart-cpu"] .iv-stat-alt')).toBe('—');
     expect(q('[data-testid="iv-aas"] .grafik-referans')).toBeNull();
     expect(metin('[data-testid="iv-kart-aas"] .iv-lejant')).toBe('ON CPUUser I/OOther');
@@ -298,6 +298,44 @@ describe('the Instance Viewer panels', () => {
     expect(metin('[data-testid="iv-kart-aas"] .iv-kart-baslik > span')).toBe('Top Activity — ortalama aktif oturum');
     expect(metin('[data-testid="iv-kart-aktif"] .iv-stat-baslik')).toBe('Aktif oturum');
     expect(metin('[data-testid="iv-sira-adet"]')).toBe('Örnek ▾');
+  });
+
+  it('writes units, decimals and percentages as the UI language does', async () => {
+    await goster(
+      komutlar({
+        durum: async () => ({ aktifler: [{ baglanti: 'HR', sonSureMs: 12.4, aralikSn: 10 }], lisans: true }),
+        paket: async (_b, tur) => (tur === 'sqlmon_liste' ? [{ STATUS: 'EXECUTING', SQL_ID: 'aaa', METIN: 'x', SURE_SN: '2.5', BASLANGIC: '09:40' }] : []),
+      }),
+    );
+    await act(async () => void (await vi.advanceTimersByTimeAsync(0)));
+    const gorunen = () => ({
+      yenile: qa('[data-testid="iv-yenile"] button').map((b) => b.textContent),
+      instance: metin('[data-testid="iv-kart-instance"] .iv-stat-alt'),
+      cpu: metin('[data-testid="iv-kart-cpu"] .iv-stat-deger'),
+      ts: metin('[data-testid="iv-kart-ts"] .iv-stat-deger'),
+      bellek: metin('[data-testid="iv-kart-bellek"] .iv-stat-deger'),
+      longops: metin('[data-testid="iv-dikkat-longops"] > span:last-child'),
+      topCpu: qa('[data-testid="iv-topsql-satir"] td:nth-child(3)').map((e) => e.textContent),
+      sqlmon: qa('[data-testid="iv-sqlmon-satir"] td:nth-child(3)').map((e) => e.textContent),
+    });
+    expect(gorunen()).toEqual({
+      yenile: ['1 s', '2 s', '5 s'], instance: '19.0 · 3 d', cpu: '75%', ts: '87%', bellek: '2.0GB', longops: '140%',
+      topCpu: ['25%', '100%'], sqlmon: ['2.5 s'],
+    });
+    // the percent sign stays small beside the figure, on the side the language puts it
+    expect(q('[data-testid="iv-kart-cpu"] .iv-stat-deger')!.innerHTML).toBe('75<small>%</small>');
+    const { ayarlariGuncelle } = await import('../ayarlar/depo');
+    act(() => ayarlariGuncelle({ dil: 'tr' }));
+    expect(gorunen()).toEqual({
+      yenile: ['1 sn', '2 sn', '5 sn'], instance: '19.0 · 3 g', cpu: '%75', ts: '%87', bellek: '2,0GB', longops: '%140',
+      topCpu: ['%25', '%100'], sqlmon: ['2,5 sn'],
+    });
+    expect(q('[data-testid="iv-kart-cpu"] .iv-stat-deger')!.innerHTML).toBe('<small>%</small>75');
+  });
+
+  it('says when the samples are taken but not stored', async () => {
+    await goster(komutlar({ durum: async () => ({ aktifler: [{ baglanti: 'HR', kaydediyor: false, sonHata: 'database or disk is full' }], lisans: false }) }));
+    expect(metin('[data-testid="iv-yazma-hatasi"]')).toBe('Samples are taken but not stored: database or disk is full');
   });
 
   it('shows the pack cards only while the switch is on, with the error in place of the chart', async () => {

@@ -2,6 +2,7 @@
 // status row, the card grid, the bottom bar, the context menu and the details dialog.
 import { memo, useCallback, useEffect, useLayoutEffect, useMemo, useRef, useState, useSyncExternalStore, type MouseEvent, type ReactNode } from 'react';
 import { cevir } from '../dil/cevir';
+import { ondalikIsaretiyle, sayiYaz, sureYaz, yuzdeParcalari, yuzdeYaz } from '../dil/bicim';
 import { ayarlar, ayarDinle } from '../ayarlar/depo';
 import { useEscKapat } from '../ortak/escYigini';
 import { esikSinifi, gibMetni, goreliZaman, kisaSayi, sinifRengi, sonDeger, type ZamanEtiketleri } from './grafik';
@@ -14,6 +15,21 @@ import {
   satirSayisi, topSqlCubuklari, topSqlListesi,
 } from './turetilen';
 import './izleme.css';
+
+// Figures as the UI language writes them: its decimal mark, its unit of seconds and days.
+const kisaYaz = (x: number) => ondalikIsaretiyle(kisaSayi(x));
+const gib = (x: number | null | undefined) => ondalikIsaretiyle(gibMetni(x));
+const sabit = (x: number, hane: number) => sayiYaz(x, { minimumFractionDigits: hane, maximumFractionDigits: hane, useGrouping: false });
+const IKI_HANE: Intl.NumberFormatOptions = { minimumFractionDigits: 2, maximumFractionDigits: 2 };
+/** A number of seconds the database wrote as text ("2", "0.1", ".1"). */
+const saniye = (metin: string) => {
+  const n = Number(metin);
+  return `${Number.isFinite(n) && metin.trim() !== '' ? sayiYaz(n, { maximumFractionDigits: 2 }) : metin} ${cevir('ortak.sn')}`;
+};
+const sayiSa = (metin: string) => {
+  const n = Number(metin);
+  return Number.isFinite(n) ? sayiYaz(n) : metin;
+};
 
 export interface IzlemeGoruntusuOzellikleri {
   aktifBaglanti: string | null;
@@ -87,8 +103,8 @@ export function IzlemeGoruntusu(p: IzlemeGoruntusuOzellikleri) {
   );
   const olcumMetni = cevir(
     'iv.olcum',
-    v.sonSureMs === null ? '—' : v.sonSureMs.toFixed(0),
-    v.cizimMs === null ? '—' : v.cizimMs.toFixed(1),
+    v.sonSureMs === null ? '—' : sabit(v.sonSureMs, 0),
+    v.cizimMs === null ? '—' : sabit(v.cizimMs, 1),
     v.aralikSn === null ? '—' : String(v.aralikSn),
   );
 
@@ -107,7 +123,7 @@ export function IzlemeGoruntusu(p: IzlemeGoruntusuOzellikleri) {
         <span className="iv-dugmeler" data-testid="iv-yenile">
           {YENILEMELER.map((n) => (
             <button key={n} type="button" data-testid={`iv-yenile-${n}`} className={v.yenileme === n ? 'secili' : ''} onClick={() => den.yenilemeSec(n)}>
-              {`${n} sn`}
+              {sureYaz(n)}
             </button>
           ))}
         </span>
@@ -122,6 +138,11 @@ export function IzlemeGoruntusu(p: IzlemeGoruntusuOzellikleri) {
       {v.hata && (
         <div className="form-hata" data-testid="iv-hata">
           {v.hata}
+        </div>
+      )}
+      {v.yazmaHatasi !== null && (
+        <div className="form-hata" data-testid="iv-yazma-hatasi">
+          {cevir('iv.yazma-hatasi', v.yazmaHatasi || '—')}
         </div>
       )}
       <DurumSatiri v={v} baglanti={p.aktifBaglanti ?? ''} menuAc={menuAc} surum={ayarSurum} />
@@ -269,10 +290,13 @@ const DurumSatiri = memo(function DurumSatiri({ v, baglanti, menuAc }: DurumSati
   const inv = satirSayisi(v.sayac, 'INVALID');
   const ad = hucreMetni(i, 'INSTANCE_NAME') || baglanti;
   const rol = hucreMetni(i, 'DATABASE_ROLE');
-  const ilkSatir = [hucreMetni(i, 'VERSION'), cpu > 0 ? cevir('iv.cpu-cekirdek', cpu) : '', hucreMetni(i, 'GUN') ? `${hucreMetni(i, 'GUN')} g` : '']
+  const gun = hucreMetni(i, 'GUN');
+  const ilkSatir = [hucreMetni(i, 'VERSION'), cpu > 0 ? cevir('iv.cpu-cekirdek', cpu) : '', gun ? `${sayiSa(gun)} ${cevir('ortak.gun-kisa')}` : '']
     .filter(Boolean)
     .join(' · ');
   const kucuk = (m: string) => <small>{m}</small>;
+  // a percentage with its sign small, on the side the language writes it
+  const yuzdeli = (x: number) => yuzdeParcalari(x).map((p, n) => (p.isaret ? <small key={n}>{p.metin}</small> : p.metin));
   return (
     <div className="iv-durum" data-testid="iv-durum">
       <div className="iv-kart iv-db" data-testid="iv-kart-instance" onContextMenu={(e) => menuAc(e, 'oturumlar', null)}>
@@ -292,22 +316,22 @@ const DurumSatiri = memo(function DurumSatiri({ v, baglanti, menuAc }: DurumSati
         degerId="iv-deger-bloklu" deger={o.bloklu} alt={o.bloklu > 0 ? cevir('iv.bloklu-var', o.bloklu) : cevir('iv.bloklu-yok')}
       />
       <Stat
-        testid="iv-kart-cpu" sinif={esikSinifi(yuzde, 70, 85)} baslik={cevir('iv.host-cpu')} hedef={null} kopya={yuzde === null ? null : `${yuzde}%`} menuAc={menuAc}
-        deger={yuzde === null ? '—' : <>{yuzde}{kucuk('%')}</>} alt={cpu > 0 ? cevir('iv.cpu-cekirdek', cpu) : '—'}
+        testid="iv-kart-cpu" sinif={esikSinifi(yuzde, 70, 85)} baslik={cevir('iv.host-cpu')} hedef={null} kopya={yuzde === null ? null : yuzdeYaz(yuzde)} menuAc={menuAc}
+        deger={yuzde === null ? '—' : <>{yuzdeli(yuzde)}</>} alt={cpu > 0 ? cevir('iv.cpu-cekirdek', cpu) : '—'}
         ek={busy.length > 1 && <Kivilcim degerler={busy} renk="var(--wc-uio)" yukseklik={26} />}
       />
       <Stat
-        testid="iv-kart-bellek" baslik={cevir('iv.bellek')} hedef={null} kopya={sga === null ? null : `${gibMetni(sga)} GB`} menuAc={menuAc}
-        deger={sga === null ? '—' : <>{gibMetni(sga + (pga ?? 0))}{kucuk('GB')}</>}
-        alt={sga === null ? '—' : `SGA ${gibMetni(sga)} · PGA ${gibMetni(pga)}`}
+        testid="iv-kart-bellek" baslik={cevir('iv.bellek')} hedef={null} kopya={sga === null ? null : `${gib(sga)} GB`} menuAc={menuAc}
+        deger={sga === null ? '—' : <>{gib(sga + (pga ?? 0))}{kucuk('GB')}</>}
+        alt={sga === null ? '—' : `SGA ${gib(sga)} · PGA ${gib(pga)}`}
       />
       <Stat
-        testid="iv-kart-ts" sinif={esikSinifi(ts, 80, 90)} baslik={cevir('iv.en-dolu-ts')} hedef={null} kopya={Number.isNaN(ts) ? null : `${ts}%`} menuAc={menuAc}
-        deger={Number.isNaN(ts) ? '—' : <>{Math.round(ts)}{kucuk('%')}</>} alt="—"
+        testid="iv-kart-ts" sinif={esikSinifi(ts, 80, 90)} baslik={cevir('iv.en-dolu-ts')} hedef={null} kopya={Number.isNaN(ts) ? null : yuzdeYaz(ts, 1)} menuAc={menuAc}
+        deger={Number.isNaN(ts) ? '—' : <>{yuzdeli(ts)}</>} alt="—"
       />
       <Stat
         testid="iv-kart-job" sinif={job > 0 ? 'kritik' : null} baslik={cevir('iv.joblar')} hedef={null} kopya={Number.isNaN(job) ? null : String(job)} menuAc={menuAc}
-        deger={Number.isNaN(job) ? '—' : job} alt={Number.isNaN(inv) ? '—' : cevir('iv.joblar-alt', kisaSayi(inv))}
+        deger={Number.isNaN(job) ? '—' : job} alt={Number.isNaN(inv) ? '—' : cevir('iv.joblar-alt', kisaYaz(inv))}
       />
     </div>
   );
@@ -328,12 +352,12 @@ function Lejant({ ogeler, cpu }: { ogeler: { ad: string; renk: string }[]; cpu?:
 }
 
 const HIZLAR = [
-  { id: 'exec', baslik: 'iv.exec', seri: 'exec', renk: '--wc-cpu', olcek: 1, deger: (x: number) => kisaSayi(x) },
-  { id: 'parse', baslik: 'iv.parse', seri: 'parse', renk: '--wc-uio', olcek: 1, deger: (x: number) => kisaSayi(x) },
-  { id: 'cursor', baslik: 'iv.cursor', seri: 'cursors', renk: '--wc-net', olcek: 1, deger: (x: number) => kisaSayi(x) },
-  { id: 'commit', baslik: 'iv.commit', seri: 'commit', renk: '--wc-commit', olcek: 1, deger: (x: number) => x.toFixed(1) },
-  { id: 'okuma', baslik: 'iv.okuma', seri: 'phys_read_bytes', renk: '--wc-sio', olcek: 1048576, deger: (x: number) => x.toFixed(1) },
-  { id: 'redo', baslik: 'iv.redo', seri: 'redo_bytes', renk: '--wc-other', olcek: 1048576, deger: (x: number) => x.toFixed(2) },
+  { id: 'exec', baslik: 'iv.exec', seri: 'exec', renk: '--wc-cpu', olcek: 1, deger: (x: number) => kisaYaz(x) },
+  { id: 'parse', baslik: 'iv.parse', seri: 'parse', renk: '--wc-uio', olcek: 1, deger: (x: number) => kisaYaz(x) },
+  { id: 'cursor', baslik: 'iv.cursor', seri: 'cursors', renk: '--wc-net', olcek: 1, deger: (x: number) => kisaYaz(x) },
+  { id: 'commit', baslik: 'iv.commit', seri: 'commit', renk: '--wc-commit', olcek: 1, deger: (x: number) => sabit(x, 1) },
+  { id: 'okuma', baslik: 'iv.okuma', seri: 'phys_read_bytes', renk: '--wc-sio', olcek: 1048576, deger: (x: number) => sabit(x, 1) },
+  { id: 'redo', baslik: 'iv.redo', seri: 'redo_bytes', renk: '--wc-other', olcek: 1048576, deger: (x: number) => sabit(x, 2) },
 ] as const;
 
 type KartlarOzellikleri = {
@@ -444,11 +468,11 @@ const Kartlar = memo(function Kartlar({ v, simdi, etiketler, den, menuAc, sqlAci
           );
         })}
       <Kart
-        testid="iv-kart-bellek-havuz" sinif="iv-yarim" baslik={cevir('iv.bellek-havuzlari')} hedef={null} deger={sga === null ? null : `${gibMetni(sga)} GB`} menuAc={menuAc}
-        sag={sga !== null ? <span className="soluk">{`SGA ${gibMetni(sga)} · PGA ${gibMetni(pga)} GB`}</span> : undefined}
+        testid="iv-kart-bellek-havuz" sinif="iv-yarim" baslik={cevir('iv.bellek-havuzlari')} hedef={null} deger={sga === null ? null : `${gib(sga)} GB`} menuAc={menuAc}
+        sag={sga !== null ? <span className="soluk">{`SGA ${gib(sga)} · PGA ${gib(pga)} GB`}</span> : undefined}
       >
         {pools.length ? (
-          <CubukListesi testid="iv-havuz" satirlar={pools} {...(sga !== null ? { maks: sga } : {})} bicim={(x) => `${gibMetni(x)}G`} />
+          <CubukListesi testid="iv-havuz" satirlar={pools} {...(sga !== null ? { maks: sga } : {})} bicim={(x) => `${gib(x)}G`} />
         ) : (
           <div className="iv-bos soluk">{cevir('iv.bos')}</div>
         )}
@@ -471,7 +495,7 @@ const Kartlar = memo(function Kartlar({ v, simdi, etiketler, den, menuAc, sqlAci
                 ipucu: `${hucreMetni(r, 'TABLESPACE_NAME')} · ${hucreMetni(r, 'KULLANILAN_MB')} / ${hucreMetni(r, 'TOPLAM_MB')} MB`,
               };
             })}
-            bicim={(x) => `${Math.round(x)}%`}
+            bicim={(x) => yuzdeYaz(x)}
           />
         ) : (
           <div className="iv-bos soluk">{cevir('iv.bos')}</div>
@@ -492,7 +516,7 @@ const Kartlar = memo(function Kartlar({ v, simdi, etiketler, den, menuAc, sqlAci
                     <span className="iv-ilerleme">
                       <span style={{ width: `${Math.min(100, d.yuzde)}%` }} />
                     </span>
-                    <span>{`${Math.round(d.yuzde)}%`}</span>
+                    <span>{yuzdeYaz(d.yuzde)}</span>
                   </>
                 )}
               </div>
@@ -587,15 +611,15 @@ const TopSqlTablosu = memo(
                 </td>
                 <td>
                   <span className="iv-bar" style={{ width: c.cpuPx }} />
-                  {`${c.cpuYuzde}%`}
+                  {yuzdeYaz(c.cpuYuzde)}
                 </td>
                 <td>
                   <span className="iv-bar io" style={{ width: c.adetPx }} />
                   {s.adet}
                 </td>
-                <td>{ornek > 0 ? (s.adet / ornek).toFixed(2) : '—'}</td>
-                <td>{cal > 0 ? kisaSayi(cal) : '—'}</td>
-                <td>{sure > 0 ? `${hucreMetni(m, 'SURE_SN')} s` : '—'}</td>
+                <td>{ornek > 0 ? sayiYaz(s.adet / ornek, IKI_HANE) : '—'}</td>
+                <td>{cal > 0 ? kisaYaz(cal) : '—'}</td>
+                <td>{sure > 0 ? saniye(hucreMetni(m, 'SURE_SN')) : '—'}</td>
                 <td>{hucreMetni(m, 'MODUL') || s.kullanici}</td>
               </tr>
             );
@@ -646,7 +670,7 @@ function PaketKartlari({ v, simdi, etiketler, cpu, menuAc }: { v: IzlemeVerisi; 
                   <tr key={n} data-testid="iv-sqlmon-satir" title={hucreMetni(r, 'METIN')}>
                     <td className={durum === 'EXECUTING' ? 'iv-kosuyor' : 'soluk'}>{durum.replace(' (ALL ROWS)', '')}</td>
                     <td>{hucreMetni(r, 'METIN') || hucreMetni(r, 'SQL_ID')}</td>
-                    <td>{`${hucreMetni(r, 'SURE_SN')} s`}</td>
+                    <td>{saniye(hucreMetni(r, 'SURE_SN'))}</td>
                     <td>{hucreMetni(r, 'BASLANGIC')}</td>
                   </tr>
                 );
@@ -695,7 +719,7 @@ function AyrintiDiyalogu({ hedef, v, prod, kapat, onGorunum }: { hedef: 'oturuml
                       <td>{s.cpu}</td>
                       <td>{s.oturum}</td>
                       <td>{hucreMetni(m, 'CALISTIRMA') || '—'}</td>
-                      <td>{sure > 0 ? `${hucreMetni(m, 'SURE_SN')} s` : '—'}</td>
+                      <td>{sure > 0 ? saniye(hucreMetni(m, 'SURE_SN')) : '—'}</td>
                       <td>{hucreMetni(m, 'MODUL') || s.kullanici}</td>
                     </tr>
                   );

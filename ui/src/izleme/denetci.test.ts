@@ -1,7 +1,7 @@
 // The viewer's loading against stand-in commands on fake timers: who starts and stops a
 // monitor, the tick and its skipping, the pack queries' rationing, opening SQL.
 import { afterEach, beforeEach, describe, expect, it, vi } from 'vitest';
-import { IzlemeDenetcisi, IzlemeIsaretleri, type IzlemeKomutlari } from './denetci';
+import { hucreMetni, IzlemeDenetcisi, IzlemeIsaretleri, METIN_BEKLEME_MS, METIN_DENEME, type IzlemeKomutlari } from './denetci';
 import { izlemeDeposu } from '../durum/notlar';
 
 type Cagri = [string, ...unknown[]];
@@ -212,16 +212,103 @@ describe('the Instance Viewer controller', () => {
     expect([t.say('longops'), t.say('sqlMetni')]).toEqual([0, 0]);
   });
 
-  it('asks SQL texts only for ids not cached; one the reply lacks is cached empty', async () => {
+  it('asks SQL texts only for ids without one: a text is never asked again, an id answered without one is', async () => {
     const s = komutlar([{ baglanti: 'HR' }]);
     s.yanit.top = async () => ({ ornek: 4, sqller: [{ sqlId: 'a1', adet: 3, cpu: 1, oturum: 1, kullanici: 'HR' }, { sqlId: 'b2', adet: 1, cpu: 1, oturum: 1, kullanici: 'HR' }] });
     s.yanit.sqlMetni = async () => ({ a1: { SQL_ID: 'a1', METIN: 'select 1 from dual' } });
     const { d } = kur(s);
     d.baglantiAyarla('HR');
     await tur();
-    await vi.advanceTimersByTimeAsync(2000);
-    expect(s.cagrilar.filter((c) => c[0] === 'sqlMetni')).toEqual([['sqlMetni', 'HR', ['a1', 'b2']]]);
+    await vi.advanceTimersByTimeAsync(3000);
+    // the first tick asks both; the second only the one the reply lacked
+    expect(s.cagrilar.filter((c) => c[0] === 'sqlMetni')).toEqual([['sqlMetni', 'HR', ['a1', 'b2']], ['sqlMetni', 'HR', ['b2']]]);
+    expect(d.al().metinler.a1).toEqual({ SQL_ID: 'a1', METIN: 'select 1 from dual' });
     expect(d.al().metinler.b2).toEqual({ SQL_ID: 'b2', METIN: '' });
+    d.kapat();
+  });
+
+  it('shows a text that the shared pool gives only on a later lookup', async () => {
+    const s = komutlar([{ baglanti: 'HR' }]);
+    s.yanit.top = async () => ({ ornek: 2, sqller: [{ sqlId: '7572f960frk99', adet: 2, cpu: 0, oturum: 1, kullanici: 'HR' }] });
+    // the first lookup comes before the statement's text is readable
+    let okunur = false;
+    s.yanit.sqlMetni = async () => (okunur ? { '7572f960frk99': { SQL_ID: '7572f960frk99', METIN: 'UPDATE employees SET salary = salary + 1' } } : {});
+    const { d } = kur(s);
+    d.baglantiAyarla('HR');
+    await tur();
+    expect(hucreMetni(d.al().metinler['7572f960frk99'], 'METIN')).toBe('');
+    okunur = true;
+    await vi.advanceTimersByTimeAsync(3000);
+    expect(hucreMetni(d.al().metinler['7572f960frk99'], 'METIN')).toBe('UPDATE employees SET salary = salary + 1');
+    // once it has its text it is not asked for again
+    const n = s.say('sqlMetni');
+    await vi.advanceTimersByTimeAsync(10_000);
+    expect(s.say('sqlMetni')).toBe(n);
+    d.kapat();
+  });
+
+  it.each([
+    ['answered without it', async () => ({})],
+    ['refused', async () => Promise.reject(new Error('ORA-03001: unimplemented feature'))],
+  ])('asks for a missing text a few ticks running, then once per pause while it stays in the list: lookups %s', async (_ad, cevap) => {
+    const s = komutlar([{ baglanti: 'HR' }]);
+    let sqller = [{ sqlId: 'c3', adet: 1, cpu: 1, oturum: 1, kullanici: 'HR' }];
+    s.yanit.top = async () => ({ ornek: 1, sqller });
+    s.yanit.sqlMetni = cevap;
+    const { d } = kur(s);
+    d.yenilemeSec(1);
+    d.baglantiAyarla('HR');
+    await tur();
+    await vi.advanceTimersByTimeAsync(10_000);
+    // the answers without a text: three lookups on consecutive ticks, then none until the pause is over
+    expect(s.say('sqlMetni')).toBe(METIN_DENEME);
+    await vi.advanceTimersByTimeAsync(METIN_BEKLEME_MS);
+    expect(s.say('sqlMetni')).toBe(METIN_DENEME + 1);
+    await vi.advanceTimersByTimeAsync(METIN_BEKLEME_MS);
+    expect(s.say('sqlMetni')).toBe(METIN_DENEME + 2);
+    // gone from the list: never asked again
+    sqller = [];
+    await vi.advanceTimersByTimeAsync(3 * METIN_BEKLEME_MS);
+    expect(s.say('sqlMetni')).toBe(METIN_DENEME + 2);
+    d.kapat();
+  });
+
+  it('asks one by one for the ids of a refused lookup: a cursor that refuses it does not hide the texts of the others', async () => {
+    const s = komutlar([{ baglanti: 'HR' }]);
+    const satir = (sqlId: string) => ({ sqlId, adet: 1, cpu: 0, oturum: 1, kullanici: 'HR' });
+    s.yanit.top = async () => ({ ornek: 2, sqller: [satir('7572f960frk99'), satir('dh4ukf9rvhc7x')] });
+    // the database refuses every lookup that holds the second id
+    s.yanit.sqlMetni = async (_b: unknown, idler: unknown) =>
+      (idler as string[]).includes('dh4ukf9rvhc7x')
+        ? Promise.reject(new Error('ORA-03001: unimplemented feature'))
+        : { '7572f960frk99': { SQL_ID: '7572f960frk99', METIN: 'UPDATE employees SET salary = salary + 1' } };
+    const { d } = kur(s);
+    d.yenilemeSec(1);
+    d.baglantiAyarla('HR');
+    await tur();
+    await vi.advanceTimersByTimeAsync(3000);
+    expect(hucreMetni(d.al().metinler['7572f960frk99'], 'METIN')).toBe('UPDATE employees SET salary = salary + 1');
+    expect(d.al().metinler['dh4ukf9rvhc7x']).toBeUndefined();
+    // the one that refuses is asked for alone, as seldom as any id without a text
+    const yalniz = () => s.cagrilar.filter((c) => c[0] === 'sqlMetni' && JSON.stringify(c[2]) === '["dh4ukf9rvhc7x"]').length;
+    await vi.advanceTimersByTimeAsync(10_000);
+    expect(yalniz()).toBe(METIN_DENEME - 1);
+    d.kapat();
+  });
+
+  it('drops the texts of a connection it left', async () => {
+    const s = komutlar([{ baglanti: 'A' }, { baglanti: 'B' }]);
+    s.yanit.top = async () => ({ ornek: 1, sqller: [{ sqlId: 'a1', adet: 1, cpu: 1, oturum: 1, kullanici: 'HR' }] });
+    let ver!: (y: unknown) => void;
+    s.yanit.sqlMetni = (b) => (b === 'A' ? new Promise((r) => (ver = r)) : Promise.resolve({}));
+    const { d } = kur(s);
+    d.baglantiAyarla('A');
+    await tur();
+    d.baglantiAyarla('B');
+    await tur();
+    ver({ a1: { SQL_ID: 'a1', METIN: 'select on A' } });
+    await tur();
+    expect(hucreMetni(d.al().metinler.a1, 'METIN')).toBe('');
     d.kapat();
   });
 
@@ -267,6 +354,27 @@ describe('the Instance Viewer controller', () => {
     s.yanit.top = () => Promise.reject('database is locked');
     await vi.advanceTimersByTimeAsync(2000);
     expect([d.al().hata, d.al().seri?.kovaSn]).toEqual(['database is locked', 12]);
+    d.kapat();
+  });
+
+  it('says when the monitor samples but its store refuses the samples, until it stores again', async () => {
+    const s = komutlar([{ baglanti: 'HR' }]);
+    const { d } = kur(s);
+    d.baglantiAyarla('HR');
+    await tur();
+    expect(d.al().yazmaHatasi).toBeNull();
+    const durumlar: [Record<string, unknown>, string | null][] = [
+      [{ kaydediyor: false, sonHata: 'database or disk is full' }, 'database or disk is full'],
+      [{ kaydediyor: false, sonHata: null }, ''],
+      [{ kaydediyor: true, sonHata: null }, null],
+      // a status without the member (an older back end) is no refusal
+      [{}, null],
+    ];
+    for (const [benim, beklenen] of durumlar) {
+      s.yanit.durum = () => Promise.resolve({ aktifler: [{ baglanti: 'HR', ...benim }] });
+      await vi.advanceTimersByTimeAsync(2000);
+      expect(d.al().yazmaHatasi, JSON.stringify(benim)).toBe(beklenen);
+    }
     d.kapat();
   });
 

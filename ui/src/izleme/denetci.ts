@@ -57,7 +57,7 @@ export interface TopYaniti {
   sqller?: TopSql[];
 }
 interface DurumYaniti {
-  aktifler?: { baglanti: string; backoff?: boolean; sonSureMs?: number; aralikSn?: number }[];
+  aktifler?: { baglanti: string; backoff?: boolean; sonSureMs?: number; aralikSn?: number; kaydediyor?: boolean; sonHata?: string | null }[];
   lisans?: boolean;
 }
 
@@ -88,13 +88,15 @@ export interface IzlemeVerisi {
   metinler: Readonly<Record<string, Satir>>;
   cizimMs: number | null;
   hata: string | null;
+  /** The monitor samples but its store refuses the samples: why (the last error), else null. */
+  yazmaHatasi: string | null;
   dilim: [number, number] | null;
 }
 
 const BASLANGIC: IzlemeVerisi = {
   pencere: 60, yenileme: 2, seri: null, ozet: null, top: null, sonSureMs: null, aralikSn: null, lisans: null,
   instance: null, sayac: null, tablespace: [], joblar: [], alert: [], longops: [], ash: null, sqlmon: null,
-  paketHata: null, sira: 'adet', metinler: {}, cizimMs: null, hata: null, dilim: null,
+  paketHata: null, sira: 'adet', metinler: {}, cizimMs: null, hata: null, yazmaHatasi: null, dilim: null,
 };
 
 /** The commands the viewer calls; the real ones by default, stand-ins in the unit tests. */
@@ -172,6 +174,18 @@ export const hucreMetni = (r: Satir | null | undefined, ad: string): string => {
 
 const PAKET_ARALIGI_MS = 60_000;
 const DBA_ARALIGI_MS = 60_000;
+// A statement the shared pool did not give a text for (not yet visible, aged out, a slow link)
+// is asked for again on the next ticks, a few times, then once every pause while it stays in
+// the list: a text that shows up later still reaches the table, and an id the database no
+// longer knows costs a lookup per pause, not one per tick.
+export const METIN_DENEME = 3;
+export const METIN_BEKLEME_MS = 30_000;
+
+/** How often an id was answered without a text, and when it may be asked for again. */
+interface MetinDenemesi {
+  bos: number;
+  sonraki: number;
+}
 
 export class IzlemeDenetcisi {
   private veri: IzlemeVerisi = BASLANGIC;
@@ -184,6 +198,9 @@ export class IzlemeDenetcisi {
   private dbaZamanlayici: ReturnType<typeof setInterval> | null = null;
   private dbaKusak = 0;
   private kapali = false;
+  private metinDenemeleri = new Map<string, MetinDenemesi>();
+  /** Ids asked for on their own since a lookup that held them was refused. */
+  private tekTekSorulan = new Set<string>();
 
   constructor(
     private evsahibi: IzlemeEvsahibi,
@@ -216,6 +233,8 @@ export class IzlemeDenetcisi {
     if (b === null) return;
     // what the old connection's pack queries and texts read must not show under the new one
     this.degistir({ ash: null, sqlmon: null, paketHata: null, metinler: {} });
+    this.metinDenemeleri = new Map();
+    this.tekTekSorulan = new Set();
     this.sonPaket = 0;
     void this.goster(b);
     this.zamanlayiciKur();
@@ -339,6 +358,7 @@ export class IzlemeDenetcisi {
         sonSureMs: typeof benim?.sonSureMs === 'number' ? benim.sonSureMs : null,
         aralikSn: typeof benim?.aralikSn === 'number' ? benim.aralikSn : null,
         lisans: typeof d?.lisans === 'boolean' ? d.lisans : null,
+        yazmaHatasi: benim?.kaydediyor === false ? (typeof benim.sonHata === 'string' ? benim.sonHata : '') : null,
       });
       this.paketSorgulari(b);
       this.degistir({ hata: null });
@@ -358,17 +378,67 @@ export class IzlemeDenetcisi {
     }
   }
 
+  /**
+   * Whether an id's text is still to be asked for: never asked, or asked without getting a text
+   * (answered without one or refused) and due again.
+   */
+  private metinGerekli(id: string, simdi: number): boolean {
+    const d = this.metinDenemeleri.get(id);
+    if (d !== undefined) return simdi >= d.sonraki;
+    return !(id in this.veri.metinler);
+  }
+
+  /** One more lookup of `id` that gave no text: the next comes on the next tick, or after the pause. */
+  private static metinGelmedi(denemeler: Map<string, MetinDenemesi>, id: string, an: number): void {
+    const bos = (denemeler.get(id)?.bos ?? 0) + 1;
+    denemeler.set(id, { bos, sonraki: bos < METIN_DENEME ? an : an + METIN_BEKLEME_MS });
+  }
+
   private metinleriIste(b: string, top: TopYaniti | null): void {
-    const idler = [...new Set((top?.sqller ?? []).map((s) => s.sqlId).filter((id) => typeof id === 'string' && !(id in this.veri.metinler)))];
+    const simdi = Date.now();
+    const idler = [...new Set((top?.sqller ?? []).map((s) => s.sqlId).filter((id) => typeof id === 'string' && this.metinGerekli(id, simdi)))];
     if (!idler.length) return;
+    // the ids of a refused lookup are asked for one by one from then on: the lookup is one
+    // statement, and a cursor whose figures the database cannot give refuses it for all of them
+    const tek = idler.filter((id) => this.tekTekSorulan.has(id));
+    const birlikte = idler.filter((id) => !this.tekTekSorulan.has(id));
+    for (const id of tek) this.metinleriSor(b, [id]);
+    if (birlikte.length) this.metinleriSor(b, birlikte);
+  }
+
+  private metinleriSor(b: string, idler: string[]): void {
+    const denemeler = this.metinDenemeleri;
+    const tekTek = this.tekTekSorulan;
     this.k.sqlMetni(b, idler).then(
       (y) => {
+        // answers of a connection left meanwhile do not land under the new one
+        if (denemeler !== this.metinDenemeleri) return;
         const cevap = nesne<Record<string, Satir>>(y) ?? {};
         const yeni: Record<string, Satir> = { ...this.veri.metinler };
-        for (const id of idler) yeni[id] = nesne<Satir>(cevap[id]) ?? { SQL_ID: id, METIN: '' };
+        const an = Date.now();
+        for (const id of idler) {
+          const satir = nesne<Satir>(cevap[id]);
+          if (satir && hucreMetni(satir, 'METIN') !== '') {
+            yeni[id] = satir;
+            denemeler.delete(id);
+            continue;
+          }
+          // a row without a text keeps its figures; the text is asked for again
+          if (!(id in yeni) || hucreMetni(yeni[id], 'METIN') === '') yeni[id] = satir ?? { SQL_ID: id, METIN: '' };
+          IzlemeDenetcisi.metinGelmedi(denemeler, id, an);
+        }
         this.degistir({ metinler: yeni });
       },
-      () => undefined,
+      // a refused lookup (the link, the database) counts as one without texts: asked again as
+      // often, not on every tick for as long as it fails
+      () => {
+        if (denemeler !== this.metinDenemeleri) return;
+        const an = Date.now();
+        for (const id of idler) {
+          if (idler.length > 1) tekTek.add(id);
+          IzlemeDenetcisi.metinGelmedi(denemeler, id, an);
+        }
+      },
     );
   }
 

@@ -2,6 +2,7 @@
 // line, readout and drag selection; the sparkline; the bar list. They draw what they are given
 // and keep only their size, the hovered index and the drag start.
 import { memo, useLayoutEffect, useMemo, useRef, useState, type RefObject } from 'react';
+import { ondalikIsaretiyle } from '../dil/bicim';
 import {
   degerIsaretleri, dogrusal, egriVeAlan, enYakinZaman, goreliZaman, kisaSayi, kivilcimAraligi, sirali, VARSAYILAN_ETIKETLER,
   yigin, yiginYollari, type Seri, type ZamanEtiketleri,
@@ -121,7 +122,7 @@ export const AlanGrafigi = memo(function AlanGrafigi(p: AlanGrafigiOzellikleri) 
   const okuma = (() => {
     if (uzerinde === null) return null;
     const i = s < 2 ? 0 : uzerinde;
-    const metin = p.ipucu ? p.ipucu(i) : `${goreliZaman(simdi - (p.zaman[i] ?? simdi), etiketler)} · ${(cizim.toplamlar[i] ?? 0).toFixed(2)}`;
+    const metin = p.ipucu ? p.ipucu(i) : `${goreliZaman(simdi - (p.zaman[i] ?? simdi), etiketler)} · ${ondalikIsaretiyle((cizim.toplamlar[i] ?? 0).toFixed(2))}`;
     const lx = x(i);
     const kutuG = Math.min(genislik - 36, metin.length * 6.4 + 12);
     const kutuX = Math.min(lx + 8, genislik - SAG - kutuG);
@@ -137,7 +138,7 @@ export const AlanGrafigi = memo(function AlanGrafigi(p: AlanGrafigiOzellikleri) 
             <g key={t}>
               <line className="grafik-izgara" x1={SOL} x2={genislik - SAG} y1={y(t)} y2={y(t)} />
               <text className="grafik-eksen" x={SOL - 4} y={y(t) + 3} textAnchor="end">
-                {kisaSayi(t)}
+                {ondalikIsaretiyle(kisaSayi(t))}
               </text>
             </g>
           ))}
@@ -269,7 +270,7 @@ export const cubukYuzdesi = (deger: number, tam: number) => Math.min(100, (deger
 
 export function CubukListesi(p: { satirlar: readonly Cubuk[]; maks?: number; bicim?: (v: number) => string; testid: string }) {
   const tam = p.maks ?? Math.max(0.0001, ...p.satirlar.map((c) => c.deger));
-  const bicim = p.bicim ?? ((v: number) => v.toFixed(2));
+  const bicim = p.bicim ?? ((v: number) => ondalikIsaretiyle(v.toFixed(2)));
   return (
     <div className="gr-cubuklar" data-testid={p.testid}>
       {p.satirlar.map((c) => (

@@ -2,6 +2,7 @@
 // sessions, memory, the counters, the wait-class series, the pools, the attention items, the ASH
 // chart's data and the sorted Top SQL list.
 import { cevir } from '../dil/cevir';
+import { ondalikIsaretiyle } from '../dil/bicim';
 import { BEKLEME_SINIFLARI, gibMetni, kisaSayi, sinifRengi, sonDeger, type Seri } from './grafik';
 import { hucreMetni, type IzlemeVerisi, type Satir, type SeriYaniti, type TopSql } from './denetci';
 
@@ -108,7 +109,7 @@ export function dikkatOgeleri(v: IzlemeVerisi): DikkatOgesi[] {
     });
   });
   const inv = satirSayisi(v.sayac, 'INVALID');
-  if (sayiMi(inv) && inv > 0) sonuc.push({ tur: 'INVALID', sinif: 'uyari', metin: cevir('iv.dikkat-invalid', kisaSayi(inv)) });
+  if (sayiMi(inv) && inv > 0) sonuc.push({ tur: 'INVALID', sinif: 'uyari', metin: cevir('iv.dikkat-invalid', ondalikIsaretiyle(kisaSayi(inv))) });
   return sonuc;
 }
 

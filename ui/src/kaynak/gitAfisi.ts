@@ -1,5 +1,6 @@
 // The git banner of a source tab: which project tracks the open object, and what the banner says
 // of it (an uncommitted change of its file, the remote out of reach, commits ahead or behind).
+import { objeDosyaYolu } from '../api/gitYolu';
 import { cevir } from '../dil/cevir';
 import { gitHatasiniCoz } from '../hata/gitHatasi';
 
@@ -32,7 +33,7 @@ export function afisProjesi<P extends GitProjesi>(
   for (const p of projeler) {
     if (p.baglanti !== baglanti) continue;
     const t = p.tracked_objects.find((x) => x.etkin !== false && x.tip === tip && ascii(x.owner) === ascii(owner) && ascii(x.ad) === ascii(obje));
-    if (t) return { proje: p, yol: `${t.owner}/${t.tip}/${t.ad}.sql` };
+    if (t) return { proje: p, yol: objeDosyaYolu(t) };
   }
   return null;
 }

@@ -10,8 +10,8 @@ let depo: typeof import('../ayarlar/depo');
 let menu: ReturnType<typeof vi.fn<(kimlik: string) => void>>;
 let birak: () => void;
 
-const tus = (key: string, shift = false) => {
-  const e = new KeyboardEvent('keydown', { key, shiftKey: shift, cancelable: true });
+const tus = (key: string, shift = false, repeat = false) => {
+  const e = new KeyboardEvent('keydown', { key, shiftKey: shift, cancelable: true, repeat });
   kayit.tusIsle(e, false);
 };
 
@@ -60,6 +60,39 @@ describe('main window shortcuts', () => {
     tus('F5', true);
     expect(menu.mock.calls).toEqual([['calistir-script']]);
     expect(durdur).toHaveBeenCalledTimes(1);
+  });
+
+  // Each case: the key presses (true for a held key's repeat), then how many steps ran and how
+  // many statement runs; a held key is one press to a step, while the run key keeps its repeats.
+  it.each([
+    ['a step key held down steps once', true, [false, true, true], 1, 0],
+    ['each press of a step key is a step', true, [false, false], 2, 0],
+    ['a key held from before the session steps not at all', true, [true, true], 0, 0],
+    ['without a session the key runs the statement on every repeat, as before', false, [false, true], 0, 2],
+  ])('%s', (_ad, oturum, basislar, adim, kosu) => {
+    const devam = vi.fn();
+    const birakDebug = oturum ? eylemler.debugKisayollariniKur({ debugDevam: devam, debugAtla: vi.fn(), debugGir: vi.fn(), debugCik: vi.fn(), debugDurdur: vi.fn() }) : () => undefined;
+    for (const tekrar of basislar) tus('F8', false, tekrar);
+    birakDebug();
+    expect([devam.mock.calls.length, menu.mock.calls.length]).toEqual([adim, kosu]);
+  });
+
+  it('a held step key reaching the registry from a code editor steps once', () => {
+    const devam = vi.fn();
+    eylemler.debugKisayollariniKur({ debugDevam: devam, debugAtla: vi.fn(), debugGir: vi.fn(), debugCik: vi.fn(), debugDurdur: vi.fn() });
+    const editor = document.createElement('div');
+    editor.className = 'monaco-editor';
+    const alan = document.createElement('textarea');
+    editor.appendChild(alan);
+    document.body.appendChild(editor);
+    for (const repeat of [false, true, true]) {
+      const e = new KeyboardEvent('keydown', { key: 'F8', cancelable: true, bubbles: true, repeat });
+      Object.defineProperty(e, 'target', { value: alan });
+      kayit.editorTusuIsle(e);
+      expect(e.defaultPrevented).toBe(true);
+    }
+    editor.remove();
+    expect(devam).toHaveBeenCalledTimes(1);
   });
 
   it('lays the step keys the same way whatever order their handlers come in', () => {

@@ -115,7 +115,9 @@ export type DebugAdimIsleyicileri = Record<'debugDevam' | 'debugAtla' | 'debugGi
 
 /**
  * While a debug session runs its step keys lie over whatever those keys do otherwise; ending
- * the session gives the keys back. Follows settings changes meanwhile.
+ * the session gives the keys back. Follows settings changes meanwhile. Every step takes a press
+ * of its own: a key held down (the one that started the run, say) would otherwise step on with
+ * its repeats and pass the breakpoint the user was waiting for.
  */
 export function debugKisayollariniKur(isleyiciler: DebugAdimIsleyicileri): () => void {
   let birakmalar: (() => void)[] = [];
@@ -126,7 +128,7 @@ export function debugKisayollariniKur(isleyiciler: DebugAdimIsleyicileri): () =>
     // handlers came in: with two step actions on one key the later one wins, the same each time.
     birakmalar = (DEBUG_ADIM_EYLEMLERI as readonly (keyof DebugAdimIsleyicileri)[])
       .filter((eylem) => harita[eylem] !== '')
-      .map((eylem) => kisayolUstuneKaydet(harita[eylem], isleyiciler[eylem]));
+      .map((eylem) => kisayolUstuneKaydet(harita[eylem], isleyiciler[eylem], { tekrarsiz: true }));
   };
   kur();
   const ayarBirak = ayarDinle(() => kur());

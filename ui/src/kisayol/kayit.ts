@@ -12,6 +12,8 @@ import { etkinEditoruTumunuSec, icerenEditor } from '../editor/etkinEditor';
 export type KisayolIsleyicisi = () => void;
 
 const kayitlar = new Map<string, KisayolIsleyicisi>();
+// Handlers that a held key's repeats must not run: each of their actions takes a press of its own.
+const tekrarsizlar = new WeakSet<KisayolIsleyicisi>();
 
 /** Registers a combination; false (and a console warning) when it replaced another handler. */
 export function kisayolKaydet(kombo: string, isleyici: KisayolIsleyicisi): boolean {
@@ -30,10 +32,11 @@ export function kisayolSil(kombo: string): void {
  * Registers over whatever the combination does now; the release gives the combination back to
  * what it did before, unless someone else has registered over it meanwhile.
  */
-export function kisayolUstuneKaydet(kombo: string, isleyici: KisayolIsleyicisi): () => void {
+export function kisayolUstuneKaydet(kombo: string, isleyici: KisayolIsleyicisi, secenek: { tekrarsiz?: boolean } = {}): () => void {
   const anahtar = kombo.toLowerCase();
   const onceki = kayitlar.get(anahtar);
   const benim: KisayolIsleyicisi = () => isleyici();
+  if (secenek.tekrarsiz) tekrarsizlar.add(benim);
   kayitlar.set(anahtar, benim);
   return () => {
     if (kayitlar.get(anahtar) !== benim) return;
@@ -52,13 +55,17 @@ export function katmanAcikMi(): boolean {
   return belge ? belge.querySelector(`.${MODAL_PERDE_SINIFI}`) !== null : false;
 }
 
-/** Runs the handler of a combination; nothing but zoom runs while an overlay is open. */
-export function kisayolTetikle(kombo: string): boolean {
+/**
+ * Runs the handler of a combination; nothing but zoom runs while an overlay is open. A key's
+ * auto-repeat (`tekrar`) reaches the handler too, unless it was registered as taking one run per
+ * press; the key still counts as handled then.
+ */
+export function kisayolTetikle(kombo: string, tekrar = false): boolean {
   const anahtar = kombo.toLowerCase();
   if (katmanAcikMi() && !zoomKombosuMu(anahtar)) return false;
   const isleyici = kayitlar.get(anahtar);
   if (!isleyici) return false;
-  isleyici();
+  if (!(tekrar && tekrarsizlar.has(isleyici))) isleyici();
   return true;
 }
 
@@ -185,7 +192,7 @@ export function tusIsle(e: KeyboardEvent, mac: boolean = macMi()): void {
   const tarayiciTusu = !mac && TARAYICI_TUSLARI.has(kombo);
   if (isleyici && (!katmanAcikMi() || zoomKombosuMu(kombo))) {
     e.preventDefault();
-    isleyici();
+    if (!(e.repeat && tekrarsizlar.has(isleyici))) isleyici();
   } else if (tarayiciTusu) {
     e.preventDefault();
   }
@@ -219,7 +226,7 @@ export function editorTusuIsle(e: KeyboardEvent): void {
   if (tur === null) return;
   // A run key acts on the text as typed, not on a suggestion left open over it.
   if (tur === 'her-zaman') icerenEditor(e.target)?.oneriGizle();
-  const calisti = kisayolTetikle(kombo);
+  const calisti = kisayolTetikle(kombo, e.repeat);
   if (!calisti && tur !== 'her-zaman') return;
   e.preventDefault();
   e.stopPropagation();

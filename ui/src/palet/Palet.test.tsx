@@ -126,9 +126,30 @@ describe('object mode', () => {
     ac();
     yaz('p:');
     await yanitla(1, []);
-    expect(baslik()).toBe(`${cevir('palet.mod-obje')} · ${cevir('palet.sonuc-sayisi', 0)}`);
+    expect(baslik()).toBe(`${cevir('palet.mod-obje')} · ${cevir('palet.sonuc-sayisi', 0)} · ${cevir('palet.acilacagi-baglanti', 'DEV')}`);
     expect(notlar()).toEqual([cevir('palet.bos')]);
     expect(ozellik.onOlcum).not.toHaveBeenCalled();
+  });
+
+  it('a hit shows its type, so a specification and its body of one name are two rows told apart', async () => {
+    ac({ baglanti: 'SYSTEM-DEV' });
+    yaz('pkg_dongu');
+    await yanitla(1, [{ ...obje(1, 'PKG_DONGU', 'PACKAGE'), owner: 'HR' }, { ...obje(2, 'PKG_DONGU', 'PACKAGE BODY'), owner: 'HR' }]);
+    const satir = [...kap.querySelectorAll('.palet-satir')].map((e) => [e.querySelector('.palet-ad')?.textContent, e.querySelector('.palet-tip')?.textContent, e.querySelector('.palet-owner')?.textContent]);
+    expect(satir).toEqual([
+      ['PKG_DONGU', 'PACKAGE', 'HR'],
+      ['PKG_DONGU', 'PACKAGE BODY', 'HR'],
+    ]);
+  });
+
+  it.each([
+    ['names the connection a hit opens on, which need not be its owner', 'SYSTEM-DEV', ` · ${cevir('palet.acilacagi-baglanti', 'SYSTEM-DEV')}`],
+    ['names no connection without one', null, ''],
+  ])('the header %s', async (_ad, baglanti, ek) => {
+    ac({ baglanti, bagliMi: baglanti !== null });
+    yaz('t:emp');
+    await yanitla(1, [obje(1, 'EMP')]);
+    expect(baslik()).toBe(`${cevir('palet.mod-obje')} · ${cevir('palet.sonuc-sayisi', 1)}${ek}`);
   });
 
   it('moves the selection with the arrows, opens with Enter and closes', async () => {
@@ -219,7 +240,7 @@ describe('source mode', () => {
     expect(k.cagrilar[1].ad).toBe('kaynakAra');
     expect(k.cagrilar[1].arg).toEqual(['DEV', '']);
     await yanitla(1, []);
-    expect(baslik()).toBe(`${cevir('palet.mod-kaynak')} · ${cevir('palet.sonuc-sayisi', 0)}`);
+    expect(baslik()).toBe(`${cevir('palet.mod-kaynak')} · ${cevir('palet.sonuc-sayisi', 0)} · ${cevir('palet.acilacagi-baglanti', 'DEV')}`);
     expect(notlar()).toEqual([cevir('palet.bos')]);
     expect(k.cagrilar).toHaveLength(2);
   });

@@ -179,6 +179,13 @@ export function Palet({ baglanti, bagliMi, onKapat, onObjeSec, onKaynakSec, onOl
         {dolu && (
           <div className="palet-baslik" data-metin={g.gosterilen ?? undefined}>
             {cevir(kaynakModu ? 'palet.mod-kaynak' : 'palet.mod-obje')} · {cevir('palet.sonuc-sayisi', satirSayisi)}
+            {/* what opens here opens on this connection, whoever owns it: a breakpoint set in it belongs to this connection */}
+            {baglanti !== null && (
+              <span className="palet-baglanti" data-baglanti={baglanti}>
+                {' · '}
+                {cevir('palet.acilacagi-baglanti', baglanti)}
+              </span>
+            )}
           </div>
         )}
         <ul ref={liste} className="palet-liste" role="listbox">
@@ -214,6 +221,8 @@ export function Palet({ baglanti, bagliMi, onKapat, onObjeSec, onKaynakSec, onOl
                   <span className={s.durum === 'INVALID' ? 'palet-ad gecersiz' : 'palet-ad'} title={s.durum === 'INVALID' ? cevir('palet.gecersiz') : undefined}>
                     {s.ad}
                   </span>
+                  {/* a package's specification and body share their name: the type tells them apart */}
+                  <span className="palet-tip">{s.tip}</span>
                   <span className="palet-owner">{s.owner}</span>
                 </li>
               ))}

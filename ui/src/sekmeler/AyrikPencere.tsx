@@ -24,7 +24,7 @@ import { boyamadanSonra, pencereyiAc } from '../ortak/pencereyiGoster';
 import { aktifWorksheet, type AktarmaTuru, type AktifWorksheet } from '../worksheet/aktifWorksheet';
 import { AltPanel } from '../worksheet/AltPanel';
 import { Worksheet } from '../worksheet/Worksheet';
-import { ayrikKisayollariKur, ayrikZoomuIzle } from './ayrikKisayollar';
+import { ayrikKisayollariKur, ayrikMenuKimligi, ayrikZoomuIzle } from './ayrikKisayollar';
 import { satiraGitKutusunuAc } from './satiraGit';
 import type { AyrikIstek } from './yonetici';
 
@@ -158,7 +158,14 @@ function AyrikWorksheet({ etiket, istek, koyu }: { etiket: string; istek: AyrikI
   });
   // The same keys as the main window's worksheets, and the zoom every window shares.
   useEffect(() => {
-    editorKisayollariniBagla({ tetikle: kisayolTetikle, kombinasyon });
+    editorKisayollariniBagla({
+      tetikle: kisayolTetikle,
+      kombinasyon,
+      eylem: (ad) => {
+        const kimlik = ayrikMenuKimligi(ad);
+        if (kimlik) eylemRef.current(kimlik);
+      },
+    });
     const birakmalar = [() => editorKisayollariniBagla(null), tusDinleyicisiniKur(), ayrikKisayollariKur((k) => eylemRef.current(k)), ayrikZoomuIzle()];
     return () => {
       for (const b of birakmalar) b();

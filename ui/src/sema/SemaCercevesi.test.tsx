@@ -192,13 +192,13 @@ describe('common dialog frame', () => {
     );
     await sonunda(() => bul('.uzun-islem') !== null);
     expect(bul('.uzun-islem-ad')?.textContent).toBe('Index Rebuild — HR.EMP_IX1');
-    expect(bul('.uzun-islem-kalan')?.textContent).toBe('%40 · 12 s left');
+    expect(bul('.uzun-islem-kalan')?.textContent).toBe('40% · 12 s left');
     expect(bul('.uzun-islem-cubuk')?.getAttribute('aria-valuenow')).toBe('40');
 
     act(() => saat.ilerlet(1200));
     await sonunda(() => kopru.komutlar.filter((c) => c.komut === 'dba_longops').length === 2);
     act(() => kopru.basarili(kopru.noBul('dba_longops'), []));
-    await sonunda(() => bul('.uzun-islem-kalan')?.textContent === '%100 · 0 s left');
+    await sonunda(() => bul('.uzun-islem-kalan')?.textContent === '100% · 0 s left');
 
     await act(async () => k.bitir!.reddet('ORA-01013: user requested cancel'));
     expect(bul('.uzun-islem')).toBeNull();

@@ -39,8 +39,11 @@ export interface TuningDurumu {
   degisti: (an: EditorKopyasi) => void;
 }
 
+/** Readiness of the connection: asked and not answered yet, not to be had, or the answer. */
+type Hazirlik = { tur: 'yok' } | { tur: 'bekliyor' } | { tur: 'hata'; metin: string } | { tur: 'cevap'; yetenek: TuningYetenek };
+
 export function useTuning(o: TuningOrtami, ilkMetin: string): TuningDurumu {
-  const [yetenek, yetenekAyarla] = useState<TuningYetenek | null>(null);
+  const [hazirlik, hazirlikAyarla] = useState<Hazirlik>({ tur: 'yok' });
   const [sorgu, sorguAyarla] = useState(() => sorguMu(gecerliIfade({ metin: ilkMetin, imlec: 0, secim: null })));
   const [calisiyor, calisiyorAyarla] = useState(false);
   const [sonuc, sonucAyarla] = useState<TuningSonucu | null>(null);
@@ -48,19 +51,31 @@ export function useTuning(o: TuningOrtami, ilkMetin: string): TuningDurumu {
   const guncel = useRef(o);
   guncel.current = o;
   const calisiyorRef = useRef(false);
+  // The advisor is a licensed feature: nothing runs it before its readiness answered yes. An
+  // action asked for while the answer is pending waits for it.
+  const hazirlikRef = useRef<Hazirlik>(hazirlik);
+  hazirlikRef.current = hazirlik;
+  const bekleyenEylem = useRef(false);
 
   // Readiness follows the connection: asked on every change to one, kept until the next answer.
   useEffect(() => {
     const b = o.baglanti;
-    if (b === null) return;
+    bekleyenEylem.current = false;
+    if (b === null) {
+      hazirlikAyarla({ tur: 'yok' });
+      return;
+    }
     let gecerli = true;
+    hazirlikAyarla({ tur: 'bekliyor' });
     tuningYetenek(b).then(
       (y) => {
         // an answer of another shape is no readiness
-        if (gecerli) yetenekAyarla(y && typeof y === 'object' && Array.isArray(y.eksikler) ? y : null);
+        if (!gecerli) return;
+        if (y && typeof y === 'object' && Array.isArray(y.eksikler)) hazirlikAyarla({ tur: 'cevap', yetenek: y });
+        else hazirlikAyarla({ tur: 'hata', metin: cevir('tuning.yetenek-anlasilmadi') });
       },
-      () => {
-        if (gecerli) yetenekAyarla(null);
+      (e: unknown) => {
+        if (gecerli) hazirlikAyarla({ tur: 'hata', metin: hataMetni(e) });
       },
     );
     return () => {
@@ -82,6 +97,8 @@ export function useTuning(o: TuningOrtami, ilkMetin: string): TuningDurumu {
 
   const kos = useCallback(() => {
     const { baglanti, anlik } = guncel.current;
+    const h = hazirlikRef.current;
+    if (h.tur !== 'cevap' || h.yetenek.eksikler.length > 0) return;
     const sql = gonderilecek(gecerliIfade(anlik()));
     if (!sorguMu(sql) || baglanti === null) return;
     calisiyorRef.current = true;
@@ -99,16 +116,36 @@ export function useTuning(o: TuningOrtami, ilkMetin: string): TuningDurumu {
       });
   }, []);
 
+  const yetenek = hazirlik.tur === 'cevap' ? hazirlik.yetenek : null;
   const hazir = yetenek !== null && yetenek.eksikler.length === 0;
   const yokMetni = yetenek && yetenek.eksikler.length > 0 ? cevir('tuning.yetenek-yok', yetenek.eksikler.join(', ')) : null;
+  const engelMetni =
+    hazirlik.tur === 'bekliyor'
+      ? cevir('tuning.yetenek-bekleniyor')
+      : hazirlik.tur === 'hata'
+        ? cevir('tuning.yetenek-okunamadi', hazirlik.metin)
+        : yokMetni;
 
   const eylem = useCallback(() => {
     const { baglanti, anlik, kosuyor, baglantisiz } = guncel.current;
     if (baglanti === null) return baglantisiz('ws.eylem-sorgu');
-    if (yokMetni) return mesajEkle(yokMetni, 'uyari');
+    const h = hazirlikRef.current;
+    if (h.tur === 'bekliyor' || h.tur === 'yok') {
+      bekleyenEylem.current = true;
+      return mesajEkle(cevir('tuning.yetenek-bekleniyor'), 'bilgi');
+    }
+    if (h.tur === 'hata') return mesajEkle(cevir('tuning.yetenek-okunamadi', h.metin), 'uyari');
+    if (h.yetenek.eksikler.length > 0) return mesajEkle(cevir('tuning.yetenek-yok', h.yetenek.eksikler.join(', ')), 'uyari');
     if (!sorguMu(gecerliIfade(anlik()))) return mesajEkle(cevir('tuning.yalniz-select'), 'uyari');
     if (!kosuyor && !calisiyorRef.current) kos();
-  }, [yokMetni, kos]);
+  }, [kos]);
+
+  // The action that waited for readiness goes on once it is answered, whatever the answer.
+  useEffect(() => {
+    if (hazirlik.tur === 'bekliyor' || hazirlik.tur === 'yok' || !bekleyenEylem.current) return;
+    bekleyenEylem.current = false;
+    eylem();
+  }, [hazirlik, eylem]);
 
   const kapat = useCallback(() => {
     sonucAyarla(null);
@@ -123,7 +160,7 @@ export function useTuning(o: TuningOrtami, ilkMetin: string): TuningDurumu {
     sonuc,
     raporAcik,
     kapali: o.kosuyor || calisiyor || o.baglanti === null || !hazir || !sorgu,
-    ipucu: yokMetni ?? cevir(sorgu ? 'ws.tuning' : 'tuning.yalniz-select'),
+    ipucu: engelMetni ?? cevir(sorgu ? 'ws.tuning' : 'tuning.yalniz-select'),
     eylem,
     kos,
     kapat,

@@ -556,8 +556,11 @@ export function Worksheet({
     aktar: (tur) => {
       const k = sonucVar ? izgaraRef.current : null;
       if (!k) mesajEkle(cevir('ws.aktar-sonuc-yok'), 'uyari');
-      else if (tur === 'tumu') mesajEkle(cevir('ws.aktar-tumu-yok'), 'uyari');
-      else k[tur]();
+      else if (tur === 'tumu') {
+        // The menu item reaches the grid's own "Export all" whenever the grid offers it.
+        if (k.tumu) k.tumu();
+        else mesajEkle(cevir('ws.aktar-tumu-yok'), 'uyari');
+      } else k[tur]();
     },
     satiraGit: (satir) => kontrolRef.current?.satiraGit(satir),
   };
@@ -957,8 +960,8 @@ function SonucGorunumu({
   tumunuAktar?: (sql: string, ad: string | null) => void;
   yigin?: YiginBaglami;
 }) {
-  // a fresh view for every plan tab and statement
-  if (girdi.tur === 'plan') return <PlanGorunumu key={`${sira}:${girdi.plan}`} sql={girdi.plan} {...plan} />;
+  // a fresh view for every plan tab and every time it is shown again, so a refreshed tab fetches its plan anew
+  if (girdi.tur === 'plan') return <PlanGorunumu key={`${sira}:${girdi.yenileme ?? 0}:${girdi.plan}`} sql={girdi.plan} {...plan} />;
   if (girdi.tur === 'baglantisiz') return <div className="ws-bilgi uyari">{girdi.hata}</div>;
   if (girdi.tur === 'hata') {
     if (yigin && yigin.cerceve !== null && girdi.cerceveler.length > 0) {

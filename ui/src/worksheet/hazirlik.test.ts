@@ -37,6 +37,14 @@ describe('bindAdlari', () => {
     ['create table t as select :a x from dual', ['a']],
     ['create or replace view v as select :a x from dual', ['a']],
     ['create triggerx as :a', ['a']],
+    // alternative quoting: the text between the delimiters is a literal, quotes and colons too
+    ["select q'[it's :nope]' || :yes from dual", ['yes']],
+    ["select Q'{:a}', nq'<:b>', NQ'(:c)' from dual where d = :d", ['d']],
+    ["select q'!x:y!' from dual where a = :z", ['z']],
+    ["select q'{a'b}' || :x || '{:y}' from dual", ['x']],
+    ["select q'[never closed :x from dual", []],
+    ['select q from t where a = :x', ['x']],
+    ["select aq'x' from t where b = :y", ['y']],
   ])('%j → %j', (sql, adlar) => {
     expect(bindAdlari(sql)).toEqual(adlar);
   });

@@ -67,6 +67,11 @@ export function bindAdlari(metin: string): string[] {
       continue;
     }
     const c = metin[i];
+    const q = qMetniSonu(metin, i);
+    if (q >= 0) {
+      i = q;
+      continue;
+    }
     if (c === "'") {
       i = tekTirnakSonu(metin, i);
       continue;
@@ -82,6 +87,26 @@ export function bindAdlari(metin: string): string[] {
     i++;
   }
   return adlar;
+}
+
+const Q_KAPANIS: Record<string, string> = { '[': ']', '(': ')', '{': '}', '<': '>' };
+
+/**
+ * Where the alternative-quoted literal (q'[…]', Q'{…}', nq'<…>', q'!…!') starting at `i` ends,
+ * or -1 when none starts there: its text may hold quotes and colons that are no binds.
+ */
+function qMetniSonu(metin: string, i: number): number {
+  const c = metin[i];
+  if ((c !== 'q' && c !== 'Q') || metin[i + 1] !== "'" || i + 2 >= metin.length) return -1;
+  // the q is a word of its own, or the q of nq
+  let bas = i;
+  if (bas > 0 && (metin[bas - 1] === 'n' || metin[bas - 1] === 'N')) bas--;
+  if (bas > 0 && AD_KARAKTERI.test(metin[bas - 1])) return -1;
+  const ac = metin[i + 2];
+  if (/\s/.test(ac)) return -1;
+  const kapa = Q_KAPANIS[ac] ?? ac;
+  const j = metin.indexOf(kapa + "'", i + 3);
+  return j < 0 ? metin.length : j + 2;
 }
 
 function tekTirnakSonu(metin: string, i: number): number {

@@ -134,3 +134,35 @@ describe('the worksheet text on its way to the host', () => {
     expect(metinler).toEqual(['select 7 from dual']);
   });
 });
+
+describe("the worksheet menu's Export All Rows…", () => {
+  it('opens the export of every row for the shown result, as the grid\'s own Export all does', async () => {
+    const { Worksheet } = await import('./Worksheet');
+    const { aktifWorksheet } = await import('./aktifWorksheet');
+    // The grid and the export dialog come in chunks of their own, loaded here ahead of time.
+    await import('./DuzenlenebilirSonuc');
+    await import('../grid/TumunuAktarDiyalogu');
+    await act(async () => {
+      kok.render(<Worksheet no={3} tema="acik" baglantilar={BAGLANTILAR} Editor={SahteEditor} icerik="select * from emp" ilkBaglanti="DEV" aktif />);
+      await bekleyenleriIlerlet();
+    });
+    await tikla('[data-eylem="ws-calistir"]');
+    await yanitla('ws_calistir', { kolonlar: ['A'], satirlar: [{ A: 1 }], bitti: false, sureMs: 1 });
+    await vi.waitFor(async () => {
+      await act(() => bekleyenleriIlerlet());
+      expect(kap.querySelector('.ws-sonuc-govde .izgara-satir')).not.toBeNull();
+    });
+    await act(async () => {
+      aktifWorksheet()!.aktar('tumu');
+      await bekleyenleriIlerlet();
+    });
+    const sorulan = () => kopru.komutlar.filter((k) => k.komut === 'dosya_yolu_sor');
+    await vi.waitFor(async () => {
+      await act(() => bekleyenleriIlerlet());
+      expect(sorulan()).toHaveLength(1);
+    });
+    expect(sorulan()).toHaveLength(1);
+    expect((sorulan()[0].arguman as { onerilenAd: string }).onerilenAd).toMatch(/^emp_.*\.xlsx$/);
+    expect(kap.textContent).not.toContain('Exporting all rows is not available');
+  });
+});

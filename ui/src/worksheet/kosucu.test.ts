@@ -536,6 +536,32 @@ describe('result tabs', () => {
     expect([t.k.durum.secili, t.k.durum.sonuclar.map((s) => s.etiket)]).toEqual([yeniSecili, kalan]);
   });
 
+  // Each step: 'plan' explains the statement given, 'run' runs a statement; the last explain is 'select 2'.
+  it.each([
+    ['a second explain refreshes the plan tab in place', ['plan', 'plan'], ['plan'], 0, 1],
+    ['an explain after a run refreshes the plan tab and selects it', ['plan', 'run', 'plan'], ['plan', 'basari'], 0, 1],
+    ['the first explain adds the tab after the results', ['run', 'plan'], ['basari', 'plan'], 1, 0],
+  ])('%s', async (_ad, adimlar, turler, secili, yenileme) => {
+    const t = kur({ bilgi: {} });
+    let n = 0;
+    for (const adim of adimlar) {
+      if (adim === 'run') await t.k.kos('statement', editor('select 1 from dual'));
+      else t.k.planGoster(editor(`select ${++n} from dual`));
+    }
+    expect(t.k.durum.sonuclar.map((s) => s.tur)).toEqual(turler);
+    const plan = t.k.durum.sonuclar[secili];
+    expect([t.k.durum.secili, plan.tur === 'plan' && plan.plan, plan.tur === 'plan' && (plan.yenileme ?? 0)]).toEqual([secili, `select ${n} from dual`, yenileme]);
+  });
+
+  it('explaining the same statement again still renews the tab, so its plan is fetched again', () => {
+    const t = kur({ bilgi: {} });
+    t.k.planGoster(editor('select 1 from dual'));
+    const ilk = t.k.durum.sonuclar[0];
+    t.k.planGoster(editor('select 1 from dual'));
+    expect(t.k.durum.sonuclar).toHaveLength(1);
+    expect(t.k.durum.sonuclar[0]).not.toEqual(ilk);
+  });
+
   it('a run keeps the plan tabs and replaces the rest', async () => {
     const t = kur({ bilgi: {} });
     t.k.planGoster(editor('select 1 from dual'));

@@ -52,7 +52,8 @@ export type SonucGirdisi =
       son: number;
       sql: string;
     }
-  | { tur: 'plan'; etiket: string; plan: string; bas: number; son: number }
+  /** `yenileme` counts the times the tab was shown again, so the view fetches the plan anew even for the same text. */
+  | { tur: 'plan'; etiket: string; plan: string; bas: number; son: number; yenileme?: number }
   | { tur: 'baglantisiz'; etiket: string; hata: string };
 
 export interface WsDurumu {
@@ -626,7 +627,11 @@ export class WorksheetKosucu {
     this.guncelle({ islemHatasi: null });
   }
 
-  /** Appends a plan tab for the statement under the cursor. */
+  /**
+   * Shows the plan of the statement under the cursor in the worksheet's plan tab: the first plan tab is
+   * refreshed with it (an explain after an edit means the new plan, not a pile of stale ones), a new tab is
+   * added only when there is none.
+   */
   planGoster(editor: EditorAnlik): boolean {
     const b = this.bilgi();
     if (!b.baglanti) {
@@ -638,8 +643,12 @@ export class WorksheetKosucu {
       this.ortam.mesaj(cevir('ws.plan-statement-yok'), 'uyari');
       return false;
     }
-    const sonuclar = [...this.durum.sonuclar, { tur: 'plan' as const, etiket: `plan · ${sonucEtiketi(i.sql, 1, 1)}`, plan: i.sql, bas: i.bas, son: i.son }];
-    this.guncelle({ sonuclar, secili: sonuclar.length - 1 });
+    const eski = this.durum.sonuclar.findIndex((s) => s.tur === 'plan');
+    const onceki = eski >= 0 ? this.durum.sonuclar[eski] : null;
+    const yenileme = onceki?.tur === 'plan' ? (onceki.yenileme ?? 0) + 1 : 0;
+    const girdi = { tur: 'plan' as const, etiket: `plan · ${sonucEtiketi(i.sql, 1, 1)}`, plan: i.sql, bas: i.bas, son: i.son, yenileme };
+    const sonuclar = eski >= 0 ? this.durum.sonuclar.map((s, n) => (n === eski ? girdi : s)) : [...this.durum.sonuclar, girdi];
+    this.guncelle({ sonuclar, secili: eski >= 0 ? eski : sonuclar.length - 1 });
     return true;
   }
 
