@@ -54,7 +54,7 @@ def main():
         # The targets' own times: every line of the file, KISA ones at the short time.
         kendi = {}
         for satir in metin.splitlines():
-            m = re.match(r"tsvdl_fuzz\((\w+)(\s+KISA)?\s", satir)
+            m = re.match(r"tsvdl_fuzz\((\w+)(\s+KISA)?[\s)]", satir)
             if m:
                 kendi[m.group(1)] = 15 if m.group(2) else 30
         for _, ad, sure in EKLER:
