@@ -6,9 +6,9 @@ set -euo pipefail
 kok="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 
 # openssh-server: the git remote tests run their own sshd on loopback (as the test user, never as
-# the system's service).
+# the system's service). lld: the build links with it, several times faster than the default.
 paketler=(
-  g++ make python3 cmake ninja-build pkg-config git openssl ca-certificates ccache
+  g++ make python3 cmake ninja-build pkg-config git openssl ca-certificates ccache lld
   qt6-base-dev qt6-webengine-dev qt6-webchannel-dev libqt6webenginecore6-bin libgl-dev
   nlohmann-json3-dev libfmt-dev libbrotli-dev libpcre2-dev libicu-dev
   libgtest-dev libgmock-dev libbenchmark-dev clang-16 libclang-rt-16-dev
@@ -102,6 +102,14 @@ if [[ "$(tsvdl_node_oneki)" == "$(cd "$kok/.arac/node" 2>/dev/null && pwd -P)" ]
   hash -r
 fi
 
+# A native module (the sidecar's SQLite driver) is compiled with every core the run may use and,
+# when the compile cache is installed, through it: a fresh clone on this machine then takes the
+# compiled SQLite from the cache instead of compiling it again.
+npm_derleyicileri=(JOBS="${JOBS:-$(nproc)}")
+if ((${#tsvdl_onbellek[@]})); then
+  npm_derleyicileri+=(CC="ccache ${CC:-gcc}" CXX="ccache ${CXX:-g++}")
+fi
+
 # npm ci only when the lock file changed since the last install into that folder.
 npm_kur() {
   local dizin="$1"
@@ -111,7 +119,7 @@ npm_kur() {
   ozet="$(sha256sum "$dizin/package-lock.json" | cut -d' ' -f1) node $(node --version) npm $(npm --version)"
   if [[ -f "$damga" && "$(cat "$damga")" == "$ozet" ]]; then return; fi
   echo "[kur] npm ci in ${dizin#"$kok"/}"
-  (cd "$dizin" && npm ci --no-audit --no-fund --loglevel=error)
+  (cd "$dizin" && env "${npm_derleyicileri[@]}" npm ci --no-audit --no-fund --loglevel=error)
   echo "$ozet" >"$damga"
 }
 # The sidecar's SQLite driver (for the simulated database) builds from source against the headers

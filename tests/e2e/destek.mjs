@@ -14,15 +14,88 @@ export const CIKTI = process.env.TSVDL_TEST_CIKTI ?? path.join(os.tmpdir(), 'tsv
 fs.mkdirSync(CIKTI, { recursive: true });
 if (!PROGRAM) throw new Error('TSVDL_PROGRAM must name the built executable');
 
+// A port free when picked, drawn below the range the system hands out by itself (for listen(0)
+// and every outgoing connection), where only another such draw can take it before the program
+// listens on it.
+function kendiliginden() {
+  try {
+    const [alt] = fs.readFileSync('/proc/sys/net/ipv4/ip_local_port_range', 'utf8').trim().split(/\s+/).map(Number);
+    if (alt > 11000) return alt;
+  } catch {}
+  return null;
+}
 function bosPort() {
-  return new Promise((coz, red) => {
-    const s = net.createServer();
-    s.once('error', red);
-    s.listen(0, '127.0.0.1', () => {
-      const { port } = s.address();
-      s.close(() => coz(port));
+  const ust = kendiliginden();
+  const dene = (port) =>
+    new Promise((coz) => {
+      const s = net.createServer();
+      s.once('error', () => coz(null));
+      s.listen(port, '127.0.0.1', () => {
+        const { port: verilen } = s.address();
+        s.close(() => coz(verilen));
+      });
     });
-  });
+  return (async () => {
+    for (let i = 0; ust && i < 20; i++) {
+      const port = await dene(10000 + crypto.randomInt(ust - 10000));
+      if (port) return port;
+    }
+    const port = await dene(0);
+    if (!port) throw new Error('no free loopback port');
+    return port;
+  })();
+}
+
+/**
+ * Who listens on the loopback TCP port: null when no one does yet, true when the process `pid`
+ * or one it started does, false when another does. A port handed to the program is free only
+ * when it is picked: with several programs starting at once another may take it first, and the
+ * endpoint found on it would then be that other program's.
+ */
+export function portunSahibi(port, pid) {
+  const onaltilik = `:${port.toString(16).toUpperCase().padStart(4, '0')}`;
+  const soketler = new Set();
+  for (const tablo of ['/proc/net/tcp', '/proc/net/tcp6']) {
+    let metin;
+    try {
+      metin = fs.readFileSync(tablo, 'utf8');
+    } catch {
+      continue;
+    }
+    for (const satir of metin.split('\n').slice(1)) {
+      const a = satir.trim().split(/\s+/);
+      // the local address, the state (0A: listening) and the socket's inode
+      if (a.length > 9 && a[1].endsWith(onaltilik) && a[3] === '0A') soketler.add(`socket:[${a[9]}]`);
+    }
+  }
+  if (soketler.size === 0) return null;
+  const ebeveyn = new Map();
+  for (const ad of fs.readdirSync('/proc')) {
+    if (!/^\d+$/.test(ad)) continue;
+    try {
+      const stat = fs.readFileSync(`/proc/${ad}/stat`, 'utf8');
+      ebeveyn.set(Number(ad), Number(stat.slice(stat.lastIndexOf(')') + 2).split(' ')[1]));
+    } catch {}
+  }
+  const soyundan = (x) => {
+    for (let y = x; y > 1; y = ebeveyn.get(y) ?? 0) if (y === pid) return true;
+    return false;
+  };
+  for (const x of ebeveyn.keys()) {
+    if (!soyundan(x)) continue;
+    let fdler;
+    try {
+      fdler = fs.readdirSync(`/proc/${x}/fd`);
+    } catch {
+      continue;
+    }
+    for (const fd of fdler) {
+      try {
+        if (soketler.has(fs.readlinkSync(`/proc/${x}/fd/${fd}`))) return true;
+      } catch {}
+    }
+  }
+  return false;
 }
 
 // Waits for a condition by asking again whenever the previous answer came back, up to a limit:
@@ -84,20 +157,50 @@ export function ortam(ev, ek = {}) {
 // TSVDL_PROGRAM (a benchmark comparing two builds); ayriGrup starts it as the leader of a
 // process group of its own, as a desktop session starts a program (a signal to the group then
 // reaches the program and every process it started).
-export async function programiBaslat({ ev, argumanlar = [], cwd, ortamEk = {}, program = PROGRAM, ayriGrup = false } = {}) {
+// port: the DevTools port to try first (a test of a taken port); else a free one.
+export async function programiBaslat({ ev, argumanlar = [], cwd, ortamEk = {}, program = PROGRAM, ayriGrup = false, port } = {}) {
   ev ??= fs.mkdtempSync(path.join(os.tmpdir(), 'tsvdl-e2e-ev-'));
-  const port = await bosPort();
   const p = { ev, stderr: '' };
   p.logDizini = path.join(ortamEk.XDG_STATE_HOME ?? path.join(ev, '.local/state'), 'com.orvantel.tessaravondel/logs');
-  p.surec = spawn(program, argumanlar, {
-    env: ortam(ev, { ...ortamEk, QTWEBENGINE_REMOTE_DEBUGGING: `127.0.0.1:${port}` }),
-    cwd: cwd ?? ev,
-    stdio: ['ignore', 'pipe', 'pipe'],
-    detached: ayriGrup,
-  });
-  p.surec.stderr.on('data', (d) => (p.stderr += d));
-  p.surec.stdout.on('data', () => {});
-  p.cikis = new Promise((coz) => p.surec.on('exit', (kod, sinyal) => coz({ kod, sinyal })));
+  // When another process holds the port before the program listens there, the program has no
+  // endpoint: it is started again on another port, a few times at most.
+  for (let deneme = 1; ; deneme++) {
+    port ??= await bosPort();
+    p.stderr = '';
+    const surec = spawn(program, argumanlar, {
+      env: ortam(ev, { ...ortamEk, QTWEBENGINE_REMOTE_DEBUGGING: `127.0.0.1:${port}` }),
+      cwd: cwd ?? ev,
+      stdio: ['ignore', 'pipe', 'pipe'],
+      detached: ayriGrup,
+    });
+    p.surec = surec;
+    surec.stderr.on('data', (d) => (p.stderr += d));
+    surec.stdout.on('data', () => {});
+    p.cikis = new Promise((coz) => surec.on('exit', (kod, sinyal) => coz({ kod, sinyal })));
+    const sahip = await bekle(
+      'DevTools portunu dinleyen',
+      () => {
+        if (surec.exitCode !== null || surec.signalCode !== null) return 'bitti';
+        const s = portunSahibi(port, surec.pid);
+        return s === null ? null : s ? 'kendisi' : 'baskasi';
+      },
+      60000,
+      () => p.stderr,
+    );
+    if (sahip === 'kendisi') break;
+    if (sahip === 'bitti' || deneme === 3) {
+      throw new Error(`the program did not listen on its DevTools port ${port} (${sahip})\n--- stderr ---\n${p.stderr}`);
+    }
+    surec.kill('SIGKILL');
+    if (ayriGrup) {
+      try {
+        process.kill(-surec.pid, 'SIGKILL');
+      } catch {}
+    }
+    await p.cikis;
+    port = undefined;
+  }
+  p.devtoolsPortu = port;
   // What a failed wait shows: the program's error output and the last lines of its own logs.
   const kuyruk = (ad) => {
     try {

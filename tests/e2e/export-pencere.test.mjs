@@ -106,12 +106,14 @@ test('Export from the menu opens the window on the first schema with a count', a
   assert.ok(semalar.basarili && semalar.govde.length > 0, JSON.stringify(semalar));
   const ilk = semalar.govde[0].owner;
   await bekleW('ilk şema', tid(`export-sema-${ilk}`));
-  await p.bekle('sayım', async () => Number.isFinite(await toplam()));
   const beklenen = await p.cagir('export_sayim', {
     baglanti: HR,
     kapsam: { semalar: [ilk], tipler: ['TABLE', 'VIEW', 'MATERIALIZED VIEW', 'SEQUENCE', 'PACKAGE', 'PROCEDURE', 'FUNCTION', 'TRIGGER', 'TYPE', 'SYNONYM'], sistemHaric: true },
   });
-  assert.equal(await toplam(), beklenen.govde.toplam);
+  assert.ok(beklenen.govde.toplam > 0, JSON.stringify(beklenen));
+  // The window counts as soon as it opens; an answer that came before the catalogue was whole is
+  // followed by the one after it.
+  await p.bekle('sayım', async () => (await toplam()) === beklenen.govde.toplam);
   assert.ok((await metin(w, tid('export-tip-sayi-GRANT'))).includes('per object'));
 
   // Adding HR from the list and removing the first schema by its chip.
@@ -342,9 +344,9 @@ test('export from the tree: the TABLE node of HR, then one table', async () => {
   await p.sayfa.click('.agac-menu [data-anahtar="agac.disa-aktar"]');
   await p.bekle('yalnız TABLE', async () => (await isaretli(tid('export-tip-TABLE'))) === true && (await isaretli(tid('export-tip-VIEW'))) === false);
   assert.ok(await var_(w, tid('export-sema-HR')));
-  // The rest came from the automatic profile.
+  // The rest came from the automatic profile, read when the window took the request.
   await tikla(tid('export-kat-cikti'));
-  assert.equal(await deger(tid('export-cikti-paralel')), '6');
+  await p.bekle('otomatik profilden', async () => (await deger(tid('export-cikti-paralel'))) === '6');
 
   await p.sayfa.click(`${agac} .agac-tip[data-owner="HR"][data-tip="TABLE"]`);
   await p.bekle('EMPLOYEES', () => var_(p.sayfa, `${agac} .agac-satir[data-ad="EMPLOYEES"]`));

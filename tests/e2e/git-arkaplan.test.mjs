@@ -14,7 +14,7 @@ import { fileURLToPath } from 'node:url';
 import { baglantilariEkle, baglantiyiAc, CIKTI, kosullariKabulEt, programiBaslat } from './destek.mjs';
 
 const KOK = path.resolve(path.dirname(fileURLToPath(import.meta.url)), '../..');
-const HR = 'HR';
+const HR = `GA${process.pid}-HR`;
 const AD = `oto${process.pid}`;
 
 let p;

@@ -15,7 +15,7 @@ import { fileURLToPath } from 'node:url';
 import { baglantilariEkle, baglantiyiAc, CIKTI, kosullariKabulEt, menuSec, pencereSayfasi, programiBaslat } from './destek.mjs';
 
 const KOK = path.resolve(path.dirname(fileURLToPath(import.meta.url)), '../..');
-const HR = 'HR';
+const HR = `GI${process.pid}-HR`;
 const AD = `crm${process.pid}`;
 
 let p;

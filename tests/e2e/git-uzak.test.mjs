@@ -28,7 +28,7 @@ let s;
 let w;
 const AD = `uzak${process.pid}`;
 // The project's connection, whose seeded package body the project tracks.
-const HR = 'HR';
+const HR = `GU${process.pid}-HR`;
 const GOVDE = 'HR/PACKAGE BODY/PKG_CALISAN.sql';
 
 const ORTAM = () => ({ ...process.env, HOME: ev, GIT_CONFIG_NOSYSTEM: '1' });

@@ -6,17 +6,32 @@ import assert from 'node:assert/strict';
 import { spawn } from 'node:child_process';
 import fs from 'node:fs';
 import path from 'node:path';
-import { PROGRAM, ortam, programiBaslat, kosullariKabulEt, olaylariKaydet, kaydedilenOlaylar } from './destek.mjs';
+import net from 'node:net';
+import { PROGRAM, ortam, portunSahibi, programiBaslat, kosullariKabulEt, olaylariKaydet, kaydedilenOlaylar } from './destek.mjs';
 
 let p;
+// A port another process holds, handed to the program as its DevTools port, as when two files
+// starting at once were handed the same one.
+let tutan;
 
 before(async () => {
-  p = await programiBaslat();
+  tutan = net.createServer();
+  await new Promise((coz) => tutan.listen(0, '127.0.0.1', coz));
+  p = await programiBaslat({ port: tutan.address().port });
   await kosullariKabulEt(p.sayfa);
 });
 
 after(async () => {
   await p?.kapat();
+  tutan?.close();
+});
+
+test('given a port another process holds, the program is started on one of its own and driven there', async () => {
+  const tutulan = tutan.address().port;
+  assert.notEqual(p.devtoolsPortu, tutulan);
+  assert.equal(portunSahibi(p.devtoolsPortu, p.surec.pid), true);
+  assert.equal(portunSahibi(tutulan, p.surec.pid), false);
+  // The page driven is this program's own: the file the next test hands over reaches it.
 });
 
 const sekmeler = () => p.sayfa.evaluate(() => [...document.querySelectorAll('[role="tablist"] .sekme-baslik')].map((e) => e.textContent));

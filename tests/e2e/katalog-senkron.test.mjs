@@ -1,5 +1,6 @@
 // End to end: the local catalogue's synchronisation as the main window runs it, in the real
-// program against the simulated database seeded with 30,000 objects whose pages come slowly.
+// program against the simulated database seeded with 30,000 objects; a sync's second page is held
+// on the server until the test has seen the first counted.
 import { test, before, after } from 'node:test';
 import assert from 'node:assert/strict';
 import { execFileSync } from 'node:child_process';
@@ -24,13 +25,23 @@ function arizalar(...kurallar) {
   fs.writeFileSync(gecici, JSON.stringify({ kurallar }));
   fs.renameSync(gecici, arizaDosyasi);
 }
-// Every page of the sync takes a while, so that its progress can be seen.
-const YAVAS_SAYFALAR = { id: 'yavas', tur: 'gecikme', sql: SAYFA_SQL, ms: 700, kez: 0 };
+// The next sync's first page goes through and the pages after it wait on the server until the
+// returned function lets them go: the counter of the first page stays up while the test looks.
+let tutmaNo = 0;
+function sayfalariTut(...digerleri) {
+  const n = ++tutmaNo;
+  arizalar(
+    { id: `gecir-${n}`, tur: 'gecikme', sql: SAYFA_SQL, ms: 0 },
+    { id: `tut-${n}`, tur: 'gecikme', sql: SAYFA_SQL, ms: 600000, tutulur: true, kez: 0 },
+    ...digerleri,
+  );
+  return () => arizalar(...digerleri);
+}
 
 before(async () => {
   ev = fs.mkdtempSync(path.join(os.tmpdir(), 'tsvdl-e2e-ev-'));
   arizaDosyasi = path.join(ev, 'arizalar.json');
-  arizalar(YAVAS_SAYFALAR);
+  arizalar();
   const benzetim = { NODE_OPTIONS: '--conditions=benzetim', TSVDL_BENZETIM_DIZIN: path.join(ev, 'db'), TSVDL_BENZETIM_ARIZA: arizaDosyasi };
   // 30,000 objects on top of the instance's own, 1,000 of them synonyms.
   execFileSync('node', [path.join(KOK, 'sidecar/benzetim/tohumla.mjs'), 'TSVDL', '30000', '1000', '0'], {
@@ -90,11 +101,13 @@ function sayac(metin) {
 /** Waits for one full sync started by `baslat`: the counter is seen, then the finishing message. */
 async function senkronuIzle(baslat, ekranAdi) {
   const onceki = olcumler('senkron_ui').length;
+  const birak = sayfalariTut();
   await baslat();
   const goruldu = await p.bekle('durum çubuğunda sayaç', async () => sayac((await durum()).senkron));
   assert.equal(goruldu[1], toplamObje ?? goruldu[1], 'the counter counts to all objects');
-  assert.ok(goruldu[0] <= goruldu[1]);
+  assert.ok(goruldu[0] > 0 && goruldu[0] < goruldu[1], `one page of ${goruldu[1]} counted: ${goruldu[0]}`);
   if (ekranAdi) await p.sayfa.screenshot({ path: path.join(CIKTI, ekranAdi) });
+  birak();
   await p.bekle('senkron bitti', async () => /^Sync finished: [\d,]+ objects, \d+\.\d s$/.test((await durum()).not ?? ''));
   const bitti = (await durum()).not;
   await p.bekle('sayaç gitti', async () => (await durum()).senkron === null);
@@ -151,12 +164,14 @@ test('the row\'s resync button and its menu item sync again; a second start whil
 
   // The menu item while the button's sync still runs: the back end refuses the second one.
   const onceki = olcumler('senkron_ui').length;
+  const birak = sayfalariTut();
   await p.sayfa.click(`.sp-satir[data-baglanti="${AD}"] [data-eylem="metadata-yenile"]`);
   await p.bekle('ilk senkron sürüyor', async () => sayac((await durum()).senkron));
   await satirMenusu('metadata-yenile');
   await p.bekle('ikinci senkron reddedildi', async () => (await durum()).kartlar.some((k) => k.startsWith('Sync error: ')));
   const kart = (await durum()).kartlar.find((k) => k.startsWith('Sync error: '));
   assert.doesNotMatch(kart, /ORA-/, kart);
+  birak();
   await p.bekle('ilki bitti', () => olcumler('senkron_ui').length === onceki + 1);
 
   const menu = await senkronuIzle(() => satirMenusu('metadata-yenile'));
@@ -174,7 +189,7 @@ test('"Sync now" in the settings window syncs the active connection', async () =
 test('a link lost on a page ends the sync with its error; the next resync logs on again and finishes', async () => {
   const hatalar = async () => (await durum()).kartlar.filter((k) => k.startsWith('Sync error: ')).length;
   const onceki = await hatalar();
-  arizalar(YAVAS_SAYFALAR, { id: 'sayfada-kopma', tur: 'kopma', sql: SAYFA_SQL });
+  arizalar({ id: 'sayfada-kopma', tur: 'kopma', sql: SAYFA_SQL });
   await p.sayfa.click(`.sp-satir[data-baglanti="${AD}"] [data-eylem="metadata-yenile"]`);
   await p.bekle('senkron hatası', async () => (await hatalar()) === onceki + 1);
   const kart = (await durum()).kartlar.filter((k) => k.startsWith('Sync error: ')).at(-1);
@@ -183,7 +198,7 @@ test('a link lost on a page ends the sync with its error; the next resync logs o
   // The catalogue kept what the last full sync wrote.
   assert.equal(JSON.parse((await p.cagir('indeks_istatistik', { baglanti: AD })).govde).obje, toplamObje);
 
-  arizalar(YAVAS_SAYFALAR);
+  arizalar();
   const { goruldu } = await senkronuIzle(() => p.sayfa.click(`.sp-satir[data-baglanti="${AD}"] [data-eylem="metadata-yenile"]`));
   assert.equal(goruldu[1], toplamObje);
   assert.match((await durum()).not ?? '', /^Sync finished/);

@@ -117,13 +117,14 @@ test('"t:emp" lists tables only', async () => {
 });
 
 test('"k:" with a word of a seeded package finds it in the database, showing the search meanwhile', async () => {
-  // The database search is slow once, so that its notice can be seen.
-  arizalar({ id: 'yavas-ara', tur: 'gecikme', oturum: `${AD}::ara`, sql: 'all_source', ms: 2000 });
+  // The database search is held on the server until its notice has been seen.
+  arizalar({ id: 'tutulan-ara', tur: 'gecikme', oturum: `${AD}::ara`, sql: 'all_source', ms: 600000, tutulur: true });
   await yaz('k:c_5 constant');
   await p.bekle('veritabanında aranıyor', async () =>
     (await metinler('.palet .palet-db-ariyor'))[0] === 'Searching the database source too…',
   );
   assert.equal((await metinler('.palet-baslik'))[0], `Search in source · 0 results · opens on ${AD}`);
+  arizalar();
   await p.bekle('veritabanı sonuçları', async () => !(await var_('.palet .palet-db-ariyor')));
   await p.sayfa.screenshot({ path: path.join(CIKTI, 'palet-kaynak.png') });
   assert.deepEqual(await metinler('.palet .palet-not'), []);

@@ -220,7 +220,8 @@ test('closing an edited view asks; Escape and Cancel keep the tab and its draft,
   await p.bekle('soru', async () => (await soru()) !== null);
   await p.sayfa.click('.onay-diyalogu [data-deger="kapat"]');
   await p.bekle('sekme kapandı', async () => !(await basliklar()).includes('EMP_DETAILS_VIEW'));
-  assert.equal((await taslaklar())[GORUNUM_TASLAGI], undefined);
+  // the draft's file is written by the back end once the page hands it over, after the tab is gone
+  await p.bekle('taslak silindi', async () => (await taslaklar())[GORUNUM_TASLAGI] === undefined);
 
   // opened again it shows the database's text, clean
   await agactanAc('VIEW', 'EMP_DETAILS_VIEW');

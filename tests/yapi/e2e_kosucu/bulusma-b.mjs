@@ -1,0 +1,3 @@
+import { bulus } from './ortak.mjs';
+
+bulus('bulusma-b', 'bulusma-a');

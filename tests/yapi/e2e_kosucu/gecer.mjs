@@ -1,0 +1,3 @@
+import { dosyaTesti } from './ortak.mjs';
+
+dosyaTesti('gecer', () => {});
