@@ -111,7 +111,8 @@ test('a DBA sees and kills sessions; others may not', async () => {
   assert.match((await s.hata('sorgula', { ad: 'SYS1', sql: oldur, degiskenler: {}, maxSatir: 1 })).hata, /^ORA-00030/);
   // the killed session's own next call finds its link gone
   const y = await s.hata('sorgula', { ad: 'HR::ws1', sql: 'select 1 from dual', degiskenler: {}, maxSatir: 1 });
-  assert.match(y.hata, /NJS-500/);
+  assert.equal(y.kod, 'saglik-koptu-sid');
+  assert.deepEqual(y.param, [String(hedef.db.SID)]);
   const bos = await s.sorgu('SYS1', 'SELECT COUNT(*) AS n FROM v$session WHERE sid = :sid', { sid: hedef.db.SID });
   assert.equal(bos.satirlar[0].N, 0);
   const scott = await s.baglan('SC', { ...HR, kullanici: 'scott', sifre: 'tiger' });
