@@ -354,8 +354,16 @@ test('the menu actions and the toolbar reach the active worksheet', async () => 
   await menu('plan');
   await p.bekle('plan sekmesi', async () => (await sekmeler()).some((s) => s.startsWith('plan · ')));
   await p.bekle('plan görünümü', () => sayfa().evaluate(() => !!document.querySelector('.ws-sonuc-govde .plan-gorunumu')));
+  // The toolbar's button explains the statement now under the cursor into the same plan tab.
+  const planlar = async () => (await sekmeler()).filter((s) => s.startsWith('plan · '));
+  const ilk = await planlar();
+  assert.equal(ilk.length, 1);
+  await yaz('select 3 z from dual');
   await tikla('ws-plan');
-  assert.equal((await sekmeler()).filter((s) => s.startsWith('plan · ')).length, 2);
+  await p.bekle('yenilenen plan sekmesi', async () => {
+    const simdi = await planlar();
+    return simdi.length === 1 && simdi[0] !== ilk[0];
+  });
 
   // Maximise cycles editor, results, normal.
   await menu('editor-buyut');
