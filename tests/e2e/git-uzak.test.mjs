@@ -116,6 +116,13 @@ const mesajlar = () => s.evaluate(() => [...document.querySelectorAll('.alt-mesa
 // A message that came after the first `once` ones (earlier runs of an action leave theirs).
 const mesajBekle = (metin, once = 0) => p.bekle(`mesaj ${metin}`, async () => (await mesajlar()).slice(once).some((m) => m.includes(metin)));
 const mesajSayisi = async () => (await mesajlar()).length;
+// The tab's remote buttons stay disabled while a remote call or the status after it is still
+// running: a click then does nothing, so a step waits for its button first.
+const uzakBas = async (eylem) => {
+  const secici = `[data-eylem="git-${eylem}"]`;
+  await p.bekle(`${eylem} düğmesi`, () => s.evaluate((x) => document.querySelector(x)?.disabled === false, secici));
+  await s.click(secici);
+};
 const metin = (sayfa, sec) => sayfa.evaluate((x) => document.querySelector(x)?.textContent ?? null, sec);
 const var_ = (sayfa, sec) => sayfa.evaluate((x) => !!document.querySelector(x), sec);
 const uzakMain = () => git(bare, 'rev-parse', 'main');
@@ -169,11 +176,11 @@ test('after another clone pushed, Fetch shows 0 ahead, 1 behind, and Pull brings
   git(k, 'add', '-A');
   git(k, 'commit', '-qm', 'baska yerden');
   git(k, 'push', '-q', 'origin', 'HEAD:main');
-  await s.click('[data-eylem="git-fetch"]');
+  await uzakBas('fetch');
   await mesajBekle('0 ahead, 1 behind.');
   assert.equal(await metin(s, '[data-deger="git-uzak"]'), '0 commit(s) not pushed, 1 commit(s) not pulled from remote.');
   assert.equal(await s.evaluate(() => document.querySelector('[data-eylem="git-push"]').disabled), true, 'nothing to push');
-  await s.click('[data-eylem="git-pull"]');
+  await uzakBas('pull');
   await mesajBekle('Pull complete: fast-forwarded to the remote branch.');
   assert.equal(git(depo, 'rev-parse', 'HEAD'), uzakMain());
   assert.ok(fs.existsSync(path.join(depo, 'HR/VIEW/V.sql')));
@@ -186,7 +193,7 @@ test('a push the remote refuses for being ahead offers Pull now, which pulls', a
   git(depo, 'add', '-A');
   git(depo, 'commit', '-qm', 'yerel');
   const fetchOncesi = await mesajSayisi();
-  await s.click('[data-eylem="git-fetch"]');
+  await uzakBas('fetch');
   await mesajBekle('1 ahead, 0 behind.', fetchOncesi);
   const k = baskaKlon();
   git(k, 'pull', '-q', depo, 'main');
@@ -195,7 +202,7 @@ test('a push the remote refuses for being ahead offers Pull now, which pulls', a
   git(k, 'commit', '-qm', 'ustune');
   git(k, 'push', '-q', 'origin', 'HEAD:main');
 
-  await s.click('[data-eylem="git-push"]');
+  await uzakBas('push');
   await p.bekle('push onayı', () => var_(s, '.git-push-onay'));
   assert.match(await metin(s, '.git-push-onay p'), /^Push local commits of ".+" to the remote\?/);
   await s.click('.git-push-onay [data-eylem="git-onay-evet"]');
