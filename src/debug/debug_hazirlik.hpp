@@ -57,10 +57,10 @@ Sonuc<std::string> tirnakli_ad(std::string_view ad);
 Sonuc<std::string> debug_derleme_ddl(const DerlemeBirimi& b, bool debug_bilgisi, std::int64_t seviye);
 Sonuc<std::optional<std::string>> govde_derle_ddl(const DerlemeBirimi& b);
 std::vector<DerlemeBirimi> govde_derlenecek_birimler(const std::vector<DerlemeBirimi>& birimler);
-// The query of which of those specs' bodies exist, one (owner, name, type) row each; none for no
-// spec.
+// The query of which of those units' bodies exist, one (owner, name, type) row each; none for no
+// unit.
 std::optional<std::string> govde_varlik_sorgusu(const std::vector<DerlemeBirimi>& specler);
-// The specs whose body is compiled after them: govde_derlenecek_birimler, less those without a
+// The units whose body is compiled after them: govde_derlenecek_birimler, less those without a
 // body (a package of declarations only), on which COMPILE BODY fails with ORA-04043.
 Sonuc<std::vector<DerlemeBirimi>> govdesi_derlenecekler(const Cagirici& cagirici, std::string_view oturum,
                                                        const std::vector<DerlemeBirimi>& birimler);
